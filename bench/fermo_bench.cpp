@@ -1,0 +1,111 @@
+// Measures the data layer on a plant-sized table. Run by hand: build/bench/fermo-bench
+#include "platform/currency.h"
+#include "platform/db.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double timeMs(const std::function<void()> &f, int runs = 3)
+{
+    double best = 1e100;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (DbError e = Db::query(q, sql, values)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    while (q.next()) {
+    }
+}
+
+const char *Words[] = {"Maissilage", "Grassilage", "Gülle", "Ölrettich", "Zuckerrüben", "Getreide", "Äpfel",
+                       "Straße", "Mist", "Roggen", "Weizen", "Übergabe"};
+
+} // namespace
+
+int run();
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rc = run();
+    for (const QString &name : QSqlDatabase::connectionNames())
+        Db::close(name);
+    return rc;
+}
+
+int run()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.0001"));
+    if (DbError e = Db::create(path, QStringLiteral("ours"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return 1;
+    }
+    const QSqlDatabase ours = Db::connection(QStringLiteral("ours"));
+    Db::exec(ours, QStringLiteral("CREATE TABLE Bewegungen (lnummer INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "Bezeichnung TEXT, Datum TEXT, Menge CURRENCY, Betrag CURRENCY)"));
+    const int rows = 100000;
+    QRandomGenerator rng(42);
+    const double insertMs = timeMs(
+        [&] {
+            TransactionGuard tx(ours);
+            QSqlQuery q(ours);
+            q.prepare(QStringLiteral("INSERT INTO Bewegungen (Bezeichnung, Datum, Menge, Betrag) VALUES (?,?,?,?)"));
+            for (int i = 0; i < rows; ++i) {
+                const QString name = QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000));
+                q.bindValue(0, i % 3 ? name : name.toUpper());
+                q.bindValue(1, QStringLiteral("2026%1%2").arg(rng.bounded(1, 13), 2, 10, QChar(u'0')).arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+                q.bindValue(2, Currency::fromRaw(qint64(rng.bounded(100000000))).toSql());
+                q.bindValue(3, Currency::fromRaw(qint64(rng.bounded(1000000000)) * 100).toSql());
+                q.exec();
+            }
+            tx.commit();
+        },
+        1);
+
+    // The same file through a connection with SQLite's own LIKE and no collation of ours.
+    QSqlDatabase builtin = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("builtin"));
+    builtin.setDatabaseName(path);
+    builtin.open();
+
+    const QString likeSql = QStringLiteral("SELECT lnummer FROM Bewegungen WHERE Bezeichnung LIKE ? ESCAPE '\\'");
+    const QVariantList likeArg{Db::likePrefixPattern(QStringLiteral("mais"))};
+    const double likeOurs = timeMs([&] { drain(ours, likeSql, likeArg); });
+    const double likeBuiltin = timeMs([&] { drain(builtin, likeSql, likeArg); });
+    const double sortOurs =
+        timeMs([&] { drain(ours, QStringLiteral("SELECT Bezeichnung FROM Bewegungen ORDER BY Bezeichnung COLLATE DE")); });
+    const double sortBinary =
+        timeMs([&] { drain(ours, QStringLiteral("SELECT Bezeichnung FROM Bewegungen ORDER BY Bezeichnung COLLATE BINARY")); });
+    const double sumCurrency = timeMs([&] { drain(ours, QStringLiteral("SELECT sum(Betrag) FROM Bewegungen")); });
+    const double sumReal = timeMs([&] { drain(ours, QStringLiteral("SELECT sum(CAST(Betrag AS REAL)) FROM Bewegungen")); });
+
+    std::printf("fermo-bench, %d rows\n", rows);
+    std::printf("%-40s %10.1f ms\n", "insert in one transaction", insertMs);
+    std::printf("%-40s %10.1f ms  built-in %8.1f ms  ratio %.2f\n", "LIKE prefix, case folding", likeOurs, likeBuiltin,
+                likeOurs / likeBuiltin);
+    std::printf("%-40s %10.1f ms  BINARY   %8.1f ms  ratio %.2f\n", "ORDER BY with collation", sortOurs, sortBinary,
+                sortOurs / sortBinary);
+    std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
+                sumCurrency / sumReal);
+    return 0;
+}

@@ -1,0 +1,704 @@
+#include "db.h"
+
+#include "currency.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <QVariant>
+#include <sqlite3.h>
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Text folding. A text is read as a stream of units (primary, secondary): the primary value is
+// the case-folded letter without its accent (ß gives two units "s"), the secondary value tells
+// the accented letter from the plain one (0 for plain). Texts compare by their primary streams
+// first and only then by the first secondary difference, so "Apfel" < "Äpfel" < "Apfelbaum",
+// and texts that differ in case alone compare equal.
+
+struct FoldEntry
+{
+    char32_t primary = 0;
+    char32_t primary2 = 0; // second unit (ß -> s s), 0 when none
+    char32_t secondary = 0;
+    char32_t caseFolded = 0; // for LIKE: case folded, accent kept
+};
+
+constexpr char32_t TableSize = 0x250;
+
+const std::array<FoldEntry, TableSize> &foldTable()
+{
+    static const std::array<FoldEntry, TableSize> table = [] {
+        std::array<FoldEntry, TableSize> t{};
+        for (char32_t cp = 0; cp < TableSize; ++cp) {
+            const char32_t folded = QChar::toCaseFolded(cp);
+            FoldEntry e;
+            e.caseFolded = folded;
+            e.primary = folded;
+            if (folded == 0xDF) { // ß sorts as ss
+                e.primary = u's';
+                e.primary2 = u's';
+                e.secondary = 0xDF;
+            } else if (folded >= 0x80) {
+                char32_t base = folded;
+                // Follow canonical decompositions down to the plain letter (ǖ -> ü -> u).
+                for (int guard = 0; guard < 4; ++guard) {
+                    if (base > 0xFFFF || QChar::decompositionTag(base) != QChar::Canonical)
+                        break;
+                    const QString d = QChar::decomposition(base);
+                    if (d.isEmpty())
+                        break;
+                    base = d.at(0).unicode();
+                }
+                if (base != folded && base < 0x80) {
+                    e.primary = QChar::toCaseFolded(base);
+                    e.secondary = folded;
+                }
+            }
+            t[cp] = e;
+        }
+        return t;
+    }();
+    return table;
+}
+
+struct Unit
+{
+    char32_t primary;
+    char32_t secondary;
+};
+
+inline char32_t decodeUtf8(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return c; // stray byte: taken as it is
+    }
+    for (int i = 0; i < extra; ++i) {
+        if (p >= end || (*p & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (*p++ & 0x3F);
+    }
+    return cp;
+}
+
+inline char32_t asciiFold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char32_t(c + 32) : char32_t(c);
+}
+
+class UnitReader
+{
+public:
+    UnitReader(const char *s, int len)
+        : m_p(reinterpret_cast<const unsigned char *>(s)), m_end(m_p + len)
+    {
+    }
+
+    bool next(Unit &u)
+    {
+        if (m_pending) {
+            u = m_pendingUnit;
+            m_pending = false;
+            return true;
+        }
+        if (m_p >= m_end)
+            return false;
+        if (*m_p < 0x80) {
+            u = {asciiFold(*m_p++), 0};
+            return true;
+        }
+        const char32_t cp = decodeUtf8(m_p, m_end);
+        if (cp < TableSize) {
+            const FoldEntry &e = foldTable()[cp];
+            u = {e.primary, e.secondary};
+            if (e.primary2) {
+                m_pendingUnit = {e.primary2, e.secondary};
+                m_pending = true;
+            }
+            return true;
+        }
+        if (cp == 0x1E9E) { // capital sharp s
+            u = {u's', 0xDF};
+            m_pendingUnit = u;
+            m_pending = true;
+            return true;
+        }
+        u = {QChar::toCaseFolded(cp), 0};
+        return true;
+    }
+
+private:
+    const unsigned char *m_p;
+    const unsigned char *m_end;
+    bool m_pending = false;
+    Unit m_pendingUnit{0, 0};
+};
+
+inline char32_t likeFold(char32_t cp)
+{
+    if (cp < 0x80)
+        return asciiFold(static_cast<unsigned char>(cp));
+    if (cp < TableSize)
+        return foldTable()[cp].caseFolded;
+    return QChar::toCaseFolded(cp);
+}
+
+// Reads one pattern element: a wildcard or a literal character (escaped or not).
+struct PatternChar
+{
+    char32_t cp;
+    bool wildcardAny;
+    bool wildcardOne;
+};
+
+inline PatternChar readPatternChar(const unsigned char *&p, const unsigned char *end, char32_t escape)
+{
+    char32_t cp = decodeUtf8(p, end);
+    if (escape && cp == escape) {
+        if (p < end)
+            return {decodeUtf8(p, end), false, false};
+        return {cp, false, false};
+    }
+    if (cp == u'%')
+        return {cp, true, false};
+    if (cp == u'_')
+        return {cp, false, true};
+    return {cp, false, false};
+}
+
+bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned char *t,
+              const unsigned char *tend, char32_t escape)
+{
+    const unsigned char *starP = nullptr;
+    const unsigned char *starT = nullptr;
+    while (t < tend) {
+        if (p < pend) {
+            const unsigned char *pNext = p;
+            const PatternChar pc = readPatternChar(pNext, pend, escape);
+            if (pc.wildcardAny) {
+                starP = pNext;
+                starT = t;
+                p = pNext;
+                continue;
+            }
+            const unsigned char *tNext = t;
+            const char32_t tc = decodeUtf8(tNext, tend);
+            if (pc.wildcardOne || likeFold(pc.cp) == likeFold(tc)) {
+                p = pNext;
+                t = tNext;
+                continue;
+            }
+        }
+        if (starP) {
+            p = starP;
+            decodeUtf8(starT, tend);
+            t = starT;
+            continue;
+        }
+        return false;
+    }
+    while (p < pend) {
+        const unsigned char *pNext = p;
+        if (!readPatternChar(pNext, pend, escape).wildcardAny)
+            return false;
+        p = pNext;
+    }
+    return true;
+}
+
+int collationCallback(void *, int lenA, const void *a, int lenB, const void *b)
+{
+    return Db::compareUtf8(static_cast<const char *>(a), lenA, static_cast<const char *>(b), lenB);
+}
+
+void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    char32_t escape = 0;
+    if (argc == 3) {
+        const unsigned char *e = sqlite3_value_text(argv[2]);
+        if (!e) {
+            return;
+        }
+        const int elen = sqlite3_value_bytes(argv[2]);
+        const unsigned char *ep = e;
+        escape = elen > 0 ? decodeUtf8(ep, e + elen) : 0;
+        if (elen == 0 || ep != e + elen) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    if (!pattern || !text)
+        return; // NULL
+    const int plen = sqlite3_value_bytes(argv[0]);
+    const int tlen = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, likeUtf8(pattern, pattern + plen, text, text + tlen, escape) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection registry
+
+QMutex registryMutex;
+QHash<QString, QString> &registry() // connection name -> canonical file path
+{
+    static QHash<QString, QString> r;
+    return r;
+}
+
+QString canonical(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+QString uriFor(const QString &path, bool readOnly)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    const QByteArray enc = QUrl::toPercentEncoding(abs, "/");
+    return QStringLiteral("file:") + QString::fromLatin1(enc) +
+           (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+}
+
+bool hasWriteBit(const QFileInfo &fi)
+{
+    return fi.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+DbError checkFolderWritable(const QString &path)
+{
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    if (!dir.exists())
+        return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
+                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(dir.absoluteFilePath()));
+    if (!hasWriteBit(dir) || !dir.isWritable())
+        return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
+                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt.").arg(dir.absoluteFilePath()));
+    return {};
+}
+
+DbError openConnection(const QString &path, const QString &name, const Db::Options &options)
+{
+    if (QSqlDatabase::contains(name))
+        return DbError::make(DbError::Kind::Other, SQLITE_MISUSE,
+                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet.").arg(name));
+    DbError error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(uriFor(path, options.readOnly));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
+        if (!db.open()) {
+            error = DbError::fromQt(db.lastError());
+            if (!error)
+                error = DbError::make(DbError::Kind::Other, -1, db.lastError().text());
+        } else {
+            error = Db::configure(db, options.busyTimeoutMs);
+        }
+        if (error) {
+            error.text = QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden: %2")
+                             .arg(QDir::toNativeSeparators(path), error.text);
+            db.close();
+        }
+    }
+    if (error) {
+        QSqlDatabase::removeDatabase(name);
+        return error;
+    }
+    QMutexLocker lock(&registryMutex);
+    registry().insert(name, canonical(path));
+    return {};
+}
+
+QVariant sqlValue(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toSql();
+    return v;
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &values)
+{
+    for (const QVariant &v : values)
+        q.addBindValue(sqlValue(v));
+}
+
+struct TxState
+{
+    int depth = 0;
+    bool failed = false;
+};
+
+QMutex txMutex;
+QHash<QString, TxState> &txStates()
+{
+    static QHash<QString, TxState> s;
+    return s;
+}
+
+} // namespace
+
+namespace Db {
+
+int compareUtf8(const char *a, int lenA, const char *b, int lenB)
+{
+    // Fast path: identical ASCII bytes need no folding.
+    int i = 0;
+    const int n = std::min(lenA, lenB);
+    while (i < n && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80)
+        ++i;
+    if (i == lenA && i == lenB)
+        return 0;
+    UnitReader ra(a + i, lenA - i);
+    UnitReader rb(b + i, lenB - i);
+    int secondary = 0;
+    for (;;) {
+        Unit ua, ub;
+        const bool ha = ra.next(ua);
+        const bool hb = rb.next(ub);
+        if (!ha || !hb) {
+            if (ha != hb)
+                return ha ? 1 : -1;
+            return secondary;
+        }
+        if (ua.primary != ub.primary)
+            return ua.primary < ub.primary ? -1 : 1;
+        if (!secondary && ua.secondary != ub.secondary)
+            secondary = ua.secondary < ub.secondary ? -1 : 1;
+    }
+}
+
+int compareText(const QString &a, const QString &b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
+bool likeMatch(const QString &pattern, const QString &text, QChar escape)
+{
+    const QByteArray p = pattern.toUtf8();
+    const QByteArray t = text.toUtf8();
+    const auto *pp = reinterpret_cast<const unsigned char *>(p.constData());
+    const auto *tp = reinterpret_cast<const unsigned char *>(t.constData());
+    return likeUtf8(pp, pp + p.size(), tp, tp + t.size(), escape.unicode());
+}
+
+QString likePrefixPattern(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size() + 2);
+    for (const QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == Escape)
+            out += Escape;
+        out += c;
+    }
+    out += u'%';
+    return out;
+}
+
+QString jetLikePattern(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size() + 2);
+    for (const QChar c : typed) {
+        if (c == u'*')
+            out += u'%';
+        else if (c == u'?')
+            out += u'_';
+        else {
+            if (c == u'%' || c == u'_' || c == Escape)
+                out += Escape;
+            out += c;
+        }
+    }
+    return out;
+}
+
+sqlite3 *rawHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
+{
+    sqlite3 *h = rawHandle(db);
+    if (!h)
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung."));
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, busyTimeoutMs);
+    int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
+                                     nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
+                                     nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+    // Reading the schema proves the file is a database and not locked by someone else.
+    for (const char *sql : {"SELECT count(*) FROM sqlite_master", "PRAGMA foreign_keys = ON"}) {
+        char *msg = nullptr;
+        rc = sqlite3_exec(h, sql, nullptr, nullptr, &msg);
+        if (rc != SQLITE_OK) {
+            const QString text = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_free(msg);
+            return DbError::fromSqlite(sqlite3_extended_errcode(h), text);
+        }
+    }
+    if (!sqlite3_db_readonly(h, "main")) {
+        char *msg = nullptr;
+        rc = sqlite3_exec(h, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &msg);
+        if (rc != SQLITE_OK) {
+            const QString text = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_free(msg);
+            return DbError::fromSqlite(sqlite3_extended_errcode(h), text);
+        }
+    }
+    return {};
+}
+
+DbError openExisting(const QString &path, const QString &connectionName, const Options &options)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
+                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden.").arg(shown));
+    if (!fi.isFile())
+        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
+                             QStringLiteral("„%1“ ist keine Datei.").arg(shown));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
+                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(shown));
+        const QByteArray header = f.read(16);
+        if (header != QByteArray("SQLite format 3\0", 16))
+            return DbError::make(DbError::Kind::NotADatabase, SQLITE_NOTADB,
+                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank.").arg(shown));
+    }
+    if (!options.readOnly) {
+        if (!hasWriteBit(fi) || !fi.isWritable())
+            return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
+                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(shown));
+        if (DbError e = checkFolderWritable(path))
+            return e;
+    }
+    return openConnection(path, connectionName, options);
+}
+
+DbError create(const QString &path, const QString &connectionName, const Options &options)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path))
+        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
+                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(shown));
+    if (DbError e = checkFolderWritable(path))
+        return e;
+    {
+        // Creating the file is the one place where a missing file is wanted.
+        sqlite3 *h = nullptr;
+        const QByteArray p = QFileInfo(path).absoluteFilePath().toUtf8();
+        const int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc2 = rc;
+        if (rc == SQLITE_OK)
+            rc2 = sqlite3_exec(h, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 0;", nullptr, nullptr, nullptr);
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+        sqlite3_close(h);
+        if (rc != SQLITE_OK || rc2 != SQLITE_OK) {
+            QFile::remove(path);
+            return DbError::fromSqlite(rc != SQLITE_OK ? rc : rc2,
+                                       QStringLiteral("Die Datenbank „%1“ kann nicht angelegt werden: %2").arg(shown, msg));
+        }
+    }
+    Options o = options;
+    o.readOnly = false;
+    const DbError e = openConnection(path, connectionName, o);
+    if (e)
+        QFile::remove(path);
+    return e;
+}
+
+QSqlDatabase connection(const QString &connectionName)
+{
+    return QSqlDatabase::database(connectionName, false);
+}
+
+bool isOpen(const QString &connectionName)
+{
+    return QSqlDatabase::contains(connectionName) && QSqlDatabase::database(connectionName, false).isOpen();
+}
+
+void close(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    {
+        QMutexLocker lock(&registryMutex);
+        registry().remove(connectionName);
+    }
+    QMutexLocker lock(&txMutex);
+    txStates().remove(connectionName);
+}
+
+QString filePathOf(const QString &connectionName)
+{
+    {
+        QMutexLocker lock(&registryMutex);
+        const auto it = registry().constFind(connectionName);
+        if (it != registry().constEnd())
+            return it.value();
+    }
+    if (!QSqlDatabase::contains(connectionName))
+        return {};
+    QString name = QSqlDatabase::database(connectionName, false).databaseName();
+    if (name.startsWith(QLatin1String("file:"))) {
+        name = name.mid(5);
+        name = name.left(name.indexOf(u'?') < 0 ? name.size() : name.indexOf(u'?'));
+        name = QUrl::fromPercentEncoding(name.toUtf8());
+    }
+    return name.isEmpty() || name == QLatin1String(":memory:") ? QString() : canonical(name);
+}
+
+QStringList connectionsOn(const QString &path)
+{
+    const QString target = canonical(path);
+    QStringList names;
+    for (const QString &name : QSqlDatabase::connectionNames())
+        if (filePathOf(name) == target)
+            names << name;
+    return names;
+}
+
+QStringList closeAllOn(const QString &path)
+{
+    const QStringList names = connectionsOn(path);
+    for (const QString &name : names)
+        close(name);
+    return names;
+}
+
+DbError exec(QSqlQuery &q)
+{
+    if (!q.exec())
+        return DbError::fromQt(q.lastError());
+    return {};
+}
+
+DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return DbError::fromQt(q.lastError());
+    bindAll(q, values);
+    return exec(q);
+}
+
+DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    return query(q, sql, values);
+}
+
+} // namespace Db
+
+// ---------------------------------------------------------------------------------------------
+
+TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_name(db.connectionName()), m_db(db)
+{
+    QMutexLocker lock(&txMutex);
+    TxState &s = txStates()[m_name];
+    if (s.depth == 0) {
+        lock.unlock();
+        m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        lock.relock();
+        if (m_beginError) {
+            m_done = true;
+            return;
+        }
+        m_outer = true;
+        txStates()[m_name] = TxState{1, false};
+    } else {
+        ++s.depth;
+    }
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_done)
+        rollback();
+}
+
+DbError TransactionGuard::commit()
+{
+    if (m_beginError)
+        return m_beginError;
+    if (m_done)
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet."));
+    m_done = true;
+    QMutexLocker lock(&txMutex);
+    TxState &s = txStates()[m_name];
+    --s.depth;
+    if (!m_outer)
+        return {};
+    const bool failed = s.failed;
+    txStates().remove(m_name);
+    lock.unlock();
+    if (failed) {
+        Db::exec(m_db, QStringLiteral("ROLLBACK"));
+        return DbError::make(DbError::Kind::Other, -1,
+                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert."));
+    }
+    DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
+    if (e)
+        Db::exec(m_db, QStringLiteral("ROLLBACK"));
+    return e;
+}
+
+void TransactionGuard::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    QMutexLocker lock(&txMutex);
+    TxState &s = txStates()[m_name];
+    --s.depth;
+    if (!m_outer) {
+        s.failed = true;
+        return;
+    }
+    txStates().remove(m_name);
+    lock.unlock();
+    Db::exec(m_db, QStringLiteral("ROLLBACK"));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "dberror.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+
+// Connections to SQLite files. Every connection gets the same set-up: a busy time-out, the
+// rollback journal (plant folders may be network shares, where WAL does not work), foreign
+// keys, extended result codes, the case-folding collation `Db::Collation` and a LIKE that
+// folds case the same way.
+namespace Db {
+
+// Name of the case-insensitive collation in German order; text columns that are compared or
+// sorted the way users expect are declared with it.
+inline constexpr const char *Collation = "DE";
+// Escape character used by the patterns the helpers below build.
+inline constexpr QChar Escape = u'\\';
+
+struct Options
+{
+    bool readOnly = false;
+    int busyTimeoutMs = 5000;
+};
+
+// Opens an existing database file under a connection name. Never creates a file: a missing
+// file, a folder or file marked read-only, an empty file or one that is not SQLite is an error
+// and the connection is not kept.
+DbError openExisting(const QString &path, const QString &connectionName, const Options &options = {});
+// Creates a new, empty database file and opens it. Refuses when the file exists.
+DbError create(const QString &path, const QString &connectionName, const Options &options = {});
+
+QSqlDatabase connection(const QString &connectionName);
+bool isOpen(const QString &connectionName);
+void close(const QString &connectionName);
+// Closes every connection on the file, whatever its name (plant switch, backup, restore).
+// Returns the names that were closed.
+QStringList closeAllOn(const QString &path);
+QStringList connectionsOn(const QString &path);
+// The file a connection of ours is open on (canonical path), empty when unknown.
+QString filePathOf(const QString &connectionName);
+
+sqlite3 *rawHandle(const QSqlDatabase &db);
+
+// Sets a connection up as ours (collation, LIKE, pragmas); used for connections made elsewhere.
+DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);
+
+// Runs one statement with bound values; the values are never part of the SQL text.
+DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// Prepares and runs a query, leaving it positioned before the first row.
+DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+// Runs an already prepared and bound query and maps its error.
+DbError exec(QSqlQuery &q);
+
+// Typed text as a literal prefix pattern for "x LIKE ? ESCAPE '\'": % _ and the escape
+// character match only themselves.
+QString likePrefixPattern(const QString &typed);
+// The old engine's wildcard syntax as a pattern for "LIKE ? ESCAPE '\'": * and ? are
+// wildcards, typed % _ and \ are literal, and # and [..] match only themselves.
+QString jetLikePattern(const QString &typed);
+
+// Three-way comparison used by the collation, exposed for tests and for sorting in C++.
+int compareText(const QString &a, const QString &b);
+int compareUtf8(const char *a, int lenA, const char *b, int lenB);
+// LIKE matching as the connection does it (case folded, `_` one character, `%` any run).
+bool likeMatch(const QString &pattern, const QString &text, QChar escape = QChar());
+
+} // namespace Db
+
+// A transaction on one connection that rolls back unless committed. A guard opened while
+// another guard is active on the same connection joins that transaction: its commit does
+// nothing, and if it ends without commit the whole transaction is rolled back at the end.
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(const QSqlDatabase &db);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+
+    // The error of BEGIN, if any; a guard that failed to begin commits nothing.
+    const DbError &beginError() const { return m_beginError; }
+    bool isOuter() const { return m_outer; }
+    DbError commit();
+    void rollback();
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    bool m_outer = false;
+    bool m_done = false;
+    DbError m_beginError;
+};

@@ -1,0 +1,66 @@
+#include "dberror.h"
+
+#include <QSqlError>
+#include <sqlite3.h>
+
+DbError DbError::make(Kind kind, int code, const QString &text)
+{
+    DbError e;
+    e.kind = kind;
+    e.code = code;
+    e.text = text;
+    return e;
+}
+
+DbError::Kind DbError::kindOf(int code)
+{
+    switch (code) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return Kind::None;
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return Kind::DuplicateKey;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return Kind::ForeignKey;
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        return Kind::Constraint;
+    case SQLITE_FULL:
+        return Kind::DiskFull;
+    case SQLITE_NOTADB:
+        return Kind::NotADatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Kind::Locked;
+    case SQLITE_READONLY:
+        return Kind::ReadOnly;
+    case SQLITE_CANTOPEN:
+        return Kind::MissingFile;
+    default:
+        return Kind::Other;
+    }
+}
+
+DbError DbError::fromSqlite(int code, const QString &text)
+{
+    return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
+}
+
+DbError DbError::fromQt(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return none();
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (!ok)
+        return make(Kind::Other, -1, text);
+    return fromSqlite(code, text);
+}

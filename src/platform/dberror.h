@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QSqlError;
+
+// An error of the data layer: the native SQLite result code (extended codes are switched on,
+// so a duplicate key is told apart from a refused foreign key), what kind of failure it is
+// and a text a window can show as it is.
+struct DbError
+{
+    enum class Kind {
+        None,
+        DuplicateKey,
+        ForeignKey,
+        Constraint,
+        DiskFull,
+        NotADatabase,
+        Locked,
+        ReadOnly,
+        MissingFile,
+        Other,
+    };
+
+    Kind kind = Kind::None;
+    int code = 0;
+    QString text;
+
+    bool isError() const { return kind != Kind::None; }
+    explicit operator bool() const { return isError(); }
+
+    static DbError none() { return {}; }
+    static DbError make(Kind kind, int code, const QString &text);
+    // Maps an SQLite result code (plain or extended) to its kind.
+    static DbError fromSqlite(int code, const QString &text);
+    static DbError fromQt(const QSqlError &error);
+    static Kind kindOf(int sqliteCode);
+};

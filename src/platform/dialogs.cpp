@@ -1,0 +1,129 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+std::unique_ptr<Dialogs> &current()
+{
+    static std::unique_ptr<Dialogs> d;
+    return d;
+}
+
+QMessageBox::StandardButton toButton(Dialogs::Answer a)
+{
+    switch (a) {
+    case Dialogs::Answer::Ok: return QMessageBox::Ok;
+    case Dialogs::Answer::Cancel: return QMessageBox::Cancel;
+    case Dialogs::Answer::Yes: return QMessageBox::Yes;
+    case Dialogs::Answer::No: return QMessageBox::No;
+    case Dialogs::Answer::Retry: return QMessageBox::Retry;
+    case Dialogs::Answer::Abort: return QMessageBox::Abort;
+    case Dialogs::Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QList<Dialogs::Answer> answersOf(Dialogs::Buttons b)
+{
+    using A = Dialogs::Answer;
+    switch (b) {
+    case Dialogs::Buttons::Ok: return {A::Ok};
+    case Dialogs::Buttons::OkCancel: return {A::Ok, A::Cancel};
+    case Dialogs::Buttons::YesNo: return {A::Yes, A::No};
+    case Dialogs::Buttons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
+    case Dialogs::Buttons::RetryCancel: return {A::Retry, A::Cancel};
+    case Dialogs::Buttons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+    }
+    return {A::Ok};
+}
+} // namespace
+
+Dialogs &Dialogs::instance()
+{
+    if (!current())
+        current() = std::make_unique<QtDialogs>();
+    return *current();
+}
+
+void Dialogs::install(std::unique_ptr<Dialogs> dialogs)
+{
+    current() = std::move(dialogs);
+}
+
+QString Dialogs::iconName(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QStringLiteral("None");
+    case Icon::Critical: return QStringLiteral("Critical");
+    case Icon::Question: return QStringLiteral("Question");
+    case Icon::Exclamation: return QStringLiteral("Exclamation");
+    case Icon::Information: return QStringLiteral("Information");
+    }
+    return {};
+}
+
+QString Dialogs::answerName(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QStringLiteral("Ok");
+    case Answer::Cancel: return QStringLiteral("Cancel");
+    case Answer::Yes: return QStringLiteral("Yes");
+    case Answer::No: return QStringLiteral("No");
+    case Answer::Retry: return QStringLiteral("Retry");
+    case Answer::Abort: return QStringLiteral("Abort");
+    case Answer::Ignore: return QStringLiteral("Ignore");
+    }
+    return {};
+}
+
+Dialogs::Answer QtDialogs::message(const Message &m)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(m.text);
+    box.setWindowTitle(m.title);
+    switch (m.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    const QList<Answer> answers = answersOf(m.buttons);
+    QMessageBox::StandardButtons buttons;
+    for (Answer a : answers)
+        buttons |= toButton(a);
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(toButton(m.defaultButton.value_or(answers.first())));
+    if (answers.contains(Answer::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (Answer a : answers)
+        if (toButton(a) == pressed)
+            return a;
+    // Closed by the window frame: the cancel answer where there is one, else the last button.
+    return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
+}
+
+std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QString QtDialogs::chooseFolder(const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// File helpers. Paths keep their case; the file names the program knows are found in a folder
+// without regard to case and then used under their real name.
+namespace Files {
+
+// The real path of `name` in `folder`, matched without regard to case (an exact match wins);
+// empty when there is none.
+QString findNoCase(const QString &folder, const QString &name);
+// The real path when the file exists in any case, else folder/name as given.
+QString resolve(const QString &folder, const QString &name);
+bool existsNoCase(const QString &folder, const QString &name);
+
+// Replaces the file in one step: the old content stays whole when writing fails.
+bool writeAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// The text files of the older programs are Windows-1252 with CRLF line ends.
+QByteArray toCp1252(const QString &text);
+QString fromCp1252(const QByteArray &bytes);
+// Writes text as Windows-1252 with CRLF line ends, atomically.
+bool writeTextFile(const QString &path, const QString &text, QString *error = nullptr);
+// Reads a Windows-1252 text file; line ends come back as "\n". Nothing when unreadable.
+std::optional<QString> readTextFile(const QString &path);
+
+} // namespace Files

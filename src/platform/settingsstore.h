@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
+
+// The program's own settings (window positions, sort columns, last choices), kept by section
+// and key under the program title. Tests point it at a temporary file.
+class SettingsStore
+{
+public:
+    static SettingsStore &instance();
+
+    // Keep the settings in this file from now on (tests, or a portable program folder).
+    void useFile(const QString &path);
+    // Back to the user's settings for the program title.
+    void useDefault();
+    QString fileName() const;
+
+    QVariant get(const QString &section, const QString &key, const QVariant &fallback = {}) const;
+    QString getText(const QString &section, const QString &key, const QString &fallback = {}) const;
+    void save(const QString &section, const QString &key, const QVariant &value);
+    void remove(const QString &section, const QString &key);
+    void removeSection(const QString &section);
+    // Everything the program has stored.
+    void removeAll();
+    QStringList keys(const QString &section) const;
+    QStringList sections() const;
+    void sync();
+
+private:
+    SettingsStore();
+    ~SettingsStore();
+    std::unique_ptr<QSettings> m_settings;
+};

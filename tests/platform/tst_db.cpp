@@ -1,0 +1,332 @@
+#include "platform/db.h"
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+#include <sqlite3.h>
+
+#include <memory>
+
+class tst_db : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+    QString path(const QString &name) const { return env->tempPath(name); }
+    QString makeDb(const QString &name)
+    {
+        const QString p = path(name);
+        const DbError e = Db::create(p, QStringLiteral("make"));
+        if (e)
+            qFatal("%s", qPrintable(e.text));
+        Db::exec(Db::connection(QStringLiteral("make")), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, x TEXT)"));
+        Db::close(QStringLiteral("make"));
+        return p;
+    }
+    static QStringList column(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(db);
+        const DbError e = Db::query(q, sql, values);
+        if (e)
+            qWarning("%s", qPrintable(e.text));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        for (const QString &n : QSqlDatabase::connectionNames())
+            Db::close(n);
+        env.reset();
+    }
+
+    void openRefusesWhatIsNotAnExistingDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("missing") << QByteArray() << false << int(DbError::Kind::MissingFile);
+        QTest::newRow("empty file") << QByteArray() << true << int(DbError::Kind::NotADatabase);
+        QTest::newRow("text file") << QByteArray("Betrieb;Demo\r\n") << true << int(DbError::Kind::NotADatabase);
+        QByteArray corrupt("SQLite format 3\0", 16);
+        corrupt += QByteArray(4000, '\x7f');
+        QTest::newRow("damaged header") << corrupt << true << int(DbError::Kind::NotADatabase);
+    }
+    void openRefusesWhatIsNotAnExistingDatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        QFETCH(int, kind);
+        const QString p = path(QStringLiteral("Hof.0001"));
+        if (exists) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const DbError e = Db::openExisting(p, QStringLiteral("plant"));
+        QCOMPARE(int(e.kind), kind);
+        QVERIFY(!e.text.isEmpty());
+        QVERIFY(e.text.contains(QStringLiteral("Hof.0001")));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("plant")));
+        QCOMPARE(QFile::exists(p), exists);
+        if (exists) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    void createMakesTheFileOnlyOnce()
+    {
+        const QString p = path(QStringLiteral("neu.0001"));
+        QVERIFY(!Db::create(p, QStringLiteral("a")));
+        QVERIFY(QFile::exists(p));
+        Db::close(QStringLiteral("a"));
+        const DbError again = Db::create(p, QStringLiteral("b"));
+        QVERIFY(again.isError());
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("b")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("c")));
+    }
+
+    void readOnlyPlacesAreRefused()
+    {
+        const QString folder = path(QStringLiteral("ro"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString inside = folder + QStringLiteral("/x.0001");
+        QVERIFY(!Db::create(inside, QStringLiteral("x")));
+        Db::close(QStringLiteral("x"));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+        DbError e = Db::create(folder + QStringLiteral("/y.0001"), QStringLiteral("y"));
+        QCOMPARE(e.kind, DbError::Kind::ReadOnly);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/y.0001")));
+        e = Db::openExisting(inside, QStringLiteral("x"));
+        QCOMPARE(e.kind, DbError::Kind::ReadOnly);
+        // Reading is still possible when asked for.
+        Db::Options ro;
+        ro.readOnly = true;
+        QVERIFY(!Db::openExisting(inside, QStringLiteral("x"), ro));
+        Db::close(QStringLiteral("x"));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        const QString roFile = makeDb(QStringLiteral("rofile.0001"));
+        QFile::setPermissions(roFile, QFileDevice::ReadOwner);
+        QCOMPARE(Db::openExisting(roFile, QStringLiteral("z")).kind, DbError::Kind::ReadOnly);
+        QFile::setPermissions(roFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void lockedDatabaseIsReported()
+    {
+        const QString p = makeDb(QStringLiteral("locked.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("holder")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("holder")), QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("holder")), QStringLiteral("INSERT INTO t(x) VALUES ('a')")));
+        Db::Options o;
+        o.busyTimeoutMs = 50;
+        const DbError e = Db::openExisting(p, QStringLiteral("second"), o);
+        QCOMPARE(e.kind, DbError::Kind::Locked);
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("second")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("holder")), QStringLiteral("ROLLBACK")));
+        QCOMPARE(column(Db::connection(QStringLiteral("holder")), QStringLiteral("SELECT count(*) FROM t")),
+                 QStringList{QStringLiteral("0")});
+    }
+
+    void everyConnectionIsSetUp()
+    {
+        const QString p = makeDb(QStringLiteral("setup.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QCOMPARE(column(db, QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("delete")});
+        QCOMPARE(column(db, QStringLiteral("PRAGMA foreign_keys")), QStringList{QStringLiteral("1")});
+    }
+
+    void closeAllOnClosesOnlyThatFile()
+    {
+        const QString a = makeDb(QStringLiteral("a.0001"));
+        const QString b = makeDb(QStringLiteral("b.0001"));
+        QVERIFY(!Db::openExisting(a, QStringLiteral("a1")));
+        QVERIFY(!Db::openExisting(a, QStringLiteral("a2")));
+        QVERIFY(!Db::openExisting(b, QStringLiteral("b1")));
+        QStringList closed = Db::closeAllOn(env->tempPath(QStringLiteral("./a.0001")));
+        closed.sort();
+        QCOMPARE(closed, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("a1")));
+        QVERIFY(Db::isOpen(QStringLiteral("b1")));
+        // The file can be replaced now.
+        QVERIFY(QFile::remove(a));
+    }
+
+    void collationOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("case only") << QStringLiteral("ÄPFEL") << QStringLiteral("äpfel") << 0;
+        QTest::newRow("ascii case") << QStringLiteral("Mais") << QStringLiteral("MAIS") << 0;
+        QTest::newRow("plain before umlaut") << QStringLiteral("Apfel") << QStringLiteral("Äpfel") << -1;
+        QTest::newRow("umlaut with its letter") << QStringLiteral("Äpfel") << QStringLiteral("Apfelbaum") << -1;
+        QTest::newRow("umlaut before next letter") << QStringLiteral("Äpfel") << QStringLiteral("Birne") << -1;
+        QTest::newRow("ö with o") << QStringLiteral("Öl") << QStringLiteral("Ofen") << 1;
+        QTest::newRow("ü with u") << QStringLiteral("Übergabe") << QStringLiteral("Uhr") << -1;
+        QTest::newRow("ß as ss") << QStringLiteral("Straße") << QStringLiteral("Strassen") << -1;
+        QTest::newRow("ss before ß") << QStringLiteral("Strasse") << QStringLiteral("Straße") << -1;
+        QTest::newRow("letters ignore case") << QStringLiteral("a") << QStringLiteral("B") << -1;
+        QTest::newRow("prefix first") << QStringLiteral("Gülle") << QStringLiteral("gülle 2") << -1;
+        QTest::newRow("other scripts fold") << QStringLiteral("ΣΊΤΟΣ") << QStringLiteral("σίτος") << 0;
+        QTest::newRow("accented latin") << QStringLiteral("Éclair") << QStringLiteral("Ecke") << 1;
+        QTest::newRow("plain e first") << QStringLiteral("Eclair") << QStringLiteral("éclair") << -1;
+        QTest::newRow("empty") << QString() << QStringLiteral("a") << -1;
+    }
+    void collationOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, expected);
+        QCOMPARE(Db::compareText(a, b), expected);
+        QCOMPARE(Db::compareText(b, a), -expected);
+    }
+
+    void collationAndLikeInSql()
+    {
+        const QString p = makeDb(QStringLiteral("sort.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        for (const QString &x : {QStringLiteral("Zucker"), QStringLiteral("äpfel"), QStringLiteral("Birne"),
+                                 QStringLiteral("Apfel"), QStringLiteral("ÄPFEL"), QStringLiteral("50% Rabatt"),
+                                 QStringLiteral("500 kg"), QStringLiteral("a_b"), QStringLiteral("axb")})
+            QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES (?)"), {x}));
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x NOT LIKE '5%' ORDER BY x COLLATE DE, id")),
+                 (QStringList{"a_b", "Apfel", "äpfel", "ÄPFEL", "axb", "Birne", "Zucker"}));
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x = ? COLLATE DE ORDER BY id"), {QStringLiteral("ÄpFeL")}),
+                 (QStringList{"äpfel", "ÄPFEL"}));
+        const QString like = QStringLiteral("SELECT x FROM t WHERE x LIKE ? ESCAPE '\\' ORDER BY id");
+        QCOMPARE(column(db, like, {Db::likePrefixPattern(QStringLiteral("äP"))}), (QStringList{"äpfel", "ÄPFEL"}));
+        QCOMPARE(column(db, like, {Db::likePrefixPattern(QStringLiteral("50%"))}), QStringList{"50% Rabatt"});
+        QCOMPARE(column(db, like, {Db::likePrefixPattern(QStringLiteral("a_"))}), QStringList{"a_b"});
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x LIKE 'a_b' ORDER BY id")), (QStringList{"a_b", "axb"}));
+    }
+
+    void likeMatching_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("prefix folds umlaut case") << QStringLiteral("öl%") << QStringLiteral("ÖLWECHSEL") << true;
+        QTest::newRow("umlaut is not its letter") << QStringLiteral("ol%") << QStringLiteral("Öl") << false;
+        QTest::newRow("one character") << QStringLiteral("M_is") << QStringLiteral("Mais") << true;
+        QTest::newRow("one character is a code point") << QStringLiteral("_l") << QStringLiteral("Öl") << true;
+        QTest::newRow("inner run") << QStringLiteral("%silage%") << QStringLiteral("Maissilage 2025") << true;
+        QTest::newRow("backtracking") << QStringLiteral("%a%b") << QStringLiteral("aXaYb") << true;
+        QTest::newRow("no match") << QStringLiteral("%a%b") << QStringLiteral("aXaYc") << false;
+        QTest::newRow("whole text") << QStringLiteral("gras") << QStringLiteral("Grassilage") << false;
+        QTest::newRow("escaped percent") << QStringLiteral("10\\%%") << QStringLiteral("10% Skonto") << true;
+        QTest::newRow("escaped percent literal") << QStringLiteral("10\\%%") << QStringLiteral("100 Skonto") << false;
+        QTest::newRow("escaped escape") << QStringLiteral("a\\\\b") << QStringLiteral("a\\b") << true;
+        QTest::newRow("empty pattern") << QString() << QStringLiteral("x") << false;
+        QTest::newRow("only percent") << QStringLiteral("%") << QString() << true;
+    }
+    void likeMatching()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        QCOMPARE(Db::likeMatch(pattern, text, u'\\'), matches);
+    }
+
+    void patternHelpers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("jet");
+        QTest::newRow("plain") << QStringLiteral("Mais") << QStringLiteral("Mais%") << QStringLiteral("Mais");
+        QTest::newRow("sql wildcards literal") << QStringLiteral("5%_x") << QStringLiteral("5\\%\\_x%") << QStringLiteral("5\\%\\_x");
+        QTest::newRow("escape literal") << QStringLiteral("a\\b") << QStringLiteral("a\\\\b%") << QStringLiteral("a\\\\b");
+        QTest::newRow("jet wildcards") << QStringLiteral("*gras?") << QStringLiteral("*gras?%") << QStringLiteral("%gras_");
+        QTest::newRow("brackets literal") << QStringLiteral("[A]#") << QStringLiteral("[A]#%") << QStringLiteral("[A]#");
+    }
+    void patternHelpers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, prefix);
+        QFETCH(QString, jet);
+        QCOMPARE(Db::likePrefixPattern(typed), prefix);
+        QCOMPARE(Db::jetLikePattern(typed), jet);
+    }
+
+    void transactionGuard()
+    {
+        const QString p = makeDb(QStringLiteral("tx.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        const QString count = QStringLiteral("SELECT count(*) FROM t");
+        {
+            TransactionGuard tx(db);
+            QVERIFY(tx.isOuter());
+            Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('kept')"));
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(column(db, count), QStringList{"1"});
+        {
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('dropped')"));
+        }
+        QCOMPARE(column(db, count), QStringList{"1"});
+        {
+            // An inner guard that commits joins the outer one, which then rolls back.
+            TransactionGuard outer(db);
+            {
+                TransactionGuard inner(db);
+                QVERIFY(!inner.isOuter());
+                Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('inner')"));
+                QVERIFY(!inner.commit());
+            }
+            outer.rollback();
+        }
+        QCOMPARE(column(db, count), QStringList{"1"});
+        {
+            // An inner guard that fails makes the whole transaction fail.
+            TransactionGuard outer(db);
+            Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('outer')"));
+            {
+                TransactionGuard inner(db);
+                Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('inner')"));
+            }
+            QVERIFY(outer.commit().isError());
+        }
+        QCOMPARE(column(db, count), QStringList{"1"});
+        {
+            TransactionGuard again(db); // the state was left clean
+            QVERIFY(again.isOuter());
+            QVERIFY(!again.commit());
+        }
+    }
+
+    void errorsHaveTheirKind()
+    {
+        const QString p = makeDb(QStringLiteral("err.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QVERIFY(!Db::exec(db, QStringLiteral("CREATE TABLE k (nummer INTEGER UNIQUE, t_id INTEGER REFERENCES t(id))")));
+        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO k VALUES (1, NULL)")));
+        DbError e = Db::exec(db, QStringLiteral("INSERT INTO k VALUES (1, NULL)"));
+        QCOMPARE(e.kind, DbError::Kind::DuplicateKey);
+        QCOMPARE(e.code, SQLITE_CONSTRAINT_UNIQUE);
+        e = Db::exec(db, QStringLiteral("INSERT INTO t(id, x) VALUES (1, 'a'), (1, 'b')"));
+        QCOMPARE(e.kind, DbError::Kind::DuplicateKey);
+        e = Db::exec(db, QStringLiteral("INSERT INTO k VALUES (2, 99)"));
+        QCOMPARE(e.kind, DbError::Kind::ForeignKey);
+        e = Db::exec(db, QStringLiteral("SELECT nix FROM k"));
+        QCOMPARE(e.kind, DbError::Kind::Other);
+        QVERIFY(!e.text.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_db)
+#include "tst_db.moc"

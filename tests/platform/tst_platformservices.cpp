@@ -1,0 +1,151 @@
+// Settings store, dialogs and file helpers.
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/settingsstore.h"
+#include "support/testenvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class tst_platformservices : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { env.reset(); }
+
+    void settingsBySectionAndKey()
+    {
+        SettingsStore &s = SettingsStore::instance();
+        QCOMPARE(s.fileName(), env->tempPath(QStringLiteral("settings.ini")));
+        s.save(QStringLiteral("Grd_Sortierung"), QStringLiteral("stammEinheiten"), 2);
+        s.save(QStringLiteral("Fenster"), QStringLiteral("kunden Links"), 120);
+        s.save(QStringLiteral("Fenster"), QStringLiteral("Pfad/mit\\Trenner"), QStringLiteral("ä"));
+        s.sync();
+        // A fresh reader of the same file sees the values.
+        s.useFile(env->tempPath(QStringLiteral("settings.ini")));
+        QCOMPARE(s.get(QStringLiteral("Grd_Sortierung"), QStringLiteral("stammEinheiten")).toInt(), 2);
+        QCOMPARE(s.getText(QStringLiteral("Fenster"), QStringLiteral("Pfad/mit\\Trenner")), QStringLiteral("ä"));
+        QCOMPARE(s.getText(QStringLiteral("Fenster"), QStringLiteral("fehlt"), QStringLiteral("x")), QStringLiteral("x"));
+        s.remove(QStringLiteral("Fenster"), QStringLiteral("kunden Links"));
+        QVERIFY(!s.get(QStringLiteral("Fenster"), QStringLiteral("kunden Links")).isValid());
+        QCOMPARE(s.keys(QStringLiteral("Fenster")).size(), 1);
+        s.removeSection(QStringLiteral("Grd_Sortierung"));
+        QVERIFY(!s.sections().contains(QStringLiteral("Grd_Sortierung")));
+        s.removeAll();
+        QVERIFY(s.sections().isEmpty());
+    }
+
+    void scriptedDialogsAnswerAndRecord()
+    {
+        env->dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("löschen"));
+        env->dialogs().expectInput(QStringLiteral("42"));
+        env->dialogs().expectInput(std::nullopt);
+        env->dialogs().expectOpenFile(QStringLiteral("/tmp/a.zip"));
+        const auto a = dialogs().message(QStringLiteral("Wirklich löschen?"), QStringLiteral("Frage"),
+                                         Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+        QCOMPARE(a, Dialogs::Answer::No);
+        QCOMPARE(dialogs().input(QStringLiteral("Anzahl"), QStringLiteral("t"), QString()), std::optional<QString>("42"));
+        QCOMPARE(dialogs().input(QStringLiteral("Anzahl"), QStringLiteral("t"), QString()), std::nullopt);
+        QCOMPARE(dialogs().openFile(QStringLiteral("Öffnen"), QString(), QString()), QStringLiteral("/tmp/a.zip"));
+        QCOMPARE(env->dialogs().shown().size(), 4);
+        QCOMPARE(env->dialogs().shown().first().icon, Dialogs::Icon::Question);
+        QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Frage"));
+    }
+
+    void realMessageBoxMapsButtons_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        using A = Dialogs::Answer;
+        using B = Dialogs::Buttons;
+        QTest::newRow("yes/no, default no, enter") << int(B::YesNo) << int(A::No) << int(Qt::Key_Return) << int(A::No);
+        QTest::newRow("yes/no, default yes, enter") << int(B::YesNo) << int(A::Yes) << int(Qt::Key_Return) << int(A::Yes);
+        QTest::newRow("ok/cancel, escape") << int(B::OkCancel) << int(A::Ok) << int(Qt::Key_Escape) << int(A::Cancel);
+        QTest::newRow("retry/cancel, enter") << int(B::RetryCancel) << int(A::Retry) << int(Qt::Key_Return) << int(A::Retry);
+    }
+    void realMessageBoxMapsButtons()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QTimer::singleShot(0, [key] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (box)
+                QTest::keyClick(box, Qt::Key(key));
+        });
+        QtDialogs real;
+        const auto answer = real.message(QStringLiteral("Text"), QStringLiteral("Titel"), Dialogs::Icon::Question,
+                                         Dialogs::Buttons(buttons), Dialogs::Answer(defaultButton));
+        QCOMPARE(int(answer), expected);
+    }
+
+    void findFileWithoutRegardToCase_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("exact") << QStringList{"PFAD.DAT"} << QStringLiteral("PFAD.DAT") << QStringLiteral("PFAD.DAT");
+        QTest::newRow("other case") << QStringList{"Pfad.dat"} << QStringLiteral("PFAD.DAT") << QStringLiteral("Pfad.dat");
+        QTest::newRow("umlaut case") << QStringList{"stammdaten biogas österreich.0000"}
+                                     << QStringLiteral("Stammdaten Biogas Österreich.0000")
+                                     << QStringLiteral("stammdaten biogas österreich.0000");
+        QTest::newRow("exact wins") << QStringList{"status.dat", "STATUS.DAT"} << QStringLiteral("STATUS.DAT")
+                                    << QStringLiteral("STATUS.DAT");
+        QTest::newRow("missing") << QStringList{"FERMO.DAT"} << QStringLiteral("PFAD.DAT") << QString();
+        QTest::newRow("no path parts") << QStringList{"a"} << QStringLiteral("../a") << QString();
+    }
+    void findFileWithoutRegardToCase()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, asked);
+        QFETCH(QString, found);
+        const QString dir = env->programDir();
+        for (const QString &name : present) {
+            QFile f(dir + u'/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString result = Files::findNoCase(dir, asked);
+        QCOMPARE(result.isEmpty() ? QString() : QFileInfo(result).fileName(), found);
+        QCOMPARE(Files::existsNoCase(dir, asked), !found.isEmpty());
+        QCOMPARE(Files::resolve(dir, asked), dir + u'/' + (found.isEmpty() ? asked : found));
+    }
+
+    void textFilesAreWindows1252WithCrLf()
+    {
+        const QString p = env->tempPath(QStringLiteral("Import.txt"));
+        QVERIFY(Files::writeTextFile(p, QStringLiteral("Größe 5 €\nZeile 2\n")));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Gr\xf6\xdf" "e 5 \x80\r\nZeile 2\r\n"));
+        QCOMPARE(Files::readTextFile(p), std::optional<QString>(QStringLiteral("Größe 5 €\nZeile 2\n")));
+        QCOMPARE(Files::readTextFile(env->tempPath(QStringLiteral("fehlt.txt"))), std::nullopt);
+    }
+
+    void atomicWriteKeepsOldContentOnFailure()
+    {
+        const QString p = env->tempPath(QStringLiteral("FERMO.DAT"));
+        QVERIFY(Files::writeAtomic(p, "alt"));
+        QString error;
+        QVERIFY(!Files::writeAtomic(env->tempPath(QStringLiteral("fehlt/FERMO.DAT")), "neu", &error));
+        QVERIFY(!error.isEmpty());
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("alt"));
+    }
+};
+
+QTEST_MAIN(tst_platformservices)
+#include "tst_platformservices.moc"
