@@ -325,7 +325,10 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie)
 void DatenbankReorganisieren(int &fehler)
 {
     Globals &gl = g();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass needs a window system; the routine also runs without one.
+    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString plant = Betrieb::pfad();
     const QString kopie = QDir(gl.Datenpfad).filePath(Datei::DatenSic);
 
@@ -346,7 +349,8 @@ void DatenbankReorganisieren(int &fehler)
         e = ersetzen(kopie, plant);
     if (e)
         QFile::remove(kopie);
-    QGuiApplication::restoreOverrideCursor();
+    if (cursor)
+        QGuiApplication::restoreOverrideCursor();
 
     fehler = e ? 1 : 0;
     if (!e)

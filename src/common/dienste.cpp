@@ -1,7 +1,10 @@
 #include "dienste.h"
 
+#include "hooks.h"
+
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,4 +86,14 @@ QString SpezialOrdnerPfad(int csidl)
 QString OrdnerWaehlen(const QString &titel, const QString &startordner)
 {
     return dialogs().chooseFolder(titel, startordner);
+}
+
+void MeldungstitelSetzen()
+{
+    Globals &gl = g();
+    QString *titel[] = {&gl.MeldungTitel1, &gl.MeldungTitel2, &gl.MeldungTitel3, &gl.MeldungTitel4,
+                        &gl.MeldungTitel5, &gl.MeldungTitel6, &gl.MeldungTitel7};
+    for (int i = 0; i < 7; ++i)
+        *titel[i] = gl.Programmtitel + u' ' +
+                    Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(i + 1), {}, {});
 }

@@ -1,6 +1,7 @@
 // Program-folder files, opening, listing and compacting plants, and the program end.
 #include "common/betrieb.h"
 #include "common/dateien.h"
+#include "common/dienste.h"
 #include "common/hooks.h"
 #include "common/standardwerte.h"
 
@@ -499,6 +500,16 @@ private slots:
         commonHooks().hauptfenster = [&] { return &main; };
         QCOMPARE(TitelzeileSetzen(), g().Programmtitel + expected);
         QCOMPARE(main.windowTitle(), g().Programmtitel + expected);
+    }
+
+    void meldungstitel()
+    {
+        commonHooks().textlesen = [](const QString &f, const QString &e, const QString &, const QString &) {
+            return f == "Allgemein" ? QStringLiteral("Titel ") + e : QString();
+        };
+        MeldungstitelSetzen();
+        QCOMPARE(g().MeldungTitel1, g().Programmtitel + " Titel pf1");
+        QCOMPARE(g().MeldungTitel7, g().Programmtitel + " Titel pf7");
     }
 
     // --- Compaction ----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -32,6 +33,22 @@ void touch(const QString &path)
 }
 
 } // namespace
+
+// A window with a report chooser and a print button, as the report windows have them.
+struct ReportWindow
+{
+    QWidget frm;
+    QComboBox *chooser;
+    QPushButton *cmdLL;
+    explicit ReportWindow(const QString &name)
+    {
+        frm.setObjectName(name);
+        chooser = new QComboBox(&frm);
+        chooser->setObjectName("cboLLFilter");
+        cmdLL = new QPushButton(&frm);
+        cmdLL->setObjectName("cmdLL");
+    }
+};
 
 class tst_fenster : public QObject
 {
@@ -209,6 +226,16 @@ private slots:
         QCOMPARE(Fenster::rahmen(large)->pos(), QPoint(0, 0));
     }
 
+    void formZentrieren()
+    {
+        QWidget dialog;
+        dialog.resize(200, 100);
+        FormZentrieren(&dialog);
+        const QRect screen = dialog.screen()->geometry();
+        QCOMPARE(dialog.pos(),
+                 QPoint(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2));
+    }
+
     void sortierung()
     {
         QCOMPARE(SortierungLaden("Einheiten", "Nummer"), QStringLiteral("Nummer"));
@@ -286,22 +313,17 @@ private slots:
             touch(QDir(reporte).filePath(QString::fromUtf8(f)));
         touch(QDir(eigene).filePath("Vorgänge_Rechnung_eigen.lst"));
         g().Auswertungspfad = eigene + "/";
-        QWidget frm;
-        frm.setObjectName("AusKunden");
-        auto *chooser = new QComboBox(&frm);
-        chooser->setObjectName("cboLLFilter");
-        auto *cmdLL = new QPushButton(&frm);
-        cmdLL->setObjectName("cmdLL");
+        ReportWindow w("AusKunden");
         if (!remembered.isEmpty())
-            ReportEinstellungSpeichern(&frm, remembered, 0);
+            ReportEinstellungSpeichern(&w.frm, remembered, 0);
         int index = 0;
-        ReportAuswahlFuellen(&frm, "Vorgänge_Rechnung", lblFilter, index);
+        ReportAuswahlFuellen(&w.frm, "Vorgänge_Rechnung", lblFilter, index);
         QStringList got;
-        for (int i = 0; i < chooser->count(); ++i)
-            got << chooser->itemText(i);
+        for (int i = 0; i < w.chooser->count(); ++i)
+            got << w.chooser->itemText(i);
         QCOMPARE(got, entries);
-        QCOMPARE(chooser->currentText(), selected);
-        QVERIFY(cmdLL->isEnabled());
+        QCOMPARE(w.chooser->currentText(), selected);
+        QVERIFY(w.cmdLL->isEnabled());
         QCOMPARE(index, 0);
     }
 
@@ -365,19 +387,15 @@ private slots:
         const QString eigene = env->tempPath("gesperrt");
         touch(eigene);
         g().Auswertungspfad = eigene + "/";
-        QWidget frm;
-        frm.setObjectName("AusArtikel");
-        auto *chooser = new QComboBox(&frm);
-        chooser->setObjectName("cboLLFilter");
-        auto *cmdLL = new QPushButton(&frm);
-        cmdLL->setObjectName("cmdLL");
+        ReportWindow w("AusArtikel");
         env->dialogs().expectMessage(Dialogs::Answer::Ok);
         int index = 0;
-        ReportAuswahlFuellen(&frm, "x", "", index);
+        ReportAuswahlFuellen(&w.frm, "x", "", index);
         QCOMPARE(g().ReportFehlerGezeigt, 1);
-        QVERIFY(!cmdLL->isEnabled());
-        QCOMPARE(chooser->currentIndex(), -1);
-        ReportAuswahlFuellen(&frm, "x", "", index); // no second message
+        QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Titel2"));
+        QVERIFY(!w.cmdLL->isEnabled());
+        QCOMPARE(w.chooser->currentIndex(), -1);
+        ReportAuswahlFuellen(&w.frm, "x", "", index); // no second message
     }
 
     // --- Grid layouts --------------------------------------------------------------------
