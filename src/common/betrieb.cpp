@@ -284,9 +284,25 @@ bool syncFile(const QString &path)
     return ok;
 }
 
-// The compacted copy in place of the plant, in one step.
-DbError ersetzen(const QString &kopie, const QString &plant)
+// The database header's change counter, which every write transaction raises; -1 when unreadable.
+qint64 aenderungszaehler(const QString &path)
 {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
+        return -1;
+    const QByteArray b = f.read(4);
+    if (b.size() != 4)
+        return -1;
+    return (qint64(uchar(b[0])) << 24) | (uchar(b[1]) << 16) | (uchar(b[2]) << 8) | uchar(b[3]);
+}
+
+// The compacted copy in place of the plant, in one step, unless someone wrote to the plant while
+// the copy was made (a user of another computer): that change would be lost.
+DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorher)
+{
+    if (aenderungszaehler(plant) != zaehlerVorher)
+        return DbError::make(DbError::Kind::Locked, 5,
+                             QStringLiteral("Die Datenbank wurde während der Reorganisation geändert"));
     QFile::setPermissions(kopie, QFile::permissions(plant));
     if (!syncFile(kopie))
         return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Kopie konnte nicht gespeichert werden"));
@@ -332,6 +348,7 @@ void DatenbankReorganisieren(int &fehler)
     const QString plant = Betrieb::pfad();
     const QString kopie = QDir(gl.Datenpfad).filePath(Datei::DatenSic);
 
+    const qint64 zaehler = aenderungszaehler(plant);
     if (const auto &h = commonHooks().reportVerbindungenSchliessen)
         h();
     Db::closeAllOn(plant);
@@ -346,7 +363,7 @@ void DatenbankReorganisieren(int &fehler)
     if (!e)
         e = kompaktKopieren(plant, kopie);
     if (!e)
-        e = ersetzen(kopie, plant);
+        e = ersetzen(kopie, plant, zaehler);
     if (e)
         QFile::remove(kopie);
     if (cursor)

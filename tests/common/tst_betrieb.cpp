@@ -569,6 +569,26 @@ private slots:
         QCOMPARE(readAll(plant), before);
     }
 
+    void reorganisierenRefusesWhenThePlantChangedMeanwhile()
+    {
+        const QString plant = inData("Hof.0001");
+        makePlant(plant);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        // Another user writes while the compaction runs.
+        commonHooks().reportVerbindungenSchliessen = [&] {
+            QVERIFY(!Db::openExisting(plant, "anderer"));
+            QVERIFY(!Db::exec(Db::connection("anderer"), "INSERT INTO Kunden VALUES (1, -1)"));
+            Db::close("anderer");
+        };
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("während der Reorganisation geändert"));
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ACHTUNG: Die Reorganisation wurde abgebrochen."));
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(count(plant, "Kunden"), 1);
+        QVERIFY(!DateiVorhanden(env->dataDir(), "DATEN.SIC"));
+    }
+
     void reorganisierenDamagedPlant()
     {
         writeFile(inData("Kaputt.0001"), QByteArray(4096, 'x'));
