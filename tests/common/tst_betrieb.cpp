@@ -90,13 +90,11 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        resetCommonHooks();
         g().MeldungTitel2 = QStringLiteral("Titel2");
     }
     void cleanup()
     {
         Betrieb::schliessen();
-        resetCommonHooks();
         env.reset();
     }
 

@@ -73,7 +73,6 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        resetCommonHooks();
         main = std::make_unique<QMainWindow>();
         main->setObjectName("MDI0");
         area = new QMdiArea;
@@ -89,7 +88,6 @@ private slots:
     {
         Fenster::setScreenWidthOverride(std::nullopt);
         main.reset();
-        resetCommonHooks();
         env.reset();
     }
 
