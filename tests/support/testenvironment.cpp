@@ -1,5 +1,6 @@
 #include "testenvironment.h"
 
+#include "common/hooks.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
@@ -36,9 +37,9 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &ki
     }
     const Expected e = m_queue.takeFirst();
     if (e.kind != kind || (!e.textPart.isEmpty() && !text.contains(e.textPart))) {
-        QTest::qFail(qPrintable(QStringLiteral("expected %1 with \"%2\", got %3: %4")
-                                    .arg(e.kind, e.textPart, kind, text)),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("expected %1 with \"%2\", got %3: %4").arg(e.kind, e.textPart, kind, text)),
+            __FILE__, __LINE__);
         return std::nullopt;
     }
     return e;
@@ -51,10 +52,14 @@ Dialogs::Answer ScriptedDialogs::message(const Message &m)
     if (!e) {
         // Unexpected: the safest answer, so the code under test stops rather than acts.
         switch (m.buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::AbortRetryIgnore: return Answer::Abort;
-        default: return Answer::Cancel;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        default:
+            return Answer::Cancel;
         }
     }
     return e->answer;
@@ -101,6 +106,7 @@ TestEnvironment::TestEnvironment()
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     resetGlobals();
+    resetCommonHooks();
     Clock::reset();
     g().Programmpfad = programDir();
     g().Datenpfad = dataDir();
@@ -118,6 +124,7 @@ TestEnvironment::~TestEnvironment()
     Dialogs::install(nullptr);
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings-after.ini")));
     Clock::reset();
+    resetCommonHooks();
     resetGlobals();
 }
 
