@@ -13,6 +13,10 @@ struct Globals
     QString Programmpfad;
     // Folder of the plant databases.
     QString Datenpfad;
+    // Titles of critical messages, questions and warnings (set from the texts at start-up).
+    QString MeldungTitel2;
+    QString MeldungTitel3;
+    QString MeldungTitel5;
 };
 
 Globals &g();
