@@ -1,0 +1,942 @@
+#include "schema.h"
+
+#include "platform/db.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <memory>
+
+namespace Schema {
+
+namespace {
+
+const QString Catalogue = QStringLiteral("schema_relations");
+const QString RebuildName = QStringLiteral("schema_rebuild");
+
+DbError fail(int code, const QString &text)
+{
+    return DbError::make(DbError::Kind::Other, code, text);
+}
+
+QString indexObjectName(const QString &table, const QString &index)
+{
+    return table + QLatin1Char('.') + index;
+}
+
+QString sqlLiteral(const Field &f)
+{
+    const QVariant &v = f.defaultValue;
+    if (f.type == Type::Currency)
+        return QString::number(std::llround(v.toDouble() * 10000.0));
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 17);
+    default: {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    }
+}
+
+QVariant parseLiteral(const QString &sql, Type type)
+{
+    QString s = sql.trimmed();
+    while (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')')))
+        s = s.mid(1, s.size() - 2).trimmed();
+    if (s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\'')) && s.size() >= 2)
+        return s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    bool ok = false;
+    const qlonglong n = s.toLongLong(&ok);
+    if (ok) {
+        if (type != Type::Currency)
+            return n;
+        if (n % 10000 == 0)
+            return qlonglong(n / 10000);
+        return double(n) / 10000.0;
+    }
+    const double d = s.toDouble(&ok);
+    return ok ? QVariant(d) : QVariant(s);
+}
+
+QString columnDefinition(const Field &f)
+{
+    const QString q = quoted(f.name);
+    QString sql = q + QLatin1Char(' ') + declaredType(f);
+    if (f.type == Type::Counter) {
+        sql += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+        return sql;
+    }
+    if (f.required)
+        sql += QStringLiteral(" NOT NULL");
+    if (!f.defaultValue.isNull())
+        sql += QStringLiteral(" DEFAULT ") + sqlLiteral(f);
+    if (f.isText())
+        sql += QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(Db::Collation));
+    switch (f.type) {
+    case Type::Text:
+        sql += QStringLiteral(" CHECK (length(%1) <= %2)").arg(q).arg(f.textSize());
+        break;
+    case Type::Byte:
+        sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(q);
+        break;
+    case Type::Integer:
+        sql += QStringLiteral(" CHECK (%1 BETWEEN -32768 AND 32767)").arg(q);
+        break;
+    case Type::Long:
+        sql += QStringLiteral(" CHECK (%1 BETWEEN -2147483648 AND 2147483647)").arg(q);
+        break;
+    default:
+        break;
+    }
+    if (f.isText() && !f.allowZeroLength)
+        sql += QStringLiteral(" CHECK (%1 <> '')").arg(q);
+    return sql;
+}
+
+QString createTableSql(const QString &sqlName, const Table &t, const QList<Relation> &foreignKeys)
+{
+    QStringList parts;
+    for (const Field &f : t.fields)
+        parts << columnDefinition(f);
+    for (const Relation &r : foreignKeys)
+        parts << QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+                     .arg(quoted(r.name), quoted(r.foreignField), quoted(r.table), quoted(r.field));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(sqlName), parts.join(QStringLiteral(", ")));
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QList<Relation> relationsOf(const QSqlDatabase &db, const QString &foreignTable)
+{
+    QList<Relation> out;
+    for (const Relation &r : readRelations(db))
+        if (sameName(r.foreignTable, foreignTable))
+            out << r;
+    return out;
+}
+
+DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i)
+{
+    QStringList cols;
+    for (const QString &c : i.fields)
+        cols << quoted(c);
+    return Db::exec(db,
+                    QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(indexObjectName(table, i.name)),
+                             quoted(table), cols.join(QStringLiteral(", "))));
+}
+
+struct IndexObject
+{
+    QString name;
+    QString sql;
+};
+
+QList<IndexObject> indexObjects(const QSqlDatabase &db, const QString &table)
+{
+    QList<IndexObject> out;
+    QSqlQuery q(db);
+    if (!Db::query(q,
+                   QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                  "COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid"),
+                   {table}))
+        while (q.next())
+            out << IndexObject{q.value(0).toString(), q.value(1).toString()};
+    return out;
+}
+
+std::optional<qlonglong> sequenceOf(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    if (!Db::query(q, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table}) &&
+        q.next())
+        return q.value(0).toLongLong();
+    return std::nullopt;
+}
+
+// How a column's value carries over when its type changes.
+QString convertedValue(const Field &from, const Field &to)
+{
+    const QString q = quoted(from.name);
+    const bool fromMoney = from.type == Type::Currency;
+    const bool toMoney = to.type == Type::Currency;
+    const auto isWhole = [](Type t) {
+        return t == Type::Byte || t == Type::Integer || t == Type::Long || t == Type::Counter || t == Type::YesNo;
+    };
+    if (fromMoney && !toMoney) {
+        if (to.isText())
+            return QStringLiteral("CAST(%1 / 10000.0 AS TEXT)").arg(q);
+        if (isWhole(to.type))
+            return QStringLiteral("CAST(round(%1 / 10000.0) AS INTEGER)").arg(q);
+        return QStringLiteral("(%1 / 10000.0)").arg(q);
+    }
+    if (toMoney && !fromMoney)
+        return QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(q);
+    if (to.type == Type::Text && from.type != Type::Text)
+        return QStringLiteral("substr(%1, 1, %2)").arg(q).arg(to.textSize());
+    if (isWhole(to.type) && !isWhole(from.type) && !from.isText())
+        return QStringLiteral("CAST(round(%1) AS INTEGER)").arg(q);
+    return q;
+}
+
+// Rebuilds `table` as `target` (same name). `sources` gives, per field of the target, the
+// expression that fills it from the old table, or an empty text for none (new field).
+DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
+                const QStringList &skipIndexes = {})
+{
+    const QString &name = target.name;
+    const auto seq = sequenceOf(db, name);
+    const QList<IndexObject> indexes = indexObjects(db, name);
+    if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
+        return e;
+    QStringList cols, exprs;
+    for (int i = 0; i < target.fields.size(); ++i) {
+        if (sources.value(i).isEmpty())
+            continue;
+        cols << quoted(target.fields[i].name);
+        exprs << sources[i];
+    }
+    if (!cols.isEmpty())
+        if (DbError e = Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                         .arg(quoted(RebuildName), cols.join(QStringLiteral(", ")),
+                                              exprs.join(QStringLiteral(", ")), quoted(name))))
+            return e;
+    if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(name))))
+        return e;
+    if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(RebuildName), quoted(name))))
+        return e;
+    for (const IndexObject &i : indexes) {
+        if (skipIndexes.contains(i.name, Qt::CaseInsensitive))
+            continue;
+        if (DbError e = Db::exec(db, i.sql))
+            return e;
+    }
+    if (seq) {
+        // The copy restarts the counter at the highest key left; keys of deleted rows stay used.
+        if (DbError e = Db::exec(db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                                 {*seq, name}))
+            return e;
+        if (DbError e = Db::exec(db,
+                                 QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
+                                 {name, *seq, name}))
+            return e;
+    }
+    return {};
+}
+
+// Rebuilds a table with its definition unchanged (after its relations changed).
+DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {})
+{
+    const auto t = readTable(db, table);
+    if (!t)
+        return fail(3011, QStringLiteral("Die Tabelle '%1' ist nicht vorhanden").arg(table));
+    QStringList sources;
+    for (const Field &f : t->fields)
+        sources << quoted(f.name);
+    return rebuild(db, *t, sources, skipIndexes);
+}
+
+int fieldPosition(const Table &t, const QString &name)
+{
+    for (int i = 0; i < t.fields.size(); ++i)
+        if (sameName(t.fields[i].name, name))
+            return i;
+    return -1;
+}
+
+DbError missingTable(const QString &table)
+{
+    return fail(3011, QStringLiteral("Die Tabelle '%1' ist nicht vorhanden").arg(table));
+}
+
+DbError missingField(const QString &table, const QString &field)
+{
+    return fail(3265, QStringLiteral("Das Feld '%1' ist in der Tabelle '%2' nicht vorhanden").arg(field, table));
+}
+
+DbError fieldInUse(const QSqlDatabase &db, const Table &t, const QString &field)
+{
+    for (const Index &i : t.indexes)
+        if (!i.primary && i.fields.contains(field, Qt::CaseInsensitive))
+            return fail(3280, QStringLiteral("Das Feld '%1' ist Teil des Index '%2'").arg(field, i.name));
+    for (const Relation &r : readRelations(db))
+        if ((sameName(r.table, t.name) && sameName(r.field, field)) ||
+            (sameName(r.foreignTable, t.name) && sameName(r.foreignField, field)))
+            return fail(3303, QStringLiteral("Das Feld '%1' ist Teil der Beziehung '%2'").arg(field, r.name));
+    return {};
+}
+
+DbError doCreateTable(const QSqlDatabase &db, const Table &t)
+{
+    if (DbError e = ensureCatalogue(db))
+        return e;
+    if (hasTable(db, t.name))
+        return fail(3010, QStringLiteral("Die Tabelle '%1' ist bereits vorhanden").arg(t.name));
+    if (DbError e = Db::exec(db, createTableSql(t.name, t, relationsOf(db, t.name))))
+        return e;
+    for (const Index &i : t.indexes)
+        if (DbError e = apply(db, Change::createIndex(t.name, i)))
+            return e;
+    return {};
+}
+
+DbError doAddField(const QSqlDatabase &db, const QString &table, const Field &f)
+{
+    auto t = readTable(db, table);
+    if (!t)
+        return missingTable(table);
+    if (t->field(f.name))
+        return fail(FieldExistsCode,
+                    QStringLiteral("Das Feld '%1' ist in der Tabelle '%2' bereits definiert").arg(f.name, table));
+    if (f.type != Type::Counter && !(f.required && f.defaultValue.isNull()))
+        return Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), columnDefinition(f)));
+    QStringList sources;
+    for (const Field &old : t->fields)
+        sources << quoted(old.name);
+    t->fields << f;
+    sources << QString();
+    return rebuild(db, *t, sources);
+}
+
+DbError doDropField(const QSqlDatabase &db, const QString &table, const QString &name)
+{
+    auto t = readTable(db, table);
+    if (!t)
+        return missingTable(table);
+    const int pos = fieldPosition(*t, name);
+    if (pos < 0)
+        return missingField(table, name);
+    if (DbError e = fieldInUse(db, *t, name))
+        return e;
+    t->fields.removeAt(pos);
+    QStringList sources;
+    for (const Field &f : t->fields)
+        sources << quoted(f.name);
+    return rebuild(db, *t, sources);
+}
+
+DbError doAlterField(const QSqlDatabase &db, const QString &table, const Field &f)
+{
+    auto t = readTable(db, table);
+    if (!t)
+        return missingTable(table);
+    const int pos = fieldPosition(*t, f.name);
+    if (pos < 0)
+        return missingField(table, f.name);
+    QStringList sources;
+    for (int i = 0; i < t->fields.size(); ++i)
+        sources << (i == pos ? convertedValue(t->fields[i], f) : quoted(t->fields[i].name));
+    t->fields[pos] = f;
+    return rebuild(db, *t, sources);
+}
+
+DbError doRenameField(const QSqlDatabase &db, const QString &table, const QString &from, const QString &to)
+{
+    auto t = readTable(db, table);
+    if (!t)
+        return missingTable(table);
+    if (!t->field(from))
+        return missingField(table, from);
+    if (t->field(to) && !sameName(from, to))
+        return fail(FieldExistsCode,
+                    QStringLiteral("Das Feld '%1' ist in der Tabelle '%2' bereits definiert").arg(to, table));
+    if (DbError e = Db::exec(
+            db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(quoted(table), quoted(from), quoted(to))))
+        return e;
+    if (DbError e =
+            Db::exec(db, QStringLiteral("UPDATE %1 SET field = ? WHERE tbl = ? AND field = ?").arg(quoted(Catalogue)),
+                     {to, table, from}))
+        return e;
+    return Db::exec(db,
+                    QStringLiteral("UPDATE %1 SET foreign_field = ? WHERE foreign_tbl = ? AND foreign_field = ?")
+                        .arg(quoted(Catalogue)),
+                    {to, table, from});
+}
+
+DbError doCreateIndex(const QSqlDatabase &db, const QString &table, const Index &i)
+{
+    const auto t = readTable(db, table);
+    if (!t)
+        return missingTable(table);
+    for (const QString &f : i.fields)
+        if (!t->field(f))
+            return missingField(table, f);
+    if (i.primary && i.fields.size() == 1 && t->field(i.fields[0])->type == Type::Counter)
+        return {}; // the auto-increment field is the key already, under its own name
+    for (const Index &have : t->indexes)
+        if (sameName(have.name, i.name))
+            return fail(3284, QStringLiteral("Der Index '%1' ist bereits vorhanden").arg(i.name));
+    return createIndexObject(db, table, i);
+}
+
+DbError doDropIndex(const QSqlDatabase &db, const QString &table, const QString &name)
+{
+    const auto t = readTable(db, table);
+    if (!t)
+        return missingTable(table);
+    for (const Index &i : t->indexes) {
+        if (!sameName(i.name, name))
+            continue;
+        if (i.primary)
+            return fail(3281, QStringLiteral("Der Primärschlüssel '%1' kann nicht gelöscht werden").arg(name));
+        return Db::exec(db, QStringLiteral("DROP INDEX %1").arg(quoted(indexObjectName(table, i.name))));
+    }
+    return fail(3265, QStringLiteral("Der Index '%1' ist nicht vorhanden").arg(name));
+}
+
+DbError doCreateRelation(const QSqlDatabase &db, const Relation &r)
+{
+    if (DbError e = ensureCatalogue(db))
+        return e;
+    for (const Relation &have : readRelations(db))
+        if (sameName(have.name, r.name))
+            return fail(3012, QStringLiteral("Die Beziehung '%1' ist bereits vorhanden").arg(r.name));
+    const auto primary = readTable(db, r.table);
+    if (!primary)
+        return missingTable(r.table);
+    if (!primary->field(r.field))
+        return missingField(r.table, r.field);
+    const auto foreign = readTable(db, r.foreignTable);
+    if (!foreign)
+        return missingTable(r.foreignTable);
+    if (!foreign->field(r.foreignField))
+        return missingField(r.foreignTable, r.foreignField);
+    if (DbError e = Db::exec(db,
+                             QStringLiteral("INSERT INTO %1 (name, tbl, field, foreign_tbl, foreign_field) "
+                                            "VALUES (?, ?, ?, ?, ?)")
+                                 .arg(quoted(Catalogue)),
+                             {r.name, r.table, r.field, r.foreignTable, r.foreignField}))
+        return e;
+    if (DbError e = rebuildSame(db, r.foreignTable))
+        return e;
+    return createIndexObject(db, r.foreignTable, Index{r.name, {r.foreignField}, false, false});
+}
+
+DbError doDropRelation(const QSqlDatabase &db, const QString &name)
+{
+    for (const Relation &r : readRelations(db)) {
+        if (!sameName(r.name, name))
+            continue;
+        if (DbError e = Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(quoted(Catalogue)), {r.name}))
+            return e;
+        return rebuildSame(db, r.foreignTable, {indexObjectName(r.foreignTable, r.name)});
+    }
+    return fail(3265, QStringLiteral("Die Beziehung '%1' ist nicht vorhanden").arg(name));
+}
+
+DbError doDropTable(const QSqlDatabase &db, const QString &table)
+{
+    if (!hasTable(db, table))
+        return missingTable(table);
+    for (const Relation &r : readRelations(db))
+        if (sameName(r.table, table) && !sameName(r.foreignTable, table))
+            return fail(3303, QStringLiteral("Die Tabelle '%1' ist Teil der Beziehung '%2'").arg(table, r.name));
+    if (DbError e =
+            Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE foreign_tbl = ?").arg(quoted(Catalogue)), {table}))
+        return e;
+    return Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(table)));
+}
+
+DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString &to)
+{
+    const auto t = readTable(db, from);
+    if (!t)
+        return missingTable(from);
+    if (hasTable(db, to))
+        return fail(3010, QStringLiteral("Die Tabelle '%1' ist bereits vorhanden").arg(to));
+    const QList<IndexObject> indexes = indexObjects(db, from);
+    if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(from), quoted(to))))
+        return e;
+    for (const char *col : {"tbl", "foreign_tbl"})
+        if (DbError e = Db::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted(Catalogue), col),
+                                 {to, from}))
+            return e;
+    // Index names carry the table's name: make them anew under the new one.
+    const QString prefix = from + QLatin1Char('.');
+    for (const IndexObject &i : indexes) {
+        if (!i.name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q, QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
+                                  {to, i.name}))
+            return e;
+        const bool unique = q.next() && q.value(0).toInt() == 1;
+        QStringList cols;
+        QSqlQuery c(db);
+        if (DbError e = Db::query(c, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {i.name}))
+            return e;
+        while (c.next())
+            cols << c.value(0).toString();
+        q.finish();
+        c.finish();
+        if (DbError e = Db::exec(db, QStringLiteral("DROP INDEX %1").arg(quoted(i.name))))
+            return e;
+        if (DbError e = createIndexObject(db, to, Index{i.name.mid(prefix.size()), cols, unique, false}))
+            return e;
+    }
+    return {};
+}
+
+} // namespace
+
+const Field *Table::field(const QString &n) const
+{
+    for (const Field &f : fields)
+        if (sameName(f.name, n))
+            return &f;
+    return nullptr;
+}
+
+namespace {
+Field make(const QString &name, Type type)
+{
+    Field f;
+    f.name = name;
+    f.type = type;
+    return f;
+}
+} // namespace
+
+Field text(const QString &name, int size, bool allowZeroLength)
+{
+    Field f = make(name, Type::Text);
+    f.size = size;
+    f.allowZeroLength = allowZeroLength;
+    return f;
+}
+Field memo(const QString &name, bool allowZeroLength)
+{
+    Field f = make(name, Type::Memo);
+    f.allowZeroLength = allowZeroLength;
+    return f;
+}
+Field byte(const QString &name)
+{
+    return make(name, Type::Byte);
+}
+Field integer(const QString &name)
+{
+    return make(name, Type::Integer);
+}
+Field longField(const QString &name)
+{
+    return make(name, Type::Long);
+}
+Field counter(const QString &name)
+{
+    return make(name, Type::Counter);
+}
+Field single(const QString &name)
+{
+    return make(name, Type::Single);
+}
+Field doubleField(const QString &name)
+{
+    return make(name, Type::Double);
+}
+Field currency(const QString &name)
+{
+    return make(name, Type::Currency);
+}
+Field yesNo(const QString &name)
+{
+    return make(name, Type::YesNo);
+}
+
+Table keyedTable(const QString &name, QList<Field> fields)
+{
+    fields.prepend(counter());
+    return Table{name, fields, {Index{QStringLiteral("Lnummer"), {QStringLiteral("Lnummer")}, true, true}}};
+}
+
+Change Change::createTable(const Table &t)
+{
+    Change c;
+    c.kind = Kind::CreateTable;
+    c.tableName = t.name;
+    c.table = t;
+    return c;
+}
+Change Change::addField(const QString &table, const Field &f)
+{
+    Change c;
+    c.kind = Kind::AddField;
+    c.tableName = table;
+    c.field = f;
+    return c;
+}
+Change Change::dropField(const QString &table, const QString &name)
+{
+    Change c;
+    c.kind = Kind::DropField;
+    c.tableName = table;
+    c.name = name;
+    return c;
+}
+Change Change::alterField(const QString &table, const Field &f)
+{
+    Change c;
+    c.kind = Kind::AlterField;
+    c.tableName = table;
+    c.field = f;
+    return c;
+}
+Change Change::renameField(const QString &table, const QString &from, const QString &to)
+{
+    Change c;
+    c.kind = Kind::RenameField;
+    c.tableName = table;
+    c.name = from;
+    c.newName = to;
+    return c;
+}
+Change Change::createIndex(const QString &table, const Index &i)
+{
+    Change c;
+    c.kind = Kind::CreateIndex;
+    c.tableName = table;
+    c.index = i;
+    return c;
+}
+Change Change::dropIndex(const QString &table, const QString &name)
+{
+    Change c;
+    c.kind = Kind::DropIndex;
+    c.tableName = table;
+    c.name = name;
+    return c;
+}
+Change Change::createRelation(const Relation &r)
+{
+    Change c;
+    c.kind = Kind::CreateRelation;
+    c.relation = r;
+    return c;
+}
+Change Change::dropRelation(const QString &name)
+{
+    Change c;
+    c.kind = Kind::DropRelation;
+    c.name = name;
+    return c;
+}
+Change Change::dropTable(const QString &table)
+{
+    Change c;
+    c.kind = Kind::DropTable;
+    c.tableName = table;
+    return c;
+}
+Change Change::renameTable(const QString &from, const QString &to)
+{
+    Change c;
+    c.kind = Kind::RenameTable;
+    c.tableName = from;
+    c.newName = to;
+    return c;
+}
+
+QList<Change> addFields(const QString &table, const QList<Field> &fields)
+{
+    QList<Change> out;
+    for (const Field &f : fields)
+        out << Change::addField(table, f);
+    return out;
+}
+
+Change relate(const QString &table, const QString &foreignTable, const QString &foreignField, const QString &suffix)
+{
+    return Change::createRelation(
+        Relation{table + foreignTable + suffix, table, QStringLiteral("Lnummer"), foreignTable, foreignField});
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+{
+    if ((m_beginError = Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = OFF"))))
+        return;
+    m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (m_beginError) {
+        Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        return;
+    }
+    m_active = true;
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+}
+
+DbError Transaction::commit()
+{
+    if (m_beginError)
+        return m_beginError;
+    if (!m_active)
+        return fail(-1, QStringLiteral("Die Transaktion ist bereits beendet"));
+    QSqlQuery q(m_db);
+    DbError e = Db::query(q, QStringLiteral("PRAGMA foreign_key_check"));
+    if (!e && q.next())
+        e = DbError::make(DbError::Kind::ForeignKey, 787,
+                          QStringLiteral("Ein Datensatz der Tabelle '%1' verweist auf einen fehlenden Datensatz der "
+                                         "Tabelle '%2'")
+                              .arg(q.value(0).toString(), q.value(2).toString()));
+    q.finish();
+    if (!e)
+        e = Db::exec(m_db, QStringLiteral("COMMIT"));
+    if (e) {
+        rollback();
+        return e;
+    }
+    m_active = false;
+    Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    return {};
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    Db::exec(m_db, QStringLiteral("ROLLBACK"));
+    Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DbError apply(const QSqlDatabase &db, const Change &c)
+{
+    switch (c.kind) {
+    case Change::Kind::CreateTable:
+        return doCreateTable(db, c.table);
+    case Change::Kind::AddField:
+        return doAddField(db, c.tableName, c.field);
+    case Change::Kind::DropField:
+        return doDropField(db, c.tableName, c.name);
+    case Change::Kind::AlterField:
+        return doAlterField(db, c.tableName, c.field);
+    case Change::Kind::RenameField:
+        return doRenameField(db, c.tableName, c.name, c.newName);
+    case Change::Kind::CreateIndex:
+        return doCreateIndex(db, c.tableName, c.index);
+    case Change::Kind::DropIndex:
+        return doDropIndex(db, c.tableName, c.name);
+    case Change::Kind::CreateRelation:
+        return doCreateRelation(db, c.relation);
+    case Change::Kind::DropRelation:
+        return doDropRelation(db, c.name);
+    case Change::Kind::DropTable:
+        return doDropTable(db, c.tableName);
+    case Change::Kind::RenameTable:
+        return doRenameTable(db, c.tableName, c.newName);
+    }
+    return {};
+}
+
+DbError apply(const QSqlDatabase &db, const QList<Change> &changes)
+{
+    for (const Change &c : changes)
+        if (DbError e = apply(db, c))
+            return e;
+    return {};
+}
+
+DbError ensureCatalogue(const QSqlDatabase &db)
+{
+    return Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, "
+                                       "tbl TEXT NOT NULL COLLATE NOCASE, field TEXT NOT NULL COLLATE NOCASE, "
+                                       "foreign_tbl TEXT NOT NULL COLLATE NOCASE, "
+                                       "foreign_field TEXT NOT NULL COLLATE NOCASE)")
+                            .arg(quoted(Catalogue)));
+}
+
+QStringList tableNames(const QSqlDatabase &db)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!Db::query(q,
+                   QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                  "'sqlite\\_%' ESCAPE '\\' AND name <> ? AND name <> ? ORDER BY name"),
+                   {Catalogue, RebuildName}))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+bool hasTable(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                      {table}) &&
+           q.next();
+}
+
+bool hasField(const QSqlDatabase &db, const QString &table, const QString &field)
+{
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? COLLATE NOCASE"),
+                      {table, field}) &&
+           q.next();
+}
+
+std::optional<Table> readTable(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    if (Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table}) ||
+        !q.next())
+        return std::nullopt;
+    Table t;
+    t.name = q.value(0).toString();
+    q.finish();
+    if (Db::query(q,
+                  QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?) "
+                                 "ORDER BY cid"),
+                  {t.name}))
+        return std::nullopt;
+    while (q.next()) {
+        Field f;
+        f.name = q.value(0).toString();
+        parseDeclaredType(q.value(1).toString(), q.value(4).toInt() > 0, f);
+        f.required = q.value(2).toInt() != 0 && f.type != Type::Counter;
+        if (!q.value(3).isNull())
+            f.defaultValue = parseLiteral(q.value(3).toString(), f.type);
+        t.fields << f;
+        if (f.type == Type::Counter)
+            t.indexes << Index{f.name, {f.name}, true, true};
+    }
+    QStringList relationIndexes;
+    for (const Relation &r : relationsOf(db, t.name))
+        relationIndexes << indexObjectName(t.name, r.name);
+    const QString prefix = t.name + QLatin1Char('.');
+    for (const IndexObject &o : indexObjects(db, t.name)) {
+        if (relationIndexes.contains(o.name, Qt::CaseInsensitive) || !o.name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        Index i;
+        i.name = o.name.mid(prefix.size());
+        QSqlQuery u(db);
+        if (!Db::query(u, QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
+                       {t.name, o.name}))
+            i.unique = u.next() && u.value(0).toInt() == 1;
+        QSqlQuery c(db);
+        if (!Db::query(c, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {o.name}))
+            while (c.next())
+                i.fields << c.value(0).toString();
+        t.indexes << i;
+    }
+    return t;
+}
+
+QList<Relation> readRelations(const QSqlDatabase &db)
+{
+    QList<Relation> out;
+    QSqlQuery q(db);
+    if (!hasTable(db, Catalogue))
+        return out;
+    if (!Db::query(q, QStringLiteral("SELECT name, tbl, field, foreign_tbl, foreign_field FROM %1 ORDER BY rowid")
+                          .arg(quoted(Catalogue))))
+        while (q.next())
+            out << Relation{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString()};
+    return out;
+}
+
+QStringList relationsBetween(const QSqlDatabase &db, const QString &table, const QString &foreignTable)
+{
+    QStringList out;
+    for (const Relation &r : readRelations(db))
+        if (sameName(r.table, table) && sameName(r.foreignTable, foreignTable))
+            out << r.name;
+    return out;
+}
+
+QString declaredType(const Field &f)
+{
+    QString t;
+    switch (f.type) {
+    case Type::Text:
+        t = QStringLiteral("TEXT(%1)").arg(f.textSize());
+        break;
+    case Type::Memo:
+        t = QStringLiteral("TEXT");
+        break;
+    case Type::Byte:
+        return QStringLiteral("TINYINT");
+    case Type::Integer:
+        return QStringLiteral("SMALLINT");
+    case Type::Long:
+    case Type::Counter:
+        return QStringLiteral("INTEGER");
+    case Type::Single:
+        return QStringLiteral("FLOAT");
+    case Type::Double:
+        return QStringLiteral("DOUBLE");
+    case Type::Currency:
+        return QStringLiteral("CURRENCY");
+    case Type::YesNo:
+        return QStringLiteral("YESNO");
+    case Type::Date:
+        return QStringLiteral("DATE TEXT");
+    }
+    return f.allowZeroLength ? t : QStringLiteral("NONEMPTY ") + t;
+}
+
+bool parseDeclaredType(const QString &declared, bool primaryKey, Field &f)
+{
+    static const QRegularExpression textRe(QStringLiteral("^(NONEMPTY )?TEXT(?:\\((\\d+)\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString d = declared.trimmed().toUpper();
+    f.size = 0;
+    f.allowZeroLength = true;
+    if (const auto m = textRe.match(d); m.hasMatch()) {
+        f.allowZeroLength = m.captured(1).isEmpty();
+        f.type = m.captured(2).isEmpty() ? Type::Memo : Type::Text;
+        f.size = m.captured(2).toInt();
+        return true;
+    }
+    f.allowZeroLength = false;
+    static const QList<std::pair<QString, Type>> map = {
+        {QStringLiteral("TINYINT"), Type::Byte},      {QStringLiteral("SMALLINT"), Type::Integer},
+        {QStringLiteral("FLOAT"), Type::Single},      {QStringLiteral("DOUBLE"), Type::Double},
+        {QStringLiteral("CURRENCY"), Type::Currency}, {QStringLiteral("YESNO"), Type::YesNo},
+        {QStringLiteral("DATE TEXT"), Type::Date},
+    };
+    if (d == QLatin1String("INTEGER")) {
+        f.type = primaryKey ? Type::Counter : Type::Long;
+        return true;
+    }
+    for (const auto &[name, type] : map)
+        if (d == name) {
+            f.type = type;
+            return true;
+        }
+    f.type = Type::Memo;
+    f.allowZeroLength = true;
+    return false;
+}
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+} // namespace Schema

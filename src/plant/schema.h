@@ -1,0 +1,195 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The plant database's structure in the terms of the old engine (tables, typed fields, indexes,
+// named relations), applied to SQLite.
+//
+// How the definitions are kept in the file, so that they read back exactly:
+// - A field's engine type, its size and whether it allows an empty text are its declared column
+//   type, chosen so that SQLite's column affinity is right:
+//     Text(n) "TEXT(n)", Memo "TEXT", Byte "TINYINT", Integer "SMALLINT", Long "INTEGER",
+//     auto-increment Long "INTEGER PRIMARY KEY AUTOINCREMENT", Single "FLOAT", Double "DOUBLE",
+//     Currency "CURRENCY" (the value times 10,000 as an integer), Yes/No "YESNO",
+//     Date "DATE TEXT". A text that must not be empty is declared with the prefix "NONEMPTY "
+//     ("NONEMPTY TEXT(20)").
+//   Required is NOT NULL; the default value is the column's DEFAULT. Text columns use the
+//   collation "DE"; widths, the 8-, 16- and 32-bit ranges and the non-empty rule are CHECK
+//   constraints made from the type, so they are rebuilt from it and never parsed.
+// - An index named N on table T is the SQLite index "T.N" (index names of the engine are per
+//   table); its fields, order and uniqueness come back from SQLite itself.
+// - Relations are enforced foreign keys of the foreign table. Their names and field pairs are
+//   rows of the table `schema_relations`, from which the foreign keys are made whenever a table is
+//   (re)built; each relation also gets an index on its foreign field, named like the relation.
+//
+// Changes use ALTER TABLE where SQLite can (add field, rename, indexes) and otherwise rebuild the
+// table: a new table from the changed definition, the rows copied over, the old table dropped and
+// the new one renamed, its indexes recreated and the auto-increment counter kept, so that keys
+// are never reused. Foreign keys are switched off for the rebuild and checked in full before
+// the change is committed (see `Schema::Transaction`).
+namespace Schema {
+
+enum class Type { Text, Memo, Byte, Integer, Long, Counter, Single, Double, Currency, YesNo, Date };
+
+// The engine's text fields default to 50 characters and refuse more than 255.
+inline constexpr int DefaultTextSize = 50;
+inline constexpr int MaxTextSize = 255;
+
+// The error code of adding a field that exists already (the old engine's number for a field
+// defined twice; the upgrade chain tells a version mismatch by it).
+inline constexpr int FieldExistsCode = 3191;
+
+struct Field
+{
+    QString name;
+    Type type = Type::Long;
+    int size = 0; // Text only; 0 means the default size
+    bool required = false;
+    // The engine's default for a new text field is false: an empty text is refused.
+    bool allowZeroLength = false;
+    // Null for none. For Currency the value in units (1.5 is stored as 15000).
+    QVariant defaultValue;
+
+    bool isText() const { return type == Type::Text || type == Type::Memo; }
+    int textSize() const { return type == Type::Text ? (size > 0 ? size : DefaultTextSize) : 0; }
+    bool operator==(const Field &) const = default;
+};
+
+struct Index
+{
+    QString name;
+    QStringList fields;
+    bool unique = false;
+    bool primary = false; // on the auto-increment field: that field is the key already
+    bool operator==(const Index &) const = default;
+};
+
+// One-to-many, enforced, no cascades: every row's `foreignField` in `foreignTable` names a row
+// of `table` by `field`, or is Null.
+struct Relation
+{
+    QString name;
+    QString table;
+    QString field;
+    QString foreignTable;
+    QString foreignField;
+    bool operator==(const Relation &) const = default;
+};
+
+struct Table
+{
+    QString name;
+    QList<Field> fields;
+    QList<Index> indexes;
+
+    const Field *field(const QString &name) const;
+};
+
+// Field shorthands for definitions written as data.
+Field text(const QString &name, int size, bool allowZeroLength = true);
+Field memo(const QString &name, bool allowZeroLength = true);
+Field byte(const QString &name);
+Field integer(const QString &name);
+Field longField(const QString &name);
+Field counter(const QString &name = QStringLiteral("Lnummer"));
+Field single(const QString &name);
+Field doubleField(const QString &name);
+Field currency(const QString &name);
+Field yesNo(const QString &name);
+// A table with the usual auto-increment key `Lnummer` and its primary index "Lnummer".
+Table keyedTable(const QString &name, QList<Field> fields);
+
+// One structure change, as data.
+struct Change
+{
+    enum class Kind {
+        CreateTable,    // table
+        AddField,       // tableName, field
+        DropField,      // tableName, name
+        AlterField,     // tableName, field (the field's new definition, found by its name)
+        RenameField,    // tableName, name -> newName
+        CreateIndex,    // tableName, index
+        DropIndex,      // tableName, name
+        CreateRelation, // relation
+        DropRelation,   // name
+        DropTable,      // tableName
+        RenameTable,    // tableName -> newName
+    };
+    Kind kind = Kind::CreateTable;
+    QString tableName;
+    QString name;
+    QString newName;
+    Table table;
+    Field field;
+    Index index;
+    Relation relation;
+
+    static Change createTable(const Table &t);
+    static Change addField(const QString &table, const Field &f);
+    static Change dropField(const QString &table, const QString &name);
+    static Change alterField(const QString &table, const Field &f);
+    static Change renameField(const QString &table, const QString &from, const QString &to);
+    static Change createIndex(const QString &table, const Index &i);
+    static Change dropIndex(const QString &table, const QString &name);
+    static Change createRelation(const Relation &r);
+    static Change dropRelation(const QString &name);
+    static Change dropTable(const QString &table);
+    static Change renameTable(const QString &from, const QString &to);
+};
+// `AddField` for each field, in order.
+QList<Change> addFields(const QString &table, const QList<Field> &fields);
+// A relation named `table` + `foreignTable` (+ suffix) from `table`.Lnummer to foreignTable.field.
+Change relate(const QString &table, const QString &foreignTable, const QString &foreignField,
+              const QString &suffix = {});
+
+// Runs structure changes on a connection: foreign keys off, one transaction, a full foreign key
+// check before the commit, foreign keys on again. Must begin outside any transaction (SQLite
+// ignores the foreign-key switch inside one); everything applied through it is one change.
+class Transaction
+{
+public:
+    explicit Transaction(const QSqlDatabase &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    const DbError &beginError() const { return m_beginError; }
+    // Checks every foreign key, then commits; on any error everything is rolled back.
+    DbError commit();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+    DbError m_beginError;
+};
+
+// Applies changes in order inside the caller's `Schema::Transaction`; stops at the first error.
+DbError apply(const QSqlDatabase &db, const QList<Change> &changes);
+DbError apply(const QSqlDatabase &db, const Change &change);
+
+// Creates the bookkeeping of this layer in a new database (called by createTable when missing).
+DbError ensureCatalogue(const QSqlDatabase &db);
+
+// Reading back.
+QStringList tableNames(const QSqlDatabase &db); // user tables, without this layer's own
+bool hasTable(const QSqlDatabase &db, const QString &table);
+bool hasField(const QSqlDatabase &db, const QString &table, const QString &field);
+std::optional<Table> readTable(const QSqlDatabase &db, const QString &table);
+QList<Relation> readRelations(const QSqlDatabase &db);
+// Names of the relations from `table` to `foreignTable`, in the order they were made.
+QStringList relationsBetween(const QSqlDatabase &db, const QString &table, const QString &foreignTable);
+
+// The declared column type of a field and back.
+QString declaredType(const Field &f);
+bool parseDeclaredType(const QString &declared, bool primaryKey, Field &f);
+QString quoted(const QString &identifier);
+
+} // namespace Schema

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "plant/schema.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The upgrade chain of a plant database: steps 0, 1, 2, ... each bring the structure version
+// stored in `Betrieb2`.`datenbankversion3` from N to N + 1.
+//
+// A step is data plus code: its structure changes (`Schema::Change`s, applied in order) and an
+// optional row pass that changes rows. A step and the writing of its new version (and of the
+// running program's version) are one transaction: a step that fails leaves the plant exactly as
+// it was before that step, at that step's version, and the next opening tries it again.
+//
+// Plugging in a stretch of steps (steps 42-88 as `DatenbankAnpassen2`, and so on): add the file
+// src/plant/upgradesteps<F>.cpp, F being the stretch's first step, that defines
+//
+//     void registerUpgradeSteps<F>(Upgrade::Registry &registry)
+//     {
+//         Upgrade::Stretch s;
+//         s.procedure = QStringLiteral("DatenbankAnpassen2");
+//         s.first = 42;
+//         s.last = 88;
+//         s.steps = { Upgrade::Step{42, {...changes...}, rowPass42}, ... };
+//         // s.onFailure: the stretch's own failure handling; when empty, every failure gives the
+//         // general upgrade message and ends the program (`Upgrade::generalFailure`).
+//         registry.add(s);
+//     }
+//
+// The build finds every such file and calls its function when the chain is first used; nothing
+// else needs to change. `DatenbankAnpassen1` runs the stretches in the order of their first step,
+// which is the hand-over from one procedure to the next.
+//
+// Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k)`:
+// the base structure and its rows (version 0), then the real chain up to version k.
+namespace Upgrade {
+
+struct ProgramVersion
+{
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+    // Major × 100000000 + Minor × 10000 + Revision.
+    double number() const { return major * 100000000.0 + minor * 10000.0 + revision; }
+};
+// The version of this program (a build property); tests may set another one.
+ProgramVersion runningVersion();
+void setRunningVersion(const std::optional<ProgramVersion> &v);
+
+// The row pass of a step: runs inside the step's transaction on the plant connection.
+using RowPass = std::function<DbError(const QSqlDatabase &db)>;
+
+struct Step
+{
+    Step() = default;
+    Step(int number, QList<Schema::Change> structure = {}, RowPass rows = {}, QList<Schema::Change> structureAfter = {},
+         bool storesProgramVersion = true)
+        : number(number), structure(std::move(structure)), rows(std::move(rows)),
+          structureAfter(std::move(structureAfter)), storesProgramVersion(storesProgramVersion)
+    {
+    }
+
+    int number = 0;
+    QList<Schema::Change> structure;
+    RowPass rows;
+    // Structure changes after the row pass (a step that moves values through a temporary field).
+    QList<Schema::Change> structureAfter;
+    // Some steps store only the structure version, not the program's.
+    bool storesProgramVersion = true;
+};
+
+// Where a failure happened.
+struct Failure
+{
+    enum class Where { ReadingVersion, Step, StoringVersion, StoringProgramVersion, CheckingProgramVersion };
+    Where where = Where::Step;
+    int version = 0; // `DBVersion` at the failure: the failed step's number
+    DbError error;
+    QString path; // the plant database file, as the messages name it
+};
+
+enum class Outcome {
+    Completed,  // every due step ran (or none was due)
+    Stopped,    // the chain stopped at a failed step; the plant opens at the version reached
+    EndProgram, // the caller must end the program (`ProgrammBeenden` with 0)
+};
+
+struct Stretch
+{
+    QString procedure; // "DatenbankAnpassen1", "DatenbankAnpassen2", ...
+    int first = 0;
+    int last = 0;
+    QList<Step> steps;
+    // Shows the stretch's messages and decides; empty means `generalFailure`.
+    std::function<Outcome(const Failure &)> onFailure;
+};
+
+class Registry
+{
+public:
+    void add(const Stretch &s);
+    // Ordered by first step.
+    const QList<Stretch> &stretches() const { return m_stretches; }
+    const Step *step(int number) const;
+    const Stretch *stretchOf(int number) const;
+    // The version a plant has after the whole chain (highest step + 1).
+    int currentVersion() const;
+
+    // The registry with every stretch of the build registered.
+    static const Registry &instance();
+
+private:
+    QList<Stretch> m_stretches;
+};
+
+// The general upgrade message ("Bei der Anpassung der Datenbank ...") and EndProgram.
+Outcome generalFailure(const Failure &f);
+// The failure handling of `DatenbankAnpassen1` (steps 0-41, reading the version, the program
+// version check): a field that exists already stops the chain (Stopped); a file that cannot be
+// opened or written, a disk error and anything else end the program, each with its message.
+Outcome firstStretchFailure(const Failure &f);
+
+// `DatenbankAnpassen1`: brings the plant database at `path` up to the current version, showing
+// the chain's messages through `dialogs()`. Opens its own connection to the file and closes it
+// again. On `EndProgram` the caller ends the program without the backup reminder.
+Outcome DatenbankAnpassen1(const QString &path);
+// The same on a connection the caller holds (outside any transaction); `path` names the file in
+// messages.
+Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path);
+
+// The version stores, on the plant connection (inside the caller's transaction).
+DbError DatenbankversionSpeichern(const QSqlDatabase &db, int version);
+DbError ProgrammversionSpeichern(const QSqlDatabase &db);
+// `datenbankversion3` of the first `Betrieb2` row; an empty value counts as 0.
+std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error = nullptr);
+
+// Without messages: runs every due step from the stored version while it is below `upTo`.
+// Returns the failure, if any.
+std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
+// Runs one step with its version stores in one transaction.
+std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {});
+
+// The base structure: the 42 tables a plant database has at version 0, and their first rows.
+QList<Schema::Table> baseTables();
+QList<Schema::Change> baseRelations();
+DbError createBase(const QSqlDatabase &db);
+
+// A new plant file at version `version` (base, then the chain), opened under `connectionName`.
+DbError createPlantAtVersion(const QString &path, int version, const QString &connectionName);
+
+// Row helpers for row passes: every row of `table` (and only those matching `where`, an SQL
+// condition without outside values) gets the values.
+DbError setAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
+               const QString &where = {});
+// The key of the first row of `sql` (the old engine's "first row yielded"), or nothing.
+std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+} // namespace Upgrade

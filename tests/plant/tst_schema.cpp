@@ -1,0 +1,225 @@
+#include "plant/schema.h"
+#include "platform/db.h"
+#include "support/testenvironment.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Schema;
+
+Q_DECLARE_METATYPE(Schema::Field)
+
+class tst_schema : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+    QSqlDatabase db;
+
+    QVariant value(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(db);
+        if (Db::query(q, sql, values) || !q.next())
+            return QStringLiteral("<none>");
+        return q.value(0);
+    }
+
+    DbError applyAll(const QList<Change> &changes)
+    {
+        Transaction tx(db);
+        if (tx.beginError())
+            return tx.beginError();
+        if (DbError e = apply(db, changes))
+            return e;
+        return tx.commit();
+    }
+
+    Table parent()
+    {
+        return keyedTable(QStringLiteral("Eltern"),
+                          {integer(QStringLiteral("Nummer")), text(QStringLiteral("Name"), 10)});
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(!Db::create(env->tempPath(QStringLiteral("s.db")), QStringLiteral("s")));
+        db = Db::connection(QStringLiteral("s"));
+    }
+    void cleanup()
+    {
+        db = {};
+        Db::close(QStringLiteral("s"));
+        env.reset();
+    }
+
+    // Every type comes back from the file as it was defined, with its affinity right.
+    void fieldsRoundTrip_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<QVariant>("stored"); // a value written as text
+        QTest::addColumn<QString>("storage");
+        QTest::newRow("text keeps leading zeros") << text("a", 20) << QVariant("00123") << "text";
+        QTest::newRow("text refusing empty") << text("a", 5, false) << QVariant("x") << "text";
+        QTest::newRow("memo") << memo("a") << QVariant("00123") << "text";
+        QTest::newRow("byte") << byte("a") << QVariant("12") << "integer";
+        QTest::newRow("integer") << integer("a") << QVariant("-7") << "integer";
+        QTest::newRow("long") << longField("a") << QVariant("70000") << "integer";
+        QTest::newRow("single") << single("a") << QVariant("1.5") << "real";
+        QTest::newRow("double") << doubleField("a") << QVariant("2.25") << "real";
+        QTest::newRow("currency") << currency("a") << QVariant("15000") << "integer";
+        QTest::newRow("yes/no") << yesNo("a") << QVariant("-1") << "integer";
+        Field d = integer("a");
+        d.required = true;
+        d.defaultValue = 3;
+        QTest::newRow("required with default") << d << QVariant("4") << "integer";
+        Field c = currency("a");
+        c.defaultValue = 1.5;
+        QTest::newRow("currency default in units") << c << QVariant("0") << "integer";
+    }
+    void fieldsRoundTrip()
+    {
+        QFETCH(Field, field);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, storage);
+        const DbError e = applyAll({Change::createTable(keyedTable("T", {field}))});
+        QVERIFY2(!e, qPrintable(e.text));
+        const auto t = readTable(db, "T");
+        QVERIFY(t);
+        QCOMPARE(t->fields.size(), 2);
+        QCOMPARE(t->fields[0].type, Type::Counter);
+        Field back = t->fields[1];
+        QCOMPARE(back.type, field.type);
+        QCOMPARE(back.textSize(), field.textSize());
+        QCOMPARE(back.allowZeroLength, field.isText() ? field.allowZeroLength : false);
+        QCOMPARE(back.required, field.required);
+        QCOMPARE(back.defaultValue.toDouble(), field.defaultValue.toDouble());
+        QVERIFY(!Db::exec(db, "INSERT INTO T (a) VALUES (?)", {stored}));
+        QCOMPARE(value("SELECT typeof(a) FROM T").toString(), storage);
+        if (field.type == Type::Currency && !field.defaultValue.isNull()) {
+            QVERIFY(!Db::exec(db, "INSERT INTO T (Lnummer) VALUES (100)"));
+            QCOMPARE(value("SELECT a FROM T WHERE Lnummer = 100").toLongLong(), 15000);
+        }
+    }
+
+    // What the old engine refused is refused here too.
+    void refusedValues_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text too long") << text("a", 3) << QVariant("abcd");
+        QTest::newRow("zero length refused") << text("a", 3, false) << QVariant("");
+        QTest::newRow("memo zero length refused") << memo("a", false) << QVariant("");
+        QTest::newRow("byte 256") << byte("a") << QVariant(256);
+        QTest::newRow("byte -1") << byte("a") << QVariant(-1);
+        QTest::newRow("integer 32768") << integer("a") << QVariant(32768);
+        QTest::newRow("long 2^31") << longField("a") << QVariant(qlonglong(2147483648LL));
+        QTest::newRow("integer not a number") << integer("a") << QVariant("abc");
+    }
+    void refusedValues()
+    {
+        QFETCH(Field, field);
+        QFETCH(QVariant, value);
+        QVERIFY(!applyAll({Change::createTable(keyedTable("T", {field}))}));
+        QVERIFY(Db::exec(db, "INSERT INTO T (a) VALUES (?)", {value}).isError());
+        QVERIFY(!Db::exec(db, "INSERT INTO T (a) VALUES (NULL)"));
+    }
+
+    void textColumnsCompareWithoutCase()
+    {
+        Table t = keyedTable("T", {text("k", 10)});
+        t.indexes << Index{"k", {"k"}, true, false};
+        QVERIFY(!applyAll({Change::createTable(t)}));
+        QVERIFY(!Db::exec(db, "INSERT INTO T (k) VALUES ('Äpfel')"));
+        QVERIFY(Db::exec(db, "INSERT INTO T (k) VALUES ('äPFEL')").kind == DbError::Kind::DuplicateKey);
+        QCOMPARE(value("SELECT count(*) FROM T WHERE k = 'ÄPFEL'").toInt(), 1);
+    }
+
+    // A rebuilt table keeps its rows, its indexes, its relations and its key counter.
+    void rebuildKeepsEverything()
+    {
+        Table child = keyedTable("Kind", {longField("Eltern"), integer("Menge"), text("Notiz", 10)});
+        child.indexes << Index{"Menge", {"Menge", "Notiz"}, false, false};
+        QVERIFY(
+            !applyAll({Change::createTable(parent()), Change::createTable(child), relate("Eltern", "Kind", "Eltern")}));
+        QVERIFY(!Db::exec(db, "INSERT INTO Eltern (Nummer, Name) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+        QVERIFY(!Db::exec(db, "INSERT INTO Kind (Eltern, Menge, Notiz) VALUES (1, 5, 'x'), (2, 6, 'y')"));
+        QVERIFY(!Db::exec(db, "DELETE FROM Eltern WHERE Lnummer = 3"));
+
+        // Changing a type, dropping a field, rebuilding the parent by a new relation.
+        Field m = currency("Menge");
+        QVERIFY(!applyAll({Change::dropIndex("Kind", "Menge"), Change::alterField("Kind", m),
+                           Change::dropField("Kind", "Notiz"), Change::addField("Eltern", longField("Vorgänger")),
+                           Change::createRelation({"ElternEltern", "Eltern", "Lnummer", "Eltern", "Vorgänger"})}));
+        QCOMPARE(value("SELECT group_concat(Menge) FROM Kind").toString(), QString("50000,60000"));
+        QVERIFY(!hasField(db, "Kind", "Notiz"));
+        // The relation still holds on the rebuilt tables.
+        QVERIFY(Db::exec(db, "INSERT INTO Kind (Eltern) VALUES (99)").kind == DbError::Kind::ForeignKey);
+        QVERIFY(Db::exec(db, "DELETE FROM Eltern WHERE Lnummer = 1").kind == DbError::Kind::ForeignKey);
+        QVERIFY(Db::exec(db, "UPDATE Eltern SET Vorgänger = 42").kind == DbError::Kind::ForeignKey);
+        // Key 3 was used: the next row gets 4.
+        QVERIFY(!Db::exec(db, "INSERT INTO Eltern (Nummer) VALUES (4)"));
+        QCOMPARE(value("SELECT max(Lnummer) FROM Eltern").toInt(), 4);
+        QCOMPARE(relationsBetween(db, "Eltern", "Kind"), QStringList{"ElternKind"});
+
+        // Dropping the relation frees the reference again; its index goes with it.
+        QVERIFY(!applyAll({Change::dropRelation("ElternKind")}));
+        QVERIFY(!Db::exec(db, "INSERT INTO Kind (Eltern) VALUES (99)"));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name = 'Kind.ElternKind'").toInt(), 0);
+        QCOMPARE(readTable(db, "Kind")->indexes.size(), 1);
+    }
+
+    // A relation that existing rows break is refused whole.
+    void relationOverOrphansIsRefused()
+    {
+        QVERIFY(
+            !applyAll({Change::createTable(parent()), Change::createTable(keyedTable("Kind", {longField("Eltern")}))}));
+        QVERIFY(!Db::exec(db, "INSERT INTO Kind (Eltern) VALUES (7)"));
+        const DbError e = applyAll({relate("Eltern", "Kind", "Eltern")});
+        QCOMPARE(e.kind, DbError::Kind::ForeignKey);
+        QVERIFY(readRelations(db).isEmpty());
+        QCOMPARE(value("SELECT count(*) FROM Kind").toInt(), 1);
+    }
+
+    void errorsOfTheOldEngine_data()
+    {
+        QTest::addColumn<QList<Change>>("changes");
+        QTest::addColumn<int>("code");
+        QTest::newRow("field exists") << QList<Change>{Change::addField("Eltern", integer("nummer"))}
+                                      << FieldExistsCode;
+        QTest::newRow("table exists") << QList<Change>{Change::createTable(parent())} << 3010;
+        QTest::newRow("indexed field dropped")
+            << QList<Change>{Change::createIndex("Eltern", {"N", {"Name"}, false, false}),
+                             Change::dropField("Eltern", "Name")}
+            << 3280;
+        QTest::newRow("missing field") << QList<Change>{Change::dropField("Eltern", "Nichts")} << 3265;
+    }
+    void errorsOfTheOldEngine()
+    {
+        QFETCH(QList<Change>, changes);
+        QFETCH(int, code);
+        QVERIFY(!applyAll({Change::createTable(parent())}));
+        QCOMPARE(applyAll(changes).code, code);
+        QCOMPARE(readTable(db, "Eltern")->fields.size(), 3);
+    }
+
+    void renames()
+    {
+        QVERIFY(
+            !applyAll({Change::createTable(parent()), Change::createTable(keyedTable("Kind", {longField("E")})),
+                       relate("Eltern", "Kind", "E"), Change::createIndex("Eltern", {"Name", {"Name"}, true, false})}));
+        const DbError e =
+            applyAll({Change::renameField("Kind", "E", "Eltern"), Change::renameTable("Eltern", "Vater")});
+        QVERIFY2(!e, qPrintable(e.text));
+        QCOMPARE(readRelations(db).value(0), (Relation{"ElternKind", "Vater", "Lnummer", "Kind", "Eltern"}));
+        QVERIFY(Db::exec(db, "INSERT INTO Kind (Eltern) VALUES (5)").kind == DbError::Kind::ForeignKey);
+        const auto t = readTable(db, "Vater");
+        QCOMPARE(t->indexes.size(), 2);
+        QCOMPARE(t->indexes[1], (Index{"Name", {"Name"}, true, false}));
+    }
+};
+
+QTEST_MAIN(tst_schema)
+#include "tst_schema.moc"

@@ -1,0 +1,293 @@
+#include "plant/upgrade.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+#include "support/testenvironment.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The driver of the upgrade chain: which steps run, the version stores, the failure handling.
+class tst_upgradechain : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+    QString path;
+    const QString conn = QStringLiteral("plant");
+
+    QSqlDatabase db() { return Db::connection(conn); }
+
+    QVariant value(const QString &sql)
+    {
+        QSqlQuery q(db());
+        if (Db::query(q, sql) || !q.next())
+            return QStringLiteral("<none>");
+        return q.value(0);
+    }
+
+    void makePlant(int version)
+    {
+        const DbError e = Upgrade::createPlantAtVersion(path, version, conn);
+        QVERIFY2(!e, qPrintable(e.text));
+    }
+
+    // Runs the driver on the file as a plant opening does, with the test's own connection closed.
+    Upgrade::Outcome runDriver()
+    {
+        Db::close(conn);
+        const auto o = Upgrade::DatenbankAnpassen1(path);
+        if (QFile::exists(path))
+            Db::openExisting(path, conn);
+        return o;
+    }
+
+    QString structureDump()
+    {
+        QStringList out;
+        QSqlQuery q(db());
+        Db::query(q, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        while (q.next())
+            out << q.value(2).toString();
+        for (const auto &r : Schema::readRelations(db()))
+            out << r.name;
+        return out.join('\n');
+    }
+
+    int current() { return Upgrade::Registry::instance().currentVersion(); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        g().Programmpfad = env->programDir();
+        g().MeldungTitel2 = "Titel2";
+        g().MeldungTitel3 = "Titel3";
+        g().MeldungTitel5 = "Titel5";
+        path = env->dataDir() + "/Test.0001";
+        Upgrade::setRunningVersion(Upgrade::ProgramVersion{1, 0, 0});
+    }
+    void cleanup()
+    {
+        Db::close(conn);
+        Upgrade::setRunningVersion(std::nullopt);
+        env.reset();
+    }
+
+    // The chain runs from the stored version to the end, storing both versions after each step.
+    void runsTheDueStepsOnly_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::newRow("new plant") << 0;
+        QTest::newRow("half way") << 9;
+        QTest::newRow("last step") << -1; // current - 1
+    }
+    void runsTheDueStepsOnly()
+    {
+        QFETCH(int, start);
+        if (start < 0)
+            start = current() - 1;
+        makePlant(start);
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), start);
+        QVERIFY(!Db::exec(db(), "UPDATE Betrieb2 SET programmversion1 = NULL"));
+        QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), current());
+        QCOMPARE(value("SELECT programmversion1 FROM Betrieb2").toInt(), 1);
+        QCOMPARE(env->dialogs().shown().size(), 0);
+    }
+
+    // A current plant, a newer one and a negative version run no step and are not changed.
+    void noStepDue_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("version");
+        QTest::newRow("current") << 0 << 0;
+        QTest::newRow("newer than the program") << 5 << 0;
+        QTest::newRow("negative") << 0 << -3;
+    }
+    void noStepDue()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, version);
+        makePlant(1 << 20);
+        const int stored = version ? version : current() + offset;
+        QVERIFY(!Db::exec(db(),
+                          "UPDATE Betrieb2 SET datenbankversion3 = ?, programmversion1 = 1, "
+                          "programmversion2 = 0, programmversion3 = 0",
+                          {stored}));
+        const QString before = structureDump();
+        QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), stored);
+        QCOMPARE(structureDump(), before);
+    }
+
+    void emptyVersionCountsAsZero()
+    {
+        makePlant(0);
+        QVERIFY(!Db::exec(db(), "UPDATE Betrieb2 SET datenbankversion3 = NULL"));
+        QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), current());
+        QCOMPARE(value("SELECT Journaljahr FROM Betrieb2").toInt(), 2006);
+    }
+
+    // A plant last upgraded by a newer program: the warning, and nothing written back.
+    void newerProgramWarns_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("newer major") << 2 << 0 << true;
+        QTest::newRow("newer minor") << 1 << 1 << true;
+        QTest::newRow("same") << 1 << 0 << false;
+        QTest::newRow("older") << 0 << 9 << false;
+    }
+    void newerProgramWarns()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(bool, warns);
+        makePlant(1 << 20);
+        QVERIFY(!Db::exec(db(), "UPDATE Betrieb2 SET programmversion1 = ?, programmversion2 = ?, programmversion3 = 0",
+                          {major, minor}));
+        if (warns)
+            env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                         "ACHTUNG: Ihre Datenbank gehört zu einer neueren Programmversion.\n\nDiese "
+                                         "Datenbank wurde nicht mit dieser Programmversion erstellt");
+        QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(env->dialogs().shown().size(), warns ? 1 : 0);
+        if (warns) {
+            QCOMPARE(env->dialogs().shown()[0].title, QString("Titel5"));
+            QCOMPARE(env->dialogs().shown()[0].icon, Dialogs::Icon::Exclamation);
+        }
+        QCOMPARE(value("SELECT programmversion1 FROM Betrieb2").toInt(), major);
+    }
+
+    // A field that a step adds exists already: message A, the chain stops, nothing of the step
+    // stays, and the same happens at the next opening.
+    void versionMismatchStops()
+    {
+        makePlant(10);
+        QVERIFY(!Db::exec(db(), "ALTER TABLE Artikel ADD COLUMN TankstellenArtikel SMALLINT"));
+        const QString before = structureDump();
+        for (int opening = 0; opening < 2; ++opening) {
+            env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                         "Die Versionsnummer Ihrer Datenbank entspricht nicht den Tabellenfeldern.\n\n"
+                                         "Das Feld 'TankstellenArtikel' ist in der Tabelle 'Artikel' bereits "
+                                         "definiert.");
+            QCOMPARE(runDriver(), Upgrade::Outcome::Stopped);
+            QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), 10);
+            QVERIFY(!Schema::hasField(db(), "Artikel", "BarCode"));
+            QCOMPARE(structureDump(), before);
+        }
+        QCOMPARE(env->dialogs().shown()[0].title, QString("Titel2"));
+    }
+
+    // Any other failure inside a step: message E names the version the step was to reach, the
+    // program must end, and the plant is exactly as before the step.
+    void failedStepLeavesThePlantAsItWas()
+    {
+        makePlant(4);
+        // Step 4 needs a unit for its built-in measured value.
+        QVERIFY(!Db::exec(db(), "PRAGMA foreign_keys = OFF"));
+        QVERIFY(!Db::exec(db(), "DELETE FROM Einheiten"));
+        QVERIFY(!Db::exec(db(), "UPDATE Artikel SET Einheit = NULL"));
+        const QString before = structureDump();
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, "Bei der Anpassung der Datenbank '" + path +
+                                                              "' auf die Datenbankversion 5 ist ein Fehler 3021 "
+                                                              "aufgetreten.\n\n");
+        QCOMPARE(runDriver(), Upgrade::Outcome::EndProgram);
+        QVERIFY(env->dialogs().texts()[0].endsWith(".\n\nDas Programm muss neu gestartet werden."));
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), 4);
+        QCOMPARE(value("SELECT count(*) FROM Messwerte").toInt(), 0);
+        QCOMPARE(structureDump(), before);
+    }
+
+    // A step that fails in the middle of its own work (after structure and some rows) keeps none.
+    void stepFailingHalfWayIsRolledBack()
+    {
+        makePlant(1);
+        QVERIFY(!Db::exec(db(), "INSERT INTO MesswerteStunde (Datum, Stunde) VALUES ('20240101', 1)"));
+        const QString before = structureDump();
+        Upgrade::Step failing(1, Schema::addFields("MesswerteStunde", {Schema::currency("Messwert21")}),
+                              [](const QSqlDatabase &d) {
+                                  if (DbError e = Upgrade::setAll(d, "MesswerteStunde", {{"Messwert21", 5}}))
+                                      return e;
+                                  return Db::exec(d, "INSERT INTO NichtDa VALUES (1)");
+                              });
+        const auto f = Upgrade::runStep(db(), failing, path);
+        QVERIFY(f);
+        QCOMPARE(f->version, 1);
+        QCOMPARE(structureDump(), before);
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), 1);
+        QCOMPARE(value("SELECT count(*) FROM MesswerteStunde").toInt(), 1);
+    }
+
+    // Files that are no plant: the general message, the program ends, the file is untouched.
+    void notAPlant_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("not SQLite") << "text"
+                                    << "auf die Datenbankversion 1 ist ein Fehler";
+        QTest::newRow("no Betrieb2") << "noBetrieb2"
+                                     << "no such table: Betrieb2";
+        QTest::newRow("Betrieb2 without row") << "emptyBetrieb2"
+                                              << "ist ein Fehler 3021 aufgetreten";
+    }
+    void notAPlant()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, part);
+        if (kind == "text") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(2048, 'x'));
+        } else {
+            makePlant(0);
+            QVERIFY(!Db::exec(db(), kind == "noBetrieb2" ? "DROP TABLE Betrieb2" : "DELETE FROM Betrieb2"));
+            Db::close(conn);
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, part);
+        Db::close(conn);
+        QCOMPARE(Upgrade::DatenbankAnpassen1(path), Upgrade::Outcome::EndProgram);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    // A file that cannot be written: message B, question C; Yes makes the next start open the
+    // general master-data template.
+    void cannotOpen_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void cannotOpen()
+    {
+        QFETCH(bool, yes);
+        makePlant(0);
+        Db::close(conn);
+        QVERIFY(Files::writeTextFile(g().Programmpfad + "/FERMO.DAT", "Test.0001\n"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, "Die Datenbank '" + path +
+                                                              "' kann nicht geöffnet werden.\n\nMögliche Ursachen "
+                                                              "sind:\n-Die Datenbank ist schreibgeschützt\n");
+        env->dialogs().expectMessage(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No,
+                                     "Soll beim nächsten Programmstart der erste Stammdatenbetrieb geladen werden?");
+        QCOMPARE(Upgrade::DatenbankAnpassen1(path), Upgrade::Outcome::EndProgram);
+        QCOMPARE(env->dialogs().shown()[1].title, QString("Titel3"));
+        QCOMPARE(env->dialogs().shown()[1].buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(*Files::readTextFile(g().Programmpfad + "/FERMO.DAT"),
+                 yes ? QString("Stammdaten allgemein.0000\n") : QString("Test.0001\n"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+QTEST_MAIN(tst_upgradechain)
+#include "tst_upgradechain.moc"
