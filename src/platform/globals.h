@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <QtGlobal>
 
 // The program-wide shared values. Each area adds the values it owns; tests reset them.
 struct Globals
@@ -105,6 +106,21 @@ struct Globals
     // Calibration factor of the measuring amplifier; nothing sets it.
     double Normfaktor = 0;
     // --- end of subsystem 1 --------------------------------------------------------------
+    // --- Form support, texts and languages ---
+    // Interface language: 1 Deutsch, 2 English, 3 Français, 4 Italiano, 5 Magyar.
+    int SpracheNr = 1;
+    // Arms the leave checks of the record windows (1 = armed) and holds their last outcome.
+    int KontrolleGlobal = 0;
+    int FehlerGlobal = 0;
+    int IstWin9x = 0;
+    // Write right of the catalogue tested last: -1 read only, 0 may write.
+    int NurLesenRecht = 0;
+    // The signed-on user: address key, rights string, and whether anyone signed on at all
+    // (a plant without user accounts has no sign-on and no rights string).
+    QString Rechte;
+    bool BenutzerAngemeldet = false;
+    // Set by the main window while it must not open the journal by itself.
+    bool SperreVorgaengeFensterStart = false;
 };
 
 Globals &g();

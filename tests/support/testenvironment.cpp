@@ -1,11 +1,13 @@
 #include "testenvironment.h"
 
 #include "common/hooks.h"
+#include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 
@@ -110,6 +112,12 @@ TestEnvironment::TestEnvironment()
     Clock::reset();
     g().Programmpfad = programDir();
     g().Datenpfad = dataDir();
+    // The program folder holds the texts the build made; a look-up without a German text fails
+    // the running test.
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programDir()).filePath(QStringLiteral("texte.db")));
+    Texte::setMissHandler([](const QString &key) {
+        QTest::qFail(qPrintable(QStringLiteral("no German text for %1").arg(key)), __FILE__, __LINE__);
+    });
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings.ini")));
     auto scripted = std::make_unique<ScriptedDialogs>();
     m_dialogs = scripted.get();
@@ -125,6 +133,8 @@ TestEnvironment::~TestEnvironment()
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings-after.ini")));
     Clock::reset();
     resetCommonHooks();
+    Texte::setMissHandler(nullptr);
+    Texte::schliessen();
     resetGlobals();
 }
 
