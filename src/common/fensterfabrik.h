@@ -11,7 +11,8 @@ class QWidget;
 // master-data tree, the journal's editors) without including it.
 namespace WindowFactory {
 
-// Makes the window; `parent` is the main window (or null). The window's `objectName` is its name.
+// Makes the window as a child of `parent`, the main window (or null); a dialog or a window that
+// sets Qt::Window stands on its own. The window's `objectName` is its name.
 using Factory = std::function<QWidget *(QWidget *parent)>;
 
 // A second registration of the same name replaces the first.

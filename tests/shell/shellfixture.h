@@ -9,6 +9,7 @@
 #include "shell/start.h"
 #include "support/testenvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -132,8 +133,8 @@ public:
         dateiSchreiben(programm(QStringLiteral("FERMO.DAT")), "Hof.0001\r\n");
         Start::hooksInstallieren();
         for (const QString &name : Fremdfenster)
-            WindowFactory::registerWindow(name, [name](QWidget *) {
-                auto *w = new QWidget;
+            WindowFactory::registerWindow(name, [name](QWidget *parent) {
+                auto *w = new QWidget(parent);
                 w->setObjectName(name);
                 return w;
             });
@@ -141,6 +142,9 @@ public:
     ~ShellWelt()
     {
         Start::zuruecksetzen();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!w->objectName().isEmpty())
+                delete w;
         for (const QString &name : Fremdfenster)
             WindowFactory::unregisterWindow(name);
         WindowFactory::unregisterWindow(QStringLiteral("Benutzerkonto"));
