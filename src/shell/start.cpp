@@ -87,7 +87,7 @@ void hooksInstallieren()
     Texte::protokollHook() = [](const QString &text) { ProtokollSchreiben(text); };
 
     WindowFactory::registerWindow(QStringLiteral("Protokoll"),
-                                  [](QWidget *) -> QWidget * { return new Shell::Protokoll; });
+                                  [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
     WindowFactory::registerWindow(QStringLiteral("logo"),
                                   [](QWidget *parent) -> QWidget * { return new logo(parent); });
 }
