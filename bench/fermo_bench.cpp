@@ -87,6 +87,20 @@ double startZeit(int runs)
         std::fprintf(stderr, "%s\n", qPrintable(e.text));
         return -1;
     }
+    // What the start reads that a chain still being built may not make yet; a failing statement
+    // means the chain has it already.
+    for (const char *sql :
+         {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
+          "Anmerkung TEXT)",
+          "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
+          "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
+          "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
+          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
+          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
+          "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
+          "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
+          "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
+        Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
     Db::close(QStringLiteral("bench_demo"));
     for (const QString &v : Start::vorlagen())
         QFile::copy(demo, QDir(programm).filePath(v));
@@ -106,7 +120,8 @@ double startZeit(int runs)
         Start::hooksInstallieren();
         QElapsedTimer t;
         t.start();
-        const bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible();
+        const bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
+                        g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
         zeiten << t.nsecsElapsed() / 1e6;
         Start::zuruecksetzen();
         for (const QString &name : QSqlDatabase::connectionNames())
