@@ -288,6 +288,20 @@ private slots:
         ::close(master);
     }
 
+    void damagedPlantIsLeftAsItWas()
+    {
+        ShellWelt w;
+        const QString kaputt = QDir(w.env.dataDir()).filePath("Kaputt.0001");
+        dateiSchreiben(kaputt, QByteArray("Das ist keine Datenbank.").repeated(100));
+        dateiSchreiben(w.programm("FERMO.DAT"), "Kaputt.0001\r\n");
+        // The upgrade finds no database, says so, and the program ends cleanly.
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Kaputt.0001");
+        QVERIFY(!Start::Main());
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
+        QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Kaputt.0001"));
+        QCOMPARE(dateiText(kaputt), QString(QByteArray("Das ist keine Datenbank.").repeated(100)));
+    }
+
     void closingTheMainWindowEndsCleanly()
     {
         ShellWelt w;
