@@ -370,7 +370,7 @@ QString fenster(int nr)
     if (nr >= 21 && nr <= 32)
         return Baum;
     for (const Zeile &z : tabelle())
-        if (z.nr == nr && (z.art == Art::Fenster || z.art == Art::Grafik || nr == 35))
+        if (z.nr == nr && z.art != Art::Vorgang && z.art != Art::Auswertung)
             return z.wert;
     return QString();
 }

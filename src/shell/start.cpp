@@ -1,6 +1,5 @@
 #include "start.h"
 
-#include "logo.h"
 #include "mdi0.h"
 #include "protokollfenster.h"
 
@@ -88,8 +87,6 @@ void hooksInstallieren()
 
     WindowFactory::registerWindow(QStringLiteral("Protokoll"),
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
-    WindowFactory::registerWindow(QStringLiteral("logo"),
-                                  [](QWidget *parent) -> QWidget * { return new logo(parent); });
 }
 
 MDI0 *hauptfenster()
