@@ -13,9 +13,15 @@ FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(paren
 {
     setObjectName(name);
     connect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
+    qApp->installEventFilter(this);
 }
 
-FensterBasis::~FensterBasis() = default;
+FensterBasis::~FensterBasis()
+{
+    // The controls outlive this part of the window; their end must not reach the handlers.
+    for (QWidget *w : m_got.keys() + m_lost.keys())
+        disconnect(w, &QObject::destroyed, this, nullptr);
+}
 
 QString FensterBasis::text(const QString &element, const QString &teil, const QString &eigenschaft, int protokoll) const
 {
@@ -62,14 +68,49 @@ QWidget *FensterBasis::registriert(QWidget *w) const
 
 void FensterBasis::focusWechsel(QWidget *alt, QWidget *neu)
 {
-    // Only moves between two controls of this window are control changes.
-    if (!alt || !neu || !isAncestorOf(alt) || !isAncestorOf(neu))
-        return;
+    const bool altHier = alt && isAncestorOf(alt);
+    const bool neuHier = neu && isAncestorOf(neu);
+    if (altHier && neuHier) {
+        planen(alt, neu);
+    } else if (neuHier && m_letzter && registriert(m_letzter) != registriert(neu)) {
+        // The focus comes back from a message box or another window to another control than
+        // the one that had it: that control is left now.
+        planen(m_letzter, neu);
+    }
+    if (neuHier)
+        m_letzter = neu;
+    else if (altHier)
+        m_letzter = alt;
+}
+
+void FensterBasis::planen(QWidget *alt, QWidget *neu)
+{
     m_warteschlange.append(qMakePair(QPointer<QWidget>(alt), QPointer<QWidget>(neu)));
     if (!m_geplant && !m_laeuft) {
         m_geplant = true;
         QMetaObject::invokeMethod(this, &FensterBasis::abarbeiten, Qt::QueuedConnection);
     }
+}
+
+bool FensterBasis::eventFilter(QObject *watched, QEvent *event)
+{
+    // The event that moved the focus is done when the next input arrives: the leave check
+    // runs before the release of a click or the next key reaches any control.
+    if (!m_warteschlange.isEmpty() && !m_laeuft) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            abarbeiten();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FensterBasis::DoEvents()

@@ -58,6 +58,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void spaltenAnwenden();
+
+    QMetaObject::Connection m_resetConnection;
     QLineEdit *m_edit;
     QTableView *m_view;
     LookupListModel *m_model;
