@@ -7,7 +7,13 @@
 
 #include "datacontrol.h"
 
+#include "lookupcombo.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(parent)
 {
@@ -44,6 +50,25 @@ bool FensterBasis::frage(const QString &element, const QString &eigenschaft, int
 void FensterBasis::feldFehler(QWidget *ctl)
 {
     FeldFehlerMelden(this, ctl);
+}
+
+void FensterBasis::ladenBeginnen()
+{
+    LadenVollstaendig = false;
+    for (auto *c : findChildren<LookupCombo *>()) {
+        c->setText({});
+        c->setTag({});
+    }
+    for (auto *e : findChildren<QLineEdit *>())
+        if (!qobject_cast<LookupCombo *>(e->parentWidget()))
+            e->clear();
+    for (auto *t : findChildren<QTextEdit *>())
+        t->clear();
+    for (auto *t : findChildren<QPlainTextEdit *>())
+        t->clear();
+    for (auto *b : findChildren<QAbstractButton *>())
+        if (b->isCheckable() && b->objectName().startsWith(QLatin1String("chk"), Qt::CaseInsensitive))
+            b->setChecked(false);
 }
 
 void FensterBasis::onGotFocus(QWidget *control, std::function<void()> handler)

@@ -40,6 +40,13 @@ public:
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void feldFehler(QWidget *ctl);
 
+    // Before a record is shown: every field is emptied, so that nothing of the record shown
+    // before stays where the new one has no value; until `ladenBeendet` the window must not
+    // save (`LadenVollstaendig` false).
+    void ladenBeginnen();
+    void ladenBeendet() { LadenVollstaendig = true; }
+    bool LadenVollstaendig = true;
+
     void onGotFocus(QWidget *control, std::function<void()> handler);
     void onLostFocus(QWidget *control, std::function<void()> handler);
     // Runs the focus events that are still queued (where the older code let pending events run).

@@ -255,6 +255,11 @@ void TestFormSupport::dataControlValidate()
     ablehnen = true;
     QVERIFY(!dat.refresh());
     QCOMPARE(dat.modus(), DataControl::Modus::Bearbeiten);
+    // Closing the window offers the row too.
+    QVERIFY(!dat.schliessen());
+    ablehnen = false;
+    QVERIFY(dat.schliessen());
+    QCOMPARE(ereignisse.mid(6), QStringList({"validate 6 at 2", "validate 10 at 2", "validate 10 at 2"}));
 }
 
 void TestFormSupport::dataControlNeuAmEnde()

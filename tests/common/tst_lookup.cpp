@@ -2,6 +2,7 @@
 #include "common/fensterbasis.h"
 #include "common/lookupcombo.h"
 #include "common/lookupfamilie.h"
+#include "common/lookuproutinen.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
@@ -123,6 +124,7 @@ private slots:
     void uebernehmenUndAnzeigen();
     void listen();
     void auswahl();
+    void ladenLeertFelder();
     void fokusfolge_data();
     void fokusfolge();
     void fokusMitEchterMeldung();
@@ -352,7 +354,7 @@ void TestLookup::listen()
     a.ListeLaden(w, 4); // an inactive article that the record refers to
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3, 4}));
     const LookupFamilie &e = Familien::Einheit();
-    e.ListeNeu(w);
+    EinheitListeNeu(w);
     QCOMPARE(keys(*w.dat("datEinheit")), (QList<qint64>{1, 2, 3}));
     // Entering a catalogue's look-up starts editing.
     w.SpeicherStatus = 0;
@@ -393,6 +395,25 @@ void TestLookup::auswahl()
     // Only tables of a fixed list can be named.
     QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 9, cbo, "Kunden"));
     QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
+}
+
+void TestLookup::ladenLeertFelder()
+{
+    // Nothing of the record shown before stays in a field the next record leaves empty.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Probefenster w;
+    EinheitListeNeu(w);
+    QCOMPARE(EinheitAnzeigen(2, w), 1);
+    w.txtA->setText("alt");
+    w.ladenBeginnen();
+    QVERIFY(!w.LadenVollstaendig);
+    QCOMPARE(w.txtA->text(), QString());
+    QCOMPARE(w.cbo("cboEinheit")->text(), QString());
+    QCOMPARE(w.cbo("cboEinheit")->tag(), QString());
+    w.ladenBeendet();
+    QVERIFY(w.LadenVollstaendig);
 }
 
 namespace {
