@@ -4,6 +4,7 @@
 
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
+#include "platform/globals.h"
 
 #include "datacontrol.h"
 
@@ -159,6 +160,8 @@ void FensterBasis::abarbeiten()
             const auto h = m_lost.value(verlassen);
             h();
         }
+        if (betreten && neu && neu->hasFocus())
+            g().EscapeAktiv = 0; // entering any field ends a pending Escape
         if (betreten && neu && neu->hasFocus() && m_got.contains(betreten)) {
             const auto h = m_got.value(betreten);
             h();
