@@ -77,7 +77,7 @@ void LookupCombo::spaltenAnwenden()
         return;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString f = m_dat->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
-        bool shown = false;
+        bool shown = m_columns.isEmpty(); // no columns chosen: all of them
         for (const QString &want : m_columns)
             shown = shown || want.compare(f, Qt::CaseInsensitive) == 0;
         m_view->setColumnHidden(c, !shown);

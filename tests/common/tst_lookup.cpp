@@ -128,6 +128,7 @@ private slots:
     void fokusfolge_data();
     void fokusfolge();
     void fokusMitEchterMeldung();
+    void fokusBeiAufgeklappterListe();
 };
 
 void TestLookup::pruefen_data()
@@ -471,7 +472,7 @@ struct Fokusprobe
         log.clear();
         return true;
     }
-    // A click as a user makes it: press and release with the event loop between them.
+    // A real click: press and release through the application, one right after the other.
     static void klick(QWidget *target) { QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5), 20); }
 };
 } // namespace
@@ -546,6 +547,37 @@ void TestLookup::fokusMitEchterMeldung()
     QTest::qWait(50);
     QCOMPARE(p.log.size(), 3);
     resetGlobals();
+}
+
+void TestLookup::fokusBeiAufgeklappterListe()
+{
+    // Choosing a row in the dropped-down list keeps the focus in the combo: no leave check.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Fokusprobe p;
+    LookupCombo *cbo = p.w.cbo("cboEinheit");
+    p.w.onLostFocus(cbo, [&] { p.log << "cbo lost"; });
+    p.w.onGotFocus(cbo, [&] { p.log << "cbo got"; });
+    QObject::connect(cbo, &LookupCombo::rowChosen, [&] {
+        EinheitUebernehmen(p.w);
+        p.log << "chosen " + cbo->tag();
+    });
+    QVERIFY(p.zeigen());
+    Fokusprobe::klick(cbo->lineEdit());
+    QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got"}));
+    EinheitListeNeu(p.w);
+    cbo->setListField("Bezeichnung");
+    cbo->dropDown();
+    QVERIFY(cbo->isDroppedDown());
+    QTableView *liste = cbo->listView();
+    QTRY_VERIFY(!liste->visualRect(liste->model()->index(2, 2)).isEmpty()); // laid out
+    const QRect zeile = liste->visualRect(liste->model()->index(2, 2));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zeile.center());
+    QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got", "chosen 3"}));
+    QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
+    QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
+    QVERIFY(!cbo->isDroppedDown());
 }
 
 QTEST_MAIN(TestLookup)
