@@ -125,6 +125,7 @@ private slots:
     void listen();
     void auswahl();
     void ladenLeertFelder();
+    void meldungenDesFensters();
     void fokusfolge_data();
     void fokusfolge();
     void fokusMitEchterMeldung();
@@ -415,6 +416,23 @@ void TestLookup::ladenLeertFelder()
     QCOMPARE(w.cbo("cboEinheit")->tag(), QString());
     w.ladenBeendet();
     QVERIFY(w.LadenVollstaendig);
+}
+
+void TestLookup::meldungenDesFensters()
+{
+    TestEnvironment env;
+    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."},
+                                        {"probe", "cmdlöschen", "", "frage", "Wirklich löschen?"}});
+    Probefenster w;
+    env.dialogs().expectMessage(Dialogs::Answer::Ok, "Speichern ging nicht.\n\n3022: doppelt");
+    w.fehlerMelden("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
+    QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
+    env.dialogs().expectMessage(Dialogs::Answer::Yes, "Wirklich löschen?");
+    QVERIFY(w.frage("cmdlöschen"));
+    env.dialogs().expectMessage(Dialogs::Answer::No);
+    QVERIFY(!w.frage("cmdlöschen"));
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(3));
 }
 
 namespace {
