@@ -293,7 +293,7 @@ Step step23()
                 [](const QSqlDatabase &db) {
                     return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Zapfsäule")},
                                       QStringLiteral("SELECT Lnummer FROM Zapfsäulen WHERE Aktiv = -1 ORDER BY "
-                                                     "kürzel COLLATE BINARY, Lnummer LIMIT 1"));
+                                                     "kürzel, Lnummer LIMIT 1"));
                 }};
 }
 
