@@ -6,6 +6,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/dienste.h"
+#include "common/diensteverbinden.h"
 #include "common/fenster.h"
 #include "common/fensterfabrik.h"
 #include "common/formsupport.h"
@@ -62,28 +63,14 @@ const QStringList &vorlagen()
 
 void hooksInstallieren()
 {
+    gemeinsameDiensteVerbinden();
     CommonHooks &h = commonHooks();
-    h.textlesen = [](const QString &f, const QString &e, const QString &t, const QString &p) {
-        try {
-            return Texte::textlesen(f, e, t, p);
-        } catch (const DbError &) {
-            return QString(); // no text database: the callers' own wording stays
-        }
-    };
     h.hauptfenster = []() -> QWidget * { return fenster().data(); };
     h.programmEnde = [] { beenden(); };
     h.datenbankAnpassen = datenbankAnpassen;
     if (!h.betriebeZeigen)
         h.betriebeZeigen = [] { WindowFactory::open(QStringLiteral("Betriebe")); };
-    FormSupport::betriebDatenbank() = [] {
-        DbError e;
-        const QSqlDatabase db = Betrieb::datenbank(&e);
-        if (e)
-            throw e;
-        return db;
-    };
     FormSupport::vorgaengeFensterLaden() = [] { WindowFactory::open(QStringLiteral("vorgänge")); };
-    Texte::protokollHook() = [](const QString &text) { ProtokollSchreiben(text); };
 
     WindowFactory::registerWindow(QStringLiteral("Protokoll"),
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
