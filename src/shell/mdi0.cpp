@@ -227,9 +227,9 @@ void MDI0::absturzmarkePruefen()
 {
     const Globals &gl = g();
     if (!Programmstatus::sauberBeendet() && !gl.Befehlszeile.toUpper().contains(QStringLiteral("/D"))) {
-        const QString text = textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende1")) +
+        const QString text = Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende1"), {}, {}) +
                              QStringLiteral("\n\n") +
-                             textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende2"));
+                             Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende2"), {}, {});
         if (dialogs().message(text, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                               Dialogs::Answer::No) == Dialogs::Answer::Yes) {
             int fehler = 0;
@@ -237,7 +237,7 @@ void MDI0::absturzmarkePruefen()
             if (Start::beendet())
                 return;
             if (fehler == 1)
-                dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3")),
+                dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3"), {}, {}),
                                   gl.MeldungTitel5, Dialogs::Icon::Information);
         }
     }
