@@ -287,6 +287,22 @@ private slots:
         QCOMPARE(dateiText(s.welt.programm("STATUS.DAT")), QStringLiteral("0"));
     }
 
+    void endWithADueBackupOpensThePlantWindow()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(), {"UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"});
+        QVERIFY(Start::Main());
+        w.dialogs().expectMessage(Dialogs::Answer::Yes, "ACHTUNG: Dieser Betrieb wurde noch nie gesichert.");
+        Start::hauptfenster()->mnu_WerkzeugKlick("symeingabeende");
+        QVERIFY(!Start::beendet());
+        QCOMPARE(g().SicherungStarten, 1);
+        QVERIFY(WindowFactory::find("Betriebe"));
+        // Closing the main window asks again and, answered the same way, keeps it open.
+        w.dialogs().expectMessage(Dialogs::Answer::Yes, "ACHTUNG");
+        QVERIFY(!Start::hauptfenster()->close());
+        QVERIFY(Start::hauptfenster()->isVisible());
+    }
+
     void helpAndLinksOpenWithTheDesktop()
     {
         Gestartet s;
