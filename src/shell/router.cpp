@@ -145,11 +145,6 @@ const QList<Zeile> &tabelle()
     return t;
 }
 
-bool istStamm()
-{
-    return g().Betriebsdatei.right(4) == u"0000";
-}
-
 // True when the query finds a row, and when it cannot run at all: the window then opens and
 // reports its own errors.
 bool findet(const QString &sql)
@@ -179,7 +174,7 @@ bool pruefen(const Pruefung &p)
 
 void vorgang(const Zeile &z)
 {
-    if (istStamm()) {
+    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
     }
@@ -203,7 +198,7 @@ void fensterZeigen(const Zeile &z)
         WindowFactory::open(z.wert);
         return;
     }
-    if (istStamm())
+    if (Betrieb::istStammbetrieb(g().Betriebsdatei))
         InfoStammbetrieb();
     if (z.nr >= 17 && AndereFensterOffen(0))
         return;
@@ -215,7 +210,7 @@ void fensterZeigen(const Zeile &z)
 
 void auswertung(const Zeile &z)
 {
-    if (istStamm()) {
+    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
     }
@@ -393,7 +388,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
             ProgrammBeenden(1);
         break;
     case Art::Grafik:
-        if (istStamm()) {
+        if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
             LeiderStammbetrieb();
             break;
         }
