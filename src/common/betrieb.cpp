@@ -178,10 +178,19 @@ void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString 
     const CommonHooks &h = commonHooks();
     if (!h.kennwortPruefen)
         return;
-    if (h.kennwortPruefen(kennwort, gespeichert) || h.kennwortPruefen(QStringLiteral("ohneSperre"), gespeichert))
+    bool aufgegeben = false;
+    try {
+        if (h.kennwortPruefen(kennwort, gespeichert) || h.kennwortPruefen(QStringLiteral("ohneSperre"), gespeichert))
+            return;
+        const QString panel = QStringLiteral(" Betrieb: ") + Betrieb::nameOhneErweiterung(datei);
+        aufgegeben = !h.kennwortEingabe || !h.kennwortEingabe(panel, gespeichert);
+    } catch (const DbError &e) {
+        // The caller goes on with the plant it opened.
+        dialogs().message(QStringLiteral("Fehler %1 bei der Abfrage des Kennwortes.").arg(e.code), g().MeldungTitel2,
+                          Dialogs::Icon::Critical);
         return;
-    const QString panel = QStringLiteral(" Betrieb: ") + Betrieb::nameOhneErweiterung(datei);
-    if (!h.kennwortEingabe || !h.kennwortEingabe(panel, gespeichert))
+    }
+    if (aufgegeben)
         ProgrammBeenden(0);
 }
 

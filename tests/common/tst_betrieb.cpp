@@ -414,6 +414,35 @@ private slots:
         QCOMPARE(ended, ends ? 1 : 0);
     }
 
+    void kennwortAbfragenFailureIsReportedAndTheCallerGoesOn_data()
+    {
+        QTest::addColumn<bool>("inPrompt");
+        QTest::newRow("check fails") << false;
+        QTest::newRow("prompt fails") << true;
+    }
+    void kennwortAbfragenFailureIsReportedAndTheCallerGoesOn()
+    {
+        QFETCH(bool, inPrompt);
+        makePlant(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        const DbError fault = DbError::make(DbError::Kind::Other, 5, QStringLiteral("gesperrt"));
+        commonHooks().kennwortPruefen = [&](const QString &, const QString &) {
+            if (!inPrompt)
+                throw fault;
+            return false;
+        };
+        commonHooks().kennwortEingabe = [&](const QString &, const QString &) -> bool { throw fault; };
+        int ended = 0;
+        commonHooks().programmEnde = [&] { ++ended; };
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 5 bei der Abfrage des Kennwortes."));
+        QVERIFY(BetriebOeffnen());
+        QCOMPARE(dlg().shown().size(), 1);
+        QCOMPARE(dlg().shown().first().text, QStringLiteral("Fehler 5 bei der Abfrage des Kennwortes."));
+        QCOMPARE(dlg().shown().first().title, QStringLiteral("Titel2"));
+        QCOMPARE(dlg().shown().first().icon, Dialogs::Icon::Critical);
+        QCOMPARE(ended, 0);
+    }
+
     // --- Listing plants ------------------------------------------------------------------
     void betriebeAuflisten_data()
     {
