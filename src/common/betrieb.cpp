@@ -93,6 +93,13 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
         target = v->toString();
 }
 
+// A file that is no database at all, or a database whose pages are damaged.
+bool beschaedigt(const DbError &e)
+{
+    constexpr int sqliteCorrupt = 11;
+    return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == sqliteCorrupt;
+}
+
 // A damaged plant: the user may choose another one; otherwise the program ends cleanly. The
 // last-plant file is left alone, so a plant that is only unreachable for now opens next time.
 void betriebBeschaedigt(const QString &text)
@@ -156,7 +163,7 @@ bool BetriebOeffnen()
             throw error;
         einstellungenLaden(db, emailadresse);
     } catch (const DbError &e) {
-        if (e.kind == DbError::Kind::NotADatabase) {
+        if (beschaedigt(e)) {
             betriebBeschaedigt(QStringLiteral("Die Datenbank ") + gl.Betriebsdatei +
                                QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
         } else {
@@ -388,7 +395,7 @@ void DatenbankReorganisieren(int &fehler)
         dialogs().message(QStringLiteral("Zum Reorganisieren der Datenbank brauchen Sie mindestens so viel freien "
                                          "Festplattenspeicher wie für die Datenbank selbst."),
                           gl.MeldungTitel5, Dialogs::Icon::Information);
-    } else if (e.kind == DbError::Kind::NotADatabase) {
+    } else if (beschaedigt(e)) {
         betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
                            QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
     } else {

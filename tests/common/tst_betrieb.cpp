@@ -75,6 +75,29 @@ int count(const QString &path, const QString &table)
     return n;
 }
 
+// Overwrites the pages of a table with garbage: the file stays a database whose table is damaged.
+void damageTable(const QString &path, const QString &table)
+{
+    const QString c = QStringLiteral("damage");
+    QVERIFY(!Db::openExisting(path, c));
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        QSqlQuery q(Db::connection(c));
+        QVERIFY(!Db::query(q, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}));
+        QVERIFY(q.next());
+        page = q.value(0).toLongLong();
+        QVERIFY(!Db::query(q, QStringLiteral("PRAGMA page_size")));
+        QVERIFY(q.next());
+        pageSize = q.value(0).toLongLong();
+    }
+    Db::close(c);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((page - 1) * pageSize));
+    f.write(QByteArray(int(pageSize), '\xff'));
+}
+
 } // namespace
 
 class tst_betrieb : public QObject
@@ -358,6 +381,33 @@ private slots:
         QCOMPARE(Programmstatus::sauberBeendet(), !otherChosen);
         QCOMPARE(readAll(inProgram("FERMO.DAT")), QByteArray("Kaputt.0001\r\n"));
         QCOMPARE(readAll(inData("Kaputt.0001")), QByteArray(4096, 'x'));
+    }
+
+    void betriebOeffnenMalformedPlantIsDamaged()
+    {
+        makePlant(inData("Hof.0001"));
+        damageTable(inData("Hof.0001"), QStringLiteral("Betrieb1"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        commonHooks().andererBetriebWaehlen = [] { return true; };
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden."));
+        QVERIFY(!BetriebOeffnen());
+    }
+
+    void reorganisierenMalformedPlantIsDamaged()
+    {
+        makePlant(inData("Hof.0001"));
+        damageTable(inData("Hof.0001"), QStringLiteral("Kunden"));
+        const QByteArray before = readAll(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        commonHooks().andererBetriebWaehlen = [] { return true; };
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank des Betriebes Hof.0001 ist "
+                                                                "beschädigt und kann nicht verwendet werden."));
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(dlg().shown().size(), 1);
+        QCOMPARE(readAll(inData("Hof.0001")), before);
     }
 
     void betriebOeffnenOtherError()
