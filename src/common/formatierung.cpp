@@ -1,22 +1,11 @@
 #include "formatierung.h"
 
-#include <QLocale>
-
+#include <algorithm>
 #include <cmath>
 
 namespace Format {
 
 namespace {
-
-const QLocale &german()
-{
-    static const QLocale locale = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::DefaultNumberOptions);
-        return l;
-    }();
-    return locale;
-}
 
 struct Pattern
 {
@@ -45,13 +34,44 @@ QString zahl(double value, int decimals, bool grouping)
 {
     if (!std::isfinite(value))
         return QString();
-    QString s = german().toString(value, 'f', decimals);
-    if (!grouping)
-        s.remove(german().groupSeparator());
+    decimals = std::clamp(decimals, 0, 15);
+    // The value as it was typed or shown: 15 significant digits, so 1.005 (stored just below) is
+    // 1.005. Those decimal digits are then rounded half away from zero, as amounts are.
+    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const qsizetype ePos = e.indexOf(u'e');
+    QString digits = e.left(ePos).remove(u'.');
+    int point = e.mid(ePos + 1).toInt() + 1;
+    if (point < 0) {
+        digits.prepend(QString(-point, u'0'));
+        point = 0;
+    }
+    if (point > digits.size())
+        digits.append(QString(point - digits.size(), u'0'));
+    const qsizetype keep = point + decimals;
+    const bool up = keep < digits.size() && digits[keep] >= u'5';
+    digits = digits.left(keep).leftJustified(keep, u'0');
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        while (i >= 0 && digits[i] == u'9')
+            digits[i--] = u'0';
+        if (i >= 0)
+            digits[i] = QChar(digits[i].unicode() + 1);
+        else
+            digits.prepend(u'1');
+    }
+    QString whole = digits.left(digits.size() - decimals);
+    const QString frac = digits.right(decimals);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    if (grouping) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, u'.');
+    }
     // "-0,00" is shown as "0,00".
-    if (s.startsWith(u'-') && s.mid(1).remove(u'0').remove(u',').remove(u'.').isEmpty())
-        s.remove(0, 1);
-    return s;
+    const bool negative = value < 0 && (whole != u"0" || frac.count(u'0') != frac.size());
+    return (negative ? QStringLiteral("-") : QString()) + whole + (decimals > 0 ? u',' + frac : QString());
 }
 
 QString betrag(Currency value, int decimals, bool grouping)
