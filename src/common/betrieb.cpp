@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -418,8 +419,9 @@ std::optional<qint64> tageSeitSicherung()
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2 LIMIT 1")) || !q.next())
         return std::nullopt;
+    // A date that cannot be read must not silence the reminder for good: it counts as never.
     const QString datum = q.value(0).toString().trimmed();
-    if (datum.isEmpty() || datum == u"0")
+    if (!QDate::fromString(datum, QStringLiteral("yyyyMMdd")).isValid() || datum.size() != 8)
         return -1;
     return DatumDifferenz(Clock::today().toString(QStringLiteral("yyyyMMdd")), datum);
 }

@@ -697,6 +697,8 @@ private slots:
                                              << "0" << 0 << "noch nie gesichert." << false;
         QTest::newRow("8 days ago") << 1 << "Hof.0001"
                                     << "" << 8 << "seit 8 Tag(en) nicht mehr gesichert." << true;
+        QTest::newRow("unreadable date counts as never") << 1 << "Hof.0001"
+                                                         << "2024-03" << 0 << "noch nie gesichert." << false;
         QTest::newRow("7 days ago: no question") << 1 << "Hof.0001"
                                                  << "" << 7 << "" << false;
         QTest::newRow("template: no question") << 1 << "Hof.0000"
@@ -731,6 +733,7 @@ private slots:
             dlg().expectMessage(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No,
                                 question + "\n\nSoll die Datensicherung jetzt gestartet werden?");
         const bool endet = ProgrammBeenden(pruefen);
+        QCOMPARE(dlg().shown().size(), question.isEmpty() ? 0 : 1);
         if (!question.isEmpty()) {
             QCOMPARE(dlg().shown()[0].title, QStringLiteral("Titel7"));
             QCOMPARE(dlg().shown()[0].buttons, Dialogs::Buttons::YesNo);
