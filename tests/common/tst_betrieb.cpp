@@ -579,6 +579,23 @@ private slots:
         QCOMPARE(main.windowTitle(), g().Programmtitel + expected);
     }
 
+    void stammbetriebMeldungen()
+    {
+        commonHooks().textlesen = [](const QString &f, const QString &e, const QString &t, const QString &p) {
+            return f + "/" + e + "/" + t + "/" + p;
+        };
+        g().MeldungTitel5 = QStringLiteral("Titel5");
+        dlg().expectMessage(Dialogs::Answer::Ok, "Allgemein/infostamm//");
+        dlg().expectMessage(Dialogs::Answer::Ok, "Allgemein/leiderstamm//");
+        InfoStammbetrieb();
+        LeiderStammbetrieb();
+        QCOMPARE(dlg().shown().size(), 2);
+        QCOMPARE(dlg().shown()[0].title, QStringLiteral("Titel5"));
+        QCOMPARE(dlg().shown()[0].icon, Dialogs::Icon::Information);
+        QCOMPARE(dlg().shown()[1].title, QStringLiteral("Titel2"));
+        QCOMPARE(dlg().shown()[1].icon, Dialogs::Icon::Critical);
+    }
+
     void meldungstitel()
     {
         commonHooks().textlesen = [](const QString &f, const QString &e, const QString &, const QString &) {
