@@ -11,6 +11,7 @@ struct Pattern
 {
     int decimals = 0;
     bool grouping = false;
+    int wholeDigits = 1; // "000000" shows a time of day with its leading zero
 };
 
 Pattern parsePattern(const QString &pattern)
@@ -19,6 +20,7 @@ Pattern parsePattern(const QString &pattern)
     const qsizetype point = pattern.indexOf(u'.');
     const QString whole = point < 0 ? pattern : pattern.left(point);
     p.grouping = whole.contains(u',');
+    p.wholeDigits = std::max<int>(1, int(whole.count(u'0')));
     if (point >= 0) {
         for (qsizetype i = point + 1; i < pattern.size(); ++i) {
             if (pattern[i] == u'0' || pattern[i] == u'#')
@@ -26,6 +28,19 @@ Pattern parsePattern(const QString &pattern)
         }
     }
     return p;
+}
+
+// Pads the whole part of a formatted number with zeros to `digits` digits.
+QString mitNullen(QString s, int digits)
+{
+    const qsizetype start = s.startsWith(u'-') ? 1 : 0;
+    qsizetype end = s.indexOf(u',');
+    if (end < 0)
+        end = s.size();
+    const qsizetype have = end - start - s.mid(start, end - start).count(u'.');
+    if (have < digits)
+        s.insert(start, QString(digits - have, u'0'));
+    return s;
 }
 
 } // namespace
@@ -82,13 +97,13 @@ QString betrag(Currency value, int decimals, bool grouping)
 QString muster(double value, const QString &pattern)
 {
     const Pattern p = parsePattern(pattern);
-    return zahl(value, p.decimals, p.grouping);
+    return mitNullen(zahl(value, p.decimals, p.grouping), p.wholeDigits);
 }
 
 QString muster(Currency value, const QString &pattern)
 {
     const Pattern p = parsePattern(pattern);
-    return value.toString(std::min(p.decimals, 4), p.grouping);
+    return mitNullen(value.toString(std::min(p.decimals, 4), p.grouping), p.wholeDigits);
 }
 
 QString datum(const QDate &date)

@@ -15,7 +15,8 @@ namespace Format {
 QString zahl(double value, int decimals, bool grouping = false);
 // A money value, rounded commercially (half away from zero) to `decimals` decimals.
 QString betrag(Currency value, int decimals = 2, bool grouping = true);
-// The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none.
+// The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none, "000000"
+// shows at least six digits.
 QString muster(double value, const QString &pattern);
 QString muster(Currency value, const QString &pattern);
 
