@@ -336,6 +336,18 @@ private slots:
         QCOMPARE(g().LetztesJahr, Clock::today().year() + 1);
     }
 
+    void standardwerteLadenYearsFromDatedDocumentsOnly()
+    {
+        makePlant(inData("Hof.0001"),
+                  {"INSERT INTO \"Vorgänge\" VALUES (1, '')", "INSERT INTO \"Vorgänge\" VALUES (2, '00000101')",
+                   "INSERT INTO \"Vorgänge\" VALUES (3, '20190315')", "INSERT INTO \"Vorgänge\" VALUES (4, '20230101')",
+                   "INSERT INTO \"Vorgänge\" VALUES (5, 'x')"});
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        StandardwerteLaden();
+        QCOMPARE(g().ErstesJahr, 2019);
+        QCOMPARE(g().LetztesJahr, 2024);
+    }
+
     void standardwerteLadenKeepsValuesOfMissingRows()
     {
         makePlant(inData("Hof.0001"), {"INSERT INTO Kunden VALUES (7, -1)"});
