@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,13 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
         target = v->toString();
 }
 
+// A file that is no database at all, or a database whose pages are damaged.
+bool beschaedigt(const DbError &e)
+{
+    constexpr int sqliteCorrupt = 11;
+    return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == sqliteCorrupt;
+}
+
 // A damaged plant: the user may choose another one; otherwise the program ends cleanly. The
 // last-plant file is left alone, so a plant that is only unreachable for now opens next time.
 void betriebBeschaedigt(const QString &text)
@@ -156,7 +164,7 @@ bool BetriebOeffnen()
             throw error;
         einstellungenLaden(db, emailadresse);
     } catch (const DbError &e) {
-        if (e.kind == DbError::Kind::NotADatabase) {
+        if (beschaedigt(e)) {
             betriebBeschaedigt(QStringLiteral("Die Datenbank ") + gl.Betriebsdatei +
                                QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
         } else {
@@ -178,10 +186,19 @@ void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString 
     const CommonHooks &h = commonHooks();
     if (!h.kennwortPruefen)
         return;
-    if (h.kennwortPruefen(kennwort, gespeichert) || h.kennwortPruefen(QStringLiteral("ohneSperre"), gespeichert))
+    bool aufgegeben = false;
+    try {
+        if (h.kennwortPruefen(kennwort, gespeichert) || h.kennwortPruefen(QStringLiteral("ohneSperre"), gespeichert))
+            return;
+        const QString panel = QStringLiteral(" Betrieb: ") + Betrieb::nameOhneErweiterung(datei);
+        aufgegeben = !h.kennwortEingabe || !h.kennwortEingabe(panel, gespeichert);
+    } catch (const DbError &e) {
+        // The caller goes on with the plant it opened.
+        dialogs().message(QStringLiteral("Fehler %1 bei der Abfrage des Kennwortes.").arg(e.code), g().MeldungTitel2,
+                          Dialogs::Icon::Critical);
         return;
-    const QString panel = QStringLiteral(" Betrieb: ") + Betrieb::nameOhneErweiterung(datei);
-    if (!h.kennwortEingabe || !h.kennwortEingabe(panel, gespeichert))
+    }
+    if (aufgegeben)
         ProgrammBeenden(0);
 }
 
@@ -379,7 +396,7 @@ void DatenbankReorganisieren(int &fehler)
         dialogs().message(QStringLiteral("Zum Reorganisieren der Datenbank brauchen Sie mindestens so viel freien "
                                          "Festplattenspeicher wie für die Datenbank selbst."),
                           gl.MeldungTitel5, Dialogs::Icon::Information);
-    } else if (e.kind == DbError::Kind::NotADatabase) {
+    } else if (beschaedigt(e)) {
         betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
                            QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
     } else {
@@ -402,8 +419,9 @@ std::optional<qint64> tageSeitSicherung()
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2 LIMIT 1")) || !q.next())
         return std::nullopt;
+    // A date that cannot be read must not silence the reminder for good: it counts as never.
     const QString datum = q.value(0).toString().trimmed();
-    if (datum.isEmpty() || datum == u"0")
+    if (!QDate::fromString(datum, QStringLiteral("yyyyMMdd")).isValid() || datum.size() != 8)
         return -1;
     return DatumDifferenz(Clock::today().toString(QStringLiteral("yyyyMMdd")), datum);
 }

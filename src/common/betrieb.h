@@ -25,7 +25,8 @@ QString nameOhneErweiterung(const QString &datei);
 // Opens the plant: upgrade chain, plant settings into the shared values, built-in rows, plant
 // password. Reports its failures itself; false when the plant could not be opened.
 bool BetriebOeffnen();
-// The plant-password check; `kennwort` is the working password (`BetriebKennwort`).
+// The plant-password check; `kennwort` is the working password (`BetriebKennwort`). A failure of
+// the check is reported and the caller goes on.
 void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);
 
 // The plants of the data folder, as the plant window lists them.

@@ -10,11 +10,13 @@
 // changes the system's settings: decimal comma, thousands point, "dd.MM.yyyy", "HH:mm:ss".
 namespace Format {
 
-// A number with `decimals` decimals, optionally with thousands points.
+// A number with `decimals` decimals, optionally with thousands points; read to 15 significant
+// digits and rounded half away from zero, so 1.005 shows as 1,01.
 QString zahl(double value, int decimals, bool grouping = false);
 // A money value, rounded commercially (half away from zero) to `decimals` decimals.
 QString betrag(Currency value, int decimals = 2, bool grouping = true);
-// The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none.
+// The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none, "000000"
+// shows at least six digits.
 QString muster(double value, const QString &pattern);
 QString muster(Currency value, const QString &pattern);
 

@@ -65,12 +65,15 @@ std::optional<qint64> ersterSchluessel(const QSqlDatabase &db, const QString &sq
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
+// Documents whose date begins with a year; an empty or damaged date must not make a year list
+// start at year 0.
+const char *const MitJahr = "Datum1 GLOB '[1-9][0-9][0-9][0-9]*'";
+
 std::optional<int> jahr(const QSqlDatabase &db, const char *order)
 {
     QSqlQuery q(db);
-    const QString sql =
-        QStringLiteral("SELECT Datum1 FROM \"Vorgänge\" WHERE Datum1 IS NOT NULL ORDER BY Datum1 %1 LIMIT 1")
-            .arg(QLatin1String(order));
+    const QString sql = QStringLiteral("SELECT Datum1 FROM \"Vorgänge\" WHERE %1 ORDER BY Datum1 %2 LIMIT 1")
+                            .arg(QLatin1String(MitJahr), QLatin1String(order));
     if (Db::query(q, sql) || !q.next())
         return std::nullopt;
     bool ok = false;
@@ -89,7 +92,8 @@ void StandardwerteLaden()
         return;
 
     QSqlQuery probe(db);
-    if (!Db::query(probe, QStringLiteral("SELECT COUNT(*) FROM \"Vorgänge\"")) && probe.next()) {
+    if (!Db::query(probe, QStringLiteral("SELECT COUNT(*) FROM \"Vorgänge\" WHERE %1").arg(QLatin1String(MitJahr))) &&
+        probe.next()) {
         if (probe.value(0).toLongLong() == 0) {
             gl.ErstesJahr = Clock::today().year();
             gl.LetztesJahr = gl.ErstesJahr + 1;

@@ -75,6 +75,29 @@ int count(const QString &path, const QString &table)
     return n;
 }
 
+// Overwrites the pages of a table with garbage: the file stays a database whose table is damaged.
+void damageTable(const QString &path, const QString &table)
+{
+    const QString c = QStringLiteral("damage");
+    QVERIFY(!Db::openExisting(path, c));
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        QSqlQuery q(Db::connection(c));
+        QVERIFY(!Db::query(q, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}));
+        QVERIFY(q.next());
+        page = q.value(0).toLongLong();
+        QVERIFY(!Db::query(q, QStringLiteral("PRAGMA page_size")));
+        QVERIFY(q.next());
+        pageSize = q.value(0).toLongLong();
+    }
+    Db::close(c);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((page - 1) * pageSize));
+    f.write(QByteArray(int(pageSize), '\xff'));
+}
+
 } // namespace
 
 class tst_betrieb : public QObject
@@ -313,6 +336,18 @@ private slots:
         QCOMPARE(g().LetztesJahr, Clock::today().year() + 1);
     }
 
+    void standardwerteLadenYearsFromDatedDocumentsOnly()
+    {
+        makePlant(inData("Hof.0001"),
+                  {"INSERT INTO \"Vorgänge\" VALUES (1, '')", "INSERT INTO \"Vorgänge\" VALUES (2, '00000101')",
+                   "INSERT INTO \"Vorgänge\" VALUES (3, '20190315')", "INSERT INTO \"Vorgänge\" VALUES (4, '20230101')",
+                   "INSERT INTO \"Vorgänge\" VALUES (5, 'x')"});
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        StandardwerteLaden();
+        QCOMPARE(g().ErstesJahr, 2019);
+        QCOMPARE(g().LetztesJahr, 2024);
+    }
+
     void standardwerteLadenKeepsValuesOfMissingRows()
     {
         makePlant(inData("Hof.0001"), {"INSERT INTO Kunden VALUES (7, -1)"});
@@ -358,6 +393,33 @@ private slots:
         QCOMPARE(Programmstatus::sauberBeendet(), !otherChosen);
         QCOMPARE(readAll(inProgram("FERMO.DAT")), QByteArray("Kaputt.0001\r\n"));
         QCOMPARE(readAll(inData("Kaputt.0001")), QByteArray(4096, 'x'));
+    }
+
+    void betriebOeffnenMalformedPlantIsDamaged()
+    {
+        makePlant(inData("Hof.0001"));
+        damageTable(inData("Hof.0001"), QStringLiteral("Betrieb1"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        commonHooks().andererBetriebWaehlen = [] { return true; };
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden."));
+        QVERIFY(!BetriebOeffnen());
+    }
+
+    void reorganisierenMalformedPlantIsDamaged()
+    {
+        makePlant(inData("Hof.0001"));
+        damageTable(inData("Hof.0001"), QStringLiteral("Kunden"));
+        const QByteArray before = readAll(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        commonHooks().andererBetriebWaehlen = [] { return true; };
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank des Betriebes Hof.0001 ist "
+                                                                "beschädigt und kann nicht verwendet werden."));
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(dlg().shown().size(), 1);
+        QCOMPARE(readAll(inData("Hof.0001")), before);
     }
 
     void betriebOeffnenOtherError()
@@ -412,6 +474,35 @@ private slots:
         KennwortAbfragen(QStringLiteral("Hof Meier.0001"), QStringLiteral("form"), kennwort);
         QCOMPARE(panel, promptAnswer < 0 ? QString() : QStringLiteral(" Betrieb: Hof Meier"));
         QCOMPARE(ended, ends ? 1 : 0);
+    }
+
+    void kennwortAbfragenFailureIsReportedAndTheCallerGoesOn_data()
+    {
+        QTest::addColumn<bool>("inPrompt");
+        QTest::newRow("check fails") << false;
+        QTest::newRow("prompt fails") << true;
+    }
+    void kennwortAbfragenFailureIsReportedAndTheCallerGoesOn()
+    {
+        QFETCH(bool, inPrompt);
+        makePlant(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        const DbError fault = DbError::make(DbError::Kind::Other, 5, QStringLiteral("gesperrt"));
+        commonHooks().kennwortPruefen = [&](const QString &, const QString &) {
+            if (!inPrompt)
+                throw fault;
+            return false;
+        };
+        commonHooks().kennwortEingabe = [&](const QString &, const QString &) -> bool { throw fault; };
+        int ended = 0;
+        commonHooks().programmEnde = [&] { ++ended; };
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 5 bei der Abfrage des Kennwortes."));
+        QVERIFY(BetriebOeffnen());
+        QCOMPARE(dlg().shown().size(), 1);
+        QCOMPARE(dlg().shown().first().text, QStringLiteral("Fehler 5 bei der Abfrage des Kennwortes."));
+        QCOMPARE(dlg().shown().first().title, QStringLiteral("Titel2"));
+        QCOMPARE(dlg().shown().first().icon, Dialogs::Icon::Critical);
+        QCOMPARE(ended, 0);
     }
 
     // --- Listing plants ------------------------------------------------------------------
@@ -498,6 +589,23 @@ private slots:
         commonHooks().hauptfenster = [&] { return &main; };
         QCOMPARE(TitelzeileSetzen(), g().Programmtitel + expected);
         QCOMPARE(main.windowTitle(), g().Programmtitel + expected);
+    }
+
+    void stammbetriebMeldungen()
+    {
+        commonHooks().textlesen = [](const QString &f, const QString &e, const QString &t, const QString &p) {
+            return f + "/" + e + "/" + t + "/" + p;
+        };
+        g().MeldungTitel5 = QStringLiteral("Titel5");
+        dlg().expectMessage(Dialogs::Answer::Ok, "Allgemein/infostamm//");
+        dlg().expectMessage(Dialogs::Answer::Ok, "Allgemein/leiderstamm//");
+        InfoStammbetrieb();
+        LeiderStammbetrieb();
+        QCOMPARE(dlg().shown().size(), 2);
+        QCOMPARE(dlg().shown()[0].title, QStringLiteral("Titel5"));
+        QCOMPARE(dlg().shown()[0].icon, Dialogs::Icon::Information);
+        QCOMPARE(dlg().shown()[1].title, QStringLiteral("Titel2"));
+        QCOMPARE(dlg().shown()[1].icon, Dialogs::Icon::Critical);
     }
 
     void meldungstitel()
@@ -618,6 +726,8 @@ private slots:
                                              << "0" << 0 << "noch nie gesichert." << false;
         QTest::newRow("8 days ago") << 1 << "Hof.0001"
                                     << "" << 8 << "seit 8 Tag(en) nicht mehr gesichert." << true;
+        QTest::newRow("unreadable date counts as never") << 1 << "Hof.0001"
+                                                         << "2024-03" << 0 << "noch nie gesichert." << false;
         QTest::newRow("7 days ago: no question") << 1 << "Hof.0001"
                                                  << "" << 7 << "" << false;
         QTest::newRow("template: no question") << 1 << "Hof.0000"
@@ -652,6 +762,7 @@ private slots:
             dlg().expectMessage(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No,
                                 question + "\n\nSoll die Datensicherung jetzt gestartet werden?");
         const bool endet = ProgrammBeenden(pruefen);
+        QCOMPARE(dlg().shown().size(), question.isEmpty() ? 0 : 1);
         if (!question.isEmpty()) {
             QCOMPARE(dlg().shown()[0].title, QStringLiteral("Titel7"));
             QCOMPARE(dlg().shown()[0].buttons, Dialogs::Buttons::YesNo);

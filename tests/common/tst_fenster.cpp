@@ -325,6 +325,21 @@ private slots:
         QCOMPARE(index, 0);
     }
 
+    void reportEinstellungPerWindowAndSkipFlag()
+    {
+        QWidget kunden;
+        kunden.setObjectName("AusKunden");
+        QWidget artikel;
+        artikel.setObjectName("AusArtikel");
+        ReportEinstellungSpeichern(&kunden, "*** Eigene Liste", 0);
+        ReportEinstellungSpeichern(&kunden, "Übergangen", 1);
+        QCOMPARE(SettingsStore::instance().getText("LL_Auswertung", "AusKunden_LL"),
+                 QStringLiteral("*** Eigene Liste"));
+        QCOMPARE(ReportEinstellungLaden(&kunden, "Vorgabe", 0), QStringLiteral("*** Eigene Liste"));
+        QCOMPARE(ReportEinstellungLaden(&kunden, "Vorgabe", 1), QString());
+        QCOMPARE(ReportEinstellungLaden(&artikel, "Vorgabe", 0), QStringLiteral("Vorgabe"));
+    }
+
     void reportAuswahlNoTemplate()
     {
         g().Auswertungspfad.clear(); // no own folder: never the root of the file system
