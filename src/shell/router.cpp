@@ -394,8 +394,11 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
         }
         if (!pruefen(z.pruefung))
             break;
-        if (QWidget *w = WindowFactory::open(z.wert))
-            w->setFocus();
+        {
+            Sanduhr s;
+            if (QWidget *w = WindowFactory::open(z.wert))
+                w->setFocus();
+        }
         break;
     case Art::Auswertung:
         auswertung(z);
@@ -423,7 +426,7 @@ QUrl supportMail()
         QStringLiteral("Programm: ") + gl.Programmtitel + QStringLiteral("\r\nVersion: ") + v.programmversion +
         QStringLiteral(" vom ") + v.programmdatum + QStringLiteral("\r\nDatenbank: ") +
         QDir(gl.Datenpfad.trimmed()).filePath(gl.Betriebsdatei.trimmed()) + QStringLiteral("\r\nVersion: ") +
-        v.datenbankversion + QStringLiteral("\r\n\r\nAnfrage / Genaue Fehlerbeschreibung:");
+        v.datenbankversion + QStringLiteral("\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
     const QByteArray link = "mailto:" + QUrl::toPercentEncoding(Supportadresse, "@") +
                             "?subject=Support-Anfrage&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(link, QUrl::StrictMode);
