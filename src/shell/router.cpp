@@ -24,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace Router {
 
 namespace {
@@ -281,8 +283,16 @@ void einstellungenLoeschen()
             schemen.remove(f);
     }
     SettingsStore &s = SettingsStore::instance();
+    // The devices behind the port numbers and the log's password configure the installation;
+    // they are not the user's choices and stay.
+    QList<std::tuple<QString, QString, QVariant>> einrichtung;
+    for (const QString &abschnitt : {QStringLiteral("SerialPorts"), QStringLiteral("Protokoll")})
+        for (const QString &schluessel : s.keys(abschnitt))
+            einrichtung.append({abschnitt, schluessel, s.get(abschnitt, schluessel)});
     s.save(QStringLiteral("Section"), QStringLiteral("Test"), QStringLiteral("Test"));
     s.removeAll();
+    for (const auto &[abschnitt, schluessel, wert] : einrichtung)
+        s.save(abschnitt, schluessel, wert);
     s.sync();
 }
 

@@ -305,6 +305,7 @@ private slots:
         const QString schema = s.welt.programm("Schemen/Kunden.grx");
         dateiSchreiben(schema, "x");
         SettingsStore::instance().save("kunden_Settings", "Left", 100);
+        SettingsStore::instance().save("SerialPorts", "COM3", "/dev/ttyUSB0");
         if (datenordnerLeer) {
             // The data folder the program works with is empty; the plant is elsewhere.
             QDir(s.welt.env.tempPath("leer")).mkpath(".");
@@ -315,7 +316,9 @@ private slots:
         const bool ja = antwort == int(Dialogs::Answer::Yes);
         QCOMPARE(QFile::exists(schema), !ja || datenordnerLeer);
         QCOMPARE(SettingsStore::instance().get("kunden_Settings", "Left").isValid(), !ja);
-        QVERIFY(SettingsStore::instance().sections().isEmpty() == ja);
+        // The port devices are the installation's, not the user's choices.
+        QCOMPARE(SettingsStore::instance().getText("SerialPorts", "COM3"), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(SettingsStore::instance().sections().size() == 1, ja);
     }
 
     void endRefusedWhileThePlantWindowIsOpen()
