@@ -273,7 +273,8 @@ private slots:
     void signedOnUserGetsHerMenus()
     {
         ShellWelt w;
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')",
+                             "UPDATE Betrieb1 SET VorgaengeFensterStarten = 1"});
         WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
             auto *d = new QDialog(parent);
             QTimer::singleShot(0, d, [d] {
@@ -286,7 +287,23 @@ private slots:
         QCOMPARE(g().BenutzerName, QStringLiteral("Anna"));
         QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Betrieb: Hof, Benutzer: Anna");
         QVERIFY(!Start::hauptfenster()->werkzeug("Menü_Eingabe", "mnueingabebetrieb")->isEnabled());
+        // No journal right: the journal does not open by itself, though the plant asks for it.
         QVERIFY(g().SperreVorgaengeFensterStart);
+        QVERIFY(!WindowFactory::find("vorgänge"));
+    }
+
+    void crashMarkerThatCannotBeWritten()
+    {
+        ShellWelt w;
+        // A folder where the marker belongs: it cannot be written, as in a folder without rights.
+        QVERIFY(QDir(w.env.programDir()).mkdir("STATUS.DAT"));
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Sie haben kein Zugriffsrecht im Pfad: " + g().Programmpfad +
+                                                           ".\n\nDas Programm kann nicht ausgeführt werden.");
+        QVERIFY(!Start::Main());
+        QVERIFY(Start::beendet());
+        QCOMPARE(w.dialogs().shown().last().title, g().MeldungTitel2);
+        QCOMPARE(w.dialogs().shown().last().icon, Dialogs::Icon::Critical);
+        QVERIFY(QFileInfo(w.programm("STATUS.DAT")).isDir());
     }
 
     void keyReaderWithoutDevice()
