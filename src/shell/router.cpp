@@ -13,6 +13,7 @@
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
@@ -339,7 +340,7 @@ void system(MDI0 &mdi, const Zeile &z)
             break;
         }
     } else if (z.nr == 50) {
-        urlOeffnen()(QUrl::fromLocalFile(QDir(gl.Programmpfad).filePath(QStringLiteral("Hauptfenster.HTM"))));
+        urlOeffnen()(QUrl::fromLocalFile(Files::resolve(gl.Programmpfad, QStringLiteral("Hauptfenster.HTM"))));
     } else if (z.nr == 51) {
         logo dlg(&mdi);
         if (dlg.Form_Load())

@@ -197,6 +197,7 @@ private slots:
     {
         ShellWelt w;
         g().Betriebsdatei = "Hof.0001";
+        dateiSchreiben(w.programm("INFO.htm"), "<html></html>");
         logo l;
         QVERIFY(l.Form_Load());
         l.show();
@@ -205,7 +206,7 @@ private slots:
         Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
         QTest::keyClick(&l, Qt::Key_F1);
         Router::urlOeffnen() = alt;
-        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(w.programm("Info.HTM"))});
+        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(w.programm("INFO.htm"))});
         QVERIFY(l.isVisible());
         w.dialogs().expectMessage(Dialogs::Answer::Ok, "Systeminformationen sind momentan nicht verfügbar");
         l.cmdSysInfo->click();

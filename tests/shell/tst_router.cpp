@@ -354,6 +354,7 @@ private slots:
     void helpAndLinksOpenWithTheDesktop()
     {
         Gestartet s;
+        dateiSchreiben(s.welt.programm("hauptfenster.htm"), "<html></html>");
         QList<QUrl> geoeffnet;
         const auto alt = Router::urlOeffnen();
         Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
@@ -369,7 +370,8 @@ private slots:
         s.mdi->mnu_WerkzeugKlick("symhilfeinternet");
         Router::urlOeffnen() = alt;
         QCOMPARE(geoeffnet.size(), 3);
-        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("Hauptfenster.HTM")));
+        // The page is found whatever the case of its file name.
+        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("hauptfenster.htm")));
         const QUrl mail = geoeffnet[1];
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), Router::Supportadresse);
