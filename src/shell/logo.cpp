@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>

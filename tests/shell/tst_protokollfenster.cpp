@@ -211,6 +211,14 @@ private slots:
         w.dialogs().expectMessage(Dialogs::Answer::Ok, "Systeminformationen sind momentan nicht verfügbar");
         l.cmdSysInfo->click();
         QCOMPARE(w.dialogs().shown().last().title, g().Programmtitel);
+        // Where a system-information program starts, nothing is said and the window stays.
+        const auto ohne = logo::systemInfoStarten();
+        logo::systemInfoStarten() = [] { return true; };
+        const qsizetype gezeigt = w.dialogs().shown().size();
+        l.cmdSysInfo->click();
+        logo::systemInfoStarten() = ohne;
+        QCOMPARE(w.dialogs().shown().size(), gezeigt);
+        QVERIFY(l.isVisible());
         QTest::keyClick(&l, Qt::Key_Escape);
         QVERIFY(!l.isVisible());
     }
