@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -146,7 +145,7 @@ void logo::StartSysInfo()
 void logo::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        Router::urlOeffnen()(QUrl::fromLocalFile(QDir(g().Programmpfad).filePath(QStringLiteral("Info.HTM"))));
+        Router::urlOeffnen()(QUrl::fromLocalFile(Files::resolve(g().Programmpfad, QStringLiteral("Info.HTM"))));
         return;
     }
     if (event->key() == Qt::Key_Escape) {

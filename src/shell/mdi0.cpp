@@ -211,8 +211,11 @@ void MDI0::MDIForm_Load()
     variablen();
     if (!DateiVorhanden(gl.Programmpfad, Datei::Protokoll)) {
         const QString vorlage = Files::findNoCase(gl.Programmpfad, QStringLiteral("fermo1.exe"));
-        if (!vorlage.isEmpty())
-            QFile::copy(vorlage, Datei::imProgrammordner(Datei::Protokoll));
+        // The log has no password of its own: only its owner may read it, whatever the delivered
+        // copy's mode was.
+        const QString log = Datei::imProgrammordner(Datei::Protokoll);
+        if (!vorlage.isEmpty() && QFile::copy(vorlage, log))
+            QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
     }
     ProtokollSchreiben(QStringLiteral("Ferovia-Biogas wurde gestartet!"));
     eigeneReporteKorrigieren();

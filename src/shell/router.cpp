@@ -13,6 +13,7 @@
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
@@ -23,6 +24,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlQuery>
+
+#include <tuple>
 
 namespace Router {
 
@@ -281,8 +284,16 @@ void einstellungenLoeschen()
             schemen.remove(f);
     }
     SettingsStore &s = SettingsStore::instance();
+    // The devices behind the port numbers and the log's password configure the installation;
+    // they are not the user's choices and stay.
+    QList<std::tuple<QString, QString, QVariant>> einrichtung;
+    for (const QString &abschnitt : {QStringLiteral("SerialPorts"), QStringLiteral("Protokoll")})
+        for (const QString &schluessel : s.keys(abschnitt))
+            einrichtung.append({abschnitt, schluessel, s.get(abschnitt, schluessel)});
     s.save(QStringLiteral("Section"), QStringLiteral("Test"), QStringLiteral("Test"));
     s.removeAll();
+    for (const auto &[abschnitt, schluessel, wert] : einrichtung)
+        s.save(abschnitt, schluessel, wert);
     s.sync();
 }
 
@@ -329,7 +340,7 @@ void system(MDI0 &mdi, const Zeile &z)
             break;
         }
     } else if (z.nr == 50) {
-        urlOeffnen()(QUrl::fromLocalFile(QDir(gl.Programmpfad).filePath(QStringLiteral("Hauptfenster.HTM"))));
+        urlOeffnen()(QUrl::fromLocalFile(Files::resolve(gl.Programmpfad, QStringLiteral("Hauptfenster.HTM"))));
     } else if (z.nr == 51) {
         logo dlg(&mdi);
         if (dlg.Form_Load())
@@ -394,8 +405,11 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
         }
         if (!pruefen(z.pruefung))
             break;
-        if (QWidget *w = WindowFactory::open(z.wert))
-            w->setFocus();
+        {
+            Sanduhr s;
+            if (QWidget *w = WindowFactory::open(z.wert))
+                w->setFocus();
+        }
         break;
     case Art::Auswertung:
         auswertung(z);
@@ -423,7 +437,7 @@ QUrl supportMail()
         QStringLiteral("Programm: ") + gl.Programmtitel + QStringLiteral("\r\nVersion: ") + v.programmversion +
         QStringLiteral(" vom ") + v.programmdatum + QStringLiteral("\r\nDatenbank: ") +
         QDir(gl.Datenpfad.trimmed()).filePath(gl.Betriebsdatei.trimmed()) + QStringLiteral("\r\nVersion: ") +
-        v.datenbankversion + QStringLiteral("\r\n\r\nAnfrage / Genaue Fehlerbeschreibung:");
+        v.datenbankversion + QStringLiteral("\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
     const QByteArray link = "mailto:" + QUrl::toPercentEncoding(Supportadresse, "@") +
                             "?subject=Support-Anfrage&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(link, QUrl::StrictMode);

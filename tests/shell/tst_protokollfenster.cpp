@@ -197,6 +197,7 @@ private slots:
     {
         ShellWelt w;
         g().Betriebsdatei = "Hof.0001";
+        dateiSchreiben(w.programm("INFO.htm"), "<html></html>");
         logo l;
         QVERIFY(l.Form_Load());
         l.show();
@@ -205,11 +206,19 @@ private slots:
         Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
         QTest::keyClick(&l, Qt::Key_F1);
         Router::urlOeffnen() = alt;
-        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(w.programm("Info.HTM"))});
+        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(w.programm("INFO.htm"))});
         QVERIFY(l.isVisible());
         w.dialogs().expectMessage(Dialogs::Answer::Ok, "Systeminformationen sind momentan nicht verfügbar");
         l.cmdSysInfo->click();
         QCOMPARE(w.dialogs().shown().last().title, g().Programmtitel);
+        // Where a system-information program starts, nothing is said and the window stays.
+        const auto ohne = logo::systemInfoStarten();
+        logo::systemInfoStarten() = [] { return true; };
+        const qsizetype gezeigt = w.dialogs().shown().size();
+        l.cmdSysInfo->click();
+        logo::systemInfoStarten() = ohne;
+        QCOMPARE(w.dialogs().shown().size(), gezeigt);
+        QVERIFY(l.isVisible());
         QTest::keyClick(&l, Qt::Key_Escape);
         QVERIFY(!l.isVisible());
     }

@@ -209,6 +209,51 @@ private slots:
         QCOMPARE(s.mdi->mdiArea()->subWindowList().size(), 1);
     }
 
+    void hourglassWhileAWindowOpens_data()
+    {
+        QTest::addColumn<QString>("werkzeug");
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<bool>("sanduhr");
+        QTest::newRow("journal kind") << "MnuEingabeWiegung"
+                                      << "vorgänge" << true;
+        QTest::newRow("plant window") << "symeingabebetrieb"
+                                      << "Betriebe" << true;
+        QTest::newRow("addresses") << "symeingabekunden"
+                                   << "kunden" << true;
+        QTest::newRow("settings") << "mnueingabeeinstellungen"
+                                  << "ein" << true;
+        QTest::newRow("chart") << "symauswertunggrafik"
+                               << "grafik" << true;
+        QTest::newRow("evaluation") << "Menü_Auswertung_Kunden"
+                                    << "AusBaum" << true;
+        QTest::newRow("log viewer") << "Menü_System_Protokoll"
+                                    << "Protokoll" << false;
+        QTest::newRow("axle-scale takeover") << "Menue_SystemImportWaage"
+                                             << "ImportWaage" << false;
+    }
+    void hourglassWhileAWindowOpens()
+    {
+        QFETCH(QString, werkzeug);
+        QFETCH(QString, fenster);
+        QFETCH(bool, sanduhr);
+        Gestartet s;
+        Betrieb::schliessen();
+        aufBetrieb(s.plant(), {"INSERT INTO Grafiken (aktiv) VALUES (1)"});
+        auto gesehen = std::make_shared<std::optional<bool>>();
+        WindowFactory::registerWindow(fenster, [gesehen, fenster](QWidget *parent) {
+            const QCursor *c = QApplication::overrideCursor();
+            *gesehen = c && c->shape() == Qt::WaitCursor;
+            auto *w = new QWidget(parent);
+            w->setObjectName(fenster);
+            return w;
+        });
+        s.mdi->mnu_WerkzeugKlick(werkzeug);
+        Start::hooksInstallieren(); // the log viewer's own factory again
+        QVERIFY(gesehen->has_value());
+        QCOMPARE(**gesehen, sanduhr);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void evaluationsOpenTheTreeAtTheirNode()
     {
         Gestartet s;
@@ -260,6 +305,7 @@ private slots:
         const QString schema = s.welt.programm("Schemen/Kunden.grx");
         dateiSchreiben(schema, "x");
         SettingsStore::instance().save("kunden_Settings", "Left", 100);
+        SettingsStore::instance().save("SerialPorts", "COM3", "/dev/ttyUSB0");
         if (datenordnerLeer) {
             // The data folder the program works with is empty; the plant is elsewhere.
             QDir(s.welt.env.tempPath("leer")).mkpath(".");
@@ -270,7 +316,9 @@ private slots:
         const bool ja = antwort == int(Dialogs::Answer::Yes);
         QCOMPARE(QFile::exists(schema), !ja || datenordnerLeer);
         QCOMPARE(SettingsStore::instance().get("kunden_Settings", "Left").isValid(), !ja);
-        QVERIFY(SettingsStore::instance().sections().isEmpty() == ja);
+        // The port devices are the installation's, not the user's choices.
+        QCOMPARE(SettingsStore::instance().getText("SerialPorts", "COM3"), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(SettingsStore::instance().sections().size() == 1, ja);
     }
 
     void endRefusedWhileThePlantWindowIsOpen()
@@ -306,16 +354,24 @@ private slots:
     void helpAndLinksOpenWithTheDesktop()
     {
         Gestartet s;
+        dateiSchreiben(s.welt.programm("hauptfenster.htm"), "<html></html>");
         QList<QUrl> geoeffnet;
         const auto alt = Router::urlOeffnen();
         Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
-        g().Datenpfad = "/mnt/Daten & Co #1";
+        // A data folder whose name holds a blank, "&" and "#".
+        const QString ordner = s.welt.env.tempPath("Daten & Co #1");
+        QDir().mkpath(ordner);
+        betriebKopieren(ordner, "Hof.0001");
+        aufBetrieb(QDir(ordner).filePath("Hof.0001"),
+                   {"UPDATE Betrieb2 SET datenbankversion1 = 1, datenbankversion2 = 0, datenbankversion3 = 136"});
+        g().Datenpfad = ordner;
         s.mdi->mnu_WerkzeugKlick("symhilfehilfe");
         s.mdi->mnu_WerkzeugKlick("mnuhilfeemail");
         s.mdi->mnu_WerkzeugKlick("symhilfeinternet");
         Router::urlOeffnen() = alt;
         QCOMPARE(geoeffnet.size(), 3);
-        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("Hauptfenster.HTM")));
+        // The page is found whatever the case of its file name.
+        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("hauptfenster.htm")));
         const QUrl mail = geoeffnet[1];
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
         QCOMPARE(mail.path(), Router::Supportadresse);
@@ -323,9 +379,12 @@ private slots:
         const QUrlQuery q(mail);
         QCOMPARE(q.queryItemValue("subject"), QStringLiteral("Support-Anfrage"));
         const QString body = q.queryItemValue("body", QUrl::FullyDecoded);
-        QVERIFY2(body.contains("Datenbank: /mnt/Daten & Co #1/Hof.0001\r\n"), qPrintable(body));
-        QVERIFY(body.startsWith("Programm: " + g().Programmtitel + "\r\nVersion: "));
-        QVERIFY(body.endsWith("\r\n\r\nAnfrage / Genaue Fehlerbeschreibung:"));
+        // The request line follows a line break and one more line feed.
+        const Upgrade::ProgramVersion v = Upgrade::runningVersion();
+        QCOMPARE(body, "Programm: " + g().Programmtitel +
+                           QStringLiteral("\r\nVersion: %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
+                           " vom 01.12.2011\r\nDatenbank: " + ordner +
+                           "/Hof.0001\r\nVersion: 1.0.136\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
         QCOMPARE(q.queryItems().size(), 2);
         QCOMPARE(geoeffnet[2], QUrl(Router::Webadresse));
     }

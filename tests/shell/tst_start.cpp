@@ -91,18 +91,29 @@ private slots:
         QCOMPARE(g().Datenpfad, g().Programmpfad);
     }
 
+    void programType_data()
+    {
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("beschriftung");
+        QTest::newRow("biogas") << "Ferovia-Biogas" << 7 << "Biogas";
+        QTest::newRow("merchandise") << "Ferovia-Warenwirtschaft" << 3 << "Warenwirtschaft";
+        // The title is compared exactly; any other leaves the type at 0 and the label as it was.
+        QTest::newRow("other case") << "ferovia-biogas" << 0 << "Programm";
+        QTest::newRow("other title") << "Ferovia" << 0 << "Programm";
+    }
     void programType()
     {
+        QFETCH(QString, titel);
+        QFETCH(int, typ);
+        QFETCH(QString, beschriftung);
         ShellWelt w;
+        g().Programmtitel = titel;
         frmstart f;
         f.Form_Load();
-        if (g().Programmtitel == u"Ferovia-Biogas") {
-            QCOMPARE(g().ProgrammtypNr, 7);
-            QCOMPARE(f.lblprogrammname->text(), QStringLiteral("Biogas"));
-        } else {
-            QCOMPARE(g().ProgrammtypNr, 3);
-            QCOMPARE(f.lblprogrammname->text(), QStringLiteral("Warenwirtschaft"));
-        }
+        QCOMPARE(g().ProgrammtypNr, typ);
+        QCOMPARE(f.lblprogrammname->text(), beschriftung);
+        QCOMPARE(g().MeldungTitel5, titel + " " + Texte::textlesen("Allgemein", "pf5"));
     }
 
     void crashMarker_data()
@@ -175,6 +186,32 @@ private slots:
         QVERIFY(w.dialogs().shown().isEmpty());
     }
 
+    // The delivered empty log becomes the log; like a log made from nothing, only its owner may
+    // read it (it has no password of its own).
+    void logMadeFromTheDeliveredCopy()
+    {
+        ShellWelt w;
+        QFile::remove(w.programm("fermo1.dat"));
+        const QString kopie = w.programm("fermo1.exe");
+        {
+            const QString c = QStringLiteral("fermo1exe");
+            QVERIFY(!Db::create(kopie, c));
+            QVERIFY(!Db::exec(Db::connection(c), "CREATE TABLE Protokoll (status INTEGER, Benutzer TEXT, Datum TEXT, "
+                                                 "Zeit TEXT, Text TEXT)"));
+            QVERIFY(!Db::exec(Db::connection(c), "INSERT INTO Protokoll (status, Text) VALUES (0, 'ausgeliefert')"));
+            Db::close(c);
+        }
+        QFile::setPermissions(kopie, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QVERIFY(Start::Main());
+        QCOMPARE(wertAus(Protokoll::pfad(), "SELECT group_concat(Text, '|') FROM Protokoll").toString(),
+                 QStringLiteral("ausgeliefert|Ferovia-Biogas wurde gestartet!"));
+        QCOMPARE(QFile::permissions(Protokoll::pfad()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QVERIFY(QFile::exists(kopie));
+    }
+
     void lastPlantMissingOpensTheGeneralTemplate()
     {
         ShellWelt w;
@@ -236,7 +273,8 @@ private slots:
     void signedOnUserGetsHerMenus()
     {
         ShellWelt w;
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')",
+                             "UPDATE Betrieb1 SET VorgaengeFensterStarten = 1"});
         WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
             auto *d = new QDialog(parent);
             QTimer::singleShot(0, d, [d] {
@@ -249,7 +287,23 @@ private slots:
         QCOMPARE(g().BenutzerName, QStringLiteral("Anna"));
         QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Betrieb: Hof, Benutzer: Anna");
         QVERIFY(!Start::hauptfenster()->werkzeug("Menü_Eingabe", "mnueingabebetrieb")->isEnabled());
+        // No journal right: the journal does not open by itself, though the plant asks for it.
         QVERIFY(g().SperreVorgaengeFensterStart);
+        QVERIFY(!WindowFactory::find("vorgänge"));
+    }
+
+    void crashMarkerThatCannotBeWritten()
+    {
+        ShellWelt w;
+        // A folder where the marker belongs: it cannot be written, as in a folder without rights.
+        QVERIFY(QDir(w.env.programDir()).mkdir("STATUS.DAT"));
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Sie haben kein Zugriffsrecht im Pfad: " + g().Programmpfad +
+                                                           ".\n\nDas Programm kann nicht ausgeführt werden.");
+        QVERIFY(!Start::Main());
+        QVERIFY(Start::beendet());
+        QCOMPARE(w.dialogs().shown().last().title, g().MeldungTitel2);
+        QCOMPARE(w.dialogs().shown().last().icon, Dialogs::Icon::Critical);
+        QVERIFY(QFileInfo(w.programm("STATUS.DAT")).isDir());
     }
 
     void keyReaderWithoutDevice()
