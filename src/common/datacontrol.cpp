@@ -6,6 +6,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
 
 QString quoted(const QString &identifier)
@@ -34,6 +36,9 @@ int Fehlernummer::von(const DbError &e)
     case DbError::Kind::None:
         return 0;
     default:
+        // A damaged file reads as damaged whatever extended code the engine gave.
+        if (e.code > 0 && (e.code & 0xff) == SQLITE_CORRUPT)
+            return DatenbankBeschaedigt;
         return e.code != 0 ? e.code : 3000;
     }
 }

@@ -324,10 +324,11 @@ const LookupFamilie &Artikel(int rolle)
 const LookupFamilie &Kunde(int rolle)
 {
     static const F r0 = adressFamilie(QStringLiteral("aktiv <> 0"));
-    static const F r1 = adressFamilie(Mitarbeiter);
     static const F r2 =
         adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1))"));
-    return rolle == 1 ? r1 : rolle == 2 ? r2 : r0;
+    // The employees: entering and typing offer employees only, but the lists for a new or a
+    // loaded record hold every active address.
+    return rolle == 1 ? KundeStamm() : rolle == 2 ? r2 : r0;
 }
 
 const LookupFamilie &KundeStamm()

@@ -217,6 +217,18 @@ void TestFormSupport::datenOeffnenFehler()
     QVERIFY(shown.text.contains("Lagerorte"));
     QCOMPARE(shown.icon, Dialogs::Icon::Critical);
     QCOMPARE(shown.title, Texte::MeldungTitel(2));
+
+    // A window that keeps its current row (its change could not be stored) stops the opening:
+    // neither the old rows nor the old row may pass for the new query.
+    for (const char *k : {"A", "B"})
+        plant.exec("insert into Artikel (Kürzel, aktiv) values (?, 1)", {k});
+    QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'A'", "LOAD", true, false));
+    connect(&dat, &DataControl::validate, [](int, bool &cancel) { cancel = true; });
+    QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'B'", "EDIT", true, false), false);
+    QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    QCOMPARE(dat.field("Kürzel").toString(), QStringLiteral("A"));
+    QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel", "LOAD", true, false), false);
+    QCOMPARE(env.dialogs().shown().size(), 1);
 }
 
 namespace {
@@ -333,6 +345,11 @@ void TestFormSupport::dataControlFehlernummern()
         nummer = Fehlernummer::von(e);
     }
     QCOMPARE(nummer, Fehlernummer::DatensatzGeloescht);
+    // A damaged file and a file that is no database at all read alike to the callers.
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(11, "database disk image is malformed")),
+             Fehlernummer::DatenbankBeschaedigt);
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(779, "malformed index")), Fehlernummer::DatenbankBeschaedigt);
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(26, "file is not a database")), Fehlernummer::DatenbankBeschaedigt);
     dat.moveNext();
     dat.deleteCurrent();
     QCOMPARE(plant.wert("select count(*) from Artikel").toInt(), 1);

@@ -369,6 +369,16 @@ void TestLookup::listen()
     QCOMPARE(w.exitsperre1, 0);
     QCOMPARE(g().EscapeAktiv, 0);
     QCOMPARE(w.Kontrolle, 1);
+
+    // The employee look-up shows every active address for a new or a loaded record (so that a
+    // stored key still shows) and narrows to the employees only when the field is entered.
+    KundeListeNeu(w, 1);
+    QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 3, 2}));
+    KundeListeLaden(w, 4, 1);
+    QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 3, 4, 2}));
+    w.cbo("cboKunde")->setTag({});
+    KundeListeOeffnen(w, 1);
+    QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 2}));
 }
 
 void TestLookup::auswahl()
