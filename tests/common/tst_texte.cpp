@@ -408,6 +408,10 @@ void TestTexte::programmtexteVorhanden()
             QVERIFY(!Texte::textlesen("stamm", e, "", p).isEmpty());
     QVERIFY(!Texte::textlesen("artikel", "cmdhintergrund", "", "fehler").isEmpty());
     QVERIFY(!Texte::textlesen("spracheneu", "sprachespeichern", "", "fehler").isEmpty());
+    // The report chooser's messages (no template, unreadable report folder).
+    QVERIFY(!Texte::textlesen("Allgemein", "LLAuswertung", "", "keinFormular1").isEmpty());
+    for (const char *p : {"Pfad1", "Pfad2"})
+        QVERIFY(!Texte::textlesen("LL", "Allgemein", "", p).isEmpty());
     spracheneu dlg;
     Texte::formularuebersetzen(&dlg);
     QCOMPARE(dlg.windowTitle(), QStringLiteral(" Sprache wählen"));
