@@ -25,6 +25,10 @@ FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(paren
 
 FensterBasis::~FensterBasis()
 {
+    // Deleting the controls moves the focus; that must not reach this part of the window, which
+    // is already gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
+    qApp->removeEventFilter(this);
     // The controls outlive this part of the window; their end must not reach the handlers.
     for (QWidget *w : m_got.keys() + m_lost.keys())
         disconnect(w, &QObject::destroyed, this, nullptr);
