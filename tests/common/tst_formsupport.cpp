@@ -1,5 +1,6 @@
 #include "common/datacontrol.h"
 #include "common/formsupport.h"
+#include "common/lookupcombo.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
@@ -7,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/globals.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +39,8 @@ private slots:
     void farbeWaehlen();
     void vorgaengeFenster_data();
     void vorgaengeFenster();
+    void tasten_data();
+    void tasten();
 };
 
 void TestFormSupport::schreibrecht_data()
@@ -488,6 +492,51 @@ void TestFormSupport::vorgaengeFenster()
     VorgaengeFensterOeffnen();
     FormSupport::vorgaengeFensterLaden() = nullptr;
     QCOMPARE(n, geoeffnet);
+}
+
+void TestFormSupport::tasten_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("umschalt");
+    QTest::addColumn<int>("enterAlsTab");
+    QTest::addColumn<QString>("fokus");      // the control with the focus afterwards
+    QTest::addColumn<QString>("textDanach"); // the combo's text afterwards ("abcdef", "cd" selected)
+    QTest::newRow("Return moves on") << int(Qt::Key_Return) << 0 << 1 << "txtNaechstes"
+                                     << "abcdef";
+    QTest::newRow("keypad Enter moves on") << int(Qt::Key_Enter) << 0 << 1 << "txtNaechstes"
+                                           << "abcdef";
+    QTest::newRow("Enter without the setting stays") << int(Qt::Key_Return) << 0 << 0 << "eingabe"
+                                                     << "abcdef";
+    QTest::newRow("Backspace deletes the selection") << int(Qt::Key_Backspace) << 0 << 1 << "eingabe"
+                                                     << "abef";
+    QTest::newRow("Shift+Backspace leaves it") << int(Qt::Key_Backspace) << 1 << 1 << "eingabe"
+                                               << "abcdef";
+    QTest::newRow("other key") << int(Qt::Key_A) << 0 << 1 << "eingabe"
+                               << "abcdef";
+}
+
+void TestFormSupport::tasten()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, umschalt);
+    QFETCH(int, enterAlsTab);
+    QFETCH(QString, fokus);
+    QFETCH(QString, textDanach);
+    TestEnvironment env;
+    g().EnterAlsTab = enterAlsTab;
+    QWidget w;
+    auto *cbo = new LookupCombo("cboArtikel", &w);
+    auto *naechstes = new QLineEdit(&w);
+    naechstes->setObjectName("txtNaechstes");
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    cbo->setFocus();
+    cbo->setText("abcdef");
+    cbo->lineEdit()->setSelection(2, 2);
+    ComboTasteBehandeln(cbo, naechstes, tastenCode(qtKey), umschalt);
+    QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
+    QCOMPARE(cbo->text(), textDanach);
 }
 
 QTEST_MAIN(TestFormSupport)
