@@ -495,7 +495,7 @@ LookupFamilie familie(const QString &t)
 
 void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
 {
-    familie(tabelle(tabellenNr == 9 ? 9 : 8, name))
+    familie(tabelle(tabellenNr, name))
         .liste(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {tagNummer(cbo)}, QStringLiteral("nummer"));
 }
 
@@ -506,7 +506,7 @@ void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QSt
     if (text.size() == 1)
         cbo.setListField(text[0] >= u'0' && text[0] <= u'9' ? QStringLiteral("Nummer") : QStringLiteral("Bezeichnung"));
     if (cbo.listField().compare(QLatin1String("Bezeichnung"), Qt::CaseInsensitive) == 0)
-        familie(tabelle(tabellenNr == 9 ? 9 : 7, name))
+        familie(tabelle(tabellenNr, name))
             .liste(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"), {Db::likePrefixPattern(text)},
                    QStringLiteral("nummer"));
 }

@@ -408,6 +408,10 @@ void TestLookup::auswahl()
     QCOMPARE(Auswahl::AuswahlPruefen(&frm, dat, 0, cbo), 1);
     // Only tables of a fixed list can be named.
     QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 9, cbo, "Kunden"));
+    // The numbers of the other tables are not served here: no list of the wrong table.
+    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 3, cbo));
+    cbo.setText("A");
+    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlSuchen(dat, 3, cbo));
     QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
 }
 
