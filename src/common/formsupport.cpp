@@ -203,7 +203,8 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
         }
         return false;
     } catch (const DbError &e) {
-        if (QApplication::overrideCursor())
+        // The normal pointer, however many busy pointers the callers had set.
+        while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         dialogs().message(QStringLiteral("Beim Laden der Tabelle '") + tabelle +
                               QStringLiteral("' ist folgender Fehler aufgetreten:\n\n") + e.text + u'.',

@@ -215,7 +215,11 @@ void TestFormSupport::datenOeffnenFehler()
     DataControl dat("dat");
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Beim Laden der Tabelle 'Lagerorte' ist folgender Fehler "
                                                      "aufgetreten:\n\n");
+    // The caller and its caller both show the busy pointer; the error leaves the normal one.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QCOMPARE(DatenOeffnen("Lagerorte", dat, "select * from Lagerorte", "LOAD", true, false), false);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     const auto &shown = env.dialogs().shown().last();
     QVERIFY(shown.text.endsWith(u'.'));
     QVERIFY(shown.text.contains("Lagerorte"));
