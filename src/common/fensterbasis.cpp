@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -74,6 +75,16 @@ void FensterBasis::ladenBeginnen()
     for (auto *b : findChildren<QAbstractButton *>())
         if (b->isCheckable() && b->objectName().startsWith(QLatin1String("chk"), Qt::CaseInsensitive))
             b->setChecked(false);
+}
+
+void FensterBasis::closeEvent(QCloseEvent *event)
+{
+    for (DataControl *d : findChildren<DataControl *>())
+        if (!d->schliessen()) {
+            event->ignore();
+            return;
+        }
+    QWidget::closeEvent(event);
 }
 
 void FensterBasis::onGotFocus(QWidget *control, std::function<void()> handler)

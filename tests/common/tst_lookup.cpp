@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -130,6 +132,7 @@ private slots:
     void fokusfolge();
     void fokusMitEchterMeldung();
     void fokusBeiAufgeklappterListe();
+    void schliessenFragtDatenelemente();
     void katastralgemeinde_data();
     void katastralgemeinde();
 };
@@ -612,6 +615,40 @@ void TestLookup::fokusBeiAufgeklappterListe()
     QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
     QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
     QVERIFY(!cbo->isDroppedDown());
+}
+
+void TestLookup::schliessenFragtDatenelemente()
+{
+    // A window whose record cannot be stored stays open when it is closed; nothing is lost.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Probefenster w;
+    EinheitListeNeu(w);
+    QList<int> aktionen;
+    bool behalten = true;
+    connect(w.dat("datEinheit"), &DataControl::validate, [&](int aktion, bool &cancel) {
+        aktionen << aktion;
+        cancel = behalten;
+    });
+    w.show();
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    behalten = false;
+    QVERIFY(w.close());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(aktionen, (QList<int>{DataControl::Schliessen, DataControl::Schliessen}));
+
+    // The same inside the main window's area.
+    QMdiArea bereich;
+    auto *fenster = new Probefenster;
+    EinheitListeNeu(*fenster);
+    connect(fenster->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
+    QMdiSubWindow *sub = bereich.addSubWindow(fenster);
+    bereich.show();
+    sub->show();
+    QVERIFY(!sub->close());
+    QVERIFY(sub->isVisible());
 }
 
 void TestLookup::katastralgemeinde_data()
