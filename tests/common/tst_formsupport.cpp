@@ -302,6 +302,14 @@ void TestFormSupport::dataControlNeuAmEnde()
     QCOMPARE(dat.currentRow(), 0);
     dat.refresh();
     QCOMPARE(dat.value(0, "Kürzel").toString(), QStringLiteral("0"));
+
+    // A table without the usual key: the stored row is reported as stored and shown.
+    plant.exec("create table Notizen (Text text, Nummer integer default 7)");
+    QVERIFY(DatenOeffnen("Notizen", dat, "select * from Notizen", "ADD", true, false));
+    dat.setField("Text", "eins");
+    QCOMPARE(dat.update(), 1);
+    QCOMPARE(dat.recordCount(), 1);
+    QCOMPARE(dat.value(0, "Nummer").toInt(), 7);
 }
 
 void TestFormSupport::dataControlBearbeitenNachFremdemSchreiben()
