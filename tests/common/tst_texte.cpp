@@ -335,6 +335,17 @@ void TestTexte::formularuebersetzenFehler()
     w2.setObjectName("probe");
     (new QTableView(&w2))->setObjectName("grdOhne");
     QVERIFY_THROWS_EXCEPTION(DbError, Texte::formularuebersetzen(&w2));
+
+    // A grid on a data control whose rows are not read yet is translated without complaint.
+    texteHinzufuegen(env.programDir(), {{"probe", "grdNochLeer", "", "caption", "Liste"}});
+    QWidget w3;
+    w3.setObjectName("probe");
+    DataControl dat("dat");
+    auto *grd = new QTableView(&w3);
+    grd->setObjectName("grdNochLeer");
+    grd->setModel(&dat);
+    Texte::formularuebersetzen(&w3);
+    QCOMPARE(grd->property("caption").toString(), QStringLiteral("Liste"));
 }
 
 void TestTexte::sprachdatei_data()
