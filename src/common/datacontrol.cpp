@@ -6,6 +6,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
 
 QString quoted(const QString &identifier)
@@ -34,6 +36,9 @@ int Fehlernummer::von(const DbError &e)
     case DbError::Kind::None:
         return 0;
     default:
+        // A damaged file reads as damaged whatever extended code the engine gave.
+        if (e.code > 0 && (e.code & 0xff) == SQLITE_CORRUPT)
+            return DatenbankBeschaedigt;
         return e.code != 0 ? e.code : 3000;
     }
 }
@@ -226,11 +231,11 @@ QString DataControl::keyField() const
     fail(QStringLiteral("Die Auflistung enthält kein Feld 'lnummer'"));
 }
 
-QSqlRecord DataControl::readRow(qint64 key) const
+QSqlRecord DataControl::readRow(qint64 key, const char *keyColumn) const
 {
     QSqlQuery q(m_db);
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select * from %1 where lnummer = ?").arg(quoted(table())), {key}))
+    if (const DbError e = Db::query(
+            q, QStringLiteral("select * from %1 where %2 = ?").arg(quoted(table()), QLatin1String(keyColumn)), {key}))
         throw e;
     if (!q.next())
         return {};
@@ -298,7 +303,11 @@ qint64 DataControl::update()
         if (const DbError e = Db::query(q, sql, values))
             throw e;
         key = q.lastInsertId().toLongLong();
-        const QSqlRecord fresh = readRow(key);
+        // Read back by the row id the insert gave: the same as lnummer where the table has one,
+        // and a table without it must not turn a stored row into a reported failure.
+        const QSqlRecord fresh = readRow(key, "rowid");
+        if (fresh.indexOf(QStringLiteral("lnummer")) >= 0)
+            key = fresh.value(QStringLiteral("lnummer")).toLongLong();
         QVector<QVariant> row = m_buffer;
         for (int i = 0; i < m_fields.count(); ++i) {
             const int j = fresh.indexOf(m_fields.fieldName(i));

@@ -126,7 +126,7 @@ private:
     bool leave(int aktion);
     int indexOrThrow(const QString &field) const;
     QString keyField() const;
-    QSqlRecord readRow(qint64 key) const;
+    QSqlRecord readRow(qint64 key, const char *keyColumn = "lnummer") const;
 
     QSqlDatabase m_db;
     QString m_sql;

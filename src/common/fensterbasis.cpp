@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -25,6 +26,10 @@ FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(paren
 
 FensterBasis::~FensterBasis()
 {
+    // Deleting the controls moves the focus; that must not reach this part of the window, which
+    // is already gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
+    qApp->removeEventFilter(this);
     // The controls outlive this part of the window; their end must not reach the handlers.
     for (QWidget *w : m_got.keys() + m_lost.keys())
         disconnect(w, &QObject::destroyed, this, nullptr);
@@ -70,6 +75,16 @@ void FensterBasis::ladenBeginnen()
     for (auto *b : findChildren<QAbstractButton *>())
         if (b->isCheckable() && b->objectName().startsWith(QLatin1String("chk"), Qt::CaseInsensitive))
             b->setChecked(false);
+}
+
+void FensterBasis::closeEvent(QCloseEvent *event)
+{
+    for (DataControl *d : findChildren<DataControl *>())
+        if (!d->schliessen()) {
+            event->ignore();
+            return;
+        }
+    QWidget::closeEvent(event);
 }
 
 void FensterBasis::onGotFocus(QWidget *control, std::function<void()> handler)

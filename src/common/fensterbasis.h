@@ -54,6 +54,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Offers the current row of every data control to its validate before the window goes; one
+    // that keeps its row (a change it could not store) keeps the window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void planen(QWidget *alt, QWidget *neu);

@@ -178,7 +178,10 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
     try {
         dat.setDatabase(betrieb());
         dat.setRecordSource(sql, binds);
-        dat.refresh();
+        // The window kept its current row (a change it could not store): the new rows were
+        // not read, so nothing may be loaded, edited or added on the strength of them.
+        if (!dat.refresh())
+            return false;
         if (!sql.isEmpty() && !dat.isEmpty()) {
             if (letzterSatz)
                 dat.moveLast();
@@ -200,7 +203,8 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
         }
         return false;
     } catch (const DbError &e) {
-        if (QApplication::overrideCursor())
+        // The normal pointer, however many busy pointers the callers had set.
+        while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         dialogs().message(QStringLiteral("Beim Laden der Tabelle '") + tabelle +
                               QStringLiteral("' ist folgender Fehler aufgetreten:\n\n") + e.text + u'.',

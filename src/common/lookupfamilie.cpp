@@ -324,10 +324,11 @@ const LookupFamilie &Artikel(int rolle)
 const LookupFamilie &Kunde(int rolle)
 {
     static const F r0 = adressFamilie(QStringLiteral("aktiv <> 0"));
-    static const F r1 = adressFamilie(Mitarbeiter);
     static const F r2 =
         adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1))"));
-    return rolle == 1 ? r1 : rolle == 2 ? r2 : r0;
+    // The employees: entering and typing offer employees only, but the lists for a new or a
+    // loaded record hold every active address.
+    return rolle == 1 ? KundeStamm() : rolle == 2 ? r2 : r0;
 }
 
 const LookupFamilie &KundeStamm()
@@ -494,7 +495,7 @@ LookupFamilie familie(const QString &t)
 
 void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
 {
-    familie(tabelle(tabellenNr == 9 ? 9 : 8, name))
+    familie(tabelle(tabellenNr, name))
         .liste(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {tagNummer(cbo)}, QStringLiteral("nummer"));
 }
 
@@ -505,7 +506,7 @@ void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QSt
     if (text.size() == 1)
         cbo.setListField(text[0] >= u'0' && text[0] <= u'9' ? QStringLiteral("Nummer") : QStringLiteral("Bezeichnung"));
     if (cbo.listField().compare(QLatin1String("Bezeichnung"), Qt::CaseInsensitive) == 0)
-        familie(tabelle(tabellenNr == 9 ? 9 : 7, name))
+        familie(tabelle(tabellenNr, name))
             .liste(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"), {Db::likePrefixPattern(text)},
                    QStringLiteral("nummer"));
 }

@@ -145,7 +145,9 @@ public:
 
     void spalten(QAbstractItemModel *model, const QString &element) const
     {
-        if (!model || model->columnCount() == 0)
+        // A grid without a model has no columns at all; one whose rows are not read yet has
+        // none to translate.
+        if (!model)
             throw DbError::make(DbError::Kind::Other, 0,
                                 QStringLiteral("Das Steuerelement '%1' hat keine Spalten").arg(element));
         for (int c = 0; c < model->columnCount(); ++c) {

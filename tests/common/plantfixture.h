@@ -33,6 +33,8 @@ public:
                            "Bezeichnung text, aktiv integer)"),
             QStringLiteral("create table \"Schläge\" (lnummer integer primary key autoincrement, Nummer integer, "
                            "Bezeichnung text, aktiv integer)"),
+            QStringLiteral("create table Katastralgemeinde (lnummer integer primary key autoincrement, "
+                           "Nummer integer, Bezeichnung text, aktiv integer)"),
             QStringLiteral("create table Betrieb1 (lnummer integer primary key, VorgaengeFensterStarten integer)"),
         };
         for (const QString &sql : ddl)

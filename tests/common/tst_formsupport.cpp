@@ -1,5 +1,6 @@
 #include "common/datacontrol.h"
 #include "common/formsupport.h"
+#include "common/lookupcombo.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
@@ -7,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/globals.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +39,8 @@ private slots:
     void farbeWaehlen();
     void vorgaengeFenster_data();
     void vorgaengeFenster();
+    void tasten_data();
+    void tasten();
 };
 
 void TestFormSupport::schreibrecht_data()
@@ -211,12 +215,28 @@ void TestFormSupport::datenOeffnenFehler()
     DataControl dat("dat");
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Beim Laden der Tabelle 'Lagerorte' ist folgender Fehler "
                                                      "aufgetreten:\n\n");
+    // The caller and its caller both show the busy pointer; the error leaves the normal one.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QCOMPARE(DatenOeffnen("Lagerorte", dat, "select * from Lagerorte", "LOAD", true, false), false);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     const auto &shown = env.dialogs().shown().last();
     QVERIFY(shown.text.endsWith(u'.'));
     QVERIFY(shown.text.contains("Lagerorte"));
     QCOMPARE(shown.icon, Dialogs::Icon::Critical);
     QCOMPARE(shown.title, Texte::MeldungTitel(2));
+
+    // A window that keeps its current row (its change could not be stored) stops the opening:
+    // neither the old rows nor the old row may pass for the new query.
+    for (const char *k : {"A", "B"})
+        plant.exec("insert into Artikel (Kürzel, aktiv) values (?, 1)", {k});
+    QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'A'", "LOAD", true, false));
+    connect(&dat, &DataControl::validate, [](int, bool &cancel) { cancel = true; });
+    QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'B'", "EDIT", true, false), false);
+    QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    QCOMPARE(dat.field("Kürzel").toString(), QStringLiteral("A"));
+    QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel", "LOAD", true, false), false);
+    QCOMPARE(env.dialogs().shown().size(), 1);
 }
 
 namespace {
@@ -282,6 +302,14 @@ void TestFormSupport::dataControlNeuAmEnde()
     QCOMPARE(dat.currentRow(), 0);
     dat.refresh();
     QCOMPARE(dat.value(0, "Kürzel").toString(), QStringLiteral("0"));
+
+    // A table without the usual key: the stored row is reported as stored and shown.
+    plant.exec("create table Notizen (Text text, Nummer integer default 7)");
+    QVERIFY(DatenOeffnen("Notizen", dat, "select * from Notizen", "ADD", true, false));
+    dat.setField("Text", "eins");
+    QCOMPARE(dat.update(), 1);
+    QCOMPARE(dat.recordCount(), 1);
+    QCOMPARE(dat.value(0, "Nummer").toInt(), 7);
 }
 
 void TestFormSupport::dataControlBearbeitenNachFremdemSchreiben()
@@ -333,6 +361,11 @@ void TestFormSupport::dataControlFehlernummern()
         nummer = Fehlernummer::von(e);
     }
     QCOMPARE(nummer, Fehlernummer::DatensatzGeloescht);
+    // A damaged file and a file that is no database at all read alike to the callers.
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(11, "database disk image is malformed")),
+             Fehlernummer::DatenbankBeschaedigt);
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(779, "malformed index")), Fehlernummer::DatenbankBeschaedigt);
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(26, "file is not a database")), Fehlernummer::DatenbankBeschaedigt);
     dat.moveNext();
     dat.deleteCurrent();
     QCOMPARE(plant.wert("select count(*) from Artikel").toInt(), 1);
@@ -471,6 +504,51 @@ void TestFormSupport::vorgaengeFenster()
     VorgaengeFensterOeffnen();
     FormSupport::vorgaengeFensterLaden() = nullptr;
     QCOMPARE(n, geoeffnet);
+}
+
+void TestFormSupport::tasten_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("umschalt");
+    QTest::addColumn<int>("enterAlsTab");
+    QTest::addColumn<QString>("fokus");      // the control with the focus afterwards
+    QTest::addColumn<QString>("textDanach"); // the combo's text afterwards ("abcdef", "cd" selected)
+    QTest::newRow("Return moves on") << int(Qt::Key_Return) << 0 << 1 << "txtNaechstes"
+                                     << "abcdef";
+    QTest::newRow("keypad Enter moves on") << int(Qt::Key_Enter) << 0 << 1 << "txtNaechstes"
+                                           << "abcdef";
+    QTest::newRow("Enter without the setting stays") << int(Qt::Key_Return) << 0 << 0 << "eingabe"
+                                                     << "abcdef";
+    QTest::newRow("Backspace deletes the selection") << int(Qt::Key_Backspace) << 0 << 1 << "eingabe"
+                                                     << "abef";
+    QTest::newRow("Shift+Backspace leaves it") << int(Qt::Key_Backspace) << 1 << 1 << "eingabe"
+                                               << "abcdef";
+    QTest::newRow("other key") << int(Qt::Key_A) << 0 << 1 << "eingabe"
+                               << "abcdef";
+}
+
+void TestFormSupport::tasten()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, umschalt);
+    QFETCH(int, enterAlsTab);
+    QFETCH(QString, fokus);
+    QFETCH(QString, textDanach);
+    TestEnvironment env;
+    g().EnterAlsTab = enterAlsTab;
+    QWidget w;
+    auto *cbo = new LookupCombo("cboArtikel", &w);
+    auto *naechstes = new QLineEdit(&w);
+    naechstes->setObjectName("txtNaechstes");
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    cbo->setFocus();
+    cbo->setText("abcdef");
+    cbo->lineEdit()->setSelection(2, 2);
+    ComboTasteBehandeln(cbo, naechstes, tastenCode(qtKey), umschalt);
+    QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
+    QCOMPARE(cbo->text(), textDanach);
 }
 
 QTEST_MAIN(TestFormSupport)

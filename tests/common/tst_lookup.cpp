@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -130,6 +132,9 @@ private slots:
     void fokusfolge();
     void fokusMitEchterMeldung();
     void fokusBeiAufgeklappterListe();
+    void schliessenFragtDatenelemente();
+    void katastralgemeinde_data();
+    void katastralgemeinde();
 };
 
 void TestLookup::pruefen_data()
@@ -369,6 +374,16 @@ void TestLookup::listen()
     QCOMPARE(w.exitsperre1, 0);
     QCOMPARE(g().EscapeAktiv, 0);
     QCOMPARE(w.Kontrolle, 1);
+
+    // The employee look-up shows every active address for a new or a loaded record (so that a
+    // stored key still shows) and narrows to the employees only when the field is entered.
+    KundeListeNeu(w, 1);
+    QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 3, 2}));
+    KundeListeLaden(w, 4, 1);
+    QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 3, 4, 2}));
+    w.cbo("cboKunde")->setTag({});
+    KundeListeOeffnen(w, 1);
+    QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 2}));
 }
 
 void TestLookup::auswahl()
@@ -396,6 +411,10 @@ void TestLookup::auswahl()
     QCOMPARE(Auswahl::AuswahlPruefen(&frm, dat, 0, cbo), 1);
     // Only tables of a fixed list can be named.
     QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 9, cbo, "Kunden"));
+    // The numbers of the other tables are not served here: no list of the wrong table.
+    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 3, cbo));
+    cbo.setText("A");
+    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlSuchen(dat, 3, cbo));
     QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
 }
 
@@ -596,6 +615,110 @@ void TestLookup::fokusBeiAufgeklappterListe()
     QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
     QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
     QVERIFY(!cbo->isDroppedDown());
+}
+
+void TestLookup::schliessenFragtDatenelemente()
+{
+    // A window whose record cannot be stored stays open when it is closed; nothing is lost.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Probefenster w;
+    EinheitListeNeu(w);
+    QList<int> aktionen;
+    bool behalten = true;
+    connect(w.dat("datEinheit"), &DataControl::validate, [&](int aktion, bool &cancel) {
+        aktionen << aktion;
+        cancel = behalten;
+    });
+    w.show();
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    behalten = false;
+    QVERIFY(w.close());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(aktionen, (QList<int>{DataControl::Schliessen, DataControl::Schliessen}));
+
+    // The same inside the main window's area.
+    QMdiArea bereich;
+    auto *fenster = new Probefenster;
+    EinheitListeNeu(*fenster);
+    connect(fenster->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
+    QMdiSubWindow *sub = bereich.addSubWindow(fenster);
+    bereich.show();
+    sub->show();
+    QVERIFY(!sub->close());
+    QVERIFY(sub->isVisible());
+}
+
+void TestLookup::katastralgemeinde_data()
+{
+    QTest::addColumn<int>("kontrolle");
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tagDanach");
+    QTest::addColumn<int>("fehlerDanach");
+    QTest::addColumn<int>("seiteDanach");
+    QTest::newRow("by name") << 1 << "StammSchlaege"
+                             << "Nordfeld"
+                             << "2" << 0 << 1;
+    QTest::newRow("by number of the shown text") << 1 << "StammSchlaege"
+                                                 << " 14 irgendwas"
+                                                 << "3" << 0 << 1;
+    QTest::newRow("inactive not listed") << 1 << "StammSchlaege"
+                                         << "9"
+                                         << "" << 1 << 0;
+    // A text that starts with no number reads as number 0, the built-in row.
+    QTest::newRow("no number reads 0") << 1 << "StammSchlaege"
+                                       << "Alt"
+                                       << "1" << 0 << 1;
+    QTest::newRow("empty refused, other window keeps its page") << 1 << "StammFahrzeuge"
+                                                                << ""
+                                                                << "" << 1 << 1;
+    // Disarmed: nothing is checked and the window's flag is not re-armed.
+    QTest::newRow("disarmed") << 0 << "StammSchlaege"
+                              << "Alt"
+                              << "" << 7 << 1;
+}
+
+void TestLookup::katastralgemeinde()
+{
+    // The cadastral look-up of the catalogues never changes the window's Kontrolle, and a refused
+    // entry shows the first page of the window's tab control the caller names.
+    QFETCH(int, kontrolle);
+    QFETCH(QString, fenster);
+    QFETCH(QString, text);
+    QFETCH(QString, tagDanach);
+    QFETCH(int, fehlerDanach);
+    QFETCH(int, seiteDanach);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    for (const QVariantList &r :
+         QList<QVariantList>{{0, "keine", -1}, {7, "Nordfeld", 1}, {14, "Süd", 1}, {9, "Alt", 0}})
+        plant.exec("insert into Katastralgemeinde (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
+    FensterBasis w(fenster);
+    auto *cbo = new LookupCombo("cboKg", &w);
+    auto *dat = new DataControl("datKg", &w);
+    cbo->setDataControl(dat);
+    auto *tab = new QTabWidget(&w);
+    tab->setObjectName(QStringLiteral("tabschläge"));
+    tab->addTab(new QWidget, "1");
+    tab->addTab(new QWidget, "2");
+    tab->setCurrentIndex(1);
+    KatastralgemeindeListeOeffnen(w);
+    QCOMPARE(keys(*dat), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(w.Kontrolle, 1);
+    w.Kontrolle = kontrolle;
+    w.Fehler = 7;
+    cbo->setText(text);
+    if (fehlerDanach == 1)
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, "Die eingegebene Katastralgemeinde ist nicht vorhanden.");
+    KatastralgemeindePruefen(w, fenster);
+    QCOMPARE(cbo->tag(), tagDanach);
+    QCOMPARE(w.Fehler, fehlerDanach);
+    QCOMPARE(w.Kontrolle, kontrolle);
+    QCOMPARE(tab->currentIndex(), seiteDanach);
+    QCOMPARE(env.dialogs().shown().size(), fehlerDanach == 1 ? 1 : 0);
 }
 
 QTEST_MAIN(TestLookup)

@@ -335,6 +335,17 @@ void TestTexte::formularuebersetzenFehler()
     w2.setObjectName("probe");
     (new QTableView(&w2))->setObjectName("grdOhne");
     QVERIFY_THROWS_EXCEPTION(DbError, Texte::formularuebersetzen(&w2));
+
+    // A grid on a data control whose rows are not read yet is translated without complaint.
+    texteHinzufuegen(env.programDir(), {{"probe", "grdNochLeer", "", "caption", "Liste"}});
+    QWidget w3;
+    w3.setObjectName("probe");
+    DataControl dat("dat");
+    auto *grd = new QTableView(&w3);
+    grd->setObjectName("grdNochLeer");
+    grd->setModel(&dat);
+    Texte::formularuebersetzen(&w3);
+    QCOMPARE(grd->property("caption").toString(), QStringLiteral("Liste"));
 }
 
 void TestTexte::sprachdatei_data()
@@ -408,6 +419,10 @@ void TestTexte::programmtexteVorhanden()
             QVERIFY(!Texte::textlesen("stamm", e, "", p).isEmpty());
     QVERIFY(!Texte::textlesen("artikel", "cmdhintergrund", "", "fehler").isEmpty());
     QVERIFY(!Texte::textlesen("spracheneu", "sprachespeichern", "", "fehler").isEmpty());
+    // The report chooser's messages (no template, unreadable report folder).
+    QVERIFY(!Texte::textlesen("Allgemein", "LLAuswertung", "", "keinFormular1").isEmpty());
+    for (const char *p : {"Pfad1", "Pfad2"})
+        QVERIFY(!Texte::textlesen("LL", "Allgemein", "", p).isEmpty());
     spracheneu dlg;
     Texte::formularuebersetzen(&dlg);
     QCOMPARE(dlg.windowTitle(), QStringLiteral(" Sprache wählen"));
