@@ -475,6 +475,8 @@ bool ProgrammBeenden(int sicherungPruefen)
             h();
         return false;
     }
+    if (const auto &h = commonHooks().fensterSchliessen; h && !h())
+        return false;
     Programmstatus::endeMarkieren();
     if (QWidget *main = Hook::hauptfenster())
         FensterstatusSpeichern(main, 1);

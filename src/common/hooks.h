@@ -35,6 +35,9 @@ struct CommonHooks
     std::function<void()> programmEnde;
     // Lets the report layer drop what it holds on the plant file (before compaction).
     std::function<void()> reportVerbindungenSchliessen;
+    // Closes every open window before the program ends; false when one stays open (it keeps a
+    // change it could not store), and the program then does not end.
+    std::function<bool()> fensterSchliessen;
 };
 
 CommonHooks &commonHooks();

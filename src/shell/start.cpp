@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -67,6 +69,15 @@ void hooksInstallieren()
     CommonHooks &h = commonHooks();
     h.hauptfenster = []() -> QWidget * { return fenster().data(); };
     h.programmEnde = [] { beenden(); };
+    h.fensterSchliessen = [] {
+        MDI0 *main = fenster().data();
+        if (!main)
+            return true;
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (!sub->close())
+                return false;
+        return true;
+    };
     h.datenbankAnpassen = datenbankAnpassen;
     if (!h.betriebeZeigen)
         h.betriebeZeigen = [] { WindowFactory::open(QStringLiteral("Betriebe")); };

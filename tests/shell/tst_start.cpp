@@ -1,12 +1,16 @@
 #include "shellfixture.h"
 
+#include "common/betrieb.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "shell/mdi0.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -354,6 +358,29 @@ private slots:
         QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
         QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Kaputt.0001"));
         QCOMPARE(dateiText(kaputt), QString(QByteArray("Das ist keine Datenbank.").repeated(100)));
+    }
+
+    void aWindowThatKeepsAChangeStopsTheEnd()
+    {
+        ShellWelt w;
+        QVERIFY(Start::Main());
+        // A window whose pending change cannot be stored refuses to close.
+        struct Haelt : QWidget
+        {
+            using QWidget::QWidget;
+            bool halten = true;
+            void closeEvent(QCloseEvent *e) override { halten ? e->ignore() : e->accept(); }
+        };
+        auto *haelt = new Haelt;
+        Start::hauptfenster()->mdiArea()->addSubWindow(haelt)->show();
+        QVERIFY(!Start::hauptfenster()->close());
+        QVERIFY(!Start::beendet());
+        QVERIFY(Start::hauptfenster()->isVisible());
+        QVERIFY(Betrieb::datenbank().isOpen());
+        haelt->halten = false;
+        QVERIFY(Start::hauptfenster()->close());
+        QVERIFY(Start::beendet());
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
     }
 
     void closingTheMainWindowEndsCleanly()
