@@ -121,6 +121,12 @@ struct Globals
     bool BenutzerAngemeldet = false;
     // Set by the main window while it must not open the journal by itself.
     bool SperreVorgaengeFensterStart = false;
+    // --- Plants, users and backup ---
+    // The password typed at the last successful sign-on of this run; never written anywhere.
+    QString BenutzerKennwort;
+    // Set once the program has begun to end (a cancelled sign-on or password prompt), so that
+    // the code that showed the prompt goes no further.
+    bool ProgrammEndet = false;
 };
 
 Globals &g();
