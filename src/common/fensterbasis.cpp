@@ -15,7 +15,14 @@ FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(paren
     connect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
 }
 
-FensterBasis::~FensterBasis() = default;
+FensterBasis::~FensterBasis()
+{
+    // The controls are destroyed after this part of the window; their `destroyed` must not
+    // reach the handler tables that are gone by then.
+    for (auto *tabelle : {&m_got, &m_lost})
+        for (QWidget *w : tabelle->keys())
+            disconnect(w, &QObject::destroyed, this, nullptr);
+}
 
 QString FensterBasis::text(const QString &element, const QString &teil, const QString &eigenschaft, int protokoll) const
 {

@@ -26,6 +26,14 @@ bool KennwortPruefen(const QString &gespeichert, const QString &kandidat);
 bool BenutzerKennwortPruefen(const QString &gespeichert, const QString &eingabe);
 bool istHashform(const QString &gespeichert);
 
+// The messages of the password dialogs.
+inline const QString MeldungLeer = QStringLiteral("Sie haben ein ungültiges Kennwort eingegeben!\n\n"
+                                                  "Das Kennwort muss mindestens aus einem Buchstaben bestehen.");
+inline const QString MeldungZeichen = QStringLiteral("Das Kennwort enthält ein ungültiges Zeichen!\n\n"
+                                                     "Geben Sie ein Kennwort aus den Zeichen A-Z, a-z und 0-9 ein.");
+inline const QString MeldungWiederholung =
+    QStringLiteral("Ungültige Wiederholung!\n\nGeben Sie das Kennwort noch einmal ein.");
+
 // The rules for a new plant password (the dialog `kneu`).
 enum class Regel {
     Ok,

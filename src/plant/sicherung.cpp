@@ -229,8 +229,11 @@ Fehler kopieren(const QString &quelle, const QString &ziel)
     return {};
 }
 
-Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt)
+Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
 {
+    int dummy = 0;
+    int &st = stufe ? *stufe : dummy;
+    st = 1;
     if (ordner.trimmed().isEmpty() || !QFileInfo(ordner).isDir())
         return {Nummer::PfadNichtGefunden, QStringLiteral("Pfad nicht gefunden")};
     // A file of our own name, never one the user may keep there.
@@ -241,6 +244,7 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt)
     if (probe.write(inhalt) != inhalt.size() || !probe.flush())
         return ausGeraet(probe, Nummer::PfadZugriffsfehler);
     probe.close();
+    st = 2;
     QFile lesen(name);
     if (!lesen.open(QIODevice::ReadOnly))
         return ausGeraet(lesen, Nummer::PfadZugriffsfehler);
@@ -248,9 +252,11 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt)
     lesen.close();
     if (!inhalt.startsWith(zurueck))
         return {Nummer::PfadZugriffsfehler, QStringLiteral("Die Probedatei kann nicht gelesen werden")};
+    st = 3;
     probe.setAutoRemove(false);
     if (!QFile::remove(name))
         return {Nummer::ZugriffVerweigert, QStringLiteral("Die Probedatei kann nicht gelöscht werden")};
+    st = 0;
     return {};
 }
 

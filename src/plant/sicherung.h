@@ -97,8 +97,9 @@ std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullp
 // Copies `quelle` to `ziel` in one step (the old file stays whole until the copy is complete)
 // and checks the copy by its content.
 Fehler kopieren(const QString &quelle, const QString &ziel);
-// Writes, reads back and removes a probe file of our own in `ordner`.
-Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt);
+// Writes, reads back and removes a probe file of our own in `ordner`. `stufe` tells where it
+// failed: 1 writing, 2 reading, 3 deleting.
+Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe = nullptr);
 // The error of a file operation that failed with `errnoWert` (0: unknown) or `text`.
 Fehler dateifehler(int nummer, const QString &text);
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "sicherung.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Brings a plant back from a backup (a database copy, an archive, or either on a diskette set).
+// The backup is copied into the data folder and checked before it replaces anything: a damaged
+// or foreign backup leaves the plant as it was.
+class rsichern : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit rsichern(QWidget *parent = nullptr);
+
+    void Form_Load();
+    void Form_Activate();
+    void Laden();
+    void cmdpfad_Click();
+    void cmdok_Click();
+    void cmdabbrechen_Click();
+
+    void ruecksicherung(const QString &arbeitskopie);
+    Sicherung::Fehler expandieren(const QString &arbeitskopie);
+    void kopieren(const QString &arbeitskopie);
+
+    QLabel *panb_21;
+    QLineEdit *txtpfad;
+    QPushButton *cmdpfad;
+    QLabel *panstatus;
+    QPushButton *cmdok;
+    QPushButton *cmdabbrechen;
+
+    int Fehler = 0;
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void status(const QString &text);
+    void dateiFehler(const Sicherung::Fehler &f, const QString &text);
+    // The file the restore replaces or creates.
+    QString m_ziel;
+    bool m_laeuft = false;
+};
