@@ -93,10 +93,12 @@ void rsichern::Form_Activate()
 void rsichern::Laden()
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
     QSqlRecord b2;
-    if (!e)
-        e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
+    {
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
+    }
     Db::closeAllOn(Betrieb::pfad());
     if (e) {
         dialogs().message(

@@ -147,10 +147,12 @@ void sichern::Form_Activate()
 void sichern::Laden()
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
     QSqlRecord b2;
-    if (!e)
-        e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
+    {
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
+    }
     Db::closeAllOn(Betrieb::pfad());
     if (e) {
         dialogs().message(
@@ -334,13 +336,16 @@ void sichern::sicherung(const QString &datei)
 void sichern::Speichern()
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
-    if (!e)
-        e = Betriebzeile::schreiben(db, QStringLiteral("Betrieb2"),
-                                    {{QStringLiteral("sicherungsdatum"), m_datum2},
-                                     {QStringLiteral("sicherungszeit"), m_zeit2},
-                                     {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
-                                     {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+    {
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = Betriebzeile::schreiben(
+                db, QStringLiteral("Betrieb2"),
+                {{QStringLiteral("sicherungsdatum"), m_datum2},
+                 {QStringLiteral("sicherungszeit"), m_zeit2},
+                 {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
+                 {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+    }
     Db::closeAllOn(Betrieb::pfad());
     if (e)
         dialogs().message(
