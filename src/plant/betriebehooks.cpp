@@ -75,10 +75,12 @@ void BetriebeHooksSetzen()
 
 bool BenutzerAnmelden(QWidget *parent)
 {
-    const QSqlDatabase db = Betrieb::datenbank();
-    QSqlQuery q(db);
-    const bool konten = db.isOpen() && !Db::query(q, QStringLiteral("SELECT 1 FROM System LIMIT 1")) && q.next();
-    q.finish();
+    bool konten = false;
+    {
+        const QSqlDatabase db = Betrieb::datenbank();
+        QSqlQuery q(db);
+        konten = db.isOpen() && !Db::query(q, QStringLiteral("SELECT 1 FROM System LIMIT 1")) && q.next();
+    }
     if (!konten) {
         benutzerSetzen({});
         return true;
