@@ -1,9 +1,19 @@
-// Measures the data layer on a plant-sized table. Run by hand: build/bench/fermo-bench
+// Measures the data layer on a plant-sized table and the start of the program. Run by hand:
+// build/bench/fermo-bench
+#include "common/hooks.h"
+#include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+#include "shell/mdi0.h"
+#include "shell/start.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,8 +47,92 @@ void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &value
     }
 }
 
-const char *Words[] = {"Maissilage", "Grassilage", "Gülle", "Ölrettich", "Zuckerrüben", "Getreide", "Äpfel",
-                       "Straße", "Mist", "Roggen", "Weizen", "Übergabe"};
+const char *Words[] = {"Maissilage", "Grassilage", "Gülle", "Ölrettich", "Zuckerrüben", "Getreide",
+                       "Äpfel",      "Straße",     "Mist",  "Roggen",    "Weizen",      "Übergabe"};
+
+// Answers every dialog at once, so a run never waits for a person.
+class StilleDialoge : public Dialogs
+{
+public:
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        std::fprintf(stderr, "dialog during the start: %s\n", qPrintable(m.text));
+        return m.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+};
+
+void schreiben(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+// From the start procedure to the shown main window with the demo plant open; the median of
+// several runs in milliseconds, or a negative value when the program did not start.
+double startZeit(int runs)
+{
+    QTemporaryDir dir;
+    const QString programm = dir.filePath(QStringLiteral("program"));
+    const QString daten = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(programm);
+    QDir().mkpath(daten);
+    const QString demo = QDir(daten).filePath(QStringLiteral("Demobetrieb.0001"));
+    if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
+                                                  QStringLiteral("bench_demo"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return -1;
+    }
+    // What the start reads that a chain still being built may not make yet; a failing statement
+    // means the chain has it already.
+    for (const char *sql :
+         {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
+          "Anmerkung TEXT)",
+          "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
+          "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
+          "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
+          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
+          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
+          "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
+          "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
+          "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
+        Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
+    Db::close(QStringLiteral("bench_demo"));
+    for (const QString &v : Start::vorlagen())
+        QFile::copy(demo, QDir(programm).filePath(v));
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    SettingsStore::instance().useFile(dir.filePath(QStringLiteral("settings.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+
+    QList<double> zeiten;
+    for (int i = 0; i < runs; ++i) {
+        resetGlobals();
+        resetCommonHooks();
+        g().Programmpfad = programm;
+        schreiben(QDir(programm).filePath(QStringLiteral("PFAD.DAT")), daten.toUtf8() + "\r\n");
+        schreiben(QDir(programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
+        schreiben(QDir(programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
+        schreiben(QDir(programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
+        Start::hooksInstallieren();
+        QElapsedTimer t;
+        t.start();
+        const bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
+                        g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
+        zeiten << t.nsecsElapsed() / 1e6;
+        Start::zuruecksetzen();
+        for (const QString &name : QSqlDatabase::connectionNames())
+            Db::close(name);
+        if (!ok)
+            return -1;
+    }
+    Dialogs::install(nullptr);
+    std::sort(zeiten.begin(), zeiten.end());
+    return zeiten[zeiten.size() / 2];
+}
 
 } // namespace
 
@@ -46,7 +140,9 @@ int run();
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rc = run();
     for (const QString &name : QSqlDatabase::connectionNames())
         Db::close(name);
@@ -72,9 +168,12 @@ int run()
             QSqlQuery q(ours);
             q.prepare(QStringLiteral("INSERT INTO Bewegungen (Bezeichnung, Datum, Menge, Betrag) VALUES (?,?,?,?)"));
             for (int i = 0; i < rows; ++i) {
-                const QString name = QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000));
+                const QString name =
+                    QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000));
                 q.bindValue(0, i % 3 ? name : name.toUpper());
-                q.bindValue(1, QStringLiteral("2026%1%2").arg(rng.bounded(1, 13), 2, 10, QChar(u'0')).arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+                q.bindValue(1, QStringLiteral("2026%1%2")
+                                   .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                   .arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
                 q.bindValue(2, Currency::fromRaw(qint64(rng.bounded(100000000))).toSql());
                 q.bindValue(3, Currency::fromRaw(qint64(rng.bounded(1000000000)) * 100).toSql());
                 q.exec();
@@ -92,12 +191,13 @@ int run()
     const QVariantList likeArg{Db::likePrefixPattern(QStringLiteral("mais"))};
     const double likeOurs = timeMs([&] { drain(ours, likeSql, likeArg); });
     const double likeBuiltin = timeMs([&] { drain(builtin, likeSql, likeArg); });
-    const double sortOurs =
-        timeMs([&] { drain(ours, QStringLiteral("SELECT Bezeichnung FROM Bewegungen ORDER BY Bezeichnung COLLATE DE")); });
-    const double sortBinary =
-        timeMs([&] { drain(ours, QStringLiteral("SELECT Bezeichnung FROM Bewegungen ORDER BY Bezeichnung COLLATE BINARY")); });
+    const double sortOurs = timeMs(
+        [&] { drain(ours, QStringLiteral("SELECT Bezeichnung FROM Bewegungen ORDER BY Bezeichnung COLLATE DE")); });
+    const double sortBinary = timeMs(
+        [&] { drain(ours, QStringLiteral("SELECT Bezeichnung FROM Bewegungen ORDER BY Bezeichnung COLLATE BINARY")); });
     const double sumCurrency = timeMs([&] { drain(ours, QStringLiteral("SELECT sum(Betrag) FROM Bewegungen")); });
-    const double sumReal = timeMs([&] { drain(ours, QStringLiteral("SELECT sum(CAST(Betrag AS REAL)) FROM Bewegungen")); });
+    const double sumReal =
+        timeMs([&] { drain(ours, QStringLiteral("SELECT sum(CAST(Betrag AS REAL)) FROM Bewegungen")); });
 
     std::printf("fermo-bench, %d rows\n", rows);
     std::printf("%-40s %10.1f ms\n", "insert in one transaction", insertMs);
@@ -107,5 +207,11 @@ int run()
                 sortOurs / sortBinary);
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
+    const int startRuns = 7;
+    const double start = startZeit(startRuns);
+    if (start < 0)
+        std::printf("%-40s did not start\n", "start to the shown main window");
+    else
+        std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
     return 0;
 }

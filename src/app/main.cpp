@@ -1,5 +1,5 @@
 #include "platform/globals.h"
-#include "shell/mdi0.h"
+#include "shell/start.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,11 +9,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(FERMO_TITLE));
-    // German number, date and time formats for this program only.
+    // German number, date and time formats for this program only; the system's stay as they are.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     g().Programmpfad = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    g().Befehlszeile = QCoreApplication::arguments().mid(1).join(u' ').toUpper();
 
-    MDI0 window;
-    window.show();
+    Start::hooksInstallieren();
+    if (!Start::Main())
+        return 0;
     return app.exec();
 }

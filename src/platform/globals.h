@@ -121,6 +121,22 @@ struct Globals
     bool BenutzerAngemeldet = false;
     // Set by the main window while it must not open the journal by itself.
     bool SperreVorgaengeFensterStart = false;
+    // --- Main window and start-up ---
+    // 3 merchandise management, 7 biogas plant, 0 for any other program title.
+    int ProgrammtypNr = 0;
+    // The command line, in capitals (its switches are found anywhere in it).
+    QString Befehlszeile;
+    // Nodes at which the master-data tree and the settings navigator open.
+    QString StammdatenKnoten;
+    QString EinstellungenKnoten;
+    // What the journal opens on ("" = its last kind), and whether it starts that kind's import.
+    QString Eingabeart;
+    int ImportStarten = 0;
+    // The evaluation tree's node to open.
+    QString Auswertungsart;
+    // Month names of the start language, index 1 to 12.
+    std::array<QString, 13> Monatsnamen{};
+    std::array<QString, 13> MonatsnamenKurz{};
     // --- Plants, users and backup ---
     // The password typed at the last successful sign-on of this run; never written anywhere.
     QString BenutzerKennwort;

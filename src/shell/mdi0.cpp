@@ -1,14 +1,467 @@
 #include "mdi0.h"
 
+#include "router.h"
+#include "sanduhr.h"
+#include "start.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/fenster.h"
+#include "common/fensterfabrik.h"
+#include "common/hooks.h"
+#include "common/protokoll.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/serialports.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QSerialPort>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QToolBar>
 
-MDI0::MDI0(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(this))
+namespace {
+
+// The value the shipped templates carry for the own-report folder; the start replaces it with
+// the folder beside the program.
+const QString WerkseitigerAuswertungspfad = QStringLiteral("Eigene Reporte");
+
+} // namespace
+
+MDI0::MDI0(QWidget *parent)
+    : QMainWindow(parent), m_area(new QMdiArea(this)), m_mnu(new QMenuBar(this)), m_comschloss(new QSerialPort(this)),
+      m_timerschloss(new QTimer(this))
 {
     setObjectName(QStringLiteral("MDI0"));
     setWindowTitle(g().Programmtitel);
     m_area->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_area);
     resize(1024, 768);
+    m_comschloss->setObjectName(QStringLiteral("comschloss"));
+    m_timerschloss->setObjectName(QStringLiteral("timerschloss"));
+    m_timerschloss->setInterval(500);
+    connect(m_timerschloss, &QTimer::timeout, this, [this] {
+        m_timerschloss->stop();
+        AbfrageSchloss();
+        m_timerschloss->start();
+    });
+    layoutBauen();
+}
+
+MDI0::~MDI0() = default;
+
+void MDI0::layoutBauen()
+{
+    m_mnu->setObjectName(Menue::Menueleiste);
+    setMenuBar(m_mnu);
+    const QList<Menue::Band> &layout = Menue::layout();
+    // Pop-up menus first, so a tool that opens one finds it.
+    for (const Menue::Band &b : layout) {
+        if (b.symbolleiste || b.name == Menue::Menueleiste)
+            continue;
+        auto *menu = new QMenu(b.caption, m_mnu);
+        menu->setObjectName(b.name);
+        m_menues.insert(b.name, menu);
+    }
+    for (const Menue::Band &b : layout) {
+        QWidget *ziel = nullptr;
+        if (b.name == Menue::Menueleiste) {
+            ziel = m_mnu;
+        } else if (b.symbolleiste) {
+            auto *bar = new QToolBar(b.caption, this);
+            bar->setObjectName(b.name);
+            bar->setMovable(false);
+            addToolBar(Qt::TopToolBarArea, bar);
+            m_leisten.insert(b.name, bar);
+            ziel = bar;
+        } else {
+            ziel = m_menues.value(b.name);
+        }
+        for (const Menue::Werkzeug &w : b.werkzeuge) {
+            if (w.name == u"-") {
+                if (auto *menu = qobject_cast<QMenu *>(ziel))
+                    menu->addSeparator();
+                else if (auto *bar = qobject_cast<QToolBar *>(ziel))
+                    bar->addSeparator();
+                continue;
+            }
+            QAction *a = nullptr;
+            if (QMenu *popup = m_menues.value(w.popup)) {
+                a = popup->menuAction();
+                popup->setTitle(w.caption);
+            } else {
+                a = new QAction(w.caption, ziel);
+                const QString name = w.name;
+                connect(a, &QAction::triggered, this, [this, name] { mnu_WerkzeugKlick(name); });
+            }
+            a->setObjectName(w.name);
+            if (!w.tooltip.isEmpty())
+                a->setToolTip(w.tooltip);
+            ziel->addAction(a);
+            m_werkzeuge.insert(Menue::schluessel(b.name, w.name), a);
+        }
+    }
+}
+
+QWidget *MDI0::band(const QString &name) const
+{
+    if (name == Menue::Menueleiste)
+        return m_mnu;
+    if (QMenu *m = m_menues.value(name))
+        return m;
+    return m_leisten.value(name);
+}
+
+QAction *MDI0::werkzeug(const QString &band, const QString &name) const
+{
+    return m_werkzeuge.value(Menue::schluessel(band, name));
+}
+
+QToolBar *MDI0::symbolleiste(const QString &name) const
+{
+    return m_leisten.value(name);
+}
+
+void MDI0::werkzeugSchalten(const QString &band, const QString &name, bool verfuegbar)
+{
+    QAction *a = werkzeug(band, name);
+    if (!a)
+        return;
+    // A tool whose window is not part of the program stays off.
+    const QString fenster = Router::fenster(Router::zeile(name));
+    a->setEnabled(verfuegbar && (fenster.isEmpty() || WindowFactory::has(fenster)));
+}
+
+std::function<QString(QSerialPort &)> &MDI0::schlossKontrolle()
+{
+    static std::function<QString(QSerialPort &)> f;
+    return f;
+}
+
+std::function<void(QSerialPort &)> &MDI0::schlossAbfrage()
+{
+    static std::function<void(QSerialPort &)> f;
+    return f;
+}
+
+QString MDI0::KontrolleSchloss()
+{
+    if (!m_comschloss->isOpen())
+        return QStringLiteral("Port für Magnetschloss nicht geöffnet");
+    const auto &f = schlossKontrolle();
+    return f ? f(*m_comschloss) : QString();
+}
+
+void MDI0::AbfrageSchloss()
+{
+    if (!m_comschloss->isOpen())
+        return;
+    if (const auto &f = schlossAbfrage())
+        f(*m_comschloss);
+}
+
+void MDI0::MDIForm_Load()
+{
+    Globals &gl = g();
+    gl.IstWin9x = 0;
+    DatenpfadLaden();
+    gl.BetriebGeladen = 0;
+    LetztenBetriebLaden();
+    BetriebOeffnen();
+    if (Start::beendet())
+        return;
+    BenutzerVerwaltung();
+    if (Start::beendet())
+        return;
+    if (!MnuVerwaltung())
+        return;
+    show();
+    setWindowTitle(gl.Programmtitel);
+    TitelzeileSetzen();
+    SymbolleistePositionieren();
+    FensterstatusLaden(this, 0, 1);
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &) {
+        // Without the text database the German captions stay.
+    }
+    gl.BetriebKennwort = QStringLiteral("ohneSperre");
+    if (Betrieb::istStammbetrieb(gl.Betriebsdatei))
+        werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), false);
+    absturzmarkePruefen();
+    if (Start::beendet())
+        return;
+    if (gl.BetriebGeladen == 0) {
+        Sanduhr s;
+        gl.Betriebsdatei = Datei::Demobetrieb;
+        if (const auto &zeigen = commonHooks().betriebeZeigen)
+            zeigen();
+    }
+    variablen();
+    if (!DateiVorhanden(gl.Programmpfad, Datei::Protokoll)) {
+        const QString vorlage = Files::findNoCase(gl.Programmpfad, QStringLiteral("fermo1.exe"));
+        if (!vorlage.isEmpty())
+            QFile::copy(vorlage, Datei::imProgrammordner(Datei::Protokoll));
+    }
+    ProtokollSchreiben(QStringLiteral("Ferovia-Biogas wurde gestartet!"));
+    eigeneReporteKorrigieren();
+    if (!standarddruckerSetzen())
+        return;
+    // Number, date and time formats are the program's own (set before any window exists); the
+    // system's settings are left alone.
+    schlossStarten();
+}
+
+void MDI0::absturzmarkePruefen()
+{
+    const Globals &gl = g();
+    if (!Programmstatus::sauberBeendet() && !gl.Befehlszeile.toUpper().contains(QStringLiteral("/D"))) {
+        const QString text = Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende1"), {}, {}) +
+                             QStringLiteral("\n\n") +
+                             Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende2"), {}, {});
+        if (dialogs().message(text, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                              Dialogs::Answer::No) == Dialogs::Answer::Yes) {
+            int fehler = 0;
+            DatenbankReorganisieren(fehler);
+            if (Start::beendet())
+                return;
+            if (fehler == 1)
+                dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3"), {}, {}),
+                                  gl.MeldungTitel5, Dialogs::Icon::Information);
+        }
+    }
+    if (!Programmstatus::startMarkieren()) {
+        dialogs().message(QStringLiteral("Sie haben kein Zugriffsrecht im Pfad: ") + gl.Programmpfad +
+                              QStringLiteral(".\n\nDas Programm kann nicht ausgeführt werden."),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+        Start::beenden();
+    }
+}
+
+void MDI0::eigeneReporteKorrigieren()
+{
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        return;
+    QSqlQuery q(db);
+    if (Db::query(q, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1 LIMIT 1")) || !q.next())
+        return;
+    if (q.value(0).toString().trimmed().compare(WerkseitigerAuswertungspfad, Qt::CaseInsensitive) != 0)
+        return;
+    q.finish();
+    const QString ordner = Datei::imProgrammordner(Datei::EigeneReporte);
+    if (!Db::exec(db, QStringLiteral("UPDATE Betrieb1 SET AuswertungPfad = ?"), {ordner}))
+        g().Auswertungspfad = ordner + u'/';
+}
+
+bool MDI0::standarddruckerSetzen()
+{
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        return false;
+    QSqlQuery q(db);
+    if (Db::query(q, QStringLiteral("SELECT rowid, NameDr1 FROM Einstellungen ORDER BY rowid")))
+        return false;
+    QList<qint64> zeilen;
+    bool erste = true;
+    QVariant ersterName;
+    while (q.next()) {
+        if (erste)
+            ersterName = q.value(1);
+        erste = false;
+        if (!q.isNull(1) && q.value(1).toString().size() <= 1)
+            zeilen << q.value(0).toLongLong();
+    }
+    q.finish();
+    if (erste)
+        return false; // no settings row: nothing to start from
+    // Never Null: a row without a printer name would no longer be corrected at the next start.
+    QString drucker = QPrinterInfo::defaultPrinterName();
+    if (drucker.isNull())
+        drucker = QStringLiteral("");
+    if (!zeilen.isEmpty()) {
+        TransactionGuard tx(db);
+        for (qint64 rowid : zeilen) {
+            if (Db::exec(db, QStringLiteral("UPDATE Einstellungen SET BezDr1 = ?, NameDr1 = ? WHERE rowid = ?"),
+                         {QStringLiteral("Windows-Standarddrucker"), drucker, rowid}))
+                return false;
+        }
+        if (tx.commit())
+            return false;
+        if (!ersterName.isNull() && ersterName.toString().size() <= 1)
+            ersterName = drucker;
+    }
+    if (!ersterName.isNull())
+        g().Druckername = ersterName.toString();
+    return true;
+}
+
+void MDI0::schlossStarten()
+{
+    m_timerschloss->stop();
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        return;
+    QSqlQuery q(db);
+    if (Db::query(q, QStringLiteral("SELECT magnetschlossverwenden, magnetschlossverwendenb, Comportmagnetschloss "
+                                    "FROM Einstellungen ORDER BY rowid LIMIT 1")) ||
+        !q.next())
+        return;
+    if (!(q.value(0).toInt() > 0 || q.value(1).toInt() != 0))
+        return;
+    const int port = q.value(2).toInt() + 1;
+    q.finish();
+    m_comschloss->setPortName(SerialPorts::devicePath(port));
+    m_comschloss->setBaudRate(QSerialPort::Baud9600);
+    m_comschloss->setParity(QSerialPort::NoParity);
+    m_comschloss->setDataBits(QSerialPort::Data8);
+    m_comschloss->setStopBits(QSerialPort::OneStop);
+    if (!m_comschloss->portName().isEmpty())
+        m_comschloss->open(QIODevice::ReadWrite);
+    m_timerschloss->start();
+    if (KontrolleSchloss() == u"Ok") {
+        m_timerschloss->start();
+        return;
+    }
+    m_comschloss->close();
+    dialogs().message(QStringLiteral("Keine Verbindung zum Magnetschloss."), g().MeldungTitel5,
+                      Dialogs::Icon::Critical);
+}
+
+void MDI0::BenutzerVerwaltung()
+{
+    Globals &gl = g();
+    // The first value of a query on the plant; nothing when it fails or finds no row.
+    auto wert = [](const QString &sql, const QVariantList &binds = {}) -> std::optional<QVariant> {
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (e)
+            return std::nullopt;
+        QSqlQuery q(db);
+        if (Db::query(q, sql, binds) || !q.next())
+            return std::nullopt;
+        return q.value(0);
+    };
+    const std::optional<QVariant> konten = wert(QStringLiteral("SELECT count(*) FROM System"));
+    if (!konten) {
+        gl.BenutzerNr = 0;
+        return;
+    }
+    if (konten->toLongLong() > 0) {
+        // The sign-on sets `BenutzerNr`; cancelling it ends the program. A plant with user
+        // accounts is never used without a sign-on.
+        QWidget *w = WindowFactory::create(QStringLiteral("Benutzerkonto"), this);
+        auto *anmeldung = qobject_cast<QDialog *>(w);
+        const bool angemeldet = anmeldung && anmeldung->exec() == QDialog::Accepted;
+        delete w;
+        if (Start::beendet())
+            return;
+        if (!angemeldet) {
+            ProgrammBeenden(0);
+            return;
+        }
+        const std::optional<QVariant> name =
+            wert(QStringLiteral("SELECT Benutzername FROM System WHERE Kunde = ? LIMIT 1"), {gl.BenutzerNr});
+        if (!name) {
+            gl.BenutzerNr = 0;
+            return;
+        }
+        gl.BenutzerName = name->toString();
+        gl.BenutzerAngemeldet = true;
+        return;
+    }
+    const std::optional<QVariant> nr =
+        wert(QStringLiteral("SELECT lnummer FROM Kunden WHERE Name = ? LIMIT 1"), {QStringLiteral("nicht zugeordnet")});
+    if (!nr) {
+        gl.BenutzerNr = 0;
+        return;
+    }
+    gl.BenutzerNr = nr->toLongLong();
+    gl.BenutzerName = QStringLiteral("-1");
+    gl.BenutzerAngemeldet = false;
+}
+
+bool MDI0::MnuVerwaltung()
+{
+    Globals &gl = g();
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    std::optional<Menue::Benutzerrechte> zeile;
+    if (!e) {
+        QSqlQuery q(db);
+        e = Db::query(q, QStringLiteral("SELECT Anmerkung, admin FROM System WHERE Kunde = ? LIMIT 1"),
+                      {gl.BenutzerNr});
+        if (!e && q.next())
+            zeile = Menue::Benutzerrechte{q.value(0).toString(), q.value(1).toInt() != 0};
+    }
+    if (e)
+        return false;
+    const Menue::Stand s = Menue::MnuVerwaltung(gl.ProgrammtypNr, zeile);
+    for (auto it = m_leisten.cbegin(); it != m_leisten.cend(); ++it)
+        it.value()->setVisible(s.sichtbareLeisten.contains(it.key()));
+    for (auto it = m_werkzeuge.cbegin(); it != m_werkzeuge.cend(); ++it) {
+        const QString band = it.key().section(u'|', 0, 0);
+        werkzeugSchalten(band, it.value()->objectName(), !s.aus.contains(it.key()));
+    }
+    if (zeile)
+        gl.Rechte = zeile->rechte;
+    gl.SperreVorgaengeFensterStart = s.sperreVorgaengeFensterStart;
+    if (s.biogasKnoten) {
+        gl.StammdatenKnoten = QStringLiteral("Analyse");
+        gl.EinstellungenKnoten = QStringLiteral("BIO-Vorlux");
+    }
+    return true;
+}
+
+void MDI0::SymbolleistePositionieren()
+{
+    // Re-adding a bar puts it at the end of the dock line, so the shown bars follow one another
+    // in the fixed order without gaps; a hidden bar takes no room.
+    for (const QString &name : Menue::symbolleisten()) {
+        QToolBar *bar = m_leisten.value(name);
+        const bool sichtbar = !bar->isHidden();
+        removeToolBar(bar);
+        addToolBar(Qt::TopToolBarArea, bar);
+        bar->setVisible(sichtbar);
+    }
+}
+
+void MDI0::variablen()
+{
+    Globals &gl = g();
+    for (int m = 1; m <= 12; ++m)
+        gl.Monatsnamen[m] = Hook::textlesen(QStringLiteral("allgemein"), QStringLiteral("monat%1").arg(m), {}, {});
+    for (int m = 1; m <= 12; ++m)
+        gl.MonatsnamenKurz[m] =
+            Hook::textlesen(QStringLiteral("allgemein"), QStringLiteral("monatkurz%1").arg(m), {}, {});
+    gl.Feldfarbe = 0xC0C0C0;
+}
+
+void MDI0::mnu_WerkzeugKlick(const QString &name)
+{
+    Router::ausfuehren(*this, name);
+}
+
+void MDI0::closeEvent(QCloseEvent *event)
+{
+    if (Start::beendet() || ProgrammBeenden(1)) {
+        event->accept();
+        return;
+    }
+    // The user wants the backup first: the plant window is open for it.
+    event->ignore();
 }

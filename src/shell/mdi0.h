@@ -1,17 +1,81 @@
 #pragma once
 
+#include "menue.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
+class QAction;
 class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QSerialPort;
+class QTimer;
+class QToolBar;
 
-// The main window: every other window of the program opens inside its work area.
+// The main window: menu bar and tool bars, the work area every other window opens in, and the
+// key reader's port. Its load opens the last plant and signs the user on; closing it ends the
+// program.
 class MDI0 : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit MDI0(QWidget *parent = nullptr);
+    ~MDI0() override;
+
     QMdiArea *mdiArea() const { return m_area; }
 
+    // The load: plant, user, menus, crash marker, activity log, printer, key reader. Returns
+    // early when the program was ended on the way.
+    void MDIForm_Load();
+    // Signs the user on, or records that the plant has no user accounts.
+    void BenutzerVerwaltung();
+    // Tool bars and tools by program type and the signed-on user's rights; false when the
+    // rights could not be read (the menus then stay as they were).
+    bool MnuVerwaltung();
+    // Lines up the shown tool bars on one dock line in their fixed order.
+    void SymbolleistePositionieren();
+    // Month names of the chosen language and the field colour.
+    void variablen();
+    // The key reader's handshake and one poll: the key-reader subsystem installs them; without
+    // it the handshake answers nothing and a poll does nothing.
+    QString KontrolleSchloss();
+    void AbfrageSchloss();
+
+    // The tool-click of the menu and tool bars: routes the tool by its name.
+    void mnu_WerkzeugKlick(const QString &name);
+
+    // Menu bar (`mnu`), its pop-up menus and the tool bars by name; a tool by band and name.
+    QMenuBar *mnu() const { return m_mnu; }
+    QWidget *band(const QString &name) const;
+    QAction *werkzeug(const QString &band, const QString &name) const;
+    QToolBar *symbolleiste(const QString &name) const;
+    // Switches a tool on or off; on only when its window is part of the program.
+    void werkzeugSchalten(const QString &band, const QString &name, bool verfuegbar);
+
+    QSerialPort *comschloss() const { return m_comschloss; }
+    QTimer *timerschloss() const { return m_timerschloss; }
+
+    // What the key-reader subsystem plugs in.
+    static std::function<QString(QSerialPort &)> &schlossKontrolle();
+    static std::function<void(QSerialPort &)> &schlossAbfrage();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void layoutBauen();
+    void absturzmarkePruefen();
+    void eigeneReporteKorrigieren();
+    bool standarddruckerSetzen();
+    void schlossStarten();
+
     QMdiArea *m_area;
+    QMenuBar *m_mnu;
+    QHash<QString, QMenu *> m_menues;
+    QHash<QString, QToolBar *> m_leisten;
+    QHash<QString, QAction *> m_werkzeuge; // by Menue::schluessel
+    QSerialPort *m_comschloss;
+    QTimer *m_timerschloss;
 };

@@ -1,0 +1,157 @@
+#include "logo.h"
+
+#include "router.h"
+
+#include "common/dateien.h"
+#include "plant/upgrade.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString versionstext(const QSqlQuery &q, const QString &feld)
+{
+    QStringList teile;
+    for (int i = 1; i <= 3; ++i) {
+        const int index = q.record().indexOf(feld + QString::number(i));
+        teile << (index < 0 || q.isNull(index) ? QString() : QString::number(q.value(index).toLongLong()));
+    }
+    return teile.join(u'.');
+}
+
+} // namespace
+
+logo::logo(QWidget *parent)
+    : QDialog(parent), Image1(new QLabel(this)), Label3(new QLabel(this)),
+      Label8(new QLabel(QStringLiteral("Programmversion"), this)), lblprogrammversion(new QLabel(this)),
+      Label11(new QLabel(QStringLiteral("Programmdatum"), this)), lblprogrammdatum(new QLabel(Programmdatum, this)),
+      Label10(new QLabel(QStringLiteral("Datenbankversion"), this)), lbldatenbankversion(new QLabel(this)),
+      Label1(new QLabel(QStringLiteral("erstellt mit Version"), this)), lbldbprogrammversion(new QLabel(this)),
+      Line1(new QFrame(this)), cmdSysInfo(new QPushButton(QStringLiteral("&Systeminfo..."), this)),
+      Command1(new QPushButton(QStringLiteral("&Ok"), this))
+{
+    setObjectName(QStringLiteral("logo"));
+    setWindowTitle(QStringLiteral("Ferovia-Biogas - Info"));
+    const QList<std::pair<QWidget *, const char *>> namen = {
+        {Image1, "Image1"},    {Label3, "Label3"},
+        {Label8, "Label8"},    {lblprogrammversion, "lblprogrammversion"},
+        {Label11, "Label11"},  {lblprogrammdatum, "lblprogrammdatum"},
+        {Label10, "Label10"},  {lbldatenbankversion, "lbldatenbankversion"},
+        {Label1, "Label1"},    {lbldbprogrammversion, "lbldbprogrammversion"},
+        {Line1, "Line1"},      {cmdSysInfo, "cmdSysInfo"},
+        {Command1, "Command1"}};
+    for (const auto &[w, name] : namen)
+        w->setObjectName(QString::fromLatin1(name));
+    Line1->setFrameShape(QFrame::HLine);
+    QFont gross = Label3->font();
+    gross.setPointSize(gross.pointSize() * 3 / 2);
+    gross.setBold(true);
+    Label3->setFont(gross);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Image1, 0, 0, 1, 2);
+    grid->addWidget(Label3, 1, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(Label8, 2, 0);
+    grid->addWidget(lblprogrammversion, 2, 1);
+    grid->addWidget(Label11, 3, 0);
+    grid->addWidget(lblprogrammdatum, 3, 1);
+    grid->addWidget(Label10, 4, 0);
+    grid->addWidget(lbldatenbankversion, 4, 1);
+    grid->addWidget(Label1, 5, 0);
+    grid->addWidget(lbldbprogrammversion, 5, 1);
+    grid->addWidget(Line1, 6, 0, 1, 2);
+    grid->addWidget(cmdSysInfo, 7, 0);
+    grid->addWidget(Command1, 7, 1);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &logo::Command1_Click);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &logo::cmdSysInfo_Click);
+}
+
+std::optional<logo::Versionen> logo::versionenLesen(DbError *error)
+{
+    const Globals &gl = g();
+    const QString pfad = gl.Betriebsdatei.trimmed().isEmpty()
+                             ? Files::resolve(gl.Programmpfad, Datei::StammdatenAllgemein)
+                             : Files::resolve(gl.Datenpfad, gl.Betriebsdatei);
+    const QString name = QStringLiteral("fermo_logo");
+    DbError e = Db::openExisting(pfad, name, Db::Options{true});
+    std::optional<Versionen> v;
+    if (!e) {
+        QSqlQuery q(Db::connection(name));
+        e = Db::query(q, QStringLiteral("SELECT * FROM Betrieb2 LIMIT 1"));
+        if (!e && !q.next())
+            e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz"));
+        if (!e) {
+            const Upgrade::ProgramVersion p = Upgrade::runningVersion();
+            v = Versionen{QStringLiteral("%1.%2.%3").arg(p.major).arg(p.minor).arg(p.revision), Programmdatum,
+                          versionstext(q, QStringLiteral("datenbankversion")),
+                          versionstext(q, QStringLiteral("programmversion"))};
+        }
+    }
+    Db::close(name);
+    if (error)
+        *error = e;
+    return v;
+}
+
+bool logo::Form_Load()
+{
+    move(1000 / 15, 500 / 15);
+    const std::optional<Versionen> v = versionenLesen();
+    if (!v)
+        return false;
+    lblprogrammversion->setText(v->programmversion);
+    lbldatenbankversion->setText(v->datenbankversion);
+    lbldbprogrammversion->setText(v->dbprogrammversion);
+    Label3->setText(g().Programmtitel);
+    return true;
+}
+
+void logo::Command1_Click()
+{
+    close();
+}
+
+void logo::cmdSysInfo_Click()
+{
+    StartSysInfo();
+}
+
+std::function<bool()> &logo::systemInfoStarten()
+{
+    static std::function<bool()> f = [] { return false; };
+    return f;
+}
+
+void logo::StartSysInfo()
+{
+    if (systemInfoStarten()())
+        return;
+    dialogs().message(QStringLiteral("Systeminformationen sind momentan nicht verfügbar"), g().Programmtitel,
+                      Dialogs::Icon::None, Dialogs::Buttons::Ok);
+}
+
+void logo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        Router::urlOeffnen()(QUrl::fromLocalFile(QDir(g().Programmpfad).filePath(QStringLiteral("Info.HTM"))));
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        Command1_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

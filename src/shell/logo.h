@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The about window: program title and version, and the versions of the open plant database.
+class logo : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit logo(QWidget *parent = nullptr);
+
+    struct Versionen
+    {
+        QString programmversion;
+        QString programmdatum;
+        QString datenbankversion;
+        QString dbprogrammversion;
+    };
+    static inline const QString Programmdatum = QStringLiteral("01.12.2011");
+    // What the window shows, read without showing it: the open plant's versions, or those of
+    // the general master-data template when no plant is open. Nothing when the database or its
+    // `Betrieb2` row cannot be read.
+    static std::optional<Versionen> versionenLesen(DbError *error = nullptr);
+
+    // Fills the window; false when the versions could not be read (the window is then not shown).
+    bool Form_Load();
+    void Command1_Click();
+    void cmdSysInfo_Click();
+    void StartSysInfo();
+
+    // Starts the system-information program; false when there is none (this system has none).
+    static std::function<bool()> &systemInfoStarten();
+
+    QLabel *Image1;
+    QLabel *Label3;
+    QLabel *Label8;
+    QLabel *lblprogrammversion;
+    QLabel *Label11;
+    QLabel *lblprogrammdatum;
+    QLabel *Label10;
+    QLabel *lbldatenbankversion;
+    QLabel *Label1;
+    QLabel *lbldbprogrammversion;
+    QFrame *Line1;
+    QPushButton *cmdSysInfo;
+    QPushButton *Command1;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

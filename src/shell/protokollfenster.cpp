@@ -1,0 +1,257 @@
+#include "protokollfenster.h"
+
+#include "common/fenster.h"
+#include "common/hooks.h"
+#include "common/protokoll.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Shell {
+
+Datumsfeld::Datumsfeld(QWidget *parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("99.99.9999;_"));
+    connect(this, &QLineEdit::editingFinished, this, &Datumsfeld::bearbeitet);
+}
+
+void Datumsfeld::setWert(const QString &yyyymmdd)
+{
+    if (yyyymmdd == m_wert)
+        return;
+    m_wert = yyyymmdd;
+    setText(yyyymmdd.mid(6, 2) + u'.' + yyyymmdd.mid(4, 2) + u'.' + yyyymmdd.left(4));
+    emit wertGeaendert();
+}
+
+void Datumsfeld::bearbeitet()
+{
+    const QDate d = QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid()) {
+        // An incomplete date shows the value the field holds.
+        setText(m_wert.mid(6, 2) + u'.' + m_wert.mid(4, 2) + u'.' + m_wert.left(4));
+        return;
+    }
+    setWert(d.toString(QStringLiteral("yyyyMMdd")));
+}
+
+namespace {
+
+QString heute()
+{
+    return Clock::today().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString zweistellig(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+const QStringList &Protokoll::monatsnamen()
+{
+    static const QStringList n{"Jänner", "Februar", "März",      "April",   "Mai",      "Juni",
+                               "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    return n;
+}
+
+Protokoll::Protokoll(QWidget *parent)
+    : FensterBasis(QStringLiteral("Protokoll"), parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
+      panDatumVon(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new Datumsfeld(fraDatum)),
+      panDatumBis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new Datumsfeld(fraDatum)),
+      cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),
+      cmdMonat(new QPushButton(QStringLiteral("Monat:"), fraDatum)),
+      cmdJahr(new QPushButton(QStringLiteral("Jahr:"), fraDatum)),
+      cmdAlle(new QPushButton(QStringLiteral("Alle"), fraDatum)), grdProtokoll(new QTableView(this)),
+      cmdschliessen(new QPushButton(QStringLiteral("&Schließen"), this)), m_model(new QStandardItemModel(0, 4, this)),
+      m_verbindung(QStringLiteral("fermo_protokoll_anzeige"))
+{
+    setWindowTitle(QStringLiteral("Protokoll"));
+    const QList<std::pair<QWidget *, const char *>> namen = {{fraDatum, "fraDatum"},
+                                                             {panDatumVon, "panDatumVon"},
+                                                             {txtDatumVon, "txtDatumVon"},
+                                                             {panDatumBis, "panDatumBis"},
+                                                             {txtDatumBis, "txtDatumBis"},
+                                                             {cmdHeute, "cmdHeute"},
+                                                             {cmdMonat, "cmdMonat"},
+                                                             {cmdJahr, "cmdJahr"},
+                                                             {cmdAlle, "cmdAlle"},
+                                                             {grdProtokoll, "grdProtokoll"},
+                                                             {cmdschliessen, "cmdschliessen"}};
+    for (const auto &[w, name] : namen)
+        w->setObjectName(QString::fromLatin1(name));
+
+    const QStringList spalten{"Benutzer", "Datum", "Zeit", "Text"};
+    for (int c = 0; c < spalten.size(); ++c) {
+        m_model->setHeaderData(c, Qt::Horizontal, spalten[c]);
+        m_model->setHeaderData(c, Qt::Horizontal, spalten[c], Qt::UserRole);
+    }
+    grdProtokoll->setModel(m_model);
+    grdProtokoll->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdProtokoll->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdProtokoll->horizontalHeader()->setStretchLastSection(true);
+    grdProtokoll->verticalHeader()->hide();
+
+    auto *zeile = new QHBoxLayout(fraDatum);
+    for (QWidget *w :
+         {static_cast<QWidget *>(panDatumVon), static_cast<QWidget *>(txtDatumVon), static_cast<QWidget *>(panDatumBis),
+          static_cast<QWidget *>(txtDatumBis), static_cast<QWidget *>(cmdHeute), static_cast<QWidget *>(cmdMonat),
+          static_cast<QWidget *>(cmdJahr), static_cast<QWidget *>(cmdAlle)})
+        zeile->addWidget(w);
+    zeile->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraDatum);
+    layout->addWidget(grdProtokoll, 1);
+    layout->addWidget(cmdschliessen, 0, Qt::AlignRight);
+    resize(700, 450);
+
+    connect(txtDatumVon, &Datumsfeld::wertGeaendert, this, [this] {
+        if (!m_setzen)
+            ProtokollAnzeigen();
+    });
+    connect(txtDatumBis, &Datumsfeld::wertGeaendert, this, [this] {
+        if (!m_setzen)
+            ProtokollAnzeigen();
+    });
+    connect(cmdHeute, &QPushButton::clicked, this, &Protokoll::cmdHeute_Click);
+    connect(cmdMonat, &QPushButton::clicked, this, &Protokoll::cmdMonat_Click);
+    connect(cmdJahr, &QPushButton::clicked, this, &Protokoll::cmdJahr_Click);
+    connect(cmdAlle, &QPushButton::clicked, this, &Protokoll::cmdAlle_Click);
+    connect(cmdschliessen, &QPushButton::clicked, this, &Protokoll::cmdschliessen_Click);
+}
+
+Protokoll::~Protokoll()
+{
+    Db::close(m_verbindung);
+}
+
+void Protokoll::showEvent(QShowEvent *event)
+{
+    FensterBasis::showEvent(event);
+    if (!m_geladen) {
+        m_geladen = true;
+        Form_Load();
+    }
+}
+
+void Protokoll::Form_Load()
+{
+    const Globals &gl = g();
+    FensterPositionieren(this);
+    FensterstatusLaden(this, 1, 0);
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &) {
+    }
+    ::Protokoll::anlegen();
+    if (Db::openExisting(::Protokoll::pfad(), m_verbindung))
+        return; // no log: the window stays empty
+    if (gl.JournalMonat >= 1 && gl.JournalMonat <= 12)
+        cmdMonat->setText(Hook::textlesen(QStringLiteral("Monat"), monatsnamen()[gl.JournalMonat - 1], {}, {}));
+    cmdJahr->setText(QString::number(gl.JournalJahr));
+    cmdHeute_Click();
+    ProtokollAnzeigen();
+}
+
+void Protokoll::zeitraumSetzen(const QString &von, const QString &bis)
+{
+    // Each field's change runs the list, as a typed change does.
+    txtDatumVon->setWert(von);
+    txtDatumBis->setWert(bis);
+}
+
+void Protokoll::ProtokollAnzeigen()
+{
+    if (!Db::isOpen(m_verbindung))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_model->removeRows(0, m_model->rowCount());
+    QSqlQuery q(Db::connection(m_verbindung));
+    const DbError e = Db::query(q,
+                                QStringLiteral("SELECT Benutzer, Datum, Zeit, Text FROM Protokoll WHERE Datum >= ? "
+                                               "AND Datum <= ? ORDER BY Datum DESC, Zeit DESC"),
+                                {txtDatumVon->wert(), txtDatumBis->wert()});
+    QApplication::restoreOverrideCursor();
+    if (e) {
+        dialogs().message(Texte::textlesen(QStringLiteral("Protokoll"), QStringLiteral("Allgemein"),
+                                           QStringLiteral("anzeige"), QStringLiteral("fehler"), e.code, e.text),
+                          g().MeldungTitel2, Dialogs::Icon::Critical);
+        return;
+    }
+    while (q.next()) {
+        const QString datum = q.value(1).toString();
+        const QString zeit = q.value(2).toString();
+        QList<QStandardItem *> items{new QStandardItem(q.value(0).toString()),
+                                     new QStandardItem(datum.mid(6, 2) + u'.' + datum.mid(4, 2) + u'.' + datum.left(4)),
+                                     new QStandardItem(zeit.left(2) + u':' + zeit.mid(2, 2) + u':' + zeit.mid(4, 2)),
+                                     new QStandardItem(q.value(3).toString())};
+        m_model->appendRow(items);
+    }
+}
+
+void Protokoll::cmdHeute_Click()
+{
+    zeitraumSetzen(heute(), heute());
+}
+
+void Protokoll::cmdMonat_Click()
+{
+    const Globals &gl = g();
+    const QString jahr = QString::number(gl.JournalJahr);
+    const QString monat = zweistellig(gl.JournalMonat);
+    QString bis;
+    if (gl.JournalMonat >= 1 && gl.JournalMonat <= 12)
+        bis = jahr + monat + zweistellig(QDate(gl.JournalJahr, gl.JournalMonat, 1).daysInMonth());
+    else
+        bis = jahr + monat + u'0'; // no entry lies in such a period
+    zeitraumSetzen(jahr + monat + QStringLiteral("01"), bis);
+}
+
+void Protokoll::cmdJahr_Click()
+{
+    const QString jahr = QString::number(g().JournalJahr);
+    zeitraumSetzen(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
+}
+
+void Protokoll::cmdAlle_Click()
+{
+    if (!Db::isOpen(m_verbindung))
+        return;
+    QSqlQuery q(Db::connection(m_verbindung));
+    if (Db::query(q, QStringLiteral("SELECT min(Datum) FROM Protokoll")) || !q.next() || q.isNull(0))
+        return;
+    zeitraumSetzen(q.value(0).toString(), heute());
+}
+
+void Protokoll::cmdschliessen_Click()
+{
+    if (auto *sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+        sub->close();
+    else
+        close();
+}
+
+void Protokoll::closeEvent(QCloseEvent *event)
+{
+    FensterstatusSpeichern(this, 0);
+    Db::close(m_verbindung);
+    event->accept();
+}
+
+} // namespace Shell

@@ -1,0 +1,432 @@
+#include "router.h"
+
+#include "logo.h"
+#include "mdi0.h"
+#include "sanduhr.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/fenster.h"
+#include "common/fensterfabrik.h"
+#include "common/hooks.h"
+#include "common/texte.h"
+#include "plant/upgrade.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+
+namespace Router {
+
+namespace {
+
+enum class Art { Vorgang, Fenster, Ende, Grafik, Auswertung, System };
+
+// A row's prerequisite: queries that must each find a row, and the message element when one
+// finds none.
+struct Pruefung
+{
+    QStringList abfragen;
+    QStringList elemente;
+};
+
+struct Zeile
+{
+    int nr;
+    QStringList schluessel;
+    Art art;
+    QString wert; // `Eingabeart`, `Auswertungsart` or the window
+    Pruefung pruefung = {};
+};
+
+const QString Journal = QStringLiteral("vorgänge");
+const QString Baum = QStringLiteral("AusBaum");
+
+const QString AktiveKomponenten = QStringLiteral("select 1 from artikel where aktiv = 1 and komponente = 1 limit 1");
+const QString AktiveMischer = QStringLiteral("select 1 from lagerstellen where aktiv = 1 and art = 1 limit 1");
+const QString AktiveErzeugnisse = QStringLiteral("select 1 from artikel where aktiv = 1 and erzeugnis = 1 limit 1");
+const QString AktiveTankartikel =
+    QStringLiteral("select 1 from artikel where aktiv = 1 and TankstellenArtikel = 1 limit 1");
+const QString AktiveKunden = QStringLiteral("select 1 from Kunden where aktiv = 1 and Zuordnungkunde = 1 limit 1");
+const QString AktiveLieferanten =
+    QStringLiteral("select 1 from Kunden where aktiv = 1 and ZuordnungLieferant = 1 limit 1");
+const QString AktiveArtikel = QStringLiteral("select 1 from Artikel where aktiv = 1 limit 1");
+const QString AktiveGrafiken = QStringLiteral("select 1 from Grafiken where aktiv = 1 limit 1");
+
+const QList<Zeile> &tabelle()
+{
+    static const QList<Zeile> t = [] {
+        const QString k = QStringLiteral("Kunde");
+        QList<Zeile> z{
+            {1, {"eingabevorgänge"}, Art::Vorgang, ""},
+            {2, {"eingabearbeitszeit"}, Art::Vorgang, "Arbeitszeit"},
+            {3,
+             {"eingabebefüllung", "Eingabe_Biogas_Befüllung"},
+             Art::Vorgang,
+             "Befüllungen",
+             {{AktiveKomponenten, AktiveMischer}, {"artikel", "mischer"}}},
+            {4, {"BefuellungImportieren", "Eingabe_Biogas_BefuellungImportieren"}, Art::Vorgang, "Befüllungen"},
+            {5, {"Eingabe_Bestand", "Symbolleiste_Eingabe_Bestand"}, Art::Vorgang, "Bestände"},
+            {6,
+             {"eingabeerzeugung", "Eingabe_Biogas_Erzeugung"},
+             Art::Vorgang,
+             "Erzeugungen",
+             {{AktiveErzeugnisse}, {"erzeugnis"}}},
+            {7, {"Eingabe_Messwert"}, Art::Vorgang, "Messwerte"},
+            {8, {"EingabeWartung", "Symbolleiste_Eingabe_Wartung"}, Art::Vorgang, "Wartungen"},
+            {9, {"EingabeWiegung", "Symbolleiste_Eingabe_Wiegung"}, Art::Vorgang, "Wiegungen"},
+            {10,
+             {"EingabeTankung", "Symbolleiste_Eingabe_Tanken"},
+             Art::Vorgang,
+             "Tankungen",
+             {{AktiveTankartikel}, {"Tankung"}}},
+            {11,
+             {"Eingabe_Rechnungen", "Symbolleiste_Eingabe_Rechnungen"},
+             Art::Vorgang,
+             "Rechnungen",
+             {{AktiveKunden, AktiveArtikel}, {k, k}}},
+            {12,
+             {"Eingabe_Eingangsrechnungen", "Symbolleiste_Eingabe_Eingangsrechnungen"},
+             Art::Vorgang,
+             "Eingangsrechnungen",
+             {{AktiveLieferanten, AktiveArtikel}, {k, k}}},
+            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::Fenster, "Betriebe"},
+            {14, {"eingabestammdaten"}, Art::Fenster, "stamm"},
+            {15, {"eingabekunden"}, Art::Fenster, "kunden"},
+            {16, {"eingabeartikel"}, Art::Fenster, "artikel"},
+            {17, {"eingabeeinstellung"}, Art::Fenster, "ein"},
+            {18, {"eingabeformulare"}, Art::Fenster, "formulare"},
+            {19, {"eingabeende"}, Art::Ende, ""},
+            {20, {"Auswertung_Grafik", "symauswertunggrafik"}, Art::Grafik, "grafik", {{AktiveGrafiken}, {"Grafik"}}},
+            {21, {"Auswertung_Stammdaten"}, Art::Auswertung, "Analyse"},
+            {22, {"Auswertung_Kunden"}, Art::Auswertung, "Kunden"},
+            {23, {"Auswertung_Betriebstagebuch"}, Art::Auswertung, "Betriebstagebuch"},
+            {24, {"Auswertung_Lagerbestand"}, Art::Auswertung, "Lagerbestand"},
+            {25, {"Auswertung_Lagerbewegung"}, Art::Auswertung, "Lagerbewegung"},
+            {26, {"Auswertung_Artikel"}, Art::Auswertung, "Artikel"},
+            {27, {"Auswertung_Preisliste"}, Art::Auswertung, "Preise"},
+            {28, {"Auswertung_Wiegungen"}, Art::Auswertung, "Wiegungen"},
+            {29, {"Auswertung_Tankungen"}, Art::Auswertung, "Tankungen"},
+            {30, {"Auswertung_Arbeitszeit"}, Art::Auswertung, "Arbeitszeit"},
+            {31, {"Auswertung_Befuellungen"}, Art::Auswertung, "Befuellungen"},
+            {32, {"Auswertung_Rechnungen"}, Art::Auswertung, "Rechnungen"},
+            {33, {"Auswertung_Umsaetze"}, Art::Auswertung, "Umsaetze"},
+            {34, {"Auswertung_Vertraege"}, Art::Auswertung, "Vertraege"},
+            {35, {"SystemImportWaage"}, Art::System, "ImportWaage"},
+            {36, {"System_Protokoll"}, Art::System, "Protokoll"},
+        };
+        for (int n = 1; n <= 5; ++n)
+            z << Zeile{36 + n, {QStringLiteral("systemsprache%1").arg(n)}, Art::System, ""};
+        const char *rest[] = {"System_Löschen",
+                              "fensternebeneinander",
+                              "fensteruntereinander",
+                              "fensterüberlagernd",
+                              "fenstersymboleanordnen",
+                              "fenstertextkopieren",
+                              "fenstertextausschneiden",
+                              "fenstertexteinfügen",
+                              "hilfehilfe",
+                              "hilfeinfo",
+                              "hilfeemail",
+                              "hilfeinternet"};
+        int nr = 42;
+        for (const char *key : rest)
+            z << Zeile{nr++, {QString::fromUtf8(key)}, Art::System, ""};
+        return z;
+    }();
+    return t;
+}
+
+// True when the query finds a row, and when it cannot run at all: the window then opens and
+// reports its own errors.
+bool findet(const QString &sql)
+{
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        return true;
+    QSqlQuery q(db);
+    if (Db::query(q, sql))
+        return true;
+    return q.next();
+}
+
+bool pruefen(const Pruefung &p)
+{
+    for (int i = 0; i < p.abfragen.size(); ++i) {
+        if (!findet(p.abfragen[i])) {
+            dialogs().message(
+                Hook::textlesen(QStringLiteral("Allgemein"), p.elemente[i], {}, QStringLiteral("vorhanden")),
+                g().MeldungTitel2, Dialogs::Icon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+void vorgang(const Zeile &z)
+{
+    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+        LeiderStammbetrieb();
+        return;
+    }
+    WindowFactory::close(Journal);
+    if (!pruefen(z.pruefung))
+        return;
+    Sanduhr s;
+    g().Eingabeart = z.wert;
+    if (z.nr == 4)
+        g().ImportStarten = 1;
+    if (QWidget *w = WindowFactory::open(Journal); w && z.nr == 4)
+        w->repaint();
+}
+
+void fensterZeigen(const Zeile &z)
+{
+    if (z.nr == 13) {
+        if (AndereFensterOffen(1))
+            WindowFactory::close(Journal);
+        Sanduhr s;
+        WindowFactory::open(z.wert);
+        return;
+    }
+    if (Betrieb::istStammbetrieb(g().Betriebsdatei))
+        InfoStammbetrieb();
+    if (z.nr >= 17 && AndereFensterOffen(0))
+        return;
+    Sanduhr s;
+    QWidget *w = WindowFactory::open(z.wert);
+    if (w && z.nr == 14)
+        w->setFocus();
+}
+
+void auswertung(const Zeile &z)
+{
+    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+        LeiderStammbetrieb();
+        return;
+    }
+    Sanduhr s;
+    g().Auswertungsart = z.wert;
+    if (z.nr == 33 || z.nr == 34)
+        WindowFactory::open(fenster(z.nr));
+    if (QWidget *baum = WindowFactory::open(Baum))
+        baum->setFocus();
+}
+
+void anordnen(QMdiArea *area, bool nebeneinander)
+{
+    QList<QMdiSubWindow *> offen;
+    for (QMdiSubWindow *s : area->subWindowList())
+        if (s->isVisible() && !s->isMinimized())
+            offen << s;
+    if (offen.isEmpty())
+        return;
+    const QSize flaeche = area->viewport()->size();
+    const int n = int(offen.size());
+    for (int i = 0; i < n; ++i) {
+        offen[i]->showNormal();
+        if (nebeneinander) {
+            const int b = flaeche.width() / n;
+            offen[i]->setGeometry(i * b, 0, b, flaeche.height());
+        } else {
+            const int h = flaeche.height() / n;
+            offen[i]->setGeometry(0, i * h, flaeche.width(), h);
+        }
+    }
+}
+
+void symboleAnordnen(QMdiArea *area)
+{
+    int x = 0;
+    for (QMdiSubWindow *s : area->subWindowList()) {
+        if (!s->isMinimized())
+            continue;
+        s->move(x, area->viewport()->height() - s->height());
+        x += s->width();
+    }
+}
+
+void taste(int key)
+{
+    QWidget *ziel = QApplication::focusWidget();
+    if (!ziel)
+        return;
+    QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier));
+    QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier));
+}
+
+void einstellungenLoeschen()
+{
+    if (AndereFensterOffen(0))
+        return;
+    const QString text =
+        Hook::textlesen(QStringLiteral("MDI0"), QStringLiteral("System"), {}, QStringLiteral("Loeschen1")) +
+        QStringLiteral("\n\n") +
+        Hook::textlesen(QStringLiteral("MDI0"), QStringLiteral("System"), {}, QStringLiteral("Loeschen2"));
+    if (dialogs().message(text, g().MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        return;
+    if (!QDir(g().Datenpfad).entryList(QDir::Files | QDir::Hidden).isEmpty()) {
+        QDir schemen(Datei::imProgrammordner(Datei::Schemen));
+        for (const QString &f : schemen.entryList(QDir::Files | QDir::Hidden))
+            schemen.remove(f);
+    }
+    SettingsStore &s = SettingsStore::instance();
+    s.save(QStringLiteral("Section"), QStringLiteral("Test"), QStringLiteral("Test"));
+    s.removeAll();
+    s.sync();
+}
+
+void system(MDI0 &mdi, const Zeile &z)
+{
+    Globals &gl = g();
+    if (z.nr == 35 || z.nr == 36) {
+        if (!AndereFensterOffen(0))
+            WindowFactory::open(z.wert);
+    } else if (z.nr >= 37 && z.nr <= 41) {
+        if (AndereFensterOffen(0))
+            return;
+        gl.SpracheNr = z.nr - 36;
+        sprachespeichern();
+        try {
+            formularuebersetzen(&mdi);
+        } catch (const DbError &) {
+        }
+    } else if (z.nr == 42) {
+        einstellungenLoeschen();
+    } else if (z.nr >= 43 && z.nr <= 49) {
+        Sanduhr s;
+        switch (z.nr) {
+        case 43:
+            anordnen(mdi.mdiArea(), true);
+            break;
+        case 44:
+            anordnen(mdi.mdiArea(), false);
+            break;
+        case 45:
+            mdi.mdiArea()->cascadeSubWindows();
+            break;
+        case 46:
+            symboleAnordnen(mdi.mdiArea());
+            break;
+        case 47:
+            taste(Qt::Key_C);
+            break;
+        case 48:
+            taste(Qt::Key_X);
+            break;
+        default:
+            taste(Qt::Key_V);
+            break;
+        }
+    } else if (z.nr == 50) {
+        urlOeffnen()(QUrl::fromLocalFile(QDir(gl.Programmpfad).filePath(QStringLiteral("Hauptfenster.HTM"))));
+    } else if (z.nr == 51) {
+        logo dlg(&mdi);
+        if (dlg.Form_Load())
+            dlg.exec();
+    } else if (z.nr == 52) {
+        Sanduhr s;
+        urlOeffnen()(supportMail());
+    } else if (z.nr == 53) {
+        Sanduhr s;
+        urlOeffnen()(QUrl(Webadresse));
+    }
+}
+
+} // namespace
+
+int zeile(const QString &werkzeug)
+{
+    for (const Zeile &z : tabelle())
+        for (const QString &k : z.schluessel)
+            if (werkzeug.contains(k, Qt::CaseSensitive))
+                return z.nr;
+    return 0;
+}
+
+QString fenster(int nr)
+{
+    if (nr >= 1 && nr <= 12)
+        return Journal;
+    if (nr == 33)
+        return QStringLiteral("AusUmsaetze");
+    if (nr == 34)
+        return QStringLiteral("AusVertraege");
+    if (nr >= 21 && nr <= 32)
+        return Baum;
+    for (const Zeile &z : tabelle())
+        if (z.nr == nr && z.art != Art::Vorgang && z.art != Art::Auswertung)
+            return z.wert;
+    return QString();
+}
+
+void ausfuehren(MDI0 &mdi, const QString &werkzeug)
+{
+    const int nr = zeile(werkzeug);
+    if (nr == 0)
+        return;
+    const Zeile &z = tabelle().at(nr - 1);
+    switch (z.art) {
+    case Art::Vorgang:
+        vorgang(z);
+        break;
+    case Art::Fenster:
+        fensterZeigen(z);
+        break;
+    case Art::Ende:
+        if (!FensterZuerstSchliessen(QStringLiteral("Betriebe"), QStringLiteral("Betriebe")))
+            ProgrammBeenden(1);
+        break;
+    case Art::Grafik:
+        if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+            LeiderStammbetrieb();
+            break;
+        }
+        if (!pruefen(z.pruefung))
+            break;
+        if (QWidget *w = WindowFactory::open(z.wert))
+            w->setFocus();
+        break;
+    case Art::Auswertung:
+        auswertung(z);
+        break;
+    case Art::System:
+        system(mdi, z);
+        break;
+    }
+}
+
+std::function<void(const QUrl &)> &urlOeffnen()
+{
+    static std::function<void(const QUrl &)> f = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    return f;
+}
+
+QUrl supportMail()
+{
+    const Globals &gl = g();
+    // Without a readable plant the mail still names the program.
+    const Upgrade::ProgramVersion p = Upgrade::runningVersion();
+    const logo::Versionen v = logo::versionenLesen().value_or(logo::Versionen{
+        QStringLiteral("%1.%2.%3").arg(p.major).arg(p.minor).arg(p.revision), logo::Programmdatum, {}, {}});
+    const QString body =
+        QStringLiteral("Programm: ") + gl.Programmtitel + QStringLiteral("\r\nVersion: ") + v.programmversion +
+        QStringLiteral(" vom ") + v.programmdatum + QStringLiteral("\r\nDatenbank: ") +
+        QDir(gl.Datenpfad.trimmed()).filePath(gl.Betriebsdatei.trimmed()) + QStringLiteral("\r\nVersion: ") +
+        v.datenbankversion + QStringLiteral("\r\n\r\nAnfrage / Genaue Fehlerbeschreibung:");
+    const QByteArray link = "mailto:" + QUrl::toPercentEncoding(Supportadresse, "@") +
+                            "?subject=Support-Anfrage&body=" + QUrl::toPercentEncoding(body);
+    return QUrl::fromEncoded(link, QUrl::StrictMode);
+}
+
+} // namespace Router

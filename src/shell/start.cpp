@@ -1,0 +1,188 @@
+#include "start.h"
+
+#include "mdi0.h"
+#include "protokollfenster.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/dienste.h"
+#include "common/diensteverbinden.h"
+#include "common/fenster.h"
+#include "common/fensterfabrik.h"
+#include "common/formsupport.h"
+#include "common/hooks.h"
+#include "common/protokoll.h"
+#include "common/texte.h"
+#include "plant/upgrade.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace Start {
+
+namespace {
+
+QPointer<MDI0> &fenster()
+{
+    static QPointer<MDI0> f;
+    return f;
+}
+
+bool &beendetFlag()
+{
+    static bool b = false;
+    return b;
+}
+
+bool datenbankAnpassen()
+{
+    switch (Upgrade::DatenbankAnpassen1(Betrieb::pfad())) {
+    case Upgrade::Outcome::Completed:
+    case Upgrade::Outcome::Stopped:
+        return true;
+    case Upgrade::Outcome::EndProgram:
+        ProgrammBeenden(0);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+const QStringList &vorlagen()
+{
+    static const QStringList v{
+        Datei::Leerdatenbank, Datei::StammdatenAllgemein, QStringLiteral("Stammdaten Biogas Deutschland.0000"),
+        QStringLiteral("Stammdaten Biogas Österreich.0000"), QStringLiteral("Stammdaten Deutschland.0000")};
+    return v;
+}
+
+void hooksInstallieren()
+{
+    gemeinsameDiensteVerbinden();
+    CommonHooks &h = commonHooks();
+    h.hauptfenster = []() -> QWidget * { return fenster().data(); };
+    h.programmEnde = [] { beenden(); };
+    h.datenbankAnpassen = datenbankAnpassen;
+    if (!h.betriebeZeigen)
+        h.betriebeZeigen = [] { WindowFactory::open(QStringLiteral("Betriebe")); };
+    FormSupport::vorgaengeFensterLaden() = [] { WindowFactory::open(QStringLiteral("vorgänge")); };
+
+    WindowFactory::registerWindow(QStringLiteral("Protokoll"),
+                                  [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
+}
+
+MDI0 *hauptfenster()
+{
+    return fenster().data();
+}
+
+bool beendet()
+{
+    return beendetFlag();
+}
+
+void beenden()
+{
+    if (beendetFlag())
+        return;
+    beendetFlag() = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void zuruecksetzen()
+{
+    delete fenster().data();
+    fenster() = nullptr;
+    beendetFlag() = false;
+}
+
+bool Main()
+{
+    Globals &gl = g();
+    gl.SperreVorgaengeFensterStart = false;
+    auto *splash = new frmstart;
+    splash->show();
+    splash->Form_Load();
+    if (beendet()) {
+        delete splash;
+        return false;
+    }
+    if (!gl.Befehlszeile.toUpper().contains(QStringLiteral("/S")))
+        splash->repaint();
+    fenster() = new MDI0;
+    fenster()->MDIForm_Load();
+    QCoreApplication::processEvents();
+    delete splash;
+    if (beendet())
+        return false;
+    VorgaengeFensterOeffnen();
+    if (fenster())
+        fenster()->show();
+    return !beendet();
+}
+
+} // namespace Start
+
+frmstart::frmstart(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)),
+      lblprogrammname(new QLabel(QStringLiteral("Programm"), this)), lblversion(new QLabel(this)),
+      Label1(new QLabel(QStringLiteral("Das Programm wird gestartet ..."), this))
+{
+    setObjectName(QStringLiteral("frmstart"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    lblprogrammname->setObjectName(QStringLiteral("lblprogrammname"));
+    lblversion->setObjectName(QStringLiteral("lblversion"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    const Upgrade::ProgramVersion v = Upgrade::runningVersion();
+    lblversion->setText(QStringLiteral("Version %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision));
+    QFont gross = lblprogrammname->font();
+    gross.setPointSize(gross.pointSize() * 2);
+    gross.setBold(true);
+    lblprogrammname->setFont(gross);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 30, 40, 30);
+    for (QLabel *l : {Image1, lblprogrammname, lblversion, Label1}) {
+        l->setAlignment(Qt::AlignCenter);
+        layout->addWidget(l);
+    }
+    resize(420, 220);
+}
+
+void frmstart::Form_Load()
+{
+    Globals &gl = g();
+    FormZentrieren(this);
+    if (gl.Programmpfad.isEmpty())
+        gl.Programmpfad = QCoreApplication::applicationDirPath();
+    gl.Datenpfad = gl.Programmpfad;
+    if (gl.Programmtitel == u"Ferovia-Warenwirtschaft") {
+        gl.ProgrammtypNr = 3;
+        lblprogrammname->setText(QStringLiteral("Warenwirtschaft"));
+    } else if (gl.Programmtitel == u"Ferovia-Biogas") {
+        gl.ProgrammtypNr = 7;
+        lblprogrammname->setText(QStringLiteral("Biogas"));
+    }
+    Texte::spracheBeimStart(this);
+    MeldungstitelSetzen();
+    VorlagenPruefen();
+}
+
+void frmstart::VorlagenPruefen()
+{
+    for (const QString &vorlage : Start::vorlagen()) {
+        if (DateiVorhanden(g().Programmpfad, vorlage))
+            continue;
+        dialogs().message(QStringLiteral("Die Datei '") + vorlage +
+                              QStringLiteral("' ist im Programmordner nicht vorhanden.\n\nOhne diese Datei kann "
+                                             "das Programm nicht gestartet werden!"),
+                          g().MeldungTitel2, Dialogs::Icon::Critical);
+        ProgrammBeenden(0);
+        return;
+    }
+}

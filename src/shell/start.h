@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class MDI0;
+class QLabel;
+
+// The start of the program: the splash window, the template check, the main window.
+namespace Start {
+
+// The five template databases the program folder must hold, in the order they are checked.
+const QStringList &vorlagen();
+
+// Fills the shared routines' hooks (texts, upgrade chain, main window, program end, journal,
+// plant window, activity log) and registers the windows of this area. Called once by the
+// program and the benchmark before `Main`, and by tests after their environment is set up.
+void hooksInstallieren();
+
+// The start-up: splash window, languages, templates, main window with the last plant. False
+// when the program was ended during the start (the caller then leaves without an event loop).
+bool Main();
+
+MDI0 *hauptfenster();
+// True once the program has been ended.
+bool beendet();
+// The last step of every end: closes the windows and leaves the event loop.
+void beenden();
+// Deletes the main window and forgets the end (tests).
+void zuruecksetzen();
+
+} // namespace Start
+
+// The splash window: shown while the main window loads.
+class frmstart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmstart(QWidget *parent = nullptr);
+
+    // Folders, program type, language, message titles, template check.
+    void Form_Load();
+
+    QLabel *Image1;
+    QLabel *lblprogrammname;
+    QLabel *lblversion;
+    QLabel *Label1;
+
+private:
+    void VorlagenPruefen();
+};

@@ -1,0 +1,373 @@
+#include "shellfixture.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/fenster.h"
+#include "common/texte.h"
+#include "platform/settingsstore.h"
+#include "shell/mdi0.h"
+#include "shell/menue.h"
+#include "shell/router.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrlQuery>
+
+namespace {
+
+QString meldung(const QString &element, const QString &eigenschaft = {})
+{
+    return Texte::textlesen("Allgemein", element, {}, eigenschaft);
+}
+
+} // namespace
+
+class tst_router : public QObject
+{
+    Q_OBJECT
+
+    // A started program on the plant; `datei` names a template of the program folder instead.
+    struct Gestartet
+    {
+        ShellWelt welt;
+        MDI0 *mdi = nullptr;
+        explicit Gestartet(const QString &datei = {})
+        {
+            if (!datei.isEmpty()) {
+                dateiSchreiben(welt.programm("PFAD.DAT"), welt.env.programDir().toUtf8());
+                dateiSchreiben(welt.programm("FERMO.DAT"), datei.toUtf8());
+            }
+            if (!Start::Main())
+                qFatal("the program did not start");
+            mdi = Start::hauptfenster();
+        }
+        QString plant() const { return QDir(g().Datenpfad).filePath(g().Betriebsdatei); }
+    };
+
+private slots:
+    void initTestCase() { shellVorlage(); }
+
+    void rowByName_data()
+    {
+        QTest::addColumn<QString>("werkzeug");
+        QTest::addColumn<int>("zeile");
+        QTest::newRow("journal") << "symeingabevorgänge" << 1;
+        QTest::newRow("import, both keys") << "Symbolleiste_Eingabe_Biogas_BefuellungImportieren" << 4;
+        QTest::newRow("stock, both keys") << "Symbolleiste_Eingabe_Bestand" << 5;
+        QTest::newRow("maintenance") << "MnuEingabeWartung" << 8;
+        QTest::newRow("case counts") << "mnueingabewartung" << 0;
+        QTest::newRow("invoices to edit") << "Menü_Eingabe_Rechnungen bearbeiten" << 11;
+        QTest::newRow("incoming invoices") << "Symbolleiste_Eingabe_Eingangsrechnungen" << 12;
+        QTest::newRow("plant task") << "Aufgaben_Betrieb anlegen" << 13;
+        QTest::newRow("master data on the biogas bar") << "mnueingabestammdaten" << 14;
+        QTest::newRow("end") << "symeingabeende" << 19;
+        QTest::newRow("chart") << "symauswertunggrafik" << 20;
+        QTest::newRow("price list") << "Symbol_Auswertung_Preisliste" << 27;
+        QTest::newRow("contracts") << "Menü_Auswertung_Vertraege" << 34;
+        QTest::newRow("Hungarian") << "mnusystemsprache5" << 41;
+        QTest::newRow("language menu itself") << "mnusystemsprache" << 0;
+        QTest::newRow("web page") << "symhilfeinternet" << 53;
+        QTest::newRow("cash sale has no action") << "Menü_Eingabe_Kassenverkauf" << 0;
+    }
+    void rowByName()
+    {
+        QFETCH(QString, werkzeug);
+        QFETCH(int, zeile);
+        QCOMPARE(Router::zeile(werkzeug), zeile);
+    }
+
+    void everyToolOfTheLayoutHasAnAction()
+    {
+        for (const Menue::Band &b : Menue::layout())
+            for (const Menue::Werkzeug &w : b.werkzeuge)
+                if (w.name != u"-" && w.popup.isEmpty())
+                    QVERIFY2(Router::zeile(w.name) > 0, qPrintable(w.name));
+    }
+
+    void templatePlantRefusesOrInforms()
+    {
+        Gestartet s(Datei::StammdatenAllgemein);
+        QVERIFY(Betrieb::istStammbetrieb(g().Betriebsdatei));
+        WindowFactory::open("vorgänge");
+        s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("leiderstamm"));
+        s.mdi->mnu_WerkzeugKlick("MnuEingabeWiegung");
+        QVERIFY(WindowFactory::find("vorgänge")); // left open
+        QCOMPARE(g().Eingabeart, QString());
+        for (const char *t : {"Symbol_Auswertung_Kunden", "symauswertunggrafik", "Menü_Auswertung_Umsaetze"}) {
+            s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("leiderstamm"));
+            s.mdi->mnu_WerkzeugKlick(t);
+        }
+        QVERIFY(!WindowFactory::find("AusBaum"));
+        QVERIFY(!WindowFactory::find("grafik"));
+        s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("infostamm"));
+        s.mdi->mnu_WerkzeugKlick("symeingabekunden");
+        QVERIFY(WindowFactory::find("kunden"));
+        QCOMPARE(s.welt.dialogs().shown().last().icon, Dialogs::Icon::Information);
+    }
+
+    void journalKindsReopenTheJournal()
+    {
+        Gestartet s;
+        s.mdi->mnu_WerkzeugKlick("mnueingabevorgänge");
+        QWidget *erst = WindowFactory::find("vorgänge");
+        QVERIFY(erst);
+        QCOMPARE(g().Eingabeart, QString());
+        const QPointer<QWidget> alt(erst);
+        s.mdi->mnu_WerkzeugKlick("Menü_Eingabe_BefuellungImportieren");
+        QApplication::processEvents();
+        QVERIFY(!alt);
+        QVERIFY(WindowFactory::find("vorgänge"));
+        QCOMPARE(g().Eingabeart, QStringLiteral("Befüllungen"));
+        QCOMPARE(g().ImportStarten, 1);
+        QCOMPARE(s.mdi->mdiArea()->subWindowList().size(), 1);
+    }
+
+    void prerequisiteChecks_data()
+    {
+        QTest::addColumn<QString>("werkzeug");
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("element"); // "" = passes
+        QTest::addColumn<QString>("fenster");
+        QTest::newRow("feeding without components") << "mnueingabebefüllung" << QStringList{} << "artikel"
+                                                    << "";
+        QTest::newRow("feeding without mixer")
+            << "symeingabebefüllung" << QStringList{"UPDATE Artikel SET aktiv = 1, komponente = 1"} << "mischer"
+            << "";
+        QTest::newRow("feeding ready") << "symeingabebefüllung"
+                                       << QStringList{"UPDATE Artikel SET aktiv = 1, komponente = 1",
+                                                      "INSERT INTO Lagerstellen (aktiv, art) VALUES (1, 1)"}
+                                       << ""
+                                       << "vorgänge";
+        QTest::newRow("production without product") << "mnueingabeerzeugung" << QStringList{} << "erzeugnis"
+                                                    << "";
+        QTest::newRow("fuelling without fuel") << "Symbolleiste_Eingabe_Tanken" << QStringList{} << "Tankung"
+                                               << "";
+        QTest::newRow("invoices, customer but no article")
+            << "Eingabe_Rechnungen"
+            << QStringList{"UPDATE Artikel SET aktiv = 0", "UPDATE Kunden SET aktiv = 1, Zuordnungkunde = 1"} << "Kunde"
+            << "";
+        QTest::newRow("incoming invoices ready")
+            << "Symbolleiste_Eingabe_Eingangsrechnungen"
+            << QStringList{"UPDATE Artikel SET aktiv = 1", "UPDATE Kunden SET aktiv = 1, ZuordnungLieferant = 1"} << ""
+            << "vorgänge";
+        QTest::newRow("chart without active chart") << "Menü_Auswertung_Grafik" << QStringList{} << "Grafik"
+                                                    << "";
+        // A check that cannot run lets the window open and report for itself.
+        QTest::newRow("chart without chart table") << "symauswertunggrafik" << QStringList{"DROP TABLE Grafiken"} << ""
+                                                   << "grafik";
+        QTest::newRow("weighing has no check") << "MnuEingabeWiegung" << QStringList{} << ""
+                                               << "vorgänge";
+    }
+    void prerequisiteChecks()
+    {
+        QFETCH(QString, werkzeug);
+        QFETCH(QStringList, sql);
+        QFETCH(QString, element);
+        QFETCH(QString, fenster);
+        Gestartet s;
+        Betrieb::schliessen();
+        aufBetrieb(s.plant(), QStringList{"UPDATE Artikel SET aktiv = 0", "UPDATE Kunden SET aktiv = 0"} + sql);
+        WindowFactory::open("vorgänge");
+        if (!element.isEmpty())
+            s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element, "vorhanden"));
+        s.mdi->mnu_WerkzeugKlick(werkzeug);
+        QApplication::processEvents();
+        if (!element.isEmpty()) {
+            QCOMPARE(s.welt.dialogs().shown().last().title, g().MeldungTitel2);
+            if (werkzeug.contains("Grafik"))
+                QVERIFY(WindowFactory::find("vorgänge")); // the chart leaves the journal alone
+            else
+                QVERIFY(!WindowFactory::find("vorgänge")); // closed before the check
+        } else {
+            QVERIFY(WindowFactory::find(fenster));
+        }
+    }
+
+    void windowsThatNeedAllOthersClosed()
+    {
+        Gestartet s;
+        WindowFactory::open("vorgänge");
+        const QString refusal = "Diese Funktion können Sie nur aufrufen, wenn alle anderen Fenster geschlossen sind.";
+        for (const char *t : {"mnueingabeeinstellungen", "mnueingabeformulare", "Menü_System_Protokoll",
+                              "Menue_SystemImportWaage", "Menü_System_Löschen"}) {
+            s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, refusal);
+            s.mdi->mnu_WerkzeugKlick(t);
+        }
+        QVERIFY(!WindowFactory::find("ein"));
+        QVERIFY(!WindowFactory::find("Protokoll"));
+        // The plant window closes the journal instead.
+        s.mdi->mnu_WerkzeugKlick("symeingabebetrieb");
+        QApplication::processEvents();
+        QVERIFY(!WindowFactory::find("vorgänge"));
+        QVERIFY(WindowFactory::find("Betriebe"));
+        // An open window is brought forward, not opened twice.
+        s.mdi->mnu_WerkzeugKlick("mnueingabebetrieb");
+        QCOMPARE(s.mdi->mdiArea()->subWindowList().size(), 1);
+    }
+
+    void evaluationsOpenTheTreeAtTheirNode()
+    {
+        Gestartet s;
+        s.mdi->mnu_WerkzeugKlick("Symbol_Auswertung_Preisliste");
+        QCOMPARE(g().Auswertungsart, QStringLiteral("Preise"));
+        QVERIFY(WindowFactory::find("AusBaum"));
+        s.mdi->mnu_WerkzeugKlick("Menü_Auswertung_Vertraege");
+        QCOMPARE(g().Auswertungsart, QStringLiteral("Vertraege"));
+        QVERIFY(WindowFactory::find("AusVertraege"));
+    }
+
+    void languageRefusedWhileOtherWindowsAreOpen()
+    {
+        Gestartet s;
+        WindowFactory::open("vorgänge");
+        s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, "alle anderen Fenster geschlossen");
+        s.mdi->mnu_WerkzeugKlick("mnusystemsprache2");
+        QCOMPARE(g().SpracheNr, 1);
+        QCOMPARE(dateiText(s.welt.programm("SPRACHE.DAT")), QStringLiteral("1"));
+    }
+
+    void languageChangesTheMainWindowAtOnce()
+    {
+        Gestartet s;
+        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("Eingabe"));
+        s.mdi->mnu_WerkzeugKlick("mnusystemsprache2");
+        QCOMPARE(g().SpracheNr, 2);
+        QCOMPARE(dateiText(s.welt.programm("SPRACHE.DAT")), QStringLiteral("2"));
+        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("Input"));
+        QCOMPARE(s.mdi->werkzeug("Menü_Eingabe", "mnueingabekunden")->text(), QStringLiteral("Addresses"));
+        s.mdi->mnu_WerkzeugKlick("mnusystemsprache1");
+        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("Eingabe"));
+    }
+
+    void deletingTheStoredSettings_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("datenordnerLeer");
+        QTest::newRow("No") << int(Dialogs::Answer::No) << false;
+        QTest::newRow("Yes") << int(Dialogs::Answer::Yes) << false;
+        QTest::newRow("Yes, empty data folder") << int(Dialogs::Answer::Yes) << true;
+    }
+    void deletingTheStoredSettings()
+    {
+        QFETCH(int, antwort);
+        QFETCH(bool, datenordnerLeer);
+        Gestartet s;
+        QDir(s.welt.env.programDir()).mkpath("Schemen");
+        const QString schema = s.welt.programm("Schemen/Kunden.grx");
+        dateiSchreiben(schema, "x");
+        SettingsStore::instance().save("kunden_Settings", "Left", 100);
+        if (datenordnerLeer) {
+            // The data folder the program works with is empty; the plant is elsewhere.
+            QDir(s.welt.env.tempPath("leer")).mkpath(".");
+            g().Datenpfad = s.welt.env.tempPath("leer");
+        }
+        s.welt.dialogs().expectMessage(Dialogs::Answer(antwort), Texte::textlesen("MDI0", "System", {}, "Loeschen1"));
+        s.mdi->mnu_WerkzeugKlick("Menü_System_Löschen");
+        const bool ja = antwort == int(Dialogs::Answer::Yes);
+        QCOMPARE(QFile::exists(schema), !ja || datenordnerLeer);
+        QCOMPARE(SettingsStore::instance().get("kunden_Settings", "Left").isValid(), !ja);
+        QVERIFY(SettingsStore::instance().sections().isEmpty() == ja);
+    }
+
+    void endRefusedWhileThePlantWindowIsOpen()
+    {
+        Gestartet s;
+        WindowFactory::open("Betriebe");
+        s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, "Schließen Sie zuerst das Fenster 'Betriebe'.");
+        s.mdi->mnu_WerkzeugKlick("symeingabeende");
+        QVERIFY(!Start::beendet());
+        WindowFactory::close("Betriebe");
+        QApplication::processEvents();
+        s.mdi->mnu_WerkzeugKlick("mnueingabeende");
+        QVERIFY(Start::beendet());
+        QCOMPARE(dateiText(s.welt.programm("STATUS.DAT")), QStringLiteral("0"));
+    }
+
+    void endWithADueBackupOpensThePlantWindow()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(), {"UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"});
+        QVERIFY(Start::Main());
+        w.dialogs().expectMessage(Dialogs::Answer::Yes, "ACHTUNG: Dieser Betrieb wurde noch nie gesichert.");
+        Start::hauptfenster()->mnu_WerkzeugKlick("symeingabeende");
+        QVERIFY(!Start::beendet());
+        QCOMPARE(g().SicherungStarten, 1);
+        QVERIFY(WindowFactory::find("Betriebe"));
+        // Closing the main window asks again and, answered the same way, keeps it open.
+        w.dialogs().expectMessage(Dialogs::Answer::Yes, "ACHTUNG");
+        QVERIFY(!Start::hauptfenster()->close());
+        QVERIFY(Start::hauptfenster()->isVisible());
+    }
+
+    void helpAndLinksOpenWithTheDesktop()
+    {
+        Gestartet s;
+        QList<QUrl> geoeffnet;
+        const auto alt = Router::urlOeffnen();
+        Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
+        g().Datenpfad = "/mnt/Daten & Co #1";
+        s.mdi->mnu_WerkzeugKlick("symhilfehilfe");
+        s.mdi->mnu_WerkzeugKlick("mnuhilfeemail");
+        s.mdi->mnu_WerkzeugKlick("symhilfeinternet");
+        Router::urlOeffnen() = alt;
+        QCOMPARE(geoeffnet.size(), 3);
+        QCOMPARE(geoeffnet[0], QUrl::fromLocalFile(s.welt.programm("Hauptfenster.HTM")));
+        const QUrl mail = geoeffnet[1];
+        QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(mail.path(), Router::Supportadresse);
+        // Every value is encoded: a "&" or "#" in the path cannot end the body early.
+        const QUrlQuery q(mail);
+        QCOMPARE(q.queryItemValue("subject"), QStringLiteral("Support-Anfrage"));
+        const QString body = q.queryItemValue("body", QUrl::FullyDecoded);
+        QVERIFY2(body.contains("Datenbank: /mnt/Daten & Co #1/Hof.0001\r\n"), qPrintable(body));
+        QVERIFY(body.startsWith("Programm: " + g().Programmtitel + "\r\nVersion: "));
+        QVERIFY(body.endsWith("\r\n\r\nAnfrage / Genaue Fehlerbeschreibung:"));
+        QCOMPARE(q.queryItems().size(), 2);
+        QCOMPARE(geoeffnet[2], QUrl(Router::Webadresse));
+    }
+
+    void windowArrangement()
+    {
+        Gestartet s;
+        s.mdi->resize(1000, 800);
+        WindowFactory::open("kunden");
+        WindowFactory::open("artikel");
+        QApplication::processEvents();
+        const QList<QMdiSubWindow *> subs = s.mdi->mdiArea()->subWindowList();
+        QCOMPARE(subs.size(), 2);
+        const int breite = s.mdi->mdiArea()->viewport()->width();
+        s.mdi->mnu_WerkzeugKlick("symfensternebeneinander");
+        QCOMPARE(subs[0]->geometry().width(), breite / 2);
+        QCOMPARE(subs[1]->x(), breite / 2);
+        s.mdi->mnu_WerkzeugKlick("mnufensteruntereinander");
+        QCOMPARE(subs[0]->width(), breite);
+        QCOMPARE(subs[1]->y(), s.mdi->mdiArea()->viewport()->height() / 2);
+    }
+
+    void clipboardKeysGoToTheFocusedField()
+    {
+        Gestartet s;
+        QLineEdit feld;
+        feld.setText("Gülle");
+        feld.show();
+        QApplication::setActiveWindow(&feld);
+        feld.setFocus();
+        feld.selectAll();
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != &feld)
+            QSKIP("no keyboard focus on this platform");
+        s.mdi->mnu_WerkzeugKlick("symfenstertextausschneiden");
+        QApplication::processEvents();
+        QCOMPARE(feld.text(), QString());
+        s.mdi->mnu_WerkzeugKlick("mnufenstertexteinfügen");
+        QApplication::processEvents();
+        QCOMPARE(feld.text(), QStringLiteral("Gülle"));
+    }
+};
+
+QTEST_MAIN(tst_router)
+#include "tst_router.moc"

@@ -1,0 +1,316 @@
+#include "shellfixture.h"
+
+#include "common/protokoll.h"
+#include "common/texte.h"
+#include "shell/mdi0.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+// The start of the program as the files of the program folder find it.
+class tst_start : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { shellVorlage(); }
+
+    void missingTemplateEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("fehlt");
+        for (const QString &v : Start::vorlagen())
+            QTest::newRow(qPrintable(v)) << v;
+    }
+    void missingTemplateEndsTheProgram()
+    {
+        QFETCH(QString, fehlt);
+        ShellWelt w({fehlt});
+        dateiSchreiben(w.programm("STATUS.DAT"), "1\r\n");
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Die Datei '" + fehlt +
+                                                           "' ist im Programmordner nicht vorhanden.\n\nOhne diese "
+                                                           "Datei kann das Programm nicht gestartet werden!");
+        QVERIFY(!Start::Main());
+        QVERIFY(Start::beendet());
+        QVERIFY(!Start::hauptfenster());
+        QCOMPARE(w.dialogs().shown().size(), 1);
+        // The clean-end marker is written; the plant was never opened.
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
+        QVERIFY(g().Betriebsdatei.isEmpty());
+    }
+
+    void onlyTheFirstMissingTemplateIsReported()
+    {
+        ShellWelt w({Start::vorlagen()[1], Start::vorlagen()[4]});
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, Start::vorlagen()[1]);
+        QVERIFY(!Start::Main());
+        QCOMPARE(w.dialogs().shown().size(), 1);
+    }
+
+    void language_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt"); // "-" = no file
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("3 French") << QByteArray("3\r\n") << 3 << "3";
+        QTest::newRow("12 reads 1") << QByteArray("12\r\n") << 1 << "1";
+        QTest::newRow("first field") << QByteArray("5,2\r\n") << 5 << "5";
+        // A number without texts reads German and is written back as German.
+        QTest::newRow("x reads German") << QByteArray("x\r\n") << 1 << "1";
+        QTest::newRow("missing asks") << QByteArray("-") << 2 << "2";
+    }
+    void language()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, sprache);
+        QFETCH(QString, datei);
+        ShellWelt w;
+        QFile::remove(w.programm("SPRACHE.DAT"));
+        if (inhalt != "-")
+            dateiSchreiben(w.programm("SPRACHE.DAT"), inhalt);
+        bool gefragt = false;
+        const auto alt = Texte::spracheWaehlenHook();
+        Texte::spracheWaehlenHook() = [&](QWidget *) -> std::optional<int> {
+            // The titles are built after the choice, in the chosen language.
+            gefragt = g().MeldungTitel2.isEmpty();
+            return 2;
+        };
+        frmstart f;
+        f.Form_Load();
+        Texte::spracheWaehlenHook() = alt;
+        QCOMPARE(gefragt, inhalt == "-");
+        QCOMPARE(g().SpracheNr, sprache);
+        QCOMPARE(dateiText(w.programm("SPRACHE.DAT")), datei);
+        QCOMPARE(g().MeldungTitel2, g().Programmtitel + " " + Texte::textlesen("Allgemein", "pf2"));
+        QCOMPARE(g().Datenpfad, g().Programmpfad);
+    }
+
+    void programType()
+    {
+        ShellWelt w;
+        frmstart f;
+        f.Form_Load();
+        if (g().Programmtitel == u"Ferovia-Biogas") {
+            QCOMPARE(g().ProgrammtypNr, 7);
+            QCOMPARE(f.lblprogrammname->text(), QStringLiteral("Biogas"));
+        } else {
+            QCOMPARE(g().ProgrammtypNr, 3);
+            QCOMPARE(f.lblprogrammname->text(), QStringLiteral("Warenwirtschaft"));
+        }
+    }
+
+    void crashMarker_data()
+    {
+        QTest::addColumn<QByteArray>("status"); // "-" = no file
+        QTest::addColumn<QString>("befehlszeile");
+        QTest::addColumn<bool>("frage");
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("first start") << QByteArray("-") << "" << false << 0;
+        QTest::newRow("clean 0") << QByteArray("0\r\n") << "" << false << 0;
+        QTest::newRow("clean 2") << QByteArray("2\r\n") << "" << false << 0;
+        QTest::newRow("crashed, No") << QByteArray("1\r\n") << "" << true << int(Dialogs::Answer::No);
+        QTest::newRow("crashed, Yes compacts") << QByteArray("1\r\n") << "" << true << int(Dialogs::Answer::Yes);
+        QTest::newRow("empty file") << QByteArray("") << "" << true << int(Dialogs::Answer::No);
+        QTest::newRow("garbled") << QByteArray("x\r\n") << "" << true << int(Dialogs::Answer::No);
+        QTest::newRow("/d suppresses") << QByteArray("1\r\n") << "/d" << false << 0;
+        QTest::newRow("/D inside an argument") << QByteArray("1\r\n") << "C:/DATEN/X" << false << 0;
+    }
+    void crashMarker()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QString, befehlszeile);
+        QFETCH(bool, frage);
+        QFETCH(int, antwort);
+        ShellWelt w;
+        if (status != "-")
+            dateiSchreiben(w.programm("STATUS.DAT"), status);
+        aufBetrieb(w.hof(), {"CREATE TABLE Ballast (x TEXT)",
+                             "INSERT INTO Ballast SELECT hex(randomblob(2000)) FROM "
+                             "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                             "SELECT i FROM n)",
+                             "DELETE FROM Ballast"});
+        const qint64 vorher = QFileInfo(w.hof()).size();
+        g().Befehlszeile = befehlszeile.toUpper();
+        if (frage)
+            w.dialogs().expectMessage(Dialogs::Answer(antwort), Texte::textlesen("Allgemein", "ordnungsende1") +
+                                                                    "\n\n" +
+                                                                    Texte::textlesen("Allgemein", "ordnungsende2"));
+        QVERIFY(Start::Main());
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("1"));
+        const bool kompaktiert = QFileInfo(w.hof()).size() < vorher;
+        QCOMPARE(kompaktiert, frage && antwort == int(Dialogs::Answer::Yes));
+        if (frage) {
+            const auto &m = w.dialogs().shown().first();
+            QCOMPARE(m.title, g().MeldungTitel3);
+            QCOMPARE(m.buttons, Dialogs::Buttons::YesNo);
+        }
+    }
+
+    void startOpensTheLastPlant()
+    {
+        ShellWelt w;
+        QFile::remove(w.programm("fermo1.dat"));
+        QVERIFY(Start::Main());
+        MDI0 *mdi = Start::hauptfenster();
+        QVERIFY(mdi && mdi->isVisible());
+        QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+        QCOMPARE(mdi->windowTitle(), g().Programmtitel + ", Betrieb: Hof");
+        // No user accounts: every right, the built-in address as the user.
+        QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
+        QCOMPARE(g().BenutzerNr,
+                 wertAus(w.hof(), "SELECT lnummer FROM Kunden WHERE Name = 'nicht zugeordnet'").toLongLong());
+        QVERIFY(mdi->werkzeug("Menü_System", "Menue_SystemImportWaage")->isEnabled());
+        QCOMPARE(g().BetriebKennwort, QStringLiteral("ohneSperre"));
+        QCOMPARE(g().Monatsnamen[3], QStringLiteral("März"));
+        QCOMPARE(g().MonatsnamenKurz[12], QStringLiteral("Dez"));
+        // The activity log is made when missing and holds the start.
+        QCOMPARE(wertAus(Protokoll::pfad(), "SELECT Text FROM Protokoll").toString(),
+                 QStringLiteral("Ferovia-Biogas wurde gestartet!"));
+        QVERIFY(w.dialogs().shown().isEmpty());
+    }
+
+    void lastPlantMissingOpensTheGeneralTemplate()
+    {
+        ShellWelt w;
+        dateiSchreiben(w.programm("FERMO.DAT"), "Weg.0001\r\n");
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Der zuletzt verwendete Betrieb '");
+        QVERIFY(Start::Main());
+        QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
+        QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Stammdatenbetrieb: Stammdaten allgemein");
+        // A template is open: no takeover of axle-scale data.
+        QVERIFY(!Start::hauptfenster()->werkzeug("Menü_System", "Menue_SystemImportWaage")->isEnabled());
+        // The choice stays for the next start (the share may be back by then).
+        QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Weg.0001"));
+    }
+
+    void noLastPlantShowsThePlantWindow()
+    {
+        ShellWelt w;
+        QFile::remove(w.programm("FERMO.DAT"));
+        betriebKopieren(w.env.dataDir(), "Demobetrieb.0001");
+        QVERIFY(Start::Main());
+        QCOMPARE(g().Betriebsdatei, QStringLiteral("Demobetrieb.0001"));
+        QVERIFY(WindowFactory::find("Betriebe"));
+    }
+
+    void journalOpensWhenThePlantAsks()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(), {"UPDATE Betrieb1 SET VorgaengeFensterStarten = 1"});
+        QVERIFY(Start::Main());
+        QVERIFY(WindowFactory::find("vorgänge"));
+    }
+
+    void defaultPrinterAndOwnReports()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(),
+                   {"DELETE FROM Einstellungen", "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES ('', 'a')",
+                    "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES ('x', 'b')",
+                    "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES (NULL, 'c')",
+                    "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES ('Drucker B', 'd')",
+                    "UPDATE Betrieb1 SET AuswertungPfad = 'Eigene Reporte'"});
+        QVERIFY(Start::Main());
+        QCOMPARE(wertAus(w.hof(), "SELECT group_concat(coalesce(BezDr1, '-'), '|') FROM Einstellungen").toString(),
+                 QStringLiteral("Windows-Standarddrucker|Windows-Standarddrucker|c|d"));
+        QCOMPARE(wertAus(w.hof(), "SELECT count(*) FROM Einstellungen WHERE NameDr1 IS NULL").toInt(), 1);
+        QCOMPARE(wertAus(w.hof(), "SELECT AuswertungPfad FROM Betrieb1").toString(),
+                 QDir(g().Programmpfad).filePath("Eigene Reporte"));
+    }
+
+    void plantWithAccountsNeedsASignOn()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        // Without a sign-on the plant is not used: the program ends.
+        QVERIFY(!Start::Main());
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
+    }
+
+    void signedOnUserGetsHerMenus()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            QTimer::singleShot(0, d, [d] {
+                g().BenutzerNr = 42;
+                d->accept();
+            });
+            return d;
+        });
+        QVERIFY(Start::Main());
+        QCOMPARE(g().BenutzerName, QStringLiteral("Anna"));
+        QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Betrieb: Hof, Benutzer: Anna");
+        QVERIFY(!Start::hauptfenster()->werkzeug("Menü_Eingabe", "mnueingabebetrieb")->isEnabled());
+        QVERIFY(g().SperreVorgaengeFensterStart);
+    }
+
+    void keyReaderWithoutDevice()
+    {
+        ShellWelt w;
+        aufBetrieb(w.hof(), {"UPDATE Einstellungen SET magnetschlossverwenden = 1, Comportmagnetschloss = 0"});
+        qputenv("FERMO_SERIAL_COM1", QFile::encodeName(w.env.tempPath("kein-geraet")));
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Keine Verbindung zum Magnetschloss.");
+        QVERIFY(Start::Main());
+        qunsetenv("FERMO_SERIAL_COM1");
+        QVERIFY(!Start::hauptfenster()->comschloss()->isOpen());
+        QVERIFY(Start::hauptfenster()->timerschloss()->isActive());
+    }
+
+    void keyReaderOnAPseudoTerminal()
+    {
+        ShellWelt w;
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+        aufBetrieb(w.hof(), {"UPDATE Einstellungen SET magnetschlossverwendenb = -1, Comportmagnetschloss = 2"});
+        qputenv("FERMO_SERIAL_COM3", ptsname(master));
+        QString gesehen;
+        MDI0::schlossKontrolle() = [&](QSerialPort &port) {
+            gesehen = port.portName();
+            return QStringLiteral("Ok");
+        };
+        QVERIFY(Start::Main());
+        MDI0::schlossKontrolle() = nullptr;
+        qunsetenv("FERMO_SERIAL_COM3");
+        QCOMPARE(gesehen, QString::fromLocal8Bit(ptsname(master)).mid(5)); // without "/dev/"
+        QVERIFY(Start::hauptfenster()->comschloss()->isOpen());
+        QCOMPARE(Start::hauptfenster()->comschloss()->baudRate(), 9600);
+        QVERIFY(Start::hauptfenster()->timerschloss()->isActive());
+        Start::hauptfenster()->comschloss()->close();
+        ::close(master);
+    }
+
+    void damagedPlantIsLeftAsItWas()
+    {
+        ShellWelt w;
+        const QString kaputt = QDir(w.env.dataDir()).filePath("Kaputt.0001");
+        dateiSchreiben(kaputt, QByteArray("Das ist keine Datenbank.").repeated(100));
+        dateiSchreiben(w.programm("FERMO.DAT"), "Kaputt.0001\r\n");
+        // The upgrade finds no database, says so, and the program ends cleanly.
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Kaputt.0001");
+        QVERIFY(!Start::Main());
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
+        QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Kaputt.0001"));
+        QCOMPARE(dateiText(kaputt), QString(QByteArray("Das ist keine Datenbank.").repeated(100)));
+    }
+
+    void closingTheMainWindowEndsCleanly()
+    {
+        ShellWelt w;
+        QVERIFY(Start::Main());
+        QVERIFY(Start::hauptfenster()->close());
+        QVERIFY(Start::beendet());
+        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(tst_start)
+#include "tst_start.moc"
