@@ -14,6 +14,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
+#include "common/fensterfabrik.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/texte.h"
@@ -125,16 +126,16 @@ Betriebe *Betriebe::zeigen()
         frm->Form_Activate();
         return frm;
     }
-    auto *frm = new Betriebe;
-    frm->setAttribute(Qt::WA_DeleteOnClose);
-    if (const auto &h = betriebeHooks().fensterZeigen)
-        h(frm);
-    else
+    auto *frm = qobject_cast<Betriebe *>(WindowFactory::open(QStringLiteral("Betriebe")));
+    if (!frm) {
+        // Without the registry (a test): a window of its own.
+        frm = new Betriebe;
+        frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();
-    frm->Form_Load();
-    if (frm->geschlossen() || g().ProgrammEndet)
-        return frm;
-    frm->Form_Activate();
+        frm->Form_Load();
+    }
+    if (!frm->geschlossen() && !g().ProgrammEndet)
+        frm->Form_Activate();
     return frm;
 }
 

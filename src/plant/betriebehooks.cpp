@@ -7,6 +7,7 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
+#include "common/fensterfabrik.h"
 #include "common/hooks.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -62,6 +63,18 @@ bool andererBetriebWaehlen()
 
 void BetriebeHooksSetzen()
 {
+    // Made and loaded by name, so that the main window reaches them.
+    WindowFactory::registerWindow(QStringLiteral("Betriebe"), [](QWidget *parent) -> QWidget * {
+        auto *frm = new Betriebe(parent);
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        frm->Form_Load();
+        return frm;
+    });
+    WindowFactory::registerWindow(QStringLiteral("Benutzerkonto"), [](QWidget *parent) -> QWidget * {
+        auto *frm = new Benutzerkonto(parent);
+        frm->Form_Load();
+        return frm;
+    });
     CommonHooks &h = commonHooks();
     h.kennwortPruefen = [](const QString &kennwort, const QString &gespeichert) {
         return Kennwort::KennwortPruefen(gespeichert, kennwort);

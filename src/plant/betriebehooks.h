@@ -15,8 +15,6 @@ struct BetriebeHooks
     std::function<void()> symbolleistePositionieren;
     // The tool that takes over the axle-scale data: available for an ordinary plant only.
     std::function<void(bool verfuegbar)> importWaageVerfuegbar;
-    // Shows a window of this area as a child of the main window (a plain window without one).
-    std::function<void(QWidget *fenster)> fensterZeigen;
     // Shows a modal window of this area and returns when it is closed (tests drive it instead).
     std::function<void(QDialog &fenster)> modalZeigen;
 };
@@ -27,8 +25,9 @@ void modalZeigen(QDialog &fenster);
 BetriebeHooks &betriebeHooks();
 void resetBetriebeHooks();
 
-// Puts this area's answers into the shared routines' hooks: the plant password check and
-// prompt, the plant window, and the choice of another plant after a damaged one.
+// Registers the windows "Betriebe" and "Benutzerkonto" by name and puts this area's answers into
+// the shared routines' hooks: the plant password check and prompt, the plant window, and the
+// choice of another plant after a damaged one.
 void BetriebeHooksSetzen();
 
 // The user sign-on of the start-up: with user accounts in the open plant the sign-on window;
