@@ -161,7 +161,7 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
     if (!vonDisketten(quelle)) {
         f = Sicherung::kopieren(quelle, ziel);
     } else {
-        f = vonDiskettenLesen(QFileInfo(quelle).fileName(), ziel, [](int k, bool beep) {
+        f = vonDiskettenLesen(namenBilden(quelle).datei, ziel, [](int k, bool beep) {
             if (beep)
                 QApplication::beep();
             dialogs().message(QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.").arg(k),

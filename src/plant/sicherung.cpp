@@ -517,7 +517,9 @@ bool gueltigeSicherung(const QString &pfad)
 Namen namenBilden(const QString &pfad)
 {
     Namen n;
-    n.datei = QFileInfo(pfad.trimmed()).fileName();
+    // A path of the older programs ("A:\\HOF0001.ZIP") separates its folders by backslashes.
+    const QString t = pfad.trimmed();
+    n.datei = t.mid(std::max(t.lastIndexOf(u'/'), t.lastIndexOf(u'\\')) + 1);
     n.arbeitskopie = u'r' + n.datei;
     n.archiv = n.datei.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) == 0;
     if (n.archiv) {

@@ -3,6 +3,7 @@
 #include "plant/rsichern.h"
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
+#include "testlaufwerk.h"
 
 #include "support/testenvironment.h"
 
@@ -89,6 +90,7 @@ private slots:
     void hinUndZurueck_data();
     void hinUndZurueck();
     void sicherungWirdVermerkt();
+    void disketten();
     void zielFehlt();
     void ohneDiskettenlaufwerk();
     void fremdesArchivWirdAbgelehnt_data();
@@ -146,6 +148,42 @@ void tst_sicherung::sicherungWirdVermerkt()
     QCOMPARE(frm.txtpfad->text(), w.ziel);
     QCOMPARE(frm.txtdatum1->text(), QStringLiteral("17.12.2026"));
     QCOMPARE(frm.txtzeit1->text(), QStringLiteral("09:30:05"));
+}
+
+void tst_sicherung::disketten()
+{
+    Welt w;
+    // More than one diskette holds, and nothing that packs small.
+    aendern(w.hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+    aendern(w.hof, QStringLiteral("INSERT INTO Ballast VALUES (randomblob(1500000))"));
+    auto *lw = new Testlaufwerk(w.env.tempPath(QStringLiteral("disketten")));
+    Sicherung::setLaufwerk(std::unique_ptr<Sicherung::Diskettenlaufwerk>(lw));
+    {
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(QStringLiteral("A:"));
+        frm.chkkomprimieren->setChecked(true);
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Sie benötigen ca. 2 Diskette(n)."));
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Legen Sie bitte die Sicherungsdiskette 2"));
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+        frm.cmdok_Click();
+    }
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), QStringLiteral("A:"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 100"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Ballast"));
+
+    rsichern frm;
+    frm.Form_Load();
+    QCOMPARE(frm.txtpfad->text(), QStringLiteral("A:"));
+    frm.txtpfad->setText(QStringLiteral("A:\\Hof0001.ZIP"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Legen Sie bitte die Sicherungsdiskette 1"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Legen Sie bitte die Sicherungsdiskette 2"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß wiederhergestellt"));
+    frm.cmdok_Click();
+    QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT length(x) FROM Ballast")).toInt(), 1500000);
 }
 
 void tst_sicherung::zielFehlt()
