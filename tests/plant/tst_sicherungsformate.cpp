@@ -173,6 +173,8 @@ void tst_sicherungsformate::sicherungsnamen_data()
                                             << "rHof Berger0002.zip";
     QTest::newRow("copy") << "/media/usb/HOF.0001" << true << "HOF.0001"
                           << "rHOF.0001";
+    QTest::newRow("on the diskette") << "A:\\HOF0001.ZIP" << true << "HOF.0001"
+                                     << "rHOF0001.ZIP";
     QTest::newRow("template") << "/x/Stammdaten allgemein.0000" << true << "Stammdaten allgemein.0000"
                               << "rStammdaten allgemein.0000";
     QTest::newRow("too short") << "A.01" << false << ""
