@@ -5,6 +5,9 @@
 #include "plant/betriebehooks.h"
 #include "plant/betriebeneu.h"
 #include "plant/betriebsverwaltung.h"
+#include "plant/sichern.h"
+
+#include "common/fensterfabrik.h"
 
 #include "support/testenvironment.h"
 
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -85,6 +89,8 @@ private slots:
     void wechselOhneKonten();
     void wechselMitGleichemKonto();
     void wechselAnderesKennwort();
+    void sicherungBeimBeenden();
+    void beschaedigterBetrieb();
 };
 
 void tst_betriebe::ladenUndSpeichern()
@@ -445,6 +451,57 @@ void tst_betriebe::wechselAnderesKennwort()
     QCOMPARE(gezeigt, 1);
     QCOMPARE(g().BenutzerNr, 9);
     QCOMPARE(g().BenutzerKennwort, QStringLiteral("anders"));
+}
+
+void tst_betriebe::sicherungBeimBeenden()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
+    QVERIFY(BetriebOeffnen());
+    int gezeigt = 0;
+    betriebeHooks().modalZeigen = [&gezeigt](QDialog &d) {
+        auto *frm = qobject_cast<sichern *>(&d);
+        QVERIFY(frm);
+        ++gezeigt;
+        frm->cmdabbrechen_Click();
+    };
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
+    QVERIFY(!ProgrammBeenden(1));
+    // The plant window came up through the registry and opened the backup at once.
+    QCOMPARE(gezeigt, 1);
+    QCOMPARE(g().SicherungStarten, 0);
+    auto *frm = qobject_cast<Betriebe *>(WindowFactory::find(QStringLiteral("Betriebe")));
+    QVERIFY(frm);
+    QCOMPARE(frm->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+    QPointer<Betriebe> weg(frm);
+    frm->cmdok_Click();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!weg);
+}
+
+void tst_betriebe::beschaedigterBetrieb()
+{
+    Welt w;
+    const QString kaputt = QDir(w.env.dataDir()).filePath(QStringLiteral("Zeller.0001"));
+    QFile f(kaputt);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    g().Betriebsdatei = QStringLiteral("Zeller.0001");
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank Zeller.0001 ist beschädigt"));
+    w.env.dialogs().expectOpenFile(w.hof);
+    BetriebOeffnen();
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+    QVERIFY(!g().ProgrammEndet);
+    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
+             QStringLiteral("Hof.0001"));
+    // Given up: the program ends.
+    g().Betriebsdatei = QStringLiteral("Zeller.0001");
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ist beschädigt"));
+    w.env.dialogs().expectOpenFile(QString());
+    BetriebOeffnen();
+    QVERIFY(g().ProgrammEndet);
 }
 
 QTEST_MAIN(tst_betriebe)
