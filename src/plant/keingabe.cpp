@@ -19,35 +19,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-keingabe::keingabe(const QString &gespeichert, QWidget *parent) : QDialog(parent), m_gespeichert(gespeichert)
+keingabe::keingabe(const QString &gespeichert, QWidget *parent)
+    : Kennwortdialog(QStringLiteral("keingabe"), QStringLiteral("Kennwort eingeben"), parent),
+      m_gespeichert(gespeichert)
 {
-    setObjectName(QStringLiteral("keingabe"));
-    setWindowTitle(QStringLiteral("Kennwort eingeben"));
-    setModal(true);
-    m_basis = new FensterBasis(QStringLiteral("keingabeFelder"), this);
-    cmd1 = new QPushButton(QStringLiteral("&Ok"), m_basis);
-    cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), m_basis);
-    cmd2->setObjectName(QStringLiteral("cmd2"));
-    pana = new QLabel(m_basis);
-    pana->setObjectName(QStringLiteral("pana"));
-    pan1 = new QLabel(QStringLiteral(" Kennwort:"), m_basis);
-    pan1->setObjectName(QStringLiteral("pan1"));
-    txt1 = new QLineEdit(m_basis);
-    txt1->setObjectName(QStringLiteral("txt1"));
-    txt1->setEchoMode(QLineEdit::Password);
-    txt1->setMaxLength(Kennwort::Hoechstlaenge);
-
-    auto *grid = new QGridLayout(m_basis);
-    grid->addWidget(pana, 0, 0, 1, 2);
-    grid->addWidget(pan1, 1, 0);
-    grid->addWidget(txt1, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd1);
-    buttons->addWidget(cmd2);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    (new QVBoxLayout(this))->addWidget(m_basis);
+    pana = beschriftung(QStringLiteral("pana"), QString());
+    m_raster->addWidget(pana, 0, 0, 1, 2);
+    m_raster->addWidget(pan1, 1, 0);
+    m_raster->addWidget(txt1, 1, 1);
+    knoepfeAnordnen();
     setTabOrder(txt1, cmd1);
     setTabOrder(cmd1, cmd2);
 
@@ -63,15 +43,6 @@ void keingabe::Form_Load()
     formularuebersetzen(this);
     Versuche = 0;
     FormZentrieren(this);
-}
-
-void keingabe::Form_Activate()
-{
-    const bool standard = g().EnterAlsTab == 0;
-    cmd1->setAutoDefault(standard);
-    cmd1->setDefault(standard);
-    cmd2->setAutoDefault(false);
-    txt1->setFocus(Qt::OtherFocusReason);
 }
 
 bool keingabe::eventFilter(QObject *watched, QEvent *event)

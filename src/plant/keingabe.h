@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QDialog>
-
-class FensterBasis;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "kennwortdialog.h"
 
 // Asks for the password of a plant being opened. Three wrong entries or a cancel end the program.
-class keingabe : public QDialog
+class keingabe : public Kennwortdialog
 {
     Q_OBJECT
 public:
     keingabe(const QString &gespeichert, QWidget *parent = nullptr);
 
     void Form_Load();
-    void Form_Activate();
     void txt1_GotFocus();
     void txt1_LostFocus();
     void cmd1_Click();
@@ -26,15 +20,9 @@ public:
     static bool abfragen(const QString &panelText, const QString &gespeichert);
     bool akzeptiert() const { return m_akzeptiert; }
 
-    QPushButton *cmd1;
-    QPushButton *cmd2;
-    QLabel *pan1;
-    QLineEdit *txt1;
     QLabel *pana;
 
     int Versuche = 0;
-    int Kontrolle = 0;
-    int Fehler = 0;
 
 protected:
     void reject() override;
@@ -44,5 +32,4 @@ private:
     void beenden(const QString &text);
     QString m_gespeichert;
     bool m_akzeptiert = false;
-    FensterBasis *m_basis;
 };

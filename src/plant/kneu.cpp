@@ -20,45 +20,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QLineEdit *kennwortFeld(const QString &name, QWidget *parent)
+kneu::kneu(QWidget *parent) : Kennwortdialog(QStringLiteral("kneu"), QStringLiteral("Kennwort vergeben"), parent)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setEchoMode(QLineEdit::Password);
-    e->setMaxLength(Kennwort::Hoechstlaenge);
-    return e;
-}
-} // namespace
-
-kneu::kneu(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("kneu"));
-    setWindowTitle(QStringLiteral("Kennwort vergeben"));
-    setModal(true);
-    m_basis = new FensterBasis(QStringLiteral("kneuFelder"), this);
-    cmd1 = new QPushButton(QStringLiteral("&Ok"), m_basis);
-    cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), m_basis);
-    cmd2->setObjectName(QStringLiteral("cmd2"));
-    pan1 = new QLabel(QStringLiteral(" Kennwort:"), m_basis);
-    pan1->setObjectName(QStringLiteral("pan1"));
-    txt1 = kennwortFeld(QStringLiteral("txt1"), m_basis);
-    pan2 = new QLabel(QStringLiteral(" Wiederholung"), m_basis);
-    pan2->setObjectName(QStringLiteral("pan2"));
-    txt2 = kennwortFeld(QStringLiteral("txt2"), m_basis);
-
-    auto *grid = new QGridLayout(m_basis);
-    grid->addWidget(pan1, 0, 0);
-    grid->addWidget(txt1, 0, 1);
-    grid->addWidget(pan2, 1, 0);
-    grid->addWidget(txt2, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd1);
-    buttons->addWidget(cmd2);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    (new QVBoxLayout(this))->addWidget(m_basis);
+    pan2 = beschriftung(QStringLiteral("pan2"), QStringLiteral(" Wiederholung"));
+    txt2 = kennwortFeld(QStringLiteral("txt2"));
+    m_raster->addWidget(pan1, 0, 0);
+    m_raster->addWidget(txt1, 0, 1);
+    m_raster->addWidget(pan2, 1, 0);
+    m_raster->addWidget(txt2, 1, 1);
+    knoepfeAnordnen();
     setTabOrder(txt1, txt2);
     setTabOrder(txt2, cmd1);
     setTabOrder(cmd1, cmd2);
@@ -77,15 +47,6 @@ void kneu::Form_Load()
 {
     formularuebersetzen(this);
     FormZentrieren(this);
-}
-
-void kneu::Form_Activate()
-{
-    const bool standard = g().EnterAlsTab == 0;
-    cmd1->setAutoDefault(standard);
-    cmd1->setDefault(standard);
-    cmd2->setAutoDefault(false);
-    txt1->setFocus(Qt::OtherFocusReason);
 }
 
 bool kneu::eventFilter(QObject *watched, QEvent *event)

@@ -38,11 +38,10 @@ bool vonDisketten(const QString &pfad)
 
 } // namespace
 
-rsichern::rsichern(QWidget *parent) : QDialog(parent)
+rsichern::rsichern(QWidget *parent)
+    : Sicherungsfenster(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"),
+                        QStringLiteral("Rücksichern.HTM"), parent)
 {
-    setObjectName(QStringLiteral("rsichern"));
-    setWindowTitle(QStringLiteral("Daten rücksichern"));
-    setModal(true);
     panb_21 = new QLabel(QStringLiteral(" Rücksichern des Betriebes:"), this);
     panb_21->setObjectName(QStringLiteral("panb_21"));
     txtpfad = new QLineEdit(this);
@@ -50,29 +49,15 @@ rsichern::rsichern(QWidget *parent) : QDialog(parent)
     cmdpfad = new QPushButton(QStringLiteral("..."), this);
     cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
     cmdpfad->setAutoDefault(false);
-    panstatus = new QLabel(this);
-    panstatus->setObjectName(QStringLiteral("panstatus"));
-    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
-    cmdabbrechen->setAutoDefault(false);
 
     auto *pfad = new QHBoxLayout;
     pfad->addWidget(panb_21);
     pfad->addWidget(txtpfad, 1);
     pfad->addWidget(cmdpfad);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(panstatus, 1);
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdabbrechen);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(pfad);
-    layout->addLayout(knoepfe);
+    anordnen(pfad);
 
     connect(cmdpfad, &QPushButton::clicked, this, &rsichern::cmdpfad_Click);
     connect(cmdok, &QPushButton::clicked, this, &rsichern::cmdok_Click);
-    connect(cmdabbrechen, &QPushButton::clicked, this, &rsichern::cmdabbrechen_Click);
 }
 
 void rsichern::Form_Load()
@@ -82,37 +67,13 @@ void rsichern::Form_Load()
     Laden();
 }
 
-void rsichern::Form_Activate()
-{
-    const bool standard = g().EnterAlsTab == 0;
-    cmdok->setAutoDefault(standard);
-    cmdok->setDefault(standard);
-    cmdok->setFocus(Qt::OtherFocusReason);
-}
-
 void rsichern::Laden()
 {
-    DbError e;
     QSqlRecord b2;
-    {
-        const QSqlDatabase db = Betrieb::datenbank(&e);
-        if (!e)
-            e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
-    }
-    Db::closeAllOn(Betrieb::pfad());
-    if (e) {
-        dialogs().message(
-            QStringLiteral("Fehler %1 bei der Anzeige der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
-            g().MeldungTitel2, Dialogs::Icon::Critical);
+    if (!betrieb2Lesen(b2))
         return;
-    }
     if (const auto v = Betriebzeile::wert(b2, QStringLiteral("Sicherungpfad")))
         txtpfad->setText(v->toString().trimmed());
-}
-
-void rsichern::status(const QString &text)
-{
-    panstatus->setText(text);
 }
 
 void rsichern::cmdpfad_Click()
@@ -232,60 +193,27 @@ void rsichern::cmdok_Click()
     // The existing plant keeps its name; a new one takes the name of the backup.
     m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
-    m_laeuft = true;
-    for (QWidget *w :
-         {static_cast<QWidget *>(cmdok), static_cast<QWidget *>(cmdabbrechen), static_cast<QWidget *>(cmdpfad)})
-        w->setEnabled(false);
-    const bool sanduhr = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-    if (sanduhr)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto normal = [sanduhr] {
-        if (sanduhr)
-            QApplication::restoreOverrideCursor();
-    };
+    laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
     Fehler = 0;
     ruecksicherung(n.arbeitskopie);
     if (Fehler == 0) {
         if (n.archiv) {
             if (const Sicherung::Fehler f = expandieren(n.arbeitskopie)) {
-                normal();
+                laufEnde();
                 dialogs().message(
                     QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
                     gl.MeldungTitel2, Dialogs::Icon::Critical);
-                m_laeuft = false;
                 return;
             }
         } else {
             kopieren(n.arbeitskopie);
         }
     }
-    normal();
+    laufEnde();
     dialogs().message(
         Fehler == 1
             ? QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.")
             : QStringLiteral("Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
         gl.MeldungTitel5, Dialogs::Icon::Information);
-    m_laeuft = false;
     accept();
-}
-
-void rsichern::cmdabbrechen_Click()
-{
-    if (!m_laeuft)
-        QDialog::reject();
-}
-
-void rsichern::reject()
-{
-    cmdabbrechen_Click();
-}
-
-void rsichern::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Files::resolve(g().Programmpfad, QStringLiteral("Rücksichern.HTM"))));
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "sicherung.h"
-
-#include <QDialog>
+#include "sicherungsfenster.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,18 +10,16 @@ class QPushButton;
 // Brings a plant back from a backup (a database copy, an archive, or either on a diskette set).
 // The backup is copied into the data folder and checked before it replaces anything: a damaged
 // or foreign backup leaves the plant as it was.
-class rsichern : public QDialog
+class rsichern : public Sicherungsfenster
 {
     Q_OBJECT
 public:
     explicit rsichern(QWidget *parent = nullptr);
 
     void Form_Load();
-    void Form_Activate();
     void Laden();
     void cmdpfad_Click();
     void cmdok_Click();
-    void cmdabbrechen_Click();
 
     void ruecksicherung(const QString &arbeitskopie);
     Sicherung::Fehler expandieren(const QString &arbeitskopie);
@@ -31,20 +28,11 @@ public:
     QLabel *panb_21;
     QLineEdit *txtpfad;
     QPushButton *cmdpfad;
-    QLabel *panstatus;
-    QPushButton *cmdok;
-    QPushButton *cmdabbrechen;
 
     int Fehler = 0;
 
-protected:
-    void reject() override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    void status(const QString &text);
     void dateiFehler(const Sicherung::Fehler &f, const QString &text);
     // The file the restore replaces or creates.
     QString m_ziel;
-    bool m_laeuft = false;
 };

@@ -71,11 +71,10 @@ const QString Ueberschrieben =
 
 } // namespace
 
-sichern::sichern(QWidget *parent) : QDialog(parent)
+sichern::sichern(QWidget *parent)
+    : Sicherungsfenster(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
+                        parent)
 {
-    setObjectName(QStringLiteral("sichern"));
-    setWindowTitle(QStringLiteral("Daten sichern"));
-    setModal(true);
     panb_1 = panel(this, QStringLiteral("panb_1"),
                    QStringLiteral(" Die  letzte Datensicherung dieses Betriebes wurde erstellt per:"));
     txtdatum1 = anzeige(this, QStringLiteral("txtdatum1"));
@@ -90,12 +89,6 @@ sichern::sichern(QWidget *parent) : QDialog(parent)
     cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
     chkkomprimieren = new QCheckBox(QStringLiteral("Daten vor dem Sichern komprimieren"), this);
     chkkomprimieren->setObjectName(QStringLiteral("chkkomprimieren"));
-    panstatus = panel(this, QStringLiteral("panstatus"), QString());
-    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
-    cmdabbrechen->setAutoDefault(false);
     cmdpfad->setAutoDefault(false);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -112,18 +105,11 @@ sichern::sichern(QWidget *parent) : QDialog(parent)
     grid->addWidget(txtpfad, 2, 1);
     grid->addWidget(cmdpfad, 2, 2);
     grid->addWidget(chkkomprimieren, 3, 1, 1, 2);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(panstatus, 1);
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdabbrechen);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(knoepfe);
+    anordnen(grid);
 
     connect(Timer1, &QTimer::timeout, this, &sichern::Timer1_Timer);
     connect(cmdpfad, &QPushButton::clicked, this, &sichern::cmdpfad_Click);
     connect(cmdok, &QPushButton::clicked, this, &sichern::cmdok_Click);
-    connect(cmdabbrechen, &QPushButton::clicked, this, &sichern::cmdabbrechen_Click);
     chkkomprimieren->installEventFilter(this);
 }
 
@@ -136,30 +122,11 @@ void sichern::Form_Load()
     Laden();
 }
 
-void sichern::Form_Activate()
-{
-    const bool standard = g().EnterAlsTab == 0;
-    cmdok->setAutoDefault(standard);
-    cmdok->setDefault(standard);
-    cmdok->setFocus(Qt::OtherFocusReason);
-}
-
 void sichern::Laden()
 {
-    DbError e;
     QSqlRecord b2;
-    {
-        const QSqlDatabase db = Betrieb::datenbank(&e);
-        if (!e)
-            e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
-    }
-    Db::closeAllOn(Betrieb::pfad());
-    if (e) {
-        dialogs().message(
-            QStringLiteral("Fehler %1 bei der Anzeige der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
-            g().MeldungTitel2, Dialogs::Icon::Critical);
+    if (!betrieb2Lesen(b2))
         return;
-    }
     using Betriebzeile::wert;
     txtdatum1->setText(datumAnzeigen(wert(b2, QStringLiteral("sicherungsdatum")).value_or(QString()).toString()));
     txtzeit1->setText(zeitAnzeigen(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
@@ -176,11 +143,6 @@ void sichern::Timer1_Timer()
     m_zeit2 = jetzt.time().toString(QStringLiteral("HHmmss"));
     txtdatum2->setText(datumAnzeigen(m_datum2));
     txtzeit2->setText(zeitAnzeigen(m_zeit2));
-}
-
-void sichern::status(const QString &text)
-{
-    panstatus->setText(text);
 }
 
 void sichern::cmdpfad_Click()
@@ -366,19 +328,9 @@ void sichern::cmdok_Click()
         laufFehler(f);
         return;
     }
-    m_laeuft = true;
     Timer1->stop();
     Timer1_Timer();
-    for (QWidget *w : {static_cast<QWidget *>(cmdok), static_cast<QWidget *>(cmdabbrechen),
-                       static_cast<QWidget *>(cmdpfad), static_cast<QWidget *>(chkkomprimieren)})
-        w->setEnabled(false);
-    const bool sanduhr = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-    if (sanduhr)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto normal = [sanduhr] {
-        if (sanduhr)
-            QApplication::restoreOverrideCursor();
-    };
+    laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
 
     const QString datei = QFileInfo(Betrieb::pfad()).fileName();
     reorganisieren(datei);
@@ -386,9 +338,8 @@ void sichern::cmdok_Click()
         const QString archiv = archivName(datei);
         if (Fehler == 0) {
             if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
-                normal();
+                laufEnde();
                 laufFehler(f);
-                m_laeuft = false;
                 return;
             }
         }
@@ -398,38 +349,21 @@ void sichern::cmdok_Click()
         sicherung(datei);
     }
     Speichern();
-    normal();
+    laufEnde();
     const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
     dialogs().message(Fehler == 1
                           ? QStringLiteral("ACHTUNG: Der Betrieb ") + name + QStringLiteral(" wurde NICHT gesichert.")
                           : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert."),
                       gl.MeldungTitel5, Dialogs::Icon::Information);
-    m_laeuft = false;
     accept();
-}
-
-void sichern::cmdabbrechen_Click()
-{
-    if (!m_laeuft)
-        QDialog::reject();
-}
-
-void sichern::reject()
-{
-    cmdabbrechen_Click();
 }
 
 void sichern::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Files::resolve(g().Programmpfad, QStringLiteral("Daten sichern.HTM"))));
-        return;
-    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && chkkomprimieren->hasFocus() &&
         g().EnterAlsTab == 1) {
         cmdok->setFocus(Qt::TabFocusReason);
         return;
     }
-    QDialog::keyPressEvent(event);
+    Sicherungsfenster::keyPressEvent(event);
 }

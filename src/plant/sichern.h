@@ -1,8 +1,7 @@
 #pragma once
 
 #include "sicherung.h"
-
-#include <QDialog>
+#include "sicherungsfenster.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,19 +12,17 @@ class QTimer;
 // Backs the open plant up: write probe of the target, compaction, optionally an archive checked
 // by unpacking it again, the copy to a folder or a diskette set, and the record of the run in
 // `Betrieb2`.
-class sichern : public QDialog
+class sichern : public Sicherungsfenster
 {
     Q_OBJECT
 public:
     explicit sichern(QWidget *parent = nullptr);
 
     void Form_Load();
-    void Form_Activate();
     void Laden();
     void Timer1_Timer();
     void cmdpfad_Click();
     void cmdok_Click();
-    void cmdabbrechen_Click();
 
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
     void reorganisieren(const QString &datei);
@@ -43,22 +40,16 @@ public:
     QLineEdit *txtpfad;
     QPushButton *cmdpfad;
     QCheckBox *chkkomprimieren;
-    QLabel *panstatus;
-    QPushButton *cmdok;
-    QPushButton *cmdabbrechen;
     QTimer *Timer1;
 
     int Fehler = 0;
 
 protected:
-    void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void status(const QString &text);
     void laufFehler(const Sicherung::Fehler &f);
     void kopierFehler(const Sicherung::Fehler &f);
     QString m_datum2;
     QString m_zeit2;
-    bool m_laeuft = false;
 };
