@@ -124,6 +124,11 @@ Betriebe *Betriebe::zeigen()
         frm->show();
         frm->raise();
         frm->Form_Activate();
+        // Loaded already: the backup the program end asked for starts all the same.
+        if (g().SicherungStarten == 1) {
+            g().SicherungStarten = 0;
+            frm->cmdsichern_Click();
+        }
         return frm;
     }
     auto *frm = qobject_cast<Betriebe *>(WindowFactory::open(QStringLiteral("Betriebe")));
@@ -868,7 +873,6 @@ void Betriebe::cmdok_Click()
     m_geschlossen = true;
     {
         Sanduhr sanduhr;
-        Form_Unload();
         close();
         QCoreApplication::processEvents();
         VorgaengeFensterOeffnen();

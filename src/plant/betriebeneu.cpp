@@ -191,6 +191,9 @@ void Betriebeneu::cmdok_Click()
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
+    // Nothing the plant window still shows may be written into the new plant.
+    if (m_betriebe)
+        m_betriebe->SpeicherStatus = 0;
     gl.Betriebsdatei = neu;
     datenleeren();
     if (m_betriebe)
