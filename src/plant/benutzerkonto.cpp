@@ -162,7 +162,12 @@ bool Benutzerkonto::anmelden(QWidget *parent)
 {
     Benutzerkonto frm(parent);
     frm.Form_Load();
-    frm.Form_Activate();
     modalZeigen(frm);
     return frm.angemeldet();
+}
+
+void Benutzerkonto::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
 }

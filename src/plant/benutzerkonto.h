@@ -39,6 +39,8 @@ public:
     QPushButton *cmdabbrechen;
 
 protected:
+    // Activation: the default button and the first field.
+    void showEvent(QShowEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

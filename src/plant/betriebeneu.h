@@ -41,6 +41,8 @@ public:
     QPushButton *cmdabbrechen;
 
 protected:
+    // Activation: the default button and the first field.
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -135,7 +135,6 @@ bool keingabe::abfragen(const QString &panelText, const QString &gespeichert)
     keingabe frm(gespeichert, QApplication::activeWindow());
     frm.pana->setText(panelText);
     frm.Form_Load();
-    frm.Form_Activate();
     modalZeigen(frm);
     return frm.akzeptiert();
 }

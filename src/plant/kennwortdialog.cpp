@@ -62,3 +62,9 @@ void Kennwortdialog::Form_Activate()
     cmd2->setAutoDefault(false);
     txt1->setFocus(Qt::OtherFocusReason);
 }
+
+void Kennwortdialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}

@@ -25,6 +25,8 @@ public:
     int Fehler = 0;
 
 protected:
+    // Activation: the default button and the first field.
+    void showEvent(QShowEvent *event) override;
     Kennwortdialog(const QString &name, const QString &titel, QWidget *parent);
     // A masked field of at most ten characters on the dialog.
     QLineEdit *kennwortFeld(const QString &name);

@@ -22,6 +22,8 @@ public:
     QPushButton *cmdabbrechen;
 
 protected:
+    // Activation: the default button and the first field.
+    void showEvent(QShowEvent *event) override;
     Sicherungsfenster(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
     // The window's own rows above the status line and the buttons.
     void anordnen(QLayout *oben);
