@@ -15,6 +15,7 @@
 #include "common/formsupport.h"
 #include "platform/globals.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -89,6 +90,7 @@ private slots:
     void wechselOhneKonten();
     void wechselMitGleichemKonto();
     void wechselAnderesKennwort();
+    void enterUndFokus();
     void sicherungBeimBeenden();
     void beschaedigterBetrieb();
 };
@@ -451,6 +453,49 @@ void tst_betriebe::wechselAnderesKennwort()
     QCOMPARE(gezeigt, 1);
     QCOMPARE(g().BenutzerNr, 9);
     QCOMPARE(g().BenutzerKennwort, QStringLiteral("anders"));
+}
+
+void tst_betriebe::enterUndFokus()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb1 SET einstellungenter = 1"));
+    Betriebe &frm = w.laden();
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    frm.Form_Activate();
+    QVERIFY(frm.txtbetriebname->hasFocus());
+    frm.DoEvents();
+    frm.SpeicherStatus = 0;
+    // Enter moves on like Tab; passing through a field counts as an entry.
+    QTest::keyClick(frm.txtbetriebname, Qt::Key_Return);
+    QTRY_VERIFY(frm.txtbetriebstrasse->hasFocus());
+    QTRY_COMPARE(frm.SpeicherStatus, 1);
+    frm.txtUID->setFocus();
+    QTest::keyClick(frm.txtUID, Qt::Key_Return);
+    QTRY_VERIFY(frm.cmdok->hasFocus());
+    QVERIFY(!frm.geschlossen()); // moving to the button does not press it
+    frm.tabbetriebe->setCurrentIndex(1);
+    frm.txtrandquerunten->setFocus();
+    QTest::keyClick(frm.txtrandquerunten, Qt::Key_Return);
+    QTRY_VERIFY(frm.chkdruckendatum->hasFocus());
+
+    // A margin out of range is caught when the field is left, and the focus comes back.
+    frm.txtrandquerunten->setFocus();
+    QTRY_VERIFY(frm.txtrandquerunten->hasFocus());
+    frm.txtrandquerunten->setText(QStringLiteral("120"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Rand"));
+    frm.chkdruckendatum->setFocus();
+    QTRY_VERIFY(frm.txtrandquerunten->hasFocus());
+    QCOMPARE(frm.Fehler, 1);
+    frm.txtrandquerunten->setText(QStringLiteral("12"));
+
+    // With Enter pressing the default button, Enter closes the window after saving.
+    g().EnterAlsTab = 0;
+    frm.txtbetriebort->setFocus();
+    QTest::keyClick(frm.txtbetriebort, Qt::Key_Return);
+    QVERIFY(frm.geschlossen());
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Randquerunten FROM Betrieb1")).toInt(), 12);
 }
 
 void tst_betriebe::sicherungBeimBeenden()
