@@ -131,9 +131,13 @@ Betriebe *Betriebe::zeigen()
         }
         return frm;
     }
-    auto *frm = qobject_cast<Betriebe *>(WindowFactory::open(QStringLiteral("Betriebe")));
-    if (!frm) {
-        // Without the registry (a test): a window of its own.
+    Betriebe *frm = nullptr;
+    if (WindowFactory::has(QStringLiteral("Betriebe"))) {
+        frm = qobject_cast<Betriebe *>(WindowFactory::open(QStringLiteral("Betriebe")));
+        if (!frm)
+            return nullptr; // a stand-in registered under the name
+    } else {
+        // Without the registry: a window of its own.
         frm = new Betriebe;
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();
