@@ -12,6 +12,7 @@
 #include "support/testenvironment.h"
 
 #include "common/dateien.h"
+#include "common/diensteverbinden.h"
 #include "common/formsupport.h"
 #include "platform/globals.h"
 
@@ -48,6 +49,7 @@ struct Welt
     Welt()
     {
         resetBetriebeHooks();
+        gemeinsameDiensteVerbinden();
         BetriebeHooksSetzen();
         hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
         g().Betriebsdatei = QStringLiteral("Hof.0001");
@@ -91,6 +93,9 @@ private slots:
     void wechselMitGleichemKonto();
     void wechselAnderesKennwort();
     void enterUndFokus();
+    void auswertungsordner();
+    void reorganisierenVerwirftEingaben();
+    void kennwortImStammbetrieb();
     void sicherungBeimBeenden();
     void beschaedigterBetrieb();
 };
@@ -496,6 +501,58 @@ void tst_betriebe::enterUndFokus()
     QTest::keyClick(frm.txtbetriebort, Qt::Key_Return);
     QVERIFY(frm.geschlossen());
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Randquerunten FROM Betrieb1")).toInt(), 12);
+}
+
+void tst_betriebe::auswertungsordner()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    const QString leer = w.env.tempPath(QStringLiteral("leer"));
+    const QString vorlagen = w.env.tempPath(QStringLiteral("Vorlagen"));
+    QDir().mkpath(leer);
+    QDir().mkpath(vorlagen);
+    dateiAnlegen(QDir(vorlagen).filePath(QStringLiteral("Liste.LST")));
+    w.env.dialogs().expectChooseFolder(QString());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Auswertungsordner"));
+    frm.cmdAuswertungPfad_Click();
+    w.env.dialogs().expectChooseFolder(leer);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine Auswertungsvorlage"));
+    frm.cmdAuswertungPfad_Click();
+    QCOMPARE(frm.txtAuswertungPfad->text(), QString());
+    w.env.dialogs().expectChooseFolder(vorlagen);
+    frm.cmdAuswertungPfad_Click();
+    QCOMPARE(frm.txtAuswertungPfad->text(), vorlagen);
+    QCOMPARE(g().Auswertungspfad, vorlagen + u'/');
+    // Stored with the plant data.
+    BearbeitungBeginnen(frm);
+    frm.Speichern();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), vorlagen);
+}
+
+void tst_betriebe::reorganisierenVerwirftEingaben()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    BearbeitungBeginnen(frm);
+    frm.txtbetriebort->setText(QStringLiteral("nicht gespeichert"));
+    frm.cmdreorganisieren_Click();
+    QCOMPARE(frm.txtbetriebort->text(), QString());
+    QCOMPARE(frm.SpeicherStatus, 0);
+    QCOMPARE(wert(w.hof, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(), QStringLiteral("Hof"));
+}
+
+void tst_betriebe::kennwortImStammbetrieb()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Stammdaten allgemein.0000"));
+    g().Betriebsdatei = QStringLiteral("Stammdaten allgemein.0000");
+    Betriebe &frm = w.laden();
+    QVERIFY(!frm.cmdbetriebloeschen->isEnabled());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Stammdatenbetrieb nicht zur Verfügung"));
+    frm.cmdkenn1_Click();
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Stammdatenbetrieb nicht zur Verfügung"));
+    frm.cmdkenn2_Click();
 }
 
 void tst_betriebe::sicherungBeimBeenden()
