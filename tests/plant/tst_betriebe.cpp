@@ -92,6 +92,7 @@ private slots:
     void wechselOhneKonten();
     void wechselMitGleichemKonto();
     void wechselAnderesKennwort();
+    void wechselInVorlage();
     void enterUndFokus();
     void auswertungsordner();
     void reorganisierenVerwirftEingaben();
@@ -553,6 +554,34 @@ void tst_betriebe::kennwortImStammbetrieb()
     frm.cmdkenn1_Click();
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Stammdatenbetrieb nicht zur Verfügung"));
     frm.cmdkenn2_Click();
+}
+
+void tst_betriebe::wechselInVorlage()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Stammdaten allgemein.0000"));
+    kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw"));
+    g().BenutzerNr = 7;
+    g().BenutzerName = QStringLiteral("Meier");
+    g().BenutzerKennwort = QStringLiteral("pw");
+    int menues = 0;
+    QList<bool> waage;
+    betriebeHooks().mnuVerwaltung = [&menues] { ++menues; };
+    betriebeHooks().importWaageVerfuegbar = [&waage](bool v) { waage << v; };
+    Betriebe &frm = w.laden();
+    frm.chkstamm->setChecked(true);
+    frm.chkstamm_Click();
+    QCOMPARE(frm.lstbetriebe->item(0)->text(), QStringLiteral("Stammdaten allgemein"));
+    QCOMPARE(menues, 2);
+    frm.lstbetriebe->setCurrentRow(0);
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
+    // The user and the menus stay; the tool of the axle-scale takeover goes off.
+    QCOMPARE(menues, 2);
+    QCOMPARE(g().BenutzerNr, 7);
+    QCOMPARE(g().BenutzerName, QStringLiteral("Meier"));
+    QCOMPARE(waage.last(), false);
+    QVERIFY(!frm.cmdbetriebloeschen->isEnabled());
+    QVERIFY(TitelzeileSetzen().endsWith(QStringLiteral("Stammdatenbetrieb: Stammdaten allgemein")));
 }
 
 void tst_betriebe::sicherungBeimBeenden()
