@@ -89,6 +89,7 @@ private slots:
     void neuerBetrieb();
     void datenpfadWechsel();
     void datenpfadNichtBeschreibbar();
+    void datenpfadOhneBetriebe();
     void wechselOhneKonten();
     void wechselMitGleichemKonto();
     void wechselAnderesKennwort();
@@ -392,6 +393,24 @@ void tst_betriebe::datenpfadNichtBeschreibbar()
     frm.cmddatenpfad_Click();
     QCOMPARE(g().Datenpfad, w.env.dataDir());
     QVERIFY(!Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat)).has_value());
+}
+
+void tst_betriebe::datenpfadOhneBetriebe()
+{
+    Welt w;
+    const QString leer = w.env.tempPath(QStringLiteral("leer"));
+    QDir().mkpath(leer);
+    Betriebe &frm = w.laden();
+    int neu = 0;
+    betriebeHooks().modalZeigen = [&neu](QDialog &d) {
+        QVERIFY(qobject_cast<Betriebeneu *>(&d));
+        ++neu;
+    };
+    w.env.dialogs().expectChooseFolder(leer);
+    frm.cmddatenpfad_Click();
+    QCOMPARE(g().Datenpfad, leer);
+    QCOMPARE(frm.lstbetriebe->count(), 0);
+    QCOMPARE(neu, 1);
 }
 
 void tst_betriebe::wechselOhneKonten()

@@ -62,6 +62,7 @@ private slots:
     void anmelden_data();
     void anmelden();
     void anmeldenAbbrechen();
+    void anmeldenOhneKonten();
 };
 
 void tst_kennwortfenster::neuRegelnBeimVerlassen_data()
@@ -298,6 +299,17 @@ void tst_kennwortfenster::anmeldenAbbrechen()
     QVERIFY(!BenutzerAnmelden());
     QCOMPARE(beendet, 1);
     QVERIFY(g().ProgrammEndet);
+}
+
+void tst_kennwortfenster::anmeldenOhneKonten()
+{
+    Welt w;
+    g().StdLNrKunden = 3;
+    betriebeHooks().modalZeigen = [](QDialog &) { QFAIL("no sign-on expected"); };
+    QVERIFY(BenutzerAnmelden());
+    QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
+    QCOMPARE(g().BenutzerNr, 3);
+    QVERIFY(!g().BenutzerAngemeldet);
 }
 
 QTEST_MAIN(tst_kennwortfenster)
