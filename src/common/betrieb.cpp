@@ -355,13 +355,9 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie)
 
 } // namespace
 
-void DatenbankReorganisieren(int &fehler)
+DbError DatenbankKompaktieren()
 {
     Globals &gl = g();
-    // The hourglass needs a window system; the routine also runs without one.
-    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString plant = Betrieb::pfad();
     const QString kopie = QDir(gl.Datenpfad).filePath(Datei::DatenSic);
 
@@ -383,6 +379,17 @@ void DatenbankReorganisieren(int &fehler)
         e = ersetzen(kopie, plant, zaehler);
     if (e)
         QFile::remove(kopie);
+    return e;
+}
+
+void DatenbankReorganisieren(int &fehler)
+{
+    Globals &gl = g();
+    // The hourglass needs a window system; the routine also runs without one.
+    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const DbError e = DatenbankKompaktieren();
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
 

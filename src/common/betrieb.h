@@ -57,6 +57,8 @@ void LeiderStammbetrieb();
 // made with the engine's own online copy into DATEN.SIC and then renamed over the plant, so a
 // failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.
 void DatenbankReorganisieren(int &fehler);
+// The same without messages (the backup reports in its own words); the error, if any.
+DbError DatenbankKompaktieren();
 
 // Ends the program. With `sicherungPruefen` 1 a due backup is offered first; when the user wants
 // it the plant window opens the backup and the function returns false: the program goes on

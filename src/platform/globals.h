@@ -137,6 +137,12 @@ struct Globals
     // Month names of the start language, index 1 to 12.
     std::array<QString, 13> Monatsnamen{};
     std::array<QString, 13> MonatsnamenKurz{};
+    // --- Plants, users and backup ---
+    // The password typed at the last successful sign-on of this run; never written anywhere.
+    QString BenutzerKennwort;
+    // Set once the program has begun to end (a cancelled sign-on or password prompt), so that
+    // the code that showed the prompt goes no further.
+    bool ProgrammEndet = false;
 };
 
 Globals &g();

@@ -1,0 +1,173 @@
+#include "benutzerkonto.h"
+
+#include "betriebehooks.h"
+#include "kennwort.h"
+
+#include "common/betrieb.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+void benutzerSetzen(const QSqlRecord &konto)
+{
+    Globals &gl = g();
+    if (konto.isEmpty()) {
+        gl.BenutzerName = QStringLiteral("-1");
+        gl.BenutzerNr = gl.StdLNrKunden;
+        gl.Rechte.clear();
+        gl.BenutzerAngemeldet = false;
+        return;
+    }
+    gl.BenutzerNr = konto.value(QStringLiteral("Kunde")).toLongLong();
+    gl.BenutzerName = konto.value(QStringLiteral("Benutzername")).toString();
+    gl.Rechte = konto.value(QStringLiteral("Anmerkung")).toString();
+    gl.BenutzerAngemeldet = true;
+}
+
+Benutzerkonto::Benutzerkonto(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Benutzerkonto"));
+    setWindowTitle(QStringLiteral("Benutzerkonto"));
+    setModal(true);
+    fraBenutzerdaten = new QGroupBox(QStringLiteral("Benutzerdaten"), this);
+    fraBenutzerdaten->setObjectName(QStringLiteral("fraBenutzerdaten"));
+    panBenutzername = new QLabel(QStringLiteral(" Benutzername:"), fraBenutzerdaten);
+    panBenutzername->setObjectName(QStringLiteral("panBenutzername"));
+    txtbenutzername = new QComboBox(fraBenutzerdaten);
+    txtbenutzername->setObjectName(QStringLiteral("txtbenutzername"));
+    txtbenutzername->setEditable(true);
+    txtbenutzername->setInsertPolicy(QComboBox::NoInsert);
+    panKennwort1 = new QLabel(QStringLiteral(" Kennwort:"), fraBenutzerdaten);
+    panKennwort1->setObjectName(QStringLiteral("panKennwort1"));
+    txtKennwort1 = new QLineEdit(fraBenutzerdaten);
+    txtKennwort1->setObjectName(QStringLiteral("txtKennwort1"));
+    txtKennwort1->setEchoMode(QLineEdit::Password);
+    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
+    cmdok->setAutoDefault(false);
+    cmdabbrechen->setAutoDefault(false);
+
+    auto *grid = new QGridLayout(fraBenutzerdaten);
+    grid->addWidget(panBenutzername, 0, 0);
+    grid->addWidget(txtbenutzername, 0, 1);
+    grid->addWidget(panKennwort1, 1, 0);
+    grid->addWidget(txtKennwort1, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdok);
+    buttons->addWidget(cmdabbrechen);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraBenutzerdaten);
+    layout->addLayout(buttons);
+
+    txtbenutzername->installEventFilter(this);
+    txtKennwort1->installEventFilter(this);
+    connect(cmdok, &QPushButton::clicked, this, &Benutzerkonto::cmdok_Click);
+    connect(cmdabbrechen, &QPushButton::clicked, this, &Benutzerkonto::cmdabbrechen_Click);
+}
+
+void Benutzerkonto::Form_Load()
+{
+    formularuebersetzen(this);
+    txtbenutzername->clear();
+    txtbenutzername->setEditText(QString());
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    if (!db.isOpen() || Db::query(q, QStringLiteral("SELECT Benutzername FROM System ORDER BY Benutzername")))
+        return;
+    while (q.next())
+        txtbenutzername->addItem(q.value(0).toString().trimmed());
+    txtbenutzername->setCurrentIndex(-1);
+    txtbenutzername->setEditText(QString());
+}
+
+void Benutzerkonto::Form_Activate()
+{
+    txtbenutzername->setFocus(Qt::OtherFocusReason);
+}
+
+bool Benutzerkonto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txtbenutzername)
+                txtKennwort1->setFocus(Qt::TabFocusReason);
+            else if (watched == txtKennwort1)
+                cmdok_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Benutzerkonto::cmdok_Click()
+{
+    Globals &gl = g();
+    const QString name = txtbenutzername->currentText().trimmed();
+    const QString eingabe = txtKennwort1->text();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    if (db.isOpen() &&
+        !Db::query(q, QStringLiteral("SELECT * FROM System WHERE Benutzername = ? COLLATE DE ORDER BY rowid"),
+                   {name})) {
+        while (q.next()) {
+            if (!Kennwort::BenutzerKennwortPruefen(q.value(QStringLiteral("Kennwort")).toString(), eingabe))
+                continue;
+            benutzerSetzen(q.record());
+            gl.BenutzerKennwort = eingabe;
+            m_angemeldet = true;
+            QDialog::accept();
+            return;
+        }
+    }
+    dialogs().message(
+        textlesen(objectName(), QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("Kennwort1")) +
+            QStringLiteral("\n\n") +
+            textlesen(objectName(), QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("Kennwort2")),
+        gl.MeldungTitel2, Dialogs::Icon::Critical);
+    gl.BenutzerNr = 0;
+}
+
+void Benutzerkonto::cmdabbrechen_Click()
+{
+    // Without a signed-on user the program ends, and it offers no backup first: that would go
+    // on working with the plant without a sign-on.
+    g().ProgrammEndet = true;
+    QDialog::reject();
+    ProgrammBeenden(0);
+}
+
+void Benutzerkonto::reject()
+{
+    cmdabbrechen_Click();
+}
+
+bool Benutzerkonto::anmelden(QWidget *parent)
+{
+    Benutzerkonto frm(parent);
+    frm.Form_Load();
+    modalZeigen(frm);
+    return frm.angemeldet();
+}
+
+void Benutzerkonto::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "common/fensterbasis.h"
+
+#include <QList>
+#include <QPair>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// The plant window: the plants of the data folder, the commands on them (new, delete, data
+// folder, compaction, backup, restore, password) and the data of the open plant (`Betrieb1`,
+// `Betrieb2`). It holds no connection to the plant file between its own reads and writes, so
+// that the file can be replaced or deleted at any time.
+class Betriebe : public FensterBasis
+{
+    Q_OBJECT
+public:
+    explicit Betriebe(QWidget *parent = nullptr);
+    ~Betriebe() override;
+
+    // The one plant window, made, shown and loaded when it is not there yet.
+    static Betriebe *zeigen();
+    static Betriebe *instanz();
+
+    // Plant data.
+    void Laden();
+    void Speichern();
+    void kontrollieren();
+    void Anzeige() {}
+    // The plant switch to the entry selected in `lstbetriebe`.
+    void aenderung();
+
+    // Window events and commands.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void lstbetriebe_Click();
+    void chkstamm_Click();
+    void cmdok_Click();
+    void cmdbetriebneu_Click();
+    void cmdbetriebloeschen_Click();
+    void cmddatenpfad_Click();
+    void cmdAuswertungPfad_Click();
+    void cmdreorganisieren_Click();
+    void cmdsichern_Click();
+    void cmdruecksichern_Click();
+    void cmdkenn1_Click();
+    void cmdkenn2_Click();
+
+    // Field checks on leaving.
+    void txtbetriebname_LostFocus();
+    void zahlfeld_LostFocus(QLineEdit *feld);
+
+    // Fills `lstbetriebe` from the data folder and selects the open plant (or the first one),
+    // which opens it.
+    void BetriebeAuflisten();
+    // True once the window has been closed by its command.
+    bool geschlossen() const { return m_geschlossen; }
+
+    // Plant list and commands.
+    QListWidget *lstbetriebe;
+    QCheckBox *chkstamm;
+    QPushButton *cmdbetriebloeschen;
+    QPushButton *cmdbetriebneu;
+    QPushButton *cmdreorganisieren;
+    QPushButton *cmdsichern;
+    QPushButton *cmdruecksichern;
+    QLabel *pandatenpfad;
+    QLineEdit *txtdatenpfad;
+    QPushButton *cmddatenpfad;
+    QPushButton *cmdok;
+    QTabWidget *tabbetriebe;
+
+    // Page 0: plant data.
+    QWidget *panbetriebsdaten;
+    QLineEdit *txtbetriebname;
+    QLineEdit *txtbetriebstrasse;
+    QLineEdit *txtbetriebort;
+    QLineEdit *txtinhabername;
+    QLineEdit *txtinhaberstrasse;
+    QLineEdit *txtinhaberort;
+    QLineEdit *txtkatgemeinde;
+    QLineEdit *txtgemeinde;
+    QLineEdit *txtbbk;
+    QLineEdit *txtfinanzamt;
+    QLineEdit *txtfinanzamtadresse1;
+    QLineEdit *txtfinanzamtadresse2;
+    QLineEdit *txtsteuerberater;
+    QLineEdit *txtsteuerberateradresse1;
+    QLineEdit *txtsteuerberateradresse2;
+    QLineEdit *txtbezirk;
+    QLineEdit *txtbundesland;
+    QLineEdit *txtbetriebsnummer;
+    QLineEdit *txtsteuernummer;
+    QLineEdit *txtreferat;
+    QLineEdit *txtdvrnummer;
+    QLineEdit *txttelefon;
+    QLineEdit *txttelefax;
+    QLineEdit *txtmobil;
+    QLineEdit *txtemail;
+    QLineEdit *txtinternet;
+    QLineEdit *txtUID;
+
+    // Page 1: margins of evaluations.
+    QWidget *pangrundeinstellungen;
+    QLineEdit *txtrandhochlinks;
+    QLineEdit *txtrandhochrechts;
+    QLineEdit *txtrandhochoben;
+    QLineEdit *txtrandhochunten;
+    QLineEdit *txtrandquerlinks;
+    QLineEdit *txtrandquerrechts;
+    QLineEdit *txtrandqueroben;
+    QLineEdit *txtrandquerunten;
+    QCheckBox *chkdruckendatum;
+
+    // Page 2: backup reminder and plant password.
+    QWidget *panweitereeinstellungen;
+    QLineEdit *txtkontrollesicherung;
+    QGroupBox *frakennwort;
+    QPushButton *cmdkenn1;
+    QPushButton *cmdkenn2;
+
+    // Page 3: further settings.
+    QWidget *panue1;
+    QRadioButton *optweiter;
+    QRadioButton *optenter;
+    QCheckBox *chkFilterArtikel;
+    QCheckBox *chkFilterKunde;
+    QCheckBox *chkVorgaengeStarten;
+    QLineEdit *txtAuswertungPfad;
+    QPushButton *cmdAuswertungPfad;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void aufbauen();
+    // `kontrollieren`, then `Speichern` unless the check failed; false when it failed.
+    bool speicherSchritt();
+    // Closes everything that holds the open plant's file.
+    void betriebFreigeben();
+    void feldMeldung(const QString &element);
+
+    QList<QPair<QString, QLineEdit *>> m_texte;
+    QList<QPair<QString, QLineEdit *>> m_raender;
+    QHash<QWidget *, QWidget *> m_weiter;
+    bool m_geladen = false;
+    bool m_fuellen = false;
+    bool m_geschlossen = false;
+};

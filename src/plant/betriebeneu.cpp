@@ -1,0 +1,260 @@
+#include "betriebeneu.h"
+
+#include "betriebe.h"
+#include "betriebsverwaltung.h"
+#include "betriebzeilen.h"
+#include "sicherung.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/fenster.h"
+#include "common/hooks.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString FensterName = QStringLiteral("Betriebeneu");
+}
+
+Betriebeneu::Betriebeneu(Betriebe *betriebe, QWidget *parent) : QDialog(parent), m_betriebe(betriebe)
+{
+    setObjectName(FensterName);
+    setWindowTitle(QStringLiteral("Betrieb neu anlegen"));
+    setModal(true);
+    franame = new QGroupBox(QStringLiteral("Betriebsdaten"), this);
+    franame->setObjectName(QStringLiteral("franame"));
+    panname = new QLabel(QStringLiteral(" Name des Betriebes:"), franame);
+    panname->setObjectName(QStringLiteral("panname"));
+    txtname = new QLineEdit(franame);
+    txtname->setObjectName(QStringLiteral("txtname"));
+    txtname->setMaxLength(30);
+    frabetrieb = new QGroupBox(QStringLiteral("Art des Betriebes"), this);
+    frabetrieb->setObjectName(QStringLiteral("frabetrieb"));
+    auto option = [this](const QString &name, const QString &text) {
+        auto *o = new QRadioButton(text, frabetrieb);
+        o->setObjectName(name);
+        return o;
+    };
+    opt1 = option(QStringLiteral("opt1"), QStringLiteral("Betrieb in Österreich"));
+    opt2 = option(QStringLiteral("opt2"), QStringLiteral("Betrieb in Österreich"));
+    opt1a = option(QStringLiteral("opt1a"), QStringLiteral("Betrieb in Deutschland"));
+    opt2a = option(QStringLiteral("opt2a"), QStringLiteral("Betrieb in Deutschland"));
+    opt3 = option(QStringLiteral("opt3"), QStringLiteral("Betrieb zur Teilnahme an folgendem Arbeitskreis:"));
+    lstbetriebe = new QListWidget(frabetrieb);
+    lstbetriebe->setObjectName(QStringLiteral("lstbetriebe"));
+    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
+    cmdabbrechen->setAutoDefault(false);
+
+    auto *n = new QHBoxLayout(franame);
+    n->addWidget(panname);
+    n->addWidget(txtname, 1);
+    auto *b = new QVBoxLayout(frabetrieb);
+    for (QWidget *w :
+         {static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2), static_cast<QWidget *>(opt1a),
+          static_cast<QWidget *>(opt2a), static_cast<QWidget *>(opt3), static_cast<QWidget *>(lstbetriebe)})
+        b->addWidget(w);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdabbrechen);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(franame);
+    layout->addWidget(frabetrieb);
+    layout->addLayout(knoepfe);
+
+    for (QWidget *w : {static_cast<QWidget *>(txtname), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt3),
+                       static_cast<QWidget *>(lstbetriebe)})
+        w->installEventFilter(this);
+    connect(opt1, &QRadioButton::clicked, this, &Betriebeneu::Anzeige);
+    connect(opt1a, &QRadioButton::clicked, this, &Betriebeneu::Anzeige);
+    connect(opt3, &QRadioButton::clicked, this, &Betriebeneu::Anzeige);
+    connect(cmdok, &QPushButton::clicked, this, &Betriebeneu::cmdok_Click);
+    connect(cmdabbrechen, &QPushButton::clicked, this, &Betriebeneu::cmdabbrechen_Click);
+}
+
+bool Betriebeneu::Form_Load()
+{
+    FormZentrieren(this);
+    formularuebersetzen(this);
+    opt1->setChecked(true);
+    Anzeige();
+    return betriebeladen();
+}
+
+void Betriebeneu::Form_Activate()
+{
+    const bool standard = g().EnterAlsTab == 0;
+    cmdok->setAutoDefault(standard);
+    cmdok->setDefault(standard);
+    txtname->setFocus(Qt::OtherFocusReason);
+}
+
+void Betriebeneu::Anzeige()
+{
+    if (opt1->isChecked() || opt1a->isChecked())
+        lstbetriebe->setEnabled(false);
+    if (opt3->isChecked())
+        lstbetriebe->setEnabled(true);
+}
+
+bool Betriebeneu::betriebeladen()
+{
+    lstbetriebe->clear();
+    const QString ordner = g().Programmpfad;
+    if (!QFileInfo(ordner).isDir() || !QFileInfo(ordner).isReadable()) {
+        dialogs().message(g().Datenpfad + QStringLiteral("\n\n") +
+                              textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("betriebeladen"),
+                                        QStringLiteral("fehler"), Sicherung::Nummer::PfadNichtGefunden,
+                                        QStringLiteral("Pfad nicht gefunden")),
+                          g().MeldungTitel2, Dialogs::Icon::Critical);
+        reject();
+        return false;
+    }
+    for (const QString &datei : Betriebsverwaltung::arbeitskreisVorlagen(ordner)) {
+        const QString t = datei.trimmed();
+        auto *item = new QListWidgetItem(QString(11, u' ') + t.left(t.size() - 5), lstbetriebe);
+        item->setData(Qt::UserRole, t.right(4).toInt());
+    }
+    opt3->setEnabled(lstbetriebe->count() > 0);
+    if (lstbetriebe->count() > 0)
+        lstbetriebe->setCurrentRow(0);
+    return true;
+}
+
+QString Betriebeneu::vorlage() const
+{
+    if (opt1a->isChecked())
+        return QStringLiteral("Stammdaten Deutschland.0000");
+    if (opt2->isChecked())
+        return QStringLiteral("Stammdaten Biogas Österreich.0000");
+    if (opt2a->isChecked())
+        return QStringLiteral("Stammdaten Biogas Deutschland.0000");
+    if (opt3->isChecked()) {
+        const QListWidgetItem *e = lstbetriebe->currentItem();
+        if (!e)
+            return {};
+        const QString nummer = QStringLiteral("0000") + QString::number(e->data(Qt::UserRole).toInt());
+        return (e->text().mid(4) + u'.' + nummer.right(4)).trimmed();
+    }
+    return Datei::StammdatenAllgemein;
+}
+
+void Betriebeneu::cmdok_Click()
+{
+    Globals &gl = g();
+    using Betriebsverwaltung::NameFehler;
+    const NameFehler f = Betriebsverwaltung::neuerBetriebPruefen(txtname->text(), gl.Datenpfad);
+    if (f != NameFehler::Keiner) {
+        const QString k = Betriebsverwaltung::schluessel(f);
+        dialogs().message(textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'1') + QStringLiteral("\n\n") +
+                              textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'2'),
+                          gl.MeldungTitel1, Dialogs::Icon::Critical);
+        if (f == NameFehler::Leer)
+            txtname->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString neu = txtname->text().trimmed() + QStringLiteral(".0001");
+    const QString quelle = Files::findNoCase(gl.Programmpfad, vorlage());
+    Sicherung::Fehler fehler;
+    if (quelle.isEmpty()) {
+        fehler = {Sicherung::Nummer::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: ") + vorlage()};
+    } else {
+        if (const auto &h = commonHooks().reportVerbindungenSchliessen)
+            h();
+        Db::closeAllOn(Betrieb::pfad());
+        QCoreApplication::processEvents();
+        fehler = Sicherung::kopieren(quelle, QDir(gl.Datenpfad).filePath(neu));
+    }
+    if (fehler) {
+        dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+                                    QStringLiteral("fehler"), fehler.nummer, fehler.text),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+        return;
+    }
+    // Nothing the plant window still shows may be written into the new plant.
+    if (m_betriebe)
+        m_betriebe->SpeicherStatus = 0;
+    gl.Betriebsdatei = neu;
+    datenleeren();
+    if (m_betriebe)
+        m_betriebe->BetriebeAuflisten();
+    gl.BetriebGeladen = 1;
+    accept();
+}
+
+void Betriebeneu::datenleeren()
+{
+    const Globals &gl = g();
+    const QString name = (Betrieb::nameOhneErweiterung(gl.Betriebsdatei) + QString(30, u' ')).left(30);
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (!e)
+        e = Betriebzeile::schreiben(db, QStringLiteral("Betrieb1"),
+                                    {{QStringLiteral("Betriebname"), name},
+                                     {QStringLiteral("Betriebstrasse"), QString()},
+                                     {QStringLiteral("Betriebort"), QString()},
+                                     {QStringLiteral("Inhabername"), QString()},
+                                     {QStringLiteral("Inhaberstrasse"), QString()},
+                                     {QStringLiteral("Inhaberort"), QString()}});
+    if (e)
+        dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("datenleeren"),
+                                    QStringLiteral("fehler"), e.code, e.text),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+void Betriebeneu::cmdabbrechen_Click()
+{
+    reject();
+}
+
+void Betriebeneu::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // Without an open plant there is nothing to go back to.
+        if (g().BetriebGeladen == 1)
+            cmdabbrechen_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool Betriebeneu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget *ziel = watched == txtname ? static_cast<QWidget *>(cmdok)
+                            : watched == opt3  ? static_cast<QWidget *>(lstbetriebe)
+                                               : static_cast<QWidget *>(txtname);
+            ziel->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Betriebeneu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class Betriebe;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+// A new plant from a template: the template is copied to "<name>.0001" in the data folder, the
+// plant's name written in and its address emptied, and the new plant is opened.
+class Betriebeneu : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Betriebeneu(Betriebe *betriebe, QWidget *parent = nullptr);
+
+    // False when the working-group templates could not be listed (the window is then closed).
+    bool Form_Load();
+    void Form_Activate();
+    void Anzeige();
+    bool betriebeladen();
+    void datenleeren();
+    void cmdok_Click();
+    void cmdabbrechen_Click();
+
+    QGroupBox *franame;
+    QLabel *panname;
+    QLineEdit *txtname;
+    QGroupBox *frabetrieb;
+    QRadioButton *opt1;
+    QRadioButton *opt2;
+    QRadioButton *opt1a;
+    QRadioButton *opt2a;
+    QRadioButton *opt3;
+    QListWidget *lstbetriebe;
+    QPushButton *cmdok;
+    QPushButton *cmdabbrechen;
+
+protected:
+    // Activation: the default button and the first field.
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString vorlage() const;
+    Betriebe *m_betriebe;
+};

@@ -1,0 +1,219 @@
+#include "rsichern.h"
+
+#include "betriebzeilen.h"
+
+#include "common/betrieb.h"
+#include "common/fenster.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Sicherung;
+
+namespace {
+
+// The backup lies on the diskette set: "A:..." or a file in the drive's folder.
+bool vonDisketten(const QString &pfad)
+{
+    const QString t = pfad.trimmed();
+    return t.startsWith(Laufwerk, Qt::CaseInsensitive) || istLaufwerk(QFileInfo(t).absolutePath());
+}
+
+} // namespace
+
+rsichern::rsichern(QWidget *parent)
+    : Sicherungsfenster(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"),
+                        QStringLiteral("Rücksichern.HTM"), parent)
+{
+    panb_21 = new QLabel(QStringLiteral(" Rücksichern des Betriebes:"), this);
+    panb_21->setObjectName(QStringLiteral("panb_21"));
+    txtpfad = new QLineEdit(this);
+    txtpfad->setObjectName(QStringLiteral("txtpfad"));
+    cmdpfad = new QPushButton(QStringLiteral("..."), this);
+    cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
+    cmdpfad->setAutoDefault(false);
+
+    auto *pfad = new QHBoxLayout;
+    pfad->addWidget(panb_21);
+    pfad->addWidget(txtpfad, 1);
+    pfad->addWidget(cmdpfad);
+    anordnen(pfad);
+
+    connect(cmdpfad, &QPushButton::clicked, this, &rsichern::cmdpfad_Click);
+    connect(cmdok, &QPushButton::clicked, this, &rsichern::cmdok_Click);
+}
+
+void rsichern::Form_Load()
+{
+    FormZentrieren(this);
+    formularuebersetzen(this);
+    Laden();
+}
+
+void rsichern::Laden()
+{
+    QSqlRecord b2;
+    if (!betrieb2Lesen(b2))
+        return;
+    if (const auto v = Betriebzeile::wert(b2, QStringLiteral("Sicherungpfad")))
+        txtpfad->setText(v->toString().trimmed());
+}
+
+void rsichern::cmdpfad_Click()
+{
+    const QString meldung = QStringLiteral("Sie haben keine gültige Datenbank festgelegt!\n\n"
+                                           "Die Datenbank muss eine Endung .0001 oder .zip haben.");
+    QString start = txtpfad->text().trimmed();
+    if (start.compare(Laufwerk, Qt::CaseInsensitive) == 0)
+        start = laufwerk().ordner();
+    const QString wahl = dialogs().openFile(QStringLiteral("Datensicherung wählen"), start,
+                                            QStringLiteral("Datensicherungen (*.zip *.ZIP *.0001 *.0000)"));
+    if (wahl.trimmed().isEmpty()) {
+        dialogs().message(meldung, g().MeldungTitel2, Dialogs::Icon::Critical);
+        return;
+    }
+    txtpfad->setText(wahl.trimmed());
+    const QString ende = wahl.trimmed().right(4).toUpper();
+    if (ende != u".ZIP" && ende != u"0001" && ende != u"0000") {
+        txtpfad->clear();
+        dialogs().message(meldung, g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+}
+
+void rsichern::dateiFehler(const Sicherung::Fehler &f, const QString &text)
+{
+    if (f.festplatteVoll())
+        dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
+    else
+        dialogs().message(text.arg(f.nummer).arg(f.text), g().MeldungTitel5, Dialogs::Icon::Critical);
+    Fehler = 1;
+}
+
+void rsichern::ruecksicherung(const QString &arbeitskopie)
+{
+    const Globals &gl = g();
+    const QString quelle = txtpfad->text().trimmed();
+    const QString ziel = QDir(gl.Datenpfad).filePath(arbeitskopie);
+    Fehler = 0;
+    if (QFileInfo::exists(ziel) && !QFile::remove(ziel)) {
+        dateiFehler({Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(ziel)},
+                    QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
+        return;
+    }
+    status(QStringLiteral(" Kopieren: ") + quelle + QStringLiteral(" -> ") + ziel);
+    Sicherung::Fehler f;
+    if (!vonDisketten(quelle)) {
+        f = Sicherung::kopieren(quelle, ziel);
+    } else {
+        f = vonDiskettenLesen(namenBilden(quelle).datei, ziel, [](int k, bool beep) {
+            if (beep)
+                QApplication::beep();
+            dialogs().message(QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.").arg(k),
+                              g().MeldungTitel5, Dialogs::Icon::Information);
+        });
+    }
+    if (f)
+        dateiFehler(f, QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
+}
+
+Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
+{
+    const Globals &gl = g();
+    status(QStringLiteral(" Expandieren: ") + arbeitskopie);
+    const Namen n = namenBilden(txtpfad->text());
+    // Unpacked beside the plant and checked there; only a whole database replaces it.
+    QTemporaryFile neu(QDir(gl.Datenpfad).filePath(QStringLiteral("fermo-ruecksicherung-XXXXXX")));
+    if (!neu.open())
+        return {Nummer::PfadZugriffsfehler, neu.errorString()};
+    neu.close();
+    if (Sicherung::Fehler f = entpacken(QDir(gl.Datenpfad).filePath(arbeitskopie), n.ziel, neu.fileName()))
+        return f;
+    if (Sicherung::Fehler f = datenbankPruefen(neu.fileName()))
+        return f;
+    if (Sicherung::Fehler f = ersetzen(neu.fileName(), m_ziel))
+        return f;
+    neu.setAutoRemove(false);
+    return {};
+}
+
+void rsichern::kopieren(const QString &arbeitskopie)
+{
+    const QString kopie = QDir(g().Datenpfad).filePath(arbeitskopie);
+    Sicherung::Fehler f = datenbankPruefen(kopie);
+    if (!f)
+        f = ersetzen(kopie, m_ziel);
+    if (f) {
+        QFile::remove(kopie);
+        dateiFehler(f, QStringLiteral("Fehler %1 beim Kopieren der Datenbank.\n%2"));
+    }
+}
+
+void rsichern::cmdok_Click()
+{
+    const Globals &gl = g();
+    Fehler = 0;
+    const QString pfad = txtpfad->text();
+    if (!gueltigeSicherung(pfad)) {
+        Fehler = 1;
+        dialogs().message(QStringLiteral("Sie haben keine gültige Datensicherung eines Betriebes ausgewählt."),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+        return;
+    }
+    const Namen n = namenBilden(pfad);
+    const QString vorhanden = Files::findNoCase(gl.Datenpfad, n.ziel);
+    if (!vorhanden.isEmpty()) {
+        auto frage = [&gl](const QString &text) {
+            return dialogs().message(text, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                                     Dialogs::Answer::No) == Dialogs::Answer::Yes;
+        };
+        if (!frage(QStringLiteral("Wollen Sie das BF-Jahr ") + n.bfJahr + QStringLiteral(" des Betriebes ") +
+                   n.betrieb + QStringLiteral(" mit der Datensicherung überschreiben?")) ||
+            !frage(QStringLiteral("Sind Sie wirklich absolut sicher, dass Sie das vorhandene BF-Jahr ") + n.bfJahr +
+                   QStringLiteral(" des Betriebes ") + n.betrieb +
+                   QStringLiteral(" mit der Datensicherung überschreiben wollen?")))
+            return;
+    }
+    // The existing plant keeps its name; a new one takes the name of the backup.
+    m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
+
+    laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
+    Fehler = 0;
+    ruecksicherung(n.arbeitskopie);
+    if (Fehler == 0) {
+        if (n.archiv) {
+            if (const Sicherung::Fehler f = expandieren(n.arbeitskopie)) {
+                laufEnde();
+                dialogs().message(
+                    QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
+                    gl.MeldungTitel2, Dialogs::Icon::Critical);
+                return;
+            }
+        } else {
+            kopieren(n.arbeitskopie);
+        }
+    }
+    laufEnde();
+    dialogs().message(
+        Fehler == 1
+            ? QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.")
+            : QStringLiteral("Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
+        gl.MeldungTitel5, Dialogs::Icon::Information);
+    accept();
+}

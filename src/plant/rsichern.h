@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sicherung.h"
+#include "sicherungsfenster.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Brings a plant back from a backup (a database copy, an archive, or either on a diskette set).
+// The backup is copied into the data folder and checked before it replaces anything: a damaged
+// or foreign backup leaves the plant as it was.
+class rsichern : public Sicherungsfenster
+{
+    Q_OBJECT
+public:
+    explicit rsichern(QWidget *parent = nullptr);
+
+    void Form_Load();
+    void Laden();
+    void cmdpfad_Click();
+    void cmdok_Click();
+
+    void ruecksicherung(const QString &arbeitskopie);
+    Sicherung::Fehler expandieren(const QString &arbeitskopie);
+    void kopieren(const QString &arbeitskopie);
+
+    QLabel *panb_21;
+    QLineEdit *txtpfad;
+    QPushButton *cmdpfad;
+
+    int Fehler = 0;
+
+private:
+    void dateiFehler(const Sicherung::Fehler &f, const QString &text);
+    // The file the restore replaces or creates.
+    QString m_ziel;
+};

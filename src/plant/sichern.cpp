@@ -1,0 +1,369 @@
+#include "sichern.h"
+
+#include "betriebzeilen.h"
+#include "upgrade.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/fenster.h"
+#include "common/hooks.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Sicherung;
+
+namespace {
+
+QLineEdit *anzeige(QWidget *parent, const QString &name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+QLabel *panel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QString datumAnzeigen(const QString &yyyymmdd)
+{
+    const QDate d = QDate::fromString(yyyymmdd.trimmed(), QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString zeitAnzeigen(const QString &hhmmss)
+{
+    const QString t = hhmmss.trimmed();
+    if (t.isEmpty() || t == u"0")
+        return {};
+    const QTime z = QTime::fromString(t.rightJustified(6, u'0'), QStringLiteral("HHmmss"));
+    return z.isValid() ? z.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+const QString Einlegen = QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.");
+const QString Ueberschrieben =
+    QStringLiteral("ACHTUNG: Alle vorhandenen Daten auf der Sicherungsdiskette werden überschrieben.");
+
+} // namespace
+
+sichern::sichern(QWidget *parent)
+    : Sicherungsfenster(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
+                        parent)
+{
+    panb_1 = panel(this, QStringLiteral("panb_1"),
+                   QStringLiteral(" Die  letzte Datensicherung dieses Betriebes wurde erstellt per:"));
+    txtdatum1 = anzeige(this, QStringLiteral("txtdatum1"));
+    txtzeit1 = anzeige(this, QStringLiteral("txtzeit1"));
+    panb_0 = panel(this, QStringLiteral("panb_0"), QStringLiteral(" Die aktuelle Datensicherung wird erstellt per:"));
+    txtdatum2 = anzeige(this, QStringLiteral("txtdatum2"));
+    txtzeit2 = anzeige(this, QStringLiteral("txtzeit2"));
+    panb_21 = panel(this, QStringLiteral("panb_21"), QStringLiteral(" Sichern nach:"));
+    txtpfad = new QLineEdit(this);
+    txtpfad->setObjectName(QStringLiteral("txtpfad"));
+    cmdpfad = new QPushButton(QStringLiteral("..."), this);
+    cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
+    chkkomprimieren = new QCheckBox(QStringLiteral("Daten vor dem Sichern komprimieren"), this);
+    chkkomprimieren->setObjectName(QStringLiteral("chkkomprimieren"));
+    cmdpfad->setAutoDefault(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(panb_1, 0, 0);
+    grid->addWidget(txtdatum1, 0, 1);
+    grid->addWidget(txtzeit1, 0, 2);
+    grid->addWidget(panb_0, 1, 0);
+    grid->addWidget(txtdatum2, 1, 1);
+    grid->addWidget(txtzeit2, 1, 2);
+    grid->addWidget(panb_21, 2, 0);
+    grid->addWidget(txtpfad, 2, 1);
+    grid->addWidget(cmdpfad, 2, 2);
+    grid->addWidget(chkkomprimieren, 3, 1, 1, 2);
+    anordnen(grid);
+
+    connect(Timer1, &QTimer::timeout, this, &sichern::Timer1_Timer);
+    connect(cmdpfad, &QPushButton::clicked, this, &sichern::cmdpfad_Click);
+    connect(cmdok, &QPushButton::clicked, this, &sichern::cmdok_Click);
+    chkkomprimieren->installEventFilter(this);
+}
+
+void sichern::Form_Load()
+{
+    FormZentrieren(this);
+    formularuebersetzen(this);
+    Timer1_Timer();
+    Timer1->start();
+    Laden();
+}
+
+void sichern::Laden()
+{
+    QSqlRecord b2;
+    if (!betrieb2Lesen(b2))
+        return;
+    using Betriebzeile::wert;
+    txtdatum1->setText(datumAnzeigen(wert(b2, QStringLiteral("sicherungsdatum")).value_or(QString()).toString()));
+    txtzeit1->setText(zeitAnzeigen(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
+    if (const auto v = wert(b2, QStringLiteral("Sicherungpfad")))
+        txtpfad->setText(v->toString().trimmed());
+    if (const auto v = wert(b2, QStringLiteral("Sicherungkomprimieren")))
+        chkkomprimieren->setChecked(v->toInt() != 0);
+}
+
+void sichern::Timer1_Timer()
+{
+    const QDateTime jetzt = Clock::now();
+    m_datum2 = jetzt.date().toString(QStringLiteral("yyyyMMdd"));
+    m_zeit2 = jetzt.time().toString(QStringLiteral("HHmmss"));
+    txtdatum2->setText(datumAnzeigen(m_datum2));
+    txtzeit2->setText(zeitAnzeigen(m_zeit2));
+}
+
+void sichern::cmdpfad_Click()
+{
+    const Globals &gl = g();
+    const QString wahl =
+        dialogs().chooseFolder(QStringLiteral("Sicherungslaufwerk bzw. Ordner wählen"), txtpfad->text());
+    if (wahl.trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Sie haben keinen gültigen Ordner festgelegt!\n\nDer bisherige Pfad ") +
+                              txtpfad->text() + QStringLiteral(" wird weiterhin verwendet."),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+        return;
+    }
+    QString p = Datei::ohneSchlussTrenner(wahl.trimmed());
+    if (istLaufwerk(p))
+        p = Laufwerk;
+    auto gleich = [&p](const QString &ordner) {
+        const QString a = QFileInfo(p).canonicalFilePath(), b = QFileInfo(ordner).canonicalFilePath();
+        return p.compare(Datei::ohneSchlussTrenner(ordner), Qt::CaseInsensitive) == 0 || (!a.isEmpty() && a == b);
+    };
+    if (gleich(gl.Datenpfad)) {
+        dialogs().message(QStringLiteral("Sie können nicht Ihren Datenordner auch als Sicherungsordner verwenden."),
+                          gl.MeldungTitel1, Dialogs::Icon::Critical);
+        return;
+    }
+    if (gleich(gl.Programmpfad)) {
+        dialogs().message(QStringLiteral("Sie können nicht Ihren Programmordner auch als Sicherungsordner verwenden."),
+                          gl.MeldungTitel1, Dialogs::Icon::Critical);
+        return;
+    }
+    txtpfad->setText(p);
+    chkkomprimieren->setChecked(p == Laufwerk);
+}
+
+Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
+{
+    const auto pfadDat = Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat));
+    const QByteArray probe = (pfadDat.value_or(g().Datenpfad) + QStringLiteral("\r\n")).toUtf8();
+    if (istLaufwerk(ziel)) {
+        // Without a drive there is nothing to probe; the copy to it reports that.
+        const QString ordner = laufwerk().ordner();
+        if (ordner.isEmpty())
+            return {};
+        return schreibprobe(ordner, probe);
+    }
+    Sicherung::Fehler f = schreibprobe(ziel.trimmed(), probe);
+    if (!f)
+        Fehler = 0;
+    return f;
+}
+
+void sichern::reorganisieren(const QString &datei)
+{
+    status(QStringLiteral(" Reorganisieren: ") + datei);
+    Fehler = 0;
+    if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
+        if (const auto &h = commonHooks().reportVerbindungenSchliessen)
+            h();
+        Db::closeAllOn(Betrieb::pfad());
+        QCoreApplication::processEvents();
+    }
+    const DbError e = DatenbankKompaktieren();
+    if (!e)
+        return;
+    if (e.kind == DbError::Kind::DiskFull)
+        dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
+    else
+        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank.\n\n") + e.text, g().MeldungTitel5,
+                          Dialogs::Icon::Critical);
+    Fehler = 1;
+}
+
+Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &archiv)
+{
+    const Globals &gl = g();
+    status(QStringLiteral(" Komprimieren: ") + datei);
+    Fehler = 0;
+    const QDir daten(gl.Datenpfad);
+    const QString archivPfad = daten.filePath(archiv);
+    if (QFileInfo::exists(archivPfad) && !QFile::remove(archivPfad))
+        return {Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(archiv)};
+    if (Sicherung::Fehler f = archivieren(daten.filePath(datei), archivPfad))
+        return f;
+    const QString pruefOrdner = daten.filePath(PruefOrdner);
+    const QString kopie = QDir(pruefOrdner).filePath(datei);
+    if (QFileInfo::exists(kopie) && !QFile::remove(kopie))
+        return {Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(kopie)};
+    if (!QDir().mkpath(pruefOrdner))
+        return {Nummer::PfadZugriffsfehler,
+                QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(pruefOrdner)};
+    if (Sicherung::Fehler f = entpacken(archivPfad, datei, kopie))
+        return f;
+    QCoreApplication::processEvents();
+    Sicherung::Fehler f;
+    const auto original = pruefsumme(daten.filePath(datei), &f);
+    if (!original)
+        return f;
+    const auto ausgepackt = pruefsumme(kopie, &f);
+    if (!ausgepackt)
+        return f;
+    if (*original != *ausgepackt) {
+        dialogs().message(QStringLiteral("Komprimieren nicht möglich, bitte starten Sie die Sicherung erneut!"),
+                          gl.MeldungTitel2, Dialogs::Icon::Exclamation);
+        chkkomprimieren->setChecked(false);
+        Fehler = 1;
+    }
+    return {};
+}
+
+void sichern::kopierFehler(const Sicherung::Fehler &f)
+{
+    if (f.festplatteVoll())
+        dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
+    else
+        dialogs().message(QStringLiteral("Fehler %1 beim Kopieren der Datenbank.\n%2").arg(f.nummer).arg(f.text),
+                          g().MeldungTitel5, Dialogs::Icon::Critical);
+    Fehler = 1;
+}
+
+void sichern::sicherung(const QString &datei)
+{
+    const Globals &gl = g();
+    Fehler = 0;
+    const QString ziel = txtpfad->text().trimmed();
+    const QString quelle = QDir(gl.Datenpfad).filePath(datei);
+    if (!istLaufwerk(ziel)) {
+        status(QStringLiteral(" Kopieren: ") + quelle + QStringLiteral(" -> ") + QDir(ziel).filePath(datei));
+        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
+            kopierFehler(f);
+        return;
+    }
+    if (laufwerk().ordner().isEmpty()) {
+        kopierFehler(aufDiskettenSchreiben(quelle, {}, {}));
+        return;
+    }
+    const qint64 laenge = QFileInfo(quelle).size();
+    dialogs().message(QStringLiteral("Die Daten werden nun auf die Diskette(n) kopiert. Sie benötigen ca. %1 "
+                                     "Diskette(n).\n\n")
+                              .arg(angekuendigteDisketten(laenge)) +
+                          Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
+                      gl.MeldungTitel5, Dialogs::Icon::Information);
+    status(QStringLiteral(" Kopieren: ") + quelle + QStringLiteral(" -> A:\\") + datei);
+    const Upgrade::ProgramVersion v = Upgrade::runningVersion();
+    const Sicherung::Fehler f =
+        aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
+            dialogs().message(Einlegen.arg(k) + QStringLiteral("\n\n") + Ueberschrieben, g().MeldungTitel5,
+                              Dialogs::Icon::Information);
+        });
+    if (f)
+        kopierFehler(f);
+}
+
+void sichern::Speichern()
+{
+    DbError e;
+    {
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = Betriebzeile::schreiben(
+                db, QStringLiteral("Betrieb2"),
+                {{QStringLiteral("sicherungsdatum"), m_datum2},
+                 {QStringLiteral("sicherungszeit"), m_zeit2},
+                 {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
+                 {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+    }
+    Db::closeAllOn(Betrieb::pfad());
+    if (e)
+        dialogs().message(
+            QStringLiteral("Fehler %1 beim Speichern der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
+            g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+void sichern::laufFehler(const Sicherung::Fehler &f)
+{
+    dialogs().message(QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+void sichern::cmdok_Click()
+{
+    const Globals &gl = g();
+    if (const Sicherung::Fehler f = pfadkontrolle(txtpfad->text())) {
+        laufFehler(f);
+        return;
+    }
+    Timer1->stop();
+    Timer1_Timer();
+    laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
+
+    const QString datei = QFileInfo(Betrieb::pfad()).fileName();
+    reorganisieren(datei);
+    if (chkkomprimieren->isChecked()) {
+        const QString archiv = archivName(datei);
+        if (Fehler == 0) {
+            if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
+                laufEnde();
+                laufFehler(f);
+                return;
+            }
+        }
+        if (Fehler == 0)
+            sicherung(archiv);
+    } else if (Fehler == 0) {
+        sicherung(datei);
+    }
+    Speichern();
+    laufEnde();
+    const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
+    dialogs().message(Fehler == 1
+                          ? QStringLiteral("ACHTUNG: Der Betrieb ") + name + QStringLiteral(" wurde NICHT gesichert.")
+                          : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert."),
+                      gl.MeldungTitel5, Dialogs::Icon::Information);
+    accept();
+}
+
+void sichern::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && chkkomprimieren->hasFocus() &&
+        g().EnterAlsTab == 1) {
+        cmdok->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    Sicherungsfenster::keyPressEvent(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sicherung.h"
+#include "sicherungsfenster.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// Backs the open plant up: write probe of the target, compaction, optionally an archive checked
+// by unpacking it again, the copy to a folder or a diskette set, and the record of the run in
+// `Betrieb2`.
+class sichern : public Sicherungsfenster
+{
+    Q_OBJECT
+public:
+    explicit sichern(QWidget *parent = nullptr);
+
+    void Form_Load();
+    void Laden();
+    void Timer1_Timer();
+    void cmdpfad_Click();
+    void cmdok_Click();
+
+    Sicherung::Fehler pfadkontrolle(const QString &ziel);
+    void reorganisieren(const QString &datei);
+    Sicherung::Fehler komprimieren(const QString &datei, const QString &archiv);
+    void sicherung(const QString &datei);
+    void Speichern();
+
+    QLabel *panb_1;
+    QLineEdit *txtdatum1;
+    QLineEdit *txtzeit1;
+    QLabel *panb_0;
+    QLineEdit *txtdatum2;
+    QLineEdit *txtzeit2;
+    QLabel *panb_21;
+    QLineEdit *txtpfad;
+    QPushButton *cmdpfad;
+    QCheckBox *chkkomprimieren;
+    QTimer *Timer1;
+
+    int Fehler = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void laufFehler(const Sicherung::Fehler &f);
+    void kopierFehler(const Sicherung::Fehler &f);
+    QString m_datum2;
+    QString m_zeit2;
+};

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The backup formats and the file work of backup and restore, without windows: the archive and
+// its name, the diskette set with DISK.DAT, copies checked by their content, and the checked
+// replacement of a plant by a restored file.
+namespace Sicherung {
+
+inline constexpr qint64 Blockgroesse = 8192;
+inline constexpr int BloeckeJeDiskette = 170;
+inline constexpr qint64 DiskettenInhalt = Blockgroesse * BloeckeJeDiskette; // 1,392,640
+// Files below this size go whole onto one diskette.
+inline constexpr qint64 GanzAufEineDiskette = 1400000;
+inline constexpr int HoechsteDisketten = 100;
+inline const QString DiskDat = QStringLiteral("DISK.DAT");
+inline const QString PruefOrdner = QStringLiteral("Sicherung");
+// The target that stands for the diskette drive.
+inline const QString Laufwerk = QStringLiteral("A:");
+// The settings section and key of the folder that serves as the diskette drive.
+inline const QString EinstellungAbschnitt = QStringLiteral("Sicherung");
+inline const QString EinstellungLaufwerk = QStringLiteral("Diskettenlaufwerk");
+
+// A failed file step: the old error number the messages show, and the system's description.
+struct Fehler
+{
+    int nummer = 0;
+    QString text;
+    bool isError() const { return nummer != 0; }
+    explicit operator bool() const { return isError(); }
+    bool festplatteVoll() const { return nummer == 61; }
+};
+namespace Nummer {
+inline constexpr int DateiNichtGefunden = 53;
+inline constexpr int FestplatteVoll = 61;
+inline constexpr int ZugriffVerweigert = 70;
+inline constexpr int LaufwerkNichtBereit = 71;
+inline constexpr int PfadZugriffsfehler = 75;
+inline constexpr int PfadNichtGefunden = 76;
+inline constexpr int DateiBeschaedigt = 3031;
+} // namespace Nummer
+
+// "Hof.0001" -> "Hof0001.ZIP".
+QString archivName(const QString &betriebsdatei);
+
+// --- Diskette set ---------------------------------------------------------------------------
+// The number of diskettes announced to the user before the copy.
+int angekuendigteDisketten(qint64 laenge);
+// The number of diskettes the cut produces (line 2 of every DISK.DAT).
+int diskettenAnzahl(qint64 laenge);
+// The size of the piece on each diskette, in order.
+QList<qint64> stueckgroessen(qint64 laenge);
+// How many bytes of each piece the restore appends, in order: the whole blocks of every piece,
+// and after the last one the bytes behind its last whole block.
+QList<qint64> zusammenfuegen(const QList<qint64> &stuecke);
+
+struct DiskDatInhalt
+{
+    int nummer = 0;
+    int anzahl = 0;
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+    QString datum; // yyyymmdd
+    QString zeit;  // hhmmss
+};
+QByteArray diskDatText(const DiskDatInhalt &d);
+// Lines 1 and 2 (this diskette, diskettes in the set); nothing when they are not numbers.
+std::optional<std::pair<int, int>> diskDatLesen(const QByteArray &text);
+
+// The drive a diskette set is written to and read from: a folder the user has set up. A test
+// puts in a drive whose "diskettes" change when the user is asked for the next one.
+class Diskettenlaufwerk
+{
+public:
+    virtual ~Diskettenlaufwerk() = default;
+    // The folder of the diskette in the drive; empty while no drive is set up.
+    virtual QString ordner() const;
+    // The user has confirmed that diskette `nummer` is in the drive.
+    virtual void eingelegt(int nummer) { Q_UNUSED(nummer) }
+};
+Diskettenlaufwerk &laufwerk();
+// Replaces the drive (tests); null restores the folder from the settings.
+void setLaufwerk(std::unique_ptr<Diskettenlaufwerk> l);
+// True for the target text of the diskette drive, "A:" in any case, or the drive's folder.
+bool istLaufwerk(const QString &ziel);
+
+// --- Files ----------------------------------------------------------------------------------
+// A checksum of the file's content (SHA-256).
+std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr);
+// Copies `quelle` to `ziel` in one step (the old file stays whole until the copy is complete)
+// and checks the copy by its content.
+Fehler kopieren(const QString &quelle, const QString &ziel);
+// Writes, reads back and removes a probe file of our own in `ordner`. `stufe` tells where it
+// failed: 1 writing, 2 reading, 3 deleting.
+Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe = nullptr);
+// The error of a file operation that failed with `errnoWert` (0: unknown) or `text`.
+Fehler dateifehler(int nummer, const QString &text);
+
+// Packs `datei` into a new archive `archiv` under its file name alone.
+Fehler archivieren(const QString &datei, const QString &archiv);
+// Extracts the one entry `eintrag` of the archive to the file `ziel`. The archive must hold
+// exactly that entry and nothing else; its checksum is checked.
+Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel);
+
+// Whether `datei` is a whole plant database: it opens as SQLite, its integrity check passes and
+// it has the table Betrieb2.
+Fehler datenbankPruefen(const QString &datei);
+
+// Puts `neu` (a checked file in the same folder) in place of `ziel` in one step. Every
+// connection on `ziel` is closed first.
+Fehler ersetzen(const QString &neu, const QString &ziel);
+
+// --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------
+// Writes the file as a diskette set. `bitteEinlegen(k)` asks for diskette k (k > 1).
+Fehler aufDiskettenSchreiben(const QString &datei, const DiskDatInhalt &kopf,
+                             const std::function<void(int)> &bitteEinlegen);
+// Joins a diskette set into `ziel`. `bitteEinlegen(k, wiederholt)` asks for diskette k.
+Fehler vonDiskettenLesen(const QString &name, const QString &ziel,
+                         const std::function<void(int, bool beep)> &bitteEinlegen);
+
+// --- Restore names --------------------------------------------------------------------------
+struct Namen
+{
+    QString datei;        // N: the backup file's name
+    QString arbeitskopie; // "r" + N
+    QString ziel;         // D: the plant file it restores
+    QString bfJahr;       // the last four characters of D
+    QString betrieb;      // D less its extension
+    bool archiv = false;
+};
+// Whether the text names a backup of a plant (the checks of the restore's OK).
+bool gueltigeSicherung(const QString &pfad);
+Namen namenBilden(const QString &pfad);
+
+} // namespace Sicherung

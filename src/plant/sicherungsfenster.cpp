@@ -1,0 +1,121 @@
+#include "sicherungsfenster.h"
+
+#include "betriebzeilen.h"
+
+#include "common/betrieb.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QVBoxLayout>
+
+Sicherungsfenster::Sicherungsfenster(const QString &name, const QString &titel, const QString &hilfeseite,
+                                     QWidget *parent)
+    : QDialog(parent), m_hilfeseite(hilfeseite)
+{
+    setObjectName(name);
+    setWindowTitle(titel);
+    setModal(true);
+    panstatus = new QLabel(this);
+    panstatus->setObjectName(QStringLiteral("panstatus"));
+    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
+    cmdabbrechen->setAutoDefault(false);
+    connect(cmdabbrechen, &QPushButton::clicked, this, &Sicherungsfenster::cmdabbrechen_Click);
+}
+
+void Sicherungsfenster::anordnen(QLayout *oben)
+{
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(panstatus, 1);
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdabbrechen);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(oben);
+    layout->addLayout(knoepfe);
+}
+
+void Sicherungsfenster::Form_Activate()
+{
+    const bool standard = g().EnterAlsTab == 0;
+    cmdok->setAutoDefault(standard);
+    cmdok->setDefault(standard);
+    cmdok->setFocus(Qt::OtherFocusReason);
+}
+
+void Sicherungsfenster::status(const QString &text)
+{
+    panstatus->setText(text);
+}
+
+void Sicherungsfenster::laufBeginnen(const QList<QWidget *> &aus)
+{
+    m_laeuft = true;
+    for (QWidget *w : aus)
+        w->setEnabled(false);
+    m_sanduhr = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    if (m_sanduhr)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Sicherungsfenster::laufEnde()
+{
+    if (m_sanduhr)
+        QApplication::restoreOverrideCursor();
+    m_sanduhr = false;
+    m_laeuft = false;
+}
+
+bool Sicherungsfenster::betrieb2Lesen(QSqlRecord &zeile)
+{
+    DbError e;
+    {
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), zeile);
+    }
+    // The window holds nothing on the plant file while it is open.
+    Db::closeAllOn(Betrieb::pfad());
+    if (!e)
+        return true;
+    dialogs().message(QStringLiteral("Fehler %1 bei der Anzeige der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
+    return false;
+}
+
+void Sicherungsfenster::cmdabbrechen_Click()
+{
+    if (!m_laeuft)
+        QDialog::reject();
+}
+
+void Sicherungsfenster::reject()
+{
+    cmdabbrechen_Click();
+}
+
+void Sicherungsfenster::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().Programmpfad, m_hilfeseite)));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Sicherungsfenster::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}

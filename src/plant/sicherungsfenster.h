@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class QSqlRecord;
+
+// What the backup and the restore window share: the status line, OK and Cancel, the help page,
+// and a run that Escape and Cancel cannot cut short.
+class Sicherungsfenster : public QDialog
+{
+    Q_OBJECT
+public:
+    void Form_Activate();
+    void cmdabbrechen_Click();
+
+    QLabel *panstatus;
+    QPushButton *cmdok;
+    QPushButton *cmdabbrechen;
+
+protected:
+    // Activation: the default button and the first field.
+    void showEvent(QShowEvent *event) override;
+    Sicherungsfenster(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
+    // The window's own rows above the status line and the buttons.
+    void anordnen(QLayout *oben);
+    void status(const QString &text);
+    // The controls go off and the hourglass shows until `laufEnde`.
+    void laufBeginnen(const QList<QWidget *> &aus);
+    void laufEnde();
+    bool laeuft() const { return m_laeuft; }
+    // The open plant's Betrieb2 row; false after the window's message.
+    bool betrieb2Lesen(QSqlRecord &zeile);
+
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_hilfeseite;
+    bool m_laeuft = false;
+    bool m_sanduhr = false;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "plant/kennwort.h"
+#include "plant/upgrade.h"
+
+#include "common/betrieb.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Plant files for the tests of the plant windows: the base structure brought up by the chain
+// as far as it is built, plus the fields and the user table of later steps where they are
+// missing. The chain runs once per test program; each plant of a test is a copy.
+namespace Betriebefixture {
+
+inline void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+{
+    const DbError e = Db::exec(db, sql, werte);
+    if (e)
+        qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(e.text));
+}
+
+inline void feldSicherstellen(const QSqlDatabase &db, const QString &tabelle, const QString &feld, const QString &typ)
+{
+    if (!Schema::hasField(db, tabelle, feld))
+        ausfuehren(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" %3").arg(tabelle, feld, typ));
+}
+
+// Runs `sql` on a plant file through a connection of its own.
+inline void aendern(const QString &pfad, const QString &sql, const QVariantList &werte = {})
+{
+    const QString verbindung = QStringLiteral("fixture_aendern");
+    if (Db::openExisting(pfad, verbindung))
+        qFatal("fixture: cannot open %s", qPrintable(pfad));
+    ausfuehren(Db::connection(verbindung), sql, werte);
+    Db::close(verbindung);
+}
+
+inline QVariant wert(const QString &pfad, const QString &sql, const QVariantList &werte = {})
+{
+    const QString verbindung = QStringLiteral("fixture_lesen");
+    if (Db::openExisting(pfad, verbindung))
+        return {};
+    QVariant v;
+    {
+        QSqlQuery q(Db::connection(verbindung));
+        if (!Db::query(q, sql, werte) && q.next())
+            v = q.value(0);
+    }
+    Db::close(verbindung);
+    return v;
+}
+
+inline QString vorlage()
+{
+    static QTemporaryDir ordner;
+    static QString pfad;
+    if (!pfad.isEmpty())
+        return pfad;
+    pfad = ordner.filePath(QStringLiteral("vorlage.0001"));
+    const QString verbindung = QStringLiteral("fixture_anlegen");
+    const DbError e = Upgrade::createPlantAtVersion(pfad, Upgrade::Registry::instance().currentVersion(), verbindung);
+    if (e)
+        qFatal("fixture: %s", qPrintable(e.text));
+    {
+        const QSqlDatabase db = Db::connection(verbindung);
+        feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("FilterArtikel"), QStringLiteral("SMALLINT"));
+        feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("FilterKunde"), QStringLiteral("SMALLINT"));
+        feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("VorgaengeFensterStarten"),
+                          QStringLiteral("TINYINT"));
+        feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("AuswertungPfad"),
+                          QStringLiteral("TEXT(150)"));
+        feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("UID"), QStringLiteral("TEXT(20)"));
+        if (!Schema::hasTable(db, QStringLiteral("System")))
+            ausfuehren(db,
+                       QStringLiteral("CREATE TABLE System (Kunde INTEGER REFERENCES Kunden (lnummer), "
+                                      "Benutzername TEXT(20), Kennwort TEXT(200), admin SMALLINT, Anmerkung TEXT)"));
+    }
+    Db::close(verbindung);
+    return pfad;
+}
+
+// A plant file `name` in `ordner`, its `Betriebname` the name less the extension.
+inline QString anlegen(const QString &ordner, const QString &name)
+{
+    const QString pfad = QDir(ordner).filePath(name);
+    if (!QFile::copy(vorlage(), pfad))
+        qFatal("fixture: cannot copy the plant to %s", qPrintable(pfad));
+    QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
+    aendern(pfad, QStringLiteral("UPDATE Betrieb1 SET Betriebname = ?"), {name.left(name.size() - 5)});
+    return pfad;
+}
+
+inline void kontoAnlegen(const QString &pfad, qint64 kunde, const QString &name, const QString &kennwort)
+{
+    // An account belongs to an address.
+    if (!wert(pfad, QStringLiteral("SELECT 1 FROM Kunden WHERE lnummer = ?"), {kunde}).isValid())
+        aendern(pfad, QStringLiteral("INSERT INTO Kunden (lnummer) VALUES (?)"), {kunde});
+    aendern(
+        pfad,
+        QStringLiteral("INSERT INTO System (Kunde, Benutzername, Kennwort, admin, Anmerkung) VALUES (?, ?, ?, 0, ?)"),
+        {kunde, name, Kennwort::KennwortHashBilden(kennwort), QStringLiteral("5555")});
+}
+
+} // namespace Betriebefixture

@@ -1,0 +1,658 @@
+#include "betriebefixture.h"
+
+#include "plant/benutzerkonto.h"
+#include "plant/betriebe.h"
+#include "plant/betriebehooks.h"
+#include "plant/betriebeneu.h"
+#include "plant/betriebsverwaltung.h"
+#include "plant/sichern.h"
+
+#include "common/fensterfabrik.h"
+
+#include "support/testenvironment.h"
+
+#include "common/dateien.h"
+#include "common/diensteverbinden.h"
+#include "common/formsupport.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Betriebefixture;
+
+namespace {
+
+void dateiAnlegen(const QString &pfad)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+// An open plant "Hof.0001" in the data folder and the plant window on it.
+struct Welt
+{
+    TestEnvironment env;
+    QString hof;
+    std::unique_ptr<Betriebe> frm;
+
+    Welt()
+    {
+        resetBetriebeHooks();
+        gemeinsameDiensteVerbinden();
+        BetriebeHooksSetzen();
+        hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        g().BetriebGeladen = 1;
+    }
+    ~Welt()
+    {
+        frm.reset();
+        Betrieb::schliessen();
+        resetBetriebeHooks();
+    }
+    Betriebe &laden()
+    {
+        frm = std::make_unique<Betriebe>();
+        frm->Form_Load();
+        return *frm;
+    }
+};
+
+} // namespace
+
+class tst_betriebe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ladenUndSpeichern();
+    void nullWerte();
+    void ohneEingabeKeinSpeichern();
+    void nameLeer();
+    void zahlfelder_data();
+    void zahlfelder();
+    void loeschKandidaten();
+    void loeschenBehaeltAehnliche();
+    void loeschenNein();
+    void neuerName_data();
+    void neuerName();
+    void neuerBetrieb();
+    void datenpfadWechsel();
+    void datenpfadNichtBeschreibbar();
+    void datenpfadOhneBetriebe();
+    void wechselOhneKonten();
+    void wechselMitGleichemKonto();
+    void wechselAnderesKennwort();
+    void wechselInVorlage();
+    void enterUndFokus();
+    void auswertungsordner();
+    void reorganisierenVerwirftEingaben();
+    void kennwortImStammbetrieb();
+    void sicherungBeimBeenden();
+    void beschaedigterBetrieb();
+};
+
+void tst_betriebe::ladenUndSpeichern()
+{
+    Welt w;
+    aendern(w.hof,
+            QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = ?, Randhochlinks = 12, einstellungenter = 0, "
+                           "FilterArtikel = 1, AuswertungPfad = ?"),
+            {QStringLiteral("  Dorfstraße 1  "), QStringLiteral(" /tmp/rep ")});
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 7"));
+    Betriebe &frm = w.laden();
+    QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+    QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof"));
+    QCOMPARE(frm.txtbetriebstrasse->text(), QStringLiteral("Dorfstraße 1"));
+    QCOMPARE(frm.txtrandhochlinks->text(), QStringLiteral("12"));
+    QCOMPARE(frm.txtkontrollesicherung->text(), QStringLiteral("7"));
+    QVERIFY(frm.optenter->isChecked());
+    QVERIFY(frm.chkFilterArtikel->isChecked());
+    QCOMPARE(frm.txtAuswertungPfad->text(), QStringLiteral(" /tmp/rep "));
+    QCOMPARE(g().EnterAlsTab, 0);
+
+    BearbeitungBeginnen(frm);
+    frm.txtbetriebname->setText(QStringLiteral("  Hof Berger "));
+    frm.txtrandquerunten->setText(QString());
+    frm.optweiter->setChecked(true);
+    frm.chkdruckendatum->setChecked(true);
+    frm.txtkontrollesicherung->setText(QStringLiteral("30"));
+    frm.Speichern();
+    QCOMPARE(frm.SpeicherStatus, 0);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(), QStringLiteral("Hof Berger"));
+    QVERIFY(wert(w.hof, QStringLiteral("SELECT Randquerunten IS NULL FROM Betrieb1")).toBool());
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT einstellungenter FROM Betrieb1")).toInt(), 1);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Druckendatum FROM Betrieb1")).toInt(), 1);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), QStringLiteral("/tmp/rep"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Kontrollesicherung FROM Betrieb2")).toInt(), 30);
+    // The save reloads the shared plant values.
+    QCOMPARE(g().EnterAlsTab, 1);
+    QCOMPARE(g().Kontrollesicherung, 30);
+}
+
+void tst_betriebe::nullWerte()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = NULL, Randhochoben = NULL, "
+                                  "einstellungenter = NULL, Druckendatum = NULL"));
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = NULL"));
+    Betriebe &frm = w.laden();
+    QCOMPARE(frm.txtbetriebstrasse->text(), QString());
+    QCOMPARE(frm.txtrandhochoben->text(), QStringLiteral("0"));
+    QCOMPARE(frm.txtkontrollesicherung->text(), QStringLiteral("0"));
+    QVERIFY(frm.optweiter->isChecked());
+    BearbeitungBeginnen(frm);
+    frm.Speichern();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
+    QVERIFY(!wert(w.hof, QStringLiteral("SELECT Betriebstrasse IS NULL FROM Betrieb1")).toBool());
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Randhochoben FROM Betrieb1")).toInt(), 0);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT einstellungenter FROM Betrieb1")).toInt(), 1);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Kontrollesicherung FROM Betrieb2")).toInt(), 0);
+}
+
+void tst_betriebe::ohneEingabeKeinSpeichern()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    frm.txtbetriebstrasse->setText(QStringLiteral("typed by code only"));
+    frm.Speichern();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
+}
+
+void tst_betriebe::nameLeer()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    BearbeitungBeginnen(frm);
+    frm.txtbetriebname->setText(QStringLiteral("   "));
+    frm.tabbetriebe->setCurrentIndex(3);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen Betriebsnamen"));
+    frm.kontrollieren();
+    QCOMPARE(frm.Fehler, 1);
+    QCOMPARE(frm.Kontrolle, 0);
+    QCOMPARE(frm.tabbetriebe->currentIndex(), 0);
+    // The close command stays in the window and writes nothing.
+    frm.Kontrolle = 1;
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen Betriebsnamen"));
+    frm.cmdok_Click();
+    QVERIFY(!frm.geschlossen());
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(), QStringLiteral("Hof"));
+    // Skipped once after a failed check: no message, Fehler stays.
+    frm.kontrollieren();
+    QCOMPARE(frm.Fehler, 1);
+    QCOMPARE(frm.Kontrolle, 1);
+}
+
+void tst_betriebe::zahlfelder_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("gut");
+    QTest::addColumn<int>("seite");
+    QTest::newRow("margin 0") << "txtrandhochlinks"
+                              << "0" << true << 1;
+    QTest::newRow("margin 99") << "txtrandquerunten"
+                               << "99" << true << 1;
+    QTest::newRow("margin empty") << "txtrandhochoben"
+                                  << "" << true << 1;
+    QTest::newRow("margin 100") << "txtrandhochrechts"
+                                << "100" << false << 1;
+    QTest::newRow("margin -1") << "txtrandqueroben"
+                               << "-1" << false << 1;
+    QTest::newRow("margin 99,5") << "txtrandquerlinks"
+                                 << "99,5" << false << 1;
+    QTest::newRow("days 999") << "txtkontrollesicherung"
+                              << "999" << true << 2;
+    QTest::newRow("days 1000") << "txtkontrollesicherung"
+                               << "1000" << false << 2;
+}
+
+void tst_betriebe::zahlfelder()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, text);
+    QFETCH(bool, gut);
+    QFETCH(int, seite);
+    Welt w;
+    Betriebe &frm = w.laden();
+    auto *e = frm.findChild<QLineEdit *>(feld);
+    QVERIFY(e);
+    e->setText(text);
+    frm.Kontrolle = 1;
+    frm.tabbetriebe->setCurrentIndex(0);
+    if (!gut)
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, feld == u"txtkontrollesicherung"
+                                                               ? QStringLiteral("Anzahl der Tage")
+                                                               : QStringLiteral("Rand"));
+    frm.zahlfeld_LostFocus(e);
+    QCOMPARE(frm.Fehler, gut ? 0 : 1);
+    QCOMPARE(frm.Kontrolle, gut ? 1 : 0);
+    QCOMPARE(frm.tabbetriebe->currentIndex(), gut ? 0 : seite);
+    QCOMPARE(e->text(), text); // the value stays as typed
+}
+
+void tst_betriebe::loeschKandidaten()
+{
+    TestEnvironment env;
+    const QStringList dateien = {"Hof.0001",     "Hof.0002",   "Hof.9999",    "Hof.0000", "Hof.ldb",
+                                 "Hof.0001.zip", "Hofer.0001", "Ho.0001",     "HOF.0003", "Hof.00a1",
+                                 "xHof.0001",    "Hof*.0001",  "Hof Alt.0001"};
+    for (const QString &d : dateien)
+        dateiAnlegen(QDir(env.dataDir()).filePath(d));
+    QCOMPARE(Betriebsverwaltung::zuLoeschendeDateien(env.dataDir(), QStringLiteral("Hof")),
+             (QStringList{"Hof.0001", "Hof.0002", "Hof.9999"}));
+    // A name with wildcard characters matches only itself.
+    QCOMPARE(Betriebsverwaltung::zuLoeschendeDateien(env.dataDir(), QStringLiteral("Hof*")), QStringList{"Hof*.0001"});
+    QCOMPARE(Betriebsverwaltung::zuLoeschendeDateien(env.dataDir(), QStringLiteral("H")), QStringList{});
+}
+
+void tst_betriebe::loeschenBehaeltAehnliche()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Anger.0001"));
+    for (const char *d : {"Hof.0002", "Hof.ldb", "Hof.0001.zip", "Hofer.0001"})
+        dateiAnlegen(QDir(w.env.dataDir()).filePath(QString::fromUtf8(d)));
+    Betriebe &frm = w.laden();
+    QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+    QVERIFY(frm.cmdbetriebloeschen->isEnabled());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie den Betrieb Hof wirklich löschen?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    frm.cmdbetriebloeschen_Click();
+    QStringList rest = QDir(w.env.dataDir()).entryList(QDir::Files);
+    rest.sort();
+    QCOMPARE(rest, (QStringList{"Anger.0001", "Hof.0001.zip", "Hof.ldb", "Hofer.0001"}));
+    // The open plant is gone: the rebuilt list opens the first plant.
+    QVERIFY(frm.chkstamm->isChecked());
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Anger.0001"));
+    QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Anger"));
+}
+
+void tst_betriebe::loeschenNein()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Anger.0001"));
+    Betriebe &frm = w.laden();
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("absolut sicher"));
+    frm.cmdbetriebloeschen_Click();
+    QVERIFY(QFileInfo::exists(w.hof));
+    QVERIFY(frm.chkstamm->isChecked());
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+}
+
+void tst_betriebe::neuerName_data()
+{
+    using F = Betriebsverwaltung::NameFehler;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("fehler");
+    QTest::newRow("letters, digits, blanks") << "Hof Berger 2" << int(F::Keiner);
+    QTest::newRow("outer blanks") << "  Hof Berger  " << int(F::Keiner);
+    QTest::newRow("blanks only") << "   " << int(F::Leer);
+    QTest::newRow("empty") << "" << int(F::Leer);
+    QTest::newRow("umlaut") << "Höfe" << int(F::Vorhanden);
+    QTest::newRow("hyphen") << "Hof-Berger" << int(F::Vorhanden);
+    QTest::newRow("point") << "Hof.Berger" << int(F::Vorhanden);
+    QTest::newRow("slash") << "../Hof" << int(F::Vorhanden);
+    QTest::newRow("existing in other case") << "meier" << int(F::Vorhanden);
+    QTest::newRow("existing with blanks") << " Meier " << int(F::Vorhanden);
+    QTest::newRow("Stammdaten") << "Neue stammdaten" << int(F::Stamm);
+    QTest::newRow("Leerdaten") << "LEERDATEN2" << int(F::Stamm);
+    // Listed names the list hides later; allowed as specified.
+    QTest::newRow("Beispiel") << "Beispiel" << int(F::Keiner);
+}
+
+void tst_betriebe::neuerName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, fehler);
+    TestEnvironment env;
+    dateiAnlegen(QDir(env.dataDir()).filePath(QStringLiteral("Meier.0001")));
+    QCOMPARE(int(Betriebsverwaltung::neuerBetriebPruefen(name, env.dataDir())), fehler);
+}
+
+void tst_betriebe::neuerBetrieb()
+{
+    Welt w;
+    anlegen(w.env.programDir(), QStringLiteral("Stammdaten Deutschland.0000"));
+    aendern(QDir(w.env.programDir()).filePath(QStringLiteral("Stammdaten Deutschland.0000")),
+            QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = 'Vorlage', Inhabername = 'X', Telefon = '123'"));
+    anlegen(w.env.programDir(), QStringLiteral("Arbeitskreis Nord.0000"));
+    dateiAnlegen(QDir(w.env.programDir()).filePath(QStringLiteral("Arbeitskreis Nord.0001")));
+    Betriebe &frm = w.laden();
+    Betriebeneu neu(&frm);
+    QVERIFY(neu.Form_Load());
+    QCOMPARE(neu.lstbetriebe->count(), 1);
+    QCOMPARE(neu.lstbetriebe->item(0)->text(), QStringLiteral("           Arbeitskreis Nord"));
+    QVERIFY(neu.opt3->isEnabled());
+    QVERIFY(!neu.lstbetriebe->isEnabled());
+
+    neu.txtname->setText(QStringLiteral("hof"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vorhanden"));
+    neu.cmdok_Click();
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+
+    neu.txtname->setText(QStringLiteral("  Hof Berger  "));
+    neu.opt1a->setChecked(true);
+    neu.cmdok_Click();
+    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof Berger.0001"));
+    QVERIFY(QFileInfo::exists(datei));
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof Berger.0001"));
+    QCOMPARE(neu.result(), int(QDialog::Accepted));
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(),
+             QStringLiteral("Hof Berger") + QString(20, u' '));
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Inhabername FROM Betrieb1")).toString(), QString());
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("123"));
+    QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof Berger"));
+    QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof Berger"));
+    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
+             QStringLiteral("Hof Berger.0001"));
+}
+
+void tst_betriebe::datenpfadWechsel()
+{
+    Welt w;
+    const QString neu = w.env.tempPath(QStringLiteral("andere"));
+    QDir().mkpath(neu);
+    anlegen(neu, QStringLiteral("Hof.0001"));
+    anlegen(neu, QStringLiteral("Zeller.0001"));
+    Betriebe &frm = w.laden();
+    w.env.dialogs().expectChooseFolder(neu + u'/');
+    frm.cmddatenpfad_Click();
+    QCOMPARE(g().Datenpfad, neu);
+    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat)).value_or(QString()), neu);
+    QCOMPARE(frm.lstbetriebe->count(), 2);
+    QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+    QCOMPARE(Betrieb::pfad(), QDir(neu).filePath(QStringLiteral("Hof.0001")));
+    QCOMPARE(QDir(neu).entryList(QDir::Files).size(), 2); // the probe is gone
+
+    w.env.dialogs().expectChooseFolder(QString());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Datenpfad"));
+    frm.cmddatenpfad_Click();
+    QCOMPARE(g().Datenpfad, neu);
+}
+
+void tst_betriebe::datenpfadNichtBeschreibbar()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    const QString weg = w.env.tempPath(QStringLiteral("gibtsnicht"));
+    w.env.dialogs().expectChooseFolder(weg);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Der Pfad ") + weg +
+                                                           QStringLiteral(" kann nicht beschrieben werden!"));
+    frm.cmddatenpfad_Click();
+    QCOMPARE(g().Datenpfad, w.env.dataDir());
+    QVERIFY(!Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat)).has_value());
+}
+
+void tst_betriebe::datenpfadOhneBetriebe()
+{
+    Welt w;
+    const QString leer = w.env.tempPath(QStringLiteral("leer"));
+    QDir().mkpath(leer);
+    Betriebe &frm = w.laden();
+    int neu = 0;
+    betriebeHooks().modalZeigen = [&neu](QDialog &d) {
+        QVERIFY(qobject_cast<Betriebeneu *>(&d));
+        ++neu;
+    };
+    w.env.dialogs().expectChooseFolder(leer);
+    frm.cmddatenpfad_Click();
+    QCOMPARE(g().Datenpfad, leer);
+    QCOMPARE(frm.lstbetriebe->count(), 0);
+    QCOMPARE(neu, 1);
+}
+
+void tst_betriebe::wechselOhneKonten()
+{
+    Welt w;
+    const QString zeller = anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
+    kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw"));
+    g().BenutzerNr = 7;
+    g().BenutzerName = QStringLiteral("Meier");
+    g().BenutzerKennwort = QStringLiteral("pw");
+    int menues = 0;
+    betriebeHooks().mnuVerwaltung = [&menues] { ++menues; };
+    Betriebe &frm = w.laden();
+    frm.lstbetriebe->setCurrentRow(1); // Zeller
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Zeller.0001"));
+    QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
+    QCOMPARE(g().BenutzerNr, g().StdLNrKunden);
+    QVERIFY(!g().BenutzerAngemeldet);
+    QCOMPARE(menues, 2);
+    QVERIFY(!TitelzeileSetzen().contains(QStringLiteral("Benutzer")));
+    Q_UNUSED(zeller)
+}
+
+void tst_betriebe::wechselMitGleichemKonto()
+{
+    Welt w;
+    const QString zeller = anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
+    kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw 1"));
+    kontoAnlegen(zeller, 3, QStringLiteral("Huber"), QStringLiteral("x"));
+    kontoAnlegen(zeller, 9, QStringLiteral("MEIER"), QStringLiteral("pw 1"));
+    g().BenutzerNr = 7;
+    g().BenutzerName = QStringLiteral("Meier");
+    g().BenutzerKennwort = QStringLiteral("pw 1");
+    Betriebe &frm = w.laden();
+    QCOMPARE(g().BenutzerNr, 7);
+    frm.lstbetriebe->setCurrentRow(1);
+    // Carried over without a question, by the account of the new plant.
+    QCOMPARE(g().BenutzerNr, 9);
+    QCOMPARE(g().BenutzerName, QStringLiteral("MEIER"));
+    QCOMPARE(g().Rechte, QStringLiteral("5555"));
+    QVERIFY(TitelzeileSetzen().endsWith(QStringLiteral("Benutzer: MEIER")));
+}
+
+void tst_betriebe::wechselAnderesKennwort()
+{
+    Welt w;
+    const QString zeller = anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
+    kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw 1"));
+    kontoAnlegen(zeller, 9, QStringLiteral("Meier"), QStringLiteral("anders"));
+    g().BenutzerNr = 7;
+    g().BenutzerName = QStringLiteral("Meier");
+    g().BenutzerKennwort = QStringLiteral("pw 1");
+    Betriebe &frm = w.laden();
+    int gezeigt = 0;
+    betriebeHooks().modalZeigen = [&](QDialog &d) {
+        auto *konto = qobject_cast<Benutzerkonto *>(&d);
+        QVERIFY(konto);
+        ++gezeigt;
+        QCOMPARE(konto->txtbenutzername->count(), 1);
+        konto->txtbenutzername->setEditText(QStringLiteral("meier "));
+        konto->txtKennwort1->setText(QStringLiteral("anders"));
+        konto->cmdok_Click();
+    };
+    frm.lstbetriebe->setCurrentRow(1);
+    QCOMPARE(gezeigt, 1);
+    QCOMPARE(g().BenutzerNr, 9);
+    QCOMPARE(g().BenutzerKennwort, QStringLiteral("anders"));
+}
+
+void tst_betriebe::enterUndFokus()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb1 SET einstellungenter = 1"));
+    Betriebe &frm = w.laden();
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    frm.Form_Activate();
+    QVERIFY(frm.txtbetriebname->hasFocus());
+    frm.DoEvents();
+    frm.SpeicherStatus = 0;
+    // Enter moves on like Tab; passing through a field counts as an entry.
+    QTest::keyClick(frm.txtbetriebname, Qt::Key_Return);
+    QTRY_VERIFY(frm.txtbetriebstrasse->hasFocus());
+    QTRY_COMPARE(frm.SpeicherStatus, 1);
+    frm.txtUID->setFocus();
+    QTest::keyClick(frm.txtUID, Qt::Key_Return);
+    QTRY_VERIFY(frm.cmdok->hasFocus());
+    QVERIFY(!frm.geschlossen()); // moving to the button does not press it
+    frm.tabbetriebe->setCurrentIndex(1);
+    frm.txtrandquerunten->setFocus();
+    QTest::keyClick(frm.txtrandquerunten, Qt::Key_Return);
+    QTRY_VERIFY(frm.chkdruckendatum->hasFocus());
+
+    // A margin out of range is caught when the field is left, and the focus comes back.
+    frm.txtrandquerunten->setFocus();
+    QTRY_VERIFY(frm.txtrandquerunten->hasFocus());
+    frm.txtrandquerunten->setText(QStringLiteral("120"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Rand"));
+    frm.chkdruckendatum->setFocus();
+    QTRY_VERIFY(frm.txtrandquerunten->hasFocus());
+    QCOMPARE(frm.Fehler, 1);
+    frm.txtrandquerunten->setText(QStringLiteral("12"));
+
+    // With Enter pressing the default button, Enter closes the window after saving.
+    g().EnterAlsTab = 0;
+    frm.txtbetriebort->setFocus();
+    QTest::keyClick(frm.txtbetriebort, Qt::Key_Return);
+    QVERIFY(frm.geschlossen());
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Randquerunten FROM Betrieb1")).toInt(), 12);
+}
+
+void tst_betriebe::auswertungsordner()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    const QString leer = w.env.tempPath(QStringLiteral("leer"));
+    const QString vorlagen = w.env.tempPath(QStringLiteral("Vorlagen"));
+    QDir().mkpath(leer);
+    QDir().mkpath(vorlagen);
+    dateiAnlegen(QDir(vorlagen).filePath(QStringLiteral("Liste.LST")));
+    w.env.dialogs().expectChooseFolder(QString());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Auswertungsordner"));
+    frm.cmdAuswertungPfad_Click();
+    w.env.dialogs().expectChooseFolder(leer);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine Auswertungsvorlage"));
+    frm.cmdAuswertungPfad_Click();
+    QCOMPARE(frm.txtAuswertungPfad->text(), QString());
+    w.env.dialogs().expectChooseFolder(vorlagen);
+    frm.cmdAuswertungPfad_Click();
+    QCOMPARE(frm.txtAuswertungPfad->text(), vorlagen);
+    QCOMPARE(g().Auswertungspfad, vorlagen + u'/');
+    // Stored with the plant data.
+    BearbeitungBeginnen(frm);
+    frm.Speichern();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), vorlagen);
+}
+
+void tst_betriebe::reorganisierenVerwirftEingaben()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    BearbeitungBeginnen(frm);
+    frm.txtbetriebort->setText(QStringLiteral("nicht gespeichert"));
+    frm.cmdreorganisieren_Click();
+    QCOMPARE(frm.txtbetriebort->text(), QString());
+    QCOMPARE(frm.SpeicherStatus, 0);
+    QCOMPARE(wert(w.hof, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(), QStringLiteral("Hof"));
+}
+
+void tst_betriebe::kennwortImStammbetrieb()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Stammdaten allgemein.0000"));
+    g().Betriebsdatei = QStringLiteral("Stammdaten allgemein.0000");
+    Betriebe &frm = w.laden();
+    QVERIFY(!frm.cmdbetriebloeschen->isEnabled());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Stammdatenbetrieb nicht zur Verfügung"));
+    frm.cmdkenn1_Click();
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Stammdatenbetrieb nicht zur Verfügung"));
+    frm.cmdkenn2_Click();
+}
+
+void tst_betriebe::wechselInVorlage()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Stammdaten allgemein.0000"));
+    kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw"));
+    g().BenutzerNr = 7;
+    g().BenutzerName = QStringLiteral("Meier");
+    g().BenutzerKennwort = QStringLiteral("pw");
+    int menues = 0;
+    QList<bool> waage;
+    betriebeHooks().mnuVerwaltung = [&menues] { ++menues; };
+    betriebeHooks().importWaageVerfuegbar = [&waage](bool v) { waage << v; };
+    Betriebe &frm = w.laden();
+    frm.chkstamm->setChecked(true);
+    frm.chkstamm_Click();
+    QCOMPARE(frm.lstbetriebe->item(0)->text(), QStringLiteral("Stammdaten allgemein"));
+    QCOMPARE(menues, 2);
+    frm.lstbetriebe->setCurrentRow(0);
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
+    // The user and the menus stay; the tool of the axle-scale takeover goes off.
+    QCOMPARE(menues, 2);
+    QCOMPARE(g().BenutzerNr, 7);
+    QCOMPARE(g().BenutzerName, QStringLiteral("Meier"));
+    QCOMPARE(waage.last(), false);
+    QVERIFY(!frm.cmdbetriebloeschen->isEnabled());
+    QVERIFY(TitelzeileSetzen().endsWith(QStringLiteral("Stammdatenbetrieb: Stammdaten allgemein")));
+}
+
+void tst_betriebe::sicherungBeimBeenden()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
+    QVERIFY(BetriebOeffnen());
+    int gezeigt = 0;
+    betriebeHooks().modalZeigen = [&gezeigt](QDialog &d) {
+        auto *frm = qobject_cast<sichern *>(&d);
+        QVERIFY(frm);
+        ++gezeigt;
+        frm->cmdabbrechen_Click();
+    };
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
+    QVERIFY(!ProgrammBeenden(1));
+    // The plant window came up through the registry and opened the backup at once.
+    QCOMPARE(gezeigt, 1);
+    QCOMPARE(g().SicherungStarten, 0);
+    auto *frm = qobject_cast<Betriebe *>(WindowFactory::find(QStringLiteral("Betriebe")));
+    QVERIFY(frm);
+    QCOMPARE(frm->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+    QPointer<Betriebe> weg(frm);
+    frm->cmdok_Click();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!weg);
+}
+
+void tst_betriebe::beschaedigterBetrieb()
+{
+    Welt w;
+    const QString kaputt = QDir(w.env.dataDir()).filePath(QStringLiteral("Zeller.0001"));
+    QFile f(kaputt);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    g().Betriebsdatei = QStringLiteral("Zeller.0001");
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank Zeller.0001 ist beschädigt"));
+    w.env.dialogs().expectOpenFile(w.hof);
+    BetriebOeffnen();
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+    QVERIFY(!g().ProgrammEndet);
+    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
+             QStringLiteral("Hof.0001"));
+    // Given up: the program ends.
+    g().Betriebsdatei = QStringLiteral("Zeller.0001");
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ist beschädigt"));
+    w.env.dialogs().expectOpenFile(QString());
+    BetriebOeffnen();
+    QVERIFY(g().ProgrammEndet);
+}
+
+QTEST_MAIN(tst_betriebe)
+#include "tst_betriebe.moc"

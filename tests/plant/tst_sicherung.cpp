@@ -1,0 +1,346 @@
+#include "betriebefixture.h"
+
+#include "plant/rsichern.h"
+#include "plant/sichern.h"
+#include "plant/sicherung.h"
+#include "testlaufwerk.h"
+
+#include "support/testenvironment.h"
+
+#include "platform/clock.h"
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+using namespace Betriebefixture;
+
+namespace {
+
+// The open plant "Hof.0001" with a few rows of its own.
+struct Welt
+{
+    TestEnvironment env;
+    QString hof;
+    QString ziel;
+
+    Welt()
+    {
+        hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        ziel = env.tempPath(QStringLiteral("usb"));
+        QDir().mkpath(ziel);
+        Clock::set(QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)));
+        for (int i = 1; i <= 3; ++i)
+            aendern(hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                    {100 + i, QStringLiteral("Einheit %1").arg(i)});
+    }
+    ~Welt()
+    {
+        Betrieb::schliessen();
+        Sicherung::setLaufwerk(nullptr);
+    }
+    int einheiten() const
+    {
+        return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt();
+    }
+    QByteArray inhalt(const QString &pfad) const
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void sichernNach(const QString &pfad, bool zip, const QString &schluss)
+    {
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(pfad);
+        frm.chkkomprimieren->setChecked(zip);
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, schluss);
+        frm.cmdok_Click();
+    }
+    void ruecksichern(const QString &pfad, bool fragen, const QString &schluss)
+    {
+        rsichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(pfad);
+        if (fragen) {
+            env.dialogs().expectMessage(Dialogs::Answer::Yes,
+                                        QStringLiteral("Wollen Sie das BF-Jahr 0001 des Betriebes Hof"));
+            env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+        }
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, schluss);
+        frm.cmdok_Click();
+    }
+};
+
+} // namespace
+
+class tst_sicherung : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hinUndZurueck_data();
+    void hinUndZurueck();
+    void sicherungWirdVermerkt();
+    void disketten();
+    void zielFehlt();
+    void ohneDiskettenlaufwerk();
+    void fremdesArchivWirdAbgelehnt_data();
+    void fremdesArchivWirdAbgelehnt();
+    void keineDatenbankWirdAbgelehnt();
+    void neinAendertNichts();
+    void ungueltigerName();
+    void zielwahl();
+};
+
+void tst_sicherung::hinUndZurueck_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::newRow("copy") << false;
+    QTest::newRow("archive") << true;
+}
+
+void tst_sicherung::hinUndZurueck()
+{
+    QFETCH(bool, zip);
+    Welt w;
+    w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
+    const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+    QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(datei)));
+    if (zip) {
+        QVERIFY(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))));
+        QVERIFY(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung/Hof.0001"))));
+    }
+
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
+    QCOMPARE(w.einheiten(), 1);
+    // The open plant is restored over its own file.
+    QVERIFY(Betrieb::datenbank().isOpen());
+    w.ruecksichern(QDir(w.ziel).filePath(datei), true,
+                   QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
+    QCOMPARE(w.einheiten(), 3);
+    QVERIFY(Betrieb::datenbank().isOpen());
+    // The working copy of an archive stays, that of a copy goes; no temporary file is left.
+    QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("r") + datei)), zip);
+    for (const QString &f : QDir(w.env.dataDir()).entryList(QDir::Files))
+        QVERIFY2(!f.startsWith(QStringLiteral("fermo-")), qPrintable(f));
+}
+
+void tst_sicherung::sicherungWirdVermerkt()
+{
+    Welt w;
+    w.sichernNach(w.ziel, false, QStringLiteral("ordnungsgemäß gesichert"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
+             QStringLiteral("20261217"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungszeit FROM Betrieb2")).toString(), QStringLiteral("093005"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), w.ziel);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungkomprimieren FROM Betrieb2")).toInt(), 0);
+    sichern frm;
+    frm.Form_Load();
+    QCOMPARE(frm.txtpfad->text(), w.ziel);
+    QCOMPARE(frm.txtdatum1->text(), QStringLiteral("17.12.2026"));
+    QCOMPARE(frm.txtzeit1->text(), QStringLiteral("09:30:05"));
+}
+
+void tst_sicherung::disketten()
+{
+    Welt w;
+    // More than one diskette holds, and nothing that packs small.
+    aendern(w.hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+    aendern(w.hof, QStringLiteral("INSERT INTO Ballast VALUES (randomblob(1500000))"));
+    auto *lw = new Testlaufwerk(w.env.tempPath(QStringLiteral("disketten")));
+    Sicherung::setLaufwerk(std::unique_ptr<Sicherung::Diskettenlaufwerk>(lw));
+    {
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(QStringLiteral("A:"));
+        frm.chkkomprimieren->setChecked(true);
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Sie benötigen ca. 2 Diskette(n)."));
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Legen Sie bitte die Sicherungsdiskette 2"));
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+        frm.cmdok_Click();
+    }
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), QStringLiteral("A:"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 100"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Ballast"));
+
+    rsichern frm;
+    frm.Form_Load();
+    QCOMPARE(frm.txtpfad->text(), QStringLiteral("A:"));
+    frm.txtpfad->setText(QStringLiteral("A:\\Hof0001.ZIP"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Legen Sie bitte die Sicherungsdiskette 1"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Legen Sie bitte die Sicherungsdiskette 2"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß wiederhergestellt"));
+    frm.cmdok_Click();
+    QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT length(x) FROM Ballast")).toInt(), 1500000);
+}
+
+void tst_sicherung::zielFehlt()
+{
+    Welt w;
+    const QByteArray vorher = w.inhalt(w.hof);
+    sichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(w.env.tempPath(QStringLiteral("abgezogen")));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 76 beim Sichern der Daten."));
+    frm.cmdok_Click();
+    // Nothing was done: no compaction, no record, the window stays usable.
+    QCOMPARE(w.inhalt(w.hof), vorher);
+    QVERIFY(frm.cmdok->isEnabled());
+    QVERIFY(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).isNull());
+}
+
+void tst_sicherung::ohneDiskettenlaufwerk()
+{
+    Welt w;
+    sichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(QStringLiteral("A:"));
+    frm.chkkomprimieren->setChecked(true);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 71 beim Kopieren der Datenbank."));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                  QStringLiteral("ACHTUNG: Der Betrieb Hof wurde NICHT gesichert."));
+    frm.cmdok_Click();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), QStringLiteral("A:"));
+    QCOMPARE(w.einheiten(), 3);
+}
+
+void tst_sicherung::fremdesArchivWirdAbgelehnt_data()
+{
+    QTest::addColumn<QStringList>("eintraege");
+    QTest::addColumn<bool>("abschneiden");
+    QTest::newRow("another plant") << QStringList{"Anger.0001"} << false;
+    QTest::newRow("a path") << QStringList{"../Hof.0001"} << false;
+    QTest::newRow("two entries") << QStringList{"Hof.0001", "x.txt"} << false;
+    QTest::newRow("cut short") << QStringList{"Hof.0001"} << true;
+}
+
+void tst_sicherung::fremdesArchivWirdAbgelehnt()
+{
+    QFETCH(QStringList, eintraege);
+    QFETCH(bool, abschneiden);
+    Welt w;
+    const QByteArray plant = w.inhalt(w.hof);
+    const QString archiv = QDir(w.ziel).filePath(QStringLiteral("Hof0001.ZIP"));
+    {
+        QuaZip zip(archiv);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        for (const QString &e : eintraege) {
+            QuaZipFile f(&zip);
+            QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e)));
+            f.write(plant);
+        }
+    }
+    if (abschneiden) {
+        const QByteArray ganz = w.inhalt(archiv);
+        QFile f(archiv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ganz.left(ganz.size() * 2 / 3));
+    }
+    Betrieb::schliessen();
+    w.ruecksichern(archiv, true, QStringLiteral("beim Rücksichern der Daten."));
+    QCOMPARE(w.inhalt(w.hof), plant);
+    QVERIFY(!QFileInfo::exists(w.env.tempPath(QStringLiteral("Hof.0001"))));
+    QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Anger.0001"))));
+}
+
+void tst_sicherung::keineDatenbankWirdAbgelehnt()
+{
+    Welt w;
+    const QByteArray plant = w.inhalt(w.hof);
+    const QString kopie = QDir(w.ziel).filePath(QStringLiteral("Hof.0001"));
+    QFile f(kopie);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Betrieb::schliessen();
+    rsichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(kopie);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 3031 beim Kopieren der Datenbank."));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                  QStringLiteral("ACHTUNG: Das BF-Jahr 0001 wurde NICHT wiederhergestellt."));
+    frm.cmdok_Click();
+    QCOMPARE(w.inhalt(w.hof), plant);
+    QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("rHof.0001"))));
+}
+
+void tst_sicherung::neinAendertNichts()
+{
+    Welt w;
+    w.sichernNach(w.ziel, false, QStringLiteral("ordnungsgemäß gesichert"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
+    rsichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(QDir(w.ziel).filePath(QStringLiteral("Hof.0001")));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("absolut sicher"));
+    frm.cmdok_Click();
+    QCOMPARE(w.einheiten(), 1);
+    QVERIFY(frm.cmdok->isEnabled());
+
+    // A plant that is not there yet is restored without a question.
+    QFile::copy(QDir(w.ziel).filePath(QStringLiteral("Hof.0001")), QDir(w.ziel).filePath(QStringLiteral("Neu.0002")));
+    w.ruecksichern(QDir(w.ziel).filePath(QStringLiteral("Neu.0002")), false,
+                   QStringLiteral("Das BF-Jahr 0002 wurde ordnungsgemäß wiederhergestellt."));
+    QCOMPARE(wert(QDir(w.env.dataDir()).filePath(QStringLiteral("Neu.0002")),
+                  QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100"))
+                 .toInt(),
+             3);
+}
+
+void tst_sicherung::ungueltigerName()
+{
+    Welt w;
+    rsichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(QDir(w.ziel).filePath(QStringLiteral("HOF000A.ZIP")));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine gültige Datensicherung"));
+    frm.cmdok_Click();
+    QCOMPARE(frm.Fehler, 1);
+}
+
+void tst_sicherung::zielwahl()
+{
+    Welt w;
+    sichern frm;
+    frm.Form_Load();
+    w.env.dialogs().expectChooseFolder(w.env.dataDir().toUpper() == w.env.dataDir() ? w.env.dataDir()
+                                                                                    : w.env.dataDir() + u'/');
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Datenordner auch als Sicherungsordner"));
+    frm.cmdpfad_Click();
+    w.env.dialogs().expectChooseFolder(w.env.programDir());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Programmordner auch als Sicherungsordner"));
+    frm.cmdpfad_Click();
+    w.env.dialogs().expectChooseFolder(QString());
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Ordner"));
+    frm.cmdpfad_Click();
+
+    frm.chkkomprimieren->setChecked(true);
+    w.env.dialogs().expectChooseFolder(w.ziel + u'/');
+    frm.cmdpfad_Click();
+    QCOMPARE(frm.txtpfad->text(), w.ziel);
+    QVERIFY(!frm.chkkomprimieren->isChecked());
+    // The folder set up as the diskette drive stands for "A:".
+    SettingsStore::instance().save(Sicherung::EinstellungAbschnitt, Sicherung::EinstellungLaufwerk, w.ziel);
+    w.env.dialogs().expectChooseFolder(w.ziel);
+    frm.cmdpfad_Click();
+    QCOMPARE(frm.txtpfad->text(), QStringLiteral("A:"));
+    QVERIFY(frm.chkkomprimieren->isChecked());
+}
+
+QTEST_MAIN(tst_sicherung)
+#include "tst_sicherung.moc"
