@@ -13,6 +13,7 @@
 #include "common/hooks.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "plant/betriebehooks.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -68,6 +69,20 @@ void hooksInstallieren()
     gemeinsameDiensteVerbinden();
     CommonHooks &h = commonHooks();
     h.hauptfenster = []() -> QWidget * { return fenster().data(); };
+    // The plant windows register themselves and fill the password and plant-window hooks.
+    BetriebeHooksSetzen();
+    betriebeHooks().mnuVerwaltung = [] {
+        if (MDI0 *m = fenster().data())
+            m->MnuVerwaltung();
+    };
+    betriebeHooks().symbolleistePositionieren = [] {
+        if (MDI0 *m = fenster().data())
+            m->SymbolleistePositionieren();
+    };
+    betriebeHooks().importWaageVerfuegbar = [](bool verfuegbar) {
+        if (MDI0 *m = fenster().data())
+            m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), verfuegbar);
+    };
     h.programmEnde = [] { beenden(); };
     h.fensterSchliessen = [] {
         MDI0 *main = fenster().data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/fensterfabrik.h"
+#include "plant/betriebehooks.h"
 #include "common/hooks.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
@@ -148,6 +149,7 @@ public:
         for (const QString &name : Fremdfenster)
             WindowFactory::unregisterWindow(name);
         WindowFactory::unregisterWindow(QStringLiteral("Benutzerkonto"));
+        resetBetriebeHooks();
         for (const QString &c : QSqlDatabase::connectionNames())
             Db::close(c);
     }

@@ -269,6 +269,12 @@ private slots:
     {
         ShellWelt w;
         aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        // The user gives up at the sign-on.
+        WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            QTimer::singleShot(0, d, [d] { d->reject(); });
+            return d;
+        });
         // Without a sign-on the plant is not used: the program ends.
         QVERIFY(!Start::Main());
         QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
