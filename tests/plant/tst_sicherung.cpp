@@ -97,6 +97,7 @@ private slots:
     void fremdesArchivWirdAbgelehnt();
     void keineDatenbankWirdAbgelehnt();
     void neinAendertNichts();
+    void arbeitskopieLaesstAndereBetriebe();
     void ungueltigerName();
     void zielwahl();
 };
@@ -300,6 +301,21 @@ void tst_sicherung::neinAendertNichts()
                   QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100"))
                  .toInt(),
              3);
+}
+
+void tst_sicherung::arbeitskopieLaesstAndereBetriebe()
+{
+    Welt w;
+    w.sichernNach(w.ziel, false, QStringLiteral("ordnungsgemäß gesichert"));
+    // A plant whose name is that of the restore's working copy.
+    const QString rhof = anlegen(w.env.dataDir(), QStringLiteral("rHof.0001"));
+    aendern(rhof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (777, 'eigen', 1)"));
+    const QByteArray vorher = w.inhalt(rhof);
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
+    w.ruecksichern(QDir(w.ziel).filePath(QStringLiteral("Hof.0001")), true,
+                   QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
+    QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(w.inhalt(rhof), vorher);
 }
 
 void tst_sicherung::ungueltigerName()
