@@ -99,6 +99,8 @@ private slots:
     void neinAendertNichts();
     void arbeitskopieLaesstAndereBetriebe();
     void ungueltigerName();
+    void dateiwahl_data();
+    void dateiwahl();
     void zielwahl();
 };
 
@@ -327,6 +329,45 @@ void tst_sicherung::ungueltigerName()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine gültige Datensicherung"));
     frm.cmdok_Click();
     QCOMPARE(frm.Fehler, 1);
+}
+
+void tst_sicherung::dateiwahl_data()
+{
+    QTest::addColumn<QString>("wahl");
+    QTest::addColumn<QString>("danach");
+    QTest::addColumn<bool>("meldung");
+    QTest::newRow("archive") << "/usb/Hof0001.ZIP"
+                             << "/usb/Hof0001.ZIP" << false;
+    QTest::newRow("archive, small letters") << "/usb/hof0001.zip"
+                                            << "/usb/hof0001.zip" << false;
+    QTest::newRow("plant copy") << " /usb/Hof.0001 "
+                                << "/usb/Hof.0001" << false;
+    QTest::newRow("template") << "/usb/Stammdaten allgemein.0000"
+                              << "/usb/Stammdaten allgemein.0000" << false;
+    QTest::newRow("another year") << "/usb/Hof.0002"
+                                  << "" << true;
+    QTest::newRow("another file") << "/usb/Hof.txt"
+                                  << "" << true;
+    QTest::newRow("cancelled") << ""
+                               << "A:" << true;
+}
+
+void tst_sicherung::dateiwahl()
+{
+    QFETCH(QString, wahl);
+    QFETCH(QString, danach);
+    QFETCH(bool, meldung);
+    Welt w;
+    rsichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(QStringLiteral("A:"));
+    w.env.dialogs().expectOpenFile(wahl);
+    if (meldung)
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                      QStringLiteral("Sie haben keine gültige Datenbank festgelegt!\n\n"
+                                                     "Die Datenbank muss eine Endung .0001 oder .zip haben."));
+    frm.cmdpfad_Click();
+    QCOMPARE(frm.txtpfad->text(), danach);
 }
 
 void tst_sicherung::zielwahl()
