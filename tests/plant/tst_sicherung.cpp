@@ -125,11 +125,15 @@ void tst_sicherung::hinUndZurueck()
 
     aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
     QCOMPARE(w.einheiten(), 1);
-    // The open plant is restored over its own file.
+    // The open plant is restored over its own file, which keeps its rights (a shared folder).
     QVERIFY(Betrieb::datenbank().isOpen());
+    const auto rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                        QFile::WriteGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(w.hof, rechte));
     w.ruecksichern(QDir(w.ziel).filePath(datei), true,
                    QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
     QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(QFile::permissions(w.hof), rechte);
     QVERIFY(Betrieb::datenbank().isOpen());
     // The working copy of an archive stays, that of a copy goes; no temporary file is left.
     QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("r") + datei)), zip);
