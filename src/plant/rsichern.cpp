@@ -195,7 +195,21 @@ void rsichern::cmdok_Click()
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
     Fehler = 0;
-    ruecksicherung(n.arbeitskopie);
+    // A database copy comes in under a name of our own: "r" + its name can be another plant of
+    // the data folder ("rHof.0001" beside "Hof.0001"), which the copy would overwrite.
+    QTemporaryFile eingang(QDir(gl.Datenpfad).filePath(QStringLiteral("fermo-ruecksicherung-XXXXXX")));
+    QString arbeitskopie = n.arbeitskopie;
+    if (!n.archiv) {
+        if (eingang.open()) {
+            eingang.close();
+            arbeitskopie = QFileInfo(eingang.fileName()).fileName();
+        } else {
+            dateiFehler({Nummer::PfadZugriffsfehler, eingang.errorString()},
+                        QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
+        }
+    }
+    if (Fehler == 0)
+        ruecksicherung(arbeitskopie);
     if (Fehler == 0) {
         if (n.archiv) {
             if (const Sicherung::Fehler f = expandieren(n.arbeitskopie)) {
@@ -206,7 +220,7 @@ void rsichern::cmdok_Click()
                 return;
             }
         } else {
-            kopieren(n.arbeitskopie);
+            kopieren(arbeitskopie);
         }
     }
     laufEnde();

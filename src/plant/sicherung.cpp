@@ -348,6 +348,9 @@ Fehler ersetzen(const QString &neu, const QString &ziel)
     if (const auto &h = commonHooks().reportVerbindungenSchliessen)
         h();
     Db::closeAllOn(ziel);
+    // The plant keeps the rights it had: other users of a shared data folder must still open it.
+    if (QFileInfo::exists(ziel))
+        QFile::setPermissions(neu, QFile::permissions(ziel));
     if (std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(ziel).constData()) != 0) {
         const int e = errno;
         return {e == ENOSPC                 ? Nummer::FestplatteVoll

@@ -113,8 +113,8 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
 // it has the table Betrieb2.
 Fehler datenbankPruefen(const QString &datei);
 
-// Puts `neu` (a checked file in the same folder) in place of `ziel` in one step. Every
-// connection on `ziel` is closed first.
+// Puts `neu` (a checked file in the same folder) in place of `ziel` in one step, with the rights
+// of `ziel`. Every connection on `ziel` is closed first.
 Fehler ersetzen(const QString &neu, const QString &ziel);
 
 // --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------

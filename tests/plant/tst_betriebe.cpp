@@ -87,6 +87,7 @@ private slots:
     void neuerName_data();
     void neuerName();
     void neuerBetrieb();
+    void neuerBetriebAusArbeitskreis();
     void datenpfadWechsel();
     void datenpfadNichtBeschreibbar();
     void datenpfadOhneBetriebe();
@@ -357,6 +358,39 @@ void tst_betriebe::neuerBetrieb()
     QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof Berger"));
     QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
              QStringLiteral("Hof Berger.0001"));
+}
+
+void tst_betriebe::neuerBetriebAusArbeitskreis()
+{
+    Welt w;
+    for (const auto &[name, telefon] :
+         {std::pair{"Arbeitskreis Nord.0000", "111"}, std::pair{"arbeitskreis Sued.0000", "222"}}) {
+        const QString pfad = anlegen(w.env.programDir(), QString::fromUtf8(name));
+        aendern(pfad, QStringLiteral("UPDATE Betrieb1 SET Telefon = ?"), {QString::fromUtf8(telefon)});
+    }
+    Betriebe &frm = w.laden();
+    Betriebeneu neu(&frm);
+    QVERIFY(neu.Form_Load());
+    QCOMPARE(neu.lstbetriebe->count(), 2);
+
+    // A template that is not there: nothing is created and the open plant stays.
+    neu.txtname->setText(QStringLiteral("Oberhof"));
+    neu.opt2->setChecked(true);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Der neue Betrieb kann nicht angelegt werden."));
+    neu.cmdok_Click();
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+    QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"))));
+    QCOMPARE(neu.result(), 0);
+
+    // The chosen working group's template is copied.
+    neu.opt3->setChecked(true);
+    for (int i = 0; i < neu.lstbetriebe->count(); ++i)
+        if (neu.lstbetriebe->item(i)->text().trimmed() == u"arbeitskreis Sued")
+            neu.lstbetriebe->setCurrentRow(i);
+    neu.cmdok_Click();
+    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"));
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("222"));
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Oberhof.0001"));
 }
 
 void tst_betriebe::datenpfadWechsel()

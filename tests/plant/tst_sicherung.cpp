@@ -97,7 +97,10 @@ private slots:
     void fremdesArchivWirdAbgelehnt();
     void keineDatenbankWirdAbgelehnt();
     void neinAendertNichts();
+    void arbeitskopieLaesstAndereBetriebe();
     void ungueltigerName();
+    void dateiwahl_data();
+    void dateiwahl();
     void zielwahl();
 };
 
@@ -122,11 +125,15 @@ void tst_sicherung::hinUndZurueck()
 
     aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
     QCOMPARE(w.einheiten(), 1);
-    // The open plant is restored over its own file.
+    // The open plant is restored over its own file, which keeps its rights (a shared folder).
     QVERIFY(Betrieb::datenbank().isOpen());
+    const auto rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                        QFile::WriteGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(w.hof, rechte));
     w.ruecksichern(QDir(w.ziel).filePath(datei), true,
                    QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
     QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(QFile::permissions(w.hof), rechte);
     QVERIFY(Betrieb::datenbank().isOpen());
     // The working copy of an archive stays, that of a copy goes; no temporary file is left.
     QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("r") + datei)), zip);
@@ -302,6 +309,21 @@ void tst_sicherung::neinAendertNichts()
              3);
 }
 
+void tst_sicherung::arbeitskopieLaesstAndereBetriebe()
+{
+    Welt w;
+    w.sichernNach(w.ziel, false, QStringLiteral("ordnungsgemäß gesichert"));
+    // A plant whose name is that of the restore's working copy.
+    const QString rhof = anlegen(w.env.dataDir(), QStringLiteral("rHof.0001"));
+    aendern(rhof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (777, 'eigen', 1)"));
+    const QByteArray vorher = w.inhalt(rhof);
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
+    w.ruecksichern(QDir(w.ziel).filePath(QStringLiteral("Hof.0001")), true,
+                   QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
+    QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(w.inhalt(rhof), vorher);
+}
+
 void tst_sicherung::ungueltigerName()
 {
     Welt w;
@@ -311,6 +333,45 @@ void tst_sicherung::ungueltigerName()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine gültige Datensicherung"));
     frm.cmdok_Click();
     QCOMPARE(frm.Fehler, 1);
+}
+
+void tst_sicherung::dateiwahl_data()
+{
+    QTest::addColumn<QString>("wahl");
+    QTest::addColumn<QString>("danach");
+    QTest::addColumn<bool>("meldung");
+    QTest::newRow("archive") << "/usb/Hof0001.ZIP"
+                             << "/usb/Hof0001.ZIP" << false;
+    QTest::newRow("archive, small letters") << "/usb/hof0001.zip"
+                                            << "/usb/hof0001.zip" << false;
+    QTest::newRow("plant copy") << " /usb/Hof.0001 "
+                                << "/usb/Hof.0001" << false;
+    QTest::newRow("template") << "/usb/Stammdaten allgemein.0000"
+                              << "/usb/Stammdaten allgemein.0000" << false;
+    QTest::newRow("another year") << "/usb/Hof.0002"
+                                  << "" << true;
+    QTest::newRow("another file") << "/usb/Hof.txt"
+                                  << "" << true;
+    QTest::newRow("cancelled") << ""
+                               << "A:" << true;
+}
+
+void tst_sicherung::dateiwahl()
+{
+    QFETCH(QString, wahl);
+    QFETCH(QString, danach);
+    QFETCH(bool, meldung);
+    Welt w;
+    rsichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(QStringLiteral("A:"));
+    w.env.dialogs().expectOpenFile(wahl);
+    if (meldung)
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                      QStringLiteral("Sie haben keine gültige Datenbank festgelegt!\n\n"
+                                                     "Die Datenbank muss eine Endung .0001 oder .zip haben."));
+    frm.cmdpfad_Click();
+    QCOMPARE(frm.txtpfad->text(), danach);
 }
 
 void tst_sicherung::zielwahl()
