@@ -481,6 +481,9 @@ private slots:
             << 72 << head.arg("7", "1") + head.arg("25", "2")
             << "SELECT Lagerbewegung, FormularName1, FormularName3 FROM Vorgänge"
             << "1,NULL,NULL;1,NULL,NULL";
+        QTest::newRow("73 without heads no built-in VAT rate is needed") << 73 << "UPDATE Steuersätze SET aktiv = 0"
+                                                                         << "SELECT count(*) FROM Vorgänge"
+                                                                         << "0";
         QTest::newRow("73 VAT breakdown")
             << 73 << "UPDATE Steuersätze SET Nummer = 5 WHERE aktiv = -1; " + head.arg("7", "1")
             << "SELECT cur(Bemessungsgrundlage1 + Bemessungsgrundlage4 + UstWert1 + UstWert4 + ZwSumme1 + ZwSumme2 + "
@@ -572,19 +575,71 @@ private slots:
     }
 
     // A plant between 42 and 88 runs only its remaining steps, through the driver, and stores
-    // both versions.
+    // both versions. The fixture sets values that an earlier step would have written.
+    void runsOnlyTheRemainingSteps_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("42: every step") << 42 << ""
+                                        << "0,30,0,1,nicht zuge";
+        QTest::newRow("60") << 60 << "UPDATE Betrieb2 SET JournalTag = 5; UPDATE Grafiken SET Periodenr = 7"
+                            << "5,7,0,1,nicht zuge";
+        QTest::newRow("88: the last step only") << 88 << "UPDATE Artikel SET VerrechnungTM = 3, Strichstärkesoll = 9"
+                                                << "0,30,3,9,nicht zuge";
+    }
     void runsOnlyTheRemainingSteps()
     {
-        openPlantAt(60);
-        exec("UPDATE Betrieb2 SET JournalTag = 5"); // step 46 would write 0
-        exec("UPDATE Grafiken SET Periodenr = 7");  // step 59 would write 30
+        QFETCH(int, start);
+        QFETCH(QString, fixture);
+        QFETCH(QString, expected);
+        openPlantAt(start);
+        for (const QString &sql : fixture.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            exec(sql);
         QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
         QCOMPARE(stored(), 89);
-        QCOMPARE(rows("SELECT JournalTag, programmversion1, programmversion2, programmversion3 FROM Betrieb2"),
-                 QString("5,1,2,3"));
-        QCOMPARE(rows("SELECT Periodenr FROM Grafiken"), QString("7"));
-        QCOMPARE(rows("SELECT VerrechnungTM, Kurzbezeichnung FROM Artikel"), QString("0,nicht zuge"));
+        QCOMPARE(rows("SELECT programmversion1, programmversion2, programmversion3 FROM Betrieb2"), QString("1,2,3"));
+        QCOMPARE(rows("SELECT JournalTag, Periodenr, VerrechnungTM, Strichstärkesoll, Kurzbezeichnung FROM Betrieb2, "
+                      "Grafiken, Artikel"),
+                 expected);
         QCOMPARE(env->dialogs().shown().size(), 0);
+    }
+
+    // After step 88 the relations of the steps refuse a reference to no row and take an empty one.
+    void relationsAreEnforced_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("driver of a weighing") << "INSERT INTO Wiegungen (nummer, Fahrer) VALUES (1, %1)";
+        QTest::newRow("storage place of a weighing") << "INSERT INTO Wiegungen (nummer, Lagerstelle) VALUES (1, %1)";
+        for (int i = 1; i <= 4; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("VAT slot %1 of a head").arg(i)))
+                << QStringLiteral("INSERT INTO Vorgänge (Art, nummer, UstLn%1) VALUES (7, 1, %2)").arg(i).arg("%1");
+        QTest::newRow("employee of a vehicle")
+            << "INSERT INTO Fahrzeuge (Nummer, Aktiv, Mitarbeiter) VALUES (9, 0, %1)";
+    }
+    void relationsAreEnforced()
+    {
+        QFETCH(QString, insert);
+        openPlantAt(89);
+        QCOMPARE(Db::exec(db(), insert.arg("4711")).kind, DbError::Kind::ForeignKey);
+        QVERIFY(!Db::exec(db(), insert.arg("NULL")));
+    }
+
+    // Of several relations from the forms to the form slots, step 77 drops the last one made.
+    void step77DropsTheLastMatchingRelation()
+    {
+        openPlantAt(77);
+        {
+            Schema::Transaction tx(db());
+            QVERIFY(!Schema::apply(
+                db(), Schema::Change::createRelation(Schema::Relation{"ZweiteFormulare", "Formulare", "Lnummer",
+                                                                      "Einstellungformulare", "formular"})));
+            QVERIFY(!tx.commit());
+        }
+        const QStringList before = Schema::relationsBetween(db(), "Formulare", "Einstellungformulare");
+        QCOMPARE(before.size(), 2);
+        QVERIFY(!Upgrade::runChain(db(), 78));
+        QCOMPARE(Schema::relationsBetween(db(), "Formulare", "Einstellungformulare"), QStringList{before.first()});
     }
 
     // A failing step shows the message of its version and ends the program; the plant keeps
