@@ -18,7 +18,7 @@ using Upgrade::Step;
 
 namespace {
 
-using Values = QList<std::pair<QString, QVariant>>;
+using Upgrade::Values;
 
 const QString Lnummer = QStringLiteral("Lnummer");
 
@@ -29,14 +29,6 @@ Field textField(const QString &name, int size, bool allowZeroLength)
     return text(name, size, allowZeroLength);
 }
 
-Values valuesOf(const QStringList &fields, const QVariant &v)
-{
-    Values out;
-    for (const QString &f : fields)
-        out << std::pair{f, v};
-    return out;
-}
-
 QList<Field> integers(const QStringList &names)
 {
     QList<Field> out;
@@ -45,29 +37,10 @@ QList<Field> integers(const QStringList &names)
     return out;
 }
 
-QStringList namesOf(const QList<Field> &fields)
-{
-    QStringList out;
-    for (const Field &f : fields)
-        out << f.name;
-    return out;
-}
-
-Upgrade::RowPass fill(const QString &table, const Values &values)
-{
-    return [table, values](const QSqlDatabase &db) { return Upgrade::setAll(db, table, values); };
-}
-
 // Fields added to one table, then every row set to the values.
 Step addAndFill(int number, const QString &table, const QList<Field> &fields, const Values &values = {})
 {
-    return Step{number, addFields(table, fields), values.isEmpty() ? Upgrade::RowPass{} : fill(table, values)};
-}
-
-// The old engine's errors that a row pass can meet.
-DbError noCurrentRecord(const QString &what)
-{
-    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(what));
+    return Step{number, addFields(table, fields), values.isEmpty() ? Upgrade::RowPass{} : Upgrade::fill(table, values)};
 }
 
 // A look-up by an empty value: the old query text ended after its equals sign.
@@ -146,14 +119,9 @@ DbError lookUp(const QSqlDatabase &db, const QString &table, const QString &fiel
             rows, {value}))
         return e;
     if (rows.isEmpty())
-        return noCurrentRecord(QStringLiteral("%1 %2 = %3").arg(table, field, value.toString()));
+        return Upgrade::noRow(QStringLiteral("%1 %2 = %3").arg(table, field, value.toString()));
     out = rows.first();
     return {};
-}
-
-bool hasRows(const QSqlDatabase &db, const QString &table)
-{
-    return Upgrade::firstKey(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(table))).has_value();
 }
 
 QVariant money(const Currency &c)
@@ -278,7 +246,7 @@ Step step49()
                               longField(QStringLiteral("IDWaage")),
                               currency(QStringLiteral("Nettogewicht"))};
     return Step{49, addFields(table, fields), [](const QSqlDatabase &db) {
-                    if (!hasRows(db, QStringLiteral("Wiegungen")))
+                    if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
                         return DbError{};
                     // Every weighing gets the built-in storage place, the one numbered 0.
                     QSqlRecord storage;
@@ -467,7 +435,7 @@ Step step68()
                         QStringLiteral("SELECT Lnummer FROM Kunden WHERE kürzel = '0' ORDER BY rowid LIMIT 1");
                     const auto replacement = Upgrade::firstKey(db, sql);
                     if (!replacement)
-                        return noCurrentRecord(QStringLiteral("Kunden kürzel = '0'"));
+                        return Upgrade::noRow(QStringLiteral("Kunden kürzel = '0'"));
                     return Db::exec(db,
                                     QStringLiteral("UPDATE Kunden SET Mitarbeiter = ? WHERE Mitarbeiter IS NULL OR "
                                                    "Mitarbeiter NOT IN (SELECT Lnummer FROM Kunden)"),
@@ -479,22 +447,19 @@ Step step68()
 
 Step step73()
 {
-    QList<Field> fields;
-    for (const char *prefix : {"Bemessungsgrundlage", "UstWert"})
-        for (int i = 1; i <= 4; ++i)
-            fields << currency(QString::fromUtf8(prefix) + QString::number(i));
-    for (int i = 1; i <= 4; ++i)
-        fields << longField(QStringLiteral("UstLn%1").arg(i));
+    QList<Field> fields = numbered(QStringLiteral("Bemessungsgrundlage"), 1, 4, currency) +
+                          numbered(QStringLiteral("UstWert"), 1, 4, currency) +
+                          numbered(QStringLiteral("UstLn"), 1, 4, longField);
     for (const char *name : {"ZwSumme1", "ZwSumme2", "WertRabatt1", "WertRabatt2", "EndSumme"})
         fields << currency(QString::fromUtf8(name));
     return Step{73, addFields(QStringLiteral("Vorgänge"), fields), [fields](const QSqlDatabase &db) {
-                    if (!hasRows(db, QStringLiteral("Vorgänge")))
+                    if (!Upgrade::hasRows(db, QStringLiteral("Vorgänge")))
                         return DbError{};
                     const auto builtIn = Upgrade::firstKey(
                         db,
                         QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE aktiv = -1 ORDER BY rowid LIMIT 1"));
                     if (!builtIn)
-                        return noCurrentRecord(QStringLiteral("Steuersätze aktiv = -1"));
+                        return Upgrade::noRow(QStringLiteral("Steuersätze aktiv = -1"));
                     Values v;
                     for (const Field &f : fields)
                         v << std::pair{f.name, f.type == Type::Long ? QVariant(*builtIn) : QVariant(0)};
@@ -510,7 +475,7 @@ Step step76()
                                integer(QStringLiteral("Mahntage2")),   integer(QStringLiteral("Mahntage3"))};
     return addAndFill(76, QStringLiteral("Zahlungsziele"),
                       QList<Field>{textField(QStringLiteral("Text"), 100, true)} + numbers,
-                      valuesOf(namesOf(numbers), 0));
+                      Upgrade::valuesOf(numbers, 0));
 }
 
 // --- steps 77 to 82: form formSlots, form fields of addresses, employee of vehicles ---------------
@@ -575,7 +540,10 @@ Step step79()
     drops << Change::dropRelation(QStringLiteral("FormulareKunden"));
     for (int i = 1; i <= 7; ++i)
         drops << Change::dropRelation(QStringLiteral("FormulareKunden%1").arg(i));
-    return Step{79, drops, fill(QStringLiteral("Kunden"), valuesOf(addressForms(), 0))};
+    Values zeros;
+    for (const QString &f : addressForms())
+        zeros << std::pair{f, QVariant(0)};
+    return Step{79, drops, Upgrade::fill(QStringLiteral("Kunden"), zeros)};
 }
 
 Step step80()

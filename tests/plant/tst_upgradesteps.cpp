@@ -55,6 +55,51 @@ private slots:
         env.reset();
     }
 
+    // The base: every table the templates bring, with as many fields as its owners give it less
+    // what the chain adds, and the built-in rows that the steps look up.
+    void baseStructure_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("rows");
+        const QList<std::tuple<const char *, int, int>> counts{
+            {"Betrieb1", 39, 1},        {"Betrieb2", 18, 1},
+            {"Kunden", 51, 1},          {"Adressen", 27, 0},
+            {"Artikel", 41, 1},         {"Preise", 8, 0},
+            {"Artikelgruppen", 6, 1},   {"Steuertabellen", 14, 0},
+            {"Steuergruppen", 6, 1},    {"Steuersätze", 7, 1},
+            {"Zahlungsziele", 6, 1},    {"Gebinde", 6, 1},
+            {"Kostenstellen", 6, 1},    {"Kundengruppen", 6, 1},
+            {"Einheiten", 8, 1},        {"Bankverbindungen", 6, 1},
+            {"Lagerstellen", 7, 1},     {"Vorgänge", 54, 0},
+            {"Bewegungen", 38, 0},      {"Formulare", 7, 1},
+            {"Wiegungen", 37, 0},       {"Gewichte", 10, 0},
+            {"MesswerteWaage", 7, 0},   {"EinstellungenWaage", 47, 1},
+            {"Einstellungen", 10, 1},   {"Einstellungformulare", 5, 24},
+            {"Fahrzeuge", 13, 1},       {"Schläge", 9, 1},
+            {"Mitarbeiter", 6, 1},      {"Preislisten", 7, 1},
+            {"Saisonen", 6, 1},         {"Qualitätskriterien", 6, 1},
+            {"Standorte", 6, 1},        {"Touren", 6, 1},
+            {"Zeiträume", 6, 1},        {"Zuordnungen", 6, 1},
+            {"Staaten", 7, 1},          {"Länder", 7, 1},
+            {"Bezirke", 7, 1},          {"Eigentümer", 6, 1},
+            {"MesswerteStunde", 23, 0}, {"MesswerteTag", 22, 0}};
+        for (const auto &[t, n, r] : counts)
+            QTest::newRow(t) << QString(t) << n << r;
+    }
+    void baseStructure()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, fields);
+        QFETCH(int, rows);
+        plantAt(0);
+        QCOMPARE(Schema::tableNames(db()).size(), 42);
+        const auto t = Schema::readTable(db(), table);
+        QVERIFY(t);
+        QCOMPARE(t->fields.size(), fields);
+        QCOMPARE(value("SELECT count(*) FROM \"" + table + "\""), QString::number(rows));
+    }
+
     // Fields the steps add or create, as version 42 has them.
     void structureAtVersion42_data()
     {
