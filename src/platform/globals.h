@@ -17,6 +17,8 @@ struct Globals
     QString MeldungTitel2;
     QString MeldungTitel3;
     QString MeldungTitel5;
+    // `Lnummer` of the open plant's built-in article (`Artikel` with `aktiv` -1); 0 until set.
+    qlonglong StdLNrArtikel = 0;
 };
 
 Globals &g();
