@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <functional>
+
 using namespace Schema;
 using Upgrade::Step;
 
@@ -167,7 +169,8 @@ DbError insertBuiltIn(const QSqlDatabase &db, const QString &table, const Values
     return insert(db, table, v + more, key);
 }
 
-// Every row of `table` gets `values`; when the table has rows, `key` must have been found first.
+// Every row of `table` gets the values made from the key of the first row of `keyTable` that
+// matches `keyWhere`. That row is looked for only when the table has rows, and must exist then.
 DbError setAllNaming(const QSqlDatabase &db, const QString &table, const QString &keyTable, const QString &keyWhere,
                      const std::function<Values(qlonglong)> &values)
 {
