@@ -8,7 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+class TransactionGuard;
 
 // The plant database's structure in the terms of the old engine (tables, typed fields, indexes,
 // named relations), applied to SQLite.
@@ -152,7 +155,8 @@ Change relate(const QString &table, const QString &foreignTable, const QString &
 
 // Runs structure changes on a connection: foreign keys off, one transaction, a full foreign key
 // check before the commit, foreign keys on again. Must begin outside any transaction (SQLite
-// ignores the foreign-key switch inside one); everything applied through it is one change.
+// ignores the foreign-key switch inside one); everything applied through it is one change. It is
+// a `TransactionGuard` underneath, so guards that helpers open inside it join it.
 class Transaction
 {
 public:
@@ -167,6 +171,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    std::unique_ptr<TransactionGuard> m_guard;
     bool m_active = false;
     DbError m_beginError;
 };

@@ -20,24 +20,33 @@
 // Plugging in a stretch of steps (steps 42-88 as `DatenbankAnpassen2`, and so on): add the file
 // src/plant/upgradesteps<F>.cpp, F being the stretch's first step, that defines
 //
-//     void registerUpgradeSteps<F>(Upgrade::Registry &registry)
+//     void registerUpgradeSteps42(Upgrade::Registry &registry)
 //     {
 //         Upgrade::Stretch s;
 //         s.procedure = QStringLiteral("DatenbankAnpassen2");
 //         s.first = 42;
 //         s.last = 88;
-//         s.steps = { Upgrade::Step{42, {...changes...}, rowPass42}, ... };
+//         s.steps << Upgrade::Step(42, Schema::addFields("Wiegungen", {...}), rowPass42)
+//                 << Upgrade::Step(43, {Schema::relate("Kunden", "Wiegungen", "Fahrer")});
+//         // A step that stores only the structure version passes storesProgramVersion = false;
+//         // one that moves values through a temporary field puts the later changes in
+//         // structureAfter.
 //         // s.onFailure: the stretch's own failure handling; when empty, every failure gives the
 //         // general upgrade message and ends the program (`Upgrade::generalFailure`).
 //         registry.add(s);
 //     }
 //
-// The build finds every such file and calls its function when the chain is first used; nothing
-// else needs to change. `DatenbankAnpassen1` runs the stretches in the order of their first step,
-// which is the hand-over from one procedure to the next.
+// The build finds every such file (CMake globs src/plant/upgradesteps*.cpp and generates the
+// calls), so nothing else needs to change. The driver runs the stretches in the order of their
+// first step, which is the hand-over from one procedure to the next. A row pass gets the plant
+// connection inside the step's transaction; it returns the first error, which fails the step
+// (use `Upgrade::setAll` for "every row gets ..." and `Upgrade::firstKey` for "the first row
+// that ... returns"; a look-up that finds no row where the old row pass needed one is an error,
+// code 3021).
 //
-// Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k)`:
-// the base structure and its rows (version 0), then the real chain up to version k.
+// Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k,
+// connectionName)`: the base structure and its rows (version 0), then the real chain up to
+// version k; `Upgrade::runChain(db, k2)` then runs the steps up to version k2 without messages.
 namespace Upgrade {
 
 struct ProgramVersion

@@ -66,11 +66,31 @@ Table catalogue(const QString &name, const QList<Field> &fields)
     return keyedTable(name, fields);
 }
 
-const QString CurrencyZero = QStringLiteral("0");
-
 QList<Field> measuredValues21to50()
 {
     return numbered(QStringLiteral("Messwert"), 21, 50, currency);
+}
+
+bool hasRows(const QSqlDatabase &db, const QString &table)
+{
+    return Upgrade::firstKey(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table))).value_or(0) > 0;
+}
+
+// Every row of `table` gets `field` := the key that `lookup` finds first; a table without rows is
+// left alone, and rows without a row to refer to are the failure of the old look-up.
+DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QList<QString> &fields, const QString &lookup,
+                   const QList<std::pair<QString, QVariant>> &more = {})
+{
+    if (!hasRows(db, table))
+        return {};
+    const auto key = Upgrade::firstKey(db, lookup);
+    if (!key)
+        return noRow(lookup);
+    QList<std::pair<QString, QVariant>> values;
+    for (const QString &f : fields)
+        values << std::pair{f, *key};
+    values << more;
+    return Upgrade::setAll(db, table, values);
 }
 
 // --- steps 0 to 16 ---------------------------------------------------------------------------
@@ -204,6 +224,185 @@ Step builtInRow(int number, const QString &table)
         }};
 }
 
+// --- steps 17 to 41 --------------------------------------------------------------------------
+
+Step step17()
+{
+    return Step{17,
+                {Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Wartungsarbeit"))),
+                 Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Fahrzeug"))),
+                 Change::addField(QStringLiteral("Vorgänge"), currency(QStringLiteral("Bh")))},
+                [](const QSqlDatabase &db) {
+                    if (DbError e = pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Wartungsarbeit")},
+                                               QStringLiteral("SELECT Lnummer FROM Wartungsarbeit WHERE Aktiv = -1 "
+                                                              "ORDER BY nummer, Lnummer LIMIT 1")))
+                        return e;
+                    return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Fahrzeug")},
+                                      QStringLiteral("SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1 ORDER BY nummer, "
+                                                     "Lnummer LIMIT 1"),
+                                      {{"Bh", 0}});
+                }};
+}
+
+Step step20()
+{
+    return Step{
+        20,
+        {Change::createTable(catalogue(
+            QStringLiteral("Grafiken"),
+            QList<Field>{integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
+                         integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 60)} +
+                numbered(QStringLiteral("Wert"), 1, 10, longField) + QList<Field>{memo(QStringLiteral("Anmerkung"))}))},
+        [](const QSqlDatabase &db) {
+            const QString lookup =
+                QStringLiteral("SELECT Lnummer FROM Messwerte WHERE Aktiv = -1 ORDER BY nummer, Lnummer LIMIT 1");
+            const auto value = Upgrade::firstKey(db, lookup);
+            if (!value)
+                return noRow(lookup);
+            QList<std::pair<QString, QVariant>> row{
+                {"Status", 0}, {"Aktiv", -1}, {"Nummer", 0}, {"Bezeichnung", QStringLiteral("nicht zugeordnet")}};
+            for (int i = 1; i <= 10; ++i)
+                row << std::pair{QStringLiteral("Wert%1").arg(i), QVariant(*value)};
+            return insertRow(db, QStringLiteral("Grafiken"), row);
+        }};
+}
+
+Step step21()
+{
+    QList<Change> relations;
+    for (int i = 1; i <= 10; ++i)
+        relations << relate(QStringLiteral("Messwerte"), QStringLiteral("Grafiken"), QStringLiteral("Wert%1").arg(i),
+                            QString::number(i));
+    return Step{21, relations};
+}
+
+Step step22()
+{
+    // Rows whose date is the number -1 or 1; the old pass deleted at most the first two.
+    return Step{22, {}, [](const QSqlDatabase &db) {
+                    return Db::exec(db, QStringLiteral("DELETE FROM MesswerteStunde WHERE Lnummer IN (SELECT Lnummer "
+                                                       "FROM MesswerteStunde WHERE substr(Datum, 1, 4) IN ('-1', '1') "
+                                                       "ORDER BY Lnummer LIMIT 2)"));
+                }};
+}
+
+Step step23()
+{
+    return Step{23,
+                {Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Zapfsäule")))},
+                [](const QSqlDatabase &db) {
+                    return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Zapfsäule")},
+                                      QStringLiteral("SELECT Lnummer FROM Zapfsäulen WHERE Aktiv = -1 ORDER BY "
+                                                     "kürzel, Lnummer LIMIT 1"));
+                }};
+}
+
+Step step31()
+{
+    // The relations from the owners table are found by their tables; the last one listed wins.
+    return Step{31, {}, [](const QSqlDatabase &db) {
+                    QStringList names;
+                    for (const char *foreign : {"Schläge", "Fahrzeuge"}) {
+                        QString name;
+                        for (const Relation &r : readRelations(db))
+                            if (r.table == QStringLiteral("Eigentümer") && r.foreignTable == QString::fromUtf8(foreign))
+                                name = r.name;
+                        names << name;
+                    }
+                    for (const QString &name : names)
+                        if (DbError e = apply(db, Change::dropRelation(name)))
+                            return e;
+                    return DbError{};
+                }};
+}
+
+// Steps 32, 33 and 36: every row of `table` refers to the built-in address in `field`.
+Step toBuiltInAddress(int number, const QString &table, const QString &field, const QList<Change> &structure = {})
+{
+    return Step{number, structure, [table, field](const QSqlDatabase &db) {
+                    const auto address = Upgrade::firstKey(
+                        db, QStringLiteral("SELECT Lnummer FROM Kunden WHERE aktiv = -1 ORDER BY Lnummer LIMIT 1"));
+                    if (!address)
+                        return DbError{};
+                    return Upgrade::setAll(db, table, {{field, *address}});
+                }};
+}
+
+QList<Step> steps17to41()
+{
+    QList<Step> s;
+    s << step17();
+    s << Step{18, {relate(QStringLiteral("Fahrzeuge"), QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"))}};
+    s << Step{19,
+              {relate(QStringLiteral("Wartungsarbeit"), QStringLiteral("Vorgänge"), QStringLiteral("Wartungsarbeit"))}};
+    s << step20() << step21() << step22() << step23();
+    s << Step{24,
+              {Change::createRelation(Relation{QStringLiteral("ZapfsäuleVorgänge"), QStringLiteral("Zapfsäulen"),
+                                               Lnummer, QStringLiteral("Vorgänge"), QStringLiteral("Zapfsäule")})}};
+    {
+        const QString table = QStringLiteral("Einstellungen");
+        s << Step{25,
+                  {Change::addField(table, integer(QStringLiteral("FeroviaVerwenden"))),
+                   Change::addField(table, integer(QStringLiteral("TalvikBildErstellen"))),
+                   Change::addField(table, t(QStringLiteral("TalvikBildPfad"), 200))},
+                  fill(table, {{"FeroviaVerwenden", 0}, {"TalvikBildErstellen", 0}, {"TalvikBildPfad", QString("")}})};
+    }
+    const auto oneField = [](int number, const char *table, const Field &f) {
+        const QString tbl = QString::fromUtf8(table);
+        return Step{number, {Change::addField(tbl, f)}, fill(tbl, {{f.name, 0}})};
+    };
+    s << oneField(26, "Schläge", currency(QStringLiteral("Fahrzeit")));
+    s << oneField(27, "Artikel", currency(QStringLiteral("TM")));
+    s << oneField(28, "Bewegungen", currency(QStringLiteral("TM")));
+    s << oneField(29, "Artikel", integer(QStringLiteral("Zusatzkomponente")));
+    s << oneField(30, "Wiegungen", currency(QStringLiteral("TM")));
+    s << step31();
+    s << toBuiltInAddress(32, QStringLiteral("Schläge"), QStringLiteral("Eigentümer"));
+    s << toBuiltInAddress(33, QStringLiteral("Fahrzeuge"), QStringLiteral("Eigentümer"));
+    s << Step{34,
+              {Change::createRelation(Relation{QStringLiteral("KundenSchläge"), QStringLiteral("Kunden"), Lnummer,
+                                               QStringLiteral("Schläge"), QStringLiteral("Eigentümer")}),
+               Change::createRelation(Relation{QStringLiteral("KundenFahrzeuge"), QStringLiteral("Kunden"), Lnummer,
+                                               QStringLiteral("Fahrzeuge"), QStringLiteral("Eigentümer")})}};
+    s << oneField(35, "Kunden", integer(QStringLiteral("ZuordnungEigentuemer")));
+    s << toBuiltInAddress(36, QStringLiteral("Fahrzeuge"), QStringLiteral("Mitarbeiter"),
+                          {Change::addField(QStringLiteral("Fahrzeuge"), integer(QStringLiteral("Mitarbeiter")))});
+    {
+        const QList<Field> f = numbered(QStringLiteral("FarbeMesswert"), 1, 10, longField) +
+                               numbered(QStringLiteral("Sollwert"), 1, 10, integer) +
+                               numbered(QStringLiteral("FarbeSollwert"), 1, 10, longField);
+        s << Step{37, addFields(QStringLiteral("Grafiken"), f), fill(QStringLiteral("Grafiken"), valuesOf(f, 0))};
+    }
+    {
+        const QList<Field> articles = numbered(QStringLiteral("Artikel"), 1, 10, longField);
+        const QList<Field> colours = numbered(QStringLiteral("FarbeArtikel"), 1, 10, longField);
+        const QList<Field> dry = numbered(QStringLiteral("TM"), 1, 10, integer);
+        const QList<Field> all = articles + colours + dry +
+                                 QList<Field>{integer(QStringLiteral("SummeTM")), longField(QStringLiteral("FarbeTM"))};
+        s << Step{38, addFields(QStringLiteral("Grafiken"), all), [=](const QSqlDatabase &db) {
+                      const auto article = Upgrade::firstKey(
+                          db, QStringLiteral("SELECT Lnummer FROM Artikel WHERE aktiv = -1 ORDER BY Lnummer LIMIT 1"));
+                      if (!article)
+                          return DbError{};
+                      auto values = valuesOf(articles, *article) + valuesOf(colours, 255) + valuesOf(dry, 0);
+                      values << std::pair{QStringLiteral("SummeTM"), QVariant(0)}
+                             << std::pair{QStringLiteral("FarbeTM"), QVariant(255)};
+                      return Upgrade::setAll(db, QStringLiteral("Grafiken"), values);
+                  }};
+    }
+    s << Step{39,
+              {Change::addField(QStringLiteral("Grafiken"), integer(QStringLiteral("Perioden"))),
+               Change::addField(QStringLiteral("Grafiken"), integer(QStringLiteral("SummeFM"))),
+               Change::addField(QStringLiteral("Grafiken"), longField(QStringLiteral("FarbeFM")))},
+              fill(QStringLiteral("Grafiken"), {{"Perioden", 0}, {"SummeFM", 0}, {"FarbeFM", 255}})};
+    s << Step{40,
+              {Change::addField(QStringLiteral("Fahrzeuge"), currency(QStringLiteral("FixKostenh"))),
+               Change::addField(QStringLiteral("Fahrzeuge"), currency(QStringLiteral("VariableKostenh")))},
+              fill(QStringLiteral("Fahrzeuge"), {{"FixKostenh", 0}, {"VariableKostenh", 0}})};
+    s << oneField(41, "Kunden", currency(QStringLiteral("Kosten")));
+    return s;
+}
+
 QList<Step> steps()
 {
     QList<Step> s;
@@ -241,6 +440,7 @@ QList<Step> steps()
                                               integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 60),
                                               memo(QStringLiteral("Anmerkung"))}))}};
     s << builtInRow(16, QStringLiteral("Wartungsarbeit"));
+    s << steps17to41();
     return s;
 }
 
