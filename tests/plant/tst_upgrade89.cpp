@@ -4,7 +4,9 @@
 #include "platform/globals.h"
 #include "support/testenvironment.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Steps 89 to 121 of the upgrade chain (`DatenbankAnpassen3`).
@@ -38,13 +40,15 @@ private:
 
     int version() { return Upgrade::storedVersion(db()).value_or(-1); }
 
-    // A plant at `version` (89 to 122), made by the real chain.
+    // A plant at 89, made once by the real chain and copied for each test.
+    QTemporaryDir plant89Dir;
+    QString plant89;
+
+    // A plant at `version` (89 to 122).
     void plantAt(int version)
     {
-        const DbError e = Upgrade::createPlantAtVersion(path, 89, conn);
-        QVERIFY2(!e, qPrintable(e.text));
-        if (this->version() < 89)
-            standInFor89();
+        QVERIFY(QFile::copy(plant89, path));
+        QVERIFY(!Db::openExisting(path, conn));
         runTo(version);
     }
 
@@ -83,6 +87,9 @@ private:
                               "Zahlungsziele", "Zeiträume",     "Zuordnungen",        "Messwerte",
                               "Zapfsäulen",    "Wartungsarbeit"})
             need(QString::fromUtf8(t), catalogue, true);
+        // Step 77 looses the form slots from the report form list.
+        for (const QString &r : relationsBetween(db(), "Formulare", "Einstellungformulare"))
+            changes << Change::dropRelation(r);
         Schema::Transaction tx(db());
         QVERIFY(!apply(db(), changes));
         QVERIFY(!tx.commit());
@@ -150,6 +157,17 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        TestEnvironment environment;
+        plant89 = plant89Dir.filePath("Vorlage.0001");
+        const DbError e = Upgrade::createPlantAtVersion(plant89, 89, conn);
+        QVERIFY2(!e, qPrintable(e.text));
+        if (version() < 89)
+            standInFor89();
+        QCOMPARE(version(), 89);
+        Db::close(conn);
+    }
     void init()
     {
         env = std::make_unique<TestEnvironment>();
