@@ -559,6 +559,14 @@ Field yesNo(const QString &name)
     return make(name, Type::YesNo);
 }
 
+QList<Field> numbered(const QString &prefix, int from, int to, Field (*make)(const QString &))
+{
+    QList<Field> out;
+    for (int i = from; i <= to; ++i)
+        out << make(prefix + QString::number(i));
+    return out;
+}
+
 Table keyedTable(const QString &name, QList<Field> fields)
 {
     fields.prepend(counter());

@@ -107,6 +107,8 @@ Field single(const QString &name);
 Field doubleField(const QString &name);
 Field currency(const QString &name);
 Field yesNo(const QString &name);
+// prefix1 .. prefixN fields of one kind ("Messwert21" to "Messwert50").
+QList<Field> numbered(const QString &prefix, int from, int to, Field (*make)(const QString &));
 // A table with the usual auto-increment key `Lnummer` and its primary index "Lnummer".
 Table keyedTable(const QString &name, QList<Field> fields);
 
