@@ -255,6 +255,40 @@ private slots:
                 "1"};
     }
 
+    // What the new keys, relations and text rules accept and refuse once the stretch has run.
+    void newRulesHold()
+    {
+        plantAt(122);
+        const QList<std::pair<QString, bool>> cases{
+            {"INSERT INTO System (Kunde) VALUES (999999)", false},
+            {"INSERT INTO System (Kunde) VALUES (NULL)", true},
+            {"INSERT INTO System (Benutzername) VALUES ('')", false},
+            {"INSERT INTO System (Kennwort) VALUES (?)", true}, // a stored password form of 200
+            {"UPDATE EinstellungenWaage SET FKalibrierung = 999999", false},
+            {"INSERT INTO Kalibrierungswerte (Kalibrierung) VALUES (999999)", false},
+            {"DELETE FROM Kalibrierung", false},
+            {"INSERT INTO Kalibrierung (Nummer) VALUES (0)", true},
+            {"DELETE FROM Analyseparameter", false},
+            {"INSERT INTO Analyseparameter (Nummer) VALUES (0)", false},
+            {"INSERT INTO Arbeitsbereiche (Nummer) VALUES (0)", false},
+            {"UPDATE Wartungsarbeit SET Mitarbeiter = 999999", false},
+            {"UPDATE Schläge SET Kg = 999999", false},
+            {"INSERT INTO Sorten (Nummer, Kultur) VALUES (5, 999999)", false},
+            {"INSERT INTO Analysen (Nummer, Aparameter10) VALUES (1, 999999)", false},
+            {"INSERT INTO Analysen (Nummer, Anmerkung) VALUES (1, '')", true},
+            {"INSERT INTO Analysen (Nummer, AnalyseBezeichnung) VALUES (1, '')", false},
+            {"INSERT INTO Vertraege (Nummer, Lieferant) VALUES (1, 999999)", false},
+            {"INSERT INTO VertraegeDetails (Sorte, Sortebezeichnung) VALUES (999999, '')", true},
+        };
+        for (const auto &[sql, accepted] : cases) {
+            exec("SAVEPOINT probe");
+            const DbError e = Db::exec(db(), sql, sql.contains('?') ? QVariantList{QString(200, 'x')} : QVariantList{});
+            exec("ROLLBACK TO probe");
+            exec("RELEASE probe");
+            QVERIFY2(!e == accepted, qPrintable(sql + (accepted ? " was refused: " + e.text : " was accepted")));
+        }
+    }
+
     // The rows the steps write, on a plant with rows in the tables they walk.
     void rowPasses()
     {
