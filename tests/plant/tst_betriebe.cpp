@@ -561,6 +561,7 @@ void tst_betriebe::auswertungsordner()
 {
     Welt w;
     Betriebe &frm = w.laden();
+    const QString vorher = frm.txtAuswertungPfad->text();
     const QString leer = w.env.tempPath(QStringLiteral("leer"));
     const QString vorlagen = w.env.tempPath(QStringLiteral("Vorlagen"));
     QDir().mkpath(leer);
@@ -572,7 +573,7 @@ void tst_betriebe::auswertungsordner()
     w.env.dialogs().expectChooseFolder(leer);
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine Auswertungsvorlage"));
     frm.cmdAuswertungPfad_Click();
-    QCOMPARE(frm.txtAuswertungPfad->text(), QString());
+    QCOMPARE(frm.txtAuswertungPfad->text(), vorher);
     w.env.dialogs().expectChooseFolder(vorlagen);
     frm.cmdAuswertungPfad_Click();
     QCOMPARE(frm.txtAuswertungPfad->text(), vorlagen);

@@ -60,6 +60,9 @@ inline QString shellVorlage()
     spalte("Einstellungen", "Comportmagnetschloss", "INTEGER");
     Db::exec(db, QStringLiteral("UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'"));
     Db::exec(db, QStringLiteral("UPDATE Einstellungen SET NameDr1 = 'Drucker A', magnetschlossverwenden = 0"));
+    // The address of the user account the tests sign on with.
+    if (DbError e = Db::exec(db, QStringLiteral("INSERT INTO Kunden (Lnummer, Namenszeile, Name) VALUES (42, 'Anna', 'Anna')")))
+        qFatal("user address: %s", qPrintable(e.text));
     Db::close(c);
     return path;
 }

@@ -215,7 +215,7 @@ private slots:
         ShellWelt w;
         QVERIFY(Start::Main());
         MDI0 *mdi = Start::hauptfenster();
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)"});
         g().BenutzerNr = 42;
         QVERIFY(mdi->MnuVerwaltung());
         QVERIFY(mdi->symbolleiste(EA)->isHidden());
@@ -267,7 +267,7 @@ private slots:
         g().ProgrammtypNr = typ;
         g().StammdatenKnoten.clear();
         if (anmerkung != u"-") {
-            aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'A', 1, '')"});
+            aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'A', 1, NULL)"});
             g().BenutzerNr = 42;
         }
         QVERIFY(mdi->MnuVerwaltung());

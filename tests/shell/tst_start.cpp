@@ -268,7 +268,7 @@ private slots:
     void plantWithAccountsNeedsASignOn()
     {
         ShellWelt w;
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')"});
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)"});
         // The user gives up at the sign-on.
         WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
             auto *d = new QDialog(parent);
@@ -283,7 +283,7 @@ private slots:
     void signedOnUserGetsHerMenus()
     {
         ShellWelt w;
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '')",
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)",
                              "UPDATE Betrieb1 SET VorgaengeFensterStarten = 1"});
         WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
             auto *d = new QDialog(parent);
