@@ -1,6 +1,11 @@
 #pragma once
 
+#include "currency.h"
+
 #include <QString>
+
+#include <array>
+#include <QtGlobal>
 
 // The program-wide shared values. Each area adds the values it owns; tests reset them.
 struct Globals
@@ -13,10 +18,109 @@ struct Globals
     QString Programmpfad;
     // Folder of the plant databases.
     QString Datenpfad;
-    // Titles of critical messages, questions and warnings (set from the texts at start-up).
+
+    // --- Shared routines (subsystem 1) -------------------------------------------------
+    // File name of the open plant database: name, point, four digits (".0000" template).
+    QString Betriebsdatei;
+    // 1 once a plant is loaded.
+    int BetriebGeladen = 0;
+    // Plant settings read by BetriebOeffnen; a Null field keeps the value.
+    QString Auswertungspfad; // own report folder with closing separator, empty = none
+    int EnterAlsTab = 0;
+    int FilterArtikel = 0;
+    int FilterKunde = 0;
+    QString Waehrung;
+    QString Waehrungskuerzel;
+    Currency Waehrungsfaktor;
+    int Druckendatum = 0;
+    std::array<int, 5> Zusatzansicht{};
+    int JournalTag = 0;
+    int JournalMonat = 0; // 0 = the whole period
+    int JournalJahr = 0;
+    int Kontrollesicherung = 0;
+    // Working password of the open plant; set by the password check.
+    QString BetriebKennwort;
+    // 1 when the plant window is to open the backup as soon as it shows.
+    int SicherungStarten = 0;
+    // Year range of the year lists (StandardwerteLaden).
+    int ErstesJahr = 0;
+    int LetztesJahr = 0;
+    // Key of the built-in row ("nicht zugeordnet") of each master table (StandardwerteLaden).
+    qint64 StdLNrArbeitsbereiche = 0;
+    qint64 StdLNrAnalyse = 0;
+    qint64 StdLNrAnalyseparameter = 0;
+    qint64 StdLNrArtikel = 0;
+    qint64 StdLNrKunden = 0;
+    qint64 StdLNrFormulare = 0;
+    qint64 StdLNrArtikelgruppen = 0;
+    qint64 StdLNrBankverbindungen = 0;
+    qint64 StdLNrBezirke = 0;
+    qint64 StdLNrEinheiten = 0;
+    qint64 StdLNrFahrzeuge = 0;
+    qint64 StdLNrGebinde = 0;
+    qint64 StdLNrKostenstellen = 0;
+    qint64 StdLNrKundengruppen = 0;
+    qint64 StdLNrLagerstellen = 0;
+    qint64 StdLNrLaender = 0;
+    qint64 StdLNrMitarbeiter = 0;
+    qint64 StdLNrMesswerte = 0;
+    qint64 StdLNrPreislisten = 0;
+    qint64 StdLNrQualitaetskriterien = 0;
+    qint64 StdLNrSaisonen = 0;
+    qint64 StdLNrSchlaege = 0;
+    qint64 StdLNrSorten = 0;
+    qint64 StdLNrStaaten = 0;
+    qint64 StdLNrStandorte = 0;
+    qint64 StdLNrSteuergruppen = 0;
+    qint64 StdLNrSteuersaetze = 0;
+    qint64 StdLNrTouren = 0;
+    qint64 StdLNrZahlungsziele = 0;
+    qint64 StdLNrZeitraeume = 0;
+    qint64 StdLNrZuordnungen = 0;
+    qint64 StdLNrWartungsarbeit = 0;
+    qint64 StdLNrZapfsaeulen = 0;
+    qint64 StdLNrKalibrierung = 0;
+    qint64 StdLNrMesswerteTM = 0;
+    // Signed-on user: key in Kunden, name ("-1" = the plant has no user accounts).
+    qint64 BenutzerNr = 0;
+    QString BenutzerName;
+    // 1 while the user may only read the data of the window in front.
+    int NurLesen = 0;
+    // 1 while an Escape key press is being handled.
+    int EscapeAktiv = 0;
+    // Message-box titles, set at start-up: 1 field checks, 2 errors, 3 questions,
+    // 4 plant/article questions, 5 information, 7 backup and missing templates.
+    QString MeldungTitel1;
     QString MeldungTitel2;
     QString MeldungTitel3;
+    QString MeldungTitel4;
     QString MeldungTitel5;
+    QString MeldungTitel6;
+    QString MeldungTitel7;
+    // Printer a report job writes into its template.
+    QString Druckername;
+    // 1 once an unreachable report folder has been reported; the journal load clears it.
+    int ReportFehlerGezeigt = 0;
+    // Back colour of disabled position rows (0xC0C0C0 as RGB).
+    quint32 Feldfarbe = 0xC0C0C0;
+    // Calibration factor of the measuring amplifier; nothing sets it.
+    double Normfaktor = 0;
+    // --- end of subsystem 1 --------------------------------------------------------------
+    // --- Form support, texts and languages ---
+    // Interface language: 1 Deutsch, 2 English, 3 Français, 4 Italiano, 5 Magyar.
+    int SpracheNr = 1;
+    // Arms the leave checks of the record windows (1 = armed) and holds their last outcome.
+    int KontrolleGlobal = 0;
+    int FehlerGlobal = 0;
+    int IstWin9x = 0;
+    // Write right of the catalogue tested last: -1 read only, 0 may write.
+    int NurLesenRecht = 0;
+    // The signed-on user: address key, rights string, and whether anyone signed on at all
+    // (a plant without user accounts has no sign-on and no rights string).
+    QString Rechte;
+    bool BenutzerAngemeldet = false;
+    // Set by the main window while it must not open the journal by itself.
+    bool SperreVorgaengeFensterStart = false;
 };
 
 Globals &g();

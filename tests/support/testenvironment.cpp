@@ -1,10 +1,13 @@
 #include "testenvironment.h"
 
+#include "common/hooks.h"
+#include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 
@@ -36,9 +39,9 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &ki
     }
     const Expected e = m_queue.takeFirst();
     if (e.kind != kind || (!e.textPart.isEmpty() && !text.contains(e.textPart))) {
-        QTest::qFail(qPrintable(QStringLiteral("expected %1 with \"%2\", got %3: %4")
-                                    .arg(e.kind, e.textPart, kind, text)),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("expected %1 with \"%2\", got %3: %4").arg(e.kind, e.textPart, kind, text)),
+            __FILE__, __LINE__);
         return std::nullopt;
     }
     return e;
@@ -51,10 +54,14 @@ Dialogs::Answer ScriptedDialogs::message(const Message &m)
     if (!e) {
         // Unexpected: the safest answer, so the code under test stops rather than acts.
         switch (m.buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::AbortRetryIgnore: return Answer::Abort;
-        default: return Answer::Cancel;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        default:
+            return Answer::Cancel;
         }
     }
     return e->answer;
@@ -101,9 +108,16 @@ TestEnvironment::TestEnvironment()
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     resetGlobals();
+    resetCommonHooks();
     Clock::reset();
     g().Programmpfad = programDir();
     g().Datenpfad = dataDir();
+    // The program folder holds the texts the build made; a look-up without a German text fails
+    // the running test.
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programDir()).filePath(QStringLiteral("texte.db")));
+    Texte::setMissHandler([](const QString &key) {
+        QTest::qFail(qPrintable(QStringLiteral("no German text for %1").arg(key)), __FILE__, __LINE__);
+    });
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings.ini")));
     auto scripted = std::make_unique<ScriptedDialogs>();
     m_dialogs = scripted.get();
@@ -118,6 +132,9 @@ TestEnvironment::~TestEnvironment()
     Dialogs::install(nullptr);
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings-after.ini")));
     Clock::reset();
+    resetCommonHooks();
+    Texte::setMissHandler(nullptr);
+    Texte::schliessen();
     resetGlobals();
 }
 

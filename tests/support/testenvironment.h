@@ -55,7 +55,7 @@ private:
 };
 
 // A clean world for one test: a temporary program folder and data folder, a settings file in
-// the temporary folder, scripted dialogs, a reset `g()` and the real clock.
+// the temporary folder, scripted dialogs, a reset `g()`, empty common hooks and the real clock.
 class TestEnvironment
 {
 public:

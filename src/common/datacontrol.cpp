@@ -1,0 +1,386 @@
+#include "datacontrol.h"
+
+#include "platform/db.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw DbError::make(DbError::Kind::Other, 0, text);
+}
+
+} // namespace
+
+int Fehlernummer::von(const DbError &e)
+{
+    switch (e.kind) {
+    case DbError::Kind::DuplicateKey:
+        return DoppelterSchluessel;
+    case DbError::Kind::DiskFull:
+        return DatentraegerVoll;
+    case DbError::Kind::NotADatabase:
+        return DatenbankBeschaedigt;
+    case DbError::Kind::None:
+        return 0;
+    default:
+        return e.code != 0 ? e.code : 3000;
+    }
+}
+
+DataControl::DataControl(const QString &name, QObject *parent) : QAbstractTableModel(parent)
+{
+    setObjectName(name);
+}
+
+void DataControl::setDatabase(const QSqlDatabase &db)
+{
+    m_db = db;
+}
+
+void DataControl::release()
+{
+    beginResetModel();
+    m_db = QSqlDatabase();
+    m_rows.clear();
+    m_fields = QSqlRecord();
+    m_current = -1;
+    m_modus = Modus::Keiner;
+    endResetModel();
+}
+
+void DataControl::setRecordSource(const QString &sql, const QVariantList &binds)
+{
+    m_sql = sql;
+    m_binds = binds;
+}
+
+QString DataControl::table() const
+{
+    if (!m_table.isEmpty())
+        return m_table;
+    static const QRegularExpression from(QStringLiteral(R"re(\bfrom\s+(?:"([^"]+)"|\[([^\]]+)\]|(\w+)))re"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = from.match(m_sql);
+    if (!m.hasMatch())
+        return {};
+    QString name = m.captured(1);
+    if (name.isEmpty())
+        name = m.captured(2);
+    if (name.isEmpty())
+        name = m.captured(3);
+    return name;
+}
+
+bool DataControl::refresh()
+{
+    if (m_modus != Modus::Keiner && !m_rows.isEmpty() && !leave(Aktualisieren))
+        return false;
+    if (!m_db.isValid() || !m_db.isOpen())
+        fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q, m_sql, m_binds))
+        throw e;
+    beginResetModel();
+    m_fields = q.record();
+    m_rows.clear();
+    const int n = m_fields.count();
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        m_rows.append(row);
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_modus = Modus::Keiner;
+    endResetModel();
+    emit reposition();
+    return true;
+}
+
+bool DataControl::leave(int aktion)
+{
+    bool cancel = false;
+    emit validate(aktion, cancel);
+    return !cancel;
+}
+
+bool DataControl::moveFirst()
+{
+    return moveTo(0, Erster);
+}
+
+bool DataControl::moveLast()
+{
+    return moveTo(recordCount() - 1, Letzter);
+}
+
+bool DataControl::moveNext()
+{
+    return moveTo(m_current + 1, Naechster);
+}
+
+bool DataControl::movePrevious()
+{
+    return moveTo(m_current - 1, Vorheriger);
+}
+
+bool DataControl::moveTo(int row, int aktion)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    if (!leave(aktion))
+        return false;
+    m_modus = Modus::Keiner;
+    m_current = row;
+    emit reposition();
+    return true;
+}
+
+bool DataControl::findFirst(const QString &name, const QVariant &wanted)
+{
+    const int c = indexOrThrow(name);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QVariant &v = m_rows[r][c];
+        if (v.isNull() || wanted.isNull())
+            continue;
+        const bool equal = (v.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString)
+                               ? Db::compareText(v.toString().trimmed(), wanted.toString().trimmed()) == 0
+                               : v == wanted;
+        if (equal)
+            return moveTo(r, Suchen);
+    }
+    return false;
+}
+
+QStringList DataControl::fieldNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_fields.count(); ++i)
+        names << m_fields.fieldName(i);
+    return names;
+}
+
+int DataControl::fieldIndex(const QString &name) const
+{
+    return m_fields.indexOf(name);
+}
+
+bool DataControl::hasField(const QString &name) const
+{
+    return fieldIndex(name) >= 0;
+}
+
+int DataControl::indexOrThrow(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        fail(QStringLiteral("Das Feld '%1' ist in dieser Auflistung nicht enthalten").arg(name));
+    return i;
+}
+
+QVariant DataControl::field(const QString &name) const
+{
+    const int i = indexOrThrow(name);
+    if (m_modus != Modus::Keiner)
+        return m_buffer.value(i);
+    if (m_current < 0 || m_current >= m_rows.size())
+        fail(QStringLiteral("Kein aktueller Datensatz"));
+    return m_rows[m_current][i];
+}
+
+QVariant DataControl::value(int row, const QString &name) const
+{
+    const int i = indexOrThrow(name);
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows[row][i];
+}
+
+QString DataControl::keyField() const
+{
+    for (int i = 0; i < m_fields.count(); ++i)
+        if (m_fields.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) == 0)
+            return m_fields.fieldName(i);
+    fail(QStringLiteral("Die Auflistung enthält kein Feld 'lnummer'"));
+}
+
+QSqlRecord DataControl::readRow(qint64 key) const
+{
+    QSqlQuery q(m_db);
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select * from %1 where lnummer = ?").arg(quoted(table())), {key}))
+        throw e;
+    if (!q.next())
+        return {};
+    return q.record();
+}
+
+void DataControl::edit()
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        fail(QStringLiteral("Kein aktueller Datensatz"));
+    const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
+    const QSqlRecord fresh = readRow(key);
+    if (fresh.isEmpty())
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                            QStringLiteral("Der Datensatz wurde gelöscht"));
+    for (int i = 0; i < m_fields.count(); ++i) {
+        const int j = fresh.indexOf(m_fields.fieldName(i));
+        if (j >= 0 && m_rows[m_current][i] != fresh.value(j)) {
+            m_rows[m_current][i] = fresh.value(j);
+            emit dataChanged(index(m_current, i), index(m_current, i));
+        }
+    }
+    m_buffer = m_rows[m_current];
+    m_changed = QVector<bool>(m_fields.count(), false);
+    m_modus = Modus::Bearbeiten;
+}
+
+void DataControl::addNew()
+{
+    if (m_fields.isEmpty())
+        fail(QStringLiteral("Die Datenquelle ist nicht geöffnet"));
+    m_buffer = QVector<QVariant>(m_fields.count());
+    m_changed = QVector<bool>(m_fields.count(), false);
+    m_modus = Modus::Neu;
+}
+
+void DataControl::setField(const QString &name, const QVariant &v)
+{
+    if (m_modus == Modus::Keiner)
+        fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
+    const int i = indexOrThrow(name);
+    m_buffer[i] = v;
+    m_changed[i] = true;
+}
+
+qint64 DataControl::update()
+{
+    if (m_modus == Modus::Keiner)
+        fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
+    const QString t = quoted(table());
+    QStringList cols;
+    QVariantList values;
+    for (int i = 0; i < m_fields.count(); ++i)
+        if (m_changed[i]) {
+            cols << quoted(m_fields.fieldName(i));
+            values << m_buffer[i];
+        }
+    qint64 key = 0;
+    if (m_modus == Modus::Neu) {
+        QSqlQuery q(m_db);
+        const QString sql =
+            cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(t)
+                           : QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(t, cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u','));
+        if (const DbError e = Db::query(q, sql, values))
+            throw e;
+        key = q.lastInsertId().toLongLong();
+        const QSqlRecord fresh = readRow(key);
+        QVector<QVariant> row = m_buffer;
+        for (int i = 0; i < m_fields.count(); ++i) {
+            const int j = fresh.indexOf(m_fields.fieldName(i));
+            if (j >= 0)
+                row[i] = fresh.value(j);
+        }
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
+        m_rows.append(row);
+        endInsertRows();
+        if (m_current < 0)
+            m_current = 0;
+    } else {
+        const int k = indexOrThrow(keyField());
+        key = m_rows[m_current][k].toLongLong();
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString &c : cols)
+                sets << c + QStringLiteral(" = ?");
+            values << key;
+            QSqlQuery q(m_db);
+            if (const DbError e = Db::query(
+                    q, QStringLiteral("update %1 set %2 where lnummer = ?").arg(t, sets.join(QStringLiteral(", "))),
+                    values))
+                throw e;
+            if (q.numRowsAffected() == 0)
+                throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                                    QStringLiteral("Der Datensatz wurde gelöscht"));
+            m_rows[m_current] = m_buffer;
+            emit dataChanged(index(m_current, 0), index(m_current, m_fields.count() - 1));
+        }
+    }
+    m_modus = Modus::Keiner;
+    return key;
+}
+
+void DataControl::cancelUpdate()
+{
+    m_modus = Modus::Keiner;
+    m_buffer.clear();
+}
+
+void DataControl::deleteCurrent()
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        fail(QStringLiteral("Kein aktueller Datensatz"));
+    const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
+    if (const DbError e =
+            Db::exec(m_db, QStringLiteral("delete from %1 where lnummer = ?").arg(quoted(table())), {key}))
+        throw e;
+    beginRemoveRows({}, m_current, m_current);
+    m_rows.removeAt(m_current);
+    endRemoveRows();
+    m_modus = Modus::Keiner;
+    if (m_current >= m_rows.size())
+        m_current = int(m_rows.size()) - 1;
+    emit reposition();
+}
+
+int DataControl::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DataControl::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_fields.count();
+}
+
+QVariant DataControl::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows.value(index.row()).value(index.column());
+}
+
+QVariant DataControl::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_fields.count())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::UserRole)
+        return m_fields.fieldName(section);
+    if (role == Qt::DisplayRole)
+        return m_captions.value(section, m_fields.fieldName(section));
+    return {};
+}
+
+bool DataControl::setHeaderData(int section, Qt::Orientation orientation, const QVariant &v, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_captions[section] = v.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QVector>
+
+// The old engine's error numbers where callers branch on them.
+namespace Fehlernummer {
+inline constexpr int DoppelterSchluessel = 3022;
+inline constexpr int DatensatzGeloescht = 3167;
+inline constexpr int DatentraegerVoll = 3026;
+inline constexpr int DatenbankBeschaedigt = 3031;
+// The number a caller sees for an error of the data layer.
+int von(const DbError &e);
+} // namespace Fehlernummer
+
+// A record set bound to one query on one connection, with a current row, as the windows of the
+// program expect it: a cancellable `validate` before the current row is left, `reposition`
+// after it moved, edit and add-new buffers written with `update`. The rows are read once per
+// `refresh`; a row added through it stands at the end until the next refresh. It is also the
+// model of a grid or of a look-up combo's list. Database failures are thrown as DbError.
+class DataControl : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Actions passed to `validate`.
+    enum Aktion {
+        Abbrechen = 0,
+        Erster = 1,
+        Vorheriger = 2,
+        Naechster = 3,
+        Letzter = 4,
+        Neu = 5,
+        Aktualisieren = 6,
+        Loeschen = 7,
+        Suchen = 8,
+        Lesezeichen = 9,
+        Schliessen = 10
+    };
+    enum class Modus { Keiner, Bearbeiten, Neu };
+
+    explicit DataControl(const QString &name = {}, QObject *parent = nullptr);
+
+    void setDatabase(const QSqlDatabase &db);
+    QSqlDatabase database() const { return m_db; }
+    // Releases the database: no rows, nothing current.
+    void release();
+    // The query and its bound values; values from outside always go into `binds`.
+    void setRecordSource(const QString &sql, const QVariantList &binds = {});
+    QString recordSource() const { return m_sql; }
+    // The table that edit, add-new and delete write to; by default the one the query reads
+    // ("... from <table> ..."), which must exist in the database.
+    void setTable(const QString &table) { m_table = table; }
+    QString table() const;
+
+    // Runs the query again: the first row becomes current; emits reposition. A pending edit is
+    // offered to `validate` first (action Aktualisieren); false when that cancels.
+    bool refresh();
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool bof() const { return m_current < 0; }
+    bool eof() const { return m_current >= m_rows.size(); }
+    int currentRow() const { return m_current; }
+    Modus modus() const { return m_modus; }
+
+    // Moves raise validate (cancellable) before and reposition after; false when cancelled or
+    // there is no such row.
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool moveTo(int row, int aktion = Lesezeichen);
+    // Makes the first row whose field equals the value current (text compared without case).
+    bool findFirst(const QString &field, const QVariant &value);
+
+    QStringList fieldNames() const;
+    bool hasField(const QString &field) const;
+    // The current row's (or the edit buffer's) value; an unknown field is an error.
+    QVariant field(const QString &field) const;
+    QVariant value(int row, const QString &field) const;
+    // Reads a field into `out` unless it is Null; true when it did.
+    template <class T> bool read(const QString &name, T &out) const
+    {
+        const QVariant v = field(name);
+        if (v.isNull())
+            return false;
+        out = v.value<T>();
+        return true;
+    }
+
+    // Opens the current row for editing; reads it from the database again, so that what other
+    // writers stored meanwhile (a record stamp) is not overwritten.
+    void edit();
+    void addNew();
+    void setField(const QString &field, const QVariant &value);
+    // Writes the buffer: the changed fields of an edited row, or a new row, which is appended
+    // at the end of the rows. Returns the row's key. Throws DbError.
+    qint64 update();
+    void cancelUpdate();
+    // Deletes the current row; the next row (or the one before) becomes current.
+    void deleteCurrent();
+
+    // The model: one column per field of the query.
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Qt::UserRole gives the column's field name.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    int fieldIndex(const QString &field) const;
+
+signals:
+    // Before the current row is left; setting `cancel` keeps it.
+    void validate(int aktion, bool &cancel);
+    void reposition();
+
+private:
+    bool leave(int aktion);
+    int indexOrThrow(const QString &field) const;
+    QString keyField() const;
+    QSqlRecord readRow(qint64 key) const;
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_binds;
+    QString m_table;
+    QSqlRecord m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    QMap<int, QString> m_captions;
+    int m_current = -1;
+    Modus m_modus = Modus::Keiner;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_changed;
+};

@@ -1,0 +1,138 @@
+#include "dateien.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Datei {
+
+QString imProgrammordner(const QString &name)
+{
+    return Files::resolve(g().Programmpfad, name);
+}
+
+QString imDatenordner(const QString &name)
+{
+    return Files::resolve(g().Datenpfad, name);
+}
+
+std::optional<QString> ersteZeile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const std::optional<QString> text = Files::readTextFile(path);
+    if (!text)
+        return std::nullopt;
+    return text->section(u'\n', 0, 0).remove(u'\r').trimmed();
+}
+
+bool zeileSchreiben(const QString &name, const QString &line, QString *error)
+{
+    return Files::writeTextFile(imProgrammordner(name), line + u'\n', error);
+}
+
+QString ohneSchlussTrenner(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(u'\\') || folder.endsWith(u'/')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace Datei
+
+bool DateiVorhanden(const QString &ordner, const QString &datei)
+{
+    const QString wanted = datei.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const QDir dir(ordner);
+    if (!dir.exists())
+        return false;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void DatenpfadLaden()
+{
+    Globals &gl = g();
+    if (gl.Datenpfad.isEmpty())
+        gl.Datenpfad = gl.Programmpfad;
+    const QString path = Datei::imProgrammordner(Datei::PfadDat);
+    std::optional<QString> line = Datei::ersteZeile(path);
+    if (!line || line->isEmpty()) {
+        QString error;
+        if (!Datei::zeileSchreiben(Datei::PfadDat, gl.Programmpfad, &error)) {
+            dialogs().message(QStringLiteral("Fehler beim Schreiben der Datei %1: %2\n\nVerwendeter Datenpfad: %3")
+                                  .arg(Datei::PfadDat, error, gl.Datenpfad),
+                              gl.MeldungTitel2, Dialogs::Icon::Critical);
+            return;
+        }
+        line = gl.Programmpfad;
+    }
+    gl.Datenpfad = Datei::ohneSchlussTrenner(*line);
+}
+
+void LetztenBetriebLaden()
+{
+    Globals &gl = g();
+    const QString path = Datei::imProgrammordner(Datei::FermoDat);
+    if (!QFileInfo(path).exists()) {
+        gl.Betriebsdatei = Datei::Demobetrieb;
+        gl.BetriebGeladen = 0;
+        return;
+    }
+    gl.BetriebGeladen = 1;
+    const std::optional<QString> line = Datei::ersteZeile(path);
+    const QString name = line.value_or(QString());
+    // A name is a file of the data folder, never a path elsewhere.
+    const bool brauchbar =
+        !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u".." && name != u".";
+    gl.Betriebsdatei = name;
+    if (brauchbar && DateiVorhanden(gl.Datenpfad, name)) {
+        gl.Betriebsdatei = QFileInfo(Files::findNoCase(gl.Datenpfad, name)).fileName();
+        return;
+    }
+    dialogs().message(QStringLiteral("Der zuletzt verwendete Betrieb '") + gl.Datenpfad + u'\\' + name +
+                          QStringLiteral("' ist nicht vorhanden.\n\nDas Programm lädt den ersten Stammdatenbetrieb "
+                                         "im Programmordner!"),
+                      gl.MeldungTitel2, Dialogs::Icon::Critical);
+    gl.Datenpfad = gl.Programmpfad;
+    gl.Betriebsdatei = Datei::StammdatenAllgemein;
+}
+
+void LetztenBetriebSpeichern()
+{
+    Datei::zeileSchreiben(Datei::FermoDat, g().Betriebsdatei);
+}
+
+namespace Programmstatus {
+
+bool sauberBeendet()
+{
+    const std::optional<QString> line = Datei::ersteZeile(Datei::imProgrammordner(Datei::StatusDat));
+    if (!line)
+        return true;
+    QString field = line->section(u',', 0, 0).trimmed();
+    if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+        field = field.mid(1, field.size() - 2).trimmed();
+    return field == u"0" || field == u"2";
+}
+
+bool startMarkieren(QString *error)
+{
+    return Datei::zeileSchreiben(Datei::StatusDat, QStringLiteral("1"), error);
+}
+
+bool endeMarkieren()
+{
+    return Datei::zeileSchreiben(Datei::StatusDat, QStringLiteral("0"));
+}
+
+} // namespace Programmstatus

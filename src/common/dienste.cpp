@@ -1,0 +1,99 @@
+#include "dienste.h"
+
+#include "hooks.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+QString PruefsummeBilden(const QString &text)
+{
+    unsigned sum = 0;
+    for (const char c : Files::toCp1252(text))
+        sum = (sum + uchar(c)) % 256;
+    return QString(QChar(char16_t(48 + sum / 16))) + QChar(char16_t(48 + sum % 16));
+}
+
+namespace {
+
+void warteBis(const QElapsedTimer &timer, qint64 ms)
+{
+    while (timer.elapsed() < ms) {
+        const qint64 rest = ms - timer.elapsed();
+        if (!QCoreApplication::instance()) {
+            QThread::msleep(quint64(rest));
+            return;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(int(std::min<qint64>(rest, 50)), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+} // namespace
+
+void Warten(double sekunden)
+{
+    QElapsedTimer timer;
+    timer.start();
+    warteBis(timer, qint64(sekunden * 1000.0));
+}
+
+void Verzoegern(double sekunden)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QCoreApplication::processEvents();
+    warteBis(timer, qint64(sekunden * 1000.0));
+}
+
+void BildschirmEinschalten() {}
+
+QString SpezialOrdnerPfad(int csidl)
+{
+    QStandardPaths::StandardLocation location;
+    switch (csidl) {
+    case 0:
+    case 16:
+        location = QStandardPaths::DesktopLocation;
+        break;
+    case 5:
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case 13:
+        location = QStandardPaths::MusicLocation;
+        break;
+    case 14:
+        location = QStandardPaths::MoviesLocation;
+        break;
+    case 39:
+        location = QStandardPaths::PicturesLocation;
+        break;
+    default:
+        return QString();
+    }
+    const QStringList paths = QStandardPaths::standardLocations(location);
+    return paths.isEmpty() ? QString() : paths.first();
+}
+
+QString OrdnerWaehlen(const QString &titel, const QString &startordner)
+{
+    return dialogs().chooseFolder(titel, startordner);
+}
+
+void MeldungstitelSetzen()
+{
+    Globals &gl = g();
+    QString *titel[] = {&gl.MeldungTitel1, &gl.MeldungTitel2, &gl.MeldungTitel3, &gl.MeldungTitel4,
+                        &gl.MeldungTitel5, &gl.MeldungTitel6, &gl.MeldungTitel7};
+    for (int i = 0; i < 7; ++i)
+        *titel[i] = gl.Programmtitel + u' ' +
+                    Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(i + 1), {}, {});
+}

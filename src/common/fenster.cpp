@@ -1,0 +1,397 @@
+#include "fenster.h"
+
+#include "dateien.h"
+#include "hooks.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+std::optional<int> &screenWidthOverride()
+{
+    static std::optional<int> width;
+    return width;
+}
+
+QString abschnitt(const QWidget *frm)
+{
+    return frm->objectName() + QStringLiteral("_Settings");
+}
+
+const QString HauptAbschnitt = QStringLiteral("Mdi0_Settings");
+
+// A stored number, or the default when it is missing or not a number.
+int gespeichert(const QString &section, const QString &key, int vorgabe)
+{
+    bool ok = false;
+    const int v = SettingsStore::instance().getText(section, key).trimmed().toInt(&ok);
+    return ok ? v : vorgabe;
+}
+
+QMdiArea *mdiArea(QWidget *main)
+{
+    if (!main)
+        return nullptr;
+    if (auto *mw = qobject_cast<QMainWindow *>(main)) {
+        if (auto *area = qobject_cast<QMdiArea *>(mw->centralWidget()))
+            return area;
+    }
+    return main->findChild<QMdiArea *>();
+}
+
+// The area a window's place is kept in: the work area of the main window for a child window,
+// else the screen.
+QRect sichtbarerBereich(QWidget *frame)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (QMdiArea *area = sub->mdiArea())
+            return QRect(QPoint(0, 0), area->viewport()->size());
+    }
+    const QScreen *screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QPoint eingepasst(QPoint p, const QSize &size, const QRect &area)
+{
+    if (area.isEmpty())
+        return QPoint(std::max(0, p.x()), std::max(0, p.y()));
+    p.setX(std::clamp(p.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    p.setY(std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    return p;
+}
+
+void maximieren(QWidget *main)
+{
+    if (main)
+        main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+QString grossGetrimmt(const QString &s)
+{
+    return s.trimmed().toUpper();
+}
+
+} // namespace
+
+namespace Fenster {
+
+QList<QWidget *> geladeneFenster()
+{
+    QList<QWidget *> result;
+    QWidget *main = Hook::hauptfenster();
+    if (QMdiArea *area = mdiArea(main)) {
+        const auto subs = area->subWindowList();
+        for (QMdiSubWindow *sub : subs) {
+            if (sub->widget())
+                result << sub->widget();
+        }
+    }
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w == main || w->objectName().isEmpty() || result.contains(w))
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        result << w;
+    }
+    return result;
+}
+
+QWidget *rahmen(QWidget *frm)
+{
+    if (!frm)
+        return nullptr;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget()))
+        return sub;
+    return frm;
+}
+
+int bildschirmbreite()
+{
+    if (screenWidthOverride())
+        return *screenWidthOverride();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+void setScreenWidthOverride(std::optional<int> width)
+{
+    screenWidthOverride() = width;
+}
+
+} // namespace Fenster
+
+void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
+{
+    if (!frm)
+        return;
+    const int breite = Fenster::bildschirmbreite();
+    QWidget *frame = hauptfenster == 1 ? frm : Fenster::rahmen(frm);
+    if (breite <= 1023) {
+        frame->move(0, 0);
+        if (mitGroesse == 1)
+            frame->resize(Fenster::KleineBreite, Fenster::KleineHoehe);
+        if (hauptfenster == 1)
+            maximieren(frm);
+        return;
+    }
+    if (hauptfenster == 1) {
+        const int state = gespeichert(HauptAbschnitt, QStringLiteral("WindowStateSettings"), 2);
+        if (state == 0) {
+            frm->setWindowState(frm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+            const QSize size(gespeichert(HauptAbschnitt, QStringLiteral("Width"), frm->width()),
+                             gespeichert(HauptAbschnitt, QStringLiteral("Height"), frm->height()));
+            frm->resize(size.expandedTo(QSize(100, 100)));
+            const QPoint p(gespeichert(HauptAbschnitt, QStringLiteral("Left"), 0),
+                           gespeichert(HauptAbschnitt, QStringLiteral("Top"), 0));
+            frm->move(eingepasst(p, frm->size(), sichtbarerBereich(frm)));
+        } else if (state == 2) {
+            maximieren(frm);
+        }
+        return;
+    }
+    if (breite == 1024) {
+        maximieren(Hook::hauptfenster());
+        return;
+    }
+    const QString section = abschnitt(frm);
+    if (mitGroesse == 1) {
+        const QSize size(gespeichert(section, QStringLiteral("Width"), frame->width()),
+                         gespeichert(section, QStringLiteral("Height"), frame->height()));
+        if (size.width() > 0 && size.height() > 0)
+            frame->resize(size);
+    }
+    const QPoint p(gespeichert(section, QStringLiteral("Left"), Fenster::Abstand),
+                   gespeichert(section, QStringLiteral("Top"), Fenster::Abstand));
+    frame->move(eingepasst(p, frame->size(), sichtbarerBereich(frame)));
+}
+
+void FensterstatusSpeichern(QWidget *frm, int hauptfenster)
+{
+    if (!frm)
+        return;
+    QWidget *frame = hauptfenster == 1 ? frm : Fenster::rahmen(frm);
+    if (frame->isMinimized() || frm->isMinimized())
+        return;
+    SettingsStore &s = SettingsStore::instance();
+    const QString section = hauptfenster == 1 ? HauptAbschnitt : abschnitt(frm);
+    // A maximised main window keeps the place it returns to.
+    const QRect r = hauptfenster == 1 && frm->isMaximized() ? frm->normalGeometry() : frame->geometry();
+    const QPoint pos = hauptfenster == 1 && frm->isMaximized() ? r.topLeft() : frame->pos();
+    s.save(section, QStringLiteral("Left"), QString::number(pos.x()));
+    s.save(section, QStringLiteral("Top"), QString::number(pos.y()));
+    s.save(section, QStringLiteral("Width"), QString::number(r.width()));
+    s.save(section, QStringLiteral("Height"), QString::number(r.height()));
+    if (hauptfenster == 1)
+        s.save(section, QStringLiteral("WindowStateSettings"), QString::number(frm->isMaximized() ? 2 : 0));
+    s.sync();
+    QCoreApplication::processEvents();
+}
+
+void FensterPositionieren(QWidget *frm)
+{
+    if (!frm)
+        return;
+    QWidget *frame = Fenster::rahmen(frm);
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    int left = 0;
+    int top = 0;
+    if (area) {
+        const auto subs = area->subWindowList();
+        for (QMdiSubWindow *other : subs) {
+            QWidget *w = other->widget();
+            if (other == sub || !w || grossGetrimmt(w->objectName()) == u"FRMTEXTE" ||
+                w->windowTitle() == frm->windowTitle())
+                continue;
+            if (other->x() >= left)
+                left = other->x() + Fenster::Abstand;
+            if (other->y() >= top)
+                top = other->y() + Fenster::Abstand;
+        }
+    }
+    if (left == 0)
+        left = Fenster::Abstand;
+    if (top == 0)
+        top = Fenster::Abstand;
+    if (area) {
+        // The viewport is what the tool bars and the menu leave free.
+        const QSize usable = area->viewport()->size();
+        if (top + frame->height() > usable.height())
+            top = 0;
+        if (left + frame->width() > usable.width())
+            left = 0;
+        // A floating task pane at the main window's right edge covers the work area's right end.
+        QWidget *main = area->window();
+        if (auto *pane = main->findChild<QDockWidget *>(QStringLiteral("Aufgabenleiste"));
+            pane && pane->isFloating() && pane->isVisible()) {
+            const QRect mainRect = main->frameGeometry();
+            const bool flushRight = std::abs(pane->frameGeometry().right() - mainRect.right()) <= 8;
+            if (flushRight && left + frame->width() > usable.width() - pane->width())
+                left = std::max(0, usable.width() - pane->width() - frame->width());
+        }
+    }
+    frame->move(left, top);
+}
+
+void FormZentrieren(QWidget *frm)
+{
+    if (!frm)
+        return;
+    const QScreen *screen = frm->screen() ? frm->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    frm->move(s.x() + (s.width() - frm->width()) / 2, s.y() + (s.height() - frm->height()) / 2);
+}
+
+QString SortierungLaden(const QString &schluessel, const QString &vorgabe)
+{
+    return SettingsStore::instance().getText(QStringLiteral("Grd_Sortierung"), schluessel, vorgabe);
+}
+
+void SortierungSpeichern(const QString &schluessel, const QString &wert)
+{
+    SettingsStore::instance().save(QStringLiteral("Grd_Sortierung"), schluessel, wert);
+}
+
+QString ReportEinstellungLaden(const QWidget *frm, const QString &vorgabe, int ueberspringen)
+{
+    if (ueberspringen == 1 || !frm)
+        return QString();
+    return SettingsStore::instance().getText(QStringLiteral("LL_Auswertung"), frm->objectName() + QStringLiteral("_LL"),
+                                             vorgabe);
+}
+
+void ReportEinstellungSpeichern(const QWidget *frm, const QString &bericht, int ueberspringen)
+{
+    if (ueberspringen != 1 && frm)
+        SettingsStore::instance().save(QStringLiteral("LL_Auswertung"), frm->objectName() + QStringLiteral("_LL"),
+                                       bericht);
+    QCoreApplication::processEvents();
+}
+
+bool AndereFensterOffen(int modus)
+{
+    const QList<QWidget *> windows = Fenster::geladeneFenster();
+    if (modus == 1) {
+        return std::any_of(windows.begin(), windows.end(),
+                           [](QWidget *w) { return grossGetrimmt(w->objectName()) == QStringLiteral("VORGÄNGE"); });
+    }
+    static const QStringList ausgenommen = {QStringLiteral("MDI0"), QStringLiteral("FRMTEXTE"),
+                                            QStringLiteral("FRMAUS9")};
+    const bool offen = std::any_of(windows.begin(), windows.end(),
+                                   [](QWidget *w) { return !ausgenommen.contains(grossGetrimmt(w->objectName())); });
+    if (offen) {
+        dialogs().message(
+            QStringLiteral("Diese Funktion können Sie nur aufrufen, wenn alle anderen Fenster geschlossen sind."),
+            g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+    return offen;
+}
+
+bool FensterZuerstSchliessen(const QString &name, const QString &titel)
+{
+    const QString wanted = grossGetrimmt(name);
+    const QList<QWidget *> windows = Fenster::geladeneFenster();
+    const bool offen = std::any_of(windows.begin(), windows.end(),
+                                   [&](QWidget *w) { return grossGetrimmt(w->objectName()).startsWith(wanted); });
+    if (offen && !titel.trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Schließen Sie zuerst das Fenster '") + titel.trimmed() + QStringLiteral("'."),
+                          g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+    return offen;
+}
+
+void TextMarkieren(QWidget *feld)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(feld))
+        edit->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(feld); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(feld))
+        spin->selectAll();
+    else if (auto *text = qobject_cast<QTextEdit *>(feld))
+        text->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(feld))
+        plain->selectAll();
+}
+
+namespace {
+
+bool gueltigerSchemaName(const QString &schema)
+{
+    return !schema.isEmpty() && !schema.contains(u'/') && !schema.contains(u'\\') && !schema.startsWith(u'.');
+}
+
+} // namespace
+
+bool GridSchemaLaden(QString &schema, QTableView *grid)
+{
+    if (!grid || !gueltigerSchemaName(schema))
+        return false;
+    const QString folder = Datei::imProgrammordner(Datei::Schemen);
+    const QString file = Files::findNoCase(folder, schema + QStringLiteral(".grx"));
+    if (file.isEmpty())
+        return false;
+    schema += QStringLiteral(".grx");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject root = QJsonDocument::fromJson(f.read(1 << 20)).object();
+    if (root.value(QStringLiteral("version")).toInt() != 1)
+        return false;
+    QHeaderView *header = grid->horizontalHeader();
+    if (QAbstractItemModel *model = grid->model()) {
+        const QJsonArray captions = root.value(QStringLiteral("captions")).toArray();
+        for (int i = 0; i < captions.size() && i < model->columnCount(); ++i) {
+            if (captions[i].isString())
+                model->setHeaderData(i, Qt::Horizontal, captions[i].toString());
+        }
+    }
+    return header->restoreState(QByteArray::fromBase64(root.value(QStringLiteral("header")).toString().toLatin1()));
+}
+
+bool GridSchemaSpeichern(QString &schema, QTableView *grid)
+{
+    if (!grid || !gueltigerSchemaName(schema))
+        return false;
+    schema += QStringLiteral(".grx");
+    const QString folder = Datei::imProgrammordner(Datei::Schemen);
+    if (!QDir().mkpath(folder))
+        return false;
+    QJsonObject root;
+    root.insert(QStringLiteral("version"), 1);
+    root.insert(QStringLiteral("header"), QString::fromLatin1(grid->horizontalHeader()->saveState().toBase64()));
+    QJsonArray captions;
+    if (QAbstractItemModel *model = grid->model()) {
+        for (int i = 0; i < model->columnCount(); ++i)
+            captions.append(model->headerData(i, Qt::Horizontal).toString());
+    }
+    root.insert(QStringLiteral("captions"), captions);
+    return Files::writeAtomic(Files::resolve(folder, schema), QJsonDocument(root).toJson());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QTableView;
+class QWidget;
+
+// Window places, grid sort columns, report choices and grid layouts kept per user. Positions are
+// kept in pixels; the old twip distances are converted at 15 twips per pixel.
+namespace Fenster {
+inline constexpr int Abstand = 24;       // 360 twips: cascade step and default position
+inline constexpr int KleineBreite = 983; // 14745 twips
+inline constexpr int KleineHoehe = 557;  // 8355 twips
+// The windows the program has loaded: the main window's child windows (hidden ones too) and the
+// other top-level windows, the main window not included.
+QList<QWidget *> geladeneFenster();
+// The widget whose place is set: the child-window frame of an MDI child, else the window.
+QWidget *rahmen(QWidget *frm);
+// The screen width in pixels the placement rules look at; tests set it.
+int bildschirmbreite();
+void setScreenWidthOverride(std::optional<int> width);
+} // namespace Fenster
+
+// Restores a window's place (and with `mitGroesse` 1 its size), or with `hauptfenster` 1 the main
+// window's place and state, depending on the screen width. A stored value that is not a number
+// counts as missing, and a stored place is kept inside the visible area.
+void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster);
+// Stores a window's place and size (unless minimised); with `hauptfenster` 1 the main window's
+// place, size and state.
+void FensterstatusSpeichern(QWidget *frm, int hauptfenster);
+// Places a child window in cascade after the other child windows, inside the main window's work
+// area; its size is not changed.
+void FensterPositionieren(QWidget *frm);
+void FormZentrieren(QWidget *frm);
+
+QString SortierungLaden(const QString &schluessel, const QString &vorgabe);
+void SortierungSpeichern(const QString &schluessel, const QString &wert);
+// The report last chosen in a window ("" when `ueberspringen` is 1).
+QString ReportEinstellungLaden(const QWidget *frm, const QString &vorgabe, int ueberspringen);
+void ReportEinstellungSpeichern(const QWidget *frm, const QString &bericht, int ueberspringen);
+
+// Mode 1: whether the journal (`vorgänge`) is loaded, silently. Otherwise: whether any window but
+// the main window and the hidden text and report windows is loaded, after saying that all other
+// windows must be closed first.
+bool AndereFensterOffen(int modus);
+// Whether a loaded window's name begins with `name`; unless `titel` is blank, the user is first
+// asked to close that window.
+bool FensterZuerstSchliessen(const QString &name, const QString &titel);
+// Selects the whole text of an input field; other controls are left alone.
+void TextMarkieren(QWidget *feld);
+
+// Grid layouts in the program folder's "Schemen": the file named `schema` + ".grx", found without
+// regard to case. Loading changes `schema` to the file name when the file exists; failures are
+// passed over. Saving appends ".grx" to `schema` and writes the grid's column order, widths,
+// hidden columns and captions.
+bool GridSchemaLaden(QString &schema, QTableView *grid);
+bool GridSchemaSpeichern(QString &schema, QTableView *grid);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// German formats for numbers, amounts, dates and times. The program formats for itself and never
+// changes the system's settings: decimal comma, thousands point, "dd.MM.yyyy", "HH:mm:ss".
+namespace Format {
+
+// A number with `decimals` decimals, optionally with thousands points.
+QString zahl(double value, int decimals, bool grouping = false);
+// A money value, rounded commercially (half away from zero) to `decimals` decimals.
+QString betrag(Currency value, int decimals = 2, bool grouping = true);
+// The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none.
+QString muster(double value, const QString &pattern);
+QString muster(Currency value, const QString &pattern);
+
+QString datum(const QDate &date);
+QString zeit(const QTime &time);
+// Stored forms "yyyymmdd" and "hhmmss" shown as "dd.MM.yyyy" and "HH:mm:ss"; a text that is not
+// such a value comes back unchanged.
+QString datumAusText(const QString &yyyymmdd);
+QString zeitAusText(const QString &hhmmss);
+// Stored forms of a date and a time.
+QString datumText(const QDate &date);
+QString zeitText(const QTime &time);
+
+} // namespace Format

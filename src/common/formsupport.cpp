@@ -1,0 +1,359 @@
+#include "formsupport.h"
+
+#include "datacontrol.h"
+#include "lookupcombo.h"
+#include "texte.h"
+
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+namespace FormSupport {
+
+std::function<QSqlDatabase()> &betriebDatenbank()
+{
+    static std::function<QSqlDatabase()> hook;
+    return hook;
+}
+
+std::function<void()> &vorgaengeFensterLaden()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<std::optional<QColor>(const QColor &)> &farbeDialog()
+{
+    static std::function<std::optional<QColor>(const QColor &)> hook =
+        [](const QColor &start) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    };
+    return hook;
+}
+
+} // namespace FormSupport
+
+namespace {
+
+QSqlDatabase betrieb()
+{
+    auto &hook = FormSupport::betriebDatenbank();
+    if (!hook)
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Es ist kein Betrieb geöffnet"));
+    return hook();
+}
+
+// The stored name of a table of the database; a name the database does not hold is refused,
+// so that no text from elsewhere ever becomes part of a statement.
+QString tabellenName(const QSqlDatabase &db, const QString &tabelle)
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(
+            q, QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase"),
+            {tabelle.trimmed()}))
+        throw e;
+    if (!q.next())
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Tabelle '%1' gibt es nicht").arg(tabelle));
+    QString name = q.value(0).toString();
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int modus)
+{
+    if (modus != 3 && modus != 4 && modus != 5)
+        return;
+    const QDateTime jetzt = Clock::now();
+    const QVariant benutzer = g().BenutzerNr;
+    const QString datum = jetzt.toString(QStringLiteral("yyyyMMdd"));
+    const QString zeit = jetzt.toString(QStringLiteral("HHmmss"));
+    QString sql = QStringLiteral("update %1 set LNrAenderung = ?, DatumAenderung = ?, UhrzeitAenderung = ?");
+    QVariantList werte{benutzer, datum, zeit};
+    if (modus != 3) {
+        sql += QStringLiteral(", LNrAnlage = ?, DatumAnlage = ?, UhrzeitAnlage = ?");
+        werte << benutzer << datum << zeit;
+    }
+    sql += QStringLiteral(" where lnummer = ?");
+    werte << key;
+    TransactionGuard guard(db);
+    if (guard.beginError())
+        throw guard.beginError();
+    if (const DbError e = Db::exec(db, sql.arg(tabelle), werte))
+        throw e;
+    if (const DbError e = guard.commit())
+        throw e;
+}
+
+} // namespace
+
+QWidget *steuerelement(QWidget *frm, const QString &name)
+{
+    if (frm->objectName().compare(name, Qt::CaseInsensitive) == 0)
+        return frm;
+    const auto all = frm->findChildren<QWidget *>();
+    for (QWidget *w : all)
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    throw FormFehler(
+        QStringLiteral("Das Fenster '%1' hat kein Element '%2'").arg(frm->objectName(), name).toStdString());
+}
+
+DataControl *datenelement(QWidget *frm, const QString &name)
+{
+    const auto all = frm->findChildren<DataControl *>();
+    for (DataControl *d : all)
+        if (d->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return d;
+    throw FormFehler(
+        QStringLiteral("Das Fenster '%1' hat kein Element '%2'").arg(frm->objectName(), name).toStdString());
+}
+
+void SchreibrechtPruefen(const QString &codes)
+{
+    const QString &rechte = g().Rechte;
+    for (int i = 0; i + 1 < codes.size(); i += 2) {
+        bool ok = false;
+        const int code = codes.mid(i, 2).toInt(&ok);
+        const int pos = code; // 1-based position code + 1 is index code
+        const QChar ziffer = ok && pos >= 0 && pos < rechte.size() ? rechte[pos] : QChar();
+        if (ziffer == u'2' || ziffer == u'5') {
+            g().NurLesenRecht = 0;
+            continue;
+        }
+        if (ziffer == u'0' || ziffer == u'1' || ziffer == u'3' || ziffer == u'4') {
+            g().NurLesenRecht = -1;
+            return;
+        }
+        // No digit for the code: a signed-on user gets no more than reading; without user
+        // accounts there is nobody to restrict.
+        if (g().BenutzerAngemeldet) {
+            g().NurLesenRecht = -1;
+            return;
+        }
+    }
+}
+
+void SchaltflaechenSperren(QWidget *frm)
+{
+    for (const char *name : {"cmdneu", "cmdkopieren", "cmdlöschen"})
+        steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
+}
+
+void AenderungStempeln(const QString &tabelle, QString &lnummer, int modus)
+{
+    const QSqlDatabase db = betrieb();
+    const QString name = tabellenName(db, tabelle);
+    if (modus != 3) {
+        QSqlQuery q(db);
+        if (const DbError e =
+                Db::query(q, QStringLiteral("select lnummer from %1 order by lnummer desc limit 1").arg(name)))
+            throw e;
+        lnummer = q.next() ? q.value(0).toString() : QStringLiteral("1");
+    }
+    bool ok = false;
+    const qint64 key = lnummer.trimmed().toLongLong(&ok);
+    if (!ok)
+        return; // no row has such a key
+    stempeln(db, name, key, modus);
+}
+
+void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
+{
+    const QSqlDatabase db = betrieb();
+    stempeln(db, tabellenName(db, tabelle), lnummer, modus);
+}
+
+bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, const QString &modus, bool ersterSatz,
+                  bool letzterSatz, const QVariantList &binds)
+{
+    try {
+        dat.setDatabase(betrieb());
+        dat.setRecordSource(sql, binds);
+        dat.refresh();
+        if (!sql.isEmpty() && !dat.isEmpty()) {
+            if (letzterSatz)
+                dat.moveLast();
+            if (ersterSatz)
+                dat.moveFirst();
+        }
+        const QString m = modus.toUpper();
+        if (m == QLatin1String("LOAD"))
+            return !dat.isEmpty();
+        if (m == QLatin1String("EDIT")) {
+            if (dat.isEmpty())
+                return false;
+            dat.edit();
+            return true;
+        }
+        if (m == QLatin1String("ADD")) {
+            dat.addNew();
+            return true;
+        }
+        return false;
+    } catch (const DbError &e) {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        dialogs().message(QStringLiteral("Beim Laden der Tabelle '") + tabelle +
+                              QStringLiteral("' ist folgender Fehler aufgetreten:\n\n") + e.text + u'.',
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        return false;
+    }
+}
+
+void BearbeitungBeginnen(Bearbeitungszustand &frm)
+{
+    frm.SpeicherStatus = 1;
+    frm.exitsperre1 = 0;
+    g().EscapeAktiv = 0;
+    frm.Kontrolle = 1;
+}
+
+int tastenCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        return 0;
+    }
+}
+
+void EnterWeiter(QWidget *naechstes, int taste)
+{
+    if (taste == 13 && g().EnterAlsTab == 1 && naechstes)
+        naechstes->setFocus(Qt::TabFocusReason);
+}
+
+void ComboTasteBehandeln(LookupCombo *cbo, QWidget *naechstes, int taste, int umschalt)
+{
+    if (taste == 13)
+        EnterWeiter(naechstes, taste);
+    else if (taste == 8 && umschalt == 0)
+        cbo->deleteSelectedText();
+}
+
+void FeldFehlerMelden(QWidget *frm, QWidget *ctl)
+{
+    const QString f = frm->objectName(), e = ctl->objectName();
+    dialogs().message(textlesen(f, e, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          textlesen(f, e, {}, QStringLiteral("fehler2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+}
+
+namespace {
+void feldZurueck(QWidget *frm, QWidget *ctl, QTabWidget *tab, int tabIndex)
+{
+    if (tab)
+        tab->setCurrentIndex(tabIndex);
+    FeldFehlerMelden(frm, ctl);
+    ctl->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
+int PflichtfeldPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler)
+{
+    if (kontrolle != 1 || fehler >= 2)
+        return 1;
+    fehler = 0;
+    if (!ctl->text().trimmed().isEmpty())
+        return 1;
+    fehler = 1;
+    feldZurueck(frm, ctl, tab, tabIndex);
+    return 0;
+}
+
+int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler,
+                       double minimum, double maximum)
+{
+    if (!(fehler == 3 || (kontrolle == 1 && fehler < 2)))
+        return 1;
+    const bool pflicht = fehler == 3;
+    fehler = 0;
+    const QString text = ctl->text().trimmed();
+    bool falsch = false;
+    if (text.isEmpty()) {
+        falsch = pflicht;
+    } else {
+        bool ok = false;
+        const double v = QLocale(QLocale::German, QLocale::Germany).toDouble(text, &ok);
+        falsch = !ok || v < minimum || v > maximum;
+    }
+    if (!falsch)
+        return 1;
+    fehler = 1;
+    feldZurueck(frm, ctl, tab, tabIndex);
+    return 0;
+}
+
+void FarbeWaehlen(QWidget *frm, Bearbeitungszustand &zustand)
+{
+    BearbeitungBeginnen(zustand);
+    try {
+        auto *feld = steuerelement(frm, QStringLiteral("txtFarbe"));
+        const QColor start = feld->palette().color(QPalette::Base);
+        const auto farbe = FormSupport::farbeDialog()(start);
+        if (!farbe)
+            return;
+        QPalette p = feld->palette();
+        p.setColor(QPalette::Base, *farbe);
+        feld->setPalette(p);
+        feld->setAutoFillBackground(true);
+    } catch (const std::exception &) {
+        dialogs().message(
+            textlesen(QStringLiteral("artikel"), QStringLiteral("cmdhintergrund"), {}, QStringLiteral("fehler")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+QList<qint64> ListenauswahlKeys(const QListWidget *lst)
+{
+    QList<qint64> keys;
+    for (int i = lst->count() - 1; i >= 0; --i)
+        if (lst->item(i)->isSelected())
+            keys << lst->item(i)->data(Qt::UserRole).toLongLong();
+    return keys;
+}
+
+QString ListenauswahlAlsListe(const QListWidget *lst)
+{
+    QStringList parts;
+    for (qint64 k : ListenauswahlKeys(lst))
+        parts << QString::number(k);
+    return parts.join(u',');
+}
+
+QString platzhalter(int anzahl)
+{
+    return QStringList(anzahl, QStringLiteral("?")).join(u',');
+}
+
+void VorgaengeFensterOeffnen()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!g().SperreVorgaengeFensterStart) {
+            QSqlQuery q(betrieb());
+            if (!Db::query(q, QStringLiteral("select VorgaengeFensterStarten from Betrieb1")) && q.next() &&
+                q.value(0).toInt() == 1)
+                if (auto &laden = FormSupport::vorgaengeFensterLaden())
+                    laden();
+        }
+    } catch (...) {
+        // Opening the journal at start is a convenience; a failure must not stop the start.
+    }
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class DataControl;
+class LookupCombo;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+
+// A window lacks a control or member that a shared routine reaches by name.
+struct FormFehler : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// The state every record window keeps for the shared routines (they reach it "by name").
+struct Bearbeitungszustand
+{
+    int SpeicherStatus = 0;
+    int exitsperre1 = 0;
+    int Kontrolle = 0;
+    int Fehler = 0;
+};
+
+namespace FormSupport {
+// The open plant's connection, shared by every data control and the record stamps.
+std::function<QSqlDatabase()> &betriebDatenbank();
+// Opens the journal window (the shell registers it).
+std::function<void()> &vorgaengeFensterLaden();
+// Asks for a colour; nothing when the user cancels.
+std::function<std::optional<QColor>(const QColor &start)> &farbeDialog();
+} // namespace FormSupport
+
+// A control of the window by name, compared without regard to case; FormFehler when missing.
+QWidget *steuerelement(QWidget *frm, const QString &name);
+template <class T> T *steuerelement(QWidget *frm, const QString &name)
+{
+    auto *w = qobject_cast<T *>(steuerelement(frm, name));
+    if (!w)
+        throw FormFehler(QStringLiteral("'%1' hat die falsche Art").arg(name).toStdString());
+    return w;
+}
+DataControl *datenelement(QWidget *frm, const QString &name);
+
+// Write right of the signed-on user for the two-digit right codes, into `NurLesenRecht`.
+void SchreibrechtPruefen(const QString &codes);
+// Disables `cmdneu`, `cmdkopieren` and `cmdlöschen`.
+void SchaltflaechenSperren(QWidget *frm);
+
+// Record stamp of one row, written on the plant connection inside the caller's transaction.
+// Mode 3 stamps the change, 4 and 5 also the creation, others write nothing. With a mode other
+// than 3 the text key is replaced by the table's highest key (the row just added; "1" for an
+// empty table). Throws DbError.
+void AenderungStempeln(const QString &tabelle, QString &lnummer, int modus);
+// The same for a known key (the key of the row just inserted).
+void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus);
+
+// Points the data control at the plant database with the query and runs it; modes LOAD, EDIT,
+// ADD. Shows the database error and returns false on failure.
+bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, const QString &modus, bool ersterSatz,
+                  bool letzterSatz, const QVariantList &binds = {});
+
+void BearbeitungBeginnen(Bearbeitungszustand &frm);
+// Key codes as the original knew them: Enter 13, Backspace 8, Escape 27; 0 for other keys.
+int tastenCode(int qtKey);
+void EnterWeiter(QWidget *naechstes, int taste);
+void ComboTasteBehandeln(LookupCombo *cbo, QWidget *naechstes, int taste, int umschalt);
+void FeldFehlerMelden(QWidget *frm, QWidget *ctl);
+int PflichtfeldPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler);
+// Range check of a number field (German number text); empty is Null.
+int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler,
+                       double minimum, double maximum);
+void FarbeWaehlen(QWidget *frm, Bearbeitungszustand &zustand);
+
+// The keys (item data) of the selected entries, last entry first.
+QList<qint64> ListenauswahlKeys(const QListWidget *lst);
+// The same joined by ","; "" when nothing is selected.
+QString ListenauswahlAlsListe(const QListWidget *lst);
+// "?,?,?" for an "in (...)" of that many bound values.
+QString platzhalter(int anzahl);
+
+void VorgaengeFensterOeffnen();

@@ -1,0 +1,169 @@
+#include "lookupcombo.h"
+
+#include "datacontrol.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+// The list's captions are the combo's own; the data control keeps its field names.
+class LookupListModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    const LookupCombo *combo = nullptr;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && sourceModel()) {
+            const QString field = sourceModel()->headerData(section, orientation, Qt::UserRole).toString();
+            return combo->columnCaption(field);
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+LookupCombo::LookupCombo(const QString &name, QWidget *parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_view(new QTableView), m_model(new LookupListModel(this))
+{
+    setObjectName(name);
+    // Inner parts carry no control prefix, so that window translation treats the combo as one.
+    m_edit->setObjectName(QStringLiteral("eingabe"));
+    m_view->setObjectName(QStringLiteral("liste"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_model->combo = this;
+    // The list never takes the focus: typing goes on in the text while it is shown.
+    m_view->setParent(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->setModel(m_model);
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { chooseRow(i.row()); });
+    connect(m_edit, &QLineEdit::textEdited, this, &LookupCombo::userTextChanged);
+    m_edit->installEventFilter(this);
+}
+
+LookupCombo::~LookupCombo() = default;
+
+void LookupCombo::setDataControl(DataControl *dat)
+{
+    m_dat = dat;
+    m_model->setSourceModel(dat);
+    setColumns(m_columns);
+}
+
+void LookupCombo::setColumns(const QStringList &fields)
+{
+    m_columns = fields;
+    if (!m_dat)
+        return;
+    auto apply = [this] {
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const QString f = m_dat->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+            bool shown = false;
+            for (const QString &want : m_columns)
+                shown = shown || want.compare(f, Qt::CaseInsensitive) == 0;
+            m_view->setColumnHidden(c, !shown);
+        }
+    };
+    apply();
+    connect(m_dat, &QAbstractItemModel::modelReset, this, apply, Qt::UniqueConnection);
+}
+
+void LookupCombo::setColumnCaption(const QString &field, const QString &caption)
+{
+    m_captions[field.toLower()] = caption;
+    m_view->horizontalHeader()->viewport()->update();
+}
+
+QString LookupCombo::columnCaption(const QString &field) const
+{
+    return m_captions.value(field.toLower(), field);
+}
+
+QString LookupCombo::text() const
+{
+    return m_edit->text();
+}
+
+void LookupCombo::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+void LookupCombo::dropDown()
+{
+    if (m_view->isVisible())
+        return;
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    m_view->resize(qMax(width(), 240), 160);
+    m_view->move(below);
+    m_view->show();
+}
+
+void LookupCombo::closeUp()
+{
+    m_view->hide();
+}
+
+bool LookupCombo::isDroppedDown() const
+{
+    return m_view->isVisible();
+}
+
+void LookupCombo::deleteSelectedText()
+{
+    if (m_edit->hasSelectedText())
+        m_edit->del();
+}
+
+void LookupCombo::chooseRow(int row)
+{
+    if (!m_dat || row < 0 || row >= m_dat->recordCount())
+        return;
+    m_boundText = m_dat->value(row, m_boundColumn).toString();
+    if (!m_listField.isEmpty() && m_dat->hasField(m_listField))
+        m_edit->setText(m_dat->value(row, m_listField).toString().trimmed());
+    closeUp();
+    emit rowChosen();
+}
+
+bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        emit keyDown(k->key(), k->modifiers());
+        if (isDroppedDown() && m_dat) {
+            const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+            if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
+                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), m_dat->recordCount() - 1);
+                m_view->setCurrentIndex(m_model->index(next, 0));
+                return true;
+            }
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && row >= 0) {
+                chooseRow(row);
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {
+                closeUp();
+                return true;
+            }
+        } else if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) {
+            dropDown();
+            return true;
+        }
+    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        closeUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class DataControl;
+class QLineEdit;
+class QTableView;
+class LookupListModel;
+
+// The look-up field of the master tables: a free text with a list of rows from a data control
+// that drops down below it. The list shows the given columns; `Tag` holds the chosen row's key
+// as text, `boundText` the key of the row chosen in the list. Text set by code never signals.
+class LookupCombo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LookupCombo(const QString &name = {}, QWidget *parent = nullptr);
+    ~LookupCombo() override;
+
+    void setDataControl(DataControl *dat);
+    DataControl *dataControl() const { return m_dat; }
+    // The fields shown in the list, in order.
+    void setColumns(const QStringList &fields);
+    QStringList columns() const { return m_columns; }
+    void setColumnCaption(const QString &field, const QString &caption);
+    QString columnCaption(const QString &field) const;
+    // The column that typing is matched against, changed while the user types.
+    void setListField(const QString &field) { m_listField = field; }
+    QString listField() const { return m_listField; }
+    void setBoundColumn(const QString &field) { m_boundColumn = field; }
+    QString boundText() const { return m_boundText; }
+
+    QString text() const;
+    void setText(const QString &text);
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    void dropDown();
+    void closeUp();
+    bool isDroppedDown() const;
+    void deleteSelectedText();
+    QLineEdit *lineEdit() const { return m_edit; }
+    QTableView *listView() const { return m_view; }
+    // Chooses a row of the list as a click would.
+    void chooseRow(int row);
+
+signals:
+    // The user changed the text (typing, deleting, pasting).
+    void userTextChanged(const QString &text);
+    // The user chose a row of the list.
+    void rowChosen();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_edit;
+    QTableView *m_view;
+    LookupListModel *m_model;
+    QPointer<DataControl> m_dat;
+    QStringList m_columns;
+    QMap<QString, QString> m_captions;
+    QString m_listField;
+    QString m_boundColumn = QStringLiteral("lnummer");
+    QString m_boundText;
+    QString m_tag;
+};

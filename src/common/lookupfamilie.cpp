@@ -1,0 +1,554 @@
+#include "lookupfamilie.h"
+
+#include "datacontrol.h"
+#include "fensterbasis.h"
+#include "lookupcombo.h"
+#include "texte.h"
+
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QTabWidget>
+
+#include <cmath>
+
+double Val(const QString &text)
+{
+    QString s = text;
+    s.remove(u' ').remove(u'\t');
+    int i = 0;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        ++i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+        ++i;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double v = s.left(i).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool an(LookupFamilie::Schalter s)
+{
+    switch (s) {
+    case LookupFamilie::Schalter::FilterArtikel:
+        return g().FilterArtikel == 1;
+    case LookupFamilie::Schalter::FilterKunde:
+        return g().FilterKunde == 1;
+    default:
+        return false;
+    }
+}
+
+qint64 tagNummer(const LookupCombo &cbo)
+{
+    return qint64(Val(cbo.tag()));
+}
+
+QString rechts(const QVariant &nummer, int stellen)
+{
+    return (QString(stellen, u' ') + nummer.toString().trimmed()).right(stellen);
+}
+
+// A failed check shows the first page of the tab control the caller names, or of the window's
+// tab control where the window is one of those that have one.
+void registerZeigen(FensterBasis &frm, const QString &tabOderFenster)
+{
+    static const QList<QPair<QString, QString>> fensterRegister{
+        {QStringLiteral("tabAnalyseParameter"), QStringLiteral("tabAnalyseParameter")},
+        {QStringLiteral("StammWartungsarbeit"), QStringLiteral("TabWartungsarbeit")},
+        {QStringLiteral("StammSchlaege"), QStringLiteral("tabschläge")},
+        {QStringLiteral("stammFunksender"), QStringLiteral("tabFunksender")},
+    };
+    for (const auto &[name, tab] : fensterRegister) {
+        if (name.compare(tabOderFenster, Qt::CaseInsensitive) != 0 &&
+            name.compare(frm.objectName(), Qt::CaseInsensitive) != 0)
+            continue;
+        for (auto *t : frm.findChildren<QTabWidget *>())
+            if (t->objectName().compare(tab, Qt::CaseInsensitive) == 0)
+                t->setCurrentIndex(0);
+        return;
+    }
+}
+
+} // namespace
+
+void LookupFamilie::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
+                          const QString &reihenfolge) const
+{
+    if (auto &db = FormSupport::betriebDatenbank())
+        d.setDatabase(db());
+    d.setRecordSource(QStringLiteral("select * from %1 where %2 order by %3")
+                          .arg(quoted(tabelle), bedingung, reihenfolge.isEmpty() ? ordnung : reihenfolge),
+                      binds);
+    d.refresh();
+}
+
+void LookupFamilie::ListeNeu(FensterBasis &frm) const
+{
+    liste(*datenelement(&frm, dat), neuBedingung, {});
+}
+
+void LookupFamilie::ListeLaden(FensterBasis &frm, qint64 lnummer) const
+{
+    liste(*datenelement(&frm, dat), ladenBedingung, {lnummer});
+}
+
+void LookupFamilie::ListeOeffnen(FensterBasis &frm) const
+{
+    if (scharf == Scharf::Global)
+        g().KontrolleGlobal = 1;
+    else
+        BearbeitungBeginnen(frm);
+    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
+    liste(*datenelement(&frm, dat), oeffnenBedingung, {tagNummer(*cbo)});
+}
+
+void LookupFamilie::Suchen(FensterBasis &frm) const
+{
+    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
+    DataControl &d = *datenelement(&frm, dat);
+    cbo->dropDown();
+    const QString text = cbo->text().trimmed();
+    if (text.size() == 1) {
+        const bool ziffer = text[0] >= u'0' && text[0] <= u'9';
+        cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
+    }
+    const QString pattern = Db::likePrefixPattern(text);
+    if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
+        liste(d, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)), {pattern},
+              quoted(nameSpalte));
+    else if (zweitschluessel == Zweitschluessel::Kuerzel && an(kuerzelFilter))
+        liste(d, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nummerSpalte)), {pattern},
+              quoted(nummerSpalte));
+}
+
+void LookupFamilie::Uebernehmen(FensterBasis &frm) const
+{
+    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
+    cbo->setTag(cbo->boundText());
+    Anzeigen(tagNummer(*cbo), frm);
+}
+
+QString LookupFamilie::anzeigeText(const DataControl &d, int row) const
+{
+    const QString name = d.value(row, nameSpalte).toString().trimmed();
+    switch (anzeige) {
+    case Anzeige::N3:
+        return rechts(d.value(row, nummerSpalte), 3) + u' ' + name;
+    case Anzeige::N4:
+        return rechts(d.value(row, nummerSpalte), 4) + u' ' + name;
+    case Anzeige::KN:
+        return d.value(row, nummerSpalte).toString().trimmed() + u' ' + name;
+    }
+    return name;
+}
+
+int LookupFamilie::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const
+{
+    for (int r = 0; r < d.recordCount(); ++r) {
+        if (d.value(r, QStringLiteral("lnummer")).toLongLong() != lnummer)
+            continue;
+        d.moveTo(r);
+        cbo.setTag(QString::number(lnummer));
+        cbo.setText(anzeigeText(d, r));
+        return 1;
+    }
+    return 0;
+}
+
+int LookupFamilie::Anzeigen(qint64 lnummer, FensterBasis &frm) const
+{
+    return anzeigen(lnummer, *datenelement(&frm, dat), *steuerelement<LookupCombo>(&frm, combo));
+}
+
+int LookupFamilie::aufloesen(const DataControl &d, const QString &roh) const
+{
+    const QString text = roh.trimmed();
+    for (int r = 0; r < d.recordCount(); ++r)
+        if (d.value(r, nameSpalte).toString().trimmed() == text)
+            return r;
+    for (int r = 0; r < d.recordCount(); ++r) {
+        const QVariant nummer = d.value(r, nummerSpalte);
+        switch (zweitschluessel) {
+        case Zweitschluessel::Kuerzel:
+            if (nummer.toString().trimmed() == text.section(u' ', 0, 0))
+                return r;
+            break;
+        case Zweitschluessel::Nummer3:
+        case Zweitschluessel::Nummer3Gerundet:
+        case Zweitschluessel::Nummer4: {
+            const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
+            double wert = Val((text + QStringLiteral("    ")).left(stellen));
+            if (zweitschluessel == Zweitschluessel::Nummer3Gerundet)
+                wert = std::nearbyint(wert);
+            if (!nummer.isNull() && nummer.toDouble() == wert)
+                return r;
+            break;
+        }
+        }
+    }
+    return -1;
+}
+
+int LookupFamilie::Pruefen(FensterBasis &frm, const QString &tabOderFenster) const
+{
+    const bool global = scharf == Scharf::Global;
+    int &kontrolle = global ? g().KontrolleGlobal : frm.Kontrolle;
+    int &fehler = global ? g().FehlerGlobal : frm.Fehler;
+    if (kontrolle != 1) {
+        if (scharf != Scharf::FensterUnveraendert)
+            kontrolle = 1;
+        return 1;
+    }
+    fehler = 0;
+    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
+    DataControl &d = *datenelement(&frm, dat);
+    const QString text = cbo->text().trimmed();
+    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, text);
+    if (row >= 0) {
+        anzeigen(d.value(row, QStringLiteral("lnummer")).toLongLong(), d, *cbo);
+        if (scharf != Scharf::FensterUnveraendert)
+            kontrolle = 1;
+        return 1;
+    }
+    fehler = 1;
+    registerZeigen(frm, tabOderFenster);
+    if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
+        kontrolle = 0;
+    const QString form = meldungStamm ? QStringLiteral("stamm") : frm.objectName();
+    dialogs().message(textlesen(form, meldungElement, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          textlesen(form, meldungElement, {}, QStringLiteral("fehler2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+    cbo->setFocus(Qt::OtherFocusReason);
+    return 0;
+}
+
+namespace Familien {
+
+namespace {
+using F = LookupFamilie;
+
+F nummernFamilie(const QString &combo, const QString &dat, const QString &tabelle, const QString &element)
+{
+    F f;
+    f.combo = combo;
+    f.dat = dat;
+    f.tabelle = tabelle;
+    f.nummerSpalte = QStringLiteral("Nummer");
+    f.nameSpalte = QStringLiteral("Bezeichnung");
+    f.ordnung = QStringLiteral("Nummer");
+    f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv > 0");
+    f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
+    f.oeffnenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
+    f.suchenBedingung = QStringLiteral("aktiv <> 0");
+    f.anzeige = F::Anzeige::N3;
+    f.zweitschluessel = F::Zweitschluessel::Nummer3;
+    f.meldungElement = element;
+    return f;
+}
+
+F adressFamilie(const QString &bedingung)
+{
+    F f;
+    f.combo = QStringLiteral("cboKunde");
+    f.dat = QStringLiteral("datKunde");
+    f.tabelle = QStringLiteral("Kunden");
+    f.nummerSpalte = QStringLiteral("Kürzel");
+    f.nameSpalte = QStringLiteral("Namenszeile");
+    f.ordnung = QStringLiteral("Kürzel");
+    f.neuBedingung = bedingung;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = bedingung;
+    f.anzeige = F::Anzeige::KN;
+    f.zweitschluessel = F::Zweitschluessel::Kuerzel;
+    f.scharf = F::Scharf::FensterHalten;
+    f.kuerzelSpalte = F::Schalter::FilterKunde;
+    f.kuerzelFilter = F::Schalter::FilterKunde;
+    f.meldungStamm = true;
+    f.meldungElement = QStringLiteral("cboKunde");
+    return f;
+}
+
+const QString Mitarbeiter = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1)");
+} // namespace
+
+const LookupFamilie &Artikel(int rolle)
+{
+    static const F k0 = [] {
+        F f;
+        f.combo = QStringLiteral("cboArtikel");
+        f.dat = QStringLiteral("datArtikel");
+        f.tabelle = QStringLiteral("Artikel");
+        f.nummerSpalte = QStringLiteral("Kürzel");
+        f.nameSpalte = QStringLiteral("Bezeichnung");
+        f.ordnung = QStringLiteral("Kürzel");
+        f.neuBedingung = QStringLiteral("aktiv <> 0");
+        f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
+        f.oeffnenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1 or lnummer = ?");
+        f.suchenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
+        f.anzeige = F::Anzeige::KN;
+        f.zweitschluessel = F::Zweitschluessel::Kuerzel;
+        f.scharf = F::Scharf::Global;
+        f.kuerzelSpalte = F::Schalter::FilterArtikel;
+        f.kuerzelFilter = F::Schalter::FilterArtikel;
+        f.meldungElement = QStringLiteral("cboArtikel");
+        return f;
+    }();
+    static const F k1 = [] {
+        F f = k0;
+        const QString vertrag = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungVertrag = 1)");
+        f.nameSpalte = QStringLiteral("bezeichnungvertrag");
+        f.neuBedingung = vertrag;
+        f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(vertrag);
+        f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungVertrag <> 0) or lnummer = ?");
+        f.suchenBedingung = vertrag;
+        return f;
+    }();
+    return rolle == 1 ? k1 : k0;
+}
+
+const LookupFamilie &Kunde(int rolle)
+{
+    static const F r0 = adressFamilie(QStringLiteral("aktiv <> 0"));
+    static const F r1 = adressFamilie(Mitarbeiter);
+    static const F r2 =
+        adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1))"));
+    return rolle == 1 ? r1 : rolle == 2 ? r2 : r0;
+}
+
+const LookupFamilie &KundeStamm()
+{
+    static const F f = [] {
+        F f = adressFamilie(Mitarbeiter);
+        f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv > 0");
+        f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Lieferant()
+{
+    static const F f = [] {
+        F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungLieferant = 1)"));
+        f.combo = QStringLiteral("cboLieferant");
+        f.dat = QStringLiteral("datLieferant");
+        f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1) or lnummer = ?");
+        f.suchenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)");
+        f.scharf = F::Scharf::Global;
+        f.kuerzelSpalte = F::Schalter::Aus;
+        f.kuerzelFilter = F::Schalter::FilterKunde;
+        f.meldungStamm = false;
+        f.meldungElement = QStringLiteral("cboLieferant");
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Einheit()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("cboEinheit"), QStringLiteral("datEinheit"), QStringLiteral("Einheiten"),
+                             QStringLiteral("cboEinheit"));
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &EinheitVorgang()
+{
+    static const F f = [] {
+        F f = Einheit();
+        f.scharf = F::Scharf::Global;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Lagerstelle()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("cbolagerstelle"), QStringLiteral("datlagerstelle"),
+                             QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+        f.ladenBedingung = QStringLiteral("aktiv = -1 or aktiv > 0 or lnummer = ?");
+        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+        f.leerFehler = false;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Analyse()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("cboAnalyse"), QStringLiteral("datAnalyse"), QStringLiteral("Analyse"),
+                             QStringLiteral("cboAnalyse"));
+        f.scharf = F::Scharf::FensterUnveraendert;
+        f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &AnalyseVorgang()
+{
+    static const F f = [] {
+        F f = Analyse();
+        f.scharf = F::Scharf::Global;
+        f.meldungStamm = false;
+        f.leerFehler = false;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Arbeitsbereich()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("cboArbeitsbereich"), QStringLiteral("datArbeitsbereich"),
+                             QStringLiteral("Arbeitsbereiche"), QStringLiteral("cboArbeitsbereich"));
+        f.scharf = F::Scharf::FensterUnveraendert;
+        f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &ArbeitsbereichVorgang()
+{
+    static const F f = [] {
+        F f = Arbeitsbereich();
+        f.scharf = F::Scharf::Global;
+        f.meldungStamm = false;
+        f.leerFehler = false;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Fahrzeug()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("cboFahrzeug"), QStringLiteral("datFahrzeug"), QStringLiteral("Fahrzeuge"),
+                             QStringLiteral("cboFahrzeug"));
+        f.scharf = F::Scharf::FensterUnveraendert;
+        f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamilie &Katastralgemeinde()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("cboKg"), QStringLiteral("datKg"), QStringLiteral("Katastralgemeinde"),
+                             QStringLiteral("cboKg"));
+        f.neuBedingung = QStringLiteral("aktiv <> 0");
+        f.scharf = F::Scharf::FensterUnveraendert;
+        f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+} // namespace Familien
+
+namespace Auswahl {
+
+QString tabelle(int tabellenNr, const QString &name)
+{
+    if (tabellenNr == 7 || tabellenNr == 8)
+        return QStringLiteral("Schläge");
+    if (tabellenNr == 9)
+        for (const char *erlaubt : {"Schläge", "Zuordnungen", "Fahrzeuge"})
+            if (name.trimmed().compare(QString::fromUtf8(erlaubt), Qt::CaseInsensitive) == 0)
+                return QString::fromUtf8(erlaubt);
+    throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Unbekannte Auswahltabelle '%1'").arg(name));
+}
+
+namespace {
+LookupFamilie familie(const QString &t)
+{
+    LookupFamilie f = Familien::nummernFamilie({}, {}, t, {});
+    f.zweitschluessel = LookupFamilie::Zweitschluessel::Nummer4;
+    f.anzeige = LookupFamilie::Anzeige::N4;
+    return f;
+}
+} // namespace
+
+void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
+{
+    familie(tabelle(tabellenNr == 9 ? 9 : 8, name))
+        .liste(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {tagNummer(cbo)}, QStringLiteral("nummer"));
+}
+
+void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
+{
+    cbo.dropDown();
+    const QString text = cbo.text().trimmed();
+    if (text.size() == 1)
+        cbo.setListField(text[0] >= u'0' && text[0] <= u'9' ? QStringLiteral("Nummer") : QStringLiteral("Bezeichnung"));
+    if (cbo.listField().compare(QLatin1String("Bezeichnung"), Qt::CaseInsensitive) == 0)
+        familie(tabelle(tabellenNr == 9 ? 9 : 7, name))
+            .liste(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"), {Db::likePrefixPattern(text)},
+                   QStringLiteral("nummer"));
+}
+
+void AuswahlUebernehmen(DataControl &dat, LookupCombo &cbo)
+{
+    cbo.setTag(cbo.boundText());
+    AuswahlAnzeigen(tagNummer(cbo), dat, cbo, 0);
+}
+
+int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int modus)
+{
+    if (dat.isEmpty())
+        return 0;
+    LookupFamilie f = familie({});
+    if (modus == 5 || modus == 6) {
+        f.anzeige = LookupFamilie::Anzeige::KN;
+        f.nummerSpalte = QStringLiteral("Kürzel");
+        f.nameSpalte = modus == 5 ? QStringLiteral("Bezeichnung") : QStringLiteral("Namenszeile");
+    }
+    if (f.anzeigen(schluessel, dat, cbo))
+        return 1;
+    // A key that names no listed row shows the built-in row, never some arbitrary one.
+    for (int r = 0; r < dat.recordCount(); ++r)
+        if (dat.value(r, QStringLiteral("aktiv")).toInt() == -1)
+            return familie({}).anzeigen(dat.value(r, QStringLiteral("lnummer")).toLongLong(), dat, cbo);
+    return 0;
+}
+
+int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &cbo)
+{
+    if (kontrolle != 1)
+        return 1;
+    const LookupFamilie f = familie({});
+    const QString text = cbo.text().trimmed();
+    const int row = text.isEmpty() ? -1 : f.aufloesen(dat, text);
+    if (row >= 0) {
+        f.anzeigen(dat.value(row, QStringLiteral("lnummer")).toLongLong(), dat, cbo);
+        return 1;
+    }
+    FeldFehlerMelden(frm, &cbo);
+    cbo.setFocus(Qt::OtherFocusReason);
+    return 0;
+}
+
+} // namespace Auswahl

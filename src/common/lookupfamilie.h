@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class DataControl;
+class FensterBasis;
+class LookupCombo;
+
+// One look-up family of a master table: which rows its lists hold, how a row is shown, how the
+// text typed into the combo is resolved on leaving and which flags and message it uses. The
+// window owns the combo and the data control under the family's names.
+struct LookupFamilie
+{
+    // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
+    // and name.
+    enum class Anzeige { N3, N4, KN };
+    // The second key tried on leaving when no name matches.
+    enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer4, Kuerzel };
+    // Which flags arm the leave check: the program-wide ones, or the window's `Kontrolle` and
+    // `Fehler` (re-armed on success and either kept or cleared on failure, or left alone).
+    enum class Scharf { Global, FensterHalten, FensterLoeschen, FensterUnveraendert };
+    // A program-wide setting: off, FilterArtikel or FilterKunde.
+    enum class Schalter { Aus, FilterArtikel, FilterKunde };
+
+    QString combo, dat, tabelle;
+    QString nummerSpalte; // "Nummer" or "Kürzel"
+    QString nameSpalte;
+    QString ordnung;
+    QString neuBedingung, ladenBedingung, oeffnenBedingung, suchenBedingung;
+    Anzeige anzeige = Anzeige::N3;
+    Zweitschluessel zweitschluessel = Zweitschluessel::Nummer3;
+    bool leerFehler = true;
+    Scharf scharf = Scharf::Global;
+    // The setting that makes a single typed letter choose the short-name column, and the one
+    // that narrows the list while the short-name column is chosen.
+    Schalter kuerzelSpalte = Schalter::Aus;
+    Schalter kuerzelFilter = Schalter::Aus;
+    // Message form "stamm" (else the window's name) and element.
+    bool meldungStamm = false;
+    QString meldungElement;
+
+    // The seven steps; each reaches the window's combo and data control by name.
+    void ListeNeu(FensterBasis &frm) const;
+    void ListeLaden(FensterBasis &frm, qint64 lnummer) const;
+    void ListeOeffnen(FensterBasis &frm) const;
+    void Suchen(FensterBasis &frm) const;
+    void Uebernehmen(FensterBasis &frm) const;
+    int Anzeigen(qint64 lnummer, FensterBasis &frm) const;
+    // The check on leaving; `tabOderFenster` names the tab control to show on failure or the
+    // window whose tab control that is. Returns 1 when passed or skipped, 0 when refused.
+    int Pruefen(FensterBasis &frm, const QString &tabOderFenster = {}) const;
+
+    // Steps on a given combo and data control.
+    void liste(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &ordnung = {}) const;
+    int anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const;
+    QString anzeigeText(const DataControl &d, int row) const;
+    // The first row matching the text by name, then by the second key; -1 when none.
+    int aufloesen(const DataControl &d, const QString &text) const;
+};
+
+// The families of the master tables.
+namespace Familien {
+const LookupFamilie &Artikel(int rolle = 0);
+const LookupFamilie &Kunde(int rolle = 0);
+// The employee look-up of the catalogues (list for a loaded record takes the record's employee).
+const LookupFamilie &KundeStamm();
+const LookupFamilie &Lieferant();
+const LookupFamilie &Einheit();        // catalogues: "stamm" messages, window flags
+const LookupFamilie &EinheitVorgang(); // record windows: program-wide flags
+const LookupFamilie &Lagerstelle();
+const LookupFamilie &Analyse();
+const LookupFamilie &AnalyseVorgang();
+const LookupFamilie &Arbeitsbereich();
+const LookupFamilie &ArbeitsbereichVorgang();
+const LookupFamilie &Fahrzeug();
+const LookupFamilie &Katastralgemeinde();
+} // namespace Familien
+
+// The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name
+// (9, from a fixed list). Display mode 0 number and name, 5 article, 6 address.
+namespace Auswahl {
+QString tabelle(int tabellenNr, const QString &name);
+void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &tabelle = {});
+void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &tabelle = {});
+void AuswahlUebernehmen(DataControl &dat, LookupCombo &cbo);
+int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int modus);
+int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &cbo);
+} // namespace Auswahl
+
+// The number the older programs read from the start of a text: blanks ignored, reading stops at
+// the first other character, 0 when nothing is read.
+double Val(const QString &text);

@@ -1,0 +1,117 @@
+#include "reportauswahl.h"
+
+#include "dateien.h"
+#include "fenster.h"
+#include "hooks.h"
+
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QWidget>
+
+namespace {
+
+enum class Liste { Ok, Fehlt, Unlesbar };
+
+Liste vorlagenLesen(const QString &folder, const QString &prefix, const QString &lstFilter, const QString &lblFilter,
+                    QStringList &out)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.exists())
+        return Liste::Fehlt;
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+        return Liste::Unlesbar;
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files) {
+        const QString name = file.trimmed();
+        const bool lst = !lstFilter.isEmpty() && name.endsWith(QStringLiteral(".lst")) && name.contains(lstFilter);
+        const bool lbl = !lblFilter.isEmpty() && name.endsWith(QStringLiteral(".lbl")) && name.contains(lblFilter);
+        if (lst || lbl)
+            out << prefix + name.left(name.size() - 4);
+    }
+    return Liste::Ok;
+}
+
+void druckenSperren(QWidget *frm)
+{
+    for (const char *name : {"cmdLL", "cmdLLDown", "cboLL"}) {
+        if (auto *w = frm->findChild<QWidget *>(QLatin1String(name)))
+            w->setEnabled(false);
+    }
+}
+
+} // namespace
+
+void KeinFormularMeldung()
+{
+    dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("LLAuswertung"), {},
+                                      QStringLiteral("keinFormular1")) +
+                          QStringLiteral("\n\nUm das Problem zu lösen, müssen Sie die Software neu installieren."),
+                      g().MeldungTitel7, Dialogs::Icon::Critical);
+}
+
+void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
+                          bool leerEintrag)
+{
+    if (!frm)
+        return;
+    Globals &gl = g();
+    const bool einzeln = index <= 0;
+    const QString chooserName =
+        einzeln ? QStringLiteral("cboLLFilter") : QStringLiteral("cboLLFilter_%1").arg(index - 1);
+    if (!einzeln)
+        --index;
+    auto *chooser = frm->findChild<QComboBox *>(chooserName);
+    if (!chooser)
+        return;
+
+    QString gemerkt;
+    if (einzeln) {
+        if (!lstFilter.isEmpty())
+            gemerkt = ReportEinstellungLaden(frm, lstFilter, 0);
+        if (!lblFilter.isEmpty())
+            gemerkt = ReportEinstellungLaden(frm, lblFilter, 0);
+    }
+
+    QStringList entries;
+    Liste result = vorlagenLesen(Datei::imProgrammordner(Datei::Reporte), QString(), lstFilter, lblFilter, entries);
+    if (result != Liste::Unlesbar)
+        result = vorlagenLesen(Datei::ohneSchlussTrenner(gl.Auswertungspfad), QStringLiteral("*** "), lstFilter,
+                               lblFilter, entries);
+
+    {
+        const QSignalBlocker blocker(chooser);
+        chooser->clear();
+        if (leerEintrag)
+            chooser->addItem(QStringLiteral(" "));
+        chooser->addItems(entries);
+        chooser->setCurrentIndex(-1);
+    }
+
+    if (result == Liste::Unlesbar) {
+        if (gl.ReportFehlerGezeigt == 0) {
+            gl.ReportFehlerGezeigt = 1;
+            dialogs().message(
+                Hook::textlesen(QStringLiteral("LL"), QStringLiteral("Allgemein"), {}, QStringLiteral("Pfad1")) +
+                    QStringLiteral("\n\n") +
+                    Hook::textlesen(QStringLiteral("LL"), QStringLiteral("Allgemein"), {}, QStringLiteral("Pfad2")),
+                gl.MeldungTitel2, Dialogs::Icon::Critical);
+        }
+        // Nothing is selected, so printing must not be offered.
+        druckenSperren(frm);
+        return;
+    }
+    if (entries.isEmpty()) {
+        if (leerEintrag)
+            chooser->setCurrentIndex(0);
+        druckenSperren(frm);
+        KeinFormularMeldung();
+        return;
+    }
+    int selected = einzeln ? chooser->findText(gemerkt, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    chooser->setCurrentIndex(selected >= 0 ? selected : 0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+// The language choice, shown at start when no language was chosen yet.
+class spracheneu : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit spracheneu(QWidget *parent = nullptr);
+
+    void cmdok_Click();
+    // The language number chosen with OK (list position + 1).
+    int gewaehlt() const { return m_gewaehlt; }
+
+    QListWidget *lstSprache;
+    QPushButton *cmdok;
+
+private:
+    int m_gewaehlt = 1;
+};

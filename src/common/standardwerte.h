@@ -1,0 +1,8 @@
+#pragma once
+
+// Refreshes the shared defaults from the open plant: the year range of the year lists and the key
+// of the built-in row ("nicht zugeordnet", aktiv = -1) of every master table. A table without
+// such a row, or whose reading fails, leaves its value as it was; nothing is reported.
+void StandardwerteLaden();
+// Back to 0 / no year range: a plant switch must not hand the old plant's keys to the new one.
+void StandardwerteZuruecksetzen();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The texts of the user interface, kept per language in the text database `texte.db` in the
+// program folder (table `Texte`: formular, element, teil, eigenschaft, then one column per
+// language). Keys are compared without regard to case. Failures of the database itself are
+// thrown as DbError to the caller; a key without a row is not a failure.
+namespace Texte {
+
+inline constexpr const char *DateiName = "texte.db";
+inline constexpr const char *SpracheDatei = "SPRACHE.DAT";
+
+// The language column for a language number; numbers outside 1 to 5 read German.
+QString sprachSpalte(int spracheNr);
+
+// The text of a key in the language `SpracheNr`, the German text where that language has none,
+// "" where no row matches. A non-zero error number appends two line feeds, the number, ": " and
+// the trimmed error text. With protokoll 1 the language's own text of a found row is logged.
+QString textlesen(const QString &formular, const QString &element, const QString &teil = {},
+                  const QString &eigenschaft = {}, int fehlernummer = 0, const QString &fehlertext = {},
+                  int protokoll = 0);
+
+// Puts the current language's texts into a window and its controls, chosen by name prefix.
+void formularuebersetzen(QWidget *frm);
+
+// Program title, a blank and the text of ("Allgemein", "pfN"): the titles of message boxes
+// (1 errors of fields, 2 errors, 3 questions, 4 questions of the plant and article windows,
+// 5 information, 7 reminders).
+QString MeldungTitel(int n);
+
+// Reads SPRACHE.DAT into `SpracheNr`; false when the file is missing.
+bool spracheLesen();
+// Writes `SpracheNr` as the only line of SPRACHE.DAT; reports its own failure.
+bool sprachespeichern();
+// At start: the language from SPRACHE.DAT, or the user's choice when the file is missing;
+// then always written back.
+void spracheBeimStart(QWidget *parent = nullptr);
+
+// Where logged texts go (the activity log); nothing is logged while unset.
+std::function<void(const QString &)> &protokollHook();
+// Called with the key of every look-up that finds no German text (tests fail on it).
+using MissHandler = std::function<void(const QString &key)>;
+MissHandler setMissHandler(MissHandler handler);
+// Shows the language choice and returns the chosen number, or nothing when cancelled. Tests
+// replace it; the program uses the window `spracheneu`.
+std::function<std::optional<int>(QWidget *parent)> &spracheWaehlenHook();
+
+// Closes the text database (the program folder may be replaced or compacted); the next look-up
+// opens it again.
+void schliessen();
+
+} // namespace Texte
+
+using Texte::formularuebersetzen;
+using Texte::MeldungTitel;
+using Texte::sprachespeichern;
+using Texte::textlesen;

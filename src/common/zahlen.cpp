@@ -1,0 +1,108 @@
+#include "zahlen.h"
+
+namespace {
+
+// Reads the longest prefix of the form [-]digits[.digits] as the old runtime's Val did; anything
+// else stops the reading, and a text without such a prefix is 0.
+double readPrefix(const QString &s)
+{
+    int i = 0;
+    QString out;
+    if (i < s.size() && s[i] == u'-')
+        out += s[i++];
+    const int digitsStart = i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+        out += s[i++];
+    bool anyDigit = i > digitsStart;
+    if (i < s.size() && s[i] == u'.') {
+        out += s[i++];
+        const int fracStart = i;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+            out += s[i++];
+        anyDigit = anyDigit || i > fracStart;
+    }
+    if (!anyDigit)
+        return 0.0;
+    bool ok = false;
+    const double v = out.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+} // namespace
+
+double zahlAusText(QString &text, int decimals)
+{
+    text = text.trimmed();
+    int comma = int(text.indexOf(u','));
+    if (comma < 0) {
+        comma = int(text.size());
+        text += u',';
+    }
+    while (int(text.size()) - comma - 1 < decimals)
+        text += u'0';
+    text.truncate(comma + 1 + decimals);
+
+    QString whole;
+    for (int i = 0; i < comma; ++i) {
+        const QChar c = text[i];
+        if ((c.isDigit() && c.unicode() < 128) || c == u'-')
+            whole += c;
+    }
+    return readPrefix(whole + u'.' + text.mid(comma + 1));
+}
+
+double ZahlAusText2(QString &text)
+{
+    return zahlAusText(text, 2);
+}
+
+double ZahlAusText4(QString &text)
+{
+    return zahlAusText(text, 4);
+}
+
+double ZahlAusText8(QString &text)
+{
+    return zahlAusText(text, 8);
+}
+
+Currency KaufmRunden0(Currency &wert)
+{
+    return wert = wert.rounded(0);
+}
+
+Currency KaufmRunden1(Currency &wert)
+{
+    return wert = wert.rounded(1);
+}
+
+Currency KaufmRunden2(Currency &wert)
+{
+    return wert = wert.rounded(2);
+}
+
+Currency KaufmRunden3(Currency &wert)
+{
+    return wert = wert.rounded(3);
+}
+
+Currency KaufmRunden4(Currency &wert)
+{
+    return wert = wert.rounded(4);
+}
+
+Currency KaufmRunden10(Currency &wert)
+{
+    // Exact on the ten-thousandths: dividing first and holding four decimals, as the old routine
+    // did, could round a value just below a half upwards.
+    constexpr qint64 unit = 10 * Currency::Scale;
+    const qint64 raw = wert.raw();
+    qint64 q = raw / unit;
+    const qint64 r = raw % unit;
+    if ((r < 0 ? -r : r) * 2 >= unit)
+        q += raw < 0 ? -1 : 1;
+    qint64 result = 0;
+    if (__builtin_mul_overflow(q, unit, &result))
+        throw CurrencyError("Überlauf");
+    return wert = Currency::fromRaw(result);
+}

@@ -1,0 +1,449 @@
+// Window places, sort columns, report choosers, grid layouts and the window checks.
+#include "common/fenster.h"
+#include "common/hooks.h"
+#include "common/reportauswahl.h"
+
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+#include "support/testenvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+// A window with a report chooser and a print button, as the report windows have them.
+struct ReportWindow
+{
+    QWidget frm;
+    QComboBox *chooser;
+    QPushButton *cmdLL;
+    explicit ReportWindow(const QString &name)
+    {
+        frm.setObjectName(name);
+        chooser = new QComboBox(&frm);
+        chooser->setObjectName("cboLLFilter");
+        cmdLL = new QPushButton(&frm);
+        cmdLL->setObjectName("cmdLL");
+    }
+};
+
+class tst_fenster : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea *area = nullptr;
+
+    QWidget *child(const QString &name, const QSize &size = QSize(300, 200), const QString &title = {})
+    {
+        auto *w = new QWidget;
+        w->setObjectName(name);
+        w->setWindowTitle(title.isEmpty() ? name : title);
+        QMdiSubWindow *sub = area->addSubWindow(w);
+        sub->resize(size);
+        sub->show();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        main = std::make_unique<QMainWindow>();
+        main->setObjectName("MDI0");
+        area = new QMdiArea;
+        main->setCentralWidget(area);
+        main->resize(1200, 900);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        commonHooks().hauptfenster = [this] { return main.get(); };
+        g().MeldungTitel2 = QStringLiteral("Titel2");
+        g().MeldungTitel7 = QStringLiteral("Titel7");
+    }
+    void cleanup()
+    {
+        Fenster::setScreenWidthOverride(std::nullopt);
+        main.reset();
+        env.reset();
+    }
+
+    void fensterstatusLadenByScreenWidth_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("mitGroesse");
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<bool>("mainMaximised");
+        QTest::newRow("800, with size") << 800 << 1 << QRect(0, 0, 983, 557) << false;
+        QTest::newRow("800, position only") << 800 << 0 << QRect(0, 0, 300, 200) << false;
+        QTest::newRow("1024: unchanged") << 1024 << 1 << QRect(100, 90, 300, 200) << true;
+        QTest::newRow("1280: defaults") << 1280 << 1 << QRect(24, 24, 300, 200) << false;
+    }
+    void fensterstatusLadenByScreenWidth()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, mitGroesse);
+        QFETCH(QRect, expected);
+        QFETCH(bool, mainMaximised);
+        Fenster::setScreenWidthOverride(screen);
+        QWidget *w = child("kunden");
+        Fenster::rahmen(w)->move(100, 90);
+        FensterstatusLaden(w, mitGroesse, 0);
+        QCOMPARE(Fenster::rahmen(w)->geometry(), expected);
+        QCOMPARE(main->isMaximized(), mainMaximised);
+    }
+
+    void fensterstatusRoundTrip()
+    {
+        Fenster::setScreenWidthOverride(1920);
+        QWidget *w = child("kunden");
+        Fenster::rahmen(w)->setGeometry(50, 60, 400, 300);
+        FensterstatusSpeichern(w, 0);
+        QCOMPARE(SettingsStore::instance().getText("kunden_Settings", "Left"), QStringLiteral("50"));
+        Fenster::rahmen(w)->setGeometry(0, 0, 200, 100);
+        FensterstatusLaden(w, 0, 0);
+        QCOMPARE(Fenster::rahmen(w)->geometry(), QRect(50, 60, 200, 100));
+        FensterstatusLaden(w, 1, 0);
+        QCOMPARE(Fenster::rahmen(w)->geometry(), QRect(50, 60, 400, 300));
+    }
+
+    void fensterstatusMinimisedSavesNothing()
+    {
+        QWidget *w = child("kunden");
+        Fenster::rahmen(w)->showMinimized();
+        FensterstatusSpeichern(w, 0);
+        QVERIFY(SettingsStore::instance().keys("kunden_Settings").isEmpty());
+    }
+
+    void fensterstatusBadStoredValues_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("not numbers: defaults") << "abc"
+                                               << "" << QPoint(24, 24);
+        QTest::newRow("off the area: pulled in") << "99999"
+                                                 << "-500" << QPoint(-1, 0); // x checked below
+    }
+    void fensterstatusBadStoredValues()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QPoint, expected);
+        Fenster::setScreenWidthOverride(1920);
+        SettingsStore::instance().save("kunden_Settings", "Left", left);
+        SettingsStore::instance().save("kunden_Settings", "Top", top);
+        QWidget *w = child("kunden");
+        FensterstatusLaden(w, 0, 0);
+        const QRect r = Fenster::rahmen(w)->geometry();
+        if (expected.x() >= 0) {
+            QCOMPARE(r.topLeft(), expected);
+        } else {
+            QCOMPARE(r.y(), 0);
+            QVERIFY(r.right() < area->viewport()->width());
+            QVERIFY(r.x() >= 0);
+        }
+    }
+
+    void fensterstatusMainWindow_data()
+    {
+        QTest::addColumn<QString>("state"); // "" = nothing stored
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("nothing stored: maximised") << "" << true;
+        QTest::newRow("2: maximised") << "2" << true;
+        QTest::newRow("0: normal at its place") << "0" << false;
+        QTest::newRow("garbage: maximised") << "x" << true;
+    }
+    void fensterstatusMainWindow()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, maximised);
+        Fenster::setScreenWidthOverride(1920);
+        SettingsStore &s = SettingsStore::instance();
+        if (!state.isEmpty()) {
+            s.save("Mdi0_Settings", "WindowStateSettings", state);
+            s.save("Mdi0_Settings", "Width", "640");
+            s.save("Mdi0_Settings", "Height", "480");
+        }
+        FensterstatusLaden(main.get(), 0, 1);
+        QCOMPARE(main->isMaximized(), maximised);
+        if (!maximised)
+            QCOMPARE(main->size(), QSize(640, 480));
+        FensterstatusSpeichern(main.get(), 1);
+        QCOMPARE(s.getText("Mdi0_Settings", "WindowStateSettings"),
+                 maximised ? QStringLiteral("2") : QStringLiteral("0"));
+    }
+
+    void fensterPositionierenCascades()
+    {
+        QWidget *a = child("kunden");
+        Fenster::rahmen(a)->move(24, 24);
+        QWidget *b = child("artikel");
+        Fenster::rahmen(b)->move(48, 100);
+        QWidget *texts = child("frmtexte");
+        Fenster::rahmen(texts)->move(500, 500);
+        QWidget *same = child("zweites", QSize(300, 200), "neu");
+        Fenster::rahmen(same)->move(400, 400);
+        QWidget *fresh = child("neu");
+        FensterPositionieren(fresh);
+        QCOMPARE(Fenster::rahmen(fresh)->pos(), QPoint(72, 124));
+    }
+
+    void fensterPositionierenFirstAndTooLarge()
+    {
+        QWidget *first = child("kunden");
+        Fenster::rahmen(first)->move(300, 300);
+        FensterPositionieren(first);
+        QCOMPARE(Fenster::rahmen(first)->pos(), QPoint(24, 24));
+        const QSize big = area->viewport()->size();
+        QWidget *large = child("gross", QSize(big.width() - 10, big.height() - 10));
+        FensterPositionieren(large);
+        QCOMPARE(Fenster::rahmen(large)->pos(), QPoint(0, 0));
+    }
+
+    void formZentrieren()
+    {
+        QWidget dialog;
+        dialog.resize(200, 100);
+        FormZentrieren(&dialog);
+        const QRect screen = dialog.screen()->geometry();
+        QCOMPARE(dialog.pos(),
+                 QPoint(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2));
+    }
+
+    void sortierung()
+    {
+        QCOMPARE(SortierungLaden("Einheiten", "Nummer"), QStringLiteral("Nummer"));
+        SortierungSpeichern("Einheiten", "Bezeichnung DESC");
+        QCOMPARE(SortierungLaden("Einheiten", "Nummer"), QStringLiteral("Bezeichnung DESC"));
+        QCOMPARE(SettingsStore::instance().getText("Grd_Sortierung", "Einheiten"), QStringLiteral("Bezeichnung DESC"));
+    }
+
+    void andereFensterOffen()
+    {
+        QWidget *texts = child("frmtexte");
+        texts->parentWidget()->hide();
+        QVERIFY(!AndereFensterOffen(0));
+        QVERIFY(!AndereFensterOffen(1));
+        QWidget *journal = child("vorgänge");
+        journal->parentWidget()->hide(); // hidden windows count
+        QVERIFY(AndereFensterOffen(1));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, "Diese Funktion können Sie nur aufrufen, wenn alle anderen "
+                                                          "Fenster geschlossen sind.");
+        QVERIFY(AndereFensterOffen(0));
+        QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Titel2"));
+    }
+
+    void fensterZuerstSchliessen()
+    {
+        child("stammEinheiten");
+        QVERIFY(!FensterZuerstSchliessen("kunden", "Adressen"));
+        QVERIFY(FensterZuerstSchliessen(" STAMM", "  "));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, "Schließen Sie zuerst das Fenster 'Einheiten'.");
+        QVERIFY(FensterZuerstSchliessen("stammeinheiten", " Einheiten "));
+    }
+
+    void textMarkieren()
+    {
+        QLineEdit edit("12,50");
+        TextMarkieren(&edit);
+        QCOMPARE(edit.selectedText(), QStringLiteral("12,50"));
+        QPushButton button("x");
+        TextMarkieren(&button); // not an input field: left alone
+        TextMarkieren(nullptr);
+    }
+
+    // --- Report chooser ------------------------------------------------------------------
+    void reportAuswahl_data()
+    {
+        QTest::addColumn<QString>("remembered"); // "" = nothing stored
+        QTest::addColumn<QString>("lblFilter");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("selected");
+        const QStringList both = {"Vorgänge_Rechnung", "Vorgänge_Rechnung_kurz", "*** Vorgänge_Rechnung_eigen"};
+        QTest::newRow("nothing stored: first") << ""
+                                               << "" << both << "Vorgänge_Rechnung";
+        QTest::newRow("stored own report, prefix included") << "*** Vorgänge_Rechnung_eigen"
+                                                            << "" << both << "*** Vorgänge_Rechnung_eigen";
+        QTest::newRow("stored without prefix: first") << "Vorgänge_Rechnung_eigen"
+                                                      << "" << both << "Vorgänge_Rechnung";
+        QTest::newRow("labels too") << ""
+                                    << "Etikett"
+                                    << QStringList{"Etikett_Rechnung", "Vorgänge_Rechnung", "Vorgänge_Rechnung_kurz",
+                                                   "*** Vorgänge_Rechnung_eigen"}
+                                    << "Etikett_Rechnung";
+    }
+    void reportAuswahl()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, lblFilter);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, selected);
+        const QString reporte = QDir(env->programDir()).filePath("Reporte");
+        const QString eigene = env->tempPath("Eigene Reporte");
+        QDir().mkpath(reporte);
+        QDir().mkpath(eigene);
+        for (const char *f : {"Vorgänge_Rechnung.lst", "Vorgänge_Rechnung_kurz.lst", "vorgänge_rechnung_klein.lst",
+                              "Vorgänge_Rechnung.LST", "Etikett_Rechnung.lbl", "Vorgänge_Rechnung.txt"})
+            touch(QDir(reporte).filePath(QString::fromUtf8(f)));
+        touch(QDir(eigene).filePath("Vorgänge_Rechnung_eigen.lst"));
+        g().Auswertungspfad = eigene + "/";
+        ReportWindow w("AusKunden");
+        if (!remembered.isEmpty())
+            ReportEinstellungSpeichern(&w.frm, remembered, 0);
+        int index = 0;
+        ReportAuswahlFuellen(&w.frm, "Vorgänge_Rechnung", lblFilter, index);
+        QStringList got;
+        for (int i = 0; i < w.chooser->count(); ++i)
+            got << w.chooser->itemText(i);
+        QCOMPARE(got, entries);
+        QCOMPARE(w.chooser->currentText(), selected);
+        QVERIFY(w.cmdLL->isEnabled());
+        QCOMPARE(index, 0);
+    }
+
+    void reportAuswahlNoTemplate()
+    {
+        g().Auswertungspfad.clear(); // no own folder: never the root of the file system
+        QWidget frm;
+        frm.setObjectName("AusArtikel");
+        auto *chooser = new QComboBox(&frm);
+        chooser->setObjectName("cboLLFilter");
+        chooser->addItem("alt");
+        QStringList names = {"cmdLL", "cmdLLDown", "cboLL"};
+        QList<QWidget *> print;
+        for (const QString &n : names) {
+            print << new QPushButton(&frm);
+            print.last()->setObjectName(n);
+        }
+        commonHooks().textlesen = [](const QString &f, const QString &e, const QString &, const QString &p) {
+            return f + "/" + e + "/" + p;
+        };
+        env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                     "Allgemein/LLAuswertung/keinFormular1\n\nUm das Problem zu lösen, müssen Sie die "
+                                     "Software neu installieren.");
+        int index = 0;
+        ReportAuswahlFuellen(&frm, "Stammdaten_Artikel_Liste", "", index);
+        QCOMPARE(chooser->count(), 0);
+        for (QWidget *w : print)
+            QVERIFY(!w->isEnabled());
+        QVERIFY(chooser->isEnabled());
+        QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Titel7"));
+        QCOMPARE(env->dialogs().shown().first().icon, Dialogs::Icon::Critical);
+    }
+
+    void reportAuswahlArrayWithBlank()
+    {
+        const QString reporte = QDir(env->programDir()).filePath("Reporte");
+        QDir().mkpath(reporte);
+        touch(QDir(reporte).filePath("Rechnung.lst"));
+        QWidget frm;
+        frm.setObjectName("kunden");
+        for (int i = 0; i < 3; ++i) {
+            auto *c = new QComboBox(&frm);
+            c->setObjectName(QStringLiteral("cboLLFilter_%1").arg(i));
+        }
+        ReportEinstellungSpeichern(&frm, "Rechnung", 0);
+        int index = 2;
+        ReportAuswahlFuellen(&frm, "Rechnung", "", index, true);
+        QCOMPARE(index, 1);
+        auto *filled = frm.findChild<QComboBox *>("cboLLFilter_1");
+        QCOMPARE(filled->count(), 2);
+        QCOMPARE(filled->itemText(0), QStringLiteral(" "));
+        // A numbered chooser starts on its first entry, here the blank one.
+        QCOMPARE(filled->currentIndex(), 0);
+        QCOMPARE(frm.findChild<QComboBox *>("cboLLFilter_0")->count(), 0);
+    }
+
+    void reportAuswahlUnreadableFolderOnce()
+    {
+        // A folder name that names something unreadable as a folder (a file here: a locked folder
+        // cannot be made when the tests run as root).
+        const QString eigene = env->tempPath("gesperrt");
+        touch(eigene);
+        g().Auswertungspfad = eigene + "/";
+        ReportWindow w("AusArtikel");
+        env->dialogs().expectMessage(Dialogs::Answer::Ok);
+        int index = 0;
+        ReportAuswahlFuellen(&w.frm, "x", "", index);
+        QCOMPARE(g().ReportFehlerGezeigt, 1);
+        QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Titel2"));
+        QVERIFY(!w.cmdLL->isEnabled());
+        QCOMPARE(w.chooser->currentIndex(), -1);
+        ReportAuswahlFuellen(&w.frm, "x", "", index); // no second message
+    }
+
+    // --- Grid layouts --------------------------------------------------------------------
+    void gridSchemaRoundTrip()
+    {
+        QStandardItemModel model(0, 4);
+        QTableView grid;
+        grid.setModel(&model);
+        grid.horizontalHeader()->moveSection(0, 3);
+        grid.setColumnHidden(1, true);
+        grid.setColumnWidth(2, 177);
+        model.setHeaderData(2, Qt::Horizontal, "Betrag");
+        QString schema = "Rechnungen";
+        QVERIFY(GridSchemaSpeichern(schema, &grid));
+        QCOMPARE(schema, QStringLiteral("Rechnungen.grx"));
+        QVERIFY(QFile::exists(QDir(env->programDir()).filePath("Schemen/Rechnungen.grx")));
+
+        QStandardItemModel model2(0, 4);
+        QTableView grid2;
+        grid2.setModel(&model2);
+        QString again = "rechnungen";
+        QVERIFY(GridSchemaLaden(again, &grid2));
+        QCOMPARE(again, QStringLiteral("rechnungen.grx"));
+        QCOMPARE(grid2.horizontalHeader()->visualIndex(0), 3);
+        QVERIFY(grid2.isColumnHidden(1));
+        QCOMPARE(grid2.columnWidth(2), 177);
+        QCOMPARE(model2.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Betrag"));
+    }
+
+    void gridSchemaExactNameOnly()
+    {
+        QStandardItemModel model(0, 2);
+        QTableView grid;
+        grid.setModel(&model);
+        QString other = "EingangsRechnungen";
+        QVERIFY(GridSchemaSpeichern(other, &grid));
+        QString schema = "Rechnungen";
+        QVERIFY(!GridSchemaLaden(schema, &grid));
+        QCOMPARE(schema, QStringLiteral("Rechnungen"));
+        // A broken file is passed over.
+        QFile f(QDir(env->programDir()).filePath("Schemen/Kaputt.grx"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{nicht json");
+        f.close();
+        QString broken = "Kaputt";
+        QVERIFY(!GridSchemaLaden(broken, &grid));
+        QString escape = "../x";
+        QVERIFY(!GridSchemaSpeichern(escape, &grid));
+    }
+};
+
+QTEST_MAIN(tst_fenster)
+#include "tst_fenster.moc"

@@ -1,0 +1,427 @@
+#include "common/datacontrol.h"
+#include "common/formsupport.h"
+#include "common/plantfixture.h"
+#include "common/textfixture.h"
+#include "support/testenvironment.h"
+
+#include "platform/clock.h"
+#include "platform/globals.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+class TestFormSupport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void schreibrecht_data();
+    void schreibrecht();
+    void schaltflaechenSperren();
+    void aenderungStempeln_data();
+    void aenderungStempeln();
+    void aenderungStempelnImAufrufer();
+    void datenOeffnen_data();
+    void datenOeffnen();
+    void datenOeffnenFehler();
+    void dataControlValidate();
+    void dataControlNeuAmEnde();
+    void dataControlBearbeitenNachFremdemSchreiben();
+    void dataControlFehlernummern();
+    void listenauswahl();
+    void pflichtUndBereich_data();
+    void pflichtUndBereich();
+    void vorgaengeFenster_data();
+    void vorgaengeFenster();
+};
+
+void TestFormSupport::schreibrecht_data()
+{
+    QTest::addColumn<QString>("rechte");
+    QTest::addColumn<bool>("angemeldet");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<int>("vorher");
+    QTest::addColumn<int>("erwartet");
+    // Position code + 1 (counted from 1) holds the digit of the code.
+    for (int d = 0; d <= 5; ++d)
+        QTest::addRow("code 24 digit %d", d)
+            << QString(24, u'9') + QString::number(d) << true << "24" << 0 << (d == 2 || d == 5 ? 0 : -1);
+    QTest::newRow("write right granted resets read-only") << QString(24, u'9') + "2" << true << "24" << -1 << 0;
+    QTest::newRow("first code read-only stops") << QString(23, u'9') + "12" << true << "2324" << 0 << -1;
+    QTest::newRow("both codes may write") << QString(23, u'9') + "25" << true << "2324" << -1 << 0;
+    QTest::newRow("second code read-only") << QString(23, u'9') + "23" << true << "2324" << 0 << -1;
+    QTest::newRow("odd trailing character ignored") << QString(24, u'9') + "2" << true << "242" << -1 << 0;
+    // A signed-on user without a digit for the code may only read.
+    QTest::newRow("past the end, signed on") << "22" << true << "24" << 0 << -1;
+    QTest::newRow("no rights string, signed on") << "" << true << "24" << 0 << -1;
+    QTest::newRow("other character, signed on") << QString(24, u'9') + "x" << true << "24" << 0 << -1;
+    // Without user accounts nobody is signed on and nothing is restricted.
+    QTest::newRow("no accounts") << "" << false << "24" << 0 << 0;
+}
+
+void TestFormSupport::schreibrecht()
+{
+    QFETCH(QString, rechte);
+    QFETCH(bool, angemeldet);
+    QFETCH(QString, codes);
+    QFETCH(int, vorher);
+    QFETCH(int, erwartet);
+    TestEnvironment env;
+    g().Rechte = rechte;
+    g().BenutzerAngemeldet = angemeldet;
+    g().NurLesenRecht = vorher;
+    SchreibrechtPruefen(codes);
+    QCOMPARE(g().NurLesenRecht, erwartet);
+}
+
+void TestFormSupport::schaltflaechenSperren()
+{
+    TestEnvironment env;
+    QWidget w;
+    QList<QPushButton *> buttons;
+    for (const char *n : {"cmdNeu", "cmdkopieren", "cmdlöschen", "cmdok"}) {
+        buttons << new QPushButton(&w);
+        buttons.last()->setObjectName(QString::fromUtf8(n));
+    }
+    SchaltflaechenSperren(&w);
+    QCOMPARE(buttons[0]->isEnabled(), false);
+    QCOMPARE(buttons[1]->isEnabled(), false);
+    QCOMPARE(buttons[2]->isEnabled(), false);
+    QCOMPARE(buttons[3]->isEnabled(), true);
+    delete buttons[1];
+    QVERIFY_THROWS_EXCEPTION(FormFehler, SchaltflaechenSperren(&w));
+}
+
+void TestFormSupport::aenderungStempeln_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<QString>("schluessel");
+    QTest::addColumn<bool>("zeilen");
+    QTest::addColumn<QString>("schluesselDanach");
+    QTest::addColumn<int>("gestempelt"); // row key that carries the stamp, 0 none
+    QTest::addColumn<bool>("anlage");
+    QTest::newRow("3 change") << 3 << " 2 " << true << " 2 " << 2 << false;
+    QTest::newRow("3 missing row") << 3 << "9" << true << "9" << 0 << false;
+    QTest::newRow("3 not a number") << 3 << "2 or 1=1" << true << "2 or 1=1" << 0 << false;
+    QTest::newRow("4 new, empty key") << 4 << "" << true << "3" << 3 << true;
+    QTest::newRow("5 copy") << 5 << "" << true << "3" << 3 << true;
+    QTest::newRow("4 empty table") << 4 << "" << false << "1" << 0 << false;
+    QTest::newRow("6 cancel writes nothing") << 6 << "" << true << "3" << 0 << false;
+}
+
+void TestFormSupport::aenderungStempeln()
+{
+    QFETCH(int, modus);
+    QFETCH(QString, schluessel);
+    QFETCH(bool, zeilen);
+    QFETCH(QString, schluesselDanach);
+    QFETCH(int, gestempelt);
+    QFETCH(bool, anlage);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    if (zeilen)
+        for (const char *k : {"A", "B", "C"})
+            plant.exec("insert into Artikel (Kürzel, aktiv) values (?, 1)", {k});
+    Clock::set(QDateTime(QDate(2026, 3, 4), QTime(7, 8, 9)));
+    g().BenutzerNr = 17;
+    QString key = schluessel;
+    AenderungStempeln("artikel", key, modus);
+    QCOMPARE(key, schluesselDanach);
+    QCOMPARE(plant.wert("select count(*) from Artikel where DatumAenderung is not null").toInt(), gestempelt ? 1 : 0);
+    if (gestempelt) {
+        QCOMPARE(plant.wert("select LNrAenderung from Artikel where lnummer = ?", {gestempelt}).toInt(), 17);
+        QCOMPARE(plant.wert("select DatumAenderung from Artikel where lnummer = ?", {gestempelt}).toString(),
+                 QStringLiteral("20260304"));
+        QCOMPARE(plant.wert("select UhrzeitAenderung from Artikel where lnummer = ?", {gestempelt}).toString(),
+                 QStringLiteral("070809"));
+        QCOMPARE(plant.wert("select DatumAnlage from Artikel where lnummer = ?", {gestempelt}).isNull(), !anlage);
+        if (anlage)
+            QCOMPARE(plant.wert("select UhrzeitAnlage from Artikel where lnummer = ?", {gestempelt}).toString(),
+                     QStringLiteral("070809"));
+    }
+}
+
+void TestFormSupport::aenderungStempelnImAufrufer()
+{
+    // The stamp joins the caller's transaction: a save that fails leaves no stamp behind.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    plant.exec("insert into Artikel (Kürzel, aktiv) values ('A', 1)");
+    {
+        TransactionGuard save(plant.db());
+        AenderungStempeln("Artikel", qint64(1), 3);
+        QCOMPARE(plant.wert("select count(*) from Artikel where DatumAenderung is not null").toInt(), 1);
+    }
+    QCOMPARE(plant.wert("select count(*) from Artikel where DatumAenderung is not null").toInt(), 0);
+    // A table the database does not hold is refused before any statement is made of it.
+    QString key = "1";
+    QVERIFY_THROWS_EXCEPTION(DbError, AenderungStempeln("Artikel; drop table Artikel", key, 3));
+    QCOMPARE(plant.wert("select count(*) from Artikel").toInt(), 1);
+}
+
+void TestFormSupport::datenOeffnen_data()
+{
+    QTest::addColumn<QString>("modus");
+    QTest::addColumn<bool>("zeilen");
+    QTest::addColumn<bool>("erster");
+    QTest::addColumn<bool>("letzter");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::addColumn<int>("zeile");
+    QTest::addColumn<int>("zustand");
+    QTest::newRow("load") << "load" << true << true << true << true << 0 << int(DataControl::Modus::Keiner);
+    QTest::newRow("LOAD last") << "LOAD" << true << false << true << true << 2 << int(DataControl::Modus::Keiner);
+    QTest::newRow("load empty") << "Load" << false << true << true << false << -1 << int(DataControl::Modus::Keiner);
+    QTest::newRow("edit") << "edit" << true << false << true << true << 2 << int(DataControl::Modus::Bearbeiten);
+    QTest::newRow("edit empty") << "EDIT" << false << true << false << false << -1 << int(DataControl::Modus::Keiner);
+    QTest::newRow("add") << "add" << true << true << false << true << 0 << int(DataControl::Modus::Neu);
+    QTest::newRow("add empty") << "ADD" << false << false << false << true << -1 << int(DataControl::Modus::Neu);
+    QTest::newRow("other") << "open" << true << true << false << false << 0 << int(DataControl::Modus::Keiner);
+}
+
+void TestFormSupport::datenOeffnen()
+{
+    QFETCH(QString, modus);
+    QFETCH(bool, zeilen);
+    QFETCH(bool, erster);
+    QFETCH(bool, letzter);
+    QFETCH(bool, ergebnis);
+    QFETCH(int, zeile);
+    QFETCH(int, zustand);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    if (zeilen)
+        for (const char *k : {"A", "B", "C"})
+            plant.exec("insert into Artikel (Kürzel, aktiv) values (?, 1)", {k});
+    DataControl dat("dat");
+    QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel where aktiv = ? order by Kürzel", modus, erster,
+                          letzter, {1}),
+             ergebnis);
+    QCOMPARE(dat.currentRow(), zeile);
+    QCOMPARE(int(dat.modus()), zustand);
+}
+
+void TestFormSupport::datenOeffnenFehler()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    DataControl dat("dat");
+    env.dialogs().expectMessage(Dialogs::Answer::Ok, "Beim Laden der Tabelle 'Lagerorte' ist folgender Fehler "
+                                                     "aufgetreten:\n\n");
+    QCOMPARE(DatenOeffnen("Lagerorte", dat, "select * from Lagerorte", "LOAD", true, false), false);
+    const auto &shown = env.dialogs().shown().last();
+    QVERIFY(shown.text.endsWith(u'.'));
+    QVERIFY(shown.text.contains("Lagerorte"));
+    QCOMPARE(shown.icon, Dialogs::Icon::Critical);
+    QCOMPARE(shown.title, Texte::MeldungTitel(2));
+}
+
+namespace {
+void dreiArtikel(const PlantFixture &plant)
+{
+    for (const char *k : {"A", "B", "C"})
+        plant.exec("insert into Artikel (Kürzel, Bezeichnung, aktiv) values (?, ?, 1)", {k, QString("Name ") + k});
+}
+} // namespace
+
+void TestFormSupport::dataControlValidate()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    dreiArtikel(plant);
+    DataControl dat("dat");
+    dat.setDatabase(plant.db());
+    dat.setRecordSource("select * from Artikel order by Kürzel");
+    QStringList ereignisse;
+    bool ablehnen = false;
+    connect(&dat, &DataControl::validate, [&](int aktion, bool &cancel) {
+        ereignisse << QStringLiteral("validate %1 at %2").arg(aktion).arg(dat.currentRow());
+        cancel = ablehnen;
+    });
+    connect(&dat, &DataControl::reposition,
+            [&] { ereignisse << QStringLiteral("reposition %1").arg(dat.currentRow()); });
+    QVERIFY(dat.refresh());
+    QVERIFY(dat.moveNext());
+    ablehnen = true;
+    QVERIFY(!dat.moveLast());
+    QCOMPARE(dat.currentRow(), 1);
+    ablehnen = false;
+    QVERIFY(dat.findFirst("kürzel", "c"));
+    QCOMPARE(ereignisse, QStringList({"reposition 0", "validate 3 at 0", "reposition 1", "validate 4 at 1",
+                                      "validate 8 at 1", "reposition 2"}));
+    // A pending edit is offered to validate before a requery; refusing keeps it.
+    dat.edit();
+    ablehnen = true;
+    QVERIFY(!dat.refresh());
+    QCOMPARE(dat.modus(), DataControl::Modus::Bearbeiten);
+}
+
+void TestFormSupport::dataControlNeuAmEnde()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    dreiArtikel(plant);
+    DataControl dat("dat");
+    QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel order by Kürzel", "ADD", true, false));
+    dat.setField("Kürzel", "0");
+    dat.setField("aktiv", 1);
+    const qint64 key = dat.update();
+    QCOMPARE(key, 4);
+    // The new row stands at the end until the next requery, though it sorts first.
+    QCOMPARE(dat.recordCount(), 4);
+    QCOMPARE(dat.value(3, "Kürzel").toString(), QStringLiteral("0"));
+    QCOMPARE(dat.value(3, "lnummer").toLongLong(), 4);
+    QCOMPARE(dat.currentRow(), 0);
+    dat.refresh();
+    QCOMPARE(dat.value(0, "Kürzel").toString(), QStringLiteral("0"));
+}
+
+void TestFormSupport::dataControlBearbeitenNachFremdemSchreiben()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    dreiArtikel(plant);
+    DataControl dat("dat");
+    QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel order by Kürzel", "LOAD", true, false));
+    // Another writer stamps the row after it was read; editing and saving another field keeps
+    // the stamp.
+    g().BenutzerNr = 5;
+    AenderungStempeln("Artikel", qint64(1), 3);
+    dat.edit();
+    QCOMPARE(dat.field("LNrAenderung").toInt(), 5);
+    dat.setField("Bezeichnung", "neu");
+    dat.update();
+    QCOMPARE(plant.wert("select LNrAenderung from Artikel where lnummer = 1").toInt(), 5);
+    QCOMPARE(plant.wert("select Bezeichnung from Artikel where lnummer = 1").toString(), QStringLiteral("neu"));
+    QCOMPARE(dat.field("Bezeichnung").toString(), QStringLiteral("neu"));
+    QString out;
+    QVERIFY(!dat.read("bezeichnungvertrag", out)); // Null leaves the target
+    QVERIFY_THROWS_EXCEPTION(DbError, dat.field("gibtsnicht"));
+}
+
+void TestFormSupport::dataControlFehlernummern()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    dreiArtikel(plant);
+    DataControl dat("dat");
+    QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel order by Kürzel", "ADD", true, false));
+    dat.setField("Kürzel", "b"); // the short name is unique without regard to case
+    int nummer = 0;
+    try {
+        dat.update();
+    } catch (const DbError &e) {
+        nummer = Fehlernummer::von(e);
+    }
+    QCOMPARE(nummer, Fehlernummer::DoppelterSchluessel);
+    QCOMPARE(dat.recordCount(), 3);
+
+    QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel order by Kürzel", "LOAD", true, false));
+    plant.exec("delete from Artikel where lnummer = 1");
+    try {
+        dat.edit();
+        nummer = 0;
+    } catch (const DbError &e) {
+        nummer = Fehlernummer::von(e);
+    }
+    QCOMPARE(nummer, Fehlernummer::DatensatzGeloescht);
+    dat.moveNext();
+    dat.deleteCurrent();
+    QCOMPARE(plant.wert("select count(*) from Artikel").toInt(), 1);
+    QCOMPARE(dat.currentRow(), 1);
+}
+
+void TestFormSupport::listenauswahl()
+{
+    QListWidget lst;
+    lst.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int k : {10, 20, 30, 40}) {
+        auto *item = new QListWidgetItem(QString::number(k), &lst);
+        item->setData(Qt::UserRole, k);
+    }
+    QCOMPARE(ListenauswahlAlsListe(&lst), QString());
+    QVERIFY(ListenauswahlKeys(&lst).isEmpty());
+    lst.item(0)->setSelected(true);
+    lst.item(2)->setSelected(true);
+    lst.item(3)->setSelected(true);
+    QCOMPARE(ListenauswahlAlsListe(&lst), QStringLiteral("40,30,10"));
+    QCOMPARE(ListenauswahlKeys(&lst), (QList<qint64>{40, 30, 10}));
+    QCOMPARE(platzhalter(3), QStringLiteral("?,?,?"));
+}
+
+void TestFormSupport::pflichtUndBereich_data()
+{
+    QTest::addColumn<bool>("bereich");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kontrolle");
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<int>("fehlerDanach");
+    QTest::newRow("required filled") << false << "x" << 1 << 0 << 1 << 0;
+    QTest::newRow("required blank") << false << "  " << 1 << 0 << 0 << 1;
+    QTest::newRow("required unarmed") << false << "" << 0 << 0 << 1 << 0;
+    QTest::newRow("required after earlier failure") << false << "" << 1 << 2 << 1 << 2;
+    QTest::newRow("range inside") << true << "5,5" << 1 << 0 << 1 << 0;
+    QTest::newRow("range above") << true << "10,5" << 1 << 0 << 0 << 1;
+    QTest::newRow("range empty allowed") << true << "" << 1 << 0 << 1 << 0;
+    QTest::newRow("range empty with 3") << true << "" << 0 << 3 << 0 << 1;
+    QTest::newRow("range unarmed") << true << "99" << 0 << 0 << 1 << 0;
+}
+
+void TestFormSupport::pflichtUndBereich()
+{
+    QFETCH(bool, bereich);
+    QFETCH(QString, text);
+    QFETCH(int, kontrolle);
+    QFETCH(int, fehler);
+    QFETCH(int, ergebnis);
+    QFETCH(int, fehlerDanach);
+    TestEnvironment env;
+    texteHinzufuegen(env.programDir(), {{"probe", "txtWert", "", "fehler1", "Wert fehlt."},
+                                        {"probe", "txtWert", "", "fehler2", "Bitte eingeben."}});
+    QWidget frm;
+    frm.setObjectName("probe");
+    auto *tab = new QTabWidget(&frm);
+    tab->addTab(new QWidget, "a");
+    tab->addTab(new QWidget, "b");
+    tab->setCurrentIndex(1);
+    auto *txt = new QLineEdit(text, &frm);
+    txt->setObjectName("txtWert");
+    if (ergebnis == 0)
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, "Wert fehlt.\n\nBitte eingeben.");
+    const int r = bereich ? ZahlBereichPruefen(&frm, txt, kontrolle, tab, 0, fehler, 0, 10)
+                          : PflichtfeldPruefen(&frm, txt, kontrolle, tab, 0, fehler);
+    QCOMPARE(r, ergebnis);
+    QCOMPARE(fehler, fehlerDanach);
+    QCOMPARE(tab->currentIndex(), ergebnis == 0 ? 0 : 1);
+}
+
+void TestFormSupport::vorgaengeFenster_data()
+{
+    QTest::addColumn<int>("starten");
+    QTest::addColumn<bool>("sperre");
+    QTest::addColumn<int>("geoeffnet");
+    QTest::newRow("on") << 1 << false << 1;
+    QTest::newRow("off") << 0 << false << 0;
+    QTest::newRow("locked") << 1 << true << 0;
+}
+
+void TestFormSupport::vorgaengeFenster()
+{
+    QFETCH(int, starten);
+    QFETCH(bool, sperre);
+    QFETCH(int, geoeffnet);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    plant.exec("insert into Betrieb1 values (1, ?)", {starten});
+    int n = 0;
+    FormSupport::vorgaengeFensterLaden() = [&] { ++n; };
+    g().SperreVorgaengeFensterStart = sperre;
+    VorgaengeFensterOeffnen();
+    FormSupport::vorgaengeFensterLaden() = nullptr;
+    QCOMPARE(n, geoeffnet);
+}
+
+QTEST_MAIN(TestFormSupport)
+#include "tst_formsupport.moc"

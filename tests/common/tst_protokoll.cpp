@@ -1,0 +1,138 @@
+// The activity log and the import log.
+#include "common/betrieb.h"
+#include "common/protokoll.h"
+
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+class tst_protokoll : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+    QStringList rows()
+    {
+        const QString c = QStringLiteral("reader");
+        if (Db::openExisting(Protokoll::pfad(), c))
+            return {"<unreadable>"};
+        QStringList out;
+        {
+            QSqlQuery q(Db::connection(c));
+            Db::query(q, "SELECT status, Benutzer, Datum, Zeit, Text FROM Protokoll ORDER BY rowid");
+            while (q.next())
+                out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                   q.value(3).toString(), q.value(4).toString()}
+                           .join('|');
+        }
+        Db::close(c);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    }
+    void cleanup()
+    {
+        Betrieb::schliessen();
+        env.reset();
+    }
+
+    void protokollSchreibenCreatesTheLog()
+    {
+        QVERIFY(!QFile::exists(Protokoll::pfad()));
+        ProtokollSchreiben("Programmstart");
+        QCOMPARE(rows(), QStringList{"0|nicht zugeordnet|20240305|140709|Programmstart"});
+        const QFile::Permissions p = QFile::permissions(Protokoll::pfad());
+        QVERIFY(p.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(!(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+        ProtokollSchreiben("Text mit 'Quote\" und ; DROP TABLE Protokoll");
+        QCOMPARE(rows().size(), 2);
+        QCOMPARE(rows().last().section('|', 4), QStringLiteral("Text mit 'Quote\" und ; DROP TABLE Protokoll"));
+    }
+
+    void protokollSchreibenNamesTheUser()
+    {
+        const QString plant = QDir(env->dataDir()).filePath("Hof.0001");
+        QVERIFY(!Db::create(plant, "fixture"));
+        QVERIFY(!Db::exec(Db::connection("fixture"), "CREATE TABLE System (Kunde INTEGER, Benutzername TEXT)"));
+        QVERIFY(!Db::exec(Db::connection("fixture"), "INSERT INTO System VALUES (4, 'Anna')"));
+        Db::close("fixture");
+        g().Betriebsdatei = "Hof.0001";
+        QVERIFY(Betrieb::datenbank().isOpen());
+        g().BenutzerNr = 4;
+        ProtokollSchreiben("a");
+        g().BenutzerNr = 5;
+        ProtokollSchreiben("b");
+        QCOMPARE(rows().value(0).section('|', 1, 1), QStringLiteral("Anna"));
+        QCOMPARE(rows().value(1).section('|', 1, 1), QStringLiteral("nicht zugeordnet"));
+    }
+
+    void protokollSchreibenFailureIsPassedOver()
+    {
+        // The log's place is taken by a folder: nothing can be written, and nothing is raised.
+        QDir(env->programDir()).mkdir("fermo1.dat");
+        ProtokollSchreiben("geht verloren");
+        QVERIFY(QFileInfo(Protokoll::pfad()).isDir());
+        // A log file that is not a database is left as it is.
+        QDir(env->programDir()).rmdir("fermo1.dat");
+        QFile f(Protokoll::pfad());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+        f.close();
+        ProtokollSchreiben("geht verloren");
+        QCOMPARE(QFileInfo(Protokoll::pfad()).size(), 2048);
+    }
+
+    void protokollSchreibenAddsTheTableToAnEmptyLog()
+    {
+        QVERIFY(!Db::create(Protokoll::pfad(), "leer"));
+        Db::close("leer");
+        ProtokollSchreiben("x");
+        QCOMPARE(rows().size(), 1);
+    }
+
+    void kennwortIsASetting() { QCOMPARE(Protokoll::kennwort(), QStringLiteral("1984Tunda3302877Lnz")); }
+
+    void importProtokoll_data()
+    {
+        QTest::addColumn<QString>("bezeichnung");
+        QTest::addColumn<QString>("daten");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("bytes as hex") << "Rx" << QString("A\r") << QByteArray("03-05-2024 14:07:09 Rx 41 0D \r\n");
+        QTest::newRow("no data") << "Tx" << QString() << QByteArray("03-05-2024 14:07:09 Tx \r\n");
+        QTest::newRow("umlaut one byte") << "Rx" << QString("ä") << QByteArray("03-05-2024 14:07:09 Rx E4 \r\n");
+    }
+    void importProtokoll()
+    {
+        QFETCH(QString, bezeichnung);
+        QFETCH(QString, daten);
+        QFETCH(QByteArray, line);
+        QVERIFY(ImportProtokollSchreiben("Start", ""));
+        QVERIFY(ImportProtokollSchreiben(bezeichnung, daten));
+        QFile f(QDir(env->programDir()).filePath("Import.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("03-05-2024 14:07:09 Start \r\n") + line);
+    }
+
+    void importProtokollFailureIsReported()
+    {
+        QDir(env->programDir()).mkdir("Import.txt");
+        QVERIFY(!ImportProtokollSchreiben("Rx", "A"));
+    }
+};
+
+QTEST_MAIN(tst_protokoll)
+#include "tst_protokoll.moc"
