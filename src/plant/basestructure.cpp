@@ -106,7 +106,6 @@ QList<Table> baseTables()
     // Field order and widths follow the owning windows where they give them; a text whose width
     // nothing fixes takes the engine's largest, 255.
     QList<Table> t;
-    // Betrieb1: 39 fields
     t << single("Betrieb1",
                 "Betriebname:T30 Betriebstrasse:T30 Betriebort:T30 Inhabername:T30 Inhaberstrasse:T30 "
                 "Inhaberort:T30 Katgemeinde:T30 Gemeinde:T30 BBK:T30 Finanzamt:T30 Finanzamtadresse1:T30 "
@@ -115,14 +114,12 @@ QList<Table> baseTables()
                 "Telefon:T15 Telefax:T15 Mobil:T15 EMail:T30 Internet:T40 einstellungenter:I Randhochlinks:I "
                 "Randhochrechts:I Randhochoben:I Randhochunten:I Randquerlinks:I Randquerrechts:I Randqueroben:I "
                 "Randquerunten:I Druckendatum:I Währung:I währungskürzel:T255 Währungsfaktor:C");
-    // Betrieb2: 18 fields
     t << single("Betrieb2",
                 "Kontrollesicherung:I Emailadresse:T255 sicherungsdatum:T8 sicherungszeit:T6 Sicherungpfad:T255 "
                 "Sicherungkomprimieren:I datenbankversion1:I datenbankversion2:I datenbankversion3:I "
                 "programmversion1:I programmversion2:I programmversion3:I Journalmonat:I "
                 "einstellungzusatzansicht:I einstellungzusatzansicht1:I einstellungzusatzansicht2:I "
                 "einstellungzusatzansicht3:I einstellungzusatzansicht4:I");
-    // Kunden: 51 fields
     t << keyed("Kunden",
                "kürzel:T20 status:I Aktiv:I Zuordnungkunde:I ZuordnungLieferant:I ZuordnungMitarbeiter:I "
                "Zuordnunginteressent:I Gruppe1:L Gruppe2:L Gruppe3:L steuergruppe:L preisliste:L zahlungsziel:L "
@@ -132,13 +129,11 @@ QList<Table> baseTables()
                "Internet:T60 Namenszeile:T60 Anrede:T30 Titel:T30 Vorname:T30 Name:T60 Namezusatz:T60 "
                "Straße:T60 Plz:T10 Ort:T60 Land:L Staat:L Bezirk:L Briefanrede:T60 Branche:T60 "
                "Kontaktperson:T60 Geschäftszeit:T60 UID:T20 Telefon:T30 Telefax:T30 Mobil:T30 EMail:T60");
-    // Adressen: 27 fields
     t << keyed("Adressen",
                "Kunde:L nummer:I status:I Aktiv:I Geschlecht:I Internet:T60 Anrede:T30 Titel:T30 Vorname:T30 "
                "Name:T60 Namezusatz:T60 Straße:T60 Plz:T10 Ort:T60 Land:L Staat:L Bezirk:L Briefanrede:T60 "
                "Branche:T60 Kontaktperson:T60 Geschäftszeit:T60 UID:T20 Telefon:T30 Telefax:T30 Mobil:T30 "
                "EMail:T60");
-    // Artikel: 42 fields
     t << keyed("Artikel",
                "kürzel:T20 bezeichnung:T60 kurzbezeichnung:T10 Bezeichnungbiovorlux:T10 Aktiv:I status:I "
                "text1:T255 text2:T255 text3:T255 gebinde1:L gebinde2:L gebinde3:L Inhalt1:C Inhalt2:C Inhalt3:C "
@@ -147,34 +142,21 @@ QList<Table> baseTables()
                "Schriftname:T255 Schriftgröße:C Schriftfett:I Schriftkursiv:I Schriftunterstrichen:I "
                "Schriftdurchgestrichen:I Schriftfarbe:L Hintergrundfarbe:L bild:T255 Anmerkung:M Einheit:L "
                "lagerstelle:L");
-    // Preise: 8 fields
     t << keyed("Preise", "status:I artikel:L preisliste:L preis:C preis1:C preis2:C preis3:C");
-    // Artikelgruppen: 6 fields
     t << keyed("Artikelgruppen", "Nummer:I Bezeichnung:T50 Aktiv:I Status:I Anmerkung:M");
-    // Steuertabellen: 14 fields
     t << keyed("Steuertabellen",
                "status:I Artikelgruppe:L steuergruppe:L verkaufustsatz:L verkaufverrechnen:C verkaufkst:L "
                "verkaufkonto:L verkaufkontoanz:L zukaufustsatz:L zukaufverrechnen:C zukaufkst:L zukaufkonto:L "
                "zukaufkontoanz:L");
-    // Steuergruppen: 6 fields
     t << keyed("Steuergruppen", "Nummer:I Bezeichnung:T50 Aktiv:I Status:I Anmerkung:M");
-    // Steuersätze: 7 fields
     t << keyed("Steuersätze", "Nummer:I Bezeichnung:T50 Prozent:C Aktiv:I Status:I Anmerkung:M");
-    // Zahlungsziele: 6 fields
     t << keyed("Zahlungsziele", "Nummer:I Bezeichnung:T50 Aktiv:I Status:I Anmerkung:M");
-    // Gebinde: 6 fields
     t << keyed("Gebinde", "nummer:I bezeichnung:T255 Anmerkung:M aktiv:I status:I");
-    // Kostenstellen: 6 fields
     t << keyed("Kostenstellen", "nummer:I bezeichnung:T255 Anmerkung:M aktiv:I status:I");
-    // Kundengruppen: 6 fields
     t << keyed("Kundengruppen", "nummer:I bezeichnung:T255 Anmerkung:M aktiv:I status:I");
-    // Einheiten: 8 fields
     t << keyed("Einheiten", "nummer:I bezeichnung:T255 kurzbezeichnung:T255 faktor:C Anmerkung:M aktiv:I status:I");
-    // Bankverbindungen: 6 fields
     t << keyed("Bankverbindungen", "nummer:I bezeichnung:T255 aktiv:I status:I Anmerkung:M");
-    // Lagerstellen: 7 fields
     t << keyed("Lagerstellen", "nummer:I bezeichnung:T255 aktiv:I status:I Art:I Anmerkung:M");
-    // Vorgänge: 55 fields
     t << keyed("Vorgänge",
                "status:I Aktiv:I Art:I nummer:D Datum1:T8 Datum2:T8 Kunde:L Kundenkürzel:T255 Kundenname:T255 "
                "Rechnungsadresse1:T255 Rechnungsadresse2:T255 Rechnungsadresse3:T255 Rechnungsadresse4:T255 "
@@ -185,7 +167,6 @@ QList<Table> baseTables()
                "preisliste:L Standort:L Mitarbeiter:L Tour:L Bankverbindung:L zahlungsziel:L lagerstelle:L "
                "weitergeleitet:I Formular1:L Formular2:L Formular3:L Kopien1:I Kopien2:I Kopien3:I Vorschau1:I "
                "Vorschau2:I Vorschau3:I info:T255 info2:T255 werbetext:T255 Zeit:T6");
-    // Bewegungen: 38 fields
     t << keyed("Bewegungen",
                "Vorgang:L Richtung:I laufnummer:I Datum:T8 Zeit:T6 position:I Belegeart:I Art:I artikel:L "
                "charge:T255 Anreise:T255 Abreise:T255 Anzahl:C gebinde1:L gebinde2:L gebinde3:L Zählerstand:C "
@@ -193,9 +174,7 @@ QList<Table> baseTables()
                "zeilenrabattprozent1:C zeilenrabattprozent2:C summenrabattprozent1:C summenrabattprozent2:C "
                "summenrabattfähig1:I summenrabattfähig2:I erledigt:I Text:T255 kostenstelle:L Einheit:L "
                "lagerstelle:L effektivpreis:C effektivwert:C");
-    // Formulare: 7 fields
     t << keyed("Formulare", "nummer:I bezeichnung:T255 Art:I Aktiv:I Anmerkung:M status:I");
-    // Wiegungen: 37 fields
     t << keyed("Wiegungen",
                "status:I Aktiv:I nummer:L Datum:T8 Zeit:T6 Gesamtgewicht:C Richtung:I Ladung:I Schlag:L "
                "Schlagnummer:I SchlagBezeichnung:T255 Adresse:L Adressenummer:T255 Adressebezeichnung:T255 "
@@ -204,12 +183,9 @@ QList<Table> baseTables()
                "Fahrzeug2bezeichnung:T255 Fahrzeug2leergewicht:C Fahrzeug3:L Fahrzeug3nummer:I "
                "Fahrzeug3bezeichnung:T255 Fahrzeug3leergewicht:C zuordnung:L Zuordnungnummer:I "
                "Zuordnungbezeichnung:T255 Leergewichtverwenden:I Leergewicht:C Anmerkung:M Ok:I");
-    // Gewichte: 10 fields
     t << keyed("Gewichte", "Wiegung:L Achse:I Gewicht:C Messverfahren:I Standardabweichung:C RegrGerSteigung:C "
                            "Geschwindigkeit:C Ok:I anzahlmesspunkte:I");
-    // MesswerteWaage: 7 fields
     t << keyed("MesswerteWaage", "Gewicht:L status:I Messwert:C l1:I l2:I Zeit:L");
-    // EinstellungenWaage: 47 fields
     t << single("EinstellungenWaage",
                 "Waage:I Lichtschranken:I Anzeige:I kamera:I Richtunglinks:I Richtungrechts:I "
                 "Lichtschrankentauschen:I Drucker1:T100 Drucker2:T100 Messverfahren:I Schwellenwertt:I "
@@ -218,43 +194,26 @@ QList<Table> baseTables()
                 "Intervall:I Abstand:I Bildfortlaufend:I Bildachse:I Bildabstand:I Bildpfad:T255 Drucken1:I "
                 "Drucken2:I Drucken3:I Drucken4:I Drucken5:I Drucken6:I Drucken7:I Drucken8:I Drucken9:I "
                 "Drucken10:I Drucken11:I Drucken12:I Drucken13:I Q1:I Q2:C Q3:C Q4:C");
-    // Einstellungen: 10 fields
     t << single("Einstellungen",
                 "preisliste:L steuergruppe:L zahlungsziel:L Standort:L Vertreter:L Tour:L Bankverbindung:L "
                 "Mahnen:I Kassakunde:L Comportbiovorlux:I");
-    // Einstellungformulare: 5 fields
     t << single("Einstellungformulare", "nummer:I Drucker:T255! Kopien:I formular:L Vorschau:I");
-    // Fahrzeuge: 13 fields
     t << keyed("Fahrzeuge",
                "Nummer:I Bezeichnung:T30 Aktiv:I Status:I Eigentümer:L Eigengewicht:C Kennzeichen:T15 wiegen:I "
                "verrechnen:I warten:I Tanken:I Anmerkung:M");
-    // Schläge: 9 fields
-    t << keyed("Schläge", "status:I aktiv:I nummer:L MFA:I bezeichnung:T255 Eigentümer:L Fläche:C Anmerkung:M");
-    // Mitarbeiter: 6 fields
+    t << keyed("Schläge", "status:I aktiv:I nummer:L bezeichnung:T255 Eigentümer:L Fläche:C Entfernung:C Anmerkung:M");
     t << keyed("Mitarbeiter", "Status:I Aktiv:I Nummer:I Bezeichnung:T50 Anmerkung:M");
-    // Preislisten: 7 fields
     t << keyed("Preislisten", "Status:I Aktiv:I Nummer:I Bezeichnung:T255 netto:I Anmerkung:M");
-    // Saisonen: 6 fields
     t << keyed("Saisonen", "Status:I Aktiv:I Nummer:I Bezeichnung:T50 Anmerkung:M");
-    // Qualitätskriterien: 6 fields
     t << keyed("Qualitätskriterien", "status:I aktiv:I nummer:I bezeichnung:T255 Anmerkung:M");
-    // Standorte: 6 fields
     t << keyed("Standorte", "status:I aktiv:I nummer:I bezeichnung:T255 Anmerkung:M");
-    // Touren: 6 fields
     t << keyed("Touren", "status:I aktiv:I nummer:I bezeichnung:T255 Anmerkung:M");
-    // Zeiträume: 6 fields
     t << keyed("Zeiträume", "Nummer:I Bezeichnung:T30 Anmerkung:M Aktiv:I Status:I");
-    // Zuordnungen: 6 fields
     t << keyed("Zuordnungen", "Nummer:I Bezeichnung:T30 Anmerkung:M Aktiv:I Status:I");
-    // Staaten: 7 fields
     t << keyed("Staaten", "Nummer:I Bezeichnung:T30 kürzel:T5 Anmerkung:M Aktiv:I Status:I");
-    // Länder: 7 fields
     t << keyed("Länder", "Nummer:I Bezeichnung:T255 Staat:L Anmerkung:M Aktiv:I Status:I");
-    // Bezirke: 7 fields
     t << keyed("Bezirke", "Nummer:I Bezeichnung:T30 Land:L Anmerkung:M Aktiv:I Status:I");
-    // Eigentümer: 6 fields
     t << keyed("Eigentümer", "Nummer:I Bezeichnung:T30 Anmerkung:M Aktiv:I Status:I");
-    // MesswerteStunde: 23 fields
     t << keyed("MesswerteStunde",
                "Datum:T8 Stunde:I Messwert1:C Messwert2:C Messwert3:C Messwert4:C Messwert5:C Messwert6:C "
                "Messwert7:C Messwert8:C Messwert9:C Messwert10:C Messwert11:C Messwert12:C Messwert13:C "

@@ -13,85 +13,16 @@ namespace {
 
 const QString Lnummer = QStringLiteral("Lnummer");
 
-// A field as the steps add it: text fields take the zero-length text where the step says so.
-Field t(const QString &name, int size, bool allowZeroLength = true)
-{
-    return text(name, size, allowZeroLength);
-}
-
-QList<Field> numbered(const QString &prefix, int from, int to, Field (*make)(const QString &))
-{
-    QList<Field> out;
-    for (int i = from; i <= to; ++i)
-        out << make(prefix + QString::number(i));
-    return out;
-}
-
-QList<std::pair<QString, QVariant>> valuesOf(const QList<Field> &fields, const QVariant &v)
-{
-    QList<std::pair<QString, QVariant>> out;
-    for (const Field &f : fields)
-        out << std::pair{f.name, v};
-    return out;
-}
-
-Upgrade::RowPass fill(const QString &table, const QList<std::pair<QString, QVariant>> &values)
-{
-    return [table, values](const QSqlDatabase &db) { return Upgrade::setAll(db, table, values); };
-}
-
-DbError noRow(const QString &what)
-{
-    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(what));
-}
-
-DbError insertRow(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values)
-{
-    QStringList cols, marks;
-    QVariantList bound;
-    for (const auto &[f, v] : values) {
-        cols << quoted(f);
-        marks << QStringLiteral("?");
-        bound << v;
-    }
-    return Db::exec(db,
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quoted(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    bound);
-}
-
-// A catalogue table as the steps create it: the key, then the fields, then the key index.
-Table catalogue(const QString &name, const QList<Field> &fields)
-{
-    return keyedTable(name, fields);
-}
-
 QList<Field> measuredValues21to50()
 {
     return numbered(QStringLiteral("Messwert"), 21, 50, currency);
 }
 
-bool hasRows(const QSqlDatabase &db, const QString &table)
-{
-    return Upgrade::firstKey(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table))).value_or(0) > 0;
-}
-
-// Every row of `table` gets `field` := the key that `lookup` finds first; a table without rows is
-// left alone, and rows without a row to refer to are the failure of the old look-up.
-DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QList<QString> &fields, const QString &lookup,
-                   const QList<std::pair<QString, QVariant>> &more = {})
-{
-    if (!hasRows(db, table))
-        return {};
-    const auto key = Upgrade::firstKey(db, lookup);
-    if (!key)
-        return noRow(lookup);
-    QList<std::pair<QString, QVariant>> values;
-    for (const QString &f : fields)
-        values << std::pair{f, *key};
-    values << more;
-    return Upgrade::setAll(db, table, values);
-}
+using Upgrade::fill;
+using Upgrade::insertRow;
+using Upgrade::noRow;
+using Upgrade::pointAllAt;
+using Upgrade::valuesOf;
 
 // --- steps 0 to 16 ---------------------------------------------------------------------------
 
@@ -122,13 +53,13 @@ Step step2()
 {
     return Step{
         2,
-        {Change::createTable(catalogue(QStringLiteral("Messwerte"),
-                                       {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                                        integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 50),
-                                        t(QStringLiteral("Kurzbezeichnung"), 10), longField(QStringLiteral("Farbe")),
-                                        longField(QStringLiteral("Einheit")), integer(QStringLiteral("Summierung")),
-                                        longField(QStringLiteral("Sollwert")), memo(QStringLiteral("Anmerkung"), false),
-                                        integer(QStringLiteral("Dezimalstellen"))}))}};
+        {Change::createTable(keyedTable(
+            QStringLiteral("Messwerte"),
+            {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")), integer(QStringLiteral("Nummer")),
+             text(QStringLiteral("Bezeichnung"), 50), text(QStringLiteral("Kurzbezeichnung"), 10),
+             longField(QStringLiteral("Farbe")), longField(QStringLiteral("Einheit")),
+             integer(QStringLiteral("Summierung")), longField(QStringLiteral("Sollwert")),
+             memo(QStringLiteral("Anmerkung"), false), integer(QStringLiteral("Dezimalstellen"))}))}};
 }
 
 Step step4()
@@ -173,7 +104,7 @@ Step step10()
 {
     return Step{
         10,
-        {Change::addField(QStringLiteral("Artikel"), t(QStringLiteral("BarCode"), 128)),
+        {Change::addField(QStringLiteral("Artikel"), text(QStringLiteral("BarCode"), 128)),
          Change::addField(QStringLiteral("Artikel"), integer(QStringLiteral("TankstellenArtikel"))),
          Change::addField(QStringLiteral("Artikel"), integer(QStringLiteral("VerbrauchsArtikel"))),
          Change::addField(QStringLiteral("Artikel"), integer(QStringLiteral("Zapfsaeule")))},
@@ -184,13 +115,13 @@ Step step10()
 Step step11()
 {
     return Step{11,
-                {Change::createTable(catalogue(
+                {Change::createTable(keyedTable(
                     QStringLiteral("AusPreisliste"),
-                    {integer(QStringLiteral("Status")), t(QStringLiteral("Kürzel"), 20),
-                     t(QStringLiteral("Bezeichnung"), 60), integer(QStringLiteral("NummerE")),
-                     t(QStringLiteral("BezeichnungE"), 30), t(QStringLiteral("KurzbezeichnungE"), 5),
-                     t(QStringLiteral("PreislisteBez1"), 50), t(QStringLiteral("PreislisteBez2"), 50),
-                     t(QStringLiteral("PreislisteBez3"), 50), currency(QStringLiteral("PreislistePreis")),
+                    {integer(QStringLiteral("Status")), text(QStringLiteral("Kürzel"), 20),
+                     text(QStringLiteral("Bezeichnung"), 60), integer(QStringLiteral("NummerE")),
+                     text(QStringLiteral("BezeichnungE"), 30), text(QStringLiteral("KurzbezeichnungE"), 5),
+                     text(QStringLiteral("PreislisteBez1"), 50), text(QStringLiteral("PreislisteBez2"), 50),
+                     text(QStringLiteral("PreislisteBez3"), 50), currency(QStringLiteral("PreislistePreis")),
                      currency(QStringLiteral("PreislistePreis1")), currency(QStringLiteral("PreislistePreis2")),
                      currency(QStringLiteral("PreislistePreis3")), doubleField(QStringLiteral("Menge1")),
                      doubleField(QStringLiteral("Menge2")), doubleField(QStringLiteral("Menge3")),
@@ -248,10 +179,10 @@ Step step20()
 {
     return Step{
         20,
-        {Change::createTable(catalogue(
+        {Change::createTable(keyedTable(
             QStringLiteral("Grafiken"),
             QList<Field>{integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                         integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 60)} +
+                         integer(QStringLiteral("Nummer")), text(QStringLiteral("Bezeichnung"), 60)} +
                 numbered(QStringLiteral("Wert"), 1, 10, longField) + QList<Field>{memo(QStringLiteral("Anmerkung"))}))},
         [](const QSqlDatabase &db) {
             const QString lookup =
@@ -293,7 +224,7 @@ Step step23()
                 [](const QSqlDatabase &db) {
                     return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Zapfsäule")},
                                       QStringLiteral("SELECT Lnummer FROM Zapfsäulen WHERE Aktiv = -1 ORDER BY "
-                                                     "kürzel COLLATE BINARY, Lnummer LIMIT 1"));
+                                                     "kürzel, Lnummer LIMIT 1"));
                 }};
 }
 
@@ -344,7 +275,7 @@ QList<Step> steps17to41()
         s << Step{25,
                   {Change::addField(table, integer(QStringLiteral("FeroviaVerwenden"))),
                    Change::addField(table, integer(QStringLiteral("TalvikBildErstellen"))),
-                   Change::addField(table, t(QStringLiteral("TalvikBildPfad"), 200))},
+                   Change::addField(table, text(QStringLiteral("TalvikBildPfad"), 200))},
                   fill(table, {{"FeroviaVerwenden", 0}, {"TalvikBildErstellen", 0}, {"TalvikBildPfad", QString("")}})};
     }
     const auto oneField = [](int number, const char *table, const Field &f) {
@@ -413,8 +344,8 @@ QList<Step> steps()
     s << step4() << step5();
     s << Step{6, {relate(QStringLiteral("Messwerte"), QStringLiteral("Fahrzeuge"), QStringLiteral("Messwert"))}};
     {
-        const QList<Field> f{t(QStringLiteral("TNummer"), 5), t(QStringLiteral("TBezeichnung"), 50),
-                             t(QStringLiteral("TPin"), 10), t(QStringLiteral("TKey"), 10)};
+        const QList<Field> f{text(QStringLiteral("TNummer"), 5), text(QStringLiteral("TBezeichnung"), 50),
+                             text(QStringLiteral("TPin"), 10), text(QStringLiteral("TKey"), 10)};
         s << Step{7, addFields(QStringLiteral("Fahrzeuge"), f),
                   fill(QStringLiteral("Fahrzeuge"), valuesOf(f, QString("")))};
     }
@@ -428,17 +359,18 @@ QList<Step> steps()
     s << step10() << step11();
     s << Step{
         12,
-        {Change::createTable(catalogue(QStringLiteral("Zapfsäulen"),
-                                       {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                                        t(QStringLiteral("Kürzel"), 20), t(QStringLiteral("Bezeichnung"), 60),
-                                        longField(QStringLiteral("Artikel")), memo(QStringLiteral("Anmerkung"))}))}};
+        {Change::createTable(keyedTable(QStringLiteral("Zapfsäulen"),
+                                        {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
+                                         text(QStringLiteral("Kürzel"), 20), text(QStringLiteral("Bezeichnung"), 60),
+                                         longField(QStringLiteral("Artikel")), memo(QStringLiteral("Anmerkung"))}))}};
     s << Step{13, {relate(QStringLiteral("Artikel"), QStringLiteral("Zapfsäulen"), QStringLiteral("Artikel"))}};
     s << step14();
-    s << Step{15,
-              {Change::createTable(catalogue(QStringLiteral("Wartungsarbeit"),
-                                             {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                                              integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 60),
-                                              memo(QStringLiteral("Anmerkung"))}))}};
+    s << Step{
+        15,
+        {Change::createTable(keyedTable(QStringLiteral("Wartungsarbeit"),
+                                        {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
+                                         integer(QStringLiteral("Nummer")), text(QStringLiteral("Bezeichnung"), 60),
+                                         memo(QStringLiteral("Anmerkung"))}))}};
     s << builtInRow(16, QStringLiteral("Wartungsarbeit"));
     s << steps17to41();
     return s;
