@@ -135,7 +135,7 @@ QList<Table> baseTables()
                "Branche:T60 Kontaktperson:T60 Geschäftszeit:T60 UID:T20 Telefon:T30 Telefax:T30 Mobil:T30 "
                "EMail:T60");
     t << keyed("Artikel",
-               "kürzel:T20 bezeichnung:T60 kurzbezeichnung:T10 Bezeichnungbiovorlux:T10 Aktiv:I status:I "
+               "kürzel:T20 bezeichnung:T60 Bezeichnungbiovorlux:T10 Aktiv:I status:I "
                "text1:T255 text2:T255 text3:T255 gebinde1:L gebinde2:L gebinde3:L Inhalt1:C Inhalt2:C Inhalt3:C "
                "Artikelgruppe:L Standort:L Verkaufsartikel:I Komponente:I Erzeugnis:I Verrechnungeinheit:I "
                "menge1:C menge2:C Menge3:C kommamenge:I kommapreis:I Zeile:I Spalte:I Text:T255 "
@@ -166,7 +166,7 @@ QList<Table> baseTables()
                "mengensumme2:C netto:I Rabattprozent1:C Rabattprozent2:C Anzahlung:C steuergruppe:L "
                "preisliste:L Standort:L Mitarbeiter:L Tour:L Bankverbindung:L zahlungsziel:L lagerstelle:L "
                "weitergeleitet:I Formular1:L Formular2:L Formular3:L Kopien1:I Kopien2:I Kopien3:I Vorschau1:I "
-               "Vorschau2:I Vorschau3:I info:T255 info2:T255 werbetext:T255 Zeit:T6");
+               "Vorschau2:I Vorschau3:I info:T255 info2:T255 werbetext:T255");
     t << keyed("Bewegungen",
                "Vorgang:L Richtung:I laufnummer:I Datum:T8 Zeit:T6 position:I Belegeart:I Art:I artikel:L "
                "charge:T255 Anreise:T255 Abreise:T255 Anzahl:C gebinde1:L gebinde2:L gebinde3:L Zählerstand:C "
