@@ -121,6 +121,9 @@ struct Globals
     bool BenutzerAngemeldet = false;
     // Set by the main window while it must not open the journal by itself.
     bool SperreVorgaengeFensterStart = false;
+    // --- Master data (subsystem 6) ---
+    // Key of the master-data catalogue opened last; the master-data window opens it again.
+    QString Stammdatenart;
 };
 
 Globals &g();
