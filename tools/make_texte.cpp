@@ -2,7 +2,8 @@
 // key (formular, element, teil, eigenschaft) and the texts in German, English, French, Italian
 // and Hungarian, separated by tabs. "\n", "\t" and "\\" stand for a line feed, a tab and a
 // backslash. Lines starting with "#" and empty lines are skipped. Every key must be unique
-// without regard to case and must have a German text.
+// without regard to case and must have a German text. A line "@kopie<TAB>FROM<TAB>TO" gives form
+// TO every row of form FROM as well (two windows that read the same texts under their names).
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,7 +65,18 @@ int main(int argc, char **argv)
             return fail(q.lastError().text());
         db.transaction();
         q.prepare(QStringLiteral("insert into Texte values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QList<QStringList> rows;
+        QList<QPair<QString, QString>> kopien;
         QSet<QString> keys;
+        auto add = [&](const QStringList &cells, const QString &where) {
+            const QString key = cells.mid(0, 4).join(u'\x1f').toCaseFolded();
+            if (keys.contains(key)) {
+                rc = fail(QStringLiteral("%1: key given twice: %2").arg(where, cells.mid(0, 4).join(u'/')));
+                return;
+            }
+            keys.insert(key);
+            rows << cells;
+        };
         for (const QString &path : args.mid(1)) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -81,6 +93,13 @@ int main(int argc, char **argv)
                     continue;
                 const QString where = QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(lineNo);
                 QStringList cells = line.split(u'\t');
+                if (cells[0] == QLatin1String("@kopie")) {
+                    if (cells.size() != 3 || cells[1].trimmed().isEmpty() || cells[2].trimmed().isEmpty())
+                        rc = fail(QStringLiteral("%1: @kopie needs two forms").arg(where));
+                    else
+                        kopien.append({cells[1].trimmed(), cells[2].trimmed()});
+                    continue;
+                }
                 if (cells.size() < 5) {
                     rc = fail(QStringLiteral("%1: fewer than five columns").arg(where));
                     break;
@@ -93,33 +112,43 @@ int main(int argc, char **argv)
                 }
                 for (int i = 0; i < 4; ++i)
                     cells[i] = unescape(cells[i]).trimmed();
-                const QString key = cells.mid(0, 4).join(u'\x1f').toCaseFolded();
+                for (int i = 4; i < 9; ++i)
+                    cells[i] = unescape(cells[i]);
                 if (cells[0].isEmpty() || cells[1].isEmpty()) {
                     rc = fail(QStringLiteral("%1: form and element must not be empty").arg(where));
                     break;
                 }
-                if (keys.contains(key)) {
-                    rc = fail(QStringLiteral("%1: key given twice: %2").arg(where, cells.mid(0, 4).join(u'/')));
-                    break;
-                }
-                keys.insert(key);
-                const QString deutsch = unescape(cells[4]);
-                if (deutsch.trimmed().isEmpty()) {
+                if (cells[4].trimmed().isEmpty()) {
                     rc = fail(QStringLiteral("%1: no German text").arg(where));
                     break;
                 }
-                for (int i = 0; i < 4; ++i)
-                    q.bindValue(i, cells[i]);
-                q.bindValue(4, deutsch);
-                for (int i = 5; i < 9; ++i)
-                    q.bindValue(i, cells[i].isEmpty() ? QVariant() : QVariant(unescape(cells[i])));
-                if (!q.exec()) {
-                    rc = fail(QStringLiteral("%1: %2").arg(where, q.lastError().text()));
-                    break;
-                }
+                add(cells, where);
             }
             if (rc != 0)
                 break;
+        }
+        for (const auto &[von, nach] : kopien) {
+            const QList<QStringList> quelle = rows;
+            int n = 0;
+            for (QStringList cells : quelle) {
+                if (cells[0].compare(von, Qt::CaseInsensitive) != 0 || rc != 0)
+                    continue;
+                cells[0] = nach;
+                add(cells, QStringLiteral("@kopie %1 %2").arg(von, nach));
+                ++n;
+            }
+            if (n == 0 && rc == 0)
+                rc = fail(QStringLiteral("@kopie: form %1 has no rows").arg(von));
+        }
+        for (const QStringList &cells : rows) {
+            if (rc != 0)
+                break;
+            for (int i = 0; i < 5; ++i)
+                q.bindValue(i, cells[i]);
+            for (int i = 5; i < 9; ++i)
+                q.bindValue(i, cells[i].isEmpty() ? QVariant() : QVariant(cells[i]));
+            if (!q.exec())
+                rc = fail(q.lastError().text());
         }
         if (rc == 0)
             db.commit();

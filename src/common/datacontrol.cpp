@@ -85,7 +85,8 @@ QString DataControl::table() const
 
 bool DataControl::refresh()
 {
-    if (m_modus != Modus::Keiner && !m_rows.isEmpty() && !leave(Aktualisieren))
+    // A requery leaves the current row too: the window may save or keep what was typed.
+    if (m_current >= 0 && m_current < m_rows.size() && !leave(Aktualisieren))
         return false;
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
@@ -115,6 +116,14 @@ bool DataControl::leave(int aktion)
     bool cancel = false;
     emit validate(aktion, cancel);
     return !cancel;
+}
+
+bool DataControl::schliessen()
+{
+    if (m_current >= 0 && m_current < m_rows.size() && !leave(Schliessen))
+        return false;
+    m_modus = Modus::Keiner;
+    return true;
 }
 
 bool DataControl::moveFirst()

@@ -57,9 +57,11 @@ public:
     void setTable(const QString &table) { m_table = table; }
     QString table() const;
 
-    // Runs the query again: the first row becomes current; emits reposition. A pending edit is
+    // Runs the query again: the first row becomes current; emits reposition. The current row is
     // offered to `validate` first (action Aktualisieren); false when that cancels.
     bool refresh();
+    // Before the window closes: offers the current row to `validate`; false when cancelled.
+    bool schliessen();
 
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }

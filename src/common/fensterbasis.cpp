@@ -4,18 +4,31 @@
 
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
+#include "platform/globals.h"
 
 #include "datacontrol.h"
 
+#include "lookupcombo.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
     connect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
+    qApp->installEventFilter(this);
 }
 
-FensterBasis::~FensterBasis() = default;
+FensterBasis::~FensterBasis()
+{
+    // The controls outlive this part of the window; their end must not reach the handlers.
+    for (QWidget *w : m_got.keys() + m_lost.keys())
+        disconnect(w, &QObject::destroyed, this, nullptr);
+}
 
 QString FensterBasis::text(const QString &element, const QString &teil, const QString &eigenschaft, int protokoll) const
 {
@@ -40,6 +53,25 @@ void FensterBasis::feldFehler(QWidget *ctl)
     FeldFehlerMelden(this, ctl);
 }
 
+void FensterBasis::ladenBeginnen()
+{
+    LadenVollstaendig = false;
+    for (auto *c : findChildren<LookupCombo *>()) {
+        c->setText({});
+        c->setTag({});
+    }
+    for (auto *e : findChildren<QLineEdit *>())
+        if (!qobject_cast<LookupCombo *>(e->parentWidget()))
+            e->clear();
+    for (auto *t : findChildren<QTextEdit *>())
+        t->clear();
+    for (auto *t : findChildren<QPlainTextEdit *>())
+        t->clear();
+    for (auto *b : findChildren<QAbstractButton *>())
+        if (b->isCheckable() && b->objectName().startsWith(QLatin1String("chk"), Qt::CaseInsensitive))
+            b->setChecked(false);
+}
+
 void FensterBasis::onGotFocus(QWidget *control, std::function<void()> handler)
 {
     m_got[control] = std::move(handler);
@@ -62,14 +94,49 @@ QWidget *FensterBasis::registriert(QWidget *w) const
 
 void FensterBasis::focusWechsel(QWidget *alt, QWidget *neu)
 {
-    // Only moves between two controls of this window are control changes.
-    if (!alt || !neu || !isAncestorOf(alt) || !isAncestorOf(neu))
-        return;
+    const bool altHier = alt && isAncestorOf(alt);
+    const bool neuHier = neu && isAncestorOf(neu);
+    if (altHier && neuHier) {
+        planen(alt, neu);
+    } else if (neuHier && m_letzter && registriert(m_letzter) != registriert(neu)) {
+        // The focus comes back from a message box or another window to another control than
+        // the one that had it: that control is left now.
+        planen(m_letzter, neu);
+    }
+    if (neuHier)
+        m_letzter = neu;
+    else if (altHier)
+        m_letzter = alt;
+}
+
+void FensterBasis::planen(QWidget *alt, QWidget *neu)
+{
     m_warteschlange.append(qMakePair(QPointer<QWidget>(alt), QPointer<QWidget>(neu)));
     if (!m_geplant && !m_laeuft) {
         m_geplant = true;
         QMetaObject::invokeMethod(this, &FensterBasis::abarbeiten, Qt::QueuedConnection);
     }
+}
+
+bool FensterBasis::eventFilter(QObject *watched, QEvent *event)
+{
+    // The event that moved the focus is done when the next input arrives: the leave check
+    // runs before the release of a click or the next key reaches any control.
+    if (!m_warteschlange.isEmpty() && !m_laeuft) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            abarbeiten();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FensterBasis::DoEvents()
@@ -93,6 +160,8 @@ void FensterBasis::abarbeiten()
             const auto h = m_lost.value(verlassen);
             h();
         }
+        if (betreten && neu && neu->hasFocus())
+            g().EscapeAktiv = 0; // entering any field ends a pending Escape
         if (betreten && neu && neu->hasFocus() && m_got.contains(betreten)) {
             const auto h = m_got.value(betreten);
             h();

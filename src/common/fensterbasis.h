@@ -15,12 +15,13 @@ struct DbError;
 // The thin base of every window: its texts, its messages and the focus events of its controls.
 //
 // Focus: a control's LostFocus handler runs when the focus moves from it to another control of
-// the same window, then the new control's GotFocus handler, if it still has the focus. Both are
-// queued to run after the event that moved the focus, so a click first reaches the new control
-// (as the older controls did) and the leave check then sees where the focus went. A check that
-// sends the focus back makes the control that just got it lose it again, without GotFocus.
-// Moves to and from message boxes, pop-up lists and other windows are not control changes and
-// raise nothing.
+// the same window, then the new control's GotFocus handler, if it still has the focus. Both run
+// after the event that moved the focus, before the next input event (or from the event loop),
+// so the press of a click first reaches the new control, as with the older controls, and the
+// leave check knows where the focus went. A check that sends the focus back makes the control
+// that just got it lose it again, without GotFocus. Moves to and from message boxes, pop-up
+// lists and other windows are not control changes; when the focus comes back to another
+// control than it left, the one it left is left then.
 class FensterBasis : public QWidget, public Bearbeitungszustand
 {
     Q_OBJECT
@@ -39,12 +40,23 @@ public:
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void feldFehler(QWidget *ctl);
 
+    // Before a record is shown: every field is emptied, so that nothing of the record shown
+    // before stays where the new one has no value; until `ladenBeendet` the window must not
+    // save (`LadenVollstaendig` false).
+    void ladenBeginnen();
+    void ladenBeendet() { LadenVollstaendig = true; }
+    bool LadenVollstaendig = true;
+
     void onGotFocus(QWidget *control, std::function<void()> handler);
     void onLostFocus(QWidget *control, std::function<void()> handler);
     // Runs the focus events that are still queued (where the older code let pending events run).
     void DoEvents();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void planen(QWidget *alt, QWidget *neu);
     void focusWechsel(QWidget *alt, QWidget *neu);
     void abarbeiten();
     QWidget *registriert(QWidget *w) const;
@@ -52,6 +64,7 @@ private:
     QHash<QWidget *, std::function<void()>> m_got;
     QHash<QWidget *, std::function<void()>> m_lost;
     QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_warteschlange;
+    QPointer<QWidget> m_letzter;
     bool m_geplant = false;
     bool m_laeuft = false;
 };

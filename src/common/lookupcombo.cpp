@@ -59,25 +59,29 @@ void LookupCombo::setDataControl(DataControl *dat)
 {
     m_dat = dat;
     m_model->setSourceModel(dat);
-    setColumns(m_columns);
+    disconnect(m_resetConnection);
+    if (dat)
+        m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, &LookupCombo::spaltenAnwenden);
+    spaltenAnwenden();
 }
 
 void LookupCombo::setColumns(const QStringList &fields)
 {
     m_columns = fields;
+    spaltenAnwenden();
+}
+
+void LookupCombo::spaltenAnwenden()
+{
     if (!m_dat)
         return;
-    auto apply = [this] {
-        for (int c = 0; c < m_model->columnCount(); ++c) {
-            const QString f = m_dat->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
-            bool shown = false;
-            for (const QString &want : m_columns)
-                shown = shown || want.compare(f, Qt::CaseInsensitive) == 0;
-            m_view->setColumnHidden(c, !shown);
-        }
-    };
-    apply();
-    connect(m_dat, &QAbstractItemModel::modelReset, this, apply, Qt::UniqueConnection);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString f = m_dat->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        bool shown = m_columns.isEmpty(); // no columns chosen: all of them
+        for (const QString &want : m_columns)
+            shown = shown || want.compare(f, Qt::CaseInsensitive) == 0;
+        m_view->setColumnHidden(c, !shown);
+    }
 }
 
 void LookupCombo::setColumnCaption(const QString &field, const QString &caption)

@@ -22,7 +22,7 @@ public:
 
     void setDataControl(DataControl *dat);
     DataControl *dataControl() const { return m_dat; }
-    // The fields shown in the list, in order.
+    // The fields shown in the list (all of them while none are given).
     void setColumns(const QStringList &fields);
     QStringList columns() const { return m_columns; }
     void setColumnCaption(const QString &field, const QString &caption);
@@ -58,6 +58,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void spaltenAnwenden();
+
+    QMetaObject::Connection m_resetConnection;
     QLineEdit *m_edit;
     QTableView *m_view;
     LookupListModel *m_model;

@@ -33,6 +33,8 @@ private slots:
     void listenauswahl();
     void pflichtUndBereich_data();
     void pflichtUndBereich();
+    void farbeWaehlen_data();
+    void farbeWaehlen();
     void vorgaengeFenster_data();
     void vorgaengeFenster();
 };
@@ -255,6 +257,11 @@ void TestFormSupport::dataControlValidate()
     ablehnen = true;
     QVERIFY(!dat.refresh());
     QCOMPARE(dat.modus(), DataControl::Modus::Bearbeiten);
+    // Closing the window offers the row too.
+    QVERIFY(!dat.schliessen());
+    ablehnen = false;
+    QVERIFY(dat.schliessen());
+    QCOMPARE(ereignisse.mid(6), QStringList({"validate 6 at 2", "validate 10 at 2", "validate 10 at 2"}));
 }
 
 void TestFormSupport::dataControlNeuAmEnde()
@@ -395,6 +402,49 @@ void TestFormSupport::pflichtUndBereich()
     QCOMPARE(r, ergebnis);
     QCOMPARE(fehler, fehlerDanach);
     QCOMPARE(tab->currentIndex(), ergebnis == 0 ? 0 : 1);
+}
+
+void TestFormSupport::farbeWaehlen_data()
+{
+    QTest::addColumn<bool>("mitFeld");
+    QTest::addColumn<bool>("abbrechen");
+    QTest::addColumn<QString>("farbe");
+    QTest::newRow("chosen") << true << false << "#102030";
+    QTest::newRow("cancelled") << true << true << "#ffffff";
+    QTest::newRow("window without colour field") << false << false << "";
+}
+
+void TestFormSupport::farbeWaehlen()
+{
+    QFETCH(bool, mitFeld);
+    QFETCH(bool, abbrechen);
+    QFETCH(QString, farbe);
+    TestEnvironment env;
+    QWidget frm;
+    frm.setObjectName("artikel");
+    QLineEdit *txtFarbe = nullptr;
+    if (mitFeld) {
+        txtFarbe = new QLineEdit(&frm);
+        txtFarbe->setObjectName("txtFarbe");
+        QPalette p = txtFarbe->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        txtFarbe->setPalette(p);
+    } else {
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, Texte::textlesen("artikel", "cmdhintergrund", "", "fehler"));
+    }
+    auto alt = FormSupport::farbeDialog();
+    FormSupport::farbeDialog() = [&](const QColor &) -> std::optional<QColor> {
+        return abbrechen ? std::nullopt : std::optional<QColor>(QColor(0x10, 0x20, 0x30));
+    };
+    Bearbeitungszustand zustand;
+    g().EscapeAktiv = 1;
+    FarbeWaehlen(&frm, zustand);
+    FormSupport::farbeDialog() = alt;
+    QCOMPARE(zustand.SpeicherStatus, 1);
+    QCOMPARE(zustand.Kontrolle, 1);
+    QCOMPARE(g().EscapeAktiv, 0);
+    if (txtFarbe)
+        QCOMPARE(txtFarbe->palette().color(QPalette::Base).name(), farbe);
 }
 
 void TestFormSupport::vorgaengeFenster_data()

@@ -1,0 +1,602 @@
+#include "common/datacontrol.h"
+#include "common/fensterbasis.h"
+#include "common/lookupcombo.h"
+#include "common/lookupfamilie.h"
+#include "common/lookuproutinen.h"
+#include "common/plantfixture.h"
+#include "common/textfixture.h"
+#include "support/testenvironment.h"
+
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A record window with the look-up fields of the families under test.
+class Probefenster : public FensterBasis
+{
+public:
+    Probefenster() : FensterBasis(QStringLiteral("probe"))
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (const char *n : {"Artikel", "Kunde", "Einheit", "lagerstelle", "Lieferant"}) {
+            const QString name = QString::fromLatin1(n);
+            auto *cbo = new LookupCombo(QStringLiteral("cbo") + name, this);
+            auto *dat = new DataControl(QStringLiteral("dat") + name, this);
+            cbo->setDataControl(dat);
+            layout->addWidget(cbo);
+        }
+        txtA = new QLineEdit(this);
+        txtA->setObjectName("txtA");
+        txtB = new QLineEdit(this);
+        txtB->setObjectName("txtB");
+        cmdok = new QPushButton("OK", this);
+        cmdok->setObjectName("cmdok");
+        layout->addWidget(txtA);
+        layout->addWidget(txtB);
+        layout->addWidget(cmdok);
+    }
+    LookupCombo *cbo(const QString &name) { return findChild<LookupCombo *>(name); }
+    DataControl *dat(const QString &name) { return findChild<DataControl *>(name); }
+    QLineEdit *txtA, *txtB;
+    QPushButton *cmdok;
+};
+
+void stammdaten(const PlantFixture &p)
+{
+    for (const QVariantList &r : QList<QVariantList>{{"0", "nicht zugeordnet", -1},
+                                                     {"A1", "Äpfel", 1},
+                                                     {"B%", "Birnen_grün", 1},
+                                                     {"X", "Alt", 0},
+                                                     {"a1x", "apfelsaft", 1}})
+        p.exec("insert into Artikel (Kürzel, Bezeichnung, aktiv, bezeichnungvertrag, ZuordnungVertrag) "
+               "values (?, ?, ?, 'V ' || ?, 0)",
+               r + QVariantList{r[1]});
+    for (const QVariantList &r : QList<QVariantList>{{"0", "nicht zugeordnet", -1, 0},
+                                                     {"MU", "Müller Hans", 1, 1},
+                                                     {"50%", "Prozent_Kunde", 1, 0},
+                                                     {"IN", "Inaktiv", 0, 1}})
+        p.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungMitarbeiter, ZuordnungLieferant) "
+               "values (?, ?, ?, ?, 1)",
+               r);
+    for (const QVariantList &r : QList<QVariantList>{{0, "keine", -1}, {5, "kg", 1}, {12, "Stück", 1}, {7, "alt", 0}})
+        p.exec("insert into Einheiten (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
+    for (const QVariantList &r : QList<QVariantList>{{0, "Hauptlager", -1}, {3, "Silo", 1}})
+        p.exec("insert into Lagerstellen (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
+    for (const QVariantList &r : QList<QVariantList>{{0, "kein Schlag", -1}, {1, "Acker", 1}, {2, "Wiese", 0}})
+        p.exec("insert into \"Schläge\" (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
+}
+
+const LookupFamilie &familie(const QString &name)
+{
+    if (name == "Artikel")
+        return Familien::Artikel(0);
+    if (name == "Vertragsartikel")
+        return Familien::Artikel(1);
+    if (name == "Kunde")
+        return Familien::Kunde(0);
+    if (name == "Mitarbeiter")
+        return Familien::Kunde(1);
+    if (name == "Lieferant")
+        return Familien::Lieferant();
+    if (name == "Einheit")
+        return Familien::Einheit();
+    return Familien::Lagerstelle();
+}
+
+QList<qint64> keys(const DataControl &d)
+{
+    QList<qint64> k;
+    for (int r = 0; r < d.recordCount(); ++r)
+        k << d.value(r, "lnummer").toLongLong();
+    return k;
+}
+
+// Texts of the window-named messages (the windows bring their own rows).
+void fensterTexte(const TestEnvironment &env)
+{
+    QList<QVariantList> rows;
+    for (const char *e : {"cboArtikel", "cboLieferant", "cbolagerstelle"})
+        for (const char *p : {"fehler1", "fehler2"})
+            rows << QVariantList{"probe", e, "", p, QString("%1 %2").arg(e, p)};
+    texteHinzufuegen(env.programDir(), rows);
+}
+
+} // namespace
+
+class TestLookup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pruefen_data();
+    void pruefen();
+    void suchen_data();
+    void suchen();
+    void uebernehmenUndAnzeigen();
+    void listen();
+    void auswahl();
+    void ladenLeertFelder();
+    void meldungenDesFensters();
+    void fokusfolge_data();
+    void fokusfolge();
+    void fokusMitEchterMeldung();
+    void fokusBeiAufgeklappterListe();
+};
+
+void TestLookup::pruefen_data()
+{
+    QTest::addColumn<QString>("fam");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<QString>("tagDanach");
+    QTest::addColumn<QString>("textDanach");
+    QTest::addColumn<int>("kontrolleDanach"); // the family's arming flag after the check
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("article by name") << "Artikel"
+                                     << ""
+                                     << " Äpfel " << 1 << "2"
+                                     << "A1 Äpfel" << 1 << "";
+    QTest::newRow("article by short name") << "Artikel"
+                                           << ""
+                                           << "A1 irgendwas" << 1 << "2"
+                                           << "A1 Äpfel" << 1 << "";
+    QTest::newRow("article name case differs") << "Artikel"
+                                               << ""
+                                               << "äpfel" << 0 << ""
+                                               << "äpfel" << 0 << "cboArtikel fehler1\n\ncboArtikel fehler2";
+    QTest::newRow("article empty") << "Artikel"
+                                   << ""
+                                   << "" << 0 << ""
+                                   << "" << 0 << "cboArtikel fehler1";
+    QTest::newRow("article inactive not listed") << "Artikel"
+                                                 << ""
+                                                 << "Alt" << 0 << ""
+                                                 << "Alt" << 0 << "cboArtikel";
+    QTest::newRow("article inactive but referenced") << "Artikel"
+                                                     << "4"
+                                                     << "Alt" << 1 << "4"
+                                                     << "X Alt" << 1 << "";
+    QTest::newRow("article wildcard typed literally") << "Artikel"
+                                                      << ""
+                                                      << "B% Birnen" << 1 << "3"
+                                                      << "B% Birnen_grün" << 1 << "";
+    QTest::newRow("contract article name column") << "Vertragsartikel"
+                                                  << ""
+                                                  << "V nicht zugeordnet" << 1 << "1"
+                                                  << "0 V nicht zugeordnet" << 1 << "";
+    QTest::newRow("address by name") << "Kunde"
+                                     << ""
+                                     << "Müller Hans" << 1 << "2"
+                                     << "MU Müller Hans" << 1 << "";
+    QTest::newRow("address fails, window flag kept") << "Kunde"
+                                                     << ""
+                                                     << "XY" << 0 << ""
+                                                     << "XY" << 1 << "Die eingegebene Person ist nicht vorhanden.";
+    QTest::newRow("employee role excludes others") << "Mitarbeiter"
+                                                   << ""
+                                                   << "50%" << 0 << ""
+                                                   << "50%" << 1 << "Person";
+    QTest::newRow("supplier by short name") << "Lieferant"
+                                            << ""
+                                            << "50%" << 1 << "3"
+                                            << "50% Prozent_Kunde" << 1 << "";
+    QTest::newRow("unit by number") << "Einheit"
+                                    << ""
+                                    << "12" << 1 << "3"
+                                    << " 12 Stück" << 1 << "";
+    QTest::newRow("unit by shown text") << "Einheit"
+                                        << ""
+                                        << "  5 kg" << 1 << "2"
+                                        << "  5 kg" << 1 << "";
+    QTest::newRow("unit empty fails and disarms") << "Einheit"
+                                                  << ""
+                                                  << "" << 0 << ""
+                                                  << "" << 0 << "Die eingegebene Einheit ist nicht vorhanden.";
+    QTest::newRow("storage empty is row 0") << "Lagerstelle"
+                                            << ""
+                                            << "" << 1 << "1"
+                                            << "  0 Hauptlager" << 1 << "";
+    QTest::newRow("storage number rounded") << "Lagerstelle"
+                                            << ""
+                                            << "2.6" << 1 << "2"
+                                            << "  3 Silo" << 1 << "";
+    // A text that starts with no number reads as 0, the built-in row.
+    QTest::newRow("storage name reads as 0") << "Lagerstelle"
+                                             << ""
+                                             << "Keller" << 1 << "1"
+                                             << "  0 Hauptlager" << 1 << "";
+    QTest::newRow("storage unknown") << "Lagerstelle"
+                                     << ""
+                                     << "9" << 0 << ""
+                                     << "9" << 0 << "cbolagerstelle fehler1";
+}
+
+void TestLookup::pruefen()
+{
+    QFETCH(QString, fam);
+    QFETCH(QString, tag);
+    QFETCH(QString, text);
+    QFETCH(int, ergebnis);
+    QFETCH(QString, tagDanach);
+    QFETCH(QString, textDanach);
+    QFETCH(int, kontrolleDanach);
+    QFETCH(QString, meldung);
+    TestEnvironment env;
+    fensterTexte(env);
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    const LookupFamilie &f = familie(fam);
+    Probefenster w;
+    LookupCombo *cbo = w.cbo(f.combo);
+    DataControl *dat = w.dat(f.dat);
+    cbo->setTag(tag);
+    f.ListeOeffnen(w);
+    cbo->setText(text);
+    const bool global = f.scharf == LookupFamilie::Scharf::Global;
+    QCOMPARE(global ? g().KontrolleGlobal : w.Kontrolle, 1);
+    if (!meldung.isEmpty())
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+    QCOMPARE(f.Pruefen(w), ergebnis);
+    QCOMPARE(cbo->tag(), tagDanach);
+    QCOMPARE(cbo->text(), textDanach);
+    QCOMPARE(global ? g().KontrolleGlobal : w.Kontrolle, kontrolleDanach);
+    QCOMPARE(global ? g().FehlerGlobal : w.Fehler, ergebnis ? 0 : 1);
+    if (ergebnis) // the windows save from the row the data control stands on
+        QCOMPARE(dat->field("lnummer").toString(), tagDanach);
+    else
+        QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(1));
+
+    // A second check while disarmed only re-arms (or leaves the window's flag) and says nothing.
+    if (!ergebnis && kontrolleDanach == 0) {
+        QCOMPARE(f.Pruefen(w), 1);
+        QCOMPARE(env.dialogs().shown().size(), 1);
+    }
+}
+
+void TestLookup::suchen_data()
+{
+    QTest::addColumn<QString>("fam");
+    QTest::addColumn<int>("filter"); // FilterArtikel and FilterKunde
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QList<qint64>>("liste");
+    QTest::addColumn<QString>("listField");
+
+    QTest::newRow("umlaut prefix, any case") << "Artikel" << 0 << "ä" << QList<qint64>{2} << "Bezeichnung";
+    QTest::newRow("plain letter is not the umlaut, inactive left out")
+        << "Artikel" << 0 << "A" << QList<qint64>{5} << "Bezeichnung";
+    QTest::newRow("name narrows") << "Artikel" << 0 << "Bi" << QList<qint64>{3} << "Bezeichnung";
+    QTest::newRow("underscore literal") << "Artikel" << 0 << "Birnen_" << QList<qint64>{3} << "Bezeichnung";
+    QTest::newRow("underscore is no wildcard") << "Artikel" << 0 << "Birnenx" << QList<qint64>{} << "Bezeichnung";
+    QTest::newRow("percent literal") << "Artikel" << 0 << "%" << QList<qint64>{} << "Bezeichnung";
+    QTest::newRow("digit picks short name, list stays")
+        << "Artikel" << 0 << "1" << QList<qint64>{1, 2, 5, 3} << "Kürzel";
+    QTest::newRow("short-name filter narrows") << "Artikel" << 1 << "a" << QList<qint64>{2, 5} << "Kürzel";
+    QTest::newRow("address short name with percent") << "Kunde" << 1 << "50%" << QList<qint64>{3} << "Kürzel";
+    QTest::newRow("address name") << "Kunde" << 0 << "mü" << QList<qint64>{2} << "Namenszeile";
+    QTest::newRow("unit digit keeps list") << "Einheit" << 0 << "1" << QList<qint64>{1, 2, 3} << "Nummer";
+    QTest::newRow("unit name") << "Einheit" << 0 << "st" << QList<qint64>{3} << "Bezeichnung";
+}
+
+void TestLookup::suchen()
+{
+    QFETCH(QString, fam);
+    QFETCH(int, filter);
+    QFETCH(QString, getippt);
+    QFETCH(QList<qint64>, liste);
+    QFETCH(QString, listField);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    g().FilterArtikel = g().FilterKunde = filter;
+    const LookupFamilie &f = familie(fam);
+    Probefenster w;
+    LookupCombo *cbo = w.cbo(f.combo);
+    f.ListeOeffnen(w);
+    connect(cbo, &LookupCombo::userTextChanged, [&] { f.Suchen(w); });
+    for (const QChar c : getippt) { // typed one key at a time, umlauts included
+        QTest::sendKeyEvent(QTest::Press, cbo->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, cbo->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(cbo->listField(), listField);
+    QCOMPARE(keys(*w.dat(f.dat)), liste);
+    QVERIFY(cbo->isDroppedDown());
+    // Text set by code never narrows the list.
+    const QList<qint64> vorher = keys(*w.dat(f.dat));
+    cbo->setText("zzz");
+    QCOMPARE(keys(*w.dat(f.dat)), vorher);
+}
+
+void TestLookup::uebernehmenUndAnzeigen()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    const LookupFamilie &f = Familien::EinheitVorgang();
+    Probefenster w;
+    LookupCombo *cbo = w.cbo("cboEinheit");
+    DataControl *dat = w.dat("datEinheit");
+    g().KontrolleGlobal = 0;
+    f.ListeOeffnen(w);
+    QCOMPARE(g().KontrolleGlobal, 1);
+    connect(cbo, &LookupCombo::rowChosen, [&] { f.Uebernehmen(w); });
+    cbo->setListField("Bezeichnung");
+    cbo->chooseRow(2);
+    QCOMPARE(cbo->tag(), QStringLiteral("3"));
+    QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
+    QCOMPARE(dat->currentRow(), 2);
+    // A key the list does not hold changes nothing.
+    QCOMPARE(f.Anzeigen(4, w), 0);
+    QCOMPARE(cbo->tag(), QStringLiteral("3"));
+    QCOMPARE(dat->currentRow(), 2);
+    QCOMPARE(f.Anzeigen(1, w), 1);
+    QCOMPARE(cbo->text(), QStringLiteral("  0 keine"));
+    QCOMPARE(dat->currentRow(), 0);
+}
+
+void TestLookup::listen()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Probefenster w;
+    const LookupFamilie &a = Familien::Artikel(0);
+    a.ListeNeu(w);
+    QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3}));
+    a.ListeLaden(w, 4); // an inactive article that the record refers to
+    QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3, 4}));
+    const LookupFamilie &e = Familien::Einheit();
+    EinheitListeNeu(w);
+    QCOMPARE(keys(*w.dat("datEinheit")), (QList<qint64>{1, 2, 3}));
+    // Entering a catalogue's look-up starts editing.
+    w.SpeicherStatus = 0;
+    w.exitsperre1 = 1;
+    g().EscapeAktiv = 1;
+    w.cbo("cboEinheit")->setTag("4");
+    e.ListeOeffnen(w);
+    QCOMPARE(keys(*w.dat("datEinheit")), (QList<qint64>{1, 2, 4, 3}));
+    QCOMPARE(w.SpeicherStatus, 1);
+    QCOMPARE(w.exitsperre1, 0);
+    QCOMPARE(g().EscapeAktiv, 0);
+    QCOMPARE(w.Kontrolle, 1);
+}
+
+void TestLookup::auswahl()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    DataControl dat("datSchlag");
+    LookupCombo cbo("cboSchlag");
+    cbo.setDataControl(&dat);
+    cbo.setTag("3");
+    Auswahl::AuswahlListeOeffnen(dat, 8, cbo);
+    QCOMPARE(keys(dat), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(Auswahl::AuswahlAnzeigen(2, dat, cbo, 0), 1);
+    QCOMPARE(cbo.text(), QStringLiteral("   1 Acker"));
+    // A key that names no row shows the built-in row.
+    QCOMPARE(Auswahl::AuswahlAnzeigen(99, dat, cbo, 0), 1);
+    QCOMPARE(cbo.tag(), QStringLiteral("1"));
+    QCOMPARE(cbo.text(), QStringLiteral("   0 kein Schlag"));
+    cbo.setText("   2");
+    QWidget frm;
+    frm.setObjectName("probe");
+    QCOMPARE(Auswahl::AuswahlPruefen(&frm, dat, 1, cbo), 1);
+    QCOMPARE(cbo.tag(), QStringLiteral("3"));
+    QCOMPARE(Auswahl::AuswahlPruefen(&frm, dat, 0, cbo), 1);
+    // Only tables of a fixed list can be named.
+    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 9, cbo, "Kunden"));
+    QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
+}
+
+void TestLookup::ladenLeertFelder()
+{
+    // Nothing of the record shown before stays in a field the next record leaves empty.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Probefenster w;
+    EinheitListeNeu(w);
+    QCOMPARE(EinheitAnzeigen(2, w), 1);
+    w.txtA->setText("alt");
+    w.ladenBeginnen();
+    QVERIFY(!w.LadenVollstaendig);
+    QCOMPARE(w.txtA->text(), QString());
+    QCOMPARE(w.cbo("cboEinheit")->text(), QString());
+    QCOMPARE(w.cbo("cboEinheit")->tag(), QString());
+    w.ladenBeendet();
+    QVERIFY(w.LadenVollstaendig);
+}
+
+void TestLookup::meldungenDesFensters()
+{
+    TestEnvironment env;
+    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."},
+                                        {"probe", "cmdlöschen", "", "frage", "Wirklich löschen?"}});
+    Probefenster w;
+    env.dialogs().expectMessage(Dialogs::Answer::Ok, "Speichern ging nicht.\n\n3022: doppelt");
+    w.fehlerMelden("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
+    QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
+    env.dialogs().expectMessage(Dialogs::Answer::Yes, "Wirklich löschen?");
+    QVERIFY(w.frage("cmdlöschen"));
+    env.dialogs().expectMessage(Dialogs::Answer::No);
+    QVERIFY(!w.frage("cmdlöschen"));
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(3));
+}
+
+namespace {
+// The leave checks of two fields as the record windows write them.
+struct Fokusprobe
+{
+    Probefenster w;
+    QStringList log;
+    Fokusprobe()
+    {
+        w.onGotFocus(w.txtA, [this] { eintreten("A"); });
+        w.onGotFocus(w.txtB, [this] { eintreten("B"); });
+        w.onGotFocus(w.cmdok, [this] { log << "ok got"; });
+        w.onLostFocus(w.txtA, [this] {
+            if (g().KontrolleGlobal != 1) {
+                g().KontrolleGlobal = 1;
+                log << "A skipped";
+                return;
+            }
+            g().FehlerGlobal = 0;
+            if (w.txtA->text() == "falsch") {
+                g().FehlerGlobal = 1;
+                g().KontrolleGlobal = 0;
+                log << "A refused";
+                dialogs().message("A ist falsch", "Probe", Dialogs::Icon::Critical);
+                w.txtA->setFocus();
+                return;
+            }
+            log << "A checked";
+        });
+        w.onLostFocus(w.txtB, [this] {
+            if (g().KontrolleGlobal != 1) {
+                g().KontrolleGlobal = 1;
+                log << "B skipped";
+                return;
+            }
+            log << "B checked";
+        });
+        QObject::connect(w.cmdok, &QPushButton::clicked,
+                         [this] { log << (g().FehlerGlobal == 1 ? "ok stopped" : "ok click"); });
+    }
+    void eintreten(const QString &name)
+    {
+        g().KontrolleGlobal = 1;
+        log << name + " got";
+    }
+    bool zeigen()
+    {
+        w.show();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        w.txtA->setFocus();
+        QCoreApplication::processEvents();
+        log.clear();
+        return true;
+    }
+    // A real click: press and release through the application, one right after the other.
+    static void klick(QWidget *target) { QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5), 20); }
+};
+} // namespace
+
+void TestLookup::fokusfolge_data()
+{
+    QTest::addColumn<QString>("textA");
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<QString>("fokusDanach");
+    QTest::newRow("valid, click a field") << "gut"
+                                          << "txtB" << QStringList{"A checked", "B got"} << "txtA|txtB";
+    QTest::newRow("valid, click a button") << "gut"
+                                           << "cmdok" << QStringList{"A checked", "ok got", "ok click"} << "cmdok";
+    // The refused field takes the focus back; the field that was about to get it loses it
+    // again without checking, and shows no second message.
+    QTest::newRow("refused, click a field") << "falsch"
+                                            << "txtB" << QStringList{"A refused", "B skipped", "A got"} << "txtA";
+    // The click still reaches the button, whose command stops at the failed check.
+    QTest::newRow("refused, click a button") << "falsch"
+                                             << "cmdok" << QStringList{"A refused", "A got", "ok stopped"} << "txtA";
+}
+
+void TestLookup::fokusfolge()
+{
+    QFETCH(QString, textA);
+    QFETCH(QString, ziel);
+    QFETCH(QStringList, erwartet);
+    QFETCH(QString, fokusDanach);
+    TestEnvironment env;
+    Fokusprobe p;
+    QVERIFY(p.zeigen());
+    p.w.txtA->setText(textA);
+    g().KontrolleGlobal = 1;
+    if (textA == "falsch")
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, "A ist falsch");
+    Fokusprobe::klick(p.w.findChild<QWidget *>(ziel));
+    QTRY_COMPARE(p.log, erwartet);
+    QTest::qWait(30);
+    QCOMPARE(p.log, erwartet);
+    QCOMPARE(QApplication::focusWidget()->objectName(), fokusDanach.section('|', -1));
+    QCOMPARE(env.dialogs().shown().size(), textA == "falsch" ? 1 : 0);
+}
+
+void TestLookup::fokusMitEchterMeldung()
+{
+    // A real message box takes the focus and gives it back: neither move is a control change.
+    // (The scripted dialogs of the test environment never take the focus, so none here.)
+    resetGlobals();
+    Dialogs::install(nullptr);
+    Fokusprobe p;
+    QVERIFY(p.zeigen());
+    p.w.txtA->setText("falsch");
+    g().KontrolleGlobal = 1;
+    int geschlossen = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->accept();
+            ++geschlossen;
+        }
+    });
+    closer.start(30);
+    Fokusprobe::klick(p.w.txtB);
+    QTRY_COMPARE(geschlossen, 1);
+    QCOMPARE(p.log, QStringList{"A refused"});
+    // The window manager gives the window back its activation after the box.
+    p.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.w));
+    QTRY_COMPARE(p.log, (QStringList{"A refused", "B skipped", "A got"}));
+    QTRY_COMPARE(QApplication::focusWidget(), p.w.txtA);
+    QTest::qWait(50);
+    QCOMPARE(p.log.size(), 3);
+    resetGlobals();
+}
+
+void TestLookup::fokusBeiAufgeklappterListe()
+{
+    // Choosing a row in the dropped-down list keeps the focus in the combo: no leave check.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Fokusprobe p;
+    LookupCombo *cbo = p.w.cbo("cboEinheit");
+    p.w.onLostFocus(cbo, [&] { p.log << "cbo lost"; });
+    p.w.onGotFocus(cbo, [&] { p.log << "cbo got"; });
+    QObject::connect(cbo, &LookupCombo::rowChosen, [&] {
+        EinheitUebernehmen(p.w);
+        p.log << "chosen " + cbo->tag();
+    });
+    QVERIFY(p.zeigen());
+    Fokusprobe::klick(cbo->lineEdit());
+    QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got"}));
+    EinheitListeNeu(p.w);
+    cbo->setListField("Bezeichnung");
+    cbo->dropDown();
+    QVERIFY(cbo->isDroppedDown());
+    QTableView *liste = cbo->listView();
+    QTRY_VERIFY(!liste->visualRect(liste->model()->index(2, 2)).isEmpty()); // laid out
+    const QRect zeile = liste->visualRect(liste->model()->index(2, 2));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zeile.center());
+    QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got", "chosen 3"}));
+    QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
+    QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
+    QVERIFY(!cbo->isDroppedDown());
+}
+
+QTEST_MAIN(TestLookup)
+#include "tst_lookup.moc"
