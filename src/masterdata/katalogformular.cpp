@@ -252,9 +252,6 @@ void Katalogformular::Aktivieren(int zwang)
 void Katalogformular::Anzeige()
 {
     Sanduhr sanduhr;
-    // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
-    if (m_geladen && !zeileVerlassen())
-        return;
     QStringList bedingung{QStringLiteral("aktiv <> -1")};
     QVariantList werte;
     m_zahlFilterFalsch = false;
@@ -291,7 +288,9 @@ void Katalogformular::Anzeige()
         dat->setRecordSource(
             QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(par.tabelle), Filterbedingung, ordnung),
             werte);
-        dat->refresh();
+        // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
+        if (!dat->refresh())
+            return;
         if (dat->isEmpty())
             Neu(); // nothing of a row that is no longer listed stays in the fields
     } catch (const DbError &e) {
@@ -453,7 +452,7 @@ void Katalogformular::Laden()
         return;
     }
     Ladesperre = 0;
-    m_ladenUnvollstaendig = true;
+    LadenVollstaendig = false;
     try {
         // Every field is emptied first, so a Null value never shows what the row before held.
         chkaktiv->setChecked(false);
@@ -471,7 +470,7 @@ void Katalogformular::Laden()
         const QVariant anmerkung = wert(QStringLiteral("Anmerkung"));
         if (!anmerkung.isNull())
             txtanmerkung->setPlainText(anmerkung.toString());
-        m_ladenUnvollstaendig = false;
+        ladenBeendet();
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
@@ -508,7 +507,7 @@ void Katalogformular::Speichern()
     if (Modus != 3 && Modus != 4 && Modus != 5)
         return;
     // A row whose load failed half-way must not be written back with another row's values.
-    if (Modus == 3 && m_ladenUnvollstaendig)
+    if (Modus == 3 && !LadenVollstaendig)
         return;
     const QSqlDatabase db = dat->database();
     bool eingefuegt = false;
@@ -743,7 +742,6 @@ void Katalogformular::Form_Load()
         cbo->setCurrentIndex(0);
     }
     cbo_Click();
-    m_geladen = true;
     funktionen();
     if (m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
@@ -982,11 +980,13 @@ void Katalogformular::onKeyPress(QWidget *w, std::function<void(int &)> handler)
 
 bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
 {
+    if (FensterBasis::eventFilter(watched, event))
+        return true;
     if (event->type() != QEvent::KeyPress)
-        return FensterBasis::eventFilter(watched, event);
+        return false;
     const auto *k = static_cast<QKeyEvent *>(event);
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-        return FensterBasis::eventFilter(watched, event);
+        return false;
     auto *w = qobject_cast<QWidget *>(watched);
     int taste = 13;
     if (w == grd || grd->isAncestorOf(w)) {
@@ -995,7 +995,7 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
         const auto h = m_tasten.value(w);
         h(taste);
     } else {
-        return FensterBasis::eventFilter(watched, event);
+        return false;
     }
     if (taste == 0)
         return true;
@@ -1031,7 +1031,7 @@ void Katalogformular::closeEvent(QCloseEvent *event)
 {
     // A changed row is saved before the window goes, as a move to another row would save it; a
     // row that fails its checks keeps the window open.
-    if ((Modus == 0 || Modus == 3) && !zeileVerlassen()) {
+    if ((Modus == 0 || Modus == 3) && !dat->schliessen()) {
         event->ignore();
         return;
     }

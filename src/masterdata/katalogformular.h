@@ -198,7 +198,5 @@ private:
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
     int m_NurLesen = 0;
     int m_NurLesenRecht = 0;
-    bool m_ladenUnvollstaendig = false;
     bool m_zahlFilterFalsch = false;
-    bool m_geladen = false;
 };
