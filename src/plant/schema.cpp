@@ -559,6 +559,14 @@ Field yesNo(const QString &name)
     return make(name, Type::YesNo);
 }
 
+QList<Field> numbered(const QString &prefix, int from, int to, Field (*make)(const QString &))
+{
+    QList<Field> out;
+    for (int i = from; i <= to; ++i)
+        out << make(prefix + QString::number(i));
+    return out;
+}
+
 Table keyedTable(const QString &name, QList<Field> fields)
 {
     fields.prepend(counter());
@@ -672,8 +680,12 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     if ((m_beginError = Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = OFF"))))
         return;
-    m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    m_guard = std::make_unique<TransactionGuard>(m_db);
+    m_beginError = m_guard->beginError();
+    if (!m_beginError && !m_guard->isOuter())
+        m_beginError = fail(-1, QStringLiteral("Eine Strukturänderung muss außerhalb jeder Transaktion beginnen"));
     if (m_beginError) {
+        m_guard.reset();
         Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
         return;
     }
@@ -700,12 +712,13 @@ DbError Transaction::commit()
                               .arg(q.value(0).toString(), q.value(2).toString()));
     q.finish();
     if (!e)
-        e = Db::exec(m_db, QStringLiteral("COMMIT"));
+        e = m_guard->commit();
     if (e) {
         rollback();
         return e;
     }
     m_active = false;
+    m_guard.reset();
     Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
     return {};
 }
@@ -715,7 +728,8 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    Db::exec(m_db, QStringLiteral("ROLLBACK"));
+    m_guard->rollback();
+    m_guard.reset();
     Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 

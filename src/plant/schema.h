@@ -8,7 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+class TransactionGuard;
 
 // The plant database's structure in the terms of the old engine (tables, typed fields, indexes,
 // named relations), applied to SQLite.
@@ -104,6 +107,8 @@ Field single(const QString &name);
 Field doubleField(const QString &name);
 Field currency(const QString &name);
 Field yesNo(const QString &name);
+// prefix1 .. prefixN fields of one kind ("Messwert21" to "Messwert50").
+QList<Field> numbered(const QString &prefix, int from, int to, Field (*make)(const QString &));
 // A table with the usual auto-increment key `Lnummer` and its primary index "Lnummer".
 Table keyedTable(const QString &name, QList<Field> fields);
 
@@ -152,7 +157,8 @@ Change relate(const QString &table, const QString &foreignTable, const QString &
 
 // Runs structure changes on a connection: foreign keys off, one transaction, a full foreign key
 // check before the commit, foreign keys on again. Must begin outside any transaction (SQLite
-// ignores the foreign-key switch inside one); everything applied through it is one change.
+// ignores the foreign-key switch inside one); everything applied through it is one change. It is
+// a `TransactionGuard` underneath, so guards that helpers open inside it join it.
 class Transaction
 {
 public:
@@ -167,6 +173,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    std::unique_ptr<TransactionGuard> m_guard;
     bool m_active = false;
     DbError m_beginError;
 };

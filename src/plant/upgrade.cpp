@@ -26,12 +26,6 @@ std::optional<ProgramVersion> &versionOverride()
 
 const QChar LF(10);
 
-// The old engine's "no current record": a single-row table without its row.
-DbError noRow()
-{
-    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz"));
-}
-
 // The first row of `Betrieb2`, as the old engine's first move found it.
 const QString FirstBetrieb2 = QStringLiteral("(SELECT rowid FROM Betrieb2 ORDER BY rowid LIMIT 1)");
 
@@ -41,7 +35,7 @@ DbError updateBetrieb2(const QSqlDatabase &db, const QString &assignments, const
     if (DbError e = Db::query(
             q, QStringLiteral("UPDATE Betrieb2 SET %1 WHERE rowid = %2").arg(assignments, FirstBetrieb2), values))
         return e;
-    return q.numRowsAffected() > 0 ? DbError{} : noRow();
+    return q.numRowsAffected() > 0 ? DbError{} : noRow(QStringLiteral("Betrieb2"));
 }
 
 QString described(const DbError &e)
@@ -203,7 +197,7 @@ std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error)
     QSqlQuery q(db);
     DbError e = Db::query(q, QStringLiteral("SELECT datenbankversion3 FROM Betrieb2 ORDER BY rowid LIMIT 1"));
     if (!e && !q.next())
-        e = noRow();
+        e = noRow(QStringLiteral("Betrieb2"));
     if (e) {
         if (error)
             *error = e;
@@ -284,7 +278,7 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
     e = Db::query(q, QStringLiteral("SELECT programmversion1, programmversion2, programmversion3 FROM Betrieb2 "
                                     "ORDER BY rowid LIMIT 1"));
     if (!e && !q.next())
-        e = noRow();
+        e = noRow(QStringLiteral("Betrieb2"));
     if (e)
         return handle(Failure{Failure::Where::CheckingProgramVersion, version, e, path});
     // An empty part leaves the number as far as it got, as the old assignments did.
@@ -349,6 +343,59 @@ std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, co
     if (Db::query(q, sql, values) || !q.next() || q.value(0).isNull())
         return std::nullopt;
     return q.value(0).toLongLong();
+}
+
+RowPass fill(const QString &table, const Values &values)
+{
+    return [table, values](const QSqlDatabase &db) { return setAll(db, table, values); };
+}
+
+Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v)
+{
+    Values out;
+    for (const Schema::Field &f : fields)
+        out << std::pair{f.name, v};
+    return out;
+}
+
+DbError insertRow(const QSqlDatabase &db, const QString &table, const Values &values)
+{
+    QStringList cols, marks;
+    QVariantList bound;
+    for (const auto &[f, v] : values) {
+        cols << Schema::quoted(f);
+        marks << QStringLiteral("?");
+        bound << v;
+    }
+    return Db::exec(db,
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(Schema::quoted(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    bound);
+}
+
+bool hasRows(const QSqlDatabase &db, const QString &table)
+{
+    return firstKey(db, QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quoted(table))).value_or(0) > 0;
+}
+
+DbError noRow(const QString &what)
+{
+    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(what));
+}
+
+DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QStringList &fields, const QString &lookup,
+                   const Values &more)
+{
+    if (!hasRows(db, table))
+        return {};
+    const auto key = firstKey(db, lookup);
+    if (!key)
+        return noRow(lookup);
+    Values values;
+    for (const QString &f : fields)
+        values << std::pair{f, QVariant(*key)};
+    values << more;
+    return setAll(db, table, values);
 }
 
 } // namespace Upgrade

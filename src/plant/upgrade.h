@@ -20,24 +20,34 @@
 // Plugging in a stretch of steps (steps 42-88 as `DatenbankAnpassen2`, and so on): add the file
 // src/plant/upgradesteps<F>.cpp, F being the stretch's first step, that defines
 //
-//     void registerUpgradeSteps<F>(Upgrade::Registry &registry)
+//     void registerUpgradeSteps42(Upgrade::Registry &registry)
 //     {
 //         Upgrade::Stretch s;
 //         s.procedure = QStringLiteral("DatenbankAnpassen2");
 //         s.first = 42;
 //         s.last = 88;
-//         s.steps = { Upgrade::Step{42, {...changes...}, rowPass42}, ... };
+//         s.steps << Upgrade::Step(42, Schema::addFields("Wiegungen", {...}), rowPass42)
+//                 << Upgrade::Step(43, {Schema::relate("Kunden", "Wiegungen", "Fahrer")});
+//         // A step that stores only the structure version passes storesProgramVersion = false;
+//         // one that moves values through a temporary field puts the later changes in
+//         // structureAfter.
 //         // s.onFailure: the stretch's own failure handling; when empty, every failure gives the
 //         // general upgrade message and ends the program (`Upgrade::generalFailure`).
 //         registry.add(s);
 //     }
 //
-// The build finds every such file and calls its function when the chain is first used; nothing
-// else needs to change. `DatenbankAnpassen1` runs the stretches in the order of their first step,
-// which is the hand-over from one procedure to the next.
+// The build finds every such file (CMake globs src/plant/upgradesteps*.cpp and generates the
+// calls), so nothing else needs to change. The driver runs the stretches in the order of their
+// first step, which is the hand-over from one procedure to the next. A row pass gets the plant
+// connection inside the step's transaction; it returns the first error, which fails the step
+// (the helpers at the end of this header: `fill` for "every row gets ...", `pointAllAt` for
+// "every row refers to the first row that ... returns", `insertRow` for a built-in row,
+// `firstKey` for a look-up; a look-up that finds no row where the old row pass needed one is
+// `noRow`, code 3021).
 //
-// Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k)`:
-// the base structure and its rows (version 0), then the real chain up to version k.
+// Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k,
+// connectionName)`: the base structure and its rows (version 0), then the real chain up to
+// version k; `Upgrade::runChain(db, k2)` then runs the steps up to version k2 without messages.
 namespace Upgrade {
 
 struct ProgramVersion
@@ -159,5 +169,21 @@ DbError setAll(const QSqlDatabase &db, const QString &table, const QList<std::pa
                const QString &where = {});
 // The key of the first row of `sql` (the old engine's "first row yielded"), or nothing.
 std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+using Values = QList<std::pair<QString, QVariant>>;
+// The row pass "every row of `table` gets the values".
+RowPass fill(const QString &table, const Values &values);
+// Every field the same value.
+Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v);
+// Adds one row (a built-in row).
+DbError insertRow(const QSqlDatabase &db, const QString &table, const Values &values);
+bool hasRows(const QSqlDatabase &db, const QString &table);
+// The old engine's "no current record" (3021): a look-up found no row where a step needed one.
+DbError noRow(const QString &what);
+// Every row of `table` gets `fields` := the key that `lookup` finds first, plus `more`; a table
+// without rows is left alone (and the look-up not made); rows with nothing to refer to are the
+// look-up's failure.
+DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QStringList &fields, const QString &lookup,
+                   const Values &more = {});
 
 } // namespace Upgrade

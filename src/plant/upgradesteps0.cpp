@@ -13,65 +13,16 @@ namespace {
 
 const QString Lnummer = QStringLiteral("Lnummer");
 
-// A field as the steps add it: text fields take the zero-length text where the step says so.
-Field t(const QString &name, int size, bool allowZeroLength = true)
-{
-    return text(name, size, allowZeroLength);
-}
-
-QList<Field> numbered(const QString &prefix, int from, int to, Field (*make)(const QString &))
-{
-    QList<Field> out;
-    for (int i = from; i <= to; ++i)
-        out << make(prefix + QString::number(i));
-    return out;
-}
-
-QList<std::pair<QString, QVariant>> valuesOf(const QList<Field> &fields, const QVariant &v)
-{
-    QList<std::pair<QString, QVariant>> out;
-    for (const Field &f : fields)
-        out << std::pair{f.name, v};
-    return out;
-}
-
-Upgrade::RowPass fill(const QString &table, const QList<std::pair<QString, QVariant>> &values)
-{
-    return [table, values](const QSqlDatabase &db) { return Upgrade::setAll(db, table, values); };
-}
-
-DbError noRow(const QString &what)
-{
-    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(what));
-}
-
-DbError insertRow(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values)
-{
-    QStringList cols, marks;
-    QVariantList bound;
-    for (const auto &[f, v] : values) {
-        cols << quoted(f);
-        marks << QStringLiteral("?");
-        bound << v;
-    }
-    return Db::exec(db,
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quoted(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    bound);
-}
-
-// A catalogue table as the steps create it: the key, then the fields, then the key index.
-Table catalogue(const QString &name, const QList<Field> &fields)
-{
-    return keyedTable(name, fields);
-}
-
-const QString CurrencyZero = QStringLiteral("0");
-
 QList<Field> measuredValues21to50()
 {
     return numbered(QStringLiteral("Messwert"), 21, 50, currency);
 }
+
+using Upgrade::fill;
+using Upgrade::insertRow;
+using Upgrade::noRow;
+using Upgrade::pointAllAt;
+using Upgrade::valuesOf;
 
 // --- steps 0 to 16 ---------------------------------------------------------------------------
 
@@ -102,13 +53,13 @@ Step step2()
 {
     return Step{
         2,
-        {Change::createTable(catalogue(QStringLiteral("Messwerte"),
-                                       {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                                        integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 50),
-                                        t(QStringLiteral("Kurzbezeichnung"), 10), longField(QStringLiteral("Farbe")),
-                                        longField(QStringLiteral("Einheit")), integer(QStringLiteral("Summierung")),
-                                        longField(QStringLiteral("Sollwert")), memo(QStringLiteral("Anmerkung"), false),
-                                        integer(QStringLiteral("Dezimalstellen"))}))}};
+        {Change::createTable(keyedTable(
+            QStringLiteral("Messwerte"),
+            {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")), integer(QStringLiteral("Nummer")),
+             text(QStringLiteral("Bezeichnung"), 50), text(QStringLiteral("Kurzbezeichnung"), 10),
+             longField(QStringLiteral("Farbe")), longField(QStringLiteral("Einheit")),
+             integer(QStringLiteral("Summierung")), longField(QStringLiteral("Sollwert")),
+             memo(QStringLiteral("Anmerkung"), false), integer(QStringLiteral("Dezimalstellen"))}))}};
 }
 
 Step step4()
@@ -153,7 +104,7 @@ Step step10()
 {
     return Step{
         10,
-        {Change::addField(QStringLiteral("Artikel"), t(QStringLiteral("BarCode"), 128)),
+        {Change::addField(QStringLiteral("Artikel"), text(QStringLiteral("BarCode"), 128)),
          Change::addField(QStringLiteral("Artikel"), integer(QStringLiteral("TankstellenArtikel"))),
          Change::addField(QStringLiteral("Artikel"), integer(QStringLiteral("VerbrauchsArtikel"))),
          Change::addField(QStringLiteral("Artikel"), integer(QStringLiteral("Zapfsaeule")))},
@@ -164,13 +115,13 @@ Step step10()
 Step step11()
 {
     return Step{11,
-                {Change::createTable(catalogue(
+                {Change::createTable(keyedTable(
                     QStringLiteral("AusPreisliste"),
-                    {integer(QStringLiteral("Status")), t(QStringLiteral("Kürzel"), 20),
-                     t(QStringLiteral("Bezeichnung"), 60), integer(QStringLiteral("NummerE")),
-                     t(QStringLiteral("BezeichnungE"), 30), t(QStringLiteral("KurzbezeichnungE"), 5),
-                     t(QStringLiteral("PreislisteBez1"), 50), t(QStringLiteral("PreislisteBez2"), 50),
-                     t(QStringLiteral("PreislisteBez3"), 50), currency(QStringLiteral("PreislistePreis")),
+                    {integer(QStringLiteral("Status")), text(QStringLiteral("Kürzel"), 20),
+                     text(QStringLiteral("Bezeichnung"), 60), integer(QStringLiteral("NummerE")),
+                     text(QStringLiteral("BezeichnungE"), 30), text(QStringLiteral("KurzbezeichnungE"), 5),
+                     text(QStringLiteral("PreislisteBez1"), 50), text(QStringLiteral("PreislisteBez2"), 50),
+                     text(QStringLiteral("PreislisteBez3"), 50), currency(QStringLiteral("PreislistePreis")),
                      currency(QStringLiteral("PreislistePreis1")), currency(QStringLiteral("PreislistePreis2")),
                      currency(QStringLiteral("PreislistePreis3")), doubleField(QStringLiteral("Menge1")),
                      doubleField(QStringLiteral("Menge2")), doubleField(QStringLiteral("Menge3")),
@@ -204,6 +155,185 @@ Step builtInRow(int number, const QString &table)
         }};
 }
 
+// --- steps 17 to 41 --------------------------------------------------------------------------
+
+Step step17()
+{
+    return Step{17,
+                {Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Wartungsarbeit"))),
+                 Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Fahrzeug"))),
+                 Change::addField(QStringLiteral("Vorgänge"), currency(QStringLiteral("Bh")))},
+                [](const QSqlDatabase &db) {
+                    if (DbError e = pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Wartungsarbeit")},
+                                               QStringLiteral("SELECT Lnummer FROM Wartungsarbeit WHERE Aktiv = -1 "
+                                                              "ORDER BY nummer, Lnummer LIMIT 1")))
+                        return e;
+                    return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Fahrzeug")},
+                                      QStringLiteral("SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1 ORDER BY nummer, "
+                                                     "Lnummer LIMIT 1"),
+                                      {{"Bh", 0}});
+                }};
+}
+
+Step step20()
+{
+    return Step{
+        20,
+        {Change::createTable(keyedTable(
+            QStringLiteral("Grafiken"),
+            QList<Field>{integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
+                         integer(QStringLiteral("Nummer")), text(QStringLiteral("Bezeichnung"), 60)} +
+                numbered(QStringLiteral("Wert"), 1, 10, longField) + QList<Field>{memo(QStringLiteral("Anmerkung"))}))},
+        [](const QSqlDatabase &db) {
+            const QString lookup =
+                QStringLiteral("SELECT Lnummer FROM Messwerte WHERE Aktiv = -1 ORDER BY nummer, Lnummer LIMIT 1");
+            const auto value = Upgrade::firstKey(db, lookup);
+            if (!value)
+                return noRow(lookup);
+            QList<std::pair<QString, QVariant>> row{
+                {"Status", 0}, {"Aktiv", -1}, {"Nummer", 0}, {"Bezeichnung", QStringLiteral("nicht zugeordnet")}};
+            for (int i = 1; i <= 10; ++i)
+                row << std::pair{QStringLiteral("Wert%1").arg(i), QVariant(*value)};
+            return insertRow(db, QStringLiteral("Grafiken"), row);
+        }};
+}
+
+Step step21()
+{
+    QList<Change> relations;
+    for (int i = 1; i <= 10; ++i)
+        relations << relate(QStringLiteral("Messwerte"), QStringLiteral("Grafiken"), QStringLiteral("Wert%1").arg(i),
+                            QString::number(i));
+    return Step{21, relations};
+}
+
+Step step22()
+{
+    // Rows whose date is the number -1 or 1; the old pass deleted at most the first two.
+    return Step{22, {}, [](const QSqlDatabase &db) {
+                    return Db::exec(db, QStringLiteral("DELETE FROM MesswerteStunde WHERE Lnummer IN (SELECT Lnummer "
+                                                       "FROM MesswerteStunde WHERE substr(Datum, 1, 4) IN ('-1', '1') "
+                                                       "ORDER BY Lnummer LIMIT 2)"));
+                }};
+}
+
+Step step23()
+{
+    return Step{23,
+                {Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Zapfsäule")))},
+                [](const QSqlDatabase &db) {
+                    return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Zapfsäule")},
+                                      QStringLiteral("SELECT Lnummer FROM Zapfsäulen WHERE Aktiv = -1 ORDER BY "
+                                                     "kürzel, Lnummer LIMIT 1"));
+                }};
+}
+
+Step step31()
+{
+    // The relations from the owners table are found by their tables; the last one listed wins.
+    return Step{31, {}, [](const QSqlDatabase &db) {
+                    QStringList names;
+                    for (const char *foreign : {"Schläge", "Fahrzeuge"}) {
+                        QString name;
+                        for (const Relation &r : readRelations(db))
+                            if (r.table == QStringLiteral("Eigentümer") && r.foreignTable == QString::fromUtf8(foreign))
+                                name = r.name;
+                        names << name;
+                    }
+                    for (const QString &name : names)
+                        if (DbError e = apply(db, Change::dropRelation(name)))
+                            return e;
+                    return DbError{};
+                }};
+}
+
+// Steps 32, 33 and 36: every row of `table` refers to the built-in address in `field`.
+Step toBuiltInAddress(int number, const QString &table, const QString &field, const QList<Change> &structure = {})
+{
+    return Step{number, structure, [table, field](const QSqlDatabase &db) {
+                    const auto address = Upgrade::firstKey(
+                        db, QStringLiteral("SELECT Lnummer FROM Kunden WHERE aktiv = -1 ORDER BY Lnummer LIMIT 1"));
+                    if (!address)
+                        return DbError{};
+                    return Upgrade::setAll(db, table, {{field, *address}});
+                }};
+}
+
+QList<Step> steps17to41()
+{
+    QList<Step> s;
+    s << step17();
+    s << Step{18, {relate(QStringLiteral("Fahrzeuge"), QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"))}};
+    s << Step{19,
+              {relate(QStringLiteral("Wartungsarbeit"), QStringLiteral("Vorgänge"), QStringLiteral("Wartungsarbeit"))}};
+    s << step20() << step21() << step22() << step23();
+    s << Step{24,
+              {Change::createRelation(Relation{QStringLiteral("ZapfsäuleVorgänge"), QStringLiteral("Zapfsäulen"),
+                                               Lnummer, QStringLiteral("Vorgänge"), QStringLiteral("Zapfsäule")})}};
+    {
+        const QString table = QStringLiteral("Einstellungen");
+        s << Step{25,
+                  {Change::addField(table, integer(QStringLiteral("FeroviaVerwenden"))),
+                   Change::addField(table, integer(QStringLiteral("TalvikBildErstellen"))),
+                   Change::addField(table, text(QStringLiteral("TalvikBildPfad"), 200))},
+                  fill(table, {{"FeroviaVerwenden", 0}, {"TalvikBildErstellen", 0}, {"TalvikBildPfad", QString("")}})};
+    }
+    const auto oneField = [](int number, const char *table, const Field &f) {
+        const QString tbl = QString::fromUtf8(table);
+        return Step{number, {Change::addField(tbl, f)}, fill(tbl, {{f.name, 0}})};
+    };
+    s << oneField(26, "Schläge", currency(QStringLiteral("Fahrzeit")));
+    s << oneField(27, "Artikel", currency(QStringLiteral("TM")));
+    s << oneField(28, "Bewegungen", currency(QStringLiteral("TM")));
+    s << oneField(29, "Artikel", integer(QStringLiteral("Zusatzkomponente")));
+    s << oneField(30, "Wiegungen", currency(QStringLiteral("TM")));
+    s << step31();
+    s << toBuiltInAddress(32, QStringLiteral("Schläge"), QStringLiteral("Eigentümer"));
+    s << toBuiltInAddress(33, QStringLiteral("Fahrzeuge"), QStringLiteral("Eigentümer"));
+    s << Step{34,
+              {Change::createRelation(Relation{QStringLiteral("KundenSchläge"), QStringLiteral("Kunden"), Lnummer,
+                                               QStringLiteral("Schläge"), QStringLiteral("Eigentümer")}),
+               Change::createRelation(Relation{QStringLiteral("KundenFahrzeuge"), QStringLiteral("Kunden"), Lnummer,
+                                               QStringLiteral("Fahrzeuge"), QStringLiteral("Eigentümer")})}};
+    s << oneField(35, "Kunden", integer(QStringLiteral("ZuordnungEigentuemer")));
+    s << toBuiltInAddress(36, QStringLiteral("Fahrzeuge"), QStringLiteral("Mitarbeiter"),
+                          {Change::addField(QStringLiteral("Fahrzeuge"), integer(QStringLiteral("Mitarbeiter")))});
+    {
+        const QList<Field> f = numbered(QStringLiteral("FarbeMesswert"), 1, 10, longField) +
+                               numbered(QStringLiteral("Sollwert"), 1, 10, integer) +
+                               numbered(QStringLiteral("FarbeSollwert"), 1, 10, longField);
+        s << Step{37, addFields(QStringLiteral("Grafiken"), f), fill(QStringLiteral("Grafiken"), valuesOf(f, 0))};
+    }
+    {
+        const QList<Field> articles = numbered(QStringLiteral("Artikel"), 1, 10, longField);
+        const QList<Field> colours = numbered(QStringLiteral("FarbeArtikel"), 1, 10, longField);
+        const QList<Field> dry = numbered(QStringLiteral("TM"), 1, 10, integer);
+        const QList<Field> all = articles + colours + dry +
+                                 QList<Field>{integer(QStringLiteral("SummeTM")), longField(QStringLiteral("FarbeTM"))};
+        s << Step{38, addFields(QStringLiteral("Grafiken"), all), [=](const QSqlDatabase &db) {
+                      const auto article = Upgrade::firstKey(
+                          db, QStringLiteral("SELECT Lnummer FROM Artikel WHERE aktiv = -1 ORDER BY Lnummer LIMIT 1"));
+                      if (!article)
+                          return DbError{};
+                      auto values = valuesOf(articles, *article) + valuesOf(colours, 255) + valuesOf(dry, 0);
+                      values << std::pair{QStringLiteral("SummeTM"), QVariant(0)}
+                             << std::pair{QStringLiteral("FarbeTM"), QVariant(255)};
+                      return Upgrade::setAll(db, QStringLiteral("Grafiken"), values);
+                  }};
+    }
+    s << Step{39,
+              {Change::addField(QStringLiteral("Grafiken"), integer(QStringLiteral("Perioden"))),
+               Change::addField(QStringLiteral("Grafiken"), integer(QStringLiteral("SummeFM"))),
+               Change::addField(QStringLiteral("Grafiken"), longField(QStringLiteral("FarbeFM")))},
+              fill(QStringLiteral("Grafiken"), {{"Perioden", 0}, {"SummeFM", 0}, {"FarbeFM", 255}})};
+    s << Step{40,
+              {Change::addField(QStringLiteral("Fahrzeuge"), currency(QStringLiteral("FixKostenh"))),
+               Change::addField(QStringLiteral("Fahrzeuge"), currency(QStringLiteral("VariableKostenh")))},
+              fill(QStringLiteral("Fahrzeuge"), {{"FixKostenh", 0}, {"VariableKostenh", 0}})};
+    s << oneField(41, "Kunden", currency(QStringLiteral("Kosten")));
+    return s;
+}
+
 QList<Step> steps()
 {
     QList<Step> s;
@@ -214,8 +344,8 @@ QList<Step> steps()
     s << step4() << step5();
     s << Step{6, {relate(QStringLiteral("Messwerte"), QStringLiteral("Fahrzeuge"), QStringLiteral("Messwert"))}};
     {
-        const QList<Field> f{t(QStringLiteral("TNummer"), 5), t(QStringLiteral("TBezeichnung"), 50),
-                             t(QStringLiteral("TPin"), 10), t(QStringLiteral("TKey"), 10)};
+        const QList<Field> f{text(QStringLiteral("TNummer"), 5), text(QStringLiteral("TBezeichnung"), 50),
+                             text(QStringLiteral("TPin"), 10), text(QStringLiteral("TKey"), 10)};
         s << Step{7, addFields(QStringLiteral("Fahrzeuge"), f),
                   fill(QStringLiteral("Fahrzeuge"), valuesOf(f, QString("")))};
     }
@@ -229,18 +359,20 @@ QList<Step> steps()
     s << step10() << step11();
     s << Step{
         12,
-        {Change::createTable(catalogue(QStringLiteral("Zapfsäulen"),
-                                       {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                                        t(QStringLiteral("Kürzel"), 20), t(QStringLiteral("Bezeichnung"), 60),
-                                        longField(QStringLiteral("Artikel")), memo(QStringLiteral("Anmerkung"))}))}};
+        {Change::createTable(keyedTable(QStringLiteral("Zapfsäulen"),
+                                        {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
+                                         text(QStringLiteral("Kürzel"), 20), text(QStringLiteral("Bezeichnung"), 60),
+                                         longField(QStringLiteral("Artikel")), memo(QStringLiteral("Anmerkung"))}))}};
     s << Step{13, {relate(QStringLiteral("Artikel"), QStringLiteral("Zapfsäulen"), QStringLiteral("Artikel"))}};
     s << step14();
-    s << Step{15,
-              {Change::createTable(catalogue(QStringLiteral("Wartungsarbeit"),
-                                             {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
-                                              integer(QStringLiteral("Nummer")), t(QStringLiteral("Bezeichnung"), 60),
-                                              memo(QStringLiteral("Anmerkung"))}))}};
+    s << Step{
+        15,
+        {Change::createTable(keyedTable(QStringLiteral("Wartungsarbeit"),
+                                        {integer(QStringLiteral("Status")), integer(QStringLiteral("Aktiv")),
+                                         integer(QStringLiteral("Nummer")), text(QStringLiteral("Bezeichnung"), 60),
+                                         memo(QStringLiteral("Anmerkung"))}))}};
     s << builtInRow(16, QStringLiteral("Wartungsarbeit"));
+    s << steps17to41();
     return s;
 }
 

@@ -212,7 +212,11 @@ private slots:
         const QString before = structureDump();
         Upgrade::Step failing(1, Schema::addFields("MesswerteStunde", {Schema::currency("Messwert21")}),
                               [](const QSqlDatabase &d) {
+                                  // A helper's own guard joins the step's transaction.
+                                  TransactionGuard inner(d);
                                   if (DbError e = Upgrade::setAll(d, "MesswerteStunde", {{"Messwert21", 5}}))
+                                      return e;
+                                  if (DbError e = inner.commit())
                                       return e;
                                   return Db::exec(d, "INSERT INTO NichtDa VALUES (1)");
                               });
@@ -222,6 +226,69 @@ private slots:
         QCOMPARE(structureDump(), before);
         QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), 1);
         QCOMPARE(value("SELECT count(*) FROM MesswerteStunde").toInt(), 1);
+    }
+
+    // A version that cannot be stored keeps the step from counting: the store's message, the step
+    // rolled back, the chain stopped at the stored version.
+    void versionStoreFailureKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("structure version") << "datenbankversion3"
+                                           << "beim Speichern der Datenbankversion.\n\n";
+        QTest::newRow("program version") << "programmversion1"
+                                         << "beim Speichern der Programmversion.\n\n";
+    }
+    void versionStoreFailureKeepsNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        makePlant(40);
+        QVERIFY(!Db::exec(db(), QString("CREATE TRIGGER nein BEFORE UPDATE OF %1 ON Betrieb2 BEGIN SELECT "
+                                        "RAISE(ABORT, 'gesperrt'); END")
+                                    .arg(field)));
+        const QString before = structureDump();
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, message);
+        QCOMPARE(runDriver(), Upgrade::Outcome::Stopped);
+        QVERIFY(env->dialogs().texts()[0].startsWith("Fehler "));
+        QVERIFY(env->dialogs().texts()[0].endsWith("gesperrt."));
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), 40);
+        QCOMPARE(structureDump(), before);
+    }
+
+    // The handler of the first stretch tells the failures apart.
+    void failureKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("field exists") << int(DbError::Kind::Other) << Schema::FieldExistsCode
+                                      << "Die Versionsnummer Ihrer Datenbank" << int(Upgrade::Outcome::Stopped);
+        QTest::newRow("disk full") << int(DbError::Kind::DiskFull) << 13
+                                   << "Die Datenbank 'x' kann nicht geöffnet "
+                                      "werden.\n\nplatt.\n\nDas Programm"
+                                   << int(Upgrade::Outcome::EndProgram);
+        QTest::newRow("i/o error") << int(DbError::Kind::Other) << 266 << "Die Datenbank 'x' kann nicht geöffnet"
+                                   << int(Upgrade::Outcome::EndProgram);
+        QTest::newRow("step 17 other") << int(DbError::Kind::Constraint) << 19
+                                       << "Bei der Anpassung der Datenbank 'x' auf die Datenbankversion 18 ist ein "
+                                          "Fehler 19 aufgetreten.\n\nplatt.\n\nDas Programm muss neu gestartet "
+                                          "werden."
+                                       << int(Upgrade::Outcome::EndProgram);
+    }
+    void failureKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        QFETCH(QString, start);
+        QFETCH(int, outcome);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, start);
+        const Upgrade::Failure f{Upgrade::Failure::Where::Step, 17, DbError::make(DbError::Kind(kind), code, "platt"),
+                                 "x"};
+        QCOMPARE(int(Upgrade::firstStretchFailure(f)), outcome);
+        QVERIFY(env->dialogs().texts()[0].startsWith(start));
+        QCOMPARE(env->dialogs().shown()[0].icon, Dialogs::Icon::Critical);
     }
 
     // Files that are no plant: the general message, the program ends, the file is untouched.

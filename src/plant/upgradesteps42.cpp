@@ -1,0 +1,748 @@
+// Steps 42 to 88 of the upgrade chain, run by `DatenbankAnpassen2`.
+//
+// Row passes visit rows in the order the table holds them (its rowid), which is the order in
+// which the old engine's unsorted queries yielded them. A row pass that meets a reference it
+// cannot follow fails the step with the old engine's number for it, so that the message names
+// what went wrong; the driver then leaves the plant as it was before the step.
+
+#include "plant/upgrade.h"
+
+#include "platform/currency.h"
+#include "platform/db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Schema;
+using Upgrade::Step;
+
+namespace {
+
+using Upgrade::Values;
+
+const QString Lnummer = QStringLiteral("Lnummer");
+
+// A text field as a step adds it. The engine's new text fields refuse the empty text unless
+// the step allows it.
+Field textField(const QString &name, int size, bool allowZeroLength)
+{
+    return text(name, size, allowZeroLength);
+}
+
+QList<Field> integers(const QStringList &names)
+{
+    QList<Field> out;
+    for (const QString &n : names)
+        out << integer(n);
+    return out;
+}
+
+// Fields added to one table, then every row set to the values.
+Step addAndFill(int number, const QString &table, const QList<Field> &fields, const Values &values = {})
+{
+    return Step{number, addFields(table, fields), values.isEmpty() ? Upgrade::RowPass{} : Upgrade::fill(table, values)};
+}
+
+// A look-up by an empty value: the old query text ended after its equals sign.
+DbError incompleteQuery(const QString &table, const QString &field)
+{
+    return DbError::make(DbError::Kind::Other, 3075,
+                         QStringLiteral("Syntaxfehler (fehlender Operator) im Abfrageausdruck '%1 = ' der Tabelle '%2'")
+                             .arg(field, table));
+}
+
+DbError overflow()
+{
+    return DbError::make(DbError::Kind::Other, 6, QStringLiteral("Überlauf"));
+}
+
+DbError itemNotFound(const QString &what)
+{
+    return DbError::make(DbError::Kind::Other, 3265,
+                         QStringLiteral("Das Element '%1' wurde in dieser Auflistung nicht gefunden").arg(what));
+}
+
+// Every row of a query, read before the pass changes any of them.
+DbError rowsOf(const QSqlDatabase &db, const QString &sql, QList<QSqlRecord> &out, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, sql, values))
+        return e;
+    while (q.next())
+        out << q.record();
+    return {};
+}
+
+// Runs `f` on every row of `sql`; an amount beyond the range of the currency type fails it.
+DbError forEachRow(const QSqlDatabase &db, const QString &sql, const std::function<DbError(const QSqlRecord &)> &f)
+{
+    QList<QSqlRecord> rows;
+    if (DbError e = rowsOf(db, sql, rows))
+        return e;
+    try {
+        for (const QSqlRecord &r : rows)
+            if (DbError e = f(r))
+                return e;
+    } catch (const CurrencyError &) {
+        return overflow();
+    }
+    return {};
+}
+
+DbError updateRow(const QSqlDatabase &db, const QString &table, const QVariant &rowid, const Values &values)
+{
+    if (values.isEmpty())
+        return {};
+    QStringList sets;
+    QVariantList bound;
+    for (const auto &[field, value] : values) {
+        sets << quoted(field) + QStringLiteral(" = ?");
+        bound << value;
+    }
+    bound << rowid;
+    return Db::exec(
+        db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table), sets.join(QStringLiteral(", "))),
+        bound);
+}
+
+// The first row of `table` whose `field` equals `value`: the old look-up, whose query text
+// ended with the value, so that an empty value left it incomplete.
+DbError lookUp(const QSqlDatabase &db, const QString &table, const QString &field, const QVariant &value,
+               QSqlRecord &out)
+{
+    if (value.isNull())
+        return incompleteQuery(table, field);
+    QList<QSqlRecord> rows;
+    if (DbError e = rowsOf(
+            db,
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(quoted(table), quoted(field)),
+            rows, {value}))
+        return e;
+    if (rows.isEmpty())
+        return Upgrade::noRow(QStringLiteral("%1 %2 = %3").arg(table, field, value.toString()));
+    out = rows.first();
+    return {};
+}
+
+QVariant money(const Currency &c)
+{
+    return c.toSql();
+}
+
+Currency moneyOf(const QVariant &v)
+{
+    return Currency::fromSql(v);
+}
+
+// A copy of a text into a narrower field keeps what fits: the source row stays whole, and a
+// long name must not make the plant impossible to open.
+QVariant fitted(const QVariant &v, int size)
+{
+    if (v.isNull())
+        return v;
+    return v.toString().left(size);
+}
+
+// --- steps 42 to 50: weighings ---------------------------------------------------------------
+
+Step step42()
+{
+    return Step{42,
+                addFields(QStringLiteral("Wiegungen"), {longField(QStringLiteral("Fahrer")),
+                                                        currency(QStringLiteral("Km")), currency(QStringLiteral("h"))}),
+                [](const QSqlDatabase &db) {
+                    const auto builtIn = Upgrade::firstKey(
+                        db, QStringLiteral("SELECT Lnummer FROM Kunden WHERE aktiv = -1 ORDER BY rowid LIMIT 1"));
+                    if (!builtIn)
+                        return DbError{};
+                    return Upgrade::setAll(
+                        db, QStringLiteral("Wiegungen"),
+                        {{QStringLiteral("fahrer"), *builtIn}, {QStringLiteral("km"), 0}, {QStringLiteral("h"), 0}});
+                }};
+}
+
+Step step44()
+{
+    Table t = keyedTable(QStringLiteral("AusWiegungen"),
+                         {integer(QStringLiteral("Status")), textField(QStringLiteral("Bezeichnung"), 70, true),
+                          integer(QStringLiteral("Nummer")), textField(QStringLiteral("Datum"), 8, true),
+                          textField(QStringLiteral("Zeit"), 6, true), currency(QStringLiteral("Gesamtgewicht"))});
+    return Step{44, {Change::createTable(t)}};
+}
+
+Step step48()
+{
+    const QString table = QStringLiteral("Schläge");
+    return Step{
+        48,
+        {Change::addField(table, textField(QStringLiteral("EigentuemerBez"), 60, true))},
+        [table](const QSqlDatabase &db) {
+            return forEachRow(
+                db, QStringLiteral("SELECT rowid, Eigentümer FROM \"Schläge\" ORDER BY rowid"),
+                [&](const QSqlRecord &r) {
+                    QSqlRecord owner;
+                    if (DbError e = lookUp(db, QStringLiteral("Kunden"), QStringLiteral("lnummer"), r.value(1), owner))
+                        return e;
+                    return updateRow(db, table, r.value(0),
+                                     {{QStringLiteral("EigentuemerBez"), owner.value(QStringLiteral("Namenszeile"))}});
+                });
+        }};
+}
+
+// The hourly costs of a weighing's vehicle or driver; an empty operand leaves the cost empty.
+QVariant costs(const QVariant &hours, const QVariant &a, const QVariant &b = 0)
+{
+    if (hours.isNull() || a.isNull() || b.isNull())
+        return {};
+    return money(moneyOf(hours) * (moneyOf(a) + moneyOf(b)));
+}
+
+DbError fillWeighing49(const QSqlDatabase &db, const QSqlRecord &storage, const QSqlRecord &w)
+{
+    Values v{{QStringLiteral("lagerstelle"), storage.value(QStringLiteral("lnummer"))},
+             {QStringLiteral("lagerstelleNummer"), storage.value(QStringLiteral("nummer"))},
+             {QStringLiteral("lagerstelleBezeichnung"), fitted(storage.value(QStringLiteral("bezeichnung")), 30)}};
+    const QVariant hours = w.value(QStringLiteral("h"));
+    for (int k = 1; k <= 3; ++k) {
+        QSqlRecord vehicle;
+        if (DbError e = lookUp(db, QStringLiteral("Fahrzeuge"), QStringLiteral("lnummer"),
+                               w.value(QStringLiteral("Fahrzeug%1").arg(k)), vehicle))
+            return e;
+        v << std::pair{QStringLiteral("FahrzeugKosten%1").arg(k),
+                       costs(hours, vehicle.value(QStringLiteral("fixkostenh")),
+                             vehicle.value(QStringLiteral("variablekostenh")))};
+    }
+    QSqlRecord driver;
+    if (DbError e =
+            lookUp(db, QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(QStringLiteral("fahrer")), driver))
+        return e;
+    v << std::pair{QStringLiteral("FahrerKürzel"), fitted(driver.value(QStringLiteral("kürzel")), 20)}
+      << std::pair{QStringLiteral("FahrerBezeichnung"), fitted(driver.value(QStringLiteral("Namenszeile")), 30)}
+      << std::pair{QStringLiteral("FahrerKosten"), costs(hours, driver.value(QStringLiteral("kosten")))}
+      << std::pair{QStringLiteral("idwaage"), QVariant(0)};
+    QVariant net = 0;
+    if (!w.value(QStringLiteral("Leergewichtverwenden")).isNull() &&
+        w.value(QStringLiteral("Leergewichtverwenden")).toLongLong() == 1) {
+        const QVariant gross = w.value(QStringLiteral("Gesamtgewicht"));
+        const QVariant tare = w.value(QStringLiteral("Leergewicht"));
+        net = gross.isNull() || tare.isNull() ? QVariant() : money(moneyOf(gross) - moneyOf(tare));
+    }
+    v << std::pair{QStringLiteral("Nettogewicht"), net};
+    return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
+}
+
+Step step49()
+{
+    const QString table = QStringLiteral("Wiegungen");
+    const QList<Field> fields{longField(QStringLiteral("Lagerstelle")),
+                              integer(QStringLiteral("LagerstelleNummer")),
+                              textField(QStringLiteral("LagerstelleBezeichnung"), 30, true),
+                              currency(QStringLiteral("FahrzeugKosten1")),
+                              currency(QStringLiteral("FahrzeugKosten2")),
+                              currency(QStringLiteral("FahrzeugKosten3")),
+                              textField(QStringLiteral("FahrerKürzel"), 20, true),
+                              textField(QStringLiteral("FahrerBezeichnung"), 30, true),
+                              currency(QStringLiteral("FahrerKosten")),
+                              longField(QStringLiteral("IDWaage")),
+                              currency(QStringLiteral("Nettogewicht"))};
+    return Step{49, addFields(table, fields), [](const QSqlDatabase &db) {
+                    if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
+                        return DbError{};
+                    // Every weighing gets the built-in storage place, the one numbered 0.
+                    QSqlRecord storage;
+                    if (DbError e = lookUp(db, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), 0, storage))
+                        return e;
+                    return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
+                                      [&](const QSqlRecord &w) { return fillWeighing49(db, storage, w); });
+                }};
+}
+
+// --- steps 51 to 56: second scale, plots, weighing prices, fuelling work table -----------------
+
+Step step54()
+{
+    return Step{
+        54,
+        {Change::addField(QStringLiteral("Wiegungen"), currency(QStringLiteral("Preis")))},
+        [](const QSqlDatabase &db) {
+            return forEachRow(
+                db, QStringLiteral("SELECT rowid, Adresse, artikel FROM Wiegungen ORDER BY rowid"),
+                [&](const QSqlRecord &w) {
+                    QSqlRecord address;
+                    if (DbError e =
+                            lookUp(db, QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
+                        return e;
+                    const QVariant list = address.value(QStringLiteral("preisliste"));
+                    QVariant price = 0;
+                    // An address without a price list prices nothing.
+                    if (!list.isNull()) {
+                        QSqlRecord found;
+                        if (DbError e =
+                                lookUp(db, QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
+                            return e;
+                        if (w.value(2).isNull())
+                            return incompleteQuery(QStringLiteral("Preise"), QStringLiteral("Artikel"));
+                        QList<QSqlRecord> prices;
+                        if (DbError e = rowsOf(db,
+                                               QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? "
+                                                              "AND Artikel = ? ORDER BY rowid LIMIT 1"),
+                                               prices, {list, w.value(2)}))
+                            return e;
+                        if (!prices.isEmpty())
+                            price = prices.first().value(0);
+                    }
+                    return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), {{QStringLiteral("Preis"), price}});
+                });
+        }};
+}
+
+Step step55()
+{
+    Table t = keyedTable(QStringLiteral("AusTankungen"),
+                         {integer(QStringLiteral("Status")), textField(QStringLiteral("Datum"), 8, false),
+                          textField(QStringLiteral("ZapfsäuleK"), 5, true),
+                          textField(QStringLiteral("ZapfsäuleBe"), 30, true),
+                          textField(QStringLiteral("Vorname"), 30, true), textField(QStringLiteral("Name"), 60, true),
+                          textField(QStringLiteral("Namenszeile"), 60, true), integer(QStringLiteral("Fahrzeug")),
+                          textField(QStringLiteral("FahrzeugBe"), 60, true), currency(QStringLiteral("Bh")),
+                          currency(QStringLiteral("Menge")), currency(QStringLiteral("Preis"))});
+    return Step{55, {Change::createTable(t)}};
+}
+
+// --- steps 57 to 62: chart settings, document times, dry-matter billing, amounts, price lists ---
+
+Step step58()
+{
+    // The time of a document's first stock movement, "000000" for a document without any.
+    return Step{58,
+                {Change::addField(QStringLiteral("Vorgänge"), textField(QStringLiteral("Zeit"), 6, true))},
+                [](const QSqlDatabase &db) {
+                    return Db::exec(
+                        db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = CASE WHEN EXISTS (SELECT 1 FROM Bewegungen "
+                                           "b WHERE b.Vorgang = \"Vorgänge\".Lnummer) THEN (SELECT b.Zeit FROM "
+                                           "Bewegungen b WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY b.laufnummer, "
+                                           "b.rowid LIMIT 1) ELSE '000000' END"));
+                }};
+}
+
+// `KaufmRunden2`: half away from zero to cents.
+Currency commercial(const Currency &c)
+{
+    return c.rounded(2);
+}
+
+Step step61()
+{
+    return Step{
+        61,
+        addFields(QStringLiteral("Wiegungen"),
+                  {currency(QStringLiteral("NettoTM")), currency(QStringLiteral("Betrag"))}),
+        [](const QSqlDatabase &db) {
+            return forEachRow(
+                db, QStringLiteral("SELECT rowid, artikel, Nettogewicht, TM, Preis FROM Wiegungen ORDER BY rowid"),
+                [&](const QSqlRecord &w) {
+                    // A weighing without an article, like one whose article is gone, gets neither value.
+                    if (w.value(1).isNull())
+                        return DbError{};
+                    QList<QSqlRecord> article;
+                    if (DbError e = rowsOf(db,
+                                           QStringLiteral("SELECT VerrechnungTM FROM Artikel WHERE Lnummer = ? "
+                                                          "ORDER BY rowid LIMIT 1"),
+                                           article, {w.value(1)}))
+                        return e;
+                    if (article.isEmpty())
+                        return DbError{};
+                    const QVariant net = w.value(2), dry = w.value(3), price = w.value(4);
+                    // An empty operand leaves its result unwritten, and a result computed from it too.
+                    std::optional<Currency> netDry;
+                    Values v;
+                    if (!net.isNull() && !dry.isNull()) {
+                        netDry = commercial(moneyOf(net) * moneyOf(dry) / Currency::fromInt(100));
+                        v << std::pair{QStringLiteral("NettoTM"), money(*netDry)};
+                    }
+                    const QVariant billing = article.first().value(0);
+                    const bool byDryMatter = !billing.isNull() && billing.toLongLong() == 1;
+                    if (!price.isNull()) {
+                        if (byDryMatter && netDry)
+                            v << std::pair{QStringLiteral("Betrag"), money(commercial(*netDry * moneyOf(price)))};
+                        else if (!byDryMatter && !net.isNull())
+                            v << std::pair{QStringLiteral("Betrag"), money(commercial(moneyOf(net) * moneyOf(price)))};
+                    }
+                    return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
+                });
+        }};
+}
+
+// --- steps 63 to 68: clean-ups and dry-matter sums ---------------------------------------------
+
+Step step64()
+{
+    const QStringList fields{"Anrede", "Titel",   "Vorname",     "Name",    "Namezusatz",    "Straße",
+                             "Plz",    "Ort",     "Briefanrede", "Branche", "Kontaktperson", "Geschäftszeit",
+                             "UID",    "Telefon", "Telefax",     "Mobil",   "EMail",         "Internet"};
+    QStringList sets;
+    for (const QString &f : fields)
+        sets << QStringLiteral("%1 = trim(%1, ' ')").arg(quoted(f));
+    const QString sql = QStringLiteral("UPDATE Kunden SET ") + sets.join(QStringLiteral(", "));
+    return Step{64, {}, [sql](const QSqlDatabase &db) { return Db::exec(db, sql); }};
+}
+
+// The dry-matter quantity of every head of one record kind from its incoming movements.
+Step dryMatterSums(int number, int kind)
+{
+    return Step{number, {}, [kind](const QSqlDatabase &db) {
+                    QList<QSqlRecord> heads;
+                    if (DbError e = rowsOf(db,
+                                           QStringLiteral("SELECT rowid, Lnummer FROM \"Vorgänge\" WHERE Art = ? "
+                                                          "ORDER BY datum1, rowid"),
+                                           heads, {kind}))
+                        return e;
+                    try {
+                        for (const QSqlRecord &head : heads) {
+                            QList<QSqlRecord> moves;
+                            if (DbError e = rowsOf(db,
+                                                   QStringLiteral("SELECT b.Mengeist, b.TM, e.Faktor FROM Einheiten e "
+                                                                  "INNER JOIN Bewegungen b ON e.Lnummer = b.Einheit "
+                                                                  "WHERE b.Richtung = 1 AND b.Vorgang = ? ORDER BY "
+                                                                  "b.Laufnummer, b.rowid"),
+                                                   moves, {head.value(1)}))
+                                return e;
+                            Currency sum;
+                            for (const QSqlRecord &m : moves) {
+                                // A movement with an empty quantity, dry matter or factor adds nothing.
+                                if (m.value(0).isNull() || m.value(1).isNull() || m.value(2).isNull())
+                                    continue;
+                                sum += moneyOf(m.value(0)) * moneyOf(m.value(2)) * moneyOf(m.value(1)) /
+                                       Currency::fromInt(100);
+                            }
+                            if (DbError e = updateRow(db, QStringLiteral("Vorgänge"), head.value(0),
+                                                      {{QStringLiteral("mengensumme2"), money(sum)}}))
+                                return e;
+                        }
+                    } catch (const CurrencyError &) {
+                        return overflow();
+                    }
+                    return DbError{};
+                }};
+}
+
+Step step68()
+{
+    // Every address names an existing address as its employee; one that does not, or names
+    // none, gets the address with the short name "0".
+    return Step{68, {}, [](const QSqlDatabase &db) {
+                    const QString sql =
+                        QStringLiteral("SELECT Lnummer FROM Kunden WHERE kürzel = '0' ORDER BY rowid LIMIT 1");
+                    const auto replacement = Upgrade::firstKey(db, sql);
+                    if (!replacement)
+                        return Upgrade::noRow(QStringLiteral("Kunden kürzel = '0'"));
+                    return Db::exec(db,
+                                    QStringLiteral("UPDATE Kunden SET Mitarbeiter = ? WHERE Mitarbeiter IS NULL OR "
+                                                   "Mitarbeiter NOT IN (SELECT Lnummer FROM Kunden)"),
+                                    {*replacement});
+                }};
+}
+
+// --- steps 69 to 76: payment, discount sums, printers, report forms, VAT, banks, terms -------
+
+Step step73()
+{
+    QList<Field> fields = numbered(QStringLiteral("Bemessungsgrundlage"), 1, 4, currency) +
+                          numbered(QStringLiteral("UstWert"), 1, 4, currency) +
+                          numbered(QStringLiteral("UstLn"), 1, 4, longField);
+    for (const char *name : {"ZwSumme1", "ZwSumme2", "WertRabatt1", "WertRabatt2", "EndSumme"})
+        fields << currency(QString::fromUtf8(name));
+    return Step{73, addFields(QStringLiteral("Vorgänge"), fields), [fields](const QSqlDatabase &db) {
+                    if (!Upgrade::hasRows(db, QStringLiteral("Vorgänge")))
+                        return DbError{};
+                    const auto builtIn = Upgrade::firstKey(
+                        db,
+                        QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE aktiv = -1 ORDER BY rowid LIMIT 1"));
+                    if (!builtIn)
+                        return Upgrade::noRow(QStringLiteral("Steuersätze aktiv = -1"));
+                    Values v;
+                    for (const Field &f : fields)
+                        v << std::pair{f.name, f.type == Type::Long ? QVariant(*builtIn) : QVariant(0)};
+                    return Upgrade::setAll(db, QStringLiteral("Vorgänge"), v);
+                }};
+}
+
+Step step76()
+{
+    const QList<Field> numbers{integer(QStringLiteral("Skontotage1")), currency(QStringLiteral("Skontoprozent1")),
+                               integer(QStringLiteral("Skontotage2")), currency(QStringLiteral("Skontoprozent2")),
+                               integer(QStringLiteral("Zieltage")),    integer(QStringLiteral("Mahntage1")),
+                               integer(QStringLiteral("Mahntage2")),   integer(QStringLiteral("Mahntage3"))};
+    return addAndFill(76, QStringLiteral("Zahlungsziele"),
+                      QList<Field>{textField(QStringLiteral("Text"), 100, true)} + numbers,
+                      Upgrade::valuesOf(numbers, 0));
+}
+
+// --- steps 77 to 82: form formSlots, form fields of addresses, employee of vehicles ---------------
+
+const QStringList &addressForms()
+{
+    static const QStringList names{"Formularangebot",       "Formularreservierung", "Formularbestellung",
+                                   "Formularlieferschein",  "FormularRechnung",     "Formularebestellung",
+                                   "Formularelieferschein", "FormularERechnung"};
+    return names;
+}
+
+Step step77()
+{
+    // The relation is found by its two tables, spelt exactly; of several, the last one made.
+    return Step{77, {}, [](const QSqlDatabase &db) {
+                    QString name;
+                    for (const Relation &r : readRelations(db))
+                        if (r.table == QLatin1String("Formulare") &&
+                            r.foreignTable == QLatin1String("Einstellungformulare"))
+                            name = r.name;
+                    if (name.isEmpty())
+                        return itemNotFound(QStringLiteral("Formulare - Einstellungformulare"));
+                    return apply(db, Change::dropRelation(name));
+                }};
+}
+
+Step step78()
+{
+    const QString table = QStringLiteral("Einstellungformulare");
+    return Step{78, {}, [table](const QSqlDatabase &db) {
+                    // Only the property changes; the field keeps its width.
+                    const auto t = readTable(db, table);
+                    const Field *printer = t ? t->field(QStringLiteral("Drucker")) : nullptr;
+                    if (!printer)
+                        return itemNotFound(QStringLiteral("Drucker"));
+                    Field changed = *printer;
+                    changed.allowZeroLength = true;
+                    if (DbError e = apply(db, Change::alterField(table, changed)))
+                        return e;
+                    QList<QSqlRecord> formSlots;
+                    if (DbError e = rowsOf(db, QStringLiteral("SELECT rowid FROM Einstellungformulare ORDER BY rowid"),
+                                           formSlots))
+                        return e;
+                    for (int i = 1; i <= formSlots.size(); ++i) {
+                        // One copy in the first slot of each group of three among the first 24.
+                        const int copies = i <= 22 && (i - 1) % 3 == 0 ? 1 : 0;
+                        if (DbError e = updateRow(db, table, formSlots[i - 1].value(0),
+                                                  {{QStringLiteral("nummer"), i},
+                                                   {QStringLiteral("formular"), 0},
+                                                   {QStringLiteral("Kopien"), copies},
+                                                   {QStringLiteral("Drucker"), QString(QLatin1String(""))}}))
+                            return e;
+                    }
+                    return DbError{};
+                }};
+}
+
+Step step79()
+{
+    QList<Change> drops;
+    drops << Change::dropRelation(QStringLiteral("FormulareKunden"));
+    for (int i = 1; i <= 7; ++i)
+        drops << Change::dropRelation(QStringLiteral("FormulareKunden%1").arg(i));
+    Values zeros;
+    for (const QString &f : addressForms())
+        zeros << std::pair{f, QVariant(0)};
+    return Step{79, drops, Upgrade::fill(QStringLiteral("Kunden"), zeros)};
+}
+
+Step step80()
+{
+    // The form numbers become form names: the old fields go, and text fields of the same names
+    // take their place, empty.
+    QList<Change> changes;
+    for (const QString &f : addressForms())
+        changes << Change::dropField(QStringLiteral("Kunden"), f);
+    for (const QString &f : addressForms())
+        changes << Change::addField(QStringLiteral("Kunden"), textField(f, 100, true));
+    return Step{80, changes};
+}
+
+// Moves the vehicles' employee reference from one Long field to another under the relation
+// `KundenFahrzeuge_1`; every value is kept.
+Step moveEmployee(int number, const QString &from, const QString &to)
+{
+    const QString table = QStringLiteral("Fahrzeuge");
+    const QString relation = QStringLiteral("KundenFahrzeuge_1");
+    QList<Change> after;
+    if (number == 82)
+        after << Change::dropRelation(relation);
+    after << Change::createRelation(Relation{relation, QStringLiteral("Kunden"), Lnummer, table, to})
+          << Change::dropField(table, from);
+    return Step{number,
+                {Change::addField(table, longField(to))},
+                [=](const QSqlDatabase &db) {
+                    return Db::exec(db, QStringLiteral("UPDATE Fahrzeuge SET %1 = %2").arg(quoted(to), quoted(from)));
+                },
+                after};
+}
+
+// --- steps 83 to 88: stock switches, feeding quantities, filters, article charts ---------------
+
+Step step85()
+{
+    // The withdrawals of feedings change their sign.
+    return Step{85, {}, [](const QSqlDatabase &db) {
+                    return Db::exec(db, QStringLiteral("UPDATE Bewegungen SET mengeist = -mengeist WHERE Richtung = 0 "
+                                                       "AND Belegeart = 25"));
+                }};
+}
+
+Step step88()
+{
+    // The first ten characters of the name less outer blanks. A name that gives no short name
+    // leaves it empty (Null): the field refuses the empty text, and one article must not make
+    // the plant impossible to open.
+    return Step{88,
+                {Change::addField(QStringLiteral("Artikel"), textField(QStringLiteral("Kurzbezeichnung"), 10, false))},
+                [](const QSqlDatabase &db) {
+                    return Db::exec(db, QStringLiteral("UPDATE Artikel SET kurzbezeichnung = NULLIF(trim(substr("
+                                                       "bezeichnung || '          ', 1, 10), ' '), '')"));
+                }};
+}
+
+QList<Step> steps()
+{
+    QList<Step> s;
+    const QString wiegungen = QStringLiteral("Wiegungen");
+    const QString einstellungen = QStringLiteral("Einstellungen");
+    const QString vorgaenge = QStringLiteral("Vorgänge");
+    const QString artikel = QStringLiteral("Artikel");
+
+    s << step42();
+    s << Step{43,
+              {Change::createRelation(Relation{QStringLiteral("KundenFahrer"), QStringLiteral("Kunden"), Lnummer,
+                                               wiegungen, QStringLiteral("Fahrer")})}};
+    s << step44();
+    s << addAndFill(45, QStringLiteral("AusWiegungen"),
+                    {textField(QStringLiteral("Kennzeichen"), 15, true), integer(QStringLiteral("NrFahrzeug"))});
+    s << addAndFill(46, QStringLiteral("Betrieb2"), {integer(QStringLiteral("JournalTag"))},
+                    {{QStringLiteral("JournalTag"), 0}});
+    s << addAndFill(47, QStringLiteral("Fahrzeuge"), {integer(QStringLiteral("Zugmaschine"))},
+                    {{QStringLiteral("zugmaschine"), 0}});
+    s << step48() << step49();
+    s << Step{50,
+              {Change::createRelation(Relation{QStringLiteral("LagerstellenWiegungen"), QStringLiteral("Lagerstellen"),
+                                               Lnummer, wiegungen, QStringLiteral("Lagerstelle")})}};
+    s << addAndFill(51, einstellungen, {integer(QStringLiteral("TalvikAmpelverwenden"))},
+                    {{QStringLiteral("talvikampelverwenden"), 0}});
+    // The two directions of the second scale start opposite, left in use.
+    s << addAndFill(52, einstellungen,
+                    integers({QStringLiteral("TalvikRichtunglinks"), QStringLiteral("TalvikRichtungrechts")}),
+                    {{QStringLiteral("TalvikRichtunglinks"), 1}, {QStringLiteral("TalvikRichtungrechts"), 0}});
+    s << addAndFill(53, QStringLiteral("Schläge"), {integer(QStringLiteral("MFA"))}, {{QStringLiteral("MFA"), 0}});
+    s << step54() << step55();
+    s << addAndFill(56, QStringLiteral("AusTankungen"),
+                    integers({QStringLiteral("KommaMenge"), QStringLiteral("KommaPreis")}));
+    s << addAndFill(
+        57, QStringLiteral("Messwerte"),
+        integers({QStringLiteral("Nullwerteanzeigen"), QStringLiteral("Punktgröße"), QStringLiteral("Strichstärke"),
+                  QStringLiteral("Punktgrößesoll"), QStringLiteral("Strichstärkesoll")}),
+        {{QStringLiteral("Nullwerteanzeigen"), 1},
+         {QStringLiteral("Punktgröße"), 4},
+         {QStringLiteral("Strichstärke"), 1},
+         {QStringLiteral("Punktgrößesoll"), 0},
+         {QStringLiteral("Strichstärkesoll"), 1}});
+    s << step58();
+    s << addAndFill(59, QStringLiteral("Grafiken"), {integer(QStringLiteral("Periodenr"))},
+                    {{QStringLiteral("Periodenr"), 30}});
+    s << addAndFill(60, artikel, {integer(QStringLiteral("VerrechnungTM"))}, {{QStringLiteral("VerrechnungTM"), 0}});
+    s << step61();
+    s << addAndFill(62, QStringLiteral("Preislisten"),
+                    {textField(QStringLiteral("DatumVon"), 8, false), textField(QStringLiteral("DatumBis"), 8, false)},
+                    {{QStringLiteral("DatumVon"), QStringLiteral("19800101")},
+                     {QStringLiteral("DatumBis"), QStringLiteral("21001231")}});
+    s << Step{63, {}, [](const QSqlDatabase &db) {
+                  return Upgrade::setAll(db, QStringLiteral("Bewegungen"), {{QStringLiteral("TM"), 0}},
+                                         QStringLiteral("TM IS NULL"));
+              }};
+    s << step64();
+    s << Step{65, {}, [](const QSqlDatabase &db) {
+                  return Upgrade::setAll(db, QStringLiteral("Bewegungen"), {{QStringLiteral("Anzahl"), 0}},
+                                         QStringLiteral("Belegeart = 25 OR Belegeart = 42"));
+              }};
+    s << dryMatterSums(66, 25) << dryMatterSums(67, 20) << step68();
+    s << addAndFill(69, vorgaenge,
+                    {currency(QStringLiteral("Bezahlt")), textField(QStringLiteral("BezahltAm"), 8, false),
+                     integer(QStringLiteral("BezahltAbgeschlossen")), integer(QStringLiteral("Mahnen"))},
+                    {{QStringLiteral("bezahlt"), 0},
+                     {QStringLiteral("BezahltAm"), QStringLiteral("0")},
+                     {QStringLiteral("BezahltAbgeschlossen"), 0},
+                     {QStringLiteral("Mahnen"), 0}});
+    s << addAndFill(70, artikel, integers({QStringLiteral("SummenRabattfähig1"), QStringLiteral("SummenRabattfähig2")}),
+                    {{QStringLiteral("summenrabattfähig1"), 0}, {QStringLiteral("summenrabattfähig2"), 0}});
+    {
+        QList<Field> printers;
+        for (int i = 1; i <= 5; ++i)
+            printers << textField(QStringLiteral("BezDr%1").arg(i), 30, true);
+        for (int i = 1; i <= 5; ++i)
+            printers << textField(QStringLiteral("NameDr%1").arg(i), 100, true);
+        s << addAndFill(71, einstellungen, printers);
+    }
+    s << addAndFill(72, vorgaenge,
+                    {textField(QStringLiteral("FormularName1"), 255, true),
+                     textField(QStringLiteral("FormularName2"), 255, true),
+                     textField(QStringLiteral("FormularName3"), 255, true), integer(QStringLiteral("Lagerbewegung"))},
+                    {{QStringLiteral("Lagerbewegung"), 1}});
+    s << step73();
+    {
+        QList<Change> relations;
+        for (int i = 1; i <= 4; ++i)
+            relations << Change::createRelation(Relation{QStringLiteral("SteuersätzeVorgänge%1").arg(i),
+                                                         QStringLiteral("Steuersätze"), Lnummer, vorgaenge,
+                                                         QStringLiteral("UstLn%1").arg(i)});
+        s << Step{74, relations};
+    }
+    s << addAndFill(75, QStringLiteral("Bankverbindungen"),
+                    {textField(QStringLiteral("KontoNr"), 15, true), textField(QStringLiteral("BLZ"), 10, true),
+                     textField(QStringLiteral("BankBezeichnung"), 30, true),
+                     textField(QStringLiteral("IBAN"), 34, true), textField(QStringLiteral("BIC"), 11, true),
+                     textField(QStringLiteral("KontoInhaber"), 30, true)});
+    s << step76() << step77() << step78() << step79() << step80();
+    s << moveEmployee(81, QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter1"));
+    s << moveEmployee(82, QStringLiteral("Mitarbeiter1"), QStringLiteral("Mitarbeiter"));
+    s << addAndFill(
+        83, einstellungen,
+        integers({QStringLiteral("LagerbewegungZukaufLieferschein"), QStringLiteral("LagerbewegungZukaufRechnung"),
+                  QStringLiteral("LagerbewegungVerkaufLieferschein"), QStringLiteral("LagerbewegungVerkaufRechnung")}),
+        {{QStringLiteral("LagerbewegungZukaufLieferschein"), 0},
+         {QStringLiteral("LagerbewegungZukaufRechnung"), 1},
+         {QStringLiteral("LagerbewegungVerkaufLieferschein"), 0},
+         {QStringLiteral("LagerbewegungVerkaufRechnung"), 1}});
+    s << addAndFill(84, QStringLiteral("Bewegungen"), {integer(QStringLiteral("Lagerbewegung"))},
+                    {{QStringLiteral("Lagerbewegung"), 1}});
+    s << step85();
+    s << addAndFill(86, QStringLiteral("Betrieb1"),
+                    integers({QStringLiteral("FilterArtikel"), QStringLiteral("FilterKunde")}),
+                    {{QStringLiteral("FilterArtikel"), 0}, {QStringLiteral("FilterKunde"), 0}});
+    s << addAndFill(87, artikel,
+                    {longField(QStringLiteral("GrafikFarbe")), integer(QStringLiteral("GrafikAufsumWert")),
+                     integer(QStringLiteral("Nullwerteanzeigen")), integer(QStringLiteral("Punktgröße")),
+                     integer(QStringLiteral("Strichstärke")), longField(QStringLiteral("GrafikSollwert")),
+                     integer(QStringLiteral("Punktgrößesoll")), integer(QStringLiteral("Strichstärkesoll"))},
+                    {{QStringLiteral("GrafikFarbe"), 16777215},
+                     {QStringLiteral("GrafikAufsumWert"), 0},
+                     {QStringLiteral("nullwerteanzeigen"), 1},
+                     {QStringLiteral("punktgröße"), 4},
+                     {QStringLiteral("strichstärke"), 1},
+                     {QStringLiteral("GrafikSollwert"), 0},
+                     {QStringLiteral("Punktgrößesoll"), 0},
+                     {QStringLiteral("Strichstärkesoll"), 1}});
+    s << step88();
+    return s;
+}
+
+} // namespace
+
+void registerUpgradeSteps42(Upgrade::Registry &registry)
+{
+    Upgrade::Stretch s;
+    s.procedure = QStringLiteral("DatenbankAnpassen2");
+    s.first = 42;
+    s.last = 88;
+    s.steps = steps();
+    // Any failure of these steps: the general upgrade message, and the program ends. The step
+    // left nothing behind, so the next opening runs it again from its start.
+    s.onFailure = [](const Upgrade::Failure &f) { return Upgrade::generalFailure(f); };
+    registry.add(s);
+}
