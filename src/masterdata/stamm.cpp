@@ -9,6 +9,7 @@
 #include "stammlagerstellen.h"
 
 #include "common/fenster.h"
+#include "common/fensterfabrik.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/standardwerte.h"
@@ -181,6 +182,36 @@ stamm::stamm(QWidget *parent) : FensterBasis(QStringLiteral("stamm"), parent)
         int k = 27;
         Form_KeyPress(k);
     });
+    if (!offen())
+        offen() = this;
+}
+
+void stammdatenFensterRegistrieren()
+{
+    // A child of the main window, so that the factory puts it into the work area.
+    WindowFactory::registerWindow(QStringLiteral("stamm"), [](QWidget *parent) -> QWidget * {
+        if (stamm *s = stamm::instanz())
+            return s;
+        return new stamm(parent);
+    });
+}
+
+void stamm::showEvent(QShowEvent *event)
+{
+    FensterBasis::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && !sub->property("stammVerfolgt").toBool()) {
+        sub->setProperty("stammVerfolgt", true);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+            if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
+                Form_Activate();
+        });
+    }
+    if (m_geladen)
+        return;
+    m_geladen = true;
+    // Loading shows the window and opens an editor: after this show has ended.
+    QMetaObject::invokeMethod(this, &stamm::Form_Load, Qt::QueuedConnection);
 }
 
 stamm::~stamm()
@@ -217,16 +248,11 @@ stamm *stamm::oeffnen(QMdiArea *bereich)
             bereich = haupt->findChild<QMdiArea *>();
     }
     auto *s = new stamm;
-    offen() = s;
     if (bereich) {
         QMdiSubWindow *sub = bereich->addSubWindow(s, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                           Qt::WindowCloseButtonHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(QIcon());
-        connect(sub, &QMdiSubWindow::windowStateChanged, s, [s](Qt::WindowStates alt, Qt::WindowStates neu) {
-            if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
-                s->Form_Activate();
-        });
     } else {
         s->setAttribute(Qt::WA_DeleteOnClose);
         s->setWindowFlags(Qt::Tool);
@@ -237,6 +263,7 @@ stamm *stamm::oeffnen(QMdiArea *bereich)
 
 void stamm::Form_Load()
 {
+    m_geladen = true;
     StandardwerteLaden();
     FensterPositionieren(this);
     FensterstatusLaden(this, 1, 0);

@@ -65,6 +65,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Opened by name (the main window's tool), the window loads when it is first shown.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void knotenhinzufuegen(const QString &codes, const QString &eltern, const QString &schluessel);
@@ -72,7 +74,11 @@ private:
     QMdiArea *bereich() const;
 
     QPointer<QWidget> m_editor;
+    bool m_geladen = false;
 };
+
+// Registers the windows of this area that others open by name: the master-data window "stamm".
+void stammdatenFensterRegistrieren();
 
 // 3 merchandise management, 7 biogas plant, 0 neither (from the build's program type).
 int programmtypNummer();

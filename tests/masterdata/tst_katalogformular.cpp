@@ -1,6 +1,8 @@
 #include "katalogfixture.h"
 
 #include "common/fenster.h"
+#include "common/fensterfabrik.h"
+#include "common/hooks.h"
 #include "common/texte.h"
 #include "masterdata/filtergrid.h"
 #include "masterdata/katalogformular.h"
@@ -9,6 +11,7 @@
 #include "masterdata/stammkostenstellen.h"
 #include "masterdata/stammlagerstellen.h"
 #include "platform/clock.h"
+#include "platform/settingsstore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,7 @@ class TestKatalogformular : public QObject
 private slots:
     void baum_data();
     void baum();
+    void stammFenster();
     void modi_data();
     void modi();
     void pruefungen_data();
@@ -146,6 +150,46 @@ void TestKatalogformular::baum()
     QCOMPARE(s->tvstammdaten->topLevelItem(0)->text(0), QStringLiteral("Stammdaten"));
     QCOMPARE(s->knoten->data(0, Qt::UserRole).toString(), erwartet.isEmpty() ? "Stammdaten" : erwartet.last());
     QVERIFY(!s->editor());
+}
+
+// Opened by name as the main window's tool does; the last catalogue comes back; a click on the
+// root closes the editor; Escape closes the window with its editor and keeps its place.
+void TestKatalogformular::stammFenster()
+{
+    KatalogAnlage a;
+    commonHooks().hauptfenster = [&a]() -> QWidget * { return &a.haupt; };
+    stammdatenFensterRegistrieren();
+    g().Stammdatenart = "Einheiten";
+    QWidget *w = WindowFactory::open("stamm");
+    QTRY_VERIFY(stamm::instanz() && stamm::instanz()->editor());
+    stamm *s = stamm::instanz();
+    QCOMPARE(w, s);
+    QCOMPARE(s->editor()->objectName(), QStringLiteral("stammeinheiten"));
+    QCOMPARE(s->tvstammdaten->currentItem()->text(0), QStringLiteral("Einheiten"));
+    QCOMPARE(WindowFactory::open("stamm"), s); // one window
+    s->tvstammdaten_NodeClick(s->knotenMitSchluessel("Gebinde"));
+    QCoreApplication::processEvents();
+    QCOMPARE(s->editor()->objectName(), QStringLiteral("stammGebinde"));
+    QCOMPARE(g().Stammdatenart, QStringLiteral("Gebinde"));
+    QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 2);
+    s->tvstammdaten_NodeClick(s->knotenMitSchluessel("Stammdaten"));
+    QCoreApplication::processEvents();
+    QVERIFY(!s->editor());
+    QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 1);
+    s->tvstammdaten_NodeClick(s->knotenMitSchluessel("Kostenstellen"));
+    QCoreApplication::processEvents();
+    QVERIFY(s->editor());
+    s->tvstammdaten->setFocus();
+    QTest::keyClick(s->tvstammdaten, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!stamm::instanz());
+    QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 0);
+    QVERIFY(SettingsStore::instance().keys("stamm_Settings").contains("Left"));
+    // Opened again in the same run, it comes back on the catalogue chosen last.
+    WindowFactory::open("stamm");
+    QTRY_VERIFY(stamm::instanz() && stamm::instanz()->editor());
+    QCOMPARE(stamm::instanz()->editor()->objectName(), QStringLiteral("stammKostenstellen"));
+    WindowFactory::unregisterWindow("stamm");
 }
 
 // The commands and their modes, each row from a list of three cost centres standing on the second.
