@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 class TestKatalogformular : public QObject
@@ -43,6 +44,10 @@ private slots:
     void ohneRechtcodeAllgemeinesRecht();
     void enterKette_data();
     void enterKette();
+    void enterAlsStandardschaltflaeche();
+    void eingabegrenzen_data();
+    void eingabegrenzen();
+    void folgtDemBaum();
     void instanzen_data();
     void instanzen();
 };
@@ -682,6 +687,95 @@ void TestKatalogformular::enterKette()
     }
     QCOMPARE(gegangen, kette);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+// Without Enter as Tab, Enter in a field clicks OK; in the remark it is a line break.
+void TestKatalogformular::enterAlsStandardschaltflaeche()
+{
+    KatalogAnlage a;
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    ed->cmdneu->click();
+    QCoreApplication::processEvents();
+    fokus(ed->txtanmerkung);
+    QTest::keyClick(ed->txtanmerkung, Qt::Key_Return);
+    QCOMPARE(ed->Modus, 4);
+    fokus(ed->txtbezeichnung);
+    schreiben(ed->txtbezeichnung, "Eimer");
+    QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(ed->Modus, 3);
+    QCOMPARE(a.wert("select bezeichnung || '|' || Anmerkung from Gebinde where nummer = 1").toString(),
+             QStringLiteral("Eimer|\n"));
+}
+
+void TestKatalogformular::eingabegrenzen_data()
+{
+    QTest::addColumn<QString>("schluessel");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("bleibt");
+    QTest::newRow("number: digits only") << "Gebinde"
+                                         << "txtnummer"
+                                         << "1a2"
+                                         << "12";
+    QTest::newRow("name: 30") << "Gebinde"
+                              << "txtbezeichnung" << QString(35, u'x') << QString(30, u'x');
+    QTest::newRow("short name: 5") << "Einheiten"
+                                   << "txtKurzbezeichnung"
+                                   << "Kilogramm"
+                                   << "Kilog";
+    QTest::newRow("factor: a number") << "Einheiten"
+                                      << "txtfaktor"
+                                      << "1,5kg"
+                                      << "1,5";
+    QTest::newRow("holder: 30") << "Bankverbindungen"
+                                << "txtKontoinhaber" << QString(31, u'h') << QString(30, u'h');
+    QTest::newRow("account: 15") << "Bankverbindungen"
+                                 << "txtKontoNr" << QString(16, u'1') << QString(15, u'1');
+    QTest::newRow("bank code: 10") << "Bankverbindungen"
+                                   << "txtBLZ" << QString(11, u'2') << QString(10, u'2');
+    QTest::newRow("IBAN: 34") << "Bankverbindungen"
+                              << "txtIBAN" << QString(35, u'D') << QString(34, u'D');
+    QTest::newRow("BIC: 11") << "Bankverbindungen"
+                             << "txtBIC" << QString(12, u'B') << QString(11, u'B');
+}
+
+void TestKatalogformular::eingabegrenzen()
+{
+    QFETCH(QString, schluessel);
+    QFETCH(QString, feld);
+    QFETCH(QString, getippt);
+    QFETCH(QString, bleibt);
+    KatalogAnlage a;
+    auto *ed = a.editor<Katalogformular>(schluessel);
+    ed->cmdneu->click();
+    QCoreApplication::processEvents();
+    auto *f = ed->findChild<QLineEdit *>(feld);
+    QVERIFY(f);
+    fokus(f);
+    f->selectAll();
+    schreiben(f, getippt);
+    QCOMPARE(f->text(), bleibt);
+    ed->cmdschliessen->click();
+}
+
+// An editor that is not the active window stays beside the master-data window when it moves.
+void TestKatalogformular::folgtDemBaum()
+{
+    KatalogAnlage a;
+    a.haupt.resize(1400, 1000);
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    QWidget *baum = Fenster::rahmen(stamm::instanz());
+    auto *baumSub = qobject_cast<QMdiSubWindow *>(baum);
+    QVERIFY(baumSub);
+    a.haupt.mdiArea()->setActiveSubWindow(baumSub);
+    QCoreApplication::processEvents();
+    QVERIFY(ed->Timer1->isActive());
+    baum->move(baum->x() + 40, baum->y() + 30);
+    QTRY_COMPARE(Fenster::rahmen(ed)->pos(), QPoint(baum->x() + baum->width() + 1, baum->y()));
+    a.haupt.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(Fenster::rahmen(ed)));
+    QCoreApplication::processEvents();
+    QVERIFY(!ed->Timer1->isActive());
 }
 
 void TestKatalogformular::instanzen_data()
