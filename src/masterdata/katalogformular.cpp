@@ -291,7 +291,7 @@ void Katalogformular::Anzeige()
         // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
         if (!dat->refresh())
             return;
-        if (dat->isEmpty())
+        if (dat->isEmpty() && (Modus == 0 || Modus == 3))
             Neu(); // nothing of a row that is no longer listed stays in the fields
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
@@ -300,7 +300,8 @@ void Katalogformular::Anzeige()
     }
     if (spalte >= 0 && dat->currentRow() >= 0)
         grd->setCurrentIndex(grd->model()->index(dat->currentRow(), spalte));
-    Aktivieren(0);
+    // A new row or a copy being entered keeps its fields, whatever the list now shows.
+    Aktivieren(Modus == 4 || Modus == 5 ? 1 : 0);
 }
 
 void Katalogformular::funktionen()
@@ -599,6 +600,7 @@ void Katalogformular::cmdneu_Click()
         return;
     try {
         Modus = 4;
+        SpeicherStatus = 1; // the entry itself is the change that OK saves
         setWindowTitle(text(QStringLiteral("neu"), {}, {}, 1));
         Aktivieren(1);
         Neu();
@@ -617,6 +619,7 @@ void Katalogformular::cmdkopieren_Click()
         return;
     try {
         Modus = 5;
+        SpeicherStatus = 1;
         setWindowTitle(text(QStringLiteral("kopieren"), {}, {}, 1));
         funktionen();
         NeueNummer();

@@ -533,6 +533,18 @@ void TestKatalogformular::eingebauteZeile()
     QCOMPARE(ed->dat->recordCount(), 1);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Verwaltung"));
     QVERIFY(ed->cmdloeschen->isEnabled());
+    // A filter that lists nothing while a new row is entered leaves the entry as it is.
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText("Lager");
+    ed->grd->filterZelle(1)->setText("zzz");
+    ed->grd_FilterChange();
+    QCOMPARE(ed->dat->recordCount(), 0);
+    QVERIFY(ed->txtbezeichnung->isEnabled());
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Lager"));
+    ed->cmdok->click();
+    QCOMPARE(a.wert("select nummer from Kostenstellen where bezeichnung = 'Lager'").toInt(), 2);
+    ed->grd->filterZelle(1)->clear();
+    ed->grd_FilterChange();
     // 999 and above propose 0.
     a.exec("update Kostenstellen set nummer = 999, aktiv = 0 where bezeichnung = 'Verwaltung'");
     ed->cmdneu->click();
