@@ -218,12 +218,7 @@ Katalogformular::Katalogformular(const KatalogParameter &p, stamm *baum, QWidget
     });
 }
 
-Katalogformular::~Katalogformular()
-{
-    // The controls go while the focus handlers they are registered with still exist.
-    Timer1->stop();
-    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-}
+Katalogformular::~Katalogformular() = default;
 
 stamm *Katalogformular::baum() const
 {

@@ -214,10 +214,7 @@ void stamm::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(this, &stamm::Form_Load, Qt::QueuedConnection);
 }
 
-stamm::~stamm()
-{
-    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-}
+stamm::~stamm() = default;
 
 stamm *stamm::instanz()
 {
