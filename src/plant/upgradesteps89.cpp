@@ -11,14 +11,12 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include <functional>
-
 using namespace Schema;
 using Upgrade::Step;
 
 namespace {
 
-using Values = QList<std::pair<QString, QVariant>>;
+using Upgrade::Values;
 
 const QString Lnummer = QStringLiteral("Lnummer");
 const QString NichtZugeordnet = QStringLiteral("nicht zugeordnet");
@@ -96,93 +94,34 @@ QVariant units(qint64 value)
 
 // --- row helpers -----------------------------------------------------------------------------
 
-// The old engine's "no current record": a look-up that the step relies on found no row.
-DbError noCurrentRow(const QString &table)
-{
-    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(table));
-}
-
-// The key of the first row of `table` matching `where` (a condition without outside values), in
-// key order; nothing when there is none.
-DbError firstKeyOf(const QSqlDatabase &db, const QString &table, const QString &where, std::optional<qlonglong> &key)
+// The look-up of the first row of `table` that matches `where` (a condition without outside
+// values), in key order: the old engine's natural order.
+QString firstOf(const QString &table, const QString &where = {})
 {
     QString sql = QStringLiteral("SELECT Lnummer FROM ") + quoted(table);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    QSqlQuery q(db);
-    if (DbError e = Db::query(q, sql + QStringLiteral(" ORDER BY Lnummer LIMIT 1")))
-        return e;
-    key.reset();
-    if (q.next() && !q.value(0).isNull())
-        key = q.value(0).toLongLong();
-    return {};
+    return sql + QStringLiteral(" ORDER BY Lnummer LIMIT 1");
 }
 
-// The same for a row the step cannot do without.
-DbError requiredKeyOf(const QSqlDatabase &db, const QString &table, const QString &where, qlonglong &key)
+// The key of a row the step cannot do without.
+DbError requiredKey(const QSqlDatabase &db, const QString &table, const QString &where, qlonglong &key)
 {
-    std::optional<qlonglong> found;
-    if (DbError e = firstKeyOf(db, table, where, found))
-        return e;
+    const auto found = Upgrade::firstKey(db, firstOf(table, where));
     if (!found)
-        return noCurrentRow(table);
+        return Upgrade::noRow(table);
     key = *found;
     return {};
 }
 
-DbError hasRows(const QSqlDatabase &db, const QString &table, bool &any)
-{
-    QSqlQuery q(db);
-    if (DbError e = Db::query(q, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoted(table))))
-        return e;
-    any = q.next() && q.value(0).toBool();
-    return {};
-}
-
-DbError insert(const QSqlDatabase &db, const QString &table, const Values &values, qlonglong *key = nullptr)
-{
-    QStringList names;
-    QVariantList bound;
-    for (const auto &[field, value] : values) {
-        names << quoted(field);
-        bound << value;
-    }
-    QSqlQuery q(db);
-    const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    if (DbError e = Db::query(q,
-                              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoted(table), names.join(QStringLiteral(", ")), marks),
-                              bound))
-        return e;
-    if (key)
-        *key = q.lastInsertId().toLongLong();
-    return {};
-}
-
 // The built-in row "nicht zugeordnet" of a new catalogue, with the step's further values.
-DbError insertBuiltIn(const QSqlDatabase &db, const QString &table, const Values &more = {}, qlonglong *key = nullptr)
+DbError insertBuiltIn(const QSqlDatabase &db, const QString &table, const Values &more = {})
 {
-    Values v{{QStringLiteral("Status"), 0},
-             {QStringLiteral("Aktiv"), -1},
-             {QStringLiteral("Nummer"), 0},
-             {QStringLiteral("Bezeichnung"), NichtZugeordnet}};
-    return insert(db, table, v + more, key);
-}
-
-// Every row of `table` gets the values made from the key of the first row of `keyTable` that
-// matches `keyWhere`. That row is looked for only when the table has rows, and must exist then.
-DbError setAllNaming(const QSqlDatabase &db, const QString &table, const QString &keyTable, const QString &keyWhere,
-                     const std::function<Values(qlonglong)> &values)
-{
-    bool any = false;
-    if (DbError e = hasRows(db, table, any))
-        return e;
-    if (!any)
-        return {};
-    qlonglong key = 0;
-    if (DbError e = requiredKeyOf(db, keyTable, keyWhere, key))
-        return e;
-    return Upgrade::setAll(db, table, values(key));
+    const Values v{{QStringLiteral("Status"), 0},
+                   {QStringLiteral("Aktiv"), -1},
+                   {QStringLiteral("Nummer"), 0},
+                   {QStringLiteral("Bezeichnung"), NichtZugeordnet}};
+    return Upgrade::insertRow(db, table, v + more);
 }
 
 // Steps 98 to 105 store only the database version, not the program's.
@@ -202,10 +141,8 @@ Step step89()
         addFields(table, {lng("Artikel11"), lng("Artikel12"), lng("FarbeArtikel11"), lng("FarbeArtikel12"),
                           int16("Sollwert11"), int16("Sollwert12"), lng("FarbeSollwert11"), lng("FarbeSollwert12")}),
         [table](const QSqlDatabase &db) {
-            std::optional<qlonglong> article;
-            if (DbError e = firstKeyOf(db, QStringLiteral("Artikel"), BuiltIn, article))
-                return e;
             // Without a built-in article the new series stay empty.
+            const auto article = Upgrade::firstKey(db, firstOf(QStringLiteral("Artikel"), BuiltIn));
             if (!article)
                 return DbError{};
             return Upgrade::setAll(db, table,
@@ -223,10 +160,8 @@ Step step89()
 Step step90()
 {
     return Step{90, {}, [](const QSqlDatabase &db) {
-                    return setAllNaming(db, QStringLiteral("Einstellungen"), QStringLiteral("Kunden"), BuiltIn,
-                                        [](qlonglong address) -> Values {
-                                            return {{"Vertreter", address}};
-                                        });
+                    return Upgrade::pointAllAt(db, QStringLiteral("Einstellungen"), {QStringLiteral("Vertreter")},
+                                               firstOf(QStringLiteral("Kunden"), BuiltIn));
                 }};
 }
 
@@ -249,11 +184,10 @@ Step step93()
                 addFields(table, {int16("Feuchtemessg"), int16("FFahrtrichtung"), lng("FKalibrierung"),
                                   int16("FZuordnung"), int16("FComPort")}),
                 [table](const QSqlDatabase &db) {
-                    bool any = false;
-                    if (DbError e = hasRows(db, table, any); e || !any)
-                        return e;
+                    if (!Upgrade::hasRows(db, table))
+                        return DbError{};
                     qlonglong curve = 0;
-                    if (DbError e = requiredKeyOf(db, QStringLiteral("Kalibrierung"), BuiltIn, curve))
+                    if (DbError e = requiredKey(db, QStringLiteral("Kalibrierung"), BuiltIn, curve))
                         return e;
                     // Only the first settings row; any other keeps Null.
                     return Upgrade::setAll(db, table,
@@ -274,9 +208,9 @@ Step step96()
                 [](const QSqlDatabase &db) {
                     // The first curve of all, not the built-in one: on a plant that went through
                     // step 91 in the same pass they are the same row.
-                    std::optional<qlonglong> curve;
-                    if (DbError e = firstKeyOf(db, QStringLiteral("Kalibrierung"), {}, curve); e || !curve)
-                        return e;
+                    const auto curve = Upgrade::firstKey(db, firstOf(QStringLiteral("Kalibrierung")));
+                    if (!curve)
+                        return DbError{};
                     return Upgrade::setAll(
                         db, QStringLiteral("Wiegungen"),
                         {{"FKalibrierung", *curve}, {"FMesswert", 0}, {"FTemperatur", 0}, {"FTM", 0}});
@@ -287,12 +221,12 @@ Step step97()
 {
     // The built-in reading: every weighing without a reading names it.
     return Step{97, {}, [](const QSqlDatabase &db) {
-                    return insert(db, QStringLiteral("MesswerteTM"),
-                                  {{"Status", 0},
-                                   {"Datum", QStringLiteral("0")},
-                                   {"Zeit", QStringLiteral("0")},
-                                   {"Messwert", 0},
-                                   {"Temperatur", 0}});
+                    return Upgrade::insertRow(db, QStringLiteral("MesswerteTM"),
+                                              {{"Status", 0},
+                                               {"Datum", QStringLiteral("0")},
+                                               {"Zeit", QStringLiteral("0")},
+                                               {"Messwert", 0},
+                                               {"Temperatur", 0}});
                 }};
 }
 
@@ -300,10 +234,9 @@ Step step98()
 {
     return versionOnly(
         Step{98, {Change::addField(QStringLiteral("Wiegungen"), lng("MesswerteTM"))}, [](const QSqlDatabase &db) {
-                 return setAllNaming(db, QStringLiteral("Wiegungen"), QStringLiteral("MesswerteTM"),
-                                     QStringLiteral("Datum = '0' AND Messwert = 0"), [](qlonglong reading) -> Values {
-                                         return {{"MesswerteTM", reading}};
-                                     });
+                 return Upgrade::pointAllAt(
+                     db, QStringLiteral("Wiegungen"), {QStringLiteral("MesswerteTM")},
+                     firstOf(QStringLiteral("MesswerteTM"), QStringLiteral("Datum = '0' AND Messwert = 0")));
              }});
 }
 
@@ -347,7 +280,7 @@ Step step109()
                   true)},
         [](const QSqlDatabase &db) {
             qlonglong unit = 0;
-            if (DbError e = requiredKeyOf(db, QStringLiteral("Einheiten"), BuiltIn, unit))
+            if (DbError e = requiredKey(db, QStringLiteral("Einheiten"), BuiltIn, unit))
                 return e;
             return insertBuiltIn(db, QStringLiteral("Analyseparameter"),
                                  {{"Einheit", unit}, {"Farbe", 16777215}, {"SollWert", 0}, {"Von", 0}, {"Bis", 0}});
@@ -367,7 +300,7 @@ Step step110()
     fields << note();
     return Step{110, QList<Change>{newTable("Analyse", fields, true)} + relations, [](const QSqlDatabase &db) {
                     qlonglong parameter = 0;
-                    if (DbError e = requiredKeyOf(db, QStringLiteral("Analyseparameter"), BuiltIn, parameter))
+                    if (DbError e = requiredKey(db, QStringLiteral("Analyseparameter"), BuiltIn, parameter))
                         return e;
                     Values slotValues;
                     for (int i = 1; i <= 10; ++i)
@@ -397,7 +330,7 @@ Step step112()
                     Values values;
                     for (int i = 0; i < tables.size(); ++i) {
                         qlonglong key = 0;
-                        if (DbError e = requiredKeyOf(db, tables[i], BuiltIn, key))
+                        if (DbError e = requiredKey(db, tables[i], BuiltIn, key))
                             return e;
                         values << std::pair{fields[i], QVariant(key)};
                     }
@@ -452,10 +385,9 @@ Step step114()
                     // Existing rows get no real creator: both user stamps name the built-in
                     // address, the dates and times stay empty.
                     for (const QString &table : stampedTables())
-                        if (DbError e = setAllNaming(db, table, QStringLiteral("Kunden"), BuiltInAddress,
-                                                     [](qlonglong address) -> Values {
-                                                         return {{"LNrAnlage", address}, {"LNrAenderung", address}};
-                                                     }))
+                        if (DbError e = Upgrade::pointAllAt(
+                                db, table, {QStringLiteral("LNrAnlage"), QStringLiteral("LNrAenderung")},
+                                firstOf(QStringLiteral("Kunden"), BuiltInAddress)))
                             return e;
                     return DbError{};
                 }};
@@ -554,16 +486,13 @@ const QString AdministratorRights = QStringLiteral("5555555555555555555555555333
 Step step116()
 {
     return Step{116, {}, [](const QSqlDatabase &db) {
-                    bool any = false;
-                    if (DbError e = hasRows(db, QStringLiteral("Einstellungformulare"), any))
-                        return e;
-                    if (any)
-                        if (DbError e = insert(db, QStringLiteral("Einstellungformulare"),
-                                               {{"nummer", 25},
-                                                {"formular", 0},
-                                                {"Kopien", 1},
-                                                {"Vorschau", 1},
-                                                {"Drucker", QStringLiteral("Vorgänge_Vertrag_Formular")}}))
+                    if (Upgrade::hasRows(db, QStringLiteral("Einstellungformulare")))
+                        if (DbError e = Upgrade::insertRow(db, QStringLiteral("Einstellungformulare"),
+                                                           {{"nummer", 25},
+                                                            {"formular", 0},
+                                                            {"Kopien", 1},
+                                                            {"Vorschau", 1},
+                                                            {"Drucker", QStringLiteral("Vorgänge_Vertrag_Formular")}}))
                             return e;
                     // Only administrators get the new full rights string. An account that was no
                     // administrator keeps its flag and its rights: an upgrade must not turn
@@ -592,13 +521,14 @@ Step step117()
          relation(QStringLiteral("KgSchlaege"), QStringLiteral("Katastralgemeinde"), fields, QStringLiteral("Kg"))},
         [fields](const QSqlDatabase &db) {
             qlonglong address = 0;
-            if (DbError e = requiredKeyOf(db, QStringLiteral("Kunden"), BuiltInAddress, address))
+            if (DbError e = requiredKey(db, QStringLiteral("Kunden"), BuiltInAddress, address))
                 return e;
-            qlonglong community = 0;
             if (DbError e = insertBuiltIn(
                     db, QStringLiteral("Katastralgemeinde"),
-                    {{"Fahrzeit", 0}, {"Entfernung", 0}, {"LNrAnlage", address}, {"LNrAenderung", address}},
-                    &community))
+                    {{"Fahrzeit", 0}, {"Entfernung", 0}, {"LNrAnlage", address}, {"LNrAenderung", address}}))
+                return e;
+            qlonglong community = 0;
+            if (DbError e = requiredKey(db, QStringLiteral("Katastralgemeinde"), {}, community))
                 return e;
             return Upgrade::setAll(db, fields, {{"Kg", community}});
         }};
@@ -655,31 +585,25 @@ Step step118()
 }
 
 // Loads the built-in article into `StdLNrArtikel`; without one the global keeps its value.
-DbError loadBuiltInArticle(const QSqlDatabase &db)
+void loadBuiltInArticle(const QSqlDatabase &db)
 {
-    std::optional<qlonglong> article;
-    if (DbError e = firstKeyOf(db, QStringLiteral("Artikel"), BuiltIn, article))
-        return e;
-    if (article)
+    if (const auto article = Upgrade::firstKey(db, firstOf(QStringLiteral("Artikel"), BuiltIn)))
         g().StdLNrArtikel = *article;
-    return {};
 }
 
 Step step119()
 {
-    QList<Field> fields{int16("FunkDisplayVerwenden"), int16("ComPortFunkDisplay"), int16("ComPortMischer")};
-    for (int i = 1; i <= 10; ++i)
-        fields << longField(QStringLiteral("Befüllungsartikel%1").arg(i));
-    for (int i = 1; i <= 10; ++i)
-        fields << currency(QStringLiteral("Befüllungsmenge%1").arg(i));
-    return Step{119, addFields(QStringLiteral("Einstellungen"), fields), [](const QSqlDatabase &db) {
-                    if (DbError e = loadBuiltInArticle(db))
-                        return e;
-                    Values values{{"FunkDisplayVerwenden", 0}, {"ComPortFunkDisplay", 0}, {"ComPortMischer", 0}};
-                    for (int i = 1; i <= 10; ++i)
-                        values << std::pair{QStringLiteral("Befüllungsartikel%1").arg(i), QVariant(g().StdLNrArtikel)};
-                    for (int i = 1; i <= 10; ++i)
-                        values << std::pair{QStringLiteral("Befüllungsmenge%1").arg(i), QVariant(0)};
+    const QList<Field> articles = numbered(QStringLiteral("Befüllungsartikel"), 1, 10, longField);
+    const QList<Field> quantities = numbered(QStringLiteral("Befüllungsmenge"), 1, 10, currency);
+    const QList<Field> fields =
+        QList<Field>{int16("FunkDisplayVerwenden"), int16("ComPortFunkDisplay"), int16("ComPortMischer")} + articles +
+        quantities;
+    return Step{119, addFields(QStringLiteral("Einstellungen"), fields),
+                [articles, quantities](const QSqlDatabase &db) {
+                    loadBuiltInArticle(db);
+                    const Values values =
+                        Values{{"FunkDisplayVerwenden", 0}, {"ComPortFunkDisplay", 0}, {"ComPortMischer", 0}} +
+                        Upgrade::valuesOf(articles, g().StdLNrArtikel) + Upgrade::valuesOf(quantities, 0);
                     return Upgrade::setAll(db, QStringLiteral("Einstellungen"), values);
                 }};
 }
@@ -696,10 +620,9 @@ Step step120()
          relation(QStringLiteral("SortenArtikel"), QStringLiteral("Artikel"), QStringLiteral("Sorten"),
                   QStringLiteral("Kultur"))},
         [](const QSqlDatabase &db) {
-            if (DbError e = loadBuiltInArticle(db))
-                return e;
+            loadBuiltInArticle(db);
             qlonglong address = 0;
-            if (DbError e = requiredKeyOf(db, QStringLiteral("Kunden"), BuiltInAddress, address))
+            if (DbError e = requiredKey(db, QStringLiteral("Kunden"), BuiltInAddress, address))
                 return e;
             // A crop that names no article of this plant is refused by the relation
             // when the step commits.
@@ -718,11 +641,9 @@ Step step121()
                 addFields(QStringLiteral("VertraegeDetails"),
                           {lng("Sorte"), lng("Sortenummer"), txtEmptyOk("Sortebezeichnung", 50)}),
                 [](const QSqlDatabase &db) {
-                    return setAllNaming(
-                        db, QStringLiteral("VertraegeDetails"), QStringLiteral("Sorten"), BuiltIn,
-                        [](qlonglong variety) -> Values {
-                            return {{"Sorte", variety}, {"Sortenummer", 0}, {"Sortebezeichnung", NichtZugeordnet}};
-                        });
+                    return Upgrade::pointAllAt(db, QStringLiteral("VertraegeDetails"), {QStringLiteral("Sorte")},
+                                               firstOf(QStringLiteral("Sorten"), BuiltIn),
+                                               {{"Sortenummer", 0}, {"Sortebezeichnung", NichtZugeordnet}});
                 }};
 }
 

@@ -52,58 +52,6 @@ private:
         runTo(version);
     }
 
-    // STAND-IN, until steps 17 to 88 are in the chain: the least that steps 89 to 121 expect of
-    // a plant at version 89, added to what the chain made so far.
-    void standInFor89()
-    {
-        using namespace Schema;
-        QList<Change> changes;
-        auto need = [&](const QString &table, const QList<Field> &fields, bool keyed) {
-            if (!hasTable(db(), table)) {
-                changes << Change::createTable(keyed ? keyedTable(table, fields) : Table{table, fields, {}});
-                return;
-            }
-            for (const Field &f : fields)
-                if (!hasField(db(), table, f.name))
-                    changes << Change::addField(table, f);
-        };
-        const QList<Field> catalogue{integer("Status"), integer("Aktiv"), integer("Nummer"), text("Bezeichnung", 60)};
-        need("Grafiken", {integer("Status")}, true);
-        need("Einstellungen", {longField("Vertreter")}, false);
-        need("EinstellungenWaage", {text("Waagenname", 20)}, false);
-        need("Wiegungen", {currency("TM")}, true);
-        need("Bewegungen", {longField("Vorgang")}, true);
-        need("Vorgänge", {integer("Aktiv")}, true);
-        need("AusWiegungen", {integer("Nummer")}, true);
-        need("Kunden", {text("Name", 60)}, true);
-        need("Adressen", {longField("Kunde")}, true);
-        need("Einstellungformulare",
-             {integer("nummer"), integer("formular"), integer("Kopien"), integer("Vorschau"), text("Drucker", 100)},
-             false);
-        for (const char *t : {"Schläge",       "Lagerstellen",  "Artikelgruppen",     "Bankverbindungen",
-                              "Bezirke",       "Gebinde",       "Kostenstellen",      "Kundengruppen",
-                              "Länder",        "Preislisten",   "Qualitätskriterien", "Staaten",
-                              "Standorte",     "Steuergruppen", "Steuersätze",        "Touren",
-                              "Zahlungsziele", "Zeiträume",     "Zuordnungen",        "Messwerte",
-                              "Zapfsäulen",    "Wartungsarbeit"})
-            need(QString::fromUtf8(t), catalogue, true);
-        // Step 77 looses the form slots from the report form list.
-        for (const QString &r : relationsBetween(db(), "Formulare", "Einstellungformulare"))
-            changes << Change::dropRelation(r);
-        Schema::Transaction tx(db());
-        QVERIFY(!apply(db(), changes));
-        QVERIFY(!tx.commit());
-        exec("UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Aktiv = -1");
-        if (value("SELECT count(*) FROM EinstellungenWaage") == "0")
-            exec("INSERT INTO EinstellungenWaage DEFAULT VALUES");
-        if (value("SELECT count(*) FROM Einstellungformulare") == "0")
-            exec("INSERT INTO Einstellungformulare (nummer, formular, Kopien) VALUES (1, 0, 1)");
-        if (value("SELECT count(*) FROM Wartungsarbeit") == "0")
-            exec("INSERT INTO Wartungsarbeit (Status, Aktiv, Nummer, Bezeichnung) VALUES (0, -1, 0, 'nicht "
-                 "zugeordnet')");
-        exec("UPDATE Betrieb2 SET datenbankversion3 = 89");
-    }
-
     // Runs the steps from the stored version up to `version` (without messages).
     void runTo(int version)
     {
@@ -163,8 +111,6 @@ private slots:
         plant89 = plant89Dir.filePath("Vorlage.0001");
         const DbError e = Upgrade::createPlantAtVersion(plant89, 89, conn);
         QVERIFY2(!e, qPrintable(e.text));
-        if (version() < 89)
-            standInFor89();
         QCOMPARE(version(), 89);
         Db::close(conn);
     }
@@ -307,6 +253,40 @@ private slots:
         return {QString("SELECT count(*) > 0 AND count(*) = (SELECT count(*) FROM %1) FROM %1 WHERE %2")
                     .arg(table, condition),
                 "1"};
+    }
+
+    // What the new keys, relations and text rules accept and refuse once the stretch has run.
+    void newRulesHold()
+    {
+        plantAt(122);
+        const QList<std::pair<QString, bool>> cases{
+            {"INSERT INTO System (Kunde) VALUES (999999)", false},
+            {"INSERT INTO System (Kunde) VALUES (NULL)", true},
+            {"INSERT INTO System (Benutzername) VALUES ('')", false},
+            {"INSERT INTO System (Kennwort) VALUES (?)", true}, // a stored password form of 200
+            {"UPDATE EinstellungenWaage SET FKalibrierung = 999999", false},
+            {"INSERT INTO Kalibrierungswerte (Kalibrierung) VALUES (999999)", false},
+            {"DELETE FROM Kalibrierung", false},
+            {"INSERT INTO Kalibrierung (Nummer) VALUES (0)", true},
+            {"DELETE FROM Analyseparameter", false},
+            {"INSERT INTO Analyseparameter (Nummer) VALUES (0)", false},
+            {"INSERT INTO Arbeitsbereiche (Nummer) VALUES (0)", false},
+            {"UPDATE Wartungsarbeit SET Mitarbeiter = 999999", false},
+            {"UPDATE Schläge SET Kg = 999999", false},
+            {"INSERT INTO Sorten (Nummer, Kultur) VALUES (5, 999999)", false},
+            {"INSERT INTO Analysen (Nummer, Aparameter10) VALUES (1, 999999)", false},
+            {"INSERT INTO Analysen (Nummer, Anmerkung) VALUES (1, '')", true},
+            {"INSERT INTO Analysen (Nummer, AnalyseBezeichnung) VALUES (1, '')", false},
+            {"INSERT INTO Vertraege (Nummer, Lieferant) VALUES (1, 999999)", false},
+            {"INSERT INTO VertraegeDetails (Sorte, Sortebezeichnung) VALUES (999999, '')", true},
+        };
+        for (const auto &[sql, accepted] : cases) {
+            exec("SAVEPOINT probe");
+            const DbError e = Db::exec(db(), sql, sql.contains('?') ? QVariantList{QString(200, 'x')} : QVariantList{});
+            exec("ROLLBACK TO probe");
+            exec("RELEASE probe");
+            QVERIFY2(!e == accepted, qPrintable(sql + (accepted ? " was refused: " + e.text : " was accepted")));
+        }
     }
 
     // The rows the steps write, on a plant with rows in the tables they walk.
