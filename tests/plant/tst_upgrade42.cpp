@@ -597,7 +597,7 @@ private slots:
         for (const QString &sql : fixture.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             exec(sql);
         QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
-        QCOMPARE(stored(), 89);
+        QCOMPARE(stored(), Upgrade::Registry::instance().currentVersion());
         QCOMPARE(rows("SELECT programmversion1, programmversion2, programmversion3 FROM Betrieb2"), QString("1,2,3"));
         QCOMPARE(rows("SELECT JournalTag, Periodenr, VerrechnungTM, Strichstärkesoll, Kurzbezeichnung FROM Betrieb2, "
                       "Grafiken, Artikel"),

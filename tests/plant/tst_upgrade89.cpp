@@ -157,9 +157,8 @@ private slots:
         QFETCH(bool, uniqueNummer);
         QFETCH(QString, spot);
         plantAt(89);
-        QCOMPARE(openPlant(), Upgrade::Outcome::Completed);
+        runTo(122);
         QCOMPARE(env->dialogs().shown().size(), 0);
-        QCOMPARE(version(), 122);
 
         const auto t = Schema::readTable(db(), table);
         QVERIFY(t);
@@ -527,7 +526,7 @@ private slots:
         plantAt(105);
         exec("INSERT INTO Vorgänge (Aktiv) VALUES (0)");
         QCOMPARE(openPlant(), Upgrade::Outcome::Completed);
-        QCOMPARE(version(), 122);
+        QCOMPARE(version(), Upgrade::Registry::instance().currentVersion());
         QCOMPARE(value("SELECT Aktiv FROM Vorgänge"), QString("1"));
         // Step 97 adds a reading each time it runs: it did not run again.
         QCOMPARE(value("SELECT count(*) FROM MesswerteTM"), QString("1"));

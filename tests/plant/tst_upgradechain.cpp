@@ -94,7 +94,9 @@ private slots:
         QVERIFY(!Db::exec(db(), "UPDATE Betrieb2 SET programmversion1 = NULL"));
         QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
         QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), current());
-        QCOMPARE(value("SELECT programmversion1 FROM Betrieb2").toInt(), 1);
+        // The last steps store the structure version only.
+        QCOMPARE(value("SELECT programmversion1 FROM Betrieb2").isNull(),
+                 start >= 133 && !Upgrade::Registry::instance().step(start)->storesProgramVersion);
         QCOMPARE(env->dialogs().shown().size(), 0);
     }
 

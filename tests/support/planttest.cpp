@@ -1,0 +1,61 @@
+#include "planttest.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace PlantTest {
+
+QVariant value(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, sql, values))
+        return e.text;
+    return q.next() ? q.value(0) : QVariant(QStringLiteral("<none>"));
+}
+
+QStringList column(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, sql))
+        return {e.text};
+    while (q.next())
+        out << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
+    return out;
+}
+
+QString rows(const QSqlDatabase &db, const QString &table)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY Lnummer").arg(Schema::quoted(table))))
+        return e.text;
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            out << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+    return out.join(QLatin1Char(','));
+}
+
+QString structure(const QSqlDatabase &db)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+    while (q.next())
+        out << q.value(0).toString();
+    for (const auto &r : Schema::readRelations(db))
+        out << r.name;
+    return out.join(QLatin1Char('\n'));
+}
+
+Upgrade::Outcome openAsPlant(const QString &path, const QString &connectionName)
+{
+    Db::close(connectionName);
+    const auto o = Upgrade::DatenbankAnpassen1(path);
+    Db::openExisting(path, connectionName);
+    return o;
+}
+
+} // namespace PlantTest
