@@ -97,15 +97,6 @@ QChar ziffer(const QString &code)
 
 } // namespace
 
-int programmtypNummer()
-{
-    if (g().Programmtyp == QLatin1String("Biogas"))
-        return 7;
-    if (g().Programmtyp == QLatin1String("Warenwirtschaft"))
-        return 3;
-    return 0;
-}
-
 const QList<KatalogEintrag> &stamm::katalogTabelle()
 {
     // In the order in which the master-data window closes the editors.
@@ -267,7 +258,7 @@ void stamm::Form_Load()
     formularuebersetzen(this);
     tvstammdaten->clear();
     knoten = knotenAnlegen({}, QStringLiteral("Stammdaten"));
-    switch (programmtypNummer()) {
+    switch (g().ProgrammtypNr) {
     case 3:
         for (const QString &s : warenwirtschaft)
             knoten = knotenAnlegen(QStringLiteral("Stammdaten"), s);
@@ -291,7 +282,7 @@ void stamm::Form_Load()
     Fenster::rahmen(this)->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->mdiArea()->setActiveSubWindow(sub);
-    knotensetzen(g().Stammdatenart);
+    knotensetzen(g().StammdatenKnoten);
 }
 
 QTreeWidgetItem *stamm::knotenAnlegen(const QString &eltern, const QString &schluessel)
@@ -364,7 +355,7 @@ void stamm::knotensetzen(const QString &schluessel)
     QTreeWidgetItem *k = knotenMitSchluessel(schluessel);
     if (k)
         tvstammdaten->setCurrentItem(k);
-    g().Stammdatenart = schluessel;
+    g().StammdatenKnoten = schluessel; // `Stammdatenart`: the catalogue opened last
     bool geschlossen = false;
     try {
         geschlossen = formulareentladen();
@@ -376,7 +367,7 @@ void stamm::knotensetzen(const QString &schluessel)
         if (auto *ed = qobject_cast<Katalogformular *>(m_editor.data())) {
             for (const KatalogEintrag &e : katalogTabelle())
                 if (e.fenster == ed->objectName()) {
-                    g().Stammdatenart = e.schluessel;
+                    g().StammdatenKnoten = e.schluessel;
                     if (QTreeWidgetItem *alt = knotenMitSchluessel(e.schluessel))
                         tvstammdaten->setCurrentItem(alt);
                 }

@@ -79,6 +79,3 @@ private:
 
 // Registers the windows of this area that others open by name: the master-data window "stamm".
 void stammdatenFensterRegistrieren();
-
-// 3 merchandise management, 7 biogas plant, 0 neither (from the build's program type).
-int programmtypNummer();

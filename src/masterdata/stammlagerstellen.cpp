@@ -2,6 +2,8 @@
 
 #include "stamm.h"
 
+#include "platform/globals.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +59,7 @@ void stammLagerstellen::ladenExtra()
 
 void stammLagerstellen::neuExtra()
 {
-    cboart->setCurrentIndex(programmtypNummer() == 7 ? 1 : 0);
+    cboart->setCurrentIndex(g().ProgrammtypNr == 7 ? 1 : 0);
 }
 
 void stammLagerstellen::speichernExtra()

@@ -121,9 +121,11 @@ struct Globals
     bool BenutzerAngemeldet = false;
     // Set by the main window while it must not open the journal by itself.
     bool SperreVorgaengeFensterStart = false;
-    // --- Master data (subsystem 6) ---
-    // Key of the master-data catalogue opened last; the master-data window opens it again.
-    QString Stammdatenart;
+    // --- Master data (subsystem 6); the main window sets these too (same members there) ---
+    // 3 merchandise management, 7 biogas plant, 0 for any other program title.
+    int ProgrammtypNr = 0;
+    // Nodes at which the master-data tree and the settings navigator open.
+    QString StammdatenKnoten;
 };
 
 Globals &g();

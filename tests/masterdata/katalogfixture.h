@@ -56,6 +56,9 @@ public:
         FormSupport::betriebDatenbank() = [] { return Db::connection(QStringLiteral("betrieb")); };
         g().Betriebsdatei = QStringLiteral("probe.0001");
         g().Programmtyp = programmtyp;
+        g().ProgrammtypNr = programmtyp == QLatin1String("Biogas")            ? 7
+                            : programmtyp == QLatin1String("Warenwirtschaft") ? 3
+                                                                              : 0;
         g().BenutzerNr = 7;
         g().EnterAlsTab = 0;
         haupt.show();
@@ -104,7 +107,7 @@ public:
     // Opens the master-data window on a catalogue, as a click on its node does.
     stamm *oeffnen(const QString &schluessel)
     {
-        g().Stammdatenart = schluessel;
+        g().StammdatenKnoten = schluessel;
         stamm *s = stamm::oeffnen(haupt.mdiArea());
         QCoreApplication::processEvents();
         return s;

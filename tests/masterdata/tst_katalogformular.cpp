@@ -164,7 +164,7 @@ void TestKatalogformular::stammFenster()
     KatalogAnlage a;
     commonHooks().hauptfenster = [&a]() -> QWidget * { return &a.haupt; };
     stammdatenFensterRegistrieren();
-    g().Stammdatenart = "Einheiten";
+    g().StammdatenKnoten = "Einheiten";
     QWidget *w = WindowFactory::open("stamm");
     QTRY_VERIFY(stamm::instanz() && stamm::instanz()->editor());
     stamm *s = stamm::instanz();
@@ -175,7 +175,7 @@ void TestKatalogformular::stammFenster()
     s->tvstammdaten_NodeClick(s->knotenMitSchluessel("Gebinde"));
     QCoreApplication::processEvents();
     QCOMPARE(s->editor()->objectName(), QStringLiteral("stammGebinde"));
-    QCOMPARE(g().Stammdatenart, QStringLiteral("Gebinde"));
+    QCOMPARE(g().StammdatenKnoten, QStringLiteral("Gebinde"));
     QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 2);
     s->tvstammdaten_NodeClick(s->knotenMitSchluessel("Stammdaten"));
     QCoreApplication::processEvents();

@@ -33,12 +33,13 @@ void TestKatalogstruktur::neueZeile()
     g().Betriebsdatei = QStringLiteral("kette.0001");
     FormSupport::betriebDatenbank() = [] { return Db::connection(QStringLiteral("betrieb")); };
     g().BenutzerNr = 3;
+    g().ProgrammtypNr = 7;
     auto haupt = std::make_unique<MDI0>();
     haupt->show();
     QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
     for (const QString schluessel :
          {"Gebinde", "Kostenstellen", "Kundengruppen", "Einheiten", "Bankverbindungen", "Lagerstellen"}) {
-        g().Stammdatenart = schluessel;
+        g().StammdatenKnoten = schluessel;
         stamm *s = stamm::oeffnen(haupt->mdiArea());
         s->knotensetzen(schluessel);
         QCoreApplication::processEvents();
