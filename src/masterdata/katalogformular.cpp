@@ -366,6 +366,11 @@ void Katalogformular::grd_RowActivate()
 {
     if (grd->filterBearbeitung())
         return;
+    zurZeile();
+}
+
+void Katalogformular::zurZeile()
+{
     if (txtnummer->isEnabled()) {
         tab->setCurrentIndex(0);
         txtnummer->setFocus(Qt::OtherFocusReason);
@@ -379,7 +384,7 @@ void Katalogformular::grd_KeyDown(int &KeyCode, int)
     if (g().EnterAlsTab == 1 && KeyCode == 13) {
         KeyCode = 0;
         grd->filterBearbeitungBeenden();
-        grd_RowActivate();
+        zurZeile();
     }
 }
 

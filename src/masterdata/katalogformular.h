@@ -187,6 +187,8 @@ private:
     // entered is checked: a stored row that fails today's checks can still be passed over.
     bool zeileVerlassen();
     void zeileGewaehlt(int zeile);
+    // The move of a row activation: to the number on the first page, else to the new button.
+    void zurZeile();
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);
     void standardSchaltflaeche();
     void setTabOrderKette(const QList<QWidget *> &reihe);

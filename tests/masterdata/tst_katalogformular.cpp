@@ -699,6 +699,17 @@ void TestKatalogformular::enterKette()
     }
     QCOMPARE(gegangen, kette);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
+    if (neu)
+        return;
+    // Enter in the list, also in its filter row, goes to the number field.
+    fokus(ed->grd->filterZelle(1));
+    QTest::keyClick(ed->grd->filterZelle(1), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
+    // A double click on a row does the same, but not while the user types in the filter row.
+    fokus(ed->grd->filterZelle(1));
+    schreiben(ed->grd->filterZelle(1), "E");
+    ed->grd_RowActivate();
+    QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(1));
 }
 
 // Without Enter as Tab, Enter in a field clicks OK; in the remark it is a line break.
