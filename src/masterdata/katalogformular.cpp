@@ -746,7 +746,7 @@ void Katalogformular::Form_Load()
     }
     cbo_Click();
     funktionen();
-    if (m_NurLesenRecht == -1)
+    if (par.rechtBeimLaden && m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
     setTabOrderKette(tabReihenfolge());
 }

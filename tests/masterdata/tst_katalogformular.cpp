@@ -635,10 +635,11 @@ void TestKatalogformular::nurLesen()
 void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
 {
     KatalogAnlage a;
-    // An editor without a right code; the real one belongs to another area.
+    // A stand-in for an editor without a right code (the real one belongs to another area), one
+    // that writes no record stamps.
     stamm::editorRegistrieren("Funksender", [](stamm *baum) -> QWidget * {
         return new Katalogformular(
-            {"stammFunksender", "Funksender", "Gebinde", "panFunksender", "tabFunksender", "Funksender"}, baum);
+            {"stammFunksender", "Funksender", "Gebinde", "panFunksender", "tabFunksender", "Funksender", false}, baum);
     });
     g().Rechte = rechte(42, u'1');
     g().BenutzerAngemeldet = true;
@@ -653,6 +654,14 @@ void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
     QCOMPARE(ed->nurLesenRecht(), 0);
     QVERIFY(ed->cmdneu->isEnabled());
     QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 2); // the tree and one editor
+    ed->cmdneu->click();
+    QCoreApplication::processEvents();
+    ed->txtbezeichnung->setText("Sender");
+    ed->cmdok->click();
+    QCOMPARE(a.wert("select count(*) from Gebinde where bezeichnung = 'Sender' and LNrAnlage is null and "
+                    "LNrAenderung is null")
+                 .toInt(),
+             1);
 }
 
 void TestKatalogformular::enterKette_data()
