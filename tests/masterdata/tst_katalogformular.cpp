@@ -45,6 +45,7 @@ private slots:
     void enterKette_data();
     void enterKette();
     void enterAlsStandardschaltflaeche();
+    void captionsImProtokoll();
     void eingabegrenzen_data();
     void eingabegrenzen();
     void folgtDemBaum();
@@ -738,6 +739,23 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
     QCOMPARE(ed->Modus, 3);
     QCOMPARE(a.wert("select bezeichnung || '|' || Anmerkung from Gebinde where nummer = 1").toString(),
              QStringLiteral("Eimer|\n"));
+}
+
+// The captions the window sets from the texts are written to the activity log.
+void TestKatalogformular::captionsImProtokoll()
+{
+    KatalogAnlage a;
+    QStringList log;
+    Texte::protokollHook() = [&log](const QString &t) { log << t; };
+    a.fuellen("Kundengruppen", {"Bauern"});
+    auto *ed = a.editor<Katalogformular>("Kundengruppen");
+    ed->cmdkopieren->click();
+    ed->cmdschliessen->click();
+    ed->cmdneu->click();
+    Texte::protokollHook() = nullptr;
+    QCOMPARE(log, (QStringList{"Stammdaten", "Kundengruppen", "Kundengruppen bearbeiten", "Kundengruppe kopieren",
+                               "Kundengruppen bearbeiten", "Neue Kundengruppe"}));
+    ed->cmdschliessen->click();
 }
 
 void TestKatalogformular::eingabegrenzen_data()
