@@ -301,6 +301,8 @@ QString structureDump(const QSqlDatabase &db)
         out << QString() << QStringLiteral("Tabelle ") + t->name;
         for (const Schema::Field &f : t->fields) {
             QString line = QStringLiteral("  ") + f.name + QLatin1Char(' ') + Schema::declaredType(f);
+            if (f.type == Schema::Type::Counter)
+                line += QStringLiteral(" counter");
             if (f.required)
                 line += QStringLiteral(" required");
             if (f.defaultValue.isValid() && !f.defaultValue.isNull())
