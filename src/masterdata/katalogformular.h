@@ -111,7 +111,7 @@ public:
     bool nurLesen() const;
     int nurLesenRecht() const { return m_NurLesenRecht; }
 
-    // Controls, named as specified.
+    // Controls, under the names the texts and the shared routines use.
     QTimer *Timer1;
     DataControl *dattemp;
     DataControl *datkontrolle;
