@@ -795,8 +795,13 @@ void Katalogformular::Form_KeyPress(int &KeyAscii)
         return;
     g().EscapeAktiv = 1;
     KeyAscii = 0;
+    Fehler = 0;
     cmdschliessen->setFocus(Qt::OtherFocusReason);
     DoEvents();
+    // A row that its field's check just refused is not closed on: that check has spoken, and the
+    // close would only refuse it a second time.
+    if (Fehler == 1 && (Modus == 0 || Modus == 3))
+        return;
     cmdschliessen_Click();
 }
 

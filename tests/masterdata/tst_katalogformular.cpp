@@ -430,6 +430,13 @@ void TestKatalogformular::zeileVerlassen()
     QCOMPARE(ed->grd->currentIndex().row(), 1);
     QCOMPARE(QApplication::focusWidget(), ed->txtbezeichnung);
     QCOMPARE(a.wert("select bezeichnung from Kundengruppen where nummer = 2").toString(), QStringLiteral("Händler"));
+    // Escape runs the field's check first: one message, and the window stays.
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
+    QTest::keyClick(ed->txtbezeichnung, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(a.env.dialogs().shown().size(), 2);
+    QVERIFY(stamm::instanz());
+    QCOMPARE(QApplication::focusWidget(), ed->txtbezeichnung);
     // Closing the window with the row unchecked keeps it open too.
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     ed->cmdschliessen->click();
