@@ -279,6 +279,13 @@ void stamm::Form_Load()
         knoten->parent()->setExpanded(true);
         tvstammdaten->scrollToItem(knoten);
     }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // A tool window: no icon, no minimise or maximise button.
+        const Qt::WindowFlags werkzeug =
+            Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (sub->windowFlags() != werkzeug)
+            sub->setWindowFlags(werkzeug);
+    }
     Fenster::rahmen(this)->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->mdiArea()->setActiveSubWindow(sub);

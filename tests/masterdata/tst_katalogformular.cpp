@@ -170,6 +170,7 @@ void TestKatalogformular::stammFenster()
     QTRY_VERIFY(stamm::instanz() && stamm::instanz()->editor());
     stamm *s = stamm::instanz();
     QCOMPARE(w, s);
+    QVERIFY(!(Fenster::rahmen(s)->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(s->editor()->objectName(), QStringLiteral("stammeinheiten"));
     QCOMPARE(s->tvstammdaten->currentItem()->text(0), QStringLiteral("Einheiten"));
     QCOMPARE(WindowFactory::open("stamm"), s); // one window
