@@ -299,6 +299,25 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM Wiegungen").toInt(), 0);
     }
 
+    // Step 128: every vehicle's trailers are the vehicle first by number, whatever its activity.
+    void trailersOfTheFirstVehicle_data()
+    {
+        QTest::addColumn<int>("lowest");
+        QTest::newRow("the built-in row") << 1;
+        QTest::newRow("an inactive vehicle numbered below it") << -1;
+    }
+    void trailersOfTheFirstVehicle()
+    {
+        QFETCH(int, lowest);
+        makePlant(128);
+        exec("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Aktiv, Status) VALUES (?, 'Alt', 0, 0), (5, 'Neu', 1, 0)",
+             {lowest});
+        const QString first = value("SELECT Lnummer FROM Fahrzeuge ORDER BY Nummer LIMIT 1").toString();
+        QVERIFY(!Upgrade::runChain(db(), 129));
+        QCOMPARE(column("SELECT Anhänger1 || '/' || Anhänger2 FROM Fahrzeuge"), QStringList(3, first + "/" + first));
+        QCOMPARE(first == QString::number(builtIn("Fahrzeuge")), lowest > 0);
+    }
+
     // Step 130 adds the weighing ticket's slot by the number of slots alone.
     void weighingTicketSlot_data()
     {
