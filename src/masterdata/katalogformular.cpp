@@ -51,10 +51,14 @@ public:
 };
 
 // A name whose first three characters read as a number other than 0 ("1", "12 x", "007", ".5").
+// They are read as a leading number is read from a text: blanks, tabs and line feeds count
+// nowhere, so "0 5" reads as 5 and "- 1" as -1.
 bool beginntMitZahl(const QString &getrimmt)
 {
-    const QString drei = (getrimmt + QStringLiteral("   ")).left(3);
-    static const QRegularExpression zahl(QStringLiteral(R"(^\s*[-+]?(\d*\.?\d*))"));
+    QString drei = (getrimmt + QStringLiteral("   ")).left(3);
+    static const QRegularExpression leer(QStringLiteral("[ \t\n]"));
+    drei.remove(leer);
+    static const QRegularExpression zahl(QStringLiteral(R"(^[-+]?(\d*\.?\d*))"));
     const auto m = zahl.match(drei);
     const QString z = m.captured(1);
     return !z.isEmpty() && z != QLatin1String(".") && z.toDouble() != 0;

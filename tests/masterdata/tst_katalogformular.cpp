@@ -331,6 +331,12 @@ void TestKatalogformular::pruefungen_data()
     QTest::newRow("point five") << "5"
                                 << ".5"
                                 << "txtbezeichnung";
+    QTest::newRow("zero, blank, five") << "5"
+                                       << "0 5x"
+                                       << "txtbezeichnung";
+    QTest::newRow("minus, blank, one") << "5"
+                                       << "- 1x"
+                                       << "txtbezeichnung";
 }
 
 void TestKatalogformular::pruefungen()
