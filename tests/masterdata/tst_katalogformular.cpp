@@ -34,6 +34,7 @@ private slots:
     void pruefungen_data();
     void pruefungen();
     void doppelteNummer();
+    void eintragUndListe();
     void zeileVerlassen();
     void filterUndSortierung();
     void zahlFilterMitBuchstaben();
@@ -407,6 +408,49 @@ void TestKatalogformular::doppelteNummer()
     QCOMPARE(a.wert("select nummer from Gebinde where bezeichnung = 'Sack'").toInt(), 1);
     QCOMPARE(a.wert("select count(*) from Gebinde where bezeichnung = 'Sack' and DatumAenderung is not null").toInt(),
              0);
+}
+
+// What a pending entry does to the list and what the list does to it; the fields of the next row.
+void TestKatalogformular::eintragUndListe()
+{
+    KatalogAnlage a;
+    a.fuellen("Gebinde", {"Sack", "Kiste"});
+    a.exec("update Gebinde set Anmerkung = 'Jute' where nummer = 1");
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Jute"));
+    // Copy takes what was typed into the shown row; the row it came from keeps what is stored.
+    tippen(ed->txtbezeichnung, "Großer Sack", ed->txtanmerkung);
+    ed->cmdkopieren->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!ed->cbo->isEnabled() && !ed->cmd->isEnabled());
+    // Another row clicked in the list leaves the entry in the fields.
+    ed->grd->setCurrentIndex(ed->grd->model()->index(1, 1));
+    QCoreApplication::processEvents();
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Großer Sack"));
+    QCOMPARE(ed->txtnummer->text(), QStringLiteral("3"));
+    ed->cmdok->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(a.wert("select bezeichnung || '|' || Anmerkung from Gebinde where nummer = 3").toString(),
+             QStringLiteral("Großer Sack|Jute"));
+    QCOMPARE(a.wert("select bezeichnung from Gebinde where nummer = 1").toString(), QStringLiteral("Sack"));
+    QVERIFY(ed->cbo->isEnabled() && ed->cmd->isEnabled());
+    // A row without a remark shows none after one that had it.
+    QVERIFY(ed->dat->moveTo(0));
+    QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Jute"));
+    QVERIFY(ed->dat->moveTo(1));
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Kiste"));
+    QCOMPARE(ed->txtanmerkung->toPlainText(), QString());
+    // Deleting the only listed row empties and disables the fields.
+    ed->grd->filterZelle(1)->setText("Kis");
+    ed->grd_FilterChange();
+    QCOMPARE(ed->dat->recordCount(), 1);
+    a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
+    ed->cmdloeschen->click();
+    QCOMPARE(ed->dat->recordCount(), 0);
+    QCOMPARE(ed->txtbezeichnung->text() + ed->txtnummer->text() + ed->txtanmerkung->toPlainText(), QString());
+    QVERIFY(!ed->txtbezeichnung->isEnabled() && !ed->txtnummer->isEnabled() && !ed->cmdloeschen->isEnabled());
+    QCOMPARE(ed->Modus, 3);
+    QCOMPARE(a.zeilen("Gebinde"), 3);
 }
 
 void TestKatalogformular::zeileVerlassen()
