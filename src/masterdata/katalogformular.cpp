@@ -1048,5 +1048,8 @@ void Katalogformular::closeEvent(QCloseEvent *event)
         return;
     }
     Timer1->stop();
+    // An entry dropped with the window's own frame must not leave the tree disabled behind it.
+    if (m_baum)
+        m_baum->tvstammdaten->setEnabled(true);
     event->accept();
 }

@@ -35,6 +35,7 @@ private slots:
     void pruefungen();
     void doppelteNummer();
     void eintragUndListe();
+    void rahmenSchliessenImEintrag();
     void zeileVerlassen();
     void filterUndSortierung();
     void zahlFilterMitBuchstaben();
@@ -451,6 +452,24 @@ void TestKatalogformular::eintragUndListe()
     QVERIFY(!ed->txtbezeichnung->isEnabled() && !ed->txtnummer->isEnabled() && !ed->cmdloeschen->isEnabled());
     QCOMPARE(ed->Modus, 3);
     QCOMPARE(a.zeilen("Gebinde"), 3);
+}
+
+// An entry dropped by closing the editor's own frame leaves the tree usable.
+void TestKatalogformular::rahmenSchliessenImEintrag()
+{
+    KatalogAnlage a;
+    a.fuellen("Gebinde", {"Sack"});
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    fokus(ed->grd);
+    ed->cmdneu->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
+    QVERIFY(Fenster::rahmen(ed)->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!stamm::instanz()->editor());
+    QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
+    QCOMPARE(a.zeilen("Gebinde"), 2);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
 void TestKatalogformular::zeileVerlassen()
