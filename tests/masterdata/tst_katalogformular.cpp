@@ -46,6 +46,8 @@ private slots:
     void ohneRechtcodeAllgemeinesRecht();
     void enterKette_data();
     void enterKette();
+    void enterInLeererListe_data();
+    void enterInLeererListe();
     void enterAlsStandardschaltflaeche();
     void captionsImProtokoll();
     void eingabegrenzen_data();
@@ -797,6 +799,33 @@ void TestKatalogformular::enterKette()
     schreiben(ed->grd->filterZelle(1), "E");
     ed->grd_RowActivate();
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(1));
+}
+
+// Enter in an empty list goes to the new button, or stays in the list when that is disabled.
+void TestKatalogformular::enterInLeererListe_data()
+{
+    QTest::addColumn<QString>("rechte");
+    QTest::addColumn<QString>("ziel");
+    QTest::newRow("may change") << rechte(39, u'2') << "cmdneu";
+    QTest::newRow("read only") << rechte(39, u'1') << "grd";
+}
+
+void TestKatalogformular::enterInLeererListe()
+{
+    QFETCH(QString, rechte);
+    QFETCH(QString, ziel);
+    KatalogAnlage a;
+    g().EnterAlsTab = 1;
+    g().Rechte = rechte;
+    g().BenutzerAngemeldet = true;
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    QCOMPARE(ed->dat->recordCount(), 0);
+    fokus(ed->grd);
+    QTest::keyClick(ed->grd, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QWidget *f = QApplication::focusWidget();
+    QCOMPARE(f == ed->grd || ed->grd->isAncestorOf(f) ? QStringLiteral("grd") : f->objectName(), ziel);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
 // Without Enter as Tab, Enter in a field clicks OK; in the remark it is a line break.
