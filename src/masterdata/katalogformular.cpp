@@ -189,6 +189,8 @@ Katalogformular::Katalogformular(const KatalogParameter &p, stamm *baum, QWidget
     connect(cmdok, &QPushButton::clicked, this, &Katalogformular::cmdok_Click);
     connect(cmdschliessen, &QPushButton::clicked, this, &Katalogformular::cmdschliessen_Click);
     connect(cbo, &QComboBox::currentIndexChanged, this, &Katalogformular::cbo_Click);
+    // A click decides a greyed activity: ticked, and from then on ticked or not.
+    connect(chkaktiv, &QCheckBox::clicked, this, [this] { chkaktiv->setTristate(false); });
     connect(grd, &FilterGrid::filterChange, this, &Katalogformular::grd_FilterChange);
     connect(grd, &FilterGrid::headClick, this, &Katalogformular::grd_HeadClick);
     connect(grd, &FilterGrid::rowActivate, this, &Katalogformular::grd_RowActivate);
@@ -460,12 +462,21 @@ void Katalogformular::Laden()
     LadenVollstaendig = false;
     try {
         // Every field is emptied first, so a Null value never shows what the row before held.
+        chkaktiv->setTristate(false);
         chkaktiv->setChecked(false);
         txtnummer->clear();
         txtbezeichnung->clear();
         const QVariant aktiv = wert(QStringLiteral("aktiv"));
-        if (!aktiv.isNull())
-            chkaktiv->setChecked(aktiv.toInt() != 0);
+        if (!aktiv.isNull()) {
+            const int a = aktiv.toInt();
+            if (a == 0 || a == 1) {
+                chkaktiv->setChecked(a == 1);
+            } else {
+                // Another value shows greyed and is written back as stored until the box is clicked.
+                m_aktivGeladen = a;
+                chkaktiv->setCheckState(Qt::PartiallyChecked);
+            }
+        }
         const QVariant nummer = wert(QStringLiteral("nummer"));
         if (!nummer.isNull())
             txtnummer->setText(QString::number(nummer.toLongLong()));
@@ -483,6 +494,7 @@ void Katalogformular::Laden()
 
 void Katalogformular::Neu()
 {
+    chkaktiv->setTristate(false);
     chkaktiv->setChecked(true);
     txtnummer->clear();
     txtbezeichnung->clear();
@@ -541,7 +553,9 @@ void Katalogformular::Speichern()
             dat->addNew();
         }
         setzen(QStringLiteral("status"), 0);
-        setzen(QStringLiteral("aktiv"), chkaktiv->isChecked() ? 1 : 0);
+        setzen(QStringLiteral("aktiv"), chkaktiv->checkState() == Qt::PartiallyChecked
+                                            ? QVariant(m_aktivGeladen)
+                                            : QVariant(chkaktiv->isChecked() ? 1 : 0));
         setzen(QStringLiteral("nummer"), nummer);
         setzen(QStringLiteral("bezeichnung"), txtbezeichnung->text().trimmed());
         speichernExtra();

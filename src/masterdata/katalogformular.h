@@ -201,4 +201,5 @@ private:
     int m_NurLesen = 0;
     int m_NurLesenRecht = 0;
     bool m_zahlFilterFalsch = false;
+    int m_aktivGeladen = 0; // a stored activity other than 0 and 1, shown greyed
 };

@@ -36,6 +36,7 @@ private slots:
     void doppelteNummer();
     void eintragUndListe();
     void rahmenSchliessenImEintrag();
+    void aktivAusserhalb();
     void zeileVerlassen();
     void filterUndSortierung();
     void zahlFilterMitBuchstaben();
@@ -472,6 +473,40 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
     QCOMPARE(a.zeilen("Gebinde"), 2);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+// A stored activity other than 0 and 1 shows as it is and stays stored until the box is clicked.
+void TestKatalogformular::aktivAusserhalb()
+{
+    KatalogAnlage a;
+    a.fuellen("Kostenstellen", {"Büro", "Werk"});
+    a.exec("update Kostenstellen set aktiv = 2 where nummer = 1");
+    auto *ed = a.editor<Katalogformular>("Kostenstellen");
+    ed->cbo->setCurrentIndex(2);
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Büro"));
+    QCOMPARE(ed->chkaktiv->checkState(), Qt::PartiallyChecked);
+    tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung);
+    QVERIFY(ed->dat->moveTo(1));
+    QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
+    QCOMPARE(a.wert("select bezeichnung || aktiv from Kostenstellen where nummer = 1").toString(),
+             QStringLiteral("Büros2"));
+    // A copy keeps it too; a click on the box decides.
+    QVERIFY(ed->dat->moveTo(0));
+    ed->cmdkopieren->click();
+    QCoreApplication::processEvents();
+    ed->cmdok->click();
+    QCOMPARE(a.wert("select aktiv from Kostenstellen where nummer = 3").toInt(), 2);
+    QVERIFY(ed->dat->moveTo(0));
+    fokus(ed->chkaktiv);
+    ed->chkaktiv->click();
+    QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
+    ed->chkaktiv->click();
+    QCOMPARE(ed->chkaktiv->checkState(), Qt::Unchecked);
+    QVERIFY(ed->dat->moveTo(1));
+    QCOMPARE(a.wert("select aktiv from Kostenstellen where nummer = 1").toInt(), 0);
+    ed->cmdneu->click();
+    QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
+    ed->cmdschliessen->click();
 }
 
 void TestKatalogformular::zeileVerlassen()
