@@ -13,6 +13,7 @@
 #include "common/hooks.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "masterdata/stamm.h"
 #include "plant/betriebehooks.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -71,6 +72,7 @@ void hooksInstallieren()
     h.hauptfenster = []() -> QWidget * { return fenster().data(); };
     // The plant windows register themselves and fill the password and plant-window hooks.
     BetriebeHooksSetzen();
+    stammdatenFensterRegistrieren();
     betriebeHooks().mnuVerwaltung = [] {
         if (MDI0 *m = fenster().data())
             m->MnuVerwaltung();

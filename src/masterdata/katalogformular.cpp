@@ -1,0 +1,1069 @@
+#include "katalogformular.h"
+
+#include "filtergrid.h"
+#include "stamm.h"
+
+#include "common/datacontrol.h"
+#include "common/fenster.h"
+#include "common/formsupport.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The old engine's number for a criterion whose value does not fit the field's type.
+constexpr int TypenUnvertraeglich = 3464;
+
+QString quoted(const QString &name)
+{
+    QString s = name;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+class Sanduhr
+{
+public:
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+
+// A name whose first three characters read as a number other than 0 ("1", "12 x", "007", ".5").
+// They are read as a leading number is read from a text: blanks, tabs and line feeds count
+// nowhere, so "0 5" reads as 5 and "- 1" as -1.
+bool beginntMitZahl(const QString &getrimmt)
+{
+    QString drei = (getrimmt + QStringLiteral("   ")).left(3);
+    static const QRegularExpression leer(QStringLiteral("[ \t\n]"));
+    drei.remove(leer);
+    static const QRegularExpression zahl(QStringLiteral(R"(^[-+]?(\d*\.?\d*))"));
+    const auto m = zahl.match(drei);
+    const QString z = m.captured(1);
+    return !z.isEmpty() && z != QLatin1String(".") && z.toDouble() != 0;
+}
+
+} // namespace
+
+Katalogformular::Katalogformular(const KatalogParameter &p, stamm *baum, QWidget *parent)
+    : FensterBasis(p.fenster, parent), par(p), m_baum(baum)
+{
+    setWindowTitle(p.titel);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Katalogformular::Timer1_Timer);
+    dattemp = new DataControl(QStringLiteral("dattemp"), this);
+    datkontrolle = new DataControl(QStringLiteral("datkontrolle"), this);
+
+    auto knopf = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdschliessen = knopf("cmdschliessen", QStringLiteral("&Schließen"));
+    cmdok = knopf("cmdok", QStringLiteral("&Ok"));
+    cmdneu = knopf("cmdneu", QStringLiteral("&Neu"));
+    cmdkopieren = knopf("cmdkopieren", QStringLiteral("&Kopieren"));
+    cmdloeschen = knopf("cmdlöschen", QStringLiteral("&Löschen"));
+
+    pan = new QWidget(this);
+    pan->setObjectName(p.panel);
+    dat = new DataControl(QStringLiteral("dat"), pan);
+    dat->setProperty("Enabled", true);
+    grd = new FilterGrid(pan);
+    grd->setProperty("caption", p.gridTitel);
+    grd->binden(dat, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
+                      {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
+    grd->setMinimumSize(px(3800), px(4500));
+    grd->setColumnWidth(0, px(900));
+    grd->setColumnWidth(1, px(2500));
+    panfilter = new QLabel(QStringLiteral(" Filter:"), pan);
+    panfilter->setObjectName(QStringLiteral("panfilter"));
+    cbo = new QComboBox(pan);
+    cbo->setObjectName(QStringLiteral("cbo"));
+    cmd = new QPushButton(QStringLiteral("..."), pan);
+    cmd->setObjectName(QStringLiteral("cmd"));
+    cmd->setAutoDefault(false);
+    cmd->setFixedWidth(px(400));
+
+    tab = new QTabWidget(pan);
+    tab->setObjectName(p.reiter);
+    for (int i = 0; i < 2; ++i) {
+        auto *seite = new QWidget;
+        seite->setObjectName(QStringLiteral("pan1_%1").arg(i));
+        pan1 << seite;
+    }
+    tab->addTab(pan1[0], QStringLiteral("Allgemeine Daten"));
+    tab->addTab(pan1[1], QStringLiteral("Anmerkung"));
+
+    pannummer = new QLabel(QStringLiteral(" Nummer:"), pan1[0]);
+    pannummer->setObjectName(QStringLiteral("pannummer"));
+    txtnummer = new QLineEdit(pan1[0]);
+    txtnummer->setObjectName(QStringLiteral("txtnummer"));
+    // The number field takes digits only; a value above 999 is refused when it is left.
+    txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
+    txtnummer->setFixedWidth(px(615));
+    pflichtfeld(txtnummer);
+    panaktiv = new QWidget(pan1[0]);
+    panaktiv->setObjectName(QStringLiteral("panaktiv"));
+    chkaktiv = new QCheckBox(QStringLiteral("Aktiv"), panaktiv);
+    chkaktiv->setObjectName(QStringLiteral("chkaktiv"));
+    auto *aktivLayout = new QHBoxLayout(panaktiv);
+    aktivLayout->setContentsMargins(0, 0, 0, 0);
+    aktivLayout->addWidget(chkaktiv);
+    panbezeichnung = new QLabel(QStringLiteral(" Bezeichnung:"), pan1[0]);
+    panbezeichnung->setObjectName(QStringLiteral("panbezeichnung"));
+    txtbezeichnung = new QLineEdit(pan1[0]);
+    txtbezeichnung->setObjectName(QStringLiteral("txtbezeichnung"));
+    txtbezeichnung->setMaxLength(30);
+    pflichtfeld(txtbezeichnung);
+    txtanmerkung = new QPlainTextEdit(pan1[1]);
+    txtanmerkung->setObjectName(QStringLiteral("txtanmerkung"));
+
+    // Layout.
+    m_seite0 = new QGridLayout(pan1[0]);
+    m_seite0->addWidget(pannummer, 0, 0);
+    auto *nummerZeile = new QHBoxLayout;
+    nummerZeile->addWidget(txtnummer);
+    nummerZeile->addStretch();
+    nummerZeile->addWidget(panaktiv);
+    m_seite0->addLayout(nummerZeile, 0, 1);
+    m_seite0->addWidget(panbezeichnung, 1, 0);
+    m_seite0->addWidget(txtbezeichnung, 1, 1);
+    m_seite0->setColumnMinimumWidth(0, px(1275));
+    m_seite0->setColumnMinimumWidth(1, px(3615));
+    m_zeilen = 2;
+    m_seite0->setRowStretch(10, 1);
+    auto *seite1 = new QVBoxLayout(pan1[1]);
+    seite1->addWidget(txtanmerkung);
+
+    auto *links = new QVBoxLayout;
+    links->addWidget(grd, 1);
+    auto *filterZeile = new QHBoxLayout;
+    filterZeile->addWidget(panfilter);
+    filterZeile->addWidget(cbo, 1);
+    filterZeile->addWidget(cmd);
+    links->addLayout(filterZeile);
+    auto *panLayout = new QHBoxLayout(pan);
+    panLayout->setContentsMargins(0, 0, 0, 0);
+    panLayout->addLayout(links);
+    panLayout->addWidget(tab, 1);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(cmdneu);
+    knoepfe->addWidget(cmdkopieren);
+    knoepfe->addWidget(cmdloeschen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdschliessen);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(pan, 1);
+    haupt->addLayout(knoepfe);
+
+    // Events.
+    connect(cmdneu, &QPushButton::clicked, this, &Katalogformular::cmdneu_Click);
+    connect(cmdkopieren, &QPushButton::clicked, this, &Katalogformular::cmdkopieren_Click);
+    connect(cmdloeschen, &QPushButton::clicked, this, &Katalogformular::cmdloeschen_Click);
+    connect(cmdok, &QPushButton::clicked, this, &Katalogformular::cmdok_Click);
+    connect(cmdschliessen, &QPushButton::clicked, this, &Katalogformular::cmdschliessen_Click);
+    connect(cbo, &QComboBox::currentIndexChanged, this, &Katalogformular::cbo_Click);
+    // A click decides a greyed activity: ticked, and from then on ticked or not.
+    connect(chkaktiv, &QCheckBox::clicked, this, [this] { chkaktiv->setTristate(false); });
+    connect(grd, &FilterGrid::filterChange, this, &Katalogformular::grd_FilterChange);
+    connect(grd, &FilterGrid::headClick, this, &Katalogformular::grd_HeadClick);
+    connect(grd, &FilterGrid::rowActivate, this, &Katalogformular::grd_RowActivate);
+    connect(grd, &FilterGrid::zeileGewaehlt, this, &Katalogformular::zeileGewaehlt);
+    connect(dat, &DataControl::reposition, this, &Katalogformular::dat_Reposition);
+    connect(dat, &DataControl::validate, this, [this](int aktion, bool &cancel) {
+        int action = aktion;
+        dat_Validate(action, 0);
+        cancel = action == 0;
+    });
+    onGotFocus(grd, [this] { grd_GotFocus(); });
+    onLostFocus(grd, [this] { grd_LostFocus(); });
+    onGotFocus(txtnummer, [this] { txtnummer_GotFocus(); });
+    onLostFocus(txtnummer, [this] { txtnummer_LostFocus(); });
+    onGotFocus(chkaktiv, [this] { chkaktiv_GotFocus(); });
+    onLostFocus(chkaktiv, [this] { chkaktiv_LostFocus(); });
+    onGotFocus(txtbezeichnung, [this] { txtbezeichnung_GotFocus(); });
+    onLostFocus(txtbezeichnung, [this] { txtbezeichnung_LostFocus(); });
+    onGotFocus(txtanmerkung, [this] { txtanmerkung_GotFocus(); });
+    onLostFocus(txtanmerkung, [this] { txtanmerkung_LostFocus(); });
+    onKeyPress(txtnummer, [this](int &k) { txtnummer_KeyPress(k); });
+    onKeyPress(chkaktiv, [this](int &k) { chkaktiv_KeyPress(k); });
+    onKeyPress(txtbezeichnung, [this](int &k) { txtbezeichnung_KeyPress(k); });
+    grd->installEventFilter(this);
+    for (int i = 0; i < 2; ++i)
+        grd->filterZelle(i)->installEventFilter(this);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+}
+
+Katalogformular::~Katalogformular() = default;
+
+stamm *Katalogformular::baum() const
+{
+    return m_baum;
+}
+
+bool Katalogformular::nurLesen() const
+{
+    return m_NurLesen == 1 || m_NurLesenRecht == -1;
+}
+
+// ---- list, filter and button states ------------------------------------------------------------
+
+void Katalogformular::Aktivieren(int zwang)
+{
+    const bool ein = zwang == 1 || dat->recordCount() > 0;
+    txtnummer->setEnabled(ein);
+    chkaktiv->setEnabled(ein);
+    txtbezeichnung->setEnabled(ein);
+    aktivierenExtra(ein);
+    txtanmerkung->setEnabled(ein);
+    cmdloeschen->setEnabled(ein && !nurLesen());
+    cmdkopieren->setEnabled(ein && !nurLesen());
+}
+
+void Katalogformular::Anzeige()
+{
+    Sanduhr sanduhr;
+    QStringList bedingung{QStringLiteral("aktiv <> -1")};
+    QVariantList werte;
+    m_zahlFilterFalsch = false;
+    const QString zahl = grd->filterText(0).trimmed();
+    if (!zahl.isEmpty()) {
+        bool ok = false;
+        const qlonglong n = zahl.toLongLong(&ok);
+        if (ok) {
+            bedingung << QStringLiteral("nummer = ?");
+            werte << n;
+        } else {
+            m_zahlFilterFalsch = true; // the query refuses it, as the old engine did
+        }
+    }
+    const QString name = grd->filterText(1).trimmed();
+    if (!name.isEmpty()) {
+        bedingung << QStringLiteral("bezeichnung like ? escape '\\'");
+        werte << Db::likePrefixPattern(name);
+    }
+    if (cbo->currentIndex() == 0)
+        bedingung << QStringLiteral("aktiv = 1");
+    else if (cbo->currentIndex() == 1)
+        bedingung << QStringLiteral("aktiv = 0");
+    Filterbedingung = bedingung.join(QStringLiteral(" and "));
+
+    const int spalte = grd->currentIndex().column();
+    try {
+        if (m_zahlFilterFalsch)
+            throw DbError::make(DbError::Kind::Other, TypenUnvertraeglich,
+                                QStringLiteral("Datentypen im Kriterienausdruck unverträglich."));
+        const QString ordnung = Sortierung == QLatin1String("Bezeichnung")
+                                    ? QStringLiteral("bezeichnung collate DE, nummer, lnummer")
+                                    : QStringLiteral("nummer, lnummer");
+        dat->setRecordSource(
+            QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(par.tabelle), Filterbedingung, ordnung),
+            werte);
+        // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
+        if (!dat->refresh())
+            return;
+        if (dat->isEmpty() && (Modus == 0 || Modus == 3))
+            Neu(); // nothing of a row that is no longer listed stays in the fields
+    } catch (const DbError &e) {
+        QApplication::restoreOverrideCursor();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (spalte >= 0 && dat->currentRow() >= 0)
+        grd->setCurrentIndex(grd->model()->index(dat->currentRow(), spalte));
+    // A new row or a copy being entered keeps its fields, whatever the list now shows.
+    Aktivieren(Modus == 4 || Modus == 5 ? 1 : 0);
+}
+
+void Katalogformular::funktionen()
+{
+    const bool liste = Modus == 0 || Modus == 3;
+    cmdneu->setEnabled(liste && !nurLesen());
+    cmdkopieren->setEnabled(liste && !nurLesen());
+    cmdloeschen->setEnabled(liste && !nurLesen());
+    cmdok->setEnabled(!liste);
+    cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
+                                liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    cbo->setEnabled(liste);
+    cmd->setEnabled(liste);
+    dat->setProperty("Enabled", liste);
+    if (m_baum)
+        m_baum->tvstammdaten->setEnabled(liste);
+}
+
+void Katalogformular::kontrollieren()
+{
+    if (!isVisible())
+        return;
+    txtnummer_LostFocus();
+    if (Fehler != 1)
+        txtbezeichnung_LostFocus();
+    if (Fehler != 1)
+        kontrollierenExtra();
+}
+
+void Katalogformular::ueberschrift()
+{
+    setWindowTitle(text(QStringLiteral("bearbeiten"), {}, {}, 1));
+}
+
+void Katalogformular::cbo_Click()
+{
+    Anzeige();
+}
+
+void Katalogformular::grd_GotFocus()
+{
+    Kontrolle = 1;
+}
+
+void Katalogformular::grd_LostFocus()
+{
+    Kontrolle = 1;
+    grd->filterBearbeitungBeenden();
+}
+
+void Katalogformular::grd_FilterChange()
+{
+    Anzeige();
+}
+
+void Katalogformular::grd_HeadClick(int ColIndex)
+{
+    if (ColIndex == 0)
+        Sortierung = QStringLiteral("Nummer");
+    else if (ColIndex == 1)
+        Sortierung = QStringLiteral("Bezeichnung");
+    SortierungSpeichern(grd->caption(), Sortierung);
+    Anzeige();
+}
+
+void Katalogformular::grd_RowActivate()
+{
+    if (grd->filterBearbeitung())
+        return;
+    zurZeile();
+}
+
+void Katalogformular::zurZeile()
+{
+    if (txtnummer->isEnabled()) {
+        tab->setCurrentIndex(0);
+        txtnummer->setFocus(Qt::OtherFocusReason);
+    } else if (cmdneu->isEnabled() && cmdneu->isVisible()) {
+        cmdneu->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Katalogformular::grd_KeyDown(int &KeyCode, int)
+{
+    if (g().EnterAlsTab == 1 && KeyCode == 13) {
+        KeyCode = 0;
+        grd->filterBearbeitungBeenden();
+        zurZeile();
+    }
+}
+
+void Katalogformular::dat_Reposition()
+{
+    if (Ladesperre != 1 && !dat->isEmpty() && Modus == 3)
+        Laden();
+}
+
+void Katalogformular::dat_Validate(int &Action, int)
+{
+    if (!zeileVerlassen())
+        Action = 0;
+}
+
+bool Katalogformular::zeileVerlassen()
+{
+    if (Ladesperre == 1 || Modus != 3 || dat->isEmpty() || SpeicherStatus != 1)
+        return true;
+    // The leave check of the field that had the focus runs first, as it did before the move; when
+    // it refuses, its message was the one message.
+    Fehler = 0;
+    DoEvents();
+    if (Fehler == 1)
+        return false;
+    kontrollieren();
+    if (Fehler == 1)
+        return false;
+    if (m_NurLesenRecht == 0) {
+        Speichern();
+        if (SpeicherFehler == 1)
+            return false;
+    }
+    return true;
+}
+
+void Katalogformular::zeileGewaehlt(int zeile)
+{
+    if (!dat->moveTo(zeile))
+        QMetaObject::invokeMethod(grd, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
+}
+
+// ---- load, save, numbering, copy and delete --------------------------------------------------
+
+QVariant Katalogformular::wert(const QString &feld) const
+{
+    if (dat->currentRow() < 0 || dat->eof() || !dat->hasField(feld))
+        return {};
+    return dat->field(feld);
+}
+
+void Katalogformular::setzen(const QString &feld, const QVariant &v)
+{
+    dat->setField(feld, v);
+}
+
+QString Katalogformular::text0(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+void Katalogformular::Laden()
+{
+    if (Ladesperre == 1) {
+        Ladesperre = 0;
+        return;
+    }
+    Ladesperre = 0;
+    LadenVollstaendig = false;
+    try {
+        // Every field is emptied first, so a Null value never shows what the row before held.
+        chkaktiv->setTristate(false);
+        chkaktiv->setChecked(false);
+        txtnummer->clear();
+        txtbezeichnung->clear();
+        const QVariant aktiv = wert(QStringLiteral("aktiv"));
+        if (!aktiv.isNull()) {
+            const int a = aktiv.toInt();
+            if (a == 0 || a == 1) {
+                chkaktiv->setChecked(a == 1);
+            } else {
+                // Another value shows greyed and is written back as stored until the box is clicked.
+                m_aktivGeladen = a;
+                chkaktiv->setCheckState(Qt::PartiallyChecked);
+            }
+        }
+        const QVariant nummer = wert(QStringLiteral("nummer"));
+        if (!nummer.isNull())
+            txtnummer->setText(QString::number(nummer.toLongLong()));
+        txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
+        ladenExtra();
+        txtanmerkung->clear();
+        const QVariant anmerkung = wert(QStringLiteral("Anmerkung"));
+        if (!anmerkung.isNull())
+            txtanmerkung->setPlainText(anmerkung.toString());
+        ladenBeendet();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Katalogformular::Neu()
+{
+    chkaktiv->setTristate(false);
+    chkaktiv->setChecked(true);
+    txtnummer->clear();
+    txtbezeichnung->clear();
+    neuExtra();
+    txtanmerkung->clear();
+}
+
+void Katalogformular::NeueNummer()
+{
+    QSqlQuery q(dattemp->database());
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select nummer from %1 order by nummer desc limit 1").arg(quoted(par.tabelle))))
+        throw e;
+    if (!q.next()) {
+        txtnummer->setText(QStringLiteral("1"));
+        return;
+    }
+    const qint64 hoechste = q.value(0).toLongLong();
+    txtnummer->setText(hoechste < 999 ? QString::number(hoechste + 1) : QStringLiteral("0"));
+}
+
+void Katalogformular::Speichern()
+{
+    if (!isVisible() || SpeicherStatus == 0 || m_NurLesen == 1)
+        return;
+    SpeicherFehler = 0;
+    if (Modus != 3 && Modus != 4 && Modus != 5)
+        return;
+    // A row whose load failed half-way must not be written back with another row's values.
+    if (Modus == 3 && !LadenVollstaendig)
+        return;
+    const QSqlDatabase db = dat->database();
+    bool eingefuegt = false;
+    try {
+        TransactionGuard tx(db);
+        if (tx.beginError())
+            throw tx.beginError();
+        const qint64 nummer = txtnummer->text().trimmed().toLongLong();
+        // The number is unique in the table; checked inside the save's transaction, so that no
+        // other writer gets between the check and the write.
+        {
+            QSqlQuery q(db);
+            const qint64 eigene = Modus == 3 ? wert(QStringLiteral("lnummer")).toLongLong() : -1;
+            if (const DbError e = Db::query(
+                    q, QStringLiteral("select 1 from %1 where nummer = ? and lnummer <> ?").arg(quoted(par.tabelle)),
+                    {nummer, eigene}))
+                throw e;
+            if (q.next())
+                throw DbError::make(DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed"));
+        }
+        if (Modus == 3) {
+            if (par.stempeln)
+                AenderungStempeln(par.tabelle, wert(QStringLiteral("lnummer")).toLongLong(), 3);
+            dat->edit();
+        } else {
+            dat->addNew();
+        }
+        setzen(QStringLiteral("status"), 0);
+        setzen(QStringLiteral("aktiv"), chkaktiv->checkState() == Qt::PartiallyChecked
+                                            ? QVariant(m_aktivGeladen)
+                                            : QVariant(chkaktiv->isChecked() ? 1 : 0));
+        setzen(QStringLiteral("nummer"), nummer);
+        setzen(QStringLiteral("bezeichnung"), txtbezeichnung->text().trimmed());
+        speichernExtra();
+        const QString anmerkung = txtanmerkung->toPlainText();
+        setzen(QStringLiteral("Anmerkung"), anmerkung.isEmpty() ? QVariant() : QVariant(anmerkung));
+        Ladesperre = 1;
+        const bool neu = Modus == 4 || Modus == 5;
+        const qint64 schluessel = dat->update();
+        eingefuegt = neu;
+        if (neu && par.stempeln)
+            AenderungStempeln(par.tabelle, schluessel, Modus);
+        if (const DbError e = tx.commit())
+            throw e;
+        eingefuegt = false;
+        Ladesperre = 0;
+        SpeicherStatus = 0;
+    } catch (const DbError &e) {
+        Ladesperre = 0;
+        SpeicherFehler = 1;
+        dat->cancelUpdate();
+        if (eingefuegt) {
+            // The row was rolled back: the list must not show it.
+            try {
+                dat->refresh();
+            } catch (const DbError &) {
+            }
+        }
+        if (e.kind == DbError::Kind::DuplicateKey) {
+            dialogs().message(
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                    QStringLiteral("\n\n") +
+                    text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+                MeldungTitel(2), Dialogs::Icon::Critical);
+            txtnummer->setFocus(Qt::OtherFocusReason);
+        } else {
+            fehlerMelden(QStringLiteral("speichern"), e);
+        }
+    }
+}
+
+void Katalogformular::loeschen()
+{
+    if (dat->isEmpty())
+        return;
+    if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
+                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        return;
+    try {
+        dat->deleteCurrent();
+    } catch (const DbError &) {
+        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+void Katalogformular::cmdneu_Click()
+{
+    if (nurLesen())
+        return;
+    try {
+        Modus = 4;
+        SpeicherStatus = 1; // the entry itself is the change that OK saves
+        setWindowTitle(text(QStringLiteral("neu"), {}, {}, 1));
+        Aktivieren(1);
+        Neu();
+        funktionen();
+        NeueNummer();
+        tab->setCurrentIndex(0);
+        txtnummer->setFocus(Qt::OtherFocusReason);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("speichern"), e);
+    }
+}
+
+void Katalogformular::cmdkopieren_Click()
+{
+    if (nurLesen() || dat->isEmpty())
+        return;
+    try {
+        Modus = 5;
+        SpeicherStatus = 1;
+        setWindowTitle(text(QStringLiteral("kopieren"), {}, {}, 1));
+        funktionen();
+        NeueNummer();
+        tab->setCurrentIndex(0);
+        txtnummer->setFocus(Qt::OtherFocusReason);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("speichern"), e);
+    }
+}
+
+void Katalogformular::cmdloeschen_Click()
+{
+    // A read-only window deletes nothing, whatever enabled the button.
+    if (nurLesen())
+        return;
+    Modus = 2;
+    loeschen();
+    if (dat->isEmpty()) {
+        Neu();
+        Aktivieren(0);
+    } else {
+        Laden();
+    }
+    Modus = 3;
+}
+
+void Katalogformular::cmdok_Click()
+{
+    if (Modus != 4 && Modus != 5)
+        return;
+    try {
+        kontrollieren();
+        if (Fehler == 1)
+            return;
+        Speichern();
+        if (SpeicherFehler == 1)
+            return;
+        if (dat->recordCount() == 1) {
+            Modus = 0;
+            dat->moveFirst();
+        }
+        Modus = 3;
+        Laden();
+        dat->moveLast();
+        funktionen();
+        ueberschrift();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("speichern"), e);
+    }
+}
+
+void Katalogformular::cmdschliessen_Click()
+{
+    if (Modus == 0 || Modus == 3) {
+        if (exitsperre1 == 1)
+            return;
+        exitsperre1 = 1;
+        // The master-data window closes this editor with itself; the editor object lives on
+        // until this handler has returned (closing deletes later).
+        QWidget *zu = m_baum ? Fenster::rahmen(m_baum) : Fenster::rahmen(this);
+        if (!zu->close())
+            exitsperre1 = 0;
+        return;
+    }
+    Kontrolle = 0;
+    Modus = 3;
+    funktionen();
+    if (dat->isEmpty())
+        Aktivieren(0);
+    else
+        Laden();
+    ueberschrift();
+}
+
+// ---- window set-up, fields and keys ----------------------------------------------------------
+
+QWidget *Katalogformular::rahmenStamm() const
+{
+    return m_baum ? Fenster::rahmen(m_baum) : nullptr;
+}
+
+void Katalogformular::positionieren()
+{
+    QWidget *b = rahmenStamm();
+    if (!b)
+        return;
+    Fenster::rahmen(const_cast<Katalogformular *>(this))->move(b->x() + b->width() + px(10), b->y());
+}
+
+void Katalogformular::Form_Load()
+{
+    m_NurLesenRecht = g().NurLesenRecht;
+    positionieren();
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    ueberschrift();
+    Modus = 3;
+    exitsperre1 = 0;
+    g().EscapeAktiv = 0;
+    SpeicherStatus = 0;
+    try {
+        const auto &hook = FormSupport::betriebDatenbank();
+        if (!hook)
+            throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Es ist kein Betrieb geöffnet"));
+        const QSqlDatabase db = hook();
+        dattemp->setDatabase(db);
+        datkontrolle->setDatabase(db);
+        dat->setDatabase(db);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    Sortierung = QStringLiteral("Nummer");
+    Sortierung = SortierungLaden(grd->caption(), QStringLiteral("Nummer"));
+    formLoadExtra();
+    {
+        const QSignalBlocker still(cbo);
+        cbo->clear();
+        for (int i = 1; i <= 3; ++i)
+            cbo->addItem(text(QStringLiteral("Filtereintrag%1").arg(i)));
+        cbo->setCurrentIndex(0);
+    }
+    cbo_Click();
+    funktionen();
+    if (par.rechtBeimLaden && m_NurLesenRecht == -1)
+        SchaltflaechenSperren(this);
+    setTabOrderKette(tabReihenfolge());
+}
+
+void Katalogformular::Form_Activate()
+{
+    if (QWidget *r = Fenster::rahmen(this); r->isMinimized() || r->isMaximized())
+        r->showNormal();
+    standardSchaltflaeche();
+    try {
+        stamm::BenutzerVerwaltung(this);
+        m_NurLesen = g().NurLesen;
+    } catch (const DbError &e) {
+        // Without the user's level the window stays read-only.
+        m_NurLesen = 1;
+        g().NurLesen = 1;
+        SchaltflaechenSperren(this);
+        cmdok->setEnabled(false);
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    Timer1->stop();
+}
+
+void Katalogformular::Form_Deactivate()
+{
+    Timer1->start();
+}
+
+void Katalogformular::standardSchaltflaeche()
+{
+    cmdok->setDefault(g().EnterAlsTab == 0);
+}
+
+void Katalogformular::Timer1_Timer()
+{
+    QWidget *haupt = Fenster::rahmen(this)->parentWidget() ? Fenster::rahmen(this)->window() : nullptr;
+    if (!haupt)
+        return;
+    if (float(haupt->height() - px(1500)) > float(Fenster::rahmen(this)->height()))
+        positionieren();
+}
+
+void Katalogformular::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 27 || g().EscapeAktiv != 0 || g().IstWin9x != 0)
+        return;
+    g().EscapeAktiv = 1;
+    KeyAscii = 0;
+    Fehler = 0;
+    cmdschliessen->setFocus(Qt::OtherFocusReason);
+    DoEvents();
+    // A row that its field's check just refused is not closed on: that check has spoken, and the
+    // close would only refuse it a second time.
+    if (Fehler == 1 && (Modus == 0 || Modus == 3))
+        return;
+    cmdschliessen_Click();
+}
+
+void Katalogformular::feldBetreten()
+{
+    SpeicherStatus = 1;
+    exitsperre1 = 0;
+    g().EscapeAktiv = 0;
+    Kontrolle = 1;
+}
+
+void Katalogformular::feldAbweisen(QWidget *feld)
+{
+    Fehler = 1;
+    tab->setCurrentIndex(0);
+    feldFehler(feld);
+    Kontrolle = 0;
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
+void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest)
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    const QString t = feld->text().trimmed();
+    if (t.isEmpty() || (zahlTest && beginntMitZahl(t)))
+        Fehler = 1;
+    if (Fehler == 1)
+        feldAbweisen(feld);
+    else
+        Kontrolle = 1;
+}
+
+void Katalogformular::txtnummer_GotFocus()
+{
+    feldBetreten();
+}
+
+void Katalogformular::txtnummer_OutOfRange(int &)
+{
+    feldAbweisen(txtnummer);
+}
+
+void Katalogformular::txtnummer_KeyPress(int &KeyAscii)
+{
+    enterWeiter(txtnummer, KeyAscii);
+}
+
+void Katalogformular::txtnummer_LostFocus()
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    const QString t = txtnummer->text().trimmed();
+    bool ok = true;
+    const qint64 n = t.isEmpty() ? 0 : t.toLongLong(&ok);
+    if (!ok || n > 999 || n < 0)
+        Fehler = 1;
+    if (Fehler == 1) {
+        int code = -1;
+        txtnummer_OutOfRange(code);
+    } else {
+        Kontrolle = 1;
+    }
+}
+
+void Katalogformular::chkaktiv_GotFocus()
+{
+    feldBetreten();
+}
+
+void Katalogformular::chkaktiv_KeyPress(int &KeyAscii)
+{
+    enterWeiter(chkaktiv, KeyAscii);
+}
+
+void Katalogformular::chkaktiv_LostFocus()
+{
+    Kontrolle = 1;
+}
+
+void Katalogformular::txtbezeichnung_GotFocus()
+{
+    feldBetreten();
+}
+
+void Katalogformular::txtbezeichnung_KeyPress(int &KeyAscii)
+{
+    enterWeiter(txtbezeichnung, KeyAscii);
+}
+
+void Katalogformular::txtbezeichnung_LostFocus()
+{
+    namePruefen(txtbezeichnung, true);
+}
+
+void Katalogformular::txtanmerkung_GotFocus()
+{
+    feldBetreten();
+}
+
+void Katalogformular::txtanmerkung_LostFocus()
+{
+    Kontrolle = 1;
+}
+
+QList<QWidget *> Katalogformular::enterKette() const
+{
+    return {txtbezeichnung};
+}
+
+void Katalogformular::enterWeiter(QWidget *von, int &KeyAscii)
+{
+    if (g().EnterAlsTab != 1 || KeyAscii != 13)
+        return;
+    KeyAscii = 0;
+    if (von == txtnummer || von == chkaktiv) {
+        txtbezeichnung->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    const QList<QWidget *> kette = enterKette();
+    const int i = int(kette.indexOf(von));
+    if (i >= 0 && i + 1 < kette.size()) {
+        kette[i + 1]->setFocus(Qt::TabFocusReason);
+    } else if (cmdok->isEnabled()) {
+        cmdok->setFocus(Qt::TabFocusReason);
+    } else {
+        grd->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QList<QWidget *> Katalogformular::tabReihenfolge() const
+{
+    QList<QWidget *> r{grd, cbo, cmd, cmdneu, cmdkopieren, cmdloeschen, cmdok, cmdschliessen, tab, txtnummer, chkaktiv};
+    r << enterKette();
+    r << txtanmerkung;
+    return r;
+}
+
+void Katalogformular::setTabOrderKette(const QList<QWidget *> &reihe)
+{
+    for (int i = 0; i + 1 < reihe.size(); ++i)
+        setTabOrder(reihe[i], reihe[i + 1]);
+}
+
+void Katalogformular::pflichtfeld(QWidget *feld)
+{
+    QPalette p = feld->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 192));
+    feld->setPalette(p);
+}
+
+void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
+{
+    label->setParent(pan1[0]);
+    feld->setParent(pan1[0]);
+    m_seite0->addWidget(label, m_zeilen, 0);
+    if (breite > 0) {
+        feld->setFixedWidth(breite);
+        m_seite0->addWidget(feld, m_zeilen, 1, Qt::AlignLeft);
+    } else {
+        m_seite0->addWidget(feld, m_zeilen, 1);
+    }
+    ++m_zeilen;
+}
+
+void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> verlassen)
+{
+    onGotFocus(feld, [this] { feldBetreten(); });
+    onLostFocus(feld, std::move(verlassen));
+    onKeyPress(feld, [this, feld](int &k) { enterWeiter(feld, k); });
+}
+
+void Katalogformular::onKeyPress(QWidget *w, std::function<void(int &)> handler)
+{
+    m_tasten[w] = std::move(handler);
+    w->installEventFilter(this);
+}
+
+bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FensterBasis::eventFilter(watched, event))
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    int taste = 13;
+    if (w == grd || grd->isAncestorOf(w)) {
+        grd_KeyDown(taste, int(k->modifiers()));
+    } else if (m_tasten.contains(w)) {
+        const auto h = m_tasten.value(w);
+        h(taste);
+    } else {
+        return false;
+    }
+    if (taste == 0)
+        return true;
+    // Without Enter as Tab the OK button is the window's default button.
+    if (g().EnterAlsTab != 1 && cmdok->isEnabled()) {
+        cmdok->click();
+        return true;
+    }
+    return false;
+}
+
+void Katalogformular::showEvent(QShowEvent *event)
+{
+    FensterBasis::showEvent(event);
+    aktivierungVerfolgen();
+}
+
+void Katalogformular::aktivierungVerfolgen()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || sub->property("katalogVerfolgt").toBool())
+        return;
+    sub->setProperty("katalogVerfolgt", true);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+        if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
+            Form_Activate();
+        else if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive))
+            Form_Deactivate();
+    });
+}
+
+void Katalogformular::closeEvent(QCloseEvent *event)
+{
+    // A changed row is saved before the window goes, as a move to another row would save it; a
+    // row that fails its checks keeps the window open.
+    if ((Modus == 0 || Modus == 3) && !dat->schliessen()) {
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    // An entry dropped with the window's own frame must not leave the tree disabled behind it.
+    if (m_baum)
+        m_baum->tvstammdaten->setEnabled(true);
+    event->accept();
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "common/fensterbasis.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class DataControl;
+class FilterGrid;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class stamm;
+struct DbError;
+
+// What a catalogue editor names: window, table, panel and tab strip, grid caption, and whether
+// its save stamps the row and its load applies the catalogue's write right.
+struct KatalogParameter
+{
+    QString fenster;      // objectName, the form part of every text key
+    QString titel;        // design caption
+    QString tabelle;      // list query, number query, save, record stamps
+    QString panel;        // "panKostenstellen"
+    QString reiter;       // "tabKostenstellen"
+    QString gridTitel;    // design caption of grd: the key of the stored sort column
+    bool stempeln = true; // the save writes the record stamps
+    bool rechtBeimLaden = true;
+};
+
+// The catalogue editor: a filtered, sorted list of one catalogue table beside two pages with
+// the current row's fields, and the commands new, copy, delete, OK and close. Every catalogue
+// editor of the program is an instance; an instance with more fields adds them through the
+// hooks below, at the places where its steps belong.
+//
+// The editor takes the read-only state into itself: the catalogue right when it loads (the
+// master-data window checks it just before), the master-data level each time it is activated.
+class Katalogformular : public FensterBasis
+{
+    Q_OBJECT
+public:
+    Katalogformular(const KatalogParameter &p, stamm *baum = nullptr, QWidget *parent = nullptr);
+    ~Katalogformular() override;
+
+    const KatalogParameter &parameter() const { return par; }
+    stamm *baum() const;
+
+    // Public operations in their interface order.
+    virtual void Aktivieren(int zwang);
+    virtual void Anzeige();
+    virtual void funktionen();
+    virtual void kontrollieren();
+    virtual void Laden();
+    virtual void loeschen();
+    virtual void NeueNummer();
+    virtual void Neu();
+    virtual void Speichern();
+    virtual void ueberschrift();
+    virtual void positionieren();
+
+    // Event handlers (public: several are also called as procedures).
+    virtual void Form_Load();
+    virtual void Form_Activate();
+    virtual void Form_Deactivate();
+    void Form_KeyPress(int &KeyAscii);
+    void Timer1_Timer();
+    void cbo_Click();
+    void grd_GotFocus();
+    void grd_LostFocus();
+    void grd_FilterChange();
+    void grd_HeadClick(int ColIndex);
+    void grd_RowActivate();
+    void grd_KeyDown(int &KeyCode, int Shift);
+    void dat_Reposition();
+    void dat_Validate(int &Action, int Save);
+    void txtnummer_GotFocus();
+    void txtnummer_OutOfRange(int &Code);
+    void txtnummer_KeyPress(int &KeyAscii);
+    void txtnummer_LostFocus();
+    void chkaktiv_GotFocus();
+    void chkaktiv_KeyPress(int &KeyAscii);
+    void chkaktiv_LostFocus();
+    void txtbezeichnung_GotFocus();
+    void txtbezeichnung_KeyPress(int &KeyAscii);
+    void txtbezeichnung_LostFocus();
+    void txtanmerkung_GotFocus();
+    void txtanmerkung_LostFocus();
+    void cmdneu_Click();
+    void cmdkopieren_Click();
+    void cmdloeschen_Click();
+    void cmdok_Click();
+    void cmdschliessen_Click();
+
+    // Twips (the designed sizes) in pixels, at 15 twips to the pixel.
+    static int px(int twips) { return qRound(twips / 15.0); }
+
+    // Follows the activation of the window's frame in the main window's work area.
+    void aktivierungVerfolgen();
+
+    // The read-only state taken into the window.
+    bool nurLesen() const;
+    int nurLesenRecht() const { return m_NurLesenRecht; }
+
+    // Controls, under the names the texts and the shared routines use.
+    QTimer *Timer1;
+    DataControl *dattemp;
+    DataControl *datkontrolle;
+    QPushButton *cmdschliessen;
+    QPushButton *cmdok;
+    QPushButton *cmdneu;
+    QPushButton *cmdkopieren;
+    QPushButton *cmdloeschen;
+    QWidget *pan;
+    DataControl *dat;
+    FilterGrid *grd;
+    QLabel *panfilter;
+    QComboBox *cbo;
+    QPushButton *cmd;
+    QTabWidget *tab;
+    QVector<QWidget *> pan1;
+    QLineEdit *txtnummer;
+    QLabel *pannummer;
+    QLineEdit *txtbezeichnung;
+    QLabel *panbezeichnung;
+    QWidget *panaktiv;
+    QCheckBox *chkaktiv;
+    QPlainTextEdit *txtanmerkung;
+
+    // State. Kontrolle, Fehler, exitsperre1 and SpeicherStatus come from Bearbeitungszustand.
+    int Modus = 0;
+    int SpeicherFehler = 0;
+    int Ladesperre = 0;
+    QString Filterbedingung;
+    QString Sortierung;
+
+protected:
+    // Hooks of the instances with more fields, called where their steps belong.
+    virtual void formLoadExtra() {}                          // set-up, after the sort column is loaded
+    virtual void ladenExtra() {}                             // Laden, after the name, before the remark
+    virtual void neuExtra() {}                               // Neu, after the name, before the remark
+    virtual void speichernExtra() {}                         // Speichern, after the name, before the remark
+    virtual void aktivierenExtra(bool ein) { Q_UNUSED(ein) } // Aktivieren, with the other fields
+    virtual void kontrollierenExtra() {}                     // kontrollieren, after the name check
+    // The Enter chain from the name field on; its last field moves to cmdok or the list.
+    virtual QList<QWidget *> enterKette() const;
+    // The order of the Tab key.
+    virtual QList<QWidget *> tabReihenfolge() const;
+
+    // The light-yellow background of a field that must not be left empty.
+    static void pflichtfeld(QWidget *feld);
+    // A further row of the first page: label and field.
+    void feldZeile(QLabel *label, QWidget *feld, int breite = 0);
+    // Registers a field an instance adds: entering it starts editing, leaving it runs `verlassen`,
+    // Enter follows the Enter chain.
+    void feldAnmelden(QWidget *feld, std::function<void()> verlassen);
+    // The shared steps of a text field that must not be empty and, with `zahlTest`, must not begin
+    // with a number other than 0: fails with the field's message, the first page, the focus back.
+    void namePruefen(QLineEdit *feld, bool zahlTest);
+    // A field's failure: `Fehler` 1, first page, the field's message, `Kontrolle` 0, focus back.
+    void feldAbweisen(QWidget *feld);
+    void feldBetreten();
+    void enterWeiter(QWidget *von, int &KeyAscii);
+    // The current row's value of a field; Null when the list has no row or lacks the field.
+    QVariant wert(const QString &feld) const;
+    void setzen(const QString &feld, const QVariant &v);
+    static QString text0(const QVariant &v);
+
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    const KatalogParameter par;
+
+private:
+    // What the list does before it leaves the current row: the checks, then the save of a changed
+    // row. False when the row must stay (a check or the save failed). Only a row whose fields were
+    // entered is checked: a stored row that fails today's checks can still be passed over.
+    bool zeileVerlassen();
+    void zeileGewaehlt(int zeile);
+    // The move of a row activation: to the number on the first page, else to the new button.
+    void zurZeile();
+    void onKeyPress(QWidget *w, std::function<void(int &)> handler);
+    void standardSchaltflaeche();
+    void setTabOrderKette(const QList<QWidget *> &reihe);
+    QWidget *rahmenStamm() const;
+
+    QPointer<stamm> m_baum;
+    QGridLayout *m_seite0 = nullptr;
+    int m_zeilen = 0;
+    QHash<QWidget *, std::function<void(int &)>> m_tasten;
+    int m_NurLesen = 0;
+    int m_NurLesenRecht = 0;
+    bool m_zahlFilterFalsch = false;
+    int m_aktivGeladen = 0; // a stored activity other than 0 and 1, shown greyed
+};

@@ -1,0 +1,150 @@
+#include "stammbankverbindungen.h"
+
+#include "filtergrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+stammbankverbindungen::stammbankverbindungen(stamm *baum, QWidget *parent)
+    : Katalogformular({QStringLiteral("stammbankverbindungen"), QStringLiteral("Bankverbindungen"),
+                       QStringLiteral("Bankverbindungen"), QStringLiteral("panBankverbindungen"),
+                       QStringLiteral("tabBankverbindungen"), QStringLiteral("Bankverbindungen")},
+                      baum, parent)
+{
+    auto zeile = [this](const char *label, const char *name, const QString &caption, int laenge, bool pflicht) {
+        auto *l = new QLabel(caption);
+        l->setObjectName(QString::fromLatin1(label));
+        auto *f = new QLineEdit;
+        f->setObjectName(QString::fromLatin1(name));
+        f->setMaxLength(laenge);
+        if (pflicht)
+            pflichtfeld(f);
+        feldZeile(l, f);
+        return std::pair{l, f};
+    };
+    std::tie(panKontoinhaber, txtKontoinhaber) =
+        zeile("panKontoinhaber", "txtKontoinhaber", QStringLiteral(" Kontoinhaber:"), 30, true);
+    std::tie(panKontoNr, txtKontoNr) = zeile("panKontoNr", "txtKontoNr", QStringLiteral(" Kontonummer:"), 15, true);
+    std::tie(panBLZ, txtBLZ) = zeile("panBLZ", "txtBLZ", QStringLiteral(" Bankleitzahl:"), 10, true);
+    std::tie(panBankbezeichnung, txtBankbezeichnung) =
+        zeile("panBankbezeichnung", "txtBankbezeichnung", QStringLiteral(" Bank Bez.:"), 30, true);
+    std::tie(panIBAN, txtIBAN) = zeile("panIBAN", "txtIBAN", QStringLiteral(" IBAN:"), 34, false);
+    std::tie(panBIC, txtBIC) = zeile("panBIC", "txtBIC", QStringLiteral(" BIC:"), 11, false);
+    feldAnmelden(txtKontoinhaber, [this] { txtKontoinhaber_LostFocus(); });
+    feldAnmelden(txtKontoNr, [this] { txtKontoNr_LostFocus(); });
+    feldAnmelden(txtBLZ, [this] { txtBLZ_LostFocus(); });
+    feldAnmelden(txtBankbezeichnung, [this] { txtBankbezeichnung_LostFocus(); });
+    feldAnmelden(txtIBAN, [this] { txtIBAN_LostFocus(); });
+    feldAnmelden(txtBIC, [this] { txtBIC_LostFocus(); });
+}
+
+QList<stammbankverbindungen::Feld> stammbankverbindungen::felder() const
+{
+    return {{txtKontoNr, "KontoNr"}, {txtBLZ, "blz"}, {txtBankbezeichnung, "BankBezeichnung"},
+            {txtIBAN, "iban"},       {txtBIC, "bic"}, {txtKontoinhaber, "KontoInhaber"}};
+}
+
+void stammbankverbindungen::Laden()
+{
+    // Every field starts empty, so a column without a value never shows the row before.
+    Neu();
+    Katalogformular::Laden();
+}
+
+void stammbankverbindungen::txtKontoinhaber_LostFocus()
+{
+    namePruefen(txtKontoinhaber, true);
+}
+
+void stammbankverbindungen::txtKontoNr_LostFocus()
+{
+    namePruefen(txtKontoNr, false);
+}
+
+void stammbankverbindungen::txtBLZ_LostFocus()
+{
+    namePruefen(txtBLZ, false);
+}
+
+void stammbankverbindungen::txtBankbezeichnung_LostFocus()
+{
+    namePruefen(txtBankbezeichnung, true);
+}
+
+void stammbankverbindungen::txtIBAN_LostFocus()
+{
+    Kontrolle = 1;
+}
+
+void stammbankverbindungen::txtBIC_LostFocus()
+{
+    Kontrolle = 1;
+}
+
+void stammbankverbindungen::ladenExtra()
+{
+    for (const Feld &f : felder())
+        f.feld->setText(text0(wert(QString::fromLatin1(f.spalte))));
+}
+
+void stammbankverbindungen::neuExtra()
+{
+    for (const Feld &f : felder())
+        f.feld->clear();
+}
+
+void stammbankverbindungen::speichernExtra()
+{
+    for (const Feld &f : felder())
+        setzen(QString::fromLatin1(f.spalte), f.feld->text().trimmed());
+}
+
+void stammbankverbindungen::aktivierenExtra(bool ein)
+{
+    for (const Feld &f : felder())
+        f.feld->setEnabled(ein);
+}
+
+void stammbankverbindungen::kontrollierenExtra()
+{
+    txtKontoinhaber_LostFocus();
+    if (Fehler != 1)
+        txtKontoNr_LostFocus();
+    if (Fehler != 1)
+        txtBLZ_LostFocus();
+    if (Fehler != 1)
+        txtBankbezeichnung_LostFocus();
+}
+
+QList<QWidget *> stammbankverbindungen::enterKette() const
+{
+    return {txtbezeichnung, txtKontoinhaber, txtKontoNr, txtBLZ, txtBankbezeichnung, txtIBAN, txtBIC};
+}
+
+QList<QWidget *> stammbankverbindungen::tabReihenfolge() const
+{
+    return {grd,
+            cbo,
+            cmd,
+            txtnummer,
+            chkaktiv,
+            txtbezeichnung,
+            txtKontoinhaber,
+            txtKontoNr,
+            txtBLZ,
+            txtBankbezeichnung,
+            txtIBAN,
+            txtBIC,
+            txtanmerkung,
+            cmdneu,
+            cmdkopieren,
+            cmdloeschen,
+            cmdok,
+            cmdschliessen,
+            tab};
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "katalogformular.h"
+
+// The plant's bank connections: the template with holder, account number, bank code, bank name,
+// IBAN and BIC.
+class stammbankverbindungen : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammbankverbindungen(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void Laden() override;
+
+    void txtKontoinhaber_LostFocus();
+    void txtKontoNr_LostFocus();
+    void txtBLZ_LostFocus();
+    void txtBankbezeichnung_LostFocus();
+    void txtIBAN_LostFocus();
+    void txtBIC_LostFocus();
+
+    QLabel *panKontoinhaber;
+    QLineEdit *txtKontoinhaber;
+    QLabel *panKontoNr;
+    QLineEdit *txtKontoNr;
+    QLabel *panBLZ;
+    QLineEdit *txtBLZ;
+    QLabel *panBankbezeichnung;
+    QLineEdit *txtBankbezeichnung;
+    QLabel *panIBAN;
+    QLineEdit *txtIBAN;
+    QLabel *panBIC;
+    QLineEdit *txtBIC;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
+
+private:
+    struct Feld
+    {
+        QLineEdit *feld;
+        const char *spalte;
+    };
+    // In the order the fields are loaded and written.
+    QList<Feld> felder() const;
+};

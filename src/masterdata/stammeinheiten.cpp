@@ -1,0 +1,129 @@
+#include "stammeinheiten.h"
+
+#include "common/formatierung.h"
+#include "common/zahlen.h"
+#include "platform/currency.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+// The factor's range: 0.0001 to 999999.9999 kg, in ten-thousandths.
+constexpr qint64 FaktorMin = 1;
+constexpr qint64 FaktorMax = 9999999999;
+} // namespace
+
+stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
+    : Katalogformular({QStringLiteral("stammeinheiten"), QStringLiteral("Einheiten"), QStringLiteral("Einheiten"),
+                       QStringLiteral("panEinheiten"), QStringLiteral("tabeinheiten"), QStringLiteral("Einheiten")},
+                      baum, parent)
+{
+    panKurzbezeichnung = new QLabel(QStringLiteral(" Kurzbezeichnung:"));
+    panKurzbezeichnung->setObjectName(QStringLiteral("panKurzbezeichnung"));
+    txtKurzbezeichnung = new QLineEdit;
+    txtKurzbezeichnung->setObjectName(QStringLiteral("txtKurzbezeichnung"));
+    txtKurzbezeichnung->setMaxLength(5);
+    pflichtfeld(txtKurzbezeichnung);
+    feldZeile(panKurzbezeichnung, txtKurzbezeichnung, px(615));
+    panfaktor = new QLabel(QStringLiteral(" Umrechnungsfaktor auf Kg:"));
+    panfaktor->setObjectName(QStringLiteral("panfaktor"));
+    txtfaktor = new QLineEdit;
+    txtfaktor->setObjectName(QStringLiteral("txtfaktor"));
+    // A number field: digits, the decimal comma and thousands points.
+    txtfaktor->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,16}")), txtfaktor));
+    pflichtfeld(txtfaktor);
+    feldZeile(panfaktor, txtfaktor, px(1215));
+    feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
+    feldAnmelden(txtfaktor, [this] { txtfaktor_LostFocus(); });
+}
+
+void stammeinheiten::txtfaktor_GotFocus()
+{
+    feldBetreten();
+}
+
+void stammeinheiten::txtfaktor_OutOfRange(int &)
+{
+    feldAbweisen(txtfaktor);
+}
+
+void stammeinheiten::txtfaktor_KeyPress(int &KeyAscii)
+{
+    enterWeiter(txtfaktor, KeyAscii);
+}
+
+void stammeinheiten::txtfaktor_LostFocus()
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    QString t = txtfaktor->text(); // the field keeps what was typed
+    const Currency wert = Currency::fromDouble(ZahlAusText4(t));
+    if (wert.raw() < FaktorMin || wert.raw() > FaktorMax) {
+        Fehler = 1;
+        int code = -1;
+        txtfaktor_OutOfRange(code);
+    } else {
+        Kontrolle = 1;
+    }
+}
+
+void stammeinheiten::txtKurzbezeichnung_GotFocus()
+{
+    feldBetreten();
+}
+
+void stammeinheiten::txtKurzbezeichnung_KeyPress(int &KeyAscii)
+{
+    enterWeiter(txtKurzbezeichnung, KeyAscii);
+}
+
+void stammeinheiten::txtKurzbezeichnung_LostFocus()
+{
+    namePruefen(txtKurzbezeichnung, false);
+}
+
+void stammeinheiten::ladenExtra()
+{
+    txtKurzbezeichnung->clear();
+    txtfaktor->clear();
+    txtKurzbezeichnung->setText(text0(wert(QStringLiteral("kurzbezeichnung"))));
+    const QVariant f = wert(QStringLiteral("faktor"));
+    if (!f.isNull())
+        txtfaktor->setText(Format::muster(Currency::fromSql(f), QStringLiteral("###,##0.0000")));
+}
+
+void stammeinheiten::neuExtra()
+{
+    txtKurzbezeichnung->clear();
+    txtfaktor->setText(QStringLiteral("1"));
+}
+
+void stammeinheiten::speichernExtra()
+{
+    setzen(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
+    QString t = txtfaktor->text();
+    setzen(QStringLiteral("faktor"), Currency::fromDouble(ZahlAusText4(t)).toSql());
+}
+
+void stammeinheiten::aktivierenExtra(bool ein)
+{
+    txtKurzbezeichnung->setEnabled(ein);
+    txtfaktor->setEnabled(ein);
+}
+
+void stammeinheiten::kontrollierenExtra()
+{
+    txtKurzbezeichnung_LostFocus();
+    if (Fehler != 1)
+        txtfaktor_LostFocus();
+}
+
+QList<QWidget *> stammeinheiten::enterKette() const
+{
+    return {txtbezeichnung, txtKurzbezeichnung, txtfaktor};
+}

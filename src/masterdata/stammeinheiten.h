@@ -1,0 +1,32 @@
+#pragma once
+
+#include "katalogformular.h"
+
+// The units: the template with a short name and the factor to kilograms.
+class stammeinheiten : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammeinheiten(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void txtfaktor_GotFocus();
+    void txtfaktor_OutOfRange(int &Code);
+    void txtfaktor_KeyPress(int &KeyAscii);
+    void txtfaktor_LostFocus();
+    void txtKurzbezeichnung_GotFocus();
+    void txtKurzbezeichnung_KeyPress(int &KeyAscii);
+    void txtKurzbezeichnung_LostFocus();
+
+    QLabel *panKurzbezeichnung;
+    QLineEdit *txtKurzbezeichnung;
+    QLabel *panfaktor;
+    QLineEdit *txtfaktor;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+};

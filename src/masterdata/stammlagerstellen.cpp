@@ -1,0 +1,78 @@
+#include "stammlagerstellen.h"
+
+#include "stamm.h"
+
+#include "platform/globals.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+stammLagerstellen::stammLagerstellen(stamm *baum, QWidget *parent)
+    : Katalogformular({QStringLiteral("stammLagerstellen"), QStringLiteral("Lagerstellen"),
+                       QStringLiteral("Lagerstellen"), QStringLiteral("panLagerstellen"),
+                       QStringLiteral("tabLagerstellen"), QStringLiteral("Lagerstellen")},
+                      baum, parent)
+{
+    panart = new QLabel(QStringLiteral(" Art:"));
+    panart->setObjectName(QStringLiteral("panart"));
+    cboart = new QComboBox;
+    cboart->setObjectName(QStringLiteral("cboart"));
+    cboart->setEditable(false);
+    feldZeile(panart, cboart);
+    feldAnmelden(cboart, [this] { cboart_LostFocus(); });
+}
+
+void stammLagerstellen::cboart_GotFocus()
+{
+    feldBetreten();
+}
+
+void stammLagerstellen::cboart_KeyPress(int &KeyAscii)
+{
+    enterWeiter(cboart, KeyAscii);
+}
+
+void stammLagerstellen::cboart_LostFocus()
+{
+    Kontrolle = 1;
+}
+
+void stammLagerstellen::formLoadExtra()
+{
+    const QSignalBlocker still(cboart);
+    cboart->clear();
+    for (const char *e : {"Standardlagerstelle", "Mischer", "Vermenter"})
+        cboart->addItem(text(QString::fromLatin1(e)));
+    cboart->setCurrentIndex(-1);
+}
+
+void stammLagerstellen::ladenExtra()
+{
+    cboart->setCurrentIndex(-1);
+    const QVariant art = wert(QStringLiteral("Art"));
+    if (!art.isNull()) {
+        const int i = art.toInt();
+        cboart->setCurrentIndex(i >= 0 && i < cboart->count() ? i : -1);
+    }
+}
+
+void stammLagerstellen::neuExtra()
+{
+    cboart->setCurrentIndex(g().ProgrammtypNr == 7 ? 1 : 0);
+}
+
+void stammLagerstellen::speichernExtra()
+{
+    setzen(QStringLiteral("Art"), cboart->currentIndex());
+}
+
+void stammLagerstellen::aktivierenExtra(bool ein)
+{
+    cboart->setEnabled(ein);
+}
+
+QList<QWidget *> stammLagerstellen::enterKette() const
+{
+    return {txtbezeichnung, cboart};
+}
