@@ -14,6 +14,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "plant/templates.h"
 #include "platform/globals.h"
 #include "platform/serialports.h"
 
@@ -35,7 +36,7 @@ namespace {
 
 // The value the shipped templates carry for the own-report folder; the start replaces it with
 // the folder beside the program.
-const QString WerkseitigerAuswertungspfad = QStringLiteral("Eigene Reporte");
+const QString &WerkseitigerAuswertungspfad = Templates::AuswertungPfadVorlage;
 
 } // namespace
 

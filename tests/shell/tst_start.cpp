@@ -3,6 +3,7 @@
 #include "common/betrieb.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "plant/templates.h"
 #include "shell/mdi0.h"
 
 #include <QAction>
@@ -256,7 +257,7 @@ private slots:
                     "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES ('x', 'b')",
                     "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES (NULL, 'c')",
                     "INSERT INTO Einstellungen (NameDr1, BezDr1) VALUES ('Drucker B', 'd')",
-                    "UPDATE Betrieb1 SET AuswertungPfad = 'Eigene Reporte'"});
+                    "UPDATE Betrieb1 SET AuswertungPfad = '" + Templates::AuswertungPfadVorlage + "'"});
         QVERIFY(Start::Main());
         QCOMPARE(wertAus(w.hof(), "SELECT group_concat(coalesce(BezDr1, '-'), '|') FROM Einstellungen").toString(),
                  QStringLiteral("Windows-Standarddrucker|Windows-Standarddrucker|c|d"));
