@@ -10,6 +10,7 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -124,6 +125,33 @@ DbError lookUp(const QSqlDatabase &db, const QString &table, const QString &fiel
     return {};
 }
 
+// Look-ups of rows that a row pass does not change, each asked once: a pass over every weighing
+// asks for the same few vehicles, drivers and price lists again and again.
+class LookUpCache
+{
+public:
+    explicit LookUpCache(const QSqlDatabase &db) : m_db(db) {}
+    DbError find(const QString &table, const QString &field, const QVariant &value, QSqlRecord &out)
+    {
+        if (value.isNull())
+            return lookUp(m_db, table, field, value, out);
+        const QString key = table + u'\x1f' + field + u'\x1f' + value.toString();
+        const auto it = m_found.constFind(key);
+        if (it != m_found.constEnd()) {
+            out = it.value();
+            return {};
+        }
+        if (DbError e = lookUp(m_db, table, field, value, out))
+            return e;
+        m_found.insert(key, out);
+        return {};
+    }
+
+private:
+    QSqlDatabase m_db;
+    QHash<QString, QSqlRecord> m_found;
+};
+
 QVariant money(const Currency &c)
 {
     return c.toSql();
@@ -197,7 +225,7 @@ QVariant costs(const QVariant &hours, const QVariant &a, const QVariant &b = 0)
     return money(moneyOf(hours) * (moneyOf(a) + moneyOf(b)));
 }
 
-DbError fillWeighing49(const QSqlDatabase &db, const QSqlRecord &storage, const QSqlRecord &w)
+DbError fillWeighing49(const QSqlDatabase &db, LookUpCache &cache, const QSqlRecord &storage, const QSqlRecord &w)
 {
     Values v{{QStringLiteral("lagerstelle"), storage.value(QStringLiteral("lnummer"))},
              {QStringLiteral("lagerstelleNummer"), storage.value(QStringLiteral("nummer"))},
@@ -205,16 +233,16 @@ DbError fillWeighing49(const QSqlDatabase &db, const QSqlRecord &storage, const 
     const QVariant hours = w.value(QStringLiteral("h"));
     for (int k = 1; k <= 3; ++k) {
         QSqlRecord vehicle;
-        if (DbError e = lookUp(db, QStringLiteral("Fahrzeuge"), QStringLiteral("lnummer"),
-                               w.value(QStringLiteral("Fahrzeug%1").arg(k)), vehicle))
+        if (DbError e = cache.find(QStringLiteral("Fahrzeuge"), QStringLiteral("lnummer"),
+                                   w.value(QStringLiteral("Fahrzeug%1").arg(k)), vehicle))
             return e;
         v << std::pair{QStringLiteral("FahrzeugKosten%1").arg(k),
                        costs(hours, vehicle.value(QStringLiteral("fixkostenh")),
                              vehicle.value(QStringLiteral("variablekostenh")))};
     }
     QSqlRecord driver;
-    if (DbError e =
-            lookUp(db, QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(QStringLiteral("fahrer")), driver))
+    if (DbError e = cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(QStringLiteral("fahrer")),
+                               driver))
         return e;
     v << std::pair{QStringLiteral("FahrerKürzel"), fitted(driver.value(QStringLiteral("kürzel")), 20)}
       << std::pair{QStringLiteral("FahrerBezeichnung"), fitted(driver.value(QStringLiteral("Namenszeile")), 30)}
@@ -252,8 +280,9 @@ Step step49()
                     QSqlRecord storage;
                     if (DbError e = lookUp(db, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), 0, storage))
                         return e;
+                    LookUpCache cache(db);
                     return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
-                                      [&](const QSqlRecord &w) { return fillWeighing49(db, storage, w); });
+                                      [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
                 }};
 }
 
@@ -265,20 +294,19 @@ Step step54()
         54,
         {Change::addField(QStringLiteral("Wiegungen"), currency(QStringLiteral("Preis")))},
         [](const QSqlDatabase &db) {
+            LookUpCache cache(db);
             return forEachRow(
                 db, QStringLiteral("SELECT rowid, Adresse, artikel FROM Wiegungen ORDER BY rowid"),
                 [&](const QSqlRecord &w) {
                     QSqlRecord address;
-                    if (DbError e =
-                            lookUp(db, QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
+                    if (DbError e = cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
                         return e;
                     const QVariant list = address.value(QStringLiteral("preisliste"));
                     QVariant price = 0;
                     // An address without a price list prices nothing.
                     if (!list.isNull()) {
                         QSqlRecord found;
-                        if (DbError e =
-                                lookUp(db, QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
+                        if (DbError e = cache.find(QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
                             return e;
                         if (w.value(2).isNull())
                             return incompleteQuery(QStringLiteral("Preise"), QStringLiteral("Artikel"));
