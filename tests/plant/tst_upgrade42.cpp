@@ -1,6 +1,7 @@
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "support/planttest.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ class tst_upgrade42 : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<PlantTest::UpgradeEnvironment> env;
     QTemporaryDir cacheDir;
     QMap<int, QString> cache; // version -> plant file at that version
     QString path;
@@ -149,18 +150,13 @@ private slots:
 
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        g().Programmpfad = env->programDir();
-        g().Datenpfad = env->dataDir();
-        g().MeldungTitel2 = QStringLiteral("Titel2");
+        env = std::make_unique<PlantTest::UpgradeEnvironment>(Upgrade::ProgramVersion{1, 2, 3});
         path = env->dataDir() + QStringLiteral("/Test.0001");
-        Upgrade::setRunningVersion(Upgrade::ProgramVersion{1, 2, 3});
     }
 
     void cleanup()
     {
         Db::close(conn);
-        Upgrade::setRunningVersion(std::nullopt);
         env.reset();
     }
 

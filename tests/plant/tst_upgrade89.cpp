@@ -2,6 +2,7 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "support/planttest.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ class tst_upgrade89 : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<PlantTest::UpgradeEnvironment> env;
     QString path;
     const QString conn = QStringLiteral("plant");
 
@@ -116,16 +117,12 @@ private slots:
     }
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        g().Programmpfad = env->programDir();
-        g().MeldungTitel2 = "Titel2";
+        env = std::make_unique<PlantTest::UpgradeEnvironment>(Upgrade::ProgramVersion{1, 0, 0});
         path = env->dataDir() + "/Test.0001";
-        Upgrade::setRunningVersion(Upgrade::ProgramVersion{1, 0, 0});
     }
     void cleanup()
     {
         Db::close(conn);
-        Upgrade::setRunningVersion(std::nullopt);
         env.reset();
     }
 

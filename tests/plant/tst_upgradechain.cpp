@@ -2,6 +2,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "support/planttest.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ class tst_upgradechain : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<PlantTest::UpgradeEnvironment> env;
     QString path;
     const QString conn = QStringLiteral("plant");
 
@@ -61,18 +62,12 @@ private:
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        g().Programmpfad = env->programDir();
-        g().MeldungTitel2 = "Titel2";
-        g().MeldungTitel3 = "Titel3";
-        g().MeldungTitel5 = "Titel5";
+        env = std::make_unique<PlantTest::UpgradeEnvironment>(Upgrade::ProgramVersion{1, 0, 0});
         path = env->dataDir() + "/Test.0001";
-        Upgrade::setRunningVersion(Upgrade::ProgramVersion{1, 0, 0});
     }
     void cleanup()
     {
         Db::close(conn);
-        Upgrade::setRunningVersion(std::nullopt);
         env.reset();
     }
 

@@ -14,7 +14,7 @@ class tst_upgradesteps122 : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<PlantTest::UpgradeEnvironment> env;
     QString path;
     const QString conn = QStringLiteral("plant");
 
@@ -57,16 +57,12 @@ private:
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        g().MeldungTitel2 = "Titel2";
-        g().MeldungTitel5 = "Titel5";
+        env = std::make_unique<PlantTest::UpgradeEnvironment>(Upgrade::ProgramVersion{1, 2, 3});
         path = env->dataDir() + "/Hof.0001";
-        Upgrade::setRunningVersion(Upgrade::ProgramVersion{1, 2, 3});
     }
     void cleanup()
     {
         Db::close(conn);
-        Upgrade::setRunningVersion(std::nullopt);
         env.reset();
     }
 

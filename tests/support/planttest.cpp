@@ -1,11 +1,25 @@
 #include "planttest.h"
 
 #include "platform/db.h"
+#include "platform/globals.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace PlantTest {
+
+UpgradeEnvironment::UpgradeEnvironment(const Upgrade::ProgramVersion &running)
+{
+    g().MeldungTitel2 = QStringLiteral("Titel2");
+    g().MeldungTitel3 = QStringLiteral("Titel3");
+    g().MeldungTitel5 = QStringLiteral("Titel5");
+    Upgrade::setRunningVersion(running);
+}
+
+UpgradeEnvironment::~UpgradeEnvironment()
+{
+    Upgrade::setRunningVersion(std::nullopt);
+}
 
 QVariant value(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plant/upgrade.h"
+#include "support/testenvironment.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,6 +10,15 @@
 
 // Small reads for the tests of plant databases.
 namespace PlantTest {
+
+// The world of a test of the upgrade chain: the message titles the tests recognise ("Titel2",
+// "Titel3", "Titel5") and a fixed version of the running program, undone at the end.
+class UpgradeEnvironment : public TestEnvironment
+{
+public:
+    explicit UpgradeEnvironment(const Upgrade::ProgramVersion &running);
+    ~UpgradeEnvironment();
+};
 
 // The first value of the first row; "<none>" without a row, the error's text on an error.
 QVariant value(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
