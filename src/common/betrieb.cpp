@@ -202,7 +202,7 @@ void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString 
         ProgrammBeenden(0);
 }
 
-BetriebeListe BetriebeAuflisten(bool mitStamm)
+PlantList BetriebeAuflisten(bool mitStamm)
 {
     Globals &gl = g();
     QDir dir(gl.Datenpfad);
@@ -220,7 +220,7 @@ BetriebeListe BetriebeAuflisten(bool mitStamm)
 
     static const QRegularExpression plantName(QStringLiteral("^.+\\.[0-9]{4}$"));
     const QString offen = Betrieb::nameOhneErweiterung(gl.Betriebsdatei).trimmed().toUpper();
-    BetriebeListe liste;
+    PlantList liste;
     QStringList seen;
     const QStringList files = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
@@ -229,7 +229,7 @@ BetriebeListe BetriebeAuflisten(bool mitStamm)
             seen.contains(upper))
             continue;
         seen << upper;
-        BetriebEintrag e{Betrieb::nameOhneErweiterung(file.trimmed()), upper.right(4).toInt(), file};
+        PlantEntry e{Betrieb::nameOhneErweiterung(file.trimmed()), upper.right(4).toInt(), file};
         const QString nameUpper = e.text.toUpper();
         if (!mitStamm && nameUpper != offen &&
             (nameUpper.contains(u"STAMMDATEN") || nameUpper.contains(u"BEISPIEL") ||
@@ -238,7 +238,7 @@ BetriebeListe BetriebeAuflisten(bool mitStamm)
         liste.eintraege << e;
     }
     std::stable_sort(liste.eintraege.begin(), liste.eintraege.end(),
-                     [](const BetriebEintrag &a, const BetriebEintrag &b) {
+                     [](const PlantEntry &a, const PlantEntry &b) {
                          if ((a.nummer == 0) != (b.nummer == 0))
                              return a.nummer == 0;
                          return a.text.toUpper() < b.text.toUpper();
@@ -254,7 +254,7 @@ BetriebeListe BetriebeAuflisten(bool mitStamm)
     return liste;
 }
 
-bool BetriebLoeschenFreigeben(const BetriebeListe &liste)
+bool BetriebLoeschenFreigeben(const PlantList &liste)
 {
     return liste.ausgewaehlt >= 0 && liste.ausgewaehlt < liste.eintraege.size() &&
            liste.eintraege[liste.ausgewaehlt].nummer != 0;

@@ -30,23 +30,23 @@ bool BetriebOeffnen();
 void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);
 
 // The plants of the data folder, as the plant window lists them.
-struct BetriebEintrag
+struct PlantEntry
 {
     QString text;   // file name less its extension
     int nummer = 0; // the extension's number; 0 = master-data template
     QString datei;  // real file name
 };
-struct BetriebeListe
+struct PlantList
 {
-    QList<BetriebEintrag> eintraege;
+    QList<PlantEntry> eintraege;
     int ausgewaehlt = -1; // the open plant, else the first entry; -1 when empty
 };
 // `mitStamm`: the plant window's `chkstamm` (templates, examples and the demo plant shown).
 // A data folder that cannot be searched is reported, and the program folder is listed and used
 // as the data folder for this run.
-BetriebeListe BetriebeAuflisten(bool mitStamm);
+PlantList BetriebeAuflisten(bool mitStamm);
 // Whether the selected entry may be deleted (`cmdbetrieblöschen`): never a template.
-bool BetriebLoeschenFreigeben(const BetriebeListe &liste);
+bool BetriebLoeschenFreigeben(const PlantList &liste);
 
 // The main window's caption for the open plant and user; also set on the main window.
 QString TitelzeileSetzen();

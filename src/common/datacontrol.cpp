@@ -1,5 +1,7 @@
 #include "datacontrol.h"
 
+#include "sqlidentifier.h"
+
 #include "platform/db.h"
 
 #include <QRegularExpression>
@@ -10,12 +12,6 @@
 
 namespace {
 
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    s.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + s + u'"';
-}
 
 [[noreturn]] void fail(const QString &text)
 {

@@ -103,7 +103,7 @@ QWidget *steuerelement(QWidget *frm, const QString &name)
     for (QWidget *w : all)
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return w;
-    throw FormFehler(
+    throw FormError(
         QStringLiteral("Das Fenster '%1' hat kein Element '%2'").arg(frm->objectName(), name).toStdString());
 }
 
@@ -113,7 +113,7 @@ DataControl *datenelement(QWidget *frm, const QString &name)
     for (DataControl *d : all)
         if (d->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return d;
-    throw FormFehler(
+    throw FormError(
         QStringLiteral("Das Fenster '%1' hat kein Element '%2'").arg(frm->objectName(), name).toStdString());
 }
 
@@ -213,7 +213,7 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
     }
 }
 
-void BearbeitungBeginnen(Bearbeitungszustand &frm)
+void BearbeitungBeginnen(EditState &frm)
 {
     frm.SpeicherStatus = 1;
     frm.exitsperre1 = 0;
@@ -303,7 +303,7 @@ int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *
     return 0;
 }
 
-void FarbeWaehlen(QWidget *frm, Bearbeitungszustand &zustand)
+void FarbeWaehlen(QWidget *frm, EditState &zustand)
 {
     BearbeitungBeginnen(zustand);
     try {

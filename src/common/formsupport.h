@@ -18,13 +18,13 @@ class QListWidget;
 class QTabWidget;
 
 // A window lacks a control or member that a shared routine reaches by name.
-struct FormFehler : std::runtime_error
+struct FormError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
 
 // The state every record window keeps for the shared routines (they reach it "by name").
-struct Bearbeitungszustand
+struct EditState
 {
     int SpeicherStatus = 0;
     int exitsperre1 = 0;
@@ -41,13 +41,13 @@ std::function<void()> &vorgaengeFensterLaden();
 std::function<std::optional<QColor>(const QColor &start)> &farbeDialog();
 } // namespace FormSupport
 
-// A control of the window by name, compared without regard to case; FormFehler when missing.
+// A control of the window by name, compared without regard to case; FormError when missing.
 QWidget *steuerelement(QWidget *frm, const QString &name);
 template <class T> T *steuerelement(QWidget *frm, const QString &name)
 {
     auto *w = qobject_cast<T *>(steuerelement(frm, name));
     if (!w)
-        throw FormFehler(QStringLiteral("'%1' hat die falsche Art").arg(name).toStdString());
+        throw FormError(QStringLiteral("'%1' hat die falsche Art").arg(name).toStdString());
     return w;
 }
 DataControl *datenelement(QWidget *frm, const QString &name);
@@ -70,7 +70,7 @@ void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus);
 bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, const QString &modus, bool ersterSatz,
                   bool letzterSatz, const QVariantList &binds = {});
 
-void BearbeitungBeginnen(Bearbeitungszustand &frm);
+void BearbeitungBeginnen(EditState &frm);
 // Key codes as the original knew them: Enter 13, Backspace 8, Escape 27; 0 for other keys.
 int tastenCode(int qtKey);
 void EnterWeiter(QWidget *naechstes, int taste);
@@ -80,7 +80,7 @@ int PflichtfeldPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *
 // Range check of a number field (German number text); empty is Null.
 int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler,
                        double minimum, double maximum);
-void FarbeWaehlen(QWidget *frm, Bearbeitungszustand &zustand);
+void FarbeWaehlen(QWidget *frm, EditState &zustand);
 
 // The keys (item data) of the selected entries, last entry first.
 QList<qint64> ListenauswahlKeys(const QListWidget *lst);

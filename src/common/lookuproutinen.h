@@ -1,146 +1,146 @@
 #pragma once
 
-#include "lookupfamilie.h"
+#include "lookupfamily.h"
 
 // The look-up routines under the names the windows call them by; each forwards to its family.
 // Keys of a record's reference are passed in (the caller reads them from its data control).
 
 #define FERMO_LOOKUP_ROUTINEN(Name, Familie)                                                                           \
-    inline void Name##ListeNeu(FensterBasis &frm)                                                                      \
+    inline void Name##ListeNeu(WindowBase &frm)                                                                      \
     {                                                                                                                  \
         Familie.ListeNeu(frm);                                                                                         \
     }                                                                                                                  \
-    inline void Name##ListeLaden(FensterBasis &frm, qint64 lnummer)                                                    \
+    inline void Name##ListeLaden(WindowBase &frm, qint64 lnummer)                                                    \
     {                                                                                                                  \
         Familie.ListeLaden(frm, lnummer);                                                                              \
     }                                                                                                                  \
-    inline void Name##ListeOeffnen(FensterBasis &frm)                                                                  \
+    inline void Name##ListeOeffnen(WindowBase &frm)                                                                  \
     {                                                                                                                  \
         Familie.ListeOeffnen(frm);                                                                                     \
     }                                                                                                                  \
-    inline void Name##Suchen(FensterBasis &frm)                                                                        \
+    inline void Name##Suchen(WindowBase &frm)                                                                        \
     {                                                                                                                  \
         Familie.Suchen(frm);                                                                                           \
     }                                                                                                                  \
-    inline void Name##Uebernehmen(FensterBasis &frm)                                                                   \
+    inline void Name##Uebernehmen(WindowBase &frm)                                                                   \
     {                                                                                                                  \
         Familie.Uebernehmen(frm);                                                                                      \
     }                                                                                                                  \
-    inline int Name##Anzeigen(qint64 lnummer, FensterBasis &frm)                                                       \
+    inline int Name##Anzeigen(qint64 lnummer, WindowBase &frm)                                                       \
     {                                                                                                                  \
         return Familie.Anzeigen(lnummer, frm);                                                                         \
     }                                                                                                                  \
-    inline int Name##Pruefen(FensterBasis &frm, const QString &tabOderFenster = {})                                    \
+    inline int Name##Pruefen(WindowBase &frm, const QString &tabOderFenster = {})                                    \
     {                                                                                                                  \
         return Familie.Pruefen(frm, tabOderFenster);                                                                   \
     }
 
-FERMO_LOOKUP_ROUTINEN(Lieferant, Familien::Lieferant())
-FERMO_LOOKUP_ROUTINEN(Einheit, Familien::Einheit())
-FERMO_LOOKUP_ROUTINEN(Lagerstelle, Familien::Lagerstelle())
-FERMO_LOOKUP_ROUTINEN(Analyse, Familien::Analyse())
-FERMO_LOOKUP_ROUTINEN(Arbeitsbereich, Familien::Arbeitsbereich())
-FERMO_LOOKUP_ROUTINEN(Fahrzeug, Familien::Fahrzeug())
-FERMO_LOOKUP_ROUTINEN(Katastralgemeinde, Familien::Katastralgemeinde())
+FERMO_LOOKUP_ROUTINEN(Lieferant, Families::Lieferant())
+FERMO_LOOKUP_ROUTINEN(Einheit, Families::Einheit())
+FERMO_LOOKUP_ROUTINEN(Lagerstelle, Families::Lagerstelle())
+FERMO_LOOKUP_ROUTINEN(Analyse, Families::Analyse())
+FERMO_LOOKUP_ROUTINEN(Arbeitsbereich, Families::Arbeitsbereich())
+FERMO_LOOKUP_ROUTINEN(Fahrzeug, Families::Fahrzeug())
+FERMO_LOOKUP_ROUTINEN(Katastralgemeinde, Families::Katastralgemeinde())
 #undef FERMO_LOOKUP_ROUTINEN
 
 // The record windows' variants, armed by the program-wide flags.
-inline void EinheitListeOeffnenVorgang(FensterBasis &frm)
+inline void EinheitListeOeffnenVorgang(WindowBase &frm)
 {
-    Familien::EinheitVorgang().ListeOeffnen(frm);
+    Families::EinheitVorgang().ListeOeffnen(frm);
 }
-inline int EinheitPruefenVorgang(FensterBasis &frm, const QString &tab = {})
+inline int EinheitPruefenVorgang(WindowBase &frm, const QString &tab = {})
 {
-    return Familien::EinheitVorgang().Pruefen(frm, tab);
+    return Families::EinheitVorgang().Pruefen(frm, tab);
 }
-inline void AnalyseListeOeffnenVorgang(FensterBasis &frm)
+inline void AnalyseListeOeffnenVorgang(WindowBase &frm)
 {
-    Familien::AnalyseVorgang().ListeOeffnen(frm);
+    Families::AnalyseVorgang().ListeOeffnen(frm);
 }
-inline void AnalyseSuchenVorgang(FensterBasis &frm)
+inline void AnalyseSuchenVorgang(WindowBase &frm)
 {
-    Familien::AnalyseVorgang().Suchen(frm);
+    Families::AnalyseVorgang().Suchen(frm);
 }
-inline int AnalysePruefenVorgang(FensterBasis &frm, const QString & = {})
+inline int AnalysePruefenVorgang(WindowBase &frm, const QString & = {})
 {
-    return Familien::AnalyseVorgang().Pruefen(frm);
+    return Families::AnalyseVorgang().Pruefen(frm);
 }
-inline void ArbeitsbereichListeOeffnenVorgang(FensterBasis &frm)
+inline void ArbeitsbereichListeOeffnenVorgang(WindowBase &frm)
 {
-    Familien::ArbeitsbereichVorgang().ListeOeffnen(frm);
+    Families::ArbeitsbereichVorgang().ListeOeffnen(frm);
 }
-inline void ArbeitsbereichSuchenVorgang(FensterBasis &frm)
+inline void ArbeitsbereichSuchenVorgang(WindowBase &frm)
 {
-    Familien::ArbeitsbereichVorgang().Suchen(frm);
+    Families::ArbeitsbereichVorgang().Suchen(frm);
 }
-inline void ArbeitsbereichUebernehmenVorgang(FensterBasis &frm)
+inline void ArbeitsbereichUebernehmenVorgang(WindowBase &frm)
 {
-    Familien::ArbeitsbereichVorgang().Uebernehmen(frm);
+    Families::ArbeitsbereichVorgang().Uebernehmen(frm);
 }
-inline int ArbeitsbereichPruefenVorgang(FensterBasis &frm)
+inline int ArbeitsbereichPruefenVorgang(WindowBase &frm)
 {
-    return Familien::ArbeitsbereichVorgang().Pruefen(frm);
+    return Families::ArbeitsbereichVorgang().Pruefen(frm);
 }
 
 // Articles (kind 0 all, 1 contract articles) and addresses (role 0 all, 1 employees, 2
 // customers and suppliers).
-inline void ArtikelListeNeu(FensterBasis &frm, int rolle = 0)
+inline void ArtikelListeNeu(WindowBase &frm, int rolle = 0)
 {
-    Familien::Artikel(rolle).ListeNeu(frm);
+    Families::Artikel(rolle).ListeNeu(frm);
 }
-inline void ArtikelListeLaden(FensterBasis &frm, qint64 lnummer, int rolle = 0)
+inline void ArtikelListeLaden(WindowBase &frm, qint64 lnummer, int rolle = 0)
 {
-    Familien::Artikel(rolle).ListeLaden(frm, lnummer);
+    Families::Artikel(rolle).ListeLaden(frm, lnummer);
 }
-inline void ArtikelListeOeffnen(FensterBasis &frm, int rolle = 0)
+inline void ArtikelListeOeffnen(WindowBase &frm, int rolle = 0)
 {
-    Familien::Artikel(rolle).ListeOeffnen(frm);
+    Families::Artikel(rolle).ListeOeffnen(frm);
 }
-inline void ArtikelSuchen(FensterBasis &frm, int rolle = 0)
+inline void ArtikelSuchen(WindowBase &frm, int rolle = 0)
 {
-    Familien::Artikel(rolle).Suchen(frm);
+    Families::Artikel(rolle).Suchen(frm);
 }
-inline void ArtikelUebernehmen(FensterBasis &frm, int rolle = 0)
+inline void ArtikelUebernehmen(WindowBase &frm, int rolle = 0)
 {
-    Familien::Artikel(rolle).Uebernehmen(frm);
+    Families::Artikel(rolle).Uebernehmen(frm);
 }
-inline int ArtikelAnzeigen(qint64 lnummer, FensterBasis &frm, int rolle = 0)
+inline int ArtikelAnzeigen(qint64 lnummer, WindowBase &frm, int rolle = 0)
 {
-    return Familien::Artikel(rolle).Anzeigen(lnummer, frm);
+    return Families::Artikel(rolle).Anzeigen(lnummer, frm);
 }
-inline int ArtikelPruefen(FensterBasis &frm)
+inline int ArtikelPruefen(WindowBase &frm)
 {
-    return Familien::Artikel(0).Pruefen(frm);
+    return Families::Artikel(0).Pruefen(frm);
 }
-inline int ArtikelVertragPruefen(FensterBasis &frm)
+inline int ArtikelVertragPruefen(WindowBase &frm)
 {
-    return Familien::Artikel(1).Pruefen(frm);
+    return Families::Artikel(1).Pruefen(frm);
 }
-inline void KundeListeNeu(FensterBasis &frm, int rolle = 0)
+inline void KundeListeNeu(WindowBase &frm, int rolle = 0)
 {
-    Familien::Kunde(rolle).ListeNeu(frm);
+    Families::Kunde(rolle).ListeNeu(frm);
 }
-inline void KundeListeLaden(FensterBasis &frm, qint64 lnummer, int rolle = 0)
+inline void KundeListeLaden(WindowBase &frm, qint64 lnummer, int rolle = 0)
 {
-    Familien::Kunde(rolle).ListeLaden(frm, lnummer);
+    Families::Kunde(rolle).ListeLaden(frm, lnummer);
 }
-inline void KundeListeOeffnen(FensterBasis &frm, int rolle = 0)
+inline void KundeListeOeffnen(WindowBase &frm, int rolle = 0)
 {
-    Familien::Kunde(rolle).ListeOeffnen(frm);
+    Families::Kunde(rolle).ListeOeffnen(frm);
 }
-inline void KundeSuchen(FensterBasis &frm, int rolle = 0)
+inline void KundeSuchen(WindowBase &frm, int rolle = 0)
 {
-    Familien::Kunde(rolle).Suchen(frm);
+    Families::Kunde(rolle).Suchen(frm);
 }
-inline void KundeUebernehmen(FensterBasis &frm)
+inline void KundeUebernehmen(WindowBase &frm)
 {
-    Familien::Kunde(0).Uebernehmen(frm);
+    Families::Kunde(0).Uebernehmen(frm);
 }
-inline int KundeAnzeigen(qint64 lnummer, FensterBasis &frm)
+inline int KundeAnzeigen(qint64 lnummer, WindowBase &frm)
 {
-    return Familien::Kunde(0).Anzeigen(lnummer, frm);
+    return Families::Kunde(0).Anzeigen(lnummer, frm);
 }
-inline int KundePruefen(FensterBasis &frm, const QString &fenster = {})
+inline int KundePruefen(WindowBase &frm, const QString &fenster = {})
 {
-    return Familien::Kunde(0).Pruefen(frm, fenster);
+    return Families::Kunde(0).Pruefen(frm, fenster);
 }

@@ -6,7 +6,9 @@
 #include "common/datacontrol.h"
 #include "common/fenster.h"
 #include "common/formsupport.h"
+#include "common/sqlidentifier.h"
 #include "common/texte.h"
+#include "common/waitcursor.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -37,19 +39,6 @@ namespace {
 // The old engine's number for a criterion whose value does not fit the field's type.
 constexpr int TypenUnvertraeglich = 3464;
 
-QString quoted(const QString &name)
-{
-    QString s = name;
-    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-class Sanduhr
-{
-public:
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
-
 // A name whose first three characters read as a number other than 0 ("1", "12 x", "007", ".5").
 // They are read as a leading number is read from a text: blanks, tabs and line feeds count
 // nowhere, so "0 5" reads as 5 and "- 1" as -1.
@@ -66,8 +55,8 @@ bool beginntMitZahl(const QString &getrimmt)
 
 } // namespace
 
-Katalogformular::Katalogformular(const KatalogParameter &p, stamm *baum, QWidget *parent)
-    : FensterBasis(p.fenster, parent), par(p), m_baum(baum)
+Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWidget *parent)
+    : WindowBase(p.fenster, parent), par(p), m_baum(baum)
 {
     setWindowTitle(p.titel);
     Timer1 = new QTimer(this);
@@ -252,7 +241,7 @@ void Katalogformular::Aktivieren(int zwang)
 
 void Katalogformular::Anzeige()
 {
-    Sanduhr sanduhr;
+    WaitCursor sanduhr;
     QStringList bedingung{QStringLiteral("aktiv <> -1")};
     QVariantList werte;
     m_zahlFilterFalsch = false;
@@ -1006,7 +995,7 @@ void Katalogformular::onKeyPress(QWidget *w, std::function<void(int &)> handler)
 
 bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FensterBasis::eventFilter(watched, event))
+    if (WindowBase::eventFilter(watched, event))
         return true;
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -1035,7 +1024,7 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
 
 void Katalogformular::showEvent(QShowEvent *event)
 {
-    FensterBasis::showEvent(event);
+    WindowBase::showEvent(event);
     aktivierungVerfolgen();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 
 #include <QHash>
 #include <QList>
@@ -26,7 +26,7 @@ struct DbError;
 
 // What a catalogue editor names: window, table, panel and tab strip, grid caption, and whether
 // its save stamps the row and its load applies the catalogue's write right.
-struct KatalogParameter
+struct CatalogueParameters
 {
     QString fenster;      // objectName, the form part of every text key
     QString titel;        // design caption
@@ -45,14 +45,14 @@ struct KatalogParameter
 //
 // The editor takes the read-only state into itself: the catalogue right when it loads (the
 // master-data window checks it just before), the master-data level each time it is activated.
-class Katalogformular : public FensterBasis
+class Katalogformular : public WindowBase
 {
     Q_OBJECT
 public:
-    Katalogformular(const KatalogParameter &p, stamm *baum = nullptr, QWidget *parent = nullptr);
+    Katalogformular(const CatalogueParameters &p, stamm *baum = nullptr, QWidget *parent = nullptr);
     ~Katalogformular() override;
 
-    const KatalogParameter &parameter() const { return par; }
+    const CatalogueParameters &parameter() const { return par; }
     stamm *baum() const;
 
     // Public operations in their interface order.
@@ -136,7 +136,7 @@ public:
     QCheckBox *chkaktiv;
     QPlainTextEdit *txtanmerkung;
 
-    // State. Kontrolle, Fehler, exitsperre1 and SpeicherStatus come from Bearbeitungszustand.
+    // State. Kontrolle, Fehler, exitsperre1 and SpeicherStatus come from EditState.
     int Modus = 0;
     int SpeicherFehler = 0;
     int Ladesperre = 0;
@@ -179,7 +179,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-    const KatalogParameter par;
+    const CatalogueParameters par;
 
 private:
     // What the list does before it leaves the current row: the checks, then the save of a changed

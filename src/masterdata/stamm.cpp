@@ -9,7 +9,7 @@
 #include "stammlagerstellen.h"
 
 #include "common/fenster.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/standardwerte.h"
@@ -97,10 +97,10 @@ QChar ziffer(const QString &code)
 
 } // namespace
 
-const QList<KatalogEintrag> &stamm::katalogTabelle()
+const QList<CatalogueEntry> &stamm::katalogTabelle()
 {
     // In the order in which the master-data window closes the editors.
-    static const QList<KatalogEintrag> t{
+    static const QList<CatalogueEntry> t{
         {"Arbeitsbereiche", "33", "stammArbeitsbereiche", "tabArbeitsbereiche"},
         {"Analyse", "31", "stammAnalyse", "tabAnalyse"},
         {"Analyseparameter", "32", "stammAnalyseParameter", "tabAnalyseParameter"},
@@ -152,7 +152,7 @@ bool stamm::editorRegistriert(const QString &schluessel)
     return fabriken().contains(schluessel);
 }
 
-stamm::stamm(QWidget *parent) : FensterBasis(QStringLiteral("stamm"), parent)
+stamm::stamm(QWidget *parent) : WindowBase(QStringLiteral("stamm"), parent)
 {
     setWindowTitle(QStringLiteral("Stammdaten"));
     tvstammdaten = new QTreeWidget(this);
@@ -189,7 +189,7 @@ void stammdatenFensterRegistrieren()
 
 void stamm::showEvent(QShowEvent *event)
 {
-    FensterBasis::showEvent(event);
+    WindowBase::showEvent(event);
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (sub && !sub->property("stammVerfolgt").toBool()) {
         sub->setProperty("stammVerfolgt", true);
@@ -372,7 +372,7 @@ void stamm::knotensetzen(const QString &schluessel)
     if (!geschlossen) {
         // The open editor kept its row (it failed its checks): it stays, and so does its node.
         if (auto *ed = qobject_cast<Katalogformular *>(m_editor.data())) {
-            for (const KatalogEintrag &e : katalogTabelle())
+            for (const CatalogueEntry &e : katalogTabelle())
                 if (e.fenster == ed->objectName()) {
                     g().StammdatenKnoten = e.schluessel;
                     if (QTreeWidgetItem *alt = knotenMitSchluessel(e.schluessel))
@@ -382,8 +382,8 @@ void stamm::knotensetzen(const QString &schluessel)
         QApplication::restoreOverrideCursor();
         return;
     }
-    const KatalogEintrag *eintrag = nullptr;
-    for (const KatalogEintrag &e : katalogTabelle())
+    const CatalogueEntry *eintrag = nullptr;
+    for (const CatalogueEntry &e : katalogTabelle())
         if (e.schluessel == schluessel)
             eintrag = &e;
     eigeneEditoren();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +14,7 @@ class QTreeWidgetItem;
 
 // A catalogue of the master-data tree: node key, right code ("" for none), editor window and the
 // editor's tab strip.
-struct KatalogEintrag
+struct CatalogueEntry
 {
     QString schluessel;
     QString code;
@@ -25,7 +25,7 @@ struct KatalogEintrag
 // The master-data window: the tree of the catalogues the program type and the user's rights
 // offer. A click on a node opens that catalogue's editor beside the tree, after closing the one
 // before; at most one editor is open. Closing the window closes the editor.
-class stamm : public FensterBasis
+class stamm : public WindowBase
 {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ public:
     static stamm *oeffnen(QMdiArea *bereich = nullptr);
     static stamm *instanz();
     // The 35 catalogues, in the order their editors are closed.
-    static const QList<KatalogEintrag> &katalogTabelle();
+    static const QList<CatalogueEntry> &katalogTabelle();
     static void editorRegistrieren(const QString &schluessel, Fabrik fabrik);
     static bool editorRegistriert(const QString &schluessel);
 

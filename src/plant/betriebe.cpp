@@ -4,7 +4,7 @@
 #include "betriebehooks.h"
 #include "betriebeneu.h"
 #include "betriebsverwaltung.h"
-#include "betriebzeilen.h"
+#include "plantrow.h"
 #include "kennwort.h"
 #include "kneu.h"
 #include "rsichern.h"
@@ -14,10 +14,11 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/texte.h"
+#include "common/waitcursor.h"
 #include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -78,32 +79,13 @@ QLabel *beschriftung(QWidget *parent, const QString &text)
     return new QLabel(text, parent);
 }
 
-// The hourglass, when there is a window system to show it.
-class Sanduhr
-{
-public:
-    Sanduhr()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor), m_an = true;
-    }
-    ~Sanduhr()
-    {
-        if (m_an)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_an = false;
-};
-
 constexpr int SeiteDaten = 0;
 constexpr int SeiteRaender = 1;
 constexpr int SeiteKontrollen = 2;
 
 } // namespace
 
-Betriebe::Betriebe(QWidget *parent) : FensterBasis(QStringLiteral("Betriebe"), parent)
+Betriebe::Betriebe(QWidget *parent) : WindowBase(QStringLiteral("Betriebe"), parent)
 {
     setWindowTitle(QStringLiteral("Betriebe"));
     aufbauen();
@@ -501,7 +483,7 @@ void Betriebe::aufbauen()
 
 void Betriebe::Laden()
 {
-    Sanduhr sanduhr;
+    WaitCursor sanduhr;
     Globals &gl = g();
     m_geladen = false;
     // The plant is opened (and its password asked) before any of its data is shown.
@@ -518,9 +500,9 @@ void Betriebe::Laden()
     const QSqlDatabase db = Betrieb::datenbank(&e);
     QSqlRecord b1, b2;
     if (!e)
-        e = Betriebzeile::lesen(db, QStringLiteral("Betrieb1"), b1);
+        e = PlantRow::lesen(db, QStringLiteral("Betrieb1"), b1);
     if (!e)
-        e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
+        e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
         if (e.kind == DbError::Kind::NotADatabase)
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("laden"), QStringLiteral("fehler1")) +
@@ -531,7 +513,7 @@ void Betriebe::Laden()
         SpeicherStatus = 0;
         return;
     }
-    using Betriebzeile::wert;
+    using PlantRow::wert;
     for (const auto &[feld, w] : m_texte)
         if (const auto v = wert(b1, feld))
             w->setText(v->toString().trimmed());
@@ -562,7 +544,7 @@ void Betriebe::Speichern()
     // A load that did not complete leaves fields that belong to no plant: never written.
     if (SpeicherStatus != 1 || !m_geladen)
         return;
-    Sanduhr sanduhr;
+    WaitCursor sanduhr;
     QList<QPair<QString, QVariant>> b1;
     for (const auto &[feld, w] : m_texte)
         b1 << qMakePair(feld, QVariant(w->text().trimmed()));
@@ -585,9 +567,9 @@ void Betriebe::Speichern()
         TransactionGuard t(db);
         e = t.beginError();
         if (!e)
-            e = Betriebzeile::schreiben(db, QStringLiteral("Betrieb1"), b1);
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
         if (!e)
-            e = Betriebzeile::schreiben(db, QStringLiteral("Betrieb2"),
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
                                         {{QStringLiteral("Kontrollesicherung"), kontrolle}});
         if (!e)
             e = t.commit();
@@ -787,7 +769,7 @@ bool Betriebe::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && m_geladen)
         QMetaObject::invokeMethod(this, &Betriebe::Form_Activate, Qt::QueuedConnection);
-    return FensterBasis::event(event);
+    return WindowBase::event(event);
 }
 
 bool Betriebe::eventFilter(QObject *watched, QEvent *event)
@@ -806,7 +788,7 @@ bool Betriebe::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return FensterBasis::eventFilter(watched, event);
+    return WindowBase::eventFilter(watched, event);
 }
 
 void Betriebe::keyPressEvent(QKeyEvent *event)
@@ -820,7 +802,7 @@ void Betriebe::keyPressEvent(QKeyEvent *event)
         cmdok_Click();
         return;
     }
-    FensterBasis::keyPressEvent(event);
+    WindowBase::keyPressEvent(event);
 }
 
 void Betriebe::closeEvent(QCloseEvent *event)
@@ -833,16 +815,16 @@ void Betriebe::closeEvent(QCloseEvent *event)
     }
     m_geschlossen = true;
     Form_Unload();
-    FensterBasis::closeEvent(event);
+    WindowBase::closeEvent(event);
 }
 
 void Betriebe::BetriebeAuflisten()
 {
-    const BetriebeListe liste = ::BetriebeAuflisten(chkstamm->isChecked());
+    const PlantList liste = ::BetriebeAuflisten(chkstamm->isChecked());
     txtdatenpfad->setText(g().Datenpfad);
     m_fuellen = true;
     lstbetriebe->clear();
-    for (const BetriebEintrag &e : liste.eintraege) {
+    for (const PlantEntry &e : liste.eintraege) {
         auto *item = new QListWidgetItem(e.text, lstbetriebe);
         item->setData(Qt::UserRole, e.nummer);
         item->setData(Qt::UserRole + 1, e.datei);
@@ -876,7 +858,7 @@ void Betriebe::cmdok_Click()
         return;
     m_geschlossen = true;
     {
-        Sanduhr sanduhr;
+        WaitCursor sanduhr;
         close();
         QCoreApplication::processEvents();
         VorgaengeFensterOeffnen();
@@ -1016,7 +998,7 @@ void Betriebe::cmdAuswertungPfad_Click()
 void Betriebe::cmdreorganisieren_Click()
 {
     {
-        Sanduhr sanduhr;
+        WaitCursor sanduhr;
         betriebFreigeben();
         QCoreApplication::processEvents();
         int fehler = 0;
@@ -1047,7 +1029,7 @@ void Betriebe::cmdruecksichern_Click()
         frm.Form_Load();
         modalZeigen(frm);
     }
-    Sanduhr sanduhr;
+    WaitCursor sanduhr;
     Laden();
     if (!g().ProgrammEndet)
         BetriebeAuflisten();
@@ -1075,18 +1057,18 @@ void Betriebe::cmdkenn2_Click()
     const QSqlDatabase db = Betrieb::datenbank(&e);
     QSqlRecord b2;
     if (!e)
-        e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), b2);
+        e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);
         return;
     }
     KennwortAbfragen(gl.Betriebsdatei,
-                     Betriebzeile::wert(b2, QStringLiteral("Emailadresse")).value_or(QString()).toString(),
+                     PlantRow::wert(b2, QStringLiteral("Emailadresse")).value_or(QString()).toString(),
                      gl.BetriebKennwort);
     if (gl.ProgrammEndet)
         return;
-    e = Betriebzeile::schreiben(Betrieb::datenbank(), QStringLiteral("Betrieb2"),
+    e = PlantRow::schreiben(Betrieb::datenbank(), QStringLiteral("Betrieb2"),
                                 {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,

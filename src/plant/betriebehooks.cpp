@@ -7,7 +7,7 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/hooks.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "betriebe.h"
 #include "betriebsverwaltung.h"
-#include "betriebzeilen.h"
+#include "plantrow.h"
 #include "sicherung.h"
 
 #include "common/betrieb.h"
@@ -209,7 +209,7 @@ void Betriebeneu::datenleeren()
     DbError e;
     const QSqlDatabase db = Betrieb::datenbank(&e);
     if (!e)
-        e = Betriebzeile::schreiben(db, QStringLiteral("Betrieb1"),
+        e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"),
                                     {{QStringLiteral("Betriebname"), name},
                                      {QStringLiteral("Betriebstrasse"), QString()},
                                      {QStringLiteral("Betriebort"), QString()},

@@ -5,7 +5,7 @@
 
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 #include "common/texte.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

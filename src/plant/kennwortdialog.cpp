@@ -2,7 +2,7 @@
 
 #include "kennwort.h"
 
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 #include "platform/globals.h"
 
 #include <QGridLayout>
@@ -18,7 +18,7 @@ Kennwortdialog::Kennwortdialog(const QString &name, const QString &titel, QWidge
     setWindowTitle(titel);
     setModal(true);
     // The controls sit on a window base of their own, which raises their focus events.
-    m_basis = new FensterBasis(name + QStringLiteral("Felder"), this);
+    m_basis = new WindowBase(name + QStringLiteral("Felder"), this);
     cmd1 = new QPushButton(QStringLiteral("&Ok"), m_basis);
     cmd1->setObjectName(QStringLiteral("cmd1"));
     cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), m_basis);

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class FensterBasis;
+class WindowBase;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -34,6 +34,6 @@ protected:
     // Puts the rows given so far above the buttons.
     void knoepfeAnordnen();
 
-    FensterBasis *m_basis;
+    WindowBase *m_basis;
     QGridLayout *m_raster;
 };

@@ -1,11 +1,11 @@
 #include "kneu.h"
 
-#include "betriebzeilen.h"
+#include "plantrow.h"
 #include "kennwort.h"
 
 #include "common/betrieb.h"
 #include "common/fenster.h"
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -145,7 +145,7 @@ void kneu::KennwortSpeichern()
     DbError e;
     const QSqlDatabase db = Betrieb::datenbank(&e);
     if (!e)
-        e = Betriebzeile::schreiben(db, QStringLiteral("Betrieb2"), {{QStringLiteral("Emailadresse"), gespeichert}});
+        e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), {{QStringLiteral("Emailadresse"), gespeichert}});
     if (e)
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

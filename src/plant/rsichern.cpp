@@ -1,6 +1,6 @@
 #include "rsichern.h"
 
-#include "betriebzeilen.h"
+#include "plantrow.h"
 
 #include "common/betrieb.h"
 #include "common/fenster.h"
@@ -72,7 +72,7 @@ void rsichern::Laden()
     QSqlRecord b2;
     if (!betrieb2Lesen(b2))
         return;
-    if (const auto v = Betriebzeile::wert(b2, QStringLiteral("Sicherungpfad")))
+    if (const auto v = PlantRow::wert(b2, QStringLiteral("Sicherungpfad")))
         txtpfad->setText(v->toString().trimmed());
 }
 

@@ -946,11 +946,4 @@ bool parseDeclaredType(const QString &declared, bool primaryKey, Field &f)
     return false;
 }
 
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 } // namespace Schema

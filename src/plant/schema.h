@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/sqlidentifier.h"
+
 #include "platform/dberror.h"
 
 #include <QList>
@@ -197,6 +199,6 @@ QStringList relationsBetween(const QSqlDatabase &db, const QString &table, const
 // The declared column type of a field and back.
 QString declaredType(const Field &f);
 bool parseDeclaredType(const QString &declared, bool primaryKey, Field &f);
-QString quoted(const QString &identifier);
+using ::quoted;
 
 } // namespace Schema

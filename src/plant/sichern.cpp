@@ -1,6 +1,6 @@
 #include "sichern.h"
 
-#include "betriebzeilen.h"
+#include "plantrow.h"
 #include "upgrade.h"
 
 #include "common/betrieb.h"
@@ -127,7 +127,7 @@ void sichern::Laden()
     QSqlRecord b2;
     if (!betrieb2Lesen(b2))
         return;
-    using Betriebzeile::wert;
+    using PlantRow::wert;
     txtdatum1->setText(datumAnzeigen(wert(b2, QStringLiteral("sicherungsdatum")).value_or(QString()).toString()));
     txtzeit1->setText(zeitAnzeigen(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
     if (const auto v = wert(b2, QStringLiteral("Sicherungpfad")))
@@ -301,7 +301,7 @@ void sichern::Speichern()
     {
         const QSqlDatabase db = Betrieb::datenbank(&e);
         if (!e)
-            e = Betriebzeile::schreiben(
+            e = PlantRow::schreiben(
                 db, QStringLiteral("Betrieb2"),
                 {{QStringLiteral("sicherungsdatum"), m_datum2},
                  {QStringLiteral("sicherungszeit"), m_zeit2},

@@ -1,6 +1,6 @@
 #include "sicherungsfenster.h"
 
-#include "betriebzeilen.h"
+#include "plantrow.h"
 
 #include "common/betrieb.h"
 #include "platform/db.h"
@@ -83,7 +83,7 @@ bool Sicherungsfenster::betrieb2Lesen(QSqlRecord &zeile)
     {
         const QSqlDatabase db = Betrieb::datenbank(&e);
         if (!e)
-            e = Betriebzeile::lesen(db, QStringLiteral("Betrieb2"), zeile);
+            e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), zeile);
     }
     // The window holds nothing on the plant file while it is open.
     Db::closeAllOn(Betrieb::pfad());

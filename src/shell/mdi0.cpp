@@ -1,13 +1,13 @@
 #include "mdi0.h"
 
 #include "router.h"
-#include "sanduhr.h"
+#include "common/waitcursor.h"
 #include "start.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/hooks.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
@@ -204,7 +204,7 @@ void MDI0::MDIForm_Load()
     if (Start::beendet())
         return;
     if (gl.BetriebGeladen == 0) {
-        Sanduhr s;
+        WaitCursor s;
         gl.Betriebsdatei = Datei::Demobetrieb;
         if (const auto &zeigen = commonHooks().betriebeZeigen)
             zeigen();

@@ -72,7 +72,7 @@ const QStringList &Protokoll::monatsnamen()
 }
 
 Protokoll::Protokoll(QWidget *parent)
-    : FensterBasis(QStringLiteral("Protokoll"), parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
+    : WindowBase(QStringLiteral("Protokoll"), parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
       panDatumVon(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new Datumsfeld(fraDatum)),
       panDatumBis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new Datumsfeld(fraDatum)),
       cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),
@@ -143,7 +143,7 @@ Protokoll::~Protokoll()
 
 void Protokoll::showEvent(QShowEvent *event)
 {
-    FensterBasis::showEvent(event);
+    WindowBase::showEvent(event);
     if (!m_geladen) {
         m_geladen = true;
         Form_Load();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 
 #include <QLineEdit>
 
@@ -30,7 +30,7 @@ private:
 };
 
 // The activity log: the entries of a period, newest first. The class is the window `Protokoll`.
-class Protokoll : public FensterBasis
+class Protokoll : public WindowBase
 {
     Q_OBJECT
 public:

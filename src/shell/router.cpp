@@ -2,12 +2,12 @@
 
 #include "logo.h"
 #include "mdi0.h"
-#include "sanduhr.h"
+#include "common/waitcursor.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/hooks.h"
 #include "common/texte.h"
 #include "plant/upgrade.h"
@@ -184,7 +184,7 @@ void vorgang(const Zeile &z)
     WindowFactory::close(Journal);
     if (!pruefen(z.pruefung))
         return;
-    Sanduhr s;
+    WaitCursor s;
     g().Eingabeart = z.wert;
     if (z.nr == 4)
         g().ImportStarten = 1;
@@ -197,7 +197,7 @@ void fensterZeigen(const Zeile &z)
     if (z.nr == 13) {
         if (AndereFensterOffen(1))
             WindowFactory::close(Journal);
-        Sanduhr s;
+        WaitCursor s;
         WindowFactory::open(z.wert);
         return;
     }
@@ -205,7 +205,7 @@ void fensterZeigen(const Zeile &z)
         InfoStammbetrieb();
     if (z.nr >= 17 && AndereFensterOffen(0))
         return;
-    Sanduhr s;
+    WaitCursor s;
     QWidget *w = WindowFactory::open(z.wert);
     if (w && z.nr == 14)
         w->setFocus();
@@ -217,7 +217,7 @@ void auswertung(const Zeile &z)
         LeiderStammbetrieb();
         return;
     }
-    Sanduhr s;
+    WaitCursor s;
     g().Auswertungsart = z.wert;
     if (z.nr == 33 || z.nr == 34)
         WindowFactory::open(fenster(z.nr));
@@ -315,7 +315,7 @@ void system(MDI0 &mdi, const Zeile &z)
     } else if (z.nr == 42) {
         einstellungenLoeschen();
     } else if (z.nr >= 43 && z.nr <= 49) {
-        Sanduhr s;
+        WaitCursor s;
         switch (z.nr) {
         case 43:
             anordnen(mdi.mdiArea(), true);
@@ -346,10 +346,10 @@ void system(MDI0 &mdi, const Zeile &z)
         if (dlg.Form_Load())
             dlg.exec();
     } else if (z.nr == 52) {
-        Sanduhr s;
+        WaitCursor s;
         urlOeffnen()(supportMail());
     } else if (z.nr == 53) {
-        Sanduhr s;
+        WaitCursor s;
         urlOeffnen()(QUrl(Webadresse));
     }
 }
@@ -406,7 +406,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
         if (!pruefen(z.pruefung))
             break;
         {
-            Sanduhr s;
+            WaitCursor s;
             if (QWidget *w = WindowFactory::open(z.wert))
                 w->setFocus();
         }

@@ -8,7 +8,7 @@
 #include "common/dienste.h"
 #include "common/diensteverbinden.h"
 #include "common/fenster.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/protokoll.h"

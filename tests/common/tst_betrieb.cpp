@@ -533,9 +533,9 @@ private slots:
             writeFile(inData(name), "x");
         QDir(env->dataDir()).mkdir("Ordner.0001");
         g().Betriebsdatei = open;
-        const BetriebeListe liste = BetriebeAuflisten(mitStamm);
+        const PlantList liste = BetriebeAuflisten(mitStamm);
         QStringList got;
-        for (const BetriebEintrag &e : liste.eintraege)
+        for (const PlantEntry &e : liste.eintraege)
             got << e.text.toUpper() + ":" + QString::number(e.nummer);
         // "Hof Meier" and "HOF MEIER" are one plant; whichever the listing gives first stands for it.
         for (QString &e : expected)
@@ -554,7 +554,7 @@ private slots:
                             QStringLiteral("Der Datenbankpfad /nicht/da ist nicht verfügbar!\n\nAls Datenpfad wird der "
                                            "Standardordner: ") +
                                 env->programDir() + QStringLiteral(" verwendet.\n\n"));
-        const BetriebeListe liste = BetriebeAuflisten(true);
+        const PlantList liste = BetriebeAuflisten(true);
         QCOMPARE(g().Datenpfad, env->programDir());
         QCOMPARE(liste.eintraege.size(), 1);
         QCOMPARE(liste.eintraege[0].text, QStringLiteral("Stammdaten allgemein"));

@@ -97,7 +97,7 @@ void TestFormSupport::schaltflaechenSperren()
     QCOMPARE(buttons[2]->isEnabled(), false);
     QCOMPARE(buttons[3]->isEnabled(), true);
     delete buttons[1];
-    QVERIFY_THROWS_EXCEPTION(FormFehler, SchaltflaechenSperren(&w));
+    QVERIFY_THROWS_EXCEPTION(FormError, SchaltflaechenSperren(&w));
 }
 
 void TestFormSupport::aenderungStempeln_data()
@@ -469,7 +469,7 @@ void TestFormSupport::farbeWaehlen()
     FormSupport::farbeDialog() = [&](const QColor &) -> std::optional<QColor> {
         return abbrechen ? std::nullopt : std::optional<QColor>(QColor(0x10, 0x20, 0x30));
     };
-    Bearbeitungszustand zustand;
+    EditState zustand;
     g().EscapeAktiv = 1;
     FarbeWaehlen(&frm, zustand);
     FormSupport::farbeDialog() = alt;

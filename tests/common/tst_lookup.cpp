@@ -1,7 +1,7 @@
 #include "common/datacontrol.h"
-#include "common/fensterbasis.h"
+#include "common/windowbase.h"
 #include "common/lookupcombo.h"
-#include "common/lookupfamilie.h"
+#include "common/lookupfamily.h"
 #include "common/lookuproutinen.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
@@ -24,10 +24,10 @@
 namespace {
 
 // A record window with the look-up fields of the families under test.
-class Probefenster : public FensterBasis
+class Probefenster : public WindowBase
 {
 public:
-    Probefenster() : FensterBasis(QStringLiteral("probe"))
+    Probefenster() : WindowBase(QStringLiteral("probe"))
     {
         auto *layout = new QVBoxLayout(this);
         for (const char *n : {"Artikel", "Kunde", "Einheit", "lagerstelle", "Lieferant"}) {
@@ -78,21 +78,21 @@ void stammdaten(const PlantFixture &p)
         p.exec("insert into \"Schläge\" (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
 }
 
-const LookupFamilie &familie(const QString &name)
+const LookupFamily &familie(const QString &name)
 {
     if (name == "Artikel")
-        return Familien::Artikel(0);
+        return Families::Artikel(0);
     if (name == "Vertragsartikel")
-        return Familien::Artikel(1);
+        return Families::Artikel(1);
     if (name == "Kunde")
-        return Familien::Kunde(0);
+        return Families::Kunde(0);
     if (name == "Mitarbeiter")
-        return Familien::Kunde(1);
+        return Families::Kunde(1);
     if (name == "Lieferant")
-        return Familien::Lieferant();
+        return Families::Lieferant();
     if (name == "Einheit")
-        return Familien::Einheit();
-    return Familien::Lagerstelle();
+        return Families::Einheit();
+    return Families::Lagerstelle();
 }
 
 QList<qint64> keys(const DataControl &d)
@@ -241,14 +241,14 @@ void TestLookup::pruefen()
     fensterTexte(env);
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    const LookupFamilie &f = familie(fam);
+    const LookupFamily &f = familie(fam);
     Probefenster w;
     LookupCombo *cbo = w.cbo(f.combo);
     DataControl *dat = w.dat(f.dat);
     cbo->setTag(tag);
     f.ListeOeffnen(w);
     cbo->setText(text);
-    const bool global = f.scharf == LookupFamilie::Scharf::Global;
+    const bool global = f.scharf == LookupFamily::Scharf::Global;
     QCOMPARE(global ? g().KontrolleGlobal : w.Kontrolle, 1);
     if (!meldung.isEmpty())
         env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -304,7 +304,7 @@ void TestLookup::suchen()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     g().FilterArtikel = g().FilterKunde = filter;
-    const LookupFamilie &f = familie(fam);
+    const LookupFamily &f = familie(fam);
     Probefenster w;
     LookupCombo *cbo = w.cbo(f.combo);
     f.ListeOeffnen(w);
@@ -327,7 +327,7 @@ void TestLookup::uebernehmenUndAnzeigen()
     TestEnvironment env;
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    const LookupFamilie &f = Familien::EinheitVorgang();
+    const LookupFamily &f = Families::EinheitVorgang();
     Probefenster w;
     LookupCombo *cbo = w.cbo("cboEinheit");
     DataControl *dat = w.dat("datEinheit");
@@ -355,12 +355,12 @@ void TestLookup::listen()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     Probefenster w;
-    const LookupFamilie &a = Familien::Artikel(0);
+    const LookupFamily &a = Families::Artikel(0);
     a.ListeNeu(w);
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3}));
     a.ListeLaden(w, 4); // an inactive article that the record refers to
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3, 4}));
-    const LookupFamilie &e = Familien::Einheit();
+    const LookupFamily &e = Families::Einheit();
     EinheitListeNeu(w);
     QCOMPARE(keys(*w.dat("datEinheit")), (QList<qint64>{1, 2, 3}));
     // Entering a catalogue's look-up starts editing.
@@ -696,7 +696,7 @@ void TestLookup::katastralgemeinde()
     for (const QVariantList &r :
          QList<QVariantList>{{0, "keine", -1}, {7, "Nordfeld", 1}, {14, "Süd", 1}, {9, "Alt", 0}})
         plant.exec("insert into Katastralgemeinde (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
-    FensterBasis w(fenster);
+    WindowBase w(fenster);
     auto *cbo = new LookupCombo("cboKg", &w);
     auto *dat = new DataControl("datKg", &w);
     cbo->setDataControl(dat);

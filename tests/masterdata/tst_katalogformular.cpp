@@ -1,7 +1,7 @@
 #include "katalogfixture.h"
 
 #include "common/fenster.h"
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "common/hooks.h"
 #include "common/texte.h"
 #include "masterdata/filtergrid.h"

@@ -7,7 +7,7 @@
 #include "plant/betriebsverwaltung.h"
 #include "plant/sichern.h"
 
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 
 #include "support/testenvironment.h"
 

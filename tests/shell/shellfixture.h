@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/fensterfabrik.h"
+#include "common/windowfactory.h"
 #include "plant/betriebehooks.h"
 #include "common/hooks.h"
 #include "plant/upgrade.h"

@@ -1,8 +1,9 @@
-#include "lookupfamilie.h"
+#include "lookupfamily.h"
 
 #include "datacontrol.h"
-#include "fensterbasis.h"
+#include "windowbase.h"
 #include "lookupcombo.h"
+#include "sqlidentifier.h"
 #include "texte.h"
 
 #include "platform/db.h"
@@ -34,18 +35,12 @@ double Val(const QString &text)
 
 namespace {
 
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-bool an(LookupFamilie::Schalter s)
+bool an(LookupFamily::Schalter s)
 {
     switch (s) {
-    case LookupFamilie::Schalter::FilterArtikel:
+    case LookupFamily::Schalter::FilterArtikel:
         return g().FilterArtikel == 1;
-    case LookupFamilie::Schalter::FilterKunde:
+    case LookupFamily::Schalter::FilterKunde:
         return g().FilterKunde == 1;
     default:
         return false;
@@ -64,7 +59,7 @@ QString rechts(const QVariant &nummer, int stellen)
 
 // A failed check shows the first page of the tab control the caller names, or of the window's
 // tab control where the window is one of those that have one.
-void registerZeigen(FensterBasis &frm, const QString &tabOderFenster)
+void registerZeigen(WindowBase &frm, const QString &tabOderFenster)
 {
     static const QList<QPair<QString, QString>> fensterRegister{
         {QStringLiteral("tabAnalyseParameter"), QStringLiteral("tabAnalyseParameter")},
@@ -85,7 +80,7 @@ void registerZeigen(FensterBasis &frm, const QString &tabOderFenster)
 
 } // namespace
 
-void LookupFamilie::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
+void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
                           const QString &reihenfolge) const
 {
     if (auto &db = FormSupport::betriebDatenbank())
@@ -96,17 +91,17 @@ void LookupFamilie::liste(DataControl &d, const QString &bedingung, const QVaria
     d.refresh();
 }
 
-void LookupFamilie::ListeNeu(FensterBasis &frm) const
+void LookupFamily::ListeNeu(WindowBase &frm) const
 {
     liste(*datenelement(&frm, dat), neuBedingung, {});
 }
 
-void LookupFamilie::ListeLaden(FensterBasis &frm, qint64 lnummer) const
+void LookupFamily::ListeLaden(WindowBase &frm, qint64 lnummer) const
 {
     liste(*datenelement(&frm, dat), ladenBedingung, {lnummer});
 }
 
-void LookupFamilie::ListeOeffnen(FensterBasis &frm) const
+void LookupFamily::ListeOeffnen(WindowBase &frm) const
 {
     if (scharf == Scharf::Global)
         g().KontrolleGlobal = 1;
@@ -116,7 +111,7 @@ void LookupFamilie::ListeOeffnen(FensterBasis &frm) const
     liste(*datenelement(&frm, dat), oeffnenBedingung, {tagNummer(*cbo)});
 }
 
-void LookupFamilie::Suchen(FensterBasis &frm) const
+void LookupFamily::Suchen(WindowBase &frm) const
 {
     auto *cbo = steuerelement<LookupCombo>(&frm, combo);
     DataControl &d = *datenelement(&frm, dat);
@@ -135,14 +130,14 @@ void LookupFamilie::Suchen(FensterBasis &frm) const
               quoted(nummerSpalte));
 }
 
-void LookupFamilie::Uebernehmen(FensterBasis &frm) const
+void LookupFamily::Uebernehmen(WindowBase &frm) const
 {
     auto *cbo = steuerelement<LookupCombo>(&frm, combo);
     cbo->setTag(cbo->boundText());
     Anzeigen(tagNummer(*cbo), frm);
 }
 
-QString LookupFamilie::anzeigeText(const DataControl &d, int row) const
+QString LookupFamily::anzeigeText(const DataControl &d, int row) const
 {
     const QString name = d.value(row, nameSpalte).toString().trimmed();
     switch (anzeige) {
@@ -156,7 +151,7 @@ QString LookupFamilie::anzeigeText(const DataControl &d, int row) const
     return name;
 }
 
-int LookupFamilie::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const
+int LookupFamily::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const
 {
     for (int r = 0; r < d.recordCount(); ++r) {
         if (d.value(r, QStringLiteral("lnummer")).toLongLong() != lnummer)
@@ -169,12 +164,12 @@ int LookupFamilie::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) co
     return 0;
 }
 
-int LookupFamilie::Anzeigen(qint64 lnummer, FensterBasis &frm) const
+int LookupFamily::Anzeigen(qint64 lnummer, WindowBase &frm) const
 {
     return anzeigen(lnummer, *datenelement(&frm, dat), *steuerelement<LookupCombo>(&frm, combo));
 }
 
-int LookupFamilie::aufloesen(const DataControl &d, const QString &roh) const
+int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
 {
     const QString text = roh.trimmed();
     for (int r = 0; r < d.recordCount(); ++r)
@@ -203,7 +198,7 @@ int LookupFamilie::aufloesen(const DataControl &d, const QString &roh) const
     return -1;
 }
 
-int LookupFamilie::Pruefen(FensterBasis &frm, const QString &tabOderFenster) const
+int LookupFamily::Pruefen(WindowBase &frm, const QString &tabOderFenster) const
 {
     const bool global = scharf == Scharf::Global;
     int &kontrolle = global ? g().KontrolleGlobal : frm.Kontrolle;
@@ -236,10 +231,10 @@ int LookupFamilie::Pruefen(FensterBasis &frm, const QString &tabOderFenster) con
     return 0;
 }
 
-namespace Familien {
+namespace Families {
 
 namespace {
-using F = LookupFamilie;
+using F = LookupFamily;
 
 F nummernFamilie(const QString &combo, const QString &dat, const QString &tabelle, const QString &element)
 {
@@ -286,7 +281,7 @@ F adressFamilie(const QString &bedingung)
 const QString Mitarbeiter = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1)");
 } // namespace
 
-const LookupFamilie &Artikel(int rolle)
+const LookupFamily &Artikel(int rolle)
 {
     static const F k0 = [] {
         F f;
@@ -321,7 +316,7 @@ const LookupFamilie &Artikel(int rolle)
     return rolle == 1 ? k1 : k0;
 }
 
-const LookupFamilie &Kunde(int rolle)
+const LookupFamily &Kunde(int rolle)
 {
     static const F r0 = adressFamilie(QStringLiteral("aktiv <> 0"));
     static const F r2 =
@@ -331,7 +326,7 @@ const LookupFamilie &Kunde(int rolle)
     return rolle == 1 ? KundeStamm() : rolle == 2 ? r2 : r0;
 }
 
-const LookupFamilie &KundeStamm()
+const LookupFamily &KundeStamm()
 {
     static const F f = [] {
         F f = adressFamilie(Mitarbeiter);
@@ -342,7 +337,7 @@ const LookupFamilie &KundeStamm()
     return f;
 }
 
-const LookupFamilie &Lieferant()
+const LookupFamily &Lieferant()
 {
     static const F f = [] {
         F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungLieferant = 1)"));
@@ -360,7 +355,7 @@ const LookupFamilie &Lieferant()
     return f;
 }
 
-const LookupFamilie &Einheit()
+const LookupFamily &Einheit()
 {
     static const F f = [] {
         F f = nummernFamilie(QStringLiteral("cboEinheit"), QStringLiteral("datEinheit"), QStringLiteral("Einheiten"),
@@ -372,7 +367,7 @@ const LookupFamilie &Einheit()
     return f;
 }
 
-const LookupFamilie &EinheitVorgang()
+const LookupFamily &EinheitVorgang()
 {
     static const F f = [] {
         F f = Einheit();
@@ -382,7 +377,7 @@ const LookupFamilie &EinheitVorgang()
     return f;
 }
 
-const LookupFamilie &Lagerstelle()
+const LookupFamily &Lagerstelle()
 {
     static const F f = [] {
         F f = nummernFamilie(QStringLiteral("cbolagerstelle"), QStringLiteral("datlagerstelle"),
@@ -395,7 +390,7 @@ const LookupFamilie &Lagerstelle()
     return f;
 }
 
-const LookupFamilie &Analyse()
+const LookupFamily &Analyse()
 {
     static const F f = [] {
         F f = nummernFamilie(QStringLiteral("cboAnalyse"), QStringLiteral("datAnalyse"), QStringLiteral("Analyse"),
@@ -407,7 +402,7 @@ const LookupFamilie &Analyse()
     return f;
 }
 
-const LookupFamilie &AnalyseVorgang()
+const LookupFamily &AnalyseVorgang()
 {
     static const F f = [] {
         F f = Analyse();
@@ -419,7 +414,7 @@ const LookupFamilie &AnalyseVorgang()
     return f;
 }
 
-const LookupFamilie &Arbeitsbereich()
+const LookupFamily &Arbeitsbereich()
 {
     static const F f = [] {
         F f = nummernFamilie(QStringLiteral("cboArbeitsbereich"), QStringLiteral("datArbeitsbereich"),
@@ -431,7 +426,7 @@ const LookupFamilie &Arbeitsbereich()
     return f;
 }
 
-const LookupFamilie &ArbeitsbereichVorgang()
+const LookupFamily &ArbeitsbereichVorgang()
 {
     static const F f = [] {
         F f = Arbeitsbereich();
@@ -443,7 +438,7 @@ const LookupFamilie &ArbeitsbereichVorgang()
     return f;
 }
 
-const LookupFamilie &Fahrzeug()
+const LookupFamily &Fahrzeug()
 {
     static const F f = [] {
         F f = nummernFamilie(QStringLiteral("cboFahrzeug"), QStringLiteral("datFahrzeug"), QStringLiteral("Fahrzeuge"),
@@ -455,7 +450,7 @@ const LookupFamilie &Fahrzeug()
     return f;
 }
 
-const LookupFamilie &Katastralgemeinde()
+const LookupFamily &Katastralgemeinde()
 {
     static const F f = [] {
         F f = nummernFamilie(QStringLiteral("cboKg"), QStringLiteral("datKg"), QStringLiteral("Katastralgemeinde"),
@@ -468,7 +463,7 @@ const LookupFamilie &Katastralgemeinde()
     return f;
 }
 
-} // namespace Familien
+} // namespace Families
 
 namespace Auswahl {
 
@@ -484,11 +479,11 @@ QString tabelle(int tabellenNr, const QString &name)
 }
 
 namespace {
-LookupFamilie familie(const QString &t)
+LookupFamily familie(const QString &t)
 {
-    LookupFamilie f = Familien::nummernFamilie({}, {}, t, {});
-    f.zweitschluessel = LookupFamilie::Zweitschluessel::Nummer4;
-    f.anzeige = LookupFamilie::Anzeige::N4;
+    LookupFamily f = Families::nummernFamilie({}, {}, t, {});
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer4;
+    f.anzeige = LookupFamily::Anzeige::N4;
     return f;
 }
 } // namespace
@@ -521,9 +516,9 @@ int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int m
 {
     if (dat.isEmpty())
         return 0;
-    LookupFamilie f = familie({});
+    LookupFamily f = familie({});
     if (modus == 5 || modus == 6) {
-        f.anzeige = LookupFamilie::Anzeige::KN;
+        f.anzeige = LookupFamily::Anzeige::KN;
         f.nummerSpalte = QStringLiteral("Kürzel");
         f.nameSpalte = modus == 5 ? QStringLiteral("Bezeichnung") : QStringLiteral("Namenszeile");
     }
@@ -540,7 +535,7 @@ int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &c
 {
     if (kontrolle != 1)
         return 1;
-    const LookupFamilie f = familie({});
+    const LookupFamily f = familie({});
     const QString text = cbo.text().trimmed();
     const int row = text.isEmpty() ? -1 : f.aufloesen(dat, text);
     if (row >= 0) {

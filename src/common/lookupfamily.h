@@ -5,13 +5,13 @@
 #include <QVariantList>
 
 class DataControl;
-class FensterBasis;
+class WindowBase;
 class LookupCombo;
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
 // text typed into the combo is resolved on leaving and which flags and message it uses. The
 // window owns the combo and the data control under the family's names.
-struct LookupFamilie
+struct LookupFamily
 {
     // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
     // and name.
@@ -42,15 +42,15 @@ struct LookupFamilie
     QString meldungElement;
 
     // The seven steps; each reaches the window's combo and data control by name.
-    void ListeNeu(FensterBasis &frm) const;
-    void ListeLaden(FensterBasis &frm, qint64 lnummer) const;
-    void ListeOeffnen(FensterBasis &frm) const;
-    void Suchen(FensterBasis &frm) const;
-    void Uebernehmen(FensterBasis &frm) const;
-    int Anzeigen(qint64 lnummer, FensterBasis &frm) const;
+    void ListeNeu(WindowBase &frm) const;
+    void ListeLaden(WindowBase &frm, qint64 lnummer) const;
+    void ListeOeffnen(WindowBase &frm) const;
+    void Suchen(WindowBase &frm) const;
+    void Uebernehmen(WindowBase &frm) const;
+    int Anzeigen(qint64 lnummer, WindowBase &frm) const;
     // The check on leaving; `tabOderFenster` names the tab control to show on failure or the
     // window whose tab control that is. Returns 1 when passed or skipped, 0 when refused.
-    int Pruefen(FensterBasis &frm, const QString &tabOderFenster = {}) const;
+    int Pruefen(WindowBase &frm, const QString &tabOderFenster = {}) const;
 
     // Steps on a given combo and data control.
     void liste(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &ordnung = {}) const;
@@ -61,22 +61,22 @@ struct LookupFamilie
 };
 
 // The families of the master tables.
-namespace Familien {
-const LookupFamilie &Artikel(int rolle = 0);
-const LookupFamilie &Kunde(int rolle = 0);
+namespace Families {
+const LookupFamily &Artikel(int rolle = 0);
+const LookupFamily &Kunde(int rolle = 0);
 // The employee look-up of the catalogues (list for a loaded record takes the record's employee).
-const LookupFamilie &KundeStamm();
-const LookupFamilie &Lieferant();
-const LookupFamilie &Einheit();        // catalogues: "stamm" messages, window flags
-const LookupFamilie &EinheitVorgang(); // record windows: program-wide flags
-const LookupFamilie &Lagerstelle();
-const LookupFamilie &Analyse();
-const LookupFamilie &AnalyseVorgang();
-const LookupFamilie &Arbeitsbereich();
-const LookupFamilie &ArbeitsbereichVorgang();
-const LookupFamilie &Fahrzeug();
-const LookupFamilie &Katastralgemeinde();
-} // namespace Familien
+const LookupFamily &KundeStamm();
+const LookupFamily &Lieferant();
+const LookupFamily &Einheit();        // catalogues: "stamm" messages, window flags
+const LookupFamily &EinheitVorgang(); // record windows: program-wide flags
+const LookupFamily &Lagerstelle();
+const LookupFamily &Analyse();
+const LookupFamily &AnalyseVorgang();
+const LookupFamily &Arbeitsbereich();
+const LookupFamily &ArbeitsbereichVorgang();
+const LookupFamily &Fahrzeug();
+const LookupFamily &Katastralgemeinde();
+} // namespace Families
 
 // The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name
 // (9, from a fixed list). Display mode 0 number and name, 5 article, 6 address.

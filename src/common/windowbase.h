@@ -22,12 +22,12 @@ struct DbError;
 // that just got it lose it again, without GotFocus. Moves to and from message boxes, pop-up
 // lists and other windows are not control changes; when the focus comes back to another
 // control than it left, the one it left is left then.
-class FensterBasis : public QWidget, public Bearbeitungszustand
+class WindowBase : public QWidget, public EditState
 {
     Q_OBJECT
 public:
-    explicit FensterBasis(const QString &name, QWidget *parent = nullptr);
-    ~FensterBasis() override;
+    explicit WindowBase(const QString &name, QWidget *parent = nullptr);
+    ~WindowBase() override;
 
     // textlesen with this window's name as the form.
     QString text(const QString &element, const QString &teil = {}, const QString &eigenschaft = {},

@@ -1,4 +1,4 @@
-#include "fensterfabrik.h"
+#include "windowfactory.h"
 
 #include "fenster.h"
 #include "hooks.h"

@@ -1,4 +1,4 @@
-#include "fensterbasis.h"
+#include "windowbase.h"
 
 #include "texte.h"
 
@@ -17,48 +17,48 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-FensterBasis::FensterBasis(const QString &name, QWidget *parent) : QWidget(parent)
+WindowBase::WindowBase(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
-    connect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
+    connect(qApp, &QApplication::focusChanged, this, &WindowBase::focusWechsel);
     qApp->installEventFilter(this);
 }
 
-FensterBasis::~FensterBasis()
+WindowBase::~WindowBase()
 {
     // Deleting the controls moves the focus; that must not reach this part of the window, which
     // is already gone by then.
-    disconnect(qApp, &QApplication::focusChanged, this, &FensterBasis::focusWechsel);
+    disconnect(qApp, &QApplication::focusChanged, this, &WindowBase::focusWechsel);
     qApp->removeEventFilter(this);
     // The controls outlive this part of the window; their end must not reach the handlers.
     for (QWidget *w : m_got.keys() + m_lost.keys())
         disconnect(w, &QObject::destroyed, this, nullptr);
 }
 
-QString FensterBasis::text(const QString &element, const QString &teil, const QString &eigenschaft, int protokoll) const
+QString WindowBase::text(const QString &element, const QString &teil, const QString &eigenschaft, int protokoll) const
 {
     return textlesen(objectName(), element, teil, eigenschaft, 0, {}, protokoll);
 }
 
-void FensterBasis::fehlerMelden(const QString &aktion, const DbError &e)
+void WindowBase::fehlerMelden(const QString &aktion, const DbError &e)
 {
     dialogs().message(textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"),
                                 Fehlernummer::von(e), e.text),
                       MeldungTitel(2), Dialogs::Icon::Critical);
 }
 
-bool FensterBasis::frage(const QString &element, const QString &eigenschaft, int titel)
+bool WindowBase::frage(const QString &element, const QString &eigenschaft, int titel)
 {
     return dialogs().message(text(element, {}, eigenschaft), MeldungTitel(titel), Dialogs::Icon::Question,
                              Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes;
 }
 
-void FensterBasis::feldFehler(QWidget *ctl)
+void WindowBase::feldFehler(QWidget *ctl)
 {
     FeldFehlerMelden(this, ctl);
 }
 
-void FensterBasis::ladenBeginnen()
+void WindowBase::ladenBeginnen()
 {
     LadenVollstaendig = false;
     for (auto *c : findChildren<LookupCombo *>()) {
@@ -77,7 +77,7 @@ void FensterBasis::ladenBeginnen()
             b->setChecked(false);
 }
 
-void FensterBasis::closeEvent(QCloseEvent *event)
+void WindowBase::closeEvent(QCloseEvent *event)
 {
     for (DataControl *d : findChildren<DataControl *>())
         if (!d->schliessen()) {
@@ -87,19 +87,19 @@ void FensterBasis::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void FensterBasis::onGotFocus(QWidget *control, std::function<void()> handler)
+void WindowBase::onGotFocus(QWidget *control, std::function<void()> handler)
 {
     m_got[control] = std::move(handler);
     connect(control, &QObject::destroyed, this, [this, control] { m_got.remove(control); });
 }
 
-void FensterBasis::onLostFocus(QWidget *control, std::function<void()> handler)
+void WindowBase::onLostFocus(QWidget *control, std::function<void()> handler)
 {
     m_lost[control] = std::move(handler);
     connect(control, &QObject::destroyed, this, [this, control] { m_lost.remove(control); });
 }
 
-QWidget *FensterBasis::registriert(QWidget *w) const
+QWidget *WindowBase::registriert(QWidget *w) const
 {
     for (; w && w != this; w = w->parentWidget())
         if (m_got.contains(w) || m_lost.contains(w))
@@ -107,7 +107,7 @@ QWidget *FensterBasis::registriert(QWidget *w) const
     return nullptr;
 }
 
-void FensterBasis::focusWechsel(QWidget *alt, QWidget *neu)
+void WindowBase::focusWechsel(QWidget *alt, QWidget *neu)
 {
     const bool altHier = alt && isAncestorOf(alt);
     const bool neuHier = neu && isAncestorOf(neu);
@@ -124,16 +124,16 @@ void FensterBasis::focusWechsel(QWidget *alt, QWidget *neu)
         m_letzter = alt;
 }
 
-void FensterBasis::planen(QWidget *alt, QWidget *neu)
+void WindowBase::planen(QWidget *alt, QWidget *neu)
 {
     m_warteschlange.append(qMakePair(QPointer<QWidget>(alt), QPointer<QWidget>(neu)));
     if (!m_geplant && !m_laeuft) {
         m_geplant = true;
-        QMetaObject::invokeMethod(this, &FensterBasis::abarbeiten, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &WindowBase::abarbeiten, Qt::QueuedConnection);
     }
 }
 
-bool FensterBasis::eventFilter(QObject *watched, QEvent *event)
+bool WindowBase::eventFilter(QObject *watched, QEvent *event)
 {
     // The event that moved the focus is done when the next input arrives: the leave check
     // runs before the release of a click or the next key reaches any control.
@@ -154,12 +154,12 @@ bool FensterBasis::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FensterBasis::DoEvents()
+void WindowBase::DoEvents()
 {
     abarbeiten();
 }
 
-void FensterBasis::abarbeiten()
+void WindowBase::abarbeiten()
 {
     m_geplant = false;
     if (m_laeuft)

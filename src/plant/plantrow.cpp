@@ -1,4 +1,4 @@
-#include "betriebzeilen.h"
+#include "plantrow.h"
 
 #include "platform/db.h"
 
@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace Betriebzeile {
+namespace PlantRow {
 
 namespace {
 bool bekannteTabelle(const QString &tabelle)
@@ -59,4 +59,4 @@ std::optional<QVariant> wert(const QSqlRecord &zeile, const QString &feld)
     return zeile.value(i);
 }
 
-} // namespace Betriebzeile
+} // namespace PlantRow
