@@ -1,6 +1,6 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -112,7 +112,7 @@ double startZeit(int runs)
     QList<double> zeiten;
     for (int i = 0; i < runs; ++i) {
         resetGlobals();
-        resetCommonHooks();
+        resetUpcalls();
         g().Programmpfad = programm;
         schreiben(QDir(programm).filePath(QStringLiteral("PFAD.DAT")), daten.toUtf8() + "\r\n");
         schreiben(QDir(programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");

@@ -1,9 +1,10 @@
 #include "betrieb.h"
 
+#include "texte.h"
 #include "dateien.h"
 #include "datum.h"
 #include "fenster.h"
-#include "hooks.h"
+#include "upcalls.h"
 #include "standardwerte.h"
 
 #include "platform/clock.h"
@@ -68,139 +69,6 @@ QString nameOhneErweiterung(const QString &datei)
 }
 
 } // namespace Betrieb
-
-namespace {
-
-// The value of a field of the current row; nothing when the field is missing or Null, so that
-// the shared value keeps what it held.
-std::optional<QVariant> feld(const QSqlQuery &q, const QString &name)
-{
-    const QSqlRecord r = q.record();
-    const int i = r.indexOf(name);
-    if (i < 0 || q.isNull(i))
-        return std::nullopt;
-    return q.value(i);
-}
-
-void ganzzahl(const QSqlQuery &q, const QString &name, int &target)
-{
-    if (const auto v = feld(q, name))
-        target = v->toInt();
-}
-
-void text(const QSqlQuery &q, const QString &name, QString &target)
-{
-    if (const auto v = feld(q, name))
-        target = v->toString();
-}
-
-// A file that is no database at all, or a database whose pages are damaged.
-bool beschaedigt(const DbError &e)
-{
-    constexpr int sqliteCorrupt = 11;
-    return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == sqliteCorrupt;
-}
-
-// A damaged plant: the user may choose another one; otherwise the program ends cleanly. The
-// last-plant file is left alone, so a plant that is only unreachable for now opens next time.
-void betriebBeschaedigt(const QString &text)
-{
-    dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
-    const auto &waehlen = commonHooks().andererBetriebWaehlen;
-    if (waehlen && waehlen())
-        return;
-    ProgrammBeenden(0);
-}
-
-void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
-{
-    Globals &gl = g();
-    QSqlQuery q(db);
-    if (DbError e = Db::query(q, QStringLiteral("SELECT * FROM Betrieb1 LIMIT 1")))
-        throw e;
-    if (q.next()) {
-        ganzzahl(q, QStringLiteral("FilterArtikel"), gl.FilterArtikel);
-        ganzzahl(q, QStringLiteral("FilterKunde"), gl.FilterKunde);
-        if (const auto v = feld(q, QStringLiteral("AuswertungPfad"))) {
-            // An empty folder means no own reports, never the root of the file system.
-            const QString folder = Datei::ohneSchlussTrenner(v->toString().trimmed());
-            gl.Auswertungspfad = folder.isEmpty() ? QString() : folder + u'/';
-        }
-        ganzzahl(q, QStringLiteral("einstellungenter"), gl.EnterAlsTab);
-        text(q, QStringLiteral("Währung"), gl.Waehrung);
-        if (const auto v = feld(q, QStringLiteral("währungskürzel")))
-            gl.Waehrungskuerzel = v->toString().left(5);
-        if (const auto v = feld(q, QStringLiteral("Währungsfaktor")))
-            gl.Waehrungsfaktor = Currency::fromSql(*v);
-        ganzzahl(q, QStringLiteral("Druckendatum"), gl.Druckendatum);
-    }
-    if (DbError e = Db::query(q, QStringLiteral("SELECT * FROM Betrieb2 LIMIT 1")))
-        throw e;
-    if (q.next()) {
-        ganzzahl(q, QStringLiteral("einstellungzusatzansicht"), gl.Zusatzansicht[0]);
-        for (int i = 1; i <= 4; ++i)
-            ganzzahl(q, QStringLiteral("einstellungzusatzansicht%1").arg(i), gl.Zusatzansicht[i]);
-        ganzzahl(q, QStringLiteral("JournalTag"), gl.JournalTag);
-        ganzzahl(q, QStringLiteral("JournalMonat"), gl.JournalMonat);
-        ganzzahl(q, QStringLiteral("JournalJahr"), gl.JournalJahr);
-        ganzzahl(q, QStringLiteral("Kontrollesicherung"), gl.Kontrollesicherung);
-        text(q, QStringLiteral("Emailadresse"), emailadresse);
-    }
-}
-
-} // namespace
-
-bool BetriebOeffnen()
-{
-    Globals &gl = g();
-    const auto &anpassen = commonHooks().datenbankAnpassen;
-    if (anpassen && !anpassen())
-        return false;
-    DbError error;
-    QString emailadresse;
-    try {
-        const QSqlDatabase db = Betrieb::datenbank(&error);
-        if (error)
-            throw error;
-        einstellungenLaden(db, emailadresse);
-    } catch (const DbError &e) {
-        if (beschaedigt(e)) {
-            betriebBeschaedigt(QStringLiteral("Die Datenbank ") + gl.Betriebsdatei +
-                               QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
-        } else {
-            dialogs().message(
-                QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(e.code).arg(e.text),
-                gl.MeldungTitel2, Dialogs::Icon::Critical);
-        }
-        return false;
-    }
-    // The built-in rows of the previous plant must never serve the new one.
-    StandardwerteZuruecksetzen();
-    StandardwerteLaden();
-    KennwortAbfragen(gl.Betriebsdatei, emailadresse, gl.BetriebKennwort);
-    return true;
-}
-
-void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort)
-{
-    const CommonHooks &h = commonHooks();
-    if (!h.kennwortPruefen)
-        return;
-    bool aufgegeben = false;
-    try {
-        if (h.kennwortPruefen(kennwort, gespeichert) || h.kennwortPruefen(QStringLiteral("ohneSperre"), gespeichert))
-            return;
-        const QString panel = QStringLiteral(" Betrieb: ") + Betrieb::nameOhneErweiterung(datei);
-        aufgegeben = !h.kennwortEingabe || !h.kennwortEingabe(panel, gespeichert);
-    } catch (const DbError &e) {
-        // The caller goes on with the plant it opened.
-        dialogs().message(QStringLiteral("Fehler %1 bei der Abfrage des Kennwortes.").arg(e.code), g().MeldungTitel2,
-                          Dialogs::Icon::Critical);
-        return;
-    }
-    if (aufgegeben)
-        ProgrammBeenden(0);
-}
 
 PlantList BetriebeAuflisten(bool mitStamm)
 {
@@ -272,224 +140,20 @@ QString TitelzeileSetzen()
         if (gl.BenutzerName != u"-1" && gl.BenutzerNr > 0)
             caption += QStringLiteral(", Benutzer: ") + gl.BenutzerName;
     }
-    if (QWidget *main = Hook::hauptfenster())
+    if (QWidget *main = Upcall::mainWindow())
         main->setWindowTitle(caption);
     return caption;
 }
 
 void InfoStammbetrieb()
 {
-    dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("infostamm"), {}, {}),
+    dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("infostamm"), {}, {}),
                       g().MeldungTitel5, Dialogs::Icon::Information);
 }
 
 void LeiderStammbetrieb()
 {
-    dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("leiderstamm"), {}, {}),
+    dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("leiderstamm"), {}, {}),
                       g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
-namespace {
-
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// The database header's change counter, which every write transaction raises; -1 when unreadable.
-qint64 aenderungszaehler(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
-        return -1;
-    const QByteArray b = f.read(4);
-    if (b.size() != 4)
-        return -1;
-    return (qint64(uchar(b[0])) << 24) | (uchar(b[1]) << 16) | (uchar(b[2]) << 8) | uchar(b[3]);
-}
-
-// The compacted copy in place of the plant, in one step, unless someone wrote to the plant while
-// the copy was made (a user of another computer): that change would be lost.
-DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorher)
-{
-    if (aenderungszaehler(plant) != zaehlerVorher)
-        return DbError::make(DbError::Kind::Locked, 5,
-                             QStringLiteral("Die Datenbank wurde während der Reorganisation geändert"));
-    QFile::setPermissions(kopie, QFile::permissions(plant));
-    if (!syncFile(kopie))
-        return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Kopie konnte nicht gespeichert werden"));
-    if (std::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(plant).constData()) != 0)
-        return DbError::make(DbError::Kind::Other, errno, QString::fromLocal8Bit(std::strerror(errno)));
-    syncFile(QFileInfo(plant).absolutePath());
-    return {};
-}
-
-DbError kompaktKopieren(const QString &plant, const QString &kopie)
-{
-    const QString name = QStringLiteral("fermo_reorganisieren");
-    DbError e = Db::openExisting(plant, name);
-    if (!e) {
-        e = Db::exec(Db::connection(name), QStringLiteral("VACUUM INTO ?"), {kopie});
-        Db::close(name);
-    }
-    if (e)
-        return e;
-    // The copy must be a whole database before it replaces the plant.
-    const QString check = QStringLiteral("fermo_reorganisieren_pruefen");
-    e = Db::openExisting(kopie, check, Db::Options{true});
-    if (!e) {
-        QSqlQuery q(Db::connection(check));
-        e = Db::query(q, QStringLiteral("PRAGMA quick_check"));
-        if (!e && (!q.next() || q.value(0).toString() != u"ok"))
-            e = DbError::make(DbError::Kind::NotADatabase, 11, QStringLiteral("Die Kopie ist fehlerhaft"));
-        q.finish();
-        Db::close(check);
-    }
-    return e;
-}
-
-} // namespace
-
-DbError DatenbankKompaktieren()
-{
-    Globals &gl = g();
-    const QString plant = Betrieb::pfad();
-    const QString kopie = QDir(gl.Datenpfad).filePath(Datei::DatenSic);
-
-    const qint64 zaehler = aenderungszaehler(plant);
-    if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-        h();
-    Db::closeAllOn(plant);
-
-    DbError e;
-    const QString leftover = Files::findNoCase(gl.Datenpfad, Datei::DatenSic);
-    if (!leftover.isEmpty() && !QFile::remove(leftover))
-        e = DbError::make(DbError::Kind::Other, 0,
-                          QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(Datei::DatenSic));
-    if (!e && !QFileInfo(plant).isFile())
-        e = DbError::make(DbError::Kind::MissingFile, 0, QStringLiteral("Datei nicht gefunden"));
-    if (!e)
-        e = kompaktKopieren(plant, kopie);
-    if (!e)
-        e = ersetzen(kopie, plant, zaehler);
-    if (e)
-        QFile::remove(kopie);
-    return e;
-}
-
-void DatenbankReorganisieren(int &fehler)
-{
-    Globals &gl = g();
-    // The hourglass needs a window system; the routine also runs without one.
-    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DbError e = DatenbankKompaktieren();
-    if (cursor)
-        QGuiApplication::restoreOverrideCursor();
-
-    fehler = e ? 1 : 0;
-    if (!e)
-        return;
-    const QString achtung = QStringLiteral("ACHTUNG: Die Reorganisation wurde abgebrochen.");
-    if (e.kind == DbError::Kind::DiskFull) {
-        dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), gl.MeldungTitel2, Dialogs::Icon::Critical);
-        dialogs().message(achtung, gl.MeldungTitel5, Dialogs::Icon::Exclamation);
-        dialogs().message(QStringLiteral("Zum Reorganisieren der Datenbank brauchen Sie mindestens so viel freien "
-                                         "Festplattenspeicher wie für die Datenbank selbst."),
-                          gl.MeldungTitel5, Dialogs::Icon::Information);
-    } else if (beschaedigt(e)) {
-        betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
-                           QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
-    } else {
-        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank: ") + gl.Betriebsdatei +
-                              QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.text,
-                          gl.MeldungTitel5, Dialogs::Icon::Critical);
-        dialogs().message(achtung, gl.MeldungTitel5, Dialogs::Icon::Exclamation);
-    }
-}
-
-namespace {
-
-// Days since the last backup, or -1 when there never was one; nothing when it cannot be read.
-std::optional<qint64> tageSeitSicherung()
-{
-    DbError error;
-    const QSqlDatabase db = Betrieb::datenbank(&error);
-    if (error)
-        return std::nullopt;
-    QSqlQuery q(db);
-    if (Db::query(q, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2 LIMIT 1")) || !q.next())
-        return std::nullopt;
-    // A date that cannot be read must not silence the reminder for good: it counts as never.
-    const QString datum = q.value(0).toString().trimmed();
-    if (!QDate::fromString(datum, QStringLiteral("yyyyMMdd")).isValid() || datum.size() != 8)
-        return -1;
-    return DatumDifferenz(Clock::today().toString(QStringLiteral("yyyyMMdd")), datum);
-}
-
-bool sicherungGewuenscht()
-{
-    const Globals &gl = g();
-    if (gl.Betriebsdatei.isEmpty() || Betrieb::istStammbetrieb(gl.Betriebsdatei) || gl.Kontrollesicherung <= 0)
-        return false;
-    const std::optional<qint64> tage = tageSeitSicherung();
-    if (!tage)
-        return false;
-    const QString frage = QStringLiteral("\n\nSoll die Datensicherung jetzt gestartet werden?");
-    QString text;
-    if (*tage < 0)
-        text = QStringLiteral("ACHTUNG: Dieser Betrieb wurde noch nie gesichert.") + frage;
-    else if (*tage > gl.Kontrollesicherung)
-        text = QStringLiteral("ACHTUNG: Dieser Betrieb wurde seit %1 Tag(en) nicht mehr gesichert.").arg(*tage) + frage;
-    else
-        return false;
-    return dialogs().message(text, gl.MeldungTitel7, Dialogs::Icon::Exclamation, Dialogs::Buttons::YesNo) ==
-           Dialogs::Answer::Yes;
-}
-
-void reportTempDateienLoeschen()
-{
-    const QDir dir(Datei::imProgrammordner(Datei::Reporte));
-    if (!dir.exists())
-        return;
-    static const QStringList endings = {QStringLiteral(".~LBL"), QStringLiteral(".LBP"), QStringLiteral(".LBV"),
-                                        QStringLiteral(".~LST"), QStringLiteral(".LSP"), QStringLiteral(".LSV")};
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &file : files) {
-        for (const QString &ending : endings) {
-            if (file.endsWith(ending, Qt::CaseInsensitive)) {
-                QFile::remove(dir.filePath(file));
-                break;
-            }
-        }
-    }
-}
-
-} // namespace
-
-bool ProgrammBeenden(int sicherungPruefen)
-{
-    Globals &gl = g();
-    if (sicherungPruefen == 1 && sicherungGewuenscht()) {
-        gl.SicherungStarten = 1;
-        if (const auto &h = commonHooks().betriebeZeigen)
-            h();
-        return false;
-    }
-    if (const auto &h = commonHooks().fensterSchliessen; h && !h())
-        return false;
-    Programmstatus::endeMarkieren();
-    if (QWidget *main = Hook::hauptfenster())
-        FensterstatusSpeichern(main, 1);
-    reportTempDateienLoeschen();
-    Betrieb::schliessen();
-    if (const auto &h = commonHooks().programmEnde)
-        h();
-    return true;
-}

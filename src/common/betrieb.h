@@ -22,13 +22,6 @@ bool istStammbetrieb(const QString &datei);
 QString nameOhneErweiterung(const QString &datei);
 } // namespace Betrieb
 
-// Opens the plant: upgrade chain, plant settings into the shared values, built-in rows, plant
-// password. Reports its failures itself; false when the plant could not be opened.
-bool BetriebOeffnen();
-// The plant-password check; `kennwort` is the working password (`BetriebKennwort`). A failure of
-// the check is reported and the caller goes on.
-void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);
-
 // The plants of the data folder, as the plant window lists them.
 struct PlantEntry
 {
@@ -52,17 +45,3 @@ bool BetriebLoeschenFreigeben(const PlantList &liste);
 QString TitelzeileSetzen();
 void InfoStammbetrieb();
 void LeiderStammbetrieb();
-
-// Compacts the open plant in place. Every connection on the file is closed first; the copy is
-// made with the engine's own online copy into DATEN.SIC and then renamed over the plant, so a
-// failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.
-void DatenbankReorganisieren(int &fehler);
-// The same without messages (the backup reports in its own words); the error, if any.
-DbError DatenbankKompaktieren();
-
-// Ends the program. With `sicherungPruefen` 1 a due backup is offered first; when the user wants
-// it the plant window opens the backup and the function returns false: the program goes on
-// (a main window being closed must ignore its close event). Otherwise it marks the clean end,
-// saves the main window's place, removes the report engine's temporary files, closes the plant
-// and ends; true.
-bool ProgrammBeenden(int sicherungPruefen);

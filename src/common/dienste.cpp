@@ -1,6 +1,7 @@
 #include "dienste.h"
 
-#include "hooks.h"
+#include "texte.h"
+#include "upcalls.h"
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -95,5 +96,5 @@ void MeldungstitelSetzen()
                         &gl.MeldungTitel5, &gl.MeldungTitel6, &gl.MeldungTitel7};
     for (int i = 0; i < 7; ++i)
         *titel[i] = gl.Programmtitel + u' ' +
-                    Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(i + 1), {}, {});
+                    Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(i + 1), {}, {});
 }

@@ -1,7 +1,7 @@
 #include "fenster.h"
 
 #include "dateien.h"
-#include "hooks.h"
+#include "upcalls.h"
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -101,7 +101,7 @@ namespace Fenster {
 QList<QWidget *> geladeneFenster()
 {
     QList<QWidget *> result;
-    QWidget *main = Hook::hauptfenster();
+    QWidget *main = Upcall::mainWindow();
     if (QMdiArea *area = mdiArea(main)) {
         const auto subs = area->subWindowList();
         for (QMdiSubWindow *sub : subs) {
@@ -175,7 +175,7 @@ void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
         return;
     }
     if (breite == 1024) {
-        maximieren(Hook::hauptfenster());
+        maximieren(Upcall::mainWindow());
         return;
     }
     const QString section = abschnitt(frm);

@@ -1,5 +1,8 @@
 #include "formsupport.h"
 
+#include "betrieb.h"
+#include "windowfactory.h"
+
 #include "datacontrol.h"
 #include "lookupcombo.h"
 #include "texte.h"
@@ -19,18 +22,6 @@
 
 namespace FormSupport {
 
-std::function<QSqlDatabase()> &betriebDatenbank()
-{
-    static std::function<QSqlDatabase()> hook;
-    return hook;
-}
-
-std::function<void()> &vorgaengeFensterLaden()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 std::function<std::optional<QColor>(const QColor &)> &farbeDialog()
 {
     static std::function<std::optional<QColor>(const QColor &)> hook =
@@ -47,10 +38,11 @@ namespace {
 
 QSqlDatabase betrieb()
 {
-    auto &hook = FormSupport::betriebDatenbank();
-    if (!hook)
-        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Es ist kein Betrieb geöffnet"));
-    return hook();
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        throw e;
+    return db;
 }
 
 // The stored name of a table of the database; a name the database does not hold is refused,
@@ -353,8 +345,7 @@ void VorgaengeFensterOeffnen()
             QSqlQuery q(betrieb());
             if (!Db::query(q, QStringLiteral("select VorgaengeFensterStarten from Betrieb1")) && q.next() &&
                 q.value(0).toInt() == 1)
-                if (auto &laden = FormSupport::vorgaengeFensterLaden())
-                    laden();
+                WindowFactory::open(QStringLiteral("vorgänge"));
         }
     } catch (...) {
         // Opening the journal at start is a convenience; a failure must not stop the start.

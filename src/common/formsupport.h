@@ -33,10 +33,6 @@ struct EditState
 };
 
 namespace FormSupport {
-// The open plant's connection, shared by every data control and the record stamps.
-std::function<QSqlDatabase()> &betriebDatenbank();
-// Opens the journal window (the shell registers it).
-std::function<void()> &vorgaengeFensterLaden();
 // Asks for a colour; nothing when the user cancels.
 std::function<std::optional<QColor>(const QColor &start)> &farbeDialog();
 } // namespace FormSupport

@@ -1,5 +1,7 @@
 #include "lookupfamily.h"
 
+#include "betrieb.h"
+
 #include "datacontrol.h"
 #include "windowbase.h"
 #include "lookupcombo.h"
@@ -83,8 +85,8 @@ void registerZeigen(WindowBase &frm, const QString &tabOderFenster)
 void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
                           const QString &reihenfolge) const
 {
-    if (auto &db = FormSupport::betriebDatenbank())
-        d.setDatabase(db());
+    if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
+        d.setDatabase(db);
     d.setRecordSource(QStringLiteral("select * from %1 where %2 order by %3")
                           .arg(quoted(tabelle), bedingung, reihenfolge.isEmpty() ? ordnung : reihenfolge),
                       binds);

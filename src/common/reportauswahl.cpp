@@ -1,8 +1,9 @@
 #include "reportauswahl.h"
 
+#include "texte.h"
 #include "dateien.h"
 #include "fenster.h"
-#include "hooks.h"
+#include "upcalls.h"
 
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -48,7 +49,7 @@ void druckenSperren(QWidget *frm)
 
 void KeinFormularMeldung()
 {
-    dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("LLAuswertung"), {},
+    dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("LLAuswertung"), {},
                                       QStringLiteral("keinFormular1")) +
                           QStringLiteral("\n\nUm das Problem zu lösen, müssen Sie die Software neu installieren."),
                       g().MeldungTitel7, Dialogs::Icon::Critical);
@@ -96,9 +97,9 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
         if (gl.ReportFehlerGezeigt == 0) {
             gl.ReportFehlerGezeigt = 1;
             dialogs().message(
-                Hook::textlesen(QStringLiteral("LL"), QStringLiteral("Allgemein"), {}, QStringLiteral("Pfad1")) +
+                Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Allgemein"), {}, QStringLiteral("Pfad1")) +
                     QStringLiteral("\n\n") +
-                    Hook::textlesen(QStringLiteral("LL"), QStringLiteral("Allgemein"), {}, QStringLiteral("Pfad2")),
+                    Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Allgemein"), {}, QStringLiteral("Pfad2")),
                 gl.MeldungTitel2, Dialogs::Icon::Critical);
         }
         // Nothing is selected, so printing must not be offered.

@@ -2,6 +2,7 @@
 
 #include "datacontrol.h"
 #include "lookupcombo.h"
+#include "protokoll.h"
 #include "spracheneu.h"
 
 #include "platform/db.h"
@@ -104,8 +105,7 @@ Treffer suchen(const QString &formular, const QString &element, const QString &t
 
 void protokollieren(const QString &text)
 {
-    if (auto &hook = protokollHook())
-        hook(text);
+    ProtokollSchreiben(text);
 }
 
 // The element of a control: its name, without the index of a control array ("txtMenge_3").
@@ -381,10 +381,13 @@ void spracheBeimStart(QWidget *parent)
     sprachespeichern();
 }
 
-std::function<void(const QString &)> &protokollHook()
+QString textOrEmpty(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft)
 {
-    static std::function<void(const QString &)> hook;
-    return hook;
+    try {
+        return textlesen(formular, element, teil, eigenschaft);
+    } catch (const DbError &) {
+        return QString();
+    }
 }
 
 MissHandler setMissHandler(MissHandler handler)

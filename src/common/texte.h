@@ -27,6 +27,11 @@ QString textlesen(const QString &formular, const QString &element, const QString
                   const QString &eigenschaft = {}, int fehlernummer = 0, const QString &fehlertext = {},
                   int protokoll = 0);
 
+// The same for messages of the shared routines: "" also when the text database fails, so that a
+// missing text database leaves the message without its text rather than failing the routine.
+QString textOrEmpty(const QString &formular, const QString &element, const QString &teil = {},
+                    const QString &eigenschaft = {});
+
 // Puts the current language's texts into a window and its controls, chosen by name prefix.
 void formularuebersetzen(QWidget *frm);
 
@@ -43,8 +48,6 @@ bool sprachespeichern();
 // then always written back.
 void spracheBeimStart(QWidget *parent = nullptr);
 
-// Where logged texts go (the activity log); nothing is logged while unset.
-std::function<void(const QString &)> &protokollHook();
 // Called with the key of every look-up that finds no German text (tests fail on it).
 using MissHandler = std::function<void(const QString &key)>;
 MissHandler setMissHandler(MissHandler handler);

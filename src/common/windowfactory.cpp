@@ -1,7 +1,7 @@
 #include "windowfactory.h"
 
 #include "fenster.h"
-#include "hooks.h"
+#include "upcalls.h"
 
 #include <QDialog>
 #include <QHash>
@@ -83,7 +83,7 @@ QWidget *open(const QString &name)
         nachVorne(w);
         return w;
     }
-    QWidget *main = Hook::hauptfenster();
+    QWidget *main = Upcall::mainWindow();
     QWidget *w = create(name, main);
     if (!w)
         return nullptr;

@@ -3,6 +3,7 @@
 #include "filtergrid.h"
 #include "stamm.h"
 
+#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/fenster.h"
 #include "common/formsupport.h"
@@ -731,10 +732,10 @@ void Katalogformular::Form_Load()
     g().EscapeAktiv = 0;
     SpeicherStatus = 0;
     try {
-        const auto &hook = FormSupport::betriebDatenbank();
-        if (!hook)
-            throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Es ist kein Betrieb geöffnet"));
-        const QSqlDatabase db = hook();
+        DbError fehler;
+        const QSqlDatabase db = Betrieb::datenbank(&fehler);
+        if (fehler)
+            throw fehler;
         dattemp->setDatabase(db);
         datkontrolle->setDatabase(db);
         dat->setDatabase(db);

@@ -8,10 +8,11 @@
 #include "stammkundengruppen.h"
 #include "stammlagerstellen.h"
 
+#include "common/betrieb.h"
 #include "common/fenster.h"
 #include "common/windowfactory.h"
 #include "common/formsupport.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "platform/db.h"
@@ -232,7 +233,7 @@ stamm *stamm::oeffnen(QMdiArea *bereich)
         return s;
     }
     if (!bereich) {
-        if (QWidget *haupt = Hook::hauptfenster())
+        if (QWidget *haupt = Upcall::mainWindow())
             bereich = haupt->findChild<QMdiArea *>();
     }
     auto *s = new stamm;
@@ -339,10 +340,10 @@ QTreeWidgetItem *stamm::knotenMitSchluessel(const QString &schluessel) const
 void stamm::BenutzerVerwaltung(QWidget *frm)
 {
     g().NurLesen = 0;
-    const auto &hook = FormSupport::betriebDatenbank();
-    if (!hook)
+    const QSqlDatabase db = Betrieb::datenbank();
+    if (!db.isOpen())
         return;
-    QSqlQuery q(hook());
+    QSqlQuery q(db);
     if (const DbError e =
             Db::query(q, QStringLiteral("select Stammdaten from System where Kunde = ?"), {g().BenutzerNr}))
         throw e;

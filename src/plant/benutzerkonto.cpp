@@ -1,8 +1,9 @@
 #include "benutzerkonto.h"
 
-#include "betriebehooks.h"
+#include "plantwindows.h"
 #include "kennwort.h"
 
+#include "common/upcalls.h"
 #include "common/betrieb.h"
 #include "common/texte.h"
 #include "platform/db.h"
@@ -150,7 +151,7 @@ void Benutzerkonto::cmdabbrechen_Click()
     // on working with the plant without a sign-on.
     g().ProgrammEndet = true;
     QDialog::reject();
-    ProgrammBeenden(0);
+    Upcall::programmBeenden(0);
 }
 
 void Benutzerkonto::reject()
@@ -162,7 +163,7 @@ bool Benutzerkonto::anmelden(QWidget *parent)
 {
     Benutzerkonto frm(parent);
     frm.Form_Load();
-    modalZeigen(frm);
+    Upcall::modalZeigen(frm);
     return frm.angemeldet();
 }
 

@@ -1,22 +1,23 @@
 #include "betriebe.h"
 
 #include "benutzerkonto.h"
-#include "betriebehooks.h"
+#include "plantwindows.h"
 #include "betriebeneu.h"
 #include "betriebsverwaltung.h"
 #include "plantrow.h"
+#include "plantopening.h"
 #include "kennwort.h"
 #include "kneu.h"
 #include "rsichern.h"
 #include "sichern.h"
 #include "sicherung.h"
 
+#include "common/upcalls.h"
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
 #include "common/windowfactory.h"
 #include "common/formsupport.h"
-#include "common/hooks.h"
 #include "common/texte.h"
 #include "common/waitcursor.h"
 #include "common/zahlen.h"
@@ -723,10 +724,10 @@ void Betriebe::aenderung()
                 return;
         }
     }
-    if (const auto &h = betriebeHooks().mnuVerwaltung)
+    if (const auto &h = upcalls().mnuVerwaltung)
         h();
     if (angezeigt)
-        if (const auto &h = betriebeHooks().symbolleistePositionieren)
+        if (const auto &h = upcalls().symbolleistePositionieren)
             h();
     TitelzeileSetzen();
 }
@@ -843,7 +844,7 @@ void Betriebe::lstbetriebe_Click()
     aenderung();
     if (g().ProgrammEndet)
         return;
-    if (const auto &h = betriebeHooks().importWaageVerfuegbar)
+    if (const auto &h = upcalls().importWaageVerfuegbar)
         h(!Betrieb::istStammbetrieb(g().Betriebsdatei));
 }
 
@@ -871,21 +872,17 @@ void Betriebe::cmdbetriebneu_Click()
         return;
     Betriebeneu frm(this);
     if (frm.Form_Load())
-        modalZeigen(frm);
+        Upcall::modalZeigen(frm);
 }
 
 void Betriebe::betriebFreigeben()
 {
-    if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-        h();
     Db::closeAllOn(Betrieb::pfad());
 }
 
 void Betriebe::cmdbetriebloeschen_Click()
 {
     Globals &gl = g();
-    if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-        h();
     QListWidgetItem *eintrag = lstbetriebe->currentItem();
     if (!eintrag)
         return;
@@ -1010,24 +1007,20 @@ void Betriebe::cmdreorganisieren_Click()
 
 void Betriebe::cmdsichern_Click()
 {
-    if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-        h();
     {
         sichern frm(this);
         frm.Form_Load();
-        modalZeigen(frm);
+        Upcall::modalZeigen(frm);
     }
     Laden();
 }
 
 void Betriebe::cmdruecksichern_Click()
 {
-    if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-        h();
     {
         rsichern frm(this);
         frm.Form_Load();
-        modalZeigen(frm);
+        Upcall::modalZeigen(frm);
     }
     WaitCursor sanduhr;
     Laden();
@@ -1043,7 +1036,7 @@ void Betriebe::cmdkenn1_Click()
     }
     kneu frm(this);
     frm.Form_Load();
-    modalZeigen(frm);
+    Upcall::modalZeigen(frm);
 }
 
 void Betriebe::cmdkenn2_Click()

@@ -8,7 +8,6 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/hooks.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -179,8 +178,6 @@ void Betriebeneu::cmdok_Click()
     if (quelle.isEmpty()) {
         fehler = {Sicherung::Nummer::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: ") + vorlage()};
     } else {
-        if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-            h();
         Db::closeAllOn(Betrieb::pfad());
         QCoreApplication::processEvents();
         fehler = Sicherung::kopieren(quelle, QDir(gl.Datenpfad).filePath(neu));

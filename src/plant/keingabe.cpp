@@ -1,8 +1,9 @@
 #include "keingabe.h"
 
-#include "betriebehooks.h"
+#include "plantwindows.h"
 #include "kennwort.h"
 
+#include "common/upcalls.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
 #include "common/windowbase.h"
@@ -135,6 +136,6 @@ bool keingabe::abfragen(const QString &panelText, const QString &gespeichert)
     keingabe frm(gespeichert, QApplication::activeWindow());
     frm.pana->setText(panelText);
     frm.Form_Load();
-    modalZeigen(frm);
+    Upcall::modalZeigen(frm);
     return frm.akzeptiert();
 }

@@ -1,12 +1,12 @@
 #include "sichern.h"
 
 #include "plantrow.h"
+#include "plantopening.h"
 #include "upgrade.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/hooks.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -199,8 +199,6 @@ void sichern::reorganisieren(const QString &datei)
     status(QStringLiteral(" Reorganisieren: ") + datei);
     Fehler = 0;
     if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
-        if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-            h();
         Db::closeAllOn(Betrieb::pfad());
         QCoreApplication::processEvents();
     }

@@ -1,6 +1,5 @@
 #include "sicherung.h"
 
-#include "common/hooks.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/settingsstore.h"
@@ -345,8 +344,6 @@ Fehler datenbankPruefen(const QString &datei)
 
 Fehler ersetzen(const QString &neu, const QString &ziel)
 {
-    if (const auto &h = commonHooks().reportVerbindungenSchliessen)
-        h();
     Db::closeAllOn(ziel);
     // The plant keeps the rights it had: other users of a shared data folder must still open it.
     if (QFileInfo::exists(ziel))

@@ -1,6 +1,7 @@
 #include "mdi0.h"
 
 #include "router.h"
+#include "programmende.h"
 #include "common/waitcursor.h"
 #include "start.h"
 
@@ -8,13 +9,15 @@
 #include "common/dateien.h"
 #include "common/fenster.h"
 #include "common/windowfactory.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "plant/templates.h"
+#include "plant/plantopening.h"
+#include "plant/betriebe.h"
 #include "platform/globals.h"
 #include "platform/serialports.h"
 
@@ -206,8 +209,7 @@ void MDI0::MDIForm_Load()
     if (gl.BetriebGeladen == 0) {
         WaitCursor s;
         gl.Betriebsdatei = Datei::Demobetrieb;
-        if (const auto &zeigen = commonHooks().betriebeZeigen)
-            zeigen();
+        Betriebe::zeigen();
     }
     variablen();
     if (!DateiVorhanden(gl.Programmpfad, Datei::Protokoll)) {
@@ -231,9 +233,9 @@ void MDI0::absturzmarkePruefen()
 {
     const Globals &gl = g();
     if (!Programmstatus::sauberBeendet() && !gl.Befehlszeile.toUpper().contains(QStringLiteral("/D"))) {
-        const QString text = Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende1"), {}, {}) +
+        const QString text = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende1"), {}, {}) +
                              QStringLiteral("\n\n") +
-                             Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende2"), {}, {});
+                             Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende2"), {}, {});
         if (dialogs().message(text, gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                               Dialogs::Answer::No) == Dialogs::Answer::Yes) {
             int fehler = 0;
@@ -241,7 +243,7 @@ void MDI0::absturzmarkePruefen()
             if (Start::beendet())
                 return;
             if (fehler == 1)
-                dialogs().message(Hook::textlesen(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3"), {}, {}),
+                dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3"), {}, {}),
                                   gl.MeldungTitel5, Dialogs::Icon::Information);
         }
     }
@@ -448,10 +450,10 @@ void MDI0::variablen()
 {
     Globals &gl = g();
     for (int m = 1; m <= 12; ++m)
-        gl.Monatsnamen[m] = Hook::textlesen(QStringLiteral("allgemein"), QStringLiteral("monat%1").arg(m), {}, {});
+        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("allgemein"), QStringLiteral("monat%1").arg(m), {}, {});
     for (int m = 1; m <= 12; ++m)
         gl.MonatsnamenKurz[m] =
-            Hook::textlesen(QStringLiteral("allgemein"), QStringLiteral("monatkurz%1").arg(m), {}, {});
+            Texte::textOrEmpty(QStringLiteral("allgemein"), QStringLiteral("monatkurz%1").arg(m), {}, {});
     gl.Feldfarbe = 0xC0C0C0;
 }
 

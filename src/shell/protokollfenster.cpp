@@ -1,7 +1,7 @@
 #include "protokollfenster.h"
 
 #include "common/fenster.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/clock.h"
@@ -163,7 +163,7 @@ void Protokoll::Form_Load()
     if (Db::openExisting(::Protokoll::pfad(), m_verbindung))
         return; // no log: the window stays empty
     if (gl.JournalMonat >= 1 && gl.JournalMonat <= 12)
-        cmdMonat->setText(Hook::textlesen(QStringLiteral("Monat"), monatsnamen()[gl.JournalMonat - 1], {}, {}));
+        cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), monatsnamen()[gl.JournalMonat - 1], {}, {}));
     cmdJahr->setText(QString::number(gl.JournalJahr));
     cmdHeute_Click();
     ProtokollAnzeigen();

@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "logo.h"
+#include "programmende.h"
 #include "mdi0.h"
 #include "common/waitcursor.h"
 
@@ -8,7 +9,7 @@
 #include "common/dateien.h"
 #include "common/fenster.h"
 #include "common/windowfactory.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "common/texte.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
@@ -167,7 +168,7 @@ bool pruefen(const Pruefung &p)
     for (int i = 0; i < p.abfragen.size(); ++i) {
         if (!findet(p.abfragen[i])) {
             dialogs().message(
-                Hook::textlesen(QStringLiteral("Allgemein"), p.elemente[i], {}, QStringLiteral("vorhanden")),
+                Texte::textOrEmpty(QStringLiteral("Allgemein"), p.elemente[i], {}, QStringLiteral("vorhanden")),
                 g().MeldungTitel2, Dialogs::Icon::Critical);
             return false;
         }
@@ -272,9 +273,9 @@ void einstellungenLoeschen()
     if (AndereFensterOffen(0))
         return;
     const QString text =
-        Hook::textlesen(QStringLiteral("MDI0"), QStringLiteral("System"), {}, QStringLiteral("Loeschen1")) +
+        Texte::textOrEmpty(QStringLiteral("MDI0"), QStringLiteral("System"), {}, QStringLiteral("Loeschen1")) +
         QStringLiteral("\n\n") +
-        Hook::textlesen(QStringLiteral("MDI0"), QStringLiteral("System"), {}, QStringLiteral("Loeschen2"));
+        Texte::textOrEmpty(QStringLiteral("MDI0"), QStringLiteral("System"), {}, QStringLiteral("Loeschen2"));
     if (dialogs().message(text, g().MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;

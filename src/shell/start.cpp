@@ -1,20 +1,20 @@
 #include "start.h"
 
 #include "mdi0.h"
+#include "programmende.h"
 #include "protokollfenster.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/dienste.h"
-#include "common/diensteverbinden.h"
 #include "common/fenster.h"
-#include "common/windowfactory.h"
 #include "common/formsupport.h"
-#include "common/hooks.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
+#include "common/windowfactory.h"
 #include "masterdata/stamm.h"
-#include "plant/betriebehooks.h"
+#include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -42,19 +42,6 @@ bool &beendetFlag()
     return b;
 }
 
-bool datenbankAnpassen()
-{
-    switch (Upgrade::DatenbankAnpassen1(Betrieb::pfad())) {
-    case Upgrade::Outcome::Completed:
-    case Upgrade::Outcome::Stopped:
-        return true;
-    case Upgrade::Outcome::EndProgram:
-        ProgrammBeenden(0);
-        return false;
-    }
-    return false;
-}
-
 } // namespace
 
 const QStringList &vorlagen()
@@ -67,39 +54,23 @@ const QStringList &vorlagen()
 
 void hooksInstallieren()
 {
-    gemeinsameDiensteVerbinden();
-    CommonHooks &h = commonHooks();
-    h.hauptfenster = []() -> QWidget * { return fenster().data(); };
-    // The plant windows register themselves and fill the password and plant-window hooks.
-    BetriebeHooksSetzen();
-    stammdatenFensterRegistrieren();
-    betriebeHooks().mnuVerwaltung = [] {
+    Upcalls &u = upcalls();
+    u.mainWindow = []() -> QWidget * { return fenster().data(); };
+    u.programmBeenden = [](int sicherungPruefen) { return ProgrammBeenden(sicherungPruefen); };
+    u.mnuVerwaltung = [] {
         if (MDI0 *m = fenster().data())
             m->MnuVerwaltung();
     };
-    betriebeHooks().symbolleistePositionieren = [] {
+    u.symbolleistePositionieren = [] {
         if (MDI0 *m = fenster().data())
             m->SymbolleistePositionieren();
     };
-    betriebeHooks().importWaageVerfuegbar = [](bool verfuegbar) {
+    u.importWaageVerfuegbar = [](bool verfuegbar) {
         if (MDI0 *m = fenster().data())
             m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), verfuegbar);
     };
-    h.programmEnde = [] { beenden(); };
-    h.fensterSchliessen = [] {
-        MDI0 *main = fenster().data();
-        if (!main)
-            return true;
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            if (!sub->close())
-                return false;
-        return true;
-    };
-    h.datenbankAnpassen = datenbankAnpassen;
-    if (!h.betriebeZeigen)
-        h.betriebeZeigen = [] { WindowFactory::open(QStringLiteral("Betriebe")); };
-    FormSupport::vorgaengeFensterLaden() = [] { WindowFactory::open(QStringLiteral("vorgänge")); };
-
+    betriebeFensterRegistrieren();
+    stammdatenFensterRegistrieren();
     WindowFactory::registerWindow(QStringLiteral("Protokoll"),
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

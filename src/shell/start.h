@@ -12,8 +12,8 @@ namespace Start {
 // The five template databases the program folder must hold, in the order they are checked.
 const QStringList &vorlagen();
 
-// Fills the shared routines' hooks (texts, upgrade chain, main window, program end, journal,
-// plant window, activity log) and registers the windows of this area. Called once by the
+// Fills the calls of the lower layers into the main window and registers the windows opened by
+// name. Called once by the
 // program and the benchmark before `Main`, and by tests after their environment is set up.
 void hooksInstallieren();
 

@@ -2,6 +2,7 @@
 
 #include "common/formsupport.h"
 #include "platform/db.h"
+#include "platform/globals.h"
 
 #include <QDir>
 #include <QTest>
@@ -39,11 +40,12 @@ public:
         };
         for (const QString &sql : ddl)
             exec(sql);
-        FormSupport::betriebDatenbank() = [] { return Db::connection(name()); };
+        // The shared routines reach the plant through its file name.
+        g().Datenpfad = dataDir;
+        g().Betriebsdatei = QStringLiteral("probe.0001");
     }
     ~PlantFixture()
     {
-        FormSupport::betriebDatenbank() = nullptr;
         Db::close(name());
     }
     static QString name() { return QStringLiteral("betrieb"); }

@@ -1,6 +1,7 @@
 // Window places, sort columns, report choosers, grid layouts and the window checks.
 #include "common/fenster.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
+#include "common/texte.h"
 #include "common/reportauswahl.h"
 
 #include "platform/globals.h"
@@ -80,7 +81,7 @@ private slots:
         main->resize(1200, 900);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        commonHooks().hauptfenster = [this] { return main.get(); };
+        upcalls().mainWindow = [this] { return main.get(); };
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel7 = QStringLiteral("Titel7");
     }
@@ -354,12 +355,9 @@ private slots:
             print << new QPushButton(&frm);
             print.last()->setObjectName(n);
         }
-        commonHooks().textlesen = [](const QString &f, const QString &e, const QString &, const QString &p) {
-            return f + "/" + e + "/" + p;
-        };
         env->dialogs().expectMessage(Dialogs::Answer::Ok,
-                                     "Allgemein/LLAuswertung/keinFormular1\n\nUm das Problem zu lösen, müssen Sie die "
-                                     "Software neu installieren.");
+                                     Texte::textlesen("Allgemein", "LLAuswertung", "", "keinFormular1") +
+                                         "\n\nUm das Problem zu lösen, müssen Sie die Software neu installieren.");
         int index = 0;
         ReportAuswahlFuellen(&frm, "Stammdaten_Artikel_Liste", "", index);
         QCOMPARE(chooser->count(), 0);

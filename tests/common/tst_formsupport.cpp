@@ -1,5 +1,6 @@
 #include "common/datacontrol.h"
 #include "common/formsupport.h"
+#include "common/windowfactory.h"
 #include "common/lookupcombo.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
@@ -499,10 +500,13 @@ void TestFormSupport::vorgaengeFenster()
     PlantFixture plant(env.dataDir());
     plant.exec("insert into Betrieb1 values (1, ?)", {starten});
     int n = 0;
-    FormSupport::vorgaengeFensterLaden() = [&] { ++n; };
+    WindowFactory::registerWindow(QStringLiteral("vorgänge"), [&](QWidget *) -> QWidget * {
+        ++n;
+        return nullptr;
+    });
     g().SperreVorgaengeFensterStart = sperre;
     VorgaengeFensterOeffnen();
-    FormSupport::vorgaengeFensterLaden() = nullptr;
+    WindowFactory::unregisterWindow(QStringLiteral("vorgänge"));
     QCOMPARE(n, geoeffnet);
 }
 

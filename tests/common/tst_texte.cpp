@@ -165,16 +165,13 @@ void TestTexte::protokoll()
 {
     TestEnvironment env;
     fixture(env);
-    QStringList log;
-    Texte::protokollHook() = [&](const QString &t) { log << t; };
     g().SpracheNr = 2;
     QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption", 0, "", 1), QStringLiteral("Apply"));
     // The fallback text is shown but the language's own field (Null) is not logged.
     QCOMPARE(Texte::textlesen("probe", "cmdok", "", "tooltiptext", 5, "x", 1),
              QStringLiteral("Nimmt die Eingabe\n\n5: x"));
     QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption", 0, "", 0), QStringLiteral("Apply"));
-    QCOMPARE(log, QStringList{QStringLiteral("Apply")});
-    Texte::protokollHook() = nullptr;
+    QCOMPARE(TestEnvironment::activityLog(), QStringList{QStringLiteral("Apply")});
 }
 
 void TestTexte::fehlendeTextdatenbank_data()
@@ -281,13 +278,11 @@ void TestTexte::formularuebersetzen()
                                            {"probe", "mnuEnde", "", "caption", "Ende", "Exit"},
                                            {"probe", "tvstammdaten", "", "caption", "nie", "never"},
                                        });
-    QStringList log;
-    Texte::protokollHook() = [&](const QString &t) { log << t; };
     g().SpracheNr = 2;
     Probe p;
     Texte::formularuebersetzen(&p);
     QCOMPARE(p.windowTitle(), QStringLiteral(" Probe window"));
-    QCOMPARE(log, QStringList{"Probe window"});
+    QCOMPARE(TestEnvironment::activityLog(), QStringList{"Probe window"});
     // No German fallback: a Null text keeps the design.
     QCOMPARE(p.cmdok->text(), QStringLiteral("OK"));
     QCOMPARE(p.cmdok->toolTip(), QStringLiteral("Tip"));
@@ -306,14 +301,12 @@ void TestTexte::formularuebersetzen()
     QCOMPARE(p.anders->text(), QStringLiteral("bleibt"));
 
     // The main window's caption is not logged.
-    log.clear();
     texteHinzufuegen(env.programDir(), {{"MDI0", "MDI0", "", "caption", "Haupt", "Main"}});
     QWidget mdi;
     mdi.setObjectName("MDI0");
     Texte::formularuebersetzen(&mdi);
     QCOMPARE(mdi.windowTitle(), QStringLiteral(" Main"));
-    QVERIFY(log.isEmpty());
-    Texte::protokollHook() = nullptr;
+    QCOMPARE(TestEnvironment::activityLog(), QStringList{"Probe window"});
 }
 
 void TestTexte::formularuebersetzenFehler()

@@ -53,7 +53,6 @@ public:
              "Anmerkung text)");
         exec("create table Wiegungen (lnummer integer primary key autoincrement, "
              "Lagerstelle integer references Lagerstellen (lnummer))");
-        FormSupport::betriebDatenbank() = [] { return Db::connection(QStringLiteral("betrieb")); };
         g().Betriebsdatei = QStringLiteral("probe.0001");
         g().Programmtyp = programmtyp;
         g().ProgrammtypNr = programmtyp == QLatin1String("Biogas")            ? 7
@@ -69,7 +68,6 @@ public:
     {
         m_haupt.reset();
         QCoreApplication::processEvents();
-        FormSupport::betriebDatenbank() = nullptr;
         Db::close(QStringLiteral("betrieb"));
     }
 

@@ -2,7 +2,7 @@
 
 #include "common/fenster.h"
 #include "common/windowfactory.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "common/texte.h"
 #include "masterdata/filtergrid.h"
 #include "masterdata/katalogformular.h"
@@ -168,7 +168,7 @@ void TestKatalogformular::baum()
 void TestKatalogformular::stammFenster()
 {
     KatalogAnlage a;
-    commonHooks().hauptfenster = [&a]() -> QWidget * { return &a.haupt; };
+    upcalls().mainWindow = [&a]() -> QWidget * { return &a.haupt; };
     stammdatenFensterRegistrieren();
     g().StammdatenKnoten = "Einheiten";
     QWidget *w = WindowFactory::open("stamm");
@@ -886,15 +886,13 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
 void TestKatalogformular::captionsImProtokoll()
 {
     KatalogAnlage a;
-    QStringList log;
-    Texte::protokollHook() = [&log](const QString &t) { log << t; };
+    const int vorher = int(TestEnvironment::activityLog().size());
     a.fuellen("Kundengruppen", {"Bauern"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     ed->cmdkopieren->click();
     ed->cmdschliessen->click();
     ed->cmdneu->click();
-    Texte::protokollHook() = nullptr;
-    QCOMPARE(log, (QStringList{"Stammdaten", "Kundengruppen", "Kundengruppen bearbeiten", "Kundengruppe kopieren",
+    QCOMPARE(TestEnvironment::activityLog().mid(vorher), (QStringList{"Stammdaten", "Kundengruppen", "Kundengruppen bearbeiten", "Kundengruppe kopieren",
                                "Kundengruppen bearbeiten", "Neue Kundengruppe"}));
     ed->cmdschliessen->click();
 }

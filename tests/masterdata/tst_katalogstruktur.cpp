@@ -31,7 +31,6 @@ void TestKatalogstruktur::neueZeile()
     if (const DbError e = Upgrade::createPlantAtVersion(path, version, QStringLiteral("betrieb")))
         QFAIL(qPrintable(e.text));
     g().Betriebsdatei = QStringLiteral("kette.0001");
-    FormSupport::betriebDatenbank() = [] { return Db::connection(QStringLiteral("betrieb")); };
     g().BenutzerNr = 3;
     g().ProgrammtypNr = 7;
     auto haupt = std::make_unique<MDI0>();
@@ -64,7 +63,6 @@ void TestKatalogstruktur::neueZeile()
     }
     QCOMPARE(env.dialogs().shown().size(), 0);
     haupt.reset();
-    FormSupport::betriebDatenbank() = nullptr;
     Db::close(QStringLiteral("betrieb"));
 }
 

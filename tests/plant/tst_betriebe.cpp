@@ -1,18 +1,21 @@
+#include "common/upcalls.h"
+#include "plant/plantopening.h"
+#include "shell/programmende.h"
 #include "betriebefixture.h"
 
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
-#include "plant/betriebehooks.h"
+#include "plant/plantwindows.h"
 #include "plant/betriebeneu.h"
 #include "plant/betriebsverwaltung.h"
 #include "plant/sichern.h"
 
 #include "common/windowfactory.h"
 
+#include "support/smallplant.h"
 #include "support/testenvironment.h"
 
 #include "common/dateien.h"
-#include "common/diensteverbinden.h"
 #include "common/formsupport.h"
 #include "platform/globals.h"
 
@@ -48,9 +51,8 @@ struct Welt
 
     Welt()
     {
-        resetBetriebeHooks();
-        gemeinsameDiensteVerbinden();
-        BetriebeHooksSetzen();
+        resetUpcalls();
+        betriebeFensterRegistrieren();
         hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         g().BetriebGeladen = 1;
@@ -59,7 +61,7 @@ struct Welt
     {
         frm.reset();
         Betrieb::schliessen();
-        resetBetriebeHooks();
+        resetUpcalls();
     }
     Betriebe &laden()
     {
@@ -436,7 +438,7 @@ void tst_betriebe::datenpfadOhneBetriebe()
     QDir().mkpath(leer);
     Betriebe &frm = w.laden();
     int neu = 0;
-    betriebeHooks().modalZeigen = [&neu](QDialog &d) {
+    upcalls().modalZeigen = [&neu](QDialog &d) {
         QVERIFY(qobject_cast<Betriebeneu *>(&d));
         ++neu;
     };
@@ -456,7 +458,7 @@ void tst_betriebe::wechselOhneKonten()
     g().BenutzerName = QStringLiteral("Meier");
     g().BenutzerKennwort = QStringLiteral("pw");
     int menues = 0;
-    betriebeHooks().mnuVerwaltung = [&menues] { ++menues; };
+    upcalls().mnuVerwaltung = [&menues] { ++menues; };
     Betriebe &frm = w.laden();
     frm.lstbetriebe->setCurrentRow(1); // Zeller
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Zeller.0001"));
@@ -499,7 +501,7 @@ void tst_betriebe::wechselAnderesKennwort()
     g().BenutzerKennwort = QStringLiteral("pw 1");
     Betriebe &frm = w.laden();
     int gezeigt = 0;
-    betriebeHooks().modalZeigen = [&](QDialog &d) {
+    upcalls().modalZeigen = [&](QDialog &d) {
         auto *konto = qobject_cast<Benutzerkonto *>(&d);
         QVERIFY(konto);
         ++gezeigt;
@@ -620,8 +622,8 @@ void tst_betriebe::wechselInVorlage()
     g().BenutzerKennwort = QStringLiteral("pw");
     int menues = 0;
     QList<bool> waage;
-    betriebeHooks().mnuVerwaltung = [&menues] { ++menues; };
-    betriebeHooks().importWaageVerfuegbar = [&waage](bool v) { waage << v; };
+    upcalls().mnuVerwaltung = [&menues] { ++menues; };
+    upcalls().importWaageVerfuegbar = [&waage](bool v) { waage << v; };
     Betriebe &frm = w.laden();
     frm.chkstamm->setChecked(true);
     frm.chkstamm_Click();
@@ -644,7 +646,7 @@ void tst_betriebe::sicherungBeimBeenden()
     aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
     QVERIFY(BetriebOeffnen());
     int gezeigt = 0;
-    betriebeHooks().modalZeigen = [&gezeigt](QDialog &d) {
+    upcalls().modalZeigen = [&gezeigt](QDialog &d) {
         auto *frm = qobject_cast<sichern *>(&d);
         QVERIFY(frm);
         ++gezeigt;
@@ -668,11 +670,9 @@ void tst_betriebe::sicherungBeimBeenden()
 void tst_betriebe::beschaedigterBetrieb()
 {
     Welt w;
-    const QString kaputt = QDir(w.env.dataDir()).filePath(QStringLiteral("Zeller.0001"));
-    QFile f(kaputt);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(8192, 'x'));
-    f.close();
+    // The version reads, the settings do not.
+    const QString kaputt = anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
+    SmallPlant::damageTable(kaputt, QStringLiteral("Betrieb1"));
     g().Betriebsdatei = QStringLiteral("Zeller.0001");
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank Zeller.0001 ist beschädigt"));
     w.env.dialogs().expectOpenFile(w.hof);

@@ -1,15 +1,16 @@
+#include "plant/plantopening.h"
 #include "betriebefixture.h"
 
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
-#include "plant/betriebehooks.h"
+#include "plant/plantwindows.h"
 #include "plant/keingabe.h"
 #include "plant/kneu.h"
 
 #include "support/testenvironment.h"
 
 #include "common/dateien.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "platform/globals.h"
 
 #include <QComboBox>
@@ -28,8 +29,8 @@ struct Welt
 
     Welt()
     {
-        resetBetriebeHooks();
-        BetriebeHooksSetzen();
+        resetUpcalls();
+        betriebeFensterRegistrieren();
         hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         g().BetriebKennwort = Kennwort::OhneSperre;
@@ -37,7 +38,7 @@ struct Welt
     ~Welt()
     {
         Betrieb::schliessen();
-        resetBetriebeHooks();
+        resetUpcalls();
     }
     QString gespeichert() const { return wert(hof, QStringLiteral("SELECT Emailadresse FROM Betrieb2")).toString(); }
 };
@@ -211,7 +212,7 @@ void tst_kennwortfenster::oeffnenFragtEinmal()
     aendern(zeller, QStringLiteral("UPDATE Betrieb2 SET Emailadresse = ?"),
             {Kennwort::KennwortHashBilden(QStringLiteral("gleich"))});
     QStringList panels;
-    betriebeHooks().modalZeigen = [&](QDialog &d) {
+    upcalls().modalZeigen = [&](QDialog &d) {
         auto *frm = qobject_cast<keingabe *>(&d);
         QVERIFY(frm);
         panels << frm->pana->text();
@@ -239,7 +240,7 @@ void tst_kennwortfenster::loeschenHebtSchutzAuf()
     QVERIFY(Kennwort::KennwortPruefen(w.gespeichert(), Kennwort::OhneSperre));
     // Another run of the program opens it without a prompt.
     g().BetriebKennwort = Kennwort::OhneSperre;
-    betriebeHooks().modalZeigen = [](QDialog &) { QFAIL("no prompt expected"); };
+    upcalls().modalZeigen = [](QDialog &) { QFAIL("no prompt expected"); };
     QVERIFY(BetriebOeffnen());
 }
 
@@ -294,8 +295,11 @@ void tst_kennwortfenster::anmeldenAbbrechen()
     Welt w;
     kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw"));
     int beendet = 0;
-    commonHooks().programmEnde = [&beendet] { ++beendet; };
-    betriebeHooks().modalZeigen = [](QDialog &d) { d.reject(); };
+    upcalls().programmBeenden = [&beendet](int) {
+        ++beendet;
+        return true;
+    };
+    upcalls().modalZeigen = [](QDialog &d) { d.reject(); };
     QVERIFY(!BenutzerAnmelden());
     QCOMPARE(beendet, 1);
     QVERIFY(g().ProgrammEndet);
@@ -305,7 +309,7 @@ void tst_kennwortfenster::anmeldenOhneKonten()
 {
     Welt w;
     g().StdLNrKunden = 3;
-    betriebeHooks().modalZeigen = [](QDialog &) { QFAIL("no sign-on expected"); };
+    upcalls().modalZeigen = [](QDialog &) { QFAIL("no sign-on expected"); };
     QVERIFY(BenutzerAnmelden());
     QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
     QCOMPARE(g().BenutzerNr, 3);

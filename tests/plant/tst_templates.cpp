@@ -1,5 +1,6 @@
+#include "plant/plantopening.h"
 #include "common/betrieb.h"
-#include "common/hooks.h"
+#include "common/upcalls.h"
 #include "plant/templates.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
@@ -220,13 +221,7 @@ private slots:
         g().Programmpfad = made.path();
         g().Datenpfad = env->dataDir();
         g().Betriebsdatei = "Neuhof.0001";
-        int chainRuns = 0;
-        commonHooks().datenbankAnpassen = [&] {
-            ++chainRuns;
-            return Upgrade::DatenbankAnpassen1(Betrieb::pfad()) == Upgrade::Outcome::Completed;
-        };
         QVERIFY(BetriebOeffnen());
-        QCOMPARE(chainRuns, 1);
         QCOMPARE(env->dialogs().shown().size(), 0);
         QCOMPARE(g().Waehrungskuerzel, QString("EUR"));
         for (qint64 key : {g().StdLNrArtikel, g().StdLNrKunden, g().StdLNrEinheiten, g().StdLNrSteuersaetze,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/windowfactory.h"
-#include "plant/betriebehooks.h"
-#include "common/hooks.h"
+#include "plant/plantwindows.h"
+#include "common/upcalls.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -152,7 +152,7 @@ public:
         for (const QString &name : Fremdfenster)
             WindowFactory::unregisterWindow(name);
         WindowFactory::unregisterWindow(QStringLiteral("Benutzerkonto"));
-        resetBetriebeHooks();
+        resetUpcalls();
         for (const QString &c : QSqlDatabase::connectionNames())
             Db::close(c);
     }

@@ -1,14 +1,17 @@
 #include "testenvironment.h"
 
-#include "common/hooks.h"
+#include "common/protokoll.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/clock.h"
+#include "platform/db.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSqlQuery>
 #include <QTest>
 
 void ScriptedDialogs::expectMessage(Answer answer, const QString &textPart)
@@ -108,7 +111,7 @@ TestEnvironment::TestEnvironment()
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     resetGlobals();
-    resetCommonHooks();
+    resetUpcalls();
     Clock::reset();
     g().Programmpfad = programDir();
     g().Datenpfad = dataDir();
@@ -124,6 +127,22 @@ TestEnvironment::TestEnvironment()
     Dialogs::install(std::move(scripted));
 }
 
+QStringList TestEnvironment::activityLog()
+{
+    QStringList texts;
+    const QString name = QStringLiteral("test_activity_log");
+    if (!QFile::exists(Protokoll::pfad()) || Db::openExisting(Protokoll::pfad(), name))
+        return texts;
+    {
+        QSqlQuery q(Db::connection(name));
+        if (!Db::query(q, QStringLiteral("SELECT Text FROM Protokoll ORDER BY rowid")))
+            while (q.next())
+                texts << q.value(0).toString();
+    }
+    Db::close(name);
+    return texts;
+}
+
 TestEnvironment::~TestEnvironment()
 {
     if (m_dialogs->pending() > 0 && !QTest::currentTestFailed())
@@ -132,7 +151,7 @@ TestEnvironment::~TestEnvironment()
     Dialogs::install(nullptr);
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings-after.ini")));
     Clock::reset();
-    resetCommonHooks();
+    resetUpcalls();
     Texte::setMissHandler(nullptr);
     Texte::schliessen();
     resetGlobals();

@@ -66,6 +66,8 @@ public:
     QString dataDir() const;
     QString tempPath(const QString &name) const;
     ScriptedDialogs &dialogs() { return *m_dialogs; }
+    // The texts of the activity log, oldest first.
+    static QStringList activityLog();
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The few calls the lower layers make into the main window above them. Start-up fills them once;
+// until then each does nothing or gives the neutral value, and tests put doubles in.
+struct Upcalls
+{
+    // The main window, or null while there is none.
+    std::function<QWidget *()> mainWindow;
+    // Ends the program (`ProgrammBeenden`); false when it goes on (a backup is wanted first, or a
+    // window keeps a change it could not store).
+    std::function<bool(int sicherungPruefen)> programmBeenden;
+    // Menus and tool bars for the program type and the signed-on user's rights.
+    std::function<void()> mnuVerwaltung;
+    // Lines the shown tool bars up.
+    std::function<void()> symbolleistePositionieren;
+    // The tool that takes over the axle-scale data: available for an ordinary plant only.
+    std::function<void(bool verfuegbar)> importWaageVerfuegbar;
+    // Shows a modal window and returns when it is closed; `exec` when unset (tests drive it).
+    std::function<void(QDialog &fenster)> modalZeigen;
+};
+
+Upcalls &upcalls();
+void resetUpcalls();
+
+// The calls with their neutral results.
+namespace Upcall {
+QWidget *mainWindow();
+bool programmBeenden(int sicherungPruefen);
+void modalZeigen(QDialog &fenster);
+} // namespace Upcall

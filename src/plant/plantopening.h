@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QString>
+
+// Opens the plant: upgrade chain, plant settings into the shared values, built-in rows, plant
+// password. Reports its failures itself; false when the plant could not be opened.
+bool BetriebOeffnen();
+// The plant-password check; `kennwort` is the working password (`BetriebKennwort`). A failure of
+// the check is reported and the caller goes on.
+void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);
+
+// Compacts the open plant in place. Every connection on the file is closed first; the copy is
+// made with the engine's own online copy into DATEN.SIC and then renamed over the plant, so a
+// failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.
+void DatenbankReorganisieren(int &fehler);
+// The same without messages (the backup reports in its own words); the error, if any.
+DbError DatenbankKompaktieren();
+
+// After a damaged plant: the user picks another plant file, which becomes the open plant; false
+// when none was opened.
+bool andererBetriebWaehlen();

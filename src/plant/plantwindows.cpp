@@ -1,0 +1,44 @@
+#include "plantwindows.h"
+
+#include "benutzerkonto.h"
+#include "betriebe.h"
+
+#include "common/betrieb.h"
+#include "common/windowfactory.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+void betriebeFensterRegistrieren()
+{
+    // Made and loaded by name, so that the main window reaches them.
+    WindowFactory::registerWindow(QStringLiteral("Betriebe"), [](QWidget *parent) -> QWidget * {
+        auto *frm = new Betriebe(parent);
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        frm->Form_Load();
+        return frm;
+    });
+    WindowFactory::registerWindow(QStringLiteral("Benutzerkonto"), [](QWidget *parent) -> QWidget * {
+        auto *frm = new Benutzerkonto(parent);
+        frm->Form_Load();
+        return frm;
+    });
+}
+
+bool BenutzerAnmelden(QWidget *parent)
+{
+    bool konten = false;
+    {
+        const QSqlDatabase db = Betrieb::datenbank();
+        QSqlQuery q(db);
+        konten = db.isOpen() && !Db::query(q, QStringLiteral("SELECT 1 FROM System LIMIT 1")) && q.next();
+    }
+    if (!konten) {
+        benutzerSetzen({});
+        return true;
+    }
+    return Benutzerkonto::anmelden(parent);
+}

@@ -1,0 +1,342 @@
+// Opening and compacting plants.
+#include "plant/keingabe.h"
+#include "plant/kennwort.h"
+#include "plant/plantopening.h"
+#include "plant/upgrade.h"
+#include <QLabel>
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/upcalls.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+#include "support/smallplant.h"
+#include "support/testenvironment.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace SmallPlant;
+
+int currentVersion()
+{
+    return Upgrade::Registry::instance().currentVersion();
+}
+
+void setPassword(const QString &path, const QString &kennwort)
+{
+    const QString c = QStringLiteral("password");
+    QVERIFY(!Db::openExisting(path, c));
+    QVERIFY(!Db::exec(Db::connection(c), "UPDATE Betrieb2 SET Emailadresse = ?",
+                      {kennwort.isEmpty() ? QString() : Kennwort::KennwortHashBilden(kennwort)}));
+    Db::close(c);
+}
+
+} // namespace
+
+class tst_betrieboeffnen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    int ended = 0;
+    ScriptedDialogs &dlg() { return env->dialogs(); }
+    QString inProgram(const QString &name) { return QDir(env->programDir()).filePath(name); }
+    QString inData(const QString &name) { return QDir(env->dataDir()).filePath(name); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        g().MeldungTitel2 = QStringLiteral("Titel2");
+        ended = 0;
+        upcalls().programmBeenden = [this](int) {
+            ++ended;
+            return true;
+        };
+    }
+    void cleanup()
+    {
+        Betrieb::schliessen();
+        env.reset();
+    }
+
+    void betriebOeffnenLoadsSettingsAndBuiltInRows()
+    {
+        makePlant(inData("Hof.0001"),
+                  {"INSERT INTO Kunden VALUES (3, 0)", "INSERT INTO Kunden VALUES (7, -1)",
+                   "INSERT INTO Kunden VALUES (9, -1)", "INSERT INTO \"Steuersätze\" VALUES (4, -1)",
+                   "INSERT INTO MesswerteTM VALUES (2, '0', '1')", "INSERT INTO MesswerteTM VALUES (5, '0', '0')",
+                   "INSERT INTO \"Vorgänge\" VALUES (1, '20190315')",
+                   "INSERT INTO \"Vorgänge\" VALUES (2, '20230101')"},
+                  currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        g().StdLNrLagerstellen = 99; // the previous plant's key
+        // The working password opens the plant without a prompt.
+        setPassword(inData("Hof.0001"), QStringLiteral("geheim"));
+        g().BetriebKennwort = QStringLiteral("geheim");
+        upcalls().modalZeigen = [](QDialog &) { QFAIL("no prompt expected"); };
+        QVERIFY(BetriebOeffnen());
+        const Globals &gl = g();
+        QCOMPARE(gl.FilterArtikel, 1);
+        QCOMPARE(gl.FilterKunde, 0);
+        QCOMPARE(gl.Auswertungspfad, QStringLiteral("/srv/reporte/"));
+        QCOMPARE(gl.EnterAlsTab, 1);
+        QCOMPARE(gl.Waehrung, QStringLiteral("Euro"));
+        QCOMPARE(gl.Waehrungskuerzel, QStringLiteral("EUR-K"));
+        QCOMPARE(gl.Waehrungsfaktor, *Currency::parse(u"1955,83"));
+        QCOMPARE(gl.Druckendatum, 1);
+        QCOMPARE(gl.Zusatzansicht, (std::array<int, 5>{1, 0, 1, 0, 1}));
+        QCOMPARE(gl.JournalTag, 5);
+        QCOMPARE(gl.JournalMonat, 3);
+        QCOMPARE(gl.JournalJahr, 2024);
+        QCOMPARE(gl.Kontrollesicherung, 7);
+        QCOMPARE(gl.StdLNrKunden, 7);
+        QCOMPARE(gl.StdLNrSteuersaetze, 4);
+        QCOMPARE(gl.StdLNrMesswerteTM, 5);
+        QCOMPARE(gl.StdLNrLagerstellen, 0);
+        QCOMPARE(gl.ErstesJahr, 2019);
+        QCOMPARE(gl.LetztesJahr, 2024);
+    }
+
+    void betriebOeffnenNullKeepsAndEmptyReportFolderMeansNone()
+    {
+        makePlant(inData("Hof.0001"),
+                  {"UPDATE Betrieb1 SET FilterArtikel = NULL, AuswertungPfad = ''",
+                   "UPDATE Betrieb2 SET JournalMonat = NULL"},
+                  currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        g().FilterArtikel = 5;
+        g().JournalMonat = 11;
+        QVERIFY(BetriebOeffnen());
+        QCOMPARE(g().FilterArtikel, 5);
+        QCOMPARE(g().JournalMonat, 11);
+        QCOMPARE(g().Auswertungspfad, QString());
+        // No documents: this year and the next.
+        QCOMPARE(g().ErstesJahr, Clock::today().year());
+        QCOMPARE(g().LetztesJahr, Clock::today().year() + 1);
+    }
+
+    void betriebOeffnenStopsWhenTheUpgradeFails()
+    {
+        makePlant(inData("Hof.0001"), {}, currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        // A plant whose version cannot be read stops the chain.
+        const QString c = QStringLiteral("version");
+        QVERIFY(!Db::openExisting(inData("Hof.0001"), c));
+        QVERIFY(!Db::exec(Db::connection(c), "DELETE FROM Betrieb2"));
+        Db::close(c);
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("auf die Datenbankversion 1 ist ein Fehler"));
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(g().FilterArtikel, 0);
+    }
+
+    void betriebOeffnenDamagedPlant_data()
+    {
+        QTest::addColumn<bool>("otherChosen");
+        QTest::newRow("user opens another plant") << true;
+        QTest::newRow("program ends cleanly") << false;
+    }
+    void betriebOeffnenDamagedPlant()
+    {
+        QFETCH(bool, otherChosen);
+        // The version reads, the settings do not.
+        makePlant(inData("Kaputt.0001"), {}, currentVersion());
+        damageTable(inData("Kaputt.0001"), QStringLiteral("Betrieb1"));
+        const QByteArray before = readAll(inData("Kaputt.0001"));
+        writeFile(inProgram("FERMO.DAT"), "Kaputt.0001\r\n");
+        writeFile(inProgram("STATUS.DAT"), "1\r\n");
+        g().Betriebsdatei = QStringLiteral("Kaputt.0001");
+        makePlant(inData("Gut.0001"), {}, currentVersion());
+        dlg().expectMessage(
+            Dialogs::Answer::Ok,
+            QStringLiteral("Die Datenbank Kaputt.0001 ist beschädigt und kann nicht verwendet werden."));
+        dlg().expectOpenFile(otherChosen ? inData("Gut.0001") : QString());
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(ended, otherChosen ? 0 : 1);
+        // The damaged plant stays the last plant unless another one opened.
+        QCOMPARE(readAll(inProgram("FERMO.DAT")).trimmed(),
+                 otherChosen ? QByteArray("Gut.0001") : QByteArray("Kaputt.0001"));
+        QCOMPARE(readAll(inData("Kaputt.0001")), before);
+        QCOMPARE(g().Betriebsdatei, otherChosen ? QStringLiteral("Gut.0001") : QStringLiteral("Kaputt.0001"));
+    }
+
+    void betriebOeffnenMalformedPlantIsDamaged()
+    {
+        makePlant(inData("Hof.0001"), {}, currentVersion());
+        damageTable(inData("Hof.0001"), QStringLiteral("Betrieb1"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        makePlant(inData("Gut.0001"), {}, currentVersion());
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden."));
+        dlg().expectOpenFile(inData("Gut.0001"));
+        QVERIFY(!BetriebOeffnen());
+    }
+
+    void reorganisierenMalformedPlantIsDamaged()
+    {
+        makePlant(inData("Hof.0001"), {}, currentVersion());
+        damageTable(inData("Hof.0001"), QStringLiteral("Kunden"));
+        const QByteArray before = readAll(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        makePlant(inData("Gut.0001"), {}, currentVersion());
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank des Betriebes Hof.0001 ist "
+                                                                "beschädigt und kann nicht verwendet werden."));
+        dlg().expectOpenFile(inData("Gut.0001"));
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(dlg().shown().size(), 2);
+        QCOMPARE(readAll(inData("Hof.0001")), before);
+    }
+
+    void betriebOeffnenOtherError()
+    {
+        makePlant(inData("Hof.0001"), {}, currentVersion());
+        const QString c = QStringLiteral("drop");
+        QVERIFY(!Db::openExisting(inData("Hof.0001"), c));
+        QVERIFY(!Db::exec(Db::connection(c), "DROP TABLE Betrieb1"));
+        Db::close(c);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral(" beim Laden der Betriebseinstellungen.\n\n"));
+        QVERIFY(!BetriebOeffnen());
+        QVERIFY(dlg().shown().first().text.startsWith("Fehler "));
+    }
+
+    void betriebOeffnenMissingPlantCreatesNothing()
+    {
+        g().Betriebsdatei = QStringLiteral("Fehlt.0001");
+        // The upgrade chain is the first to find it missing; the program then ends.
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("/Fehlt.0001' kann nicht geöffnet werden."));
+        dlg().expectMessage(Dialogs::Answer::No, QStringLiteral("erste Stammdatenbetrieb"));
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(ended, 1);
+        QVERIFY(!QFile::exists(inData("Fehlt.0001")));
+    }
+
+    void kennwortAbfragen_data()
+    {
+        QTest::addColumn<QString>("stored"); // the plant's password; "" = none
+        QTest::addColumn<QString>("working");
+        QTest::addColumn<int>("promptAnswer"); // -1 = not asked, 0 = gave up, 1 = entered
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("working password verifies") << "alt"
+                                                   << "alt" << -1 << false;
+        QTest::newRow("plant without password") << ""
+                                                << "x" << -1 << false;
+        QTest::newRow("prompt, entered") << "neu"
+                                         << "x" << 1 << false;
+        QTest::newRow("prompt, gave up") << "neu"
+                                         << "x" << 0 << true;
+    }
+    void kennwortAbfragen()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, working);
+        QFETCH(int, promptAnswer);
+        QFETCH(bool, ends);
+        QString panel;
+        upcalls().modalZeigen = [&](QDialog &d) {
+            auto *frm = qobject_cast<keingabe *>(&d);
+            QVERIFY(frm);
+            panel = frm->pana->text();
+            if (promptAnswer == 1) {
+                frm->txt1->setText(stored);
+                frm->cmd1_Click();
+            } else {
+                d.reject();
+            }
+        };
+        if (promptAnswer == 0)
+            dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Sie haben die Kennworteingabe unterbrochen."));
+        QString kennwort = working;
+        const QString form = stored.isEmpty() ? QString() : Kennwort::KennwortHashBilden(stored);
+        KennwortAbfragen(QStringLiteral("Hof Meier.0001"), form, kennwort);
+        QCOMPARE(panel, promptAnswer < 0 ? QString() : QStringLiteral(" Betrieb: Hof Meier"));
+        QCOMPARE(ended, ends ? 1 : 0);
+        if (promptAnswer == 1)
+            QCOMPARE(g().BetriebKennwort, stored);
+    }
+
+    // --- Compaction ----------------------------------------------------------------------
+    void reorganisierenKeepsRowsAndShrinks()
+    {
+        const QString plant = inData("Hof.0001");
+        makePlant(plant, {"CREATE TABLE Ballast (t TEXT)"}, currentVersion());
+        const QString c = QStringLiteral("fill");
+        QVERIFY(!Db::openExisting(plant, c));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(!Db::exec(Db::connection(c), "INSERT INTO Ballast VALUES (?)", {QString(2000, u'x')}));
+        QVERIFY(!Db::exec(Db::connection(c), "DELETE FROM Ballast WHERE rowid % 2 = 0"));
+        Db::close(c);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        QFile::setPermissions(plant, QFile::ReadOwner | QFile::WriteOwner);
+        writeFile(inData("daten.sic"), "leftover");
+        const qint64 before = QFileInfo(plant).size();
+        // An open connection on the plant is closed first.
+        QVERIFY(Betrieb::datenbank().isOpen());
+
+        int fehler = -1;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 0);
+        QVERIFY(!Db::isOpen(Betrieb::Verbindung));
+        QVERIFY(QFileInfo(plant).size() < before);
+        QCOMPARE(count(plant, "Ballast"), 100);
+        QCOMPARE(count(plant, "Betrieb1"), 1);
+        const QFile::Permissions p = QFile::permissions(plant);
+        QVERIFY(p.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(!(p & (QFile::ReadGroup | QFile::ReadOther)));
+        QVERIFY(!DateiVorhanden(env->dataDir(), "DATEN.SIC"));
+        // The plant opens again afterwards.
+        QVERIFY(BetriebOeffnen());
+    }
+
+    void reorganisierenFailureLeavesThePlant()
+    {
+        const QString plant = inData("Hof.0001");
+        makePlant(plant, {"INSERT INTO Kunden VALUES (1, -1)"}, currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        g().MeldungTitel5 = QStringLiteral("Titel5");
+        const QByteArray before = readAll(plant);
+        // The copy's place is taken by a folder that cannot be removed.
+        QDir(env->dataDir()).mkpath("DATEN.SIC/inhalt");
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler beim Reorganisieren der Datenbank: Hof.0001\n"
+                                                                "im Datenpfad: ") +
+                                                     env->dataDir() + "\n");
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ACHTUNG: Die Reorganisation wurde abgebrochen."));
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(dlg().shown()[0].title, QStringLiteral("Titel5"));
+        QCOMPARE(dlg().shown()[1].icon, Dialogs::Icon::Exclamation);
+        QCOMPARE(readAll(plant), before);
+    }
+
+    void reorganisierenDamagedPlant()
+    {
+        writeFile(inData("Kaputt.0001"), QByteArray(4096, 'x'));
+        g().Betriebsdatei = QStringLiteral("Kaputt.0001");
+        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank des Betriebes Kaputt.0001 ist "
+                                                                "beschädigt und kann nicht verwendet werden."));
+        dlg().expectOpenFile(QString());
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(ended, 1);
+        QCOMPARE(readAll(inData("Kaputt.0001")), QByteArray(4096, 'x'));
+        QVERIFY(!DateiVorhanden(env->dataDir(), "DATEN.SIC"));
+    }
+};
+
+QTEST_MAIN(tst_betrieboeffnen)
+#include "tst_betrieboeffnen.moc"
