@@ -3,7 +3,7 @@
 #include "betrieb.h"
 
 #include "datacontrol.h"
-#include "windowbase.h"
+#include "formsupport.h"
 #include "lookupcombo.h"
 #include "sqlidentifier.h"
 #include "texte.h"
@@ -59,31 +59,26 @@ QString rechts(const QVariant &nummer, int stellen)
     return (QString(stellen, u' ') + nummer.toString().trimmed()).right(stellen);
 }
 
-// A failed check shows the first page of the tab control the caller names, or of the window's
-// tab control where the window is one of those that have one.
-void registerZeigen(WindowBase &frm, const QString &tabOderFenster)
+// The window's edit flags, for a family armed by them.
+EditState &fensterFlags(const LookupBinding &b)
 {
-    static const QList<QPair<QString, QString>> fensterRegister{
-        {QStringLiteral("tabAnalyseParameter"), QStringLiteral("tabAnalyseParameter")},
-        {QStringLiteral("StammWartungsarbeit"), QStringLiteral("TabWartungsarbeit")},
-        {QStringLiteral("StammSchlaege"), QStringLiteral("tabschläge")},
-        {QStringLiteral("stammFunksender"), QStringLiteral("tabFunksender")},
-    };
-    for (const auto &[name, tab] : fensterRegister) {
-        if (name.compare(tabOderFenster, Qt::CaseInsensitive) != 0 &&
-            name.compare(frm.objectName(), Qt::CaseInsensitive) != 0)
-            continue;
-        for (auto *t : frm.findChildren<QTabWidget *>())
-            if (t->objectName().compare(tab, Qt::CaseInsensitive) == 0)
-                t->setCurrentIndex(0);
-        return;
-    }
+    if (!b.editState)
+        throw FormError("Nachschlagefeld ohne die Bearbeitungsmerker des Fensters");
+    return *b.editState;
+}
+
+// The window's name, the form of a message that is not the catalogues' one.
+QString fensterName(const LookupBinding &b)
+{
+    if (!b.window)
+        throw FormError("Nachschlagefeld ohne sein Fenster");
+    return b.window->objectName();
 }
 
 } // namespace
 
 void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
-                          const QString &reihenfolge) const
+                         const QString &reihenfolge) const
 {
     if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
         d.setDatabase(db);
@@ -93,30 +88,28 @@ void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVarian
     d.refresh();
 }
 
-void LookupFamily::ListeNeu(WindowBase &frm) const
+void LookupFamily::ListeNeu(const LookupBinding &b) const
 {
-    liste(*datenelement(&frm, dat), neuBedingung, {});
+    liste(*b.data, neuBedingung, {});
 }
 
-void LookupFamily::ListeLaden(WindowBase &frm, qint64 lnummer) const
+void LookupFamily::ListeLaden(const LookupBinding &b, qint64 lnummer) const
 {
-    liste(*datenelement(&frm, dat), ladenBedingung, {lnummer});
+    liste(*b.data, ladenBedingung, {lnummer});
 }
 
-void LookupFamily::ListeOeffnen(WindowBase &frm) const
+void LookupFamily::ListeOeffnen(const LookupBinding &b) const
 {
     if (scharf == Scharf::Global)
         g().KontrolleGlobal = 1;
     else
-        BearbeitungBeginnen(frm);
-    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
-    liste(*datenelement(&frm, dat), oeffnenBedingung, {tagNummer(*cbo)});
+        BearbeitungBeginnen(fensterFlags(b));
+    liste(*b.data, oeffnenBedingung, {tagNummer(*b.combo)});
 }
 
-void LookupFamily::Suchen(WindowBase &frm) const
+void LookupFamily::Suchen(const LookupBinding &b) const
 {
-    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
-    DataControl &d = *datenelement(&frm, dat);
+    LookupCombo *cbo = b.combo;
     cbo->dropDown();
     const QString text = cbo->text().trimmed();
     if (text.size() == 1) {
@@ -125,18 +118,17 @@ void LookupFamily::Suchen(WindowBase &frm) const
     }
     const QString pattern = Db::likePrefixPattern(text);
     if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
-        liste(d, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)), {pattern},
-              quoted(nameSpalte));
+        liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),
+              {pattern}, quoted(nameSpalte));
     else if (zweitschluessel == Zweitschluessel::Kuerzel && an(kuerzelFilter))
-        liste(d, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nummerSpalte)), {pattern},
-              quoted(nummerSpalte));
+        liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nummerSpalte)),
+              {pattern}, quoted(nummerSpalte));
 }
 
-void LookupFamily::Uebernehmen(WindowBase &frm) const
+void LookupFamily::Uebernehmen(const LookupBinding &b) const
 {
-    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
-    cbo->setTag(cbo->boundText());
-    Anzeigen(tagNummer(*cbo), frm);
+    b.combo->setTag(b.combo->boundText());
+    Anzeigen(tagNummer(*b.combo), b);
 }
 
 QString LookupFamily::anzeigeText(const DataControl &d, int row) const
@@ -166,9 +158,9 @@ int LookupFamily::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) con
     return 0;
 }
 
-int LookupFamily::Anzeigen(qint64 lnummer, WindowBase &frm) const
+int LookupFamily::Anzeigen(qint64 lnummer, const LookupBinding &b) const
 {
-    return anzeigen(lnummer, *datenelement(&frm, dat), *steuerelement<LookupCombo>(&frm, combo));
+    return anzeigen(lnummer, *b.data, *b.combo);
 }
 
 int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
@@ -200,19 +192,19 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
     return -1;
 }
 
-int LookupFamily::Pruefen(WindowBase &frm, const QString &tabOderFenster) const
+int LookupFamily::Pruefen(const LookupBinding &b) const
 {
     const bool global = scharf == Scharf::Global;
-    int &kontrolle = global ? g().KontrolleGlobal : frm.Kontrolle;
-    int &fehler = global ? g().FehlerGlobal : frm.Fehler;
+    int &kontrolle = global ? g().KontrolleGlobal : fensterFlags(b).Kontrolle;
+    int &fehler = global ? g().FehlerGlobal : fensterFlags(b).Fehler;
     if (kontrolle != 1) {
         if (scharf != Scharf::FensterUnveraendert)
             kontrolle = 1;
         return 1;
     }
     fehler = 0;
-    auto *cbo = steuerelement<LookupCombo>(&frm, combo);
-    DataControl &d = *datenelement(&frm, dat);
+    LookupCombo *cbo = b.combo;
+    DataControl &d = *b.data;
     const QString text = cbo->text().trimmed();
     const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, text);
     if (row >= 0) {
@@ -222,10 +214,11 @@ int LookupFamily::Pruefen(WindowBase &frm, const QString &tabOderFenster) const
         return 1;
     }
     fehler = 1;
-    registerZeigen(frm, tabOderFenster);
+    if (b.tab)
+        b.tab->setCurrentIndex(0);
     if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
         kontrolle = 0;
-    const QString form = meldungStamm ? QStringLiteral("stamm") : frm.objectName();
+    const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
     dialogs().message(textlesen(form, meldungElement, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           textlesen(form, meldungElement, {}, QStringLiteral("fehler2")),
                       MeldungTitel(1), Dialogs::Icon::Critical);
@@ -238,11 +231,9 @@ namespace Families {
 namespace {
 using F = LookupFamily;
 
-F nummernFamilie(const QString &combo, const QString &dat, const QString &tabelle, const QString &element)
+F nummernFamilie(const QString &tabelle, const QString &element)
 {
     F f;
-    f.combo = combo;
-    f.dat = dat;
     f.tabelle = tabelle;
     f.nummerSpalte = QStringLiteral("Nummer");
     f.nameSpalte = QStringLiteral("Bezeichnung");
@@ -260,8 +251,6 @@ F nummernFamilie(const QString &combo, const QString &dat, const QString &tabell
 F adressFamilie(const QString &bedingung)
 {
     F f;
-    f.combo = QStringLiteral("cboKunde");
-    f.dat = QStringLiteral("datKunde");
     f.tabelle = QStringLiteral("Kunden");
     f.nummerSpalte = QStringLiteral("Kürzel");
     f.nameSpalte = QStringLiteral("Namenszeile");
@@ -287,8 +276,6 @@ const LookupFamily &Artikel(int rolle)
 {
     static const F k0 = [] {
         F f;
-        f.combo = QStringLiteral("cboArtikel");
-        f.dat = QStringLiteral("datArtikel");
         f.tabelle = QStringLiteral("Artikel");
         f.nummerSpalte = QStringLiteral("Kürzel");
         f.nameSpalte = QStringLiteral("Bezeichnung");
@@ -343,8 +330,6 @@ const LookupFamily &Lieferant()
 {
     static const F f = [] {
         F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungLieferant = 1)"));
-        f.combo = QStringLiteral("cboLieferant");
-        f.dat = QStringLiteral("datLieferant");
         f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1) or lnummer = ?");
         f.suchenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)");
         f.scharf = F::Scharf::Global;
@@ -360,8 +345,7 @@ const LookupFamily &Lieferant()
 const LookupFamily &Einheit()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("cboEinheit"), QStringLiteral("datEinheit"), QStringLiteral("Einheiten"),
-                             QStringLiteral("cboEinheit"));
+        F f = nummernFamilie(QStringLiteral("Einheiten"), QStringLiteral("cboEinheit"));
         f.scharf = F::Scharf::FensterLoeschen;
         f.meldungStamm = true;
         return f;
@@ -382,8 +366,7 @@ const LookupFamily &EinheitVorgang()
 const LookupFamily &Lagerstelle()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("cbolagerstelle"), QStringLiteral("datlagerstelle"),
-                             QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+        F f = nummernFamilie(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
         f.ladenBedingung = QStringLiteral("aktiv = -1 or aktiv > 0 or lnummer = ?");
         f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
         f.leerFehler = false;
@@ -395,8 +378,7 @@ const LookupFamily &Lagerstelle()
 const LookupFamily &Analyse()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("cboAnalyse"), QStringLiteral("datAnalyse"), QStringLiteral("Analyse"),
-                             QStringLiteral("cboAnalyse"));
+        F f = nummernFamilie(QStringLiteral("Analyse"), QStringLiteral("cboAnalyse"));
         f.scharf = F::Scharf::FensterUnveraendert;
         f.meldungStamm = true;
         return f;
@@ -419,8 +401,7 @@ const LookupFamily &AnalyseVorgang()
 const LookupFamily &Arbeitsbereich()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("cboArbeitsbereich"), QStringLiteral("datArbeitsbereich"),
-                             QStringLiteral("Arbeitsbereiche"), QStringLiteral("cboArbeitsbereich"));
+        F f = nummernFamilie(QStringLiteral("Arbeitsbereiche"), QStringLiteral("cboArbeitsbereich"));
         f.scharf = F::Scharf::FensterUnveraendert;
         f.meldungStamm = true;
         return f;
@@ -443,8 +424,7 @@ const LookupFamily &ArbeitsbereichVorgang()
 const LookupFamily &Fahrzeug()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("cboFahrzeug"), QStringLiteral("datFahrzeug"), QStringLiteral("Fahrzeuge"),
-                             QStringLiteral("cboFahrzeug"));
+        F f = nummernFamilie(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"));
         f.scharf = F::Scharf::FensterUnveraendert;
         f.meldungStamm = true;
         return f;
@@ -455,8 +435,7 @@ const LookupFamily &Fahrzeug()
 const LookupFamily &Katastralgemeinde()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("cboKg"), QStringLiteral("datKg"), QStringLiteral("Katastralgemeinde"),
-                             QStringLiteral("cboKg"));
+        F f = nummernFamilie(QStringLiteral("Katastralgemeinde"), QStringLiteral("cboKg"));
         f.neuBedingung = QStringLiteral("aktiv <> 0");
         f.scharf = F::Scharf::FensterUnveraendert;
         f.meldungStamm = true;
@@ -483,7 +462,7 @@ QString tabelle(int tabellenNr, const QString &name)
 namespace {
 LookupFamily familie(const QString &t)
 {
-    LookupFamily f = Families::nummernFamilie({}, {}, t, {});
+    LookupFamily f = Families::nummernFamilie(t, {});
     f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer4;
     f.anzeige = LookupFamily::Anzeige::N4;
     return f;

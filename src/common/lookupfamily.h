@@ -5,12 +5,28 @@
 #include <QVariantList>
 
 class DataControl;
-class WindowBase;
 class LookupCombo;
+class QTabWidget;
+class QWidget;
+struct EditState;
+
+// The controls one look-up field acts on, bound once by the window that owns them: the combo and
+// its data control (one row of a control array when `index` is 0 or more), the window (the form
+// of the field's messages), the window's edit flags (needed by the families armed by them) and
+// the tab control whose first page shows when the check on leaving fails (none: no page moves).
+struct LookupBinding
+{
+    LookupCombo *combo = nullptr;
+    DataControl *data = nullptr;
+    QWidget *window = nullptr;
+    EditState *editState = nullptr;
+    QTabWidget *tab = nullptr;
+    int index = -1;
+};
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
-// text typed into the combo is resolved on leaving and which flags and message it uses. The
-// window owns the combo and the data control under the family's names.
+// text typed into the combo is resolved on leaving and which flags and message it uses. A family
+// is a value: a window that needs another condition copies one of `Families` and changes it.
 struct LookupFamily
 {
     // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
@@ -24,7 +40,7 @@ struct LookupFamily
     // A program-wide setting: off, FilterArtikel or FilterKunde.
     enum class Schalter { Aus, FilterArtikel, FilterKunde };
 
-    QString combo, dat, tabelle;
+    QString tabelle;
     QString nummerSpalte; // "Nummer" or "Kürzel"
     QString nameSpalte;
     QString ordnung;
@@ -41,16 +57,16 @@ struct LookupFamily
     bool meldungStamm = false;
     QString meldungElement;
 
-    // The seven steps; each reaches the window's combo and data control by name.
-    void ListeNeu(WindowBase &frm) const;
-    void ListeLaden(WindowBase &frm, qint64 lnummer) const;
-    void ListeOeffnen(WindowBase &frm) const;
-    void Suchen(WindowBase &frm) const;
-    void Uebernehmen(WindowBase &frm) const;
-    int Anzeigen(qint64 lnummer, WindowBase &frm) const;
-    // The check on leaving; `tabOderFenster` names the tab control to show on failure or the
-    // window whose tab control that is. Returns 1 when passed or skipped, 0 when refused.
-    int Pruefen(WindowBase &frm, const QString &tabOderFenster = {}) const;
+    // The seven steps on the field a binding names. A family armed by the window's flags
+    // throws FormError when the binding has none.
+    void ListeNeu(const LookupBinding &b) const;
+    void ListeLaden(const LookupBinding &b, qint64 lnummer) const;
+    void ListeOeffnen(const LookupBinding &b) const;
+    void Suchen(const LookupBinding &b) const;
+    void Uebernehmen(const LookupBinding &b) const;
+    int Anzeigen(qint64 lnummer, const LookupBinding &b) const;
+    // The check on leaving. Returns 1 when passed or skipped, 0 when refused.
+    int Pruefen(const LookupBinding &b) const;
 
     // Steps on a given combo and data control.
     void liste(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &ordnung = {}) const;

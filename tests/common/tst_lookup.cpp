@@ -1,10 +1,10 @@
 #include "common/datacontrol.h"
-#include "common/windowbase.h"
 #include "common/lookupcombo.h"
 #include "common/lookupfamily.h"
 #include "common/lookuproutinen.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
+#include "common/windowbase.h"
 #include "support/testenvironment.h"
 
 #include "platform/globals.h"
@@ -23,7 +23,8 @@
 
 namespace {
 
-// A record window with the look-up fields of the families under test.
+// A record window with the look-up fields of the families under test, bound by field name
+// ("Artikel" binds cboArtikel and datArtikel).
 class Probefenster : public WindowBase
 {
 public:
@@ -49,6 +50,11 @@ public:
     }
     LookupCombo *cbo(const QString &name) { return findChild<LookupCombo *>(name); }
     DataControl *dat(const QString &name) { return findChild<DataControl *>(name); }
+    LookupBinding bindung(const QString &feld)
+    {
+        return {.combo = cbo("cbo" + feld), .data = dat("dat" + feld), .window = this, .editState = &zustand};
+    }
+    EditState zustand;
     QLineEdit *txtA, *txtB;
     QPushButton *cmdok;
 };
@@ -78,6 +84,7 @@ void stammdaten(const PlantFixture &p)
         p.exec("insert into \"Schläge\" (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
 }
 
+// The family by the name the test tables use, and the field of the test window it serves.
 const LookupFamily &familie(const QString &name)
 {
     if (name == "Artikel")
@@ -93,6 +100,15 @@ const LookupFamily &familie(const QString &name)
     if (name == "Einheit")
         return Families::Einheit();
     return Families::Lagerstelle();
+}
+
+QString feld(const QString &familie)
+{
+    if (familie == "Vertragsartikel")
+        return "Artikel";
+    if (familie == "Mitarbeiter")
+        return "Kunde";
+    return familie == "Lagerstelle" ? "lagerstelle" : familie;
 }
 
 QList<qint64> keys(const DataControl &d)
@@ -135,6 +151,8 @@ private slots:
     void schliessenFragtDatenelemente();
     void katastralgemeinde_data();
     void katastralgemeinde();
+    void steuerelementFeld();
+    void familieKopieren();
 };
 
 void TestLookup::pruefen_data()
@@ -243,20 +261,21 @@ void TestLookup::pruefen()
     stammdaten(plant);
     const LookupFamily &f = familie(fam);
     Probefenster w;
-    LookupCombo *cbo = w.cbo(f.combo);
-    DataControl *dat = w.dat(f.dat);
+    const LookupBinding b = w.bindung(feld(fam));
+    LookupCombo *cbo = b.combo;
+    DataControl *dat = b.data;
     cbo->setTag(tag);
-    f.ListeOeffnen(w);
+    f.ListeOeffnen(b);
     cbo->setText(text);
     const bool global = f.scharf == LookupFamily::Scharf::Global;
-    QCOMPARE(global ? g().KontrolleGlobal : w.Kontrolle, 1);
+    QCOMPARE(global ? g().KontrolleGlobal : w.zustand.Kontrolle, 1);
     if (!meldung.isEmpty())
         env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-    QCOMPARE(f.Pruefen(w), ergebnis);
+    QCOMPARE(f.Pruefen(b), ergebnis);
     QCOMPARE(cbo->tag(), tagDanach);
     QCOMPARE(cbo->text(), textDanach);
-    QCOMPARE(global ? g().KontrolleGlobal : w.Kontrolle, kontrolleDanach);
-    QCOMPARE(global ? g().FehlerGlobal : w.Fehler, ergebnis ? 0 : 1);
+    QCOMPARE(global ? g().KontrolleGlobal : w.zustand.Kontrolle, kontrolleDanach);
+    QCOMPARE(global ? g().FehlerGlobal : w.zustand.Fehler, ergebnis ? 0 : 1);
     if (ergebnis) // the windows save from the row the data control stands on
         QCOMPARE(dat->field("lnummer").toString(), tagDanach);
     else
@@ -264,7 +283,7 @@ void TestLookup::pruefen()
 
     // A second check while disarmed only re-arms (or leaves the window's flag) and says nothing.
     if (!ergebnis && kontrolleDanach == 0) {
-        QCOMPARE(f.Pruefen(w), 1);
+        QCOMPARE(f.Pruefen(b), 1);
         QCOMPARE(env.dialogs().shown().size(), 1);
     }
 }
@@ -306,20 +325,21 @@ void TestLookup::suchen()
     g().FilterArtikel = g().FilterKunde = filter;
     const LookupFamily &f = familie(fam);
     Probefenster w;
-    LookupCombo *cbo = w.cbo(f.combo);
-    f.ListeOeffnen(w);
-    connect(cbo, &LookupCombo::userTextChanged, [&] { f.Suchen(w); });
+    const LookupBinding b = w.bindung(feld(fam));
+    LookupCombo *cbo = b.combo;
+    f.ListeOeffnen(b);
+    connect(cbo, &LookupCombo::userTextChanged, [&] { f.Suchen(b); });
     for (const QChar c : getippt) { // typed one key at a time, umlauts included
         QTest::sendKeyEvent(QTest::Press, cbo->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, cbo->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     QCOMPARE(cbo->listField(), listField);
-    QCOMPARE(keys(*w.dat(f.dat)), liste);
+    QCOMPARE(keys(*b.data), liste);
     QVERIFY(cbo->isDroppedDown());
     // Text set by code never narrows the list.
-    const QList<qint64> vorher = keys(*w.dat(f.dat));
+    const QList<qint64> vorher = keys(*b.data);
     cbo->setText("zzz");
-    QCOMPARE(keys(*w.dat(f.dat)), vorher);
+    QCOMPARE(keys(*b.data), vorher);
 }
 
 void TestLookup::uebernehmenUndAnzeigen()
@@ -329,22 +349,23 @@ void TestLookup::uebernehmenUndAnzeigen()
     stammdaten(plant);
     const LookupFamily &f = Families::EinheitVorgang();
     Probefenster w;
-    LookupCombo *cbo = w.cbo("cboEinheit");
-    DataControl *dat = w.dat("datEinheit");
+    const LookupBinding b = w.bindung("Einheit");
+    LookupCombo *cbo = b.combo;
+    DataControl *dat = b.data;
     g().KontrolleGlobal = 0;
-    f.ListeOeffnen(w);
+    f.ListeOeffnen(b);
     QCOMPARE(g().KontrolleGlobal, 1);
-    connect(cbo, &LookupCombo::rowChosen, [&] { f.Uebernehmen(w); });
+    connect(cbo, &LookupCombo::rowChosen, [&] { f.Uebernehmen(b); });
     cbo->setListField("Bezeichnung");
     cbo->chooseRow(2);
     QCOMPARE(cbo->tag(), QStringLiteral("3"));
     QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
     QCOMPARE(dat->currentRow(), 2);
     // A key the list does not hold changes nothing.
-    QCOMPARE(f.Anzeigen(4, w), 0);
+    QCOMPARE(f.Anzeigen(4, b), 0);
     QCOMPARE(cbo->tag(), QStringLiteral("3"));
     QCOMPARE(dat->currentRow(), 2);
-    QCOMPARE(f.Anzeigen(1, w), 1);
+    QCOMPARE(f.Anzeigen(1, b), 1);
     QCOMPARE(cbo->text(), QStringLiteral("  0 keine"));
     QCOMPARE(dat->currentRow(), 0);
 }
@@ -356,33 +377,36 @@ void TestLookup::listen()
     stammdaten(plant);
     Probefenster w;
     const LookupFamily &a = Families::Artikel(0);
-    a.ListeNeu(w);
+    a.ListeNeu(w.bindung("Artikel"));
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3}));
-    a.ListeLaden(w, 4); // an inactive article that the record refers to
+    a.ListeLaden(w.bindung("Artikel"), 4); // an inactive article that the record refers to
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3, 4}));
-    const LookupFamily &e = Families::Einheit();
-    EinheitListeNeu(w);
+    const LookupBinding einheit = w.bindung("Einheit");
+    EinheitListeNeu(einheit);
     QCOMPARE(keys(*w.dat("datEinheit")), (QList<qint64>{1, 2, 3}));
     // Entering a catalogue's look-up starts editing.
-    w.SpeicherStatus = 0;
-    w.exitsperre1 = 1;
+    w.zustand.SpeicherStatus = 0;
+    w.zustand.exitsperre1 = 1;
     g().EscapeAktiv = 1;
     w.cbo("cboEinheit")->setTag("4");
-    e.ListeOeffnen(w);
+    EinheitListeOeffnen(einheit);
     QCOMPARE(keys(*w.dat("datEinheit")), (QList<qint64>{1, 2, 4, 3}));
-    QCOMPARE(w.SpeicherStatus, 1);
-    QCOMPARE(w.exitsperre1, 0);
+    QCOMPARE(w.zustand.SpeicherStatus, 1);
+    QCOMPARE(w.zustand.exitsperre1, 0);
     QCOMPARE(g().EscapeAktiv, 0);
-    QCOMPARE(w.Kontrolle, 1);
+    QCOMPARE(w.zustand.Kontrolle, 1);
+    // A family armed by the window's flags cannot run on a binding without them.
+    QVERIFY_THROWS_EXCEPTION(FormError, EinheitListeOeffnen({.combo = einheit.combo, .data = einheit.data}));
 
     // The employee look-up shows every active address for a new or a loaded record (so that a
     // stored key still shows) and narrows to the employees only when the field is entered.
-    KundeListeNeu(w, 1);
+    const LookupBinding kunde = w.bindung("Kunde");
+    KundeListeNeu(kunde, 1);
     QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 3, 2}));
-    KundeListeLaden(w, 4, 1);
+    KundeListeLaden(kunde, 4, 1);
     QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 3, 4, 2}));
     w.cbo("cboKunde")->setTag({});
-    KundeListeOeffnen(w, 1);
+    KundeListeOeffnen(kunde, 1);
     QCOMPARE(keys(*w.dat("datKunde")), (QList<qint64>{1, 2}));
 }
 
@@ -425,8 +449,8 @@ void TestLookup::ladenLeertFelder()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     Probefenster w;
-    EinheitListeNeu(w);
-    QCOMPARE(EinheitAnzeigen(2, w), 1);
+    EinheitListeNeu(w.bindung("Einheit"));
+    QCOMPARE(EinheitAnzeigen(2, w.bindung("Einheit")), 1);
     w.txtA->setText("alt");
     w.ladenBeginnen();
     QVERIFY(!w.LadenVollstaendig);
@@ -597,13 +621,13 @@ void TestLookup::fokusBeiAufgeklappterListe()
     p.w.onLostFocus(cbo, [&] { p.log << "cbo lost"; });
     p.w.onGotFocus(cbo, [&] { p.log << "cbo got"; });
     QObject::connect(cbo, &LookupCombo::rowChosen, [&] {
-        EinheitUebernehmen(p.w);
+        EinheitUebernehmen(p.w.bindung("Einheit"));
         p.log << "chosen " + cbo->tag();
     });
     QVERIFY(p.zeigen());
     Fokusprobe::klick(cbo->lineEdit());
     QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got"}));
-    EinheitListeNeu(p.w);
+    EinheitListeNeu(p.w.bindung("Einheit"));
     cbo->setListField("Bezeichnung");
     cbo->dropDown();
     QVERIFY(cbo->isDroppedDown());
@@ -624,7 +648,7 @@ void TestLookup::schliessenFragtDatenelemente()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     Probefenster w;
-    EinheitListeNeu(w);
+    EinheitListeNeu(w.bindung("Einheit"));
     QList<int> aktionen;
     bool behalten = true;
     connect(w.dat("datEinheit"), &DataControl::validate, [&](int aktion, bool &cancel) {
@@ -642,7 +666,7 @@ void TestLookup::schliessenFragtDatenelemente()
     // The same inside the main window's area.
     QMdiArea bereich;
     auto *fenster = new Probefenster;
-    EinheitListeNeu(*fenster);
+    EinheitListeNeu(fenster->bindung("Einheit"));
     connect(fenster->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
     QMdiSubWindow *sub = bereich.addSubWindow(fenster);
     bereich.show();
@@ -654,39 +678,33 @@ void TestLookup::schliessenFragtDatenelemente()
 void TestLookup::katastralgemeinde_data()
 {
     QTest::addColumn<int>("kontrolle");
-    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("mitRegister"); // the window binds its tab control to the field
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tagDanach");
     QTest::addColumn<int>("fehlerDanach");
     QTest::addColumn<int>("seiteDanach");
-    QTest::newRow("by name") << 1 << "StammSchlaege"
-                             << "Nordfeld"
+    QTest::newRow("by name") << 1 << true << "Nordfeld"
                              << "2" << 0 << 1;
-    QTest::newRow("by number of the shown text") << 1 << "StammSchlaege"
-                                                 << " 14 irgendwas"
+    QTest::newRow("by number of the shown text") << 1 << true << " 14 irgendwas"
                                                  << "3" << 0 << 1;
-    QTest::newRow("inactive not listed") << 1 << "StammSchlaege"
-                                         << "9"
+    QTest::newRow("inactive not listed") << 1 << true << "9"
                                          << "" << 1 << 0;
     // A text that starts with no number reads as number 0, the built-in row.
-    QTest::newRow("no number reads 0") << 1 << "StammSchlaege"
-                                       << "Alt"
+    QTest::newRow("no number reads 0") << 1 << true << "Alt"
                                        << "1" << 0 << 1;
-    QTest::newRow("empty refused, other window keeps its page") << 1 << "StammFahrzeuge"
-                                                                << ""
-                                                                << "" << 1 << 1;
+    QTest::newRow("empty refused, no tab control bound keeps the page") << 1 << false << ""
+                                                                        << "" << 1 << 1;
     // Disarmed: nothing is checked and the window's flag is not re-armed.
-    QTest::newRow("disarmed") << 0 << "StammSchlaege"
-                              << "Alt"
+    QTest::newRow("disarmed") << 0 << true << "Alt"
                               << "" << 7 << 1;
 }
 
 void TestLookup::katastralgemeinde()
 {
     // The cadastral look-up of the catalogues never changes the window's Kontrolle, and a refused
-    // entry shows the first page of the window's tab control the caller names.
+    // entry shows the first page of the tab control the window bound to the field.
     QFETCH(int, kontrolle);
-    QFETCH(QString, fenster);
+    QFETCH(bool, mitRegister);
     QFETCH(QString, text);
     QFETCH(QString, tagDanach);
     QFETCH(int, fehlerDanach);
@@ -696,7 +714,8 @@ void TestLookup::katastralgemeinde()
     for (const QVariantList &r :
          QList<QVariantList>{{0, "keine", -1}, {7, "Nordfeld", 1}, {14, "Süd", 1}, {9, "Alt", 0}})
         plant.exec("insert into Katastralgemeinde (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
-    WindowBase w(fenster);
+    WindowBase w("StammSchlaege");
+    EditState zustand;
     auto *cbo = new LookupCombo("cboKg", &w);
     auto *dat = new DataControl("datKg", &w);
     cbo->setDataControl(dat);
@@ -705,20 +724,90 @@ void TestLookup::katastralgemeinde()
     tab->addTab(new QWidget, "1");
     tab->addTab(new QWidget, "2");
     tab->setCurrentIndex(1);
-    KatastralgemeindeListeOeffnen(w);
+    const LookupBinding b{
+        .combo = cbo, .data = dat, .window = &w, .editState = &zustand, .tab = mitRegister ? tab : nullptr};
+    KatastralgemeindeListeOeffnen(b);
     QCOMPARE(keys(*dat), (QList<qint64>{1, 2, 3}));
-    QCOMPARE(w.Kontrolle, 1);
-    w.Kontrolle = kontrolle;
-    w.Fehler = 7;
+    QCOMPARE(zustand.Kontrolle, 1);
+    zustand.Kontrolle = kontrolle;
+    zustand.Fehler = 7;
     cbo->setText(text);
     if (fehlerDanach == 1)
         env.dialogs().expectMessage(Dialogs::Answer::Ok, "Die eingegebene Katastralgemeinde ist nicht vorhanden.");
-    KatastralgemeindePruefen(w, fenster);
+    KatastralgemeindePruefen(b);
     QCOMPARE(cbo->tag(), tagDanach);
-    QCOMPARE(w.Fehler, fehlerDanach);
-    QCOMPARE(w.Kontrolle, kontrolle);
+    QCOMPARE(zustand.Fehler, fehlerDanach);
+    QCOMPARE(zustand.Kontrolle, kontrolle);
     QCOMPARE(tab->currentIndex(), seiteDanach);
     QCOMPARE(env.dialogs().shown().size(), fehlerDanach == 1 ? 1 : 0);
+}
+
+void TestLookup::steuerelementFeld()
+{
+    // Two rows of article fields in one window, each combo with its own data control: a check of
+    // row 1 resolves or refuses row 1 only.
+    TestEnvironment env;
+    fensterTexte(env);
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    WindowBase w("probe");
+    auto *layout = new QVBoxLayout(&w);
+    QList<LookupBinding> zeile;
+    for (int i = 0; i < 2; ++i) {
+        auto *cbo = new LookupCombo(QStringLiteral("cboArtikel_%1").arg(i), &w);
+        auto *dat = new DataControl(QStringLiteral("datArtikel_%1").arg(i), &w);
+        cbo->setDataControl(dat);
+        layout->addWidget(cbo);
+        zeile << LookupBinding{.combo = cbo, .data = dat, .window = &w, .index = i};
+        ArtikelListeOeffnen(zeile[i], 0);
+    }
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    zeile[0].combo->setText("Äpfel");
+    QCOMPARE(ArtikelPruefen(zeile[0]), 1);
+    const int zeile0 = zeile[0].data->currentRow();
+
+    zeile[1].combo->setText("Birnen_grün");
+    QCOMPARE(ArtikelPruefen(zeile[1]), 1);
+    QCOMPARE(zeile[1].combo->tag(), QStringLiteral("3"));
+    QCOMPARE(zeile[1].combo->text(), QStringLiteral("B% Birnen_grün"));
+    QCOMPARE(zeile[1].data->field("lnummer").toLongLong(), 3);
+
+    zeile[1].combo->setText("Kirschen");
+    env.dialogs().expectMessage(Dialogs::Answer::Ok, "cboArtikel fehler1\n\ncboArtikel fehler2");
+    QCOMPARE(ArtikelPruefen(zeile[1]), 0);
+    QCOMPARE(zeile[1].combo->text(), QStringLiteral("Kirschen"));
+    QTRY_COMPARE(QApplication::focusWidget(), zeile[1].combo->lineEdit());
+
+    QCOMPARE(zeile[0].combo->tag(), QStringLiteral("2"));
+    QCOMPARE(zeile[0].combo->text(), QStringLiteral("A1 Äpfel"));
+    QCOMPARE(zeile[0].data->currentRow(), zeile0);
+}
+
+void TestLookup::familieKopieren()
+{
+    // A window narrows a family to its own condition on a copy; the shared family stays.
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    Probefenster w;
+    const LookupBinding b = w.bindung("Einheit");
+    LookupFamily ab10 = Families::Einheit();
+    ab10.oeffnenBedingung = QStringLiteral("aktiv <> 0 and Nummer >= 10 or lnummer = ?");
+    ab10.ListeOeffnen(b);
+    QCOMPARE(keys(*b.data), (QList<qint64>{3}));
+    b.combo->setText("kg");
+    env.dialogs().expectMessage(Dialogs::Answer::Ok, "Die eingegebene Einheit ist nicht vorhanden.");
+    QCOMPARE(ab10.Pruefen(b), 0);
+    ab10.ListeOeffnen(b);
+    b.combo->setText("12");
+    QCOMPARE(ab10.Pruefen(b), 1);
+    QCOMPARE(b.combo->tag(), QStringLiteral("3"));
+
+    b.combo->setTag({});
+    EinheitListeOeffnen(b);
+    QCOMPARE(keys(*b.data), (QList<qint64>{1, 2, 3}));
 }
 
 QTEST_MAIN(TestLookup)
