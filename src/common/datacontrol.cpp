@@ -2,20 +2,63 @@
 
 #include "sqlidentifier.h"
 
+#include "platform/currency.h"
 #include "platform/db.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
 namespace {
 
-
 [[noreturn]] void fail(const QString &text)
 {
     throw DbError::make(DbError::Kind::Other, 0, text);
+}
+
+// Which result columns are declared CURRENCY. The engine's declared type follows a column
+// through joins and AS names; Qt's field type only knows "integer".
+QVector<bool> currencyColumns(const QSqlQuery &q, int n)
+{
+    QVector<bool> out(n, false);
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return out;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    if (!stmt)
+        return out;
+    const int count = std::min(n, sqlite3_column_count(stmt));
+    for (int i = 0; i < count; ++i) {
+        const char *type = sqlite3_column_decltype(stmt, i);
+        out[i] = type && qstricmp(type, "CURRENCY") == 0;
+    }
+    return out;
+}
+
+QVariant currencyOf(const QVariant &stored)
+{
+    if (stored.isNull())
+        return stored;
+    try {
+        return QVariant::fromValue(Currency::fromSql(stored));
+    } catch (const CurrencyError &e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+}
+
+// As the old grids showed a Currency column without a format of its own: the decimals the value
+// has, up to four, with the decimal comma and no grouping ("1,5", "12", "0,0001").
+QString displayText(Currency c)
+{
+    QString t = c.toString(4);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u','))
+        t.chop(1);
+    return t;
 }
 
 } // namespace
@@ -55,6 +98,7 @@ void DataControl::release()
     m_db = QSqlDatabase();
     m_rows.clear();
     m_fields = QSqlRecord();
+    m_currency.clear();
     m_current = -1;
     m_modus = Modus::Keiner;
     endResetModel();
@@ -95,16 +139,20 @@ bool DataControl::refresh()
     q.setForwardOnly(true);
     if (const DbError e = Db::query(q, m_sql, m_binds))
         throw e;
-    beginResetModel();
-    m_fields = q.record();
-    m_rows.clear();
-    const int n = m_fields.count();
+    const QSqlRecord fields = q.record();
+    const int n = fields.count();
+    const QVector<bool> currency = currencyColumns(q, n);
+    QVector<QVector<QVariant>> rows;
     while (q.next()) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
-        m_rows.append(row);
+            row[i] = currency[i] ? currencyOf(q.value(i)) : q.value(i);
+        rows.append(row);
     }
+    beginResetModel();
+    m_fields = fields;
+    m_currency = currency;
+    m_rows = std::move(rows);
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_modus = Modus::Keiner;
     endResetModel();
@@ -238,6 +286,11 @@ QSqlRecord DataControl::readRow(qint64 key, const char *keyColumn) const
     return q.record();
 }
 
+QVariant DataControl::fromStore(int column, const QVariant &stored) const
+{
+    return m_currency.value(column) ? currencyOf(stored) : stored;
+}
+
 void DataControl::edit()
 {
     if (m_current < 0 || m_current >= m_rows.size())
@@ -249,8 +302,11 @@ void DataControl::edit()
                             QStringLiteral("Der Datensatz wurde gelöscht"));
     for (int i = 0; i < m_fields.count(); ++i) {
         const int j = fresh.indexOf(m_fields.fieldName(i));
-        if (j >= 0 && m_rows[m_current][i] != fresh.value(j)) {
-            m_rows[m_current][i] = fresh.value(j);
+        if (j < 0)
+            continue;
+        const QVariant stored = fromStore(i, fresh.value(j));
+        if (m_rows[m_current][i] != stored) {
+            m_rows[m_current][i] = stored;
             emit dataChanged(index(m_current, i), index(m_current, i));
         }
     }
@@ -273,6 +329,8 @@ void DataControl::setField(const QString &name, const QVariant &v)
     if (m_modus == Modus::Keiner)
         fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
     const int i = indexOrThrow(name);
+    if (m_currency.value(i) && !v.isNull() && v.metaType() != QMetaType::fromType<Currency>())
+        fail(QStringLiteral("Das Feld '%1' nimmt nur einen Betrag (Currency) auf").arg(name));
     m_buffer[i] = v;
     m_changed[i] = true;
 }
@@ -308,7 +366,7 @@ qint64 DataControl::update()
         for (int i = 0; i < m_fields.count(); ++i) {
             const int j = fresh.indexOf(m_fields.fieldName(i));
             if (j >= 0)
-                row[i] = fresh.value(j);
+                row[i] = fromStore(i, fresh.value(j));
         }
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
         m_rows.append(row);
@@ -376,7 +434,10 @@ QVariant DataControl::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows.value(index.row()).value(index.column());
+    const QVariant v = m_rows.value(index.row()).value(index.column());
+    if (role == Qt::DisplayRole && v.metaType() == QMetaType::fromType<Currency>())
+        return displayText(v.value<Currency>());
+    return v;
 }
 
 QVariant DataControl::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,17 @@
 #pragma once
 
+// Errors of a DataControl, one rule for every caller:
+//  - throws DbError: a failure of the database (the query, an insert or update the engine
+//    refuses, a duplicate key, a refused delete, a row deleted meanwhile: 3167) and a misuse
+//    (a field the query does not have, no current row, a write without edit or add-new, a
+//    Currency column given anything but a Currency or Null), from refresh, field, value,
+//    findFirst, edit, addNew, setField, update and deleteCurrent;
+//  - returns false: what the window decides or what is simply not there: a move, refresh or
+//    schliessen that `validate` cancelled, a move to a row that does not exist, findFirst without
+//    a matching row, read of a Null;
+//  - never fails: set-up (setDatabase, setRecordSource, release), the row counters, cancelUpdate
+//    and the model's functions, which answer an invalid index with an empty value.
+
 #include "platform/dberror.h"
 
 #include <QAbstractTableModel>
@@ -22,7 +34,12 @@ int von(const DbError &e);
 // program expect it: a cancellable `validate` before the current row is left, `reposition`
 // after it moved, edit and add-new buffers written with `update`. The rows are read once per
 // `refresh`; a row added through it stands at the end until the next refresh. It is also the
-// model of a grid or of a look-up combo's list. Database failures are thrown as DbError.
+// model of a grid or of a look-up combo's list.
+//
+// A column declared CURRENCY (the value times 10,000 as an integer) is read as a `Currency`
+// and written from one, so no caller converts by hand; the declared type is taken from the
+// engine once per refresh, so a column keeps it through joins and AS names. In the model such a
+// column shows as German text with the decimals it has (up to four), its EditRole is the value.
 class DataControl : public QAbstractTableModel
 {
     Q_OBJECT
@@ -83,6 +100,7 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;
     // The current row's (or the edit buffer's) value; an unknown field is an error.
+    // A CURRENCY column gives a Currency (Null stays Null).
     QVariant field(const QString &field) const;
     QVariant value(int row, const QString &field) const;
     // Reads a field into `out` unless it is Null; true when it did.
@@ -99,6 +117,7 @@ public:
     // writers stored meanwhile (a record stamp) is not overwritten.
     void edit();
     void addNew();
+    // A CURRENCY column takes a Currency or Null.
     void setField(const QString &field, const QVariant &value);
     // Writes the buffer: the changed fields of an edited row, or a new row, which is appended
     // at the end of the rows. Returns the row's key. Throws DbError.
@@ -127,12 +146,15 @@ private:
     int indexOrThrow(const QString &field) const;
     QString keyField() const;
     QSqlRecord readRow(qint64 key, const char *keyColumn = "lnummer") const;
+    // A stored value of column `column` as the callers see it.
+    QVariant fromStore(int column, const QVariant &stored) const;
 
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
     QString m_table;
     QSqlRecord m_fields;
+    QVector<bool> m_currency; // per column: declared CURRENCY
     QVector<QVector<QVariant>> m_rows;
     QMap<int, QString> m_captions;
     int m_current = -1;

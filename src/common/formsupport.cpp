@@ -140,24 +140,6 @@ void SchaltflaechenSperren(QWidget *frm)
         steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
 }
 
-void AenderungStempeln(const QString &tabelle, QString &lnummer, int modus)
-{
-    const QSqlDatabase db = betrieb();
-    const QString name = tabellenName(db, tabelle);
-    if (modus != 3) {
-        QSqlQuery q(db);
-        if (const DbError e =
-                Db::query(q, QStringLiteral("select lnummer from %1 order by lnummer desc limit 1").arg(name)))
-            throw e;
-        lnummer = q.next() ? q.value(0).toString() : QStringLiteral("1");
-    }
-    bool ok = false;
-    const qint64 key = lnummer.trimmed().toLongLong(&ok);
-    if (!ok)
-        return; // no row has such a key
-    stempeln(db, name, key, modus);
-}
-
 void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
 {
     const QSqlDatabase db = betrieb();

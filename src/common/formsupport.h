@@ -1,5 +1,7 @@
 #pragma once
 
+#include "aenderungstempeln.h"
+
 #include <QColor>
 #include <QList>
 #include <QSqlDatabase>
@@ -52,14 +54,6 @@ DataControl *datenelement(QWidget *frm, const QString &name);
 void SchreibrechtPruefen(const QString &codes);
 // Disables `cmdneu`, `cmdkopieren` and `cmdlöschen`.
 void SchaltflaechenSperren(QWidget *frm);
-
-// Record stamp of one row, written on the plant connection inside the caller's transaction.
-// Mode 3 stamps the change, 4 and 5 also the creation, others write nothing. With a mode other
-// than 3 the text key is replaced by the table's highest key (the row just added; "1" for an
-// empty table). Throws DbError.
-void AenderungStempeln(const QString &tabelle, QString &lnummer, int modus);
-// The same for a known key (the key of the row just inserted).
-void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus);
 
 // Points the data control at the plant database with the query and runs it; modes LOAD, EDIT,
 // ADD. Shows the database error and returns false on failure.

@@ -36,10 +36,11 @@ QVariant GridSpalten::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QString &feld = m_spalten.at(index.column()).feld;
-    if (!m_quelle->hasField(feld))
+    const int spalte = m_quelle->fieldIndex(m_spalten.at(index.column()).feld);
+    if (spalte < 0)
         return {};
-    const QVariant v = m_quelle->value(index.row(), feld);
+    // The source's own text for display, so a money column shows as money.
+    const QVariant v = m_quelle->data(m_quelle->index(index.row(), spalte), role);
     return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
 }
 

@@ -7,10 +7,9 @@
 #include "common/datacontrol.h"
 #include "common/fenster.h"
 #include "common/formsupport.h"
-#include "common/sqlidentifier.h"
 #include "common/texte.h"
 #include "common/waitcursor.h"
-#include "platform/db.h"
+#include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 
@@ -29,16 +28,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// The old engine's number for a criterion whose value does not fit the field's type.
-constexpr int TypenUnvertraeglich = 3464;
 
 // A name whose first three characters read as a number other than 0 ("1", "12 x", "007", ".5").
 // They are read as a leading number is read from a text: blanks, tabs and line feeds count
@@ -243,42 +238,21 @@ void Katalogformular::Aktivieren(int zwang)
 void Katalogformular::Anzeige()
 {
     WaitCursor sanduhr;
-    QStringList bedingung{QStringLiteral("aktiv <> -1")};
-    QVariantList werte;
-    m_zahlFilterFalsch = false;
-    const QString zahl = grd->filterText(0).trimmed();
-    if (!zahl.isEmpty()) {
-        bool ok = false;
-        const qlonglong n = zahl.toLongLong(&ok);
-        if (ok) {
-            bedingung << QStringLiteral("nummer = ?");
-            werte << n;
-        } else {
-            m_zahlFilterFalsch = true; // the query refuses it, as the old engine did
-        }
-    }
-    const QString name = grd->filterText(1).trimmed();
-    if (!name.isEmpty()) {
-        bedingung << QStringLiteral("bezeichnung like ? escape '\\'");
-        werte << Db::likePrefixPattern(name);
-    }
-    if (cbo->currentIndex() == 0)
-        bedingung << QStringLiteral("aktiv = 1");
-    else if (cbo->currentIndex() == 1)
-        bedingung << QStringLiteral("aktiv = 0");
-    Filterbedingung = bedingung.join(QStringLiteral(" and "));
+    const int eintrag = cbo->currentIndex();
+    const auto aktivitaet = eintrag == 0   ? CatalogueTable::Activity::Active
+                            : eintrag == 1 ? CatalogueTable::Activity::Inactive
+                                           : CatalogueTable::Activity::All;
+    const CatalogueTable::Listing liste = m_tabelle.listing(
+        {grd->filterText(0), grd->filterText(1), aktivitaet},
+        Sortierung == QLatin1String("Bezeichnung") ? CatalogueTable::Sort::ByName : CatalogueTable::Sort::ByNumber);
+    Filterbedingung = liste.condition;
 
     const int spalte = grd->currentIndex().column();
     try {
-        if (m_zahlFilterFalsch)
-            throw DbError::make(DbError::Kind::Other, TypenUnvertraeglich,
-                                QStringLiteral("Datentypen im Kriterienausdruck unverträglich."));
-        const QString ordnung = Sortierung == QLatin1String("Bezeichnung")
-                                    ? QStringLiteral("bezeichnung collate DE, nummer, lnummer")
-                                    : QStringLiteral("nummer, lnummer");
-        dat->setRecordSource(
-            QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(par.tabelle), Filterbedingung, ordnung),
-            werte);
+        // The query refuses a number filter with letters, as the old engine did.
+        if (liste.refusal)
+            throw liste.refusal;
+        dat->setRecordSource(liste.sql, liste.binds);
         // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
         if (!dat->refresh())
             return;
@@ -494,16 +468,7 @@ void Katalogformular::Neu()
 
 void Katalogformular::NeueNummer()
 {
-    QSqlQuery q(dattemp->database());
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select nummer from %1 order by nummer desc limit 1").arg(quoted(par.tabelle))))
-        throw e;
-    if (!q.next()) {
-        txtnummer->setText(QStringLiteral("1"));
-        return;
-    }
-    const qint64 hoechste = q.value(0).toLongLong();
-    txtnummer->setText(hoechste < 999 ? QString::number(hoechste + 1) : QStringLiteral("0"));
+    txtnummer->setText(QString::number(m_tabelle.nextNumber(dattemp->database())));
 }
 
 void Katalogformular::Speichern()
@@ -516,63 +481,21 @@ void Katalogformular::Speichern()
     // A row whose load failed half-way must not be written back with another row's values.
     if (Modus == 3 && !LadenVollstaendig)
         return;
-    const QSqlDatabase db = dat->database();
-    bool eingefuegt = false;
+    CatalogueTable::Row zeile;
+    zeile.number = txtnummer->text().trimmed().toLongLong();
+    zeile.name = txtbezeichnung->text().trimmed();
+    zeile.activity = chkaktiv->checkState() == Qt::PartiallyChecked ? QVariant(m_aktivGeladen)
+                                                                    : QVariant(chkaktiv->isChecked() ? 1 : 0);
+    zeile.remark = txtanmerkung->toPlainText();
     try {
-        TransactionGuard tx(db);
-        if (tx.beginError())
-            throw tx.beginError();
-        const qint64 nummer = txtnummer->text().trimmed().toLongLong();
-        // The number is unique in the table; checked inside the save's transaction, so that no
-        // other writer gets between the check and the write.
-        {
-            QSqlQuery q(db);
-            const qint64 eigene = Modus == 3 ? wert(QStringLiteral("lnummer")).toLongLong() : -1;
-            if (const DbError e = Db::query(
-                    q, QStringLiteral("select 1 from %1 where nummer = ? and lnummer <> ?").arg(quoted(par.tabelle)),
-                    {nummer, eigene}))
-                throw e;
-            if (q.next())
-                throw DbError::make(DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed"));
-        }
-        if (Modus == 3) {
-            if (par.stempeln)
-                AenderungStempeln(par.tabelle, wert(QStringLiteral("lnummer")).toLongLong(), 3);
-            dat->edit();
-        } else {
-            dat->addNew();
-        }
-        setzen(QStringLiteral("status"), 0);
-        setzen(QStringLiteral("aktiv"), chkaktiv->checkState() == Qt::PartiallyChecked
-                                            ? QVariant(m_aktivGeladen)
-                                            : QVariant(chkaktiv->isChecked() ? 1 : 0));
-        setzen(QStringLiteral("nummer"), nummer);
-        setzen(QStringLiteral("bezeichnung"), txtbezeichnung->text().trimmed());
-        speichernExtra();
-        const QString anmerkung = txtanmerkung->toPlainText();
-        setzen(QStringLiteral("Anmerkung"), anmerkung.isEmpty() ? QVariant() : QVariant(anmerkung));
         Ladesperre = 1;
-        const bool neu = Modus == 4 || Modus == 5;
-        const qint64 schluessel = dat->update();
-        eingefuegt = neu;
-        if (neu && par.stempeln)
-            AenderungStempeln(par.tabelle, schluessel, Modus);
-        if (const DbError e = tx.commit())
-            throw e;
-        eingefuegt = false;
+        m_tabelle.save(*dat, Modus == 3 ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
+                       [this] { speichernExtra(); });
         Ladesperre = 0;
         SpeicherStatus = 0;
     } catch (const DbError &e) {
         Ladesperre = 0;
         SpeicherFehler = 1;
-        dat->cancelUpdate();
-        if (eingefuegt) {
-            // The row was rolled back: the list must not show it.
-            try {
-                dat->refresh();
-            } catch (const DbError &) {
-            }
-        }
         if (e.kind == DbError::Kind::DuplicateKey) {
             dialogs().message(
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +

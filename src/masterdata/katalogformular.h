@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cataloguetable.h"
+
 #include "common/windowbase.h"
 
 #include <QHash>
@@ -55,23 +57,25 @@ public:
     const CatalogueParameters &parameter() const { return par; }
     stamm *baum() const;
 
-    // Public operations in their interface order.
-    virtual void Aktivieren(int zwang);
-    virtual void Anzeige();
-    virtual void funktionen();
-    virtual void kontrollieren();
+    // Public operations in their interface order. An instance adds its steps through the hooks
+    // below; it replaces only Laden. The SQL of the list, the numbers and the save is the
+    // CatalogueTable's.
+    void Aktivieren(int zwang);
+    void Anzeige();
+    void funktionen();
+    void kontrollieren();
     virtual void Laden();
-    virtual void loeschen();
-    virtual void NeueNummer();
-    virtual void Neu();
-    virtual void Speichern();
-    virtual void ueberschrift();
-    virtual void positionieren();
+    void loeschen();
+    void NeueNummer();
+    void Neu();
+    void Speichern();
+    void ueberschrift();
+    void positionieren();
 
     // Event handlers (public: several are also called as procedures).
-    virtual void Form_Load();
-    virtual void Form_Activate();
-    virtual void Form_Deactivate();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
     void Form_KeyPress(int &KeyAscii);
     void Timer1_Timer();
     void cbo_Click();
@@ -194,12 +198,12 @@ private:
     void setTabOrderKette(const QList<QWidget *> &reihe);
     QWidget *rahmenStamm() const;
 
+    const CatalogueTable m_tabelle{par.tabelle, par.stempeln};
     QPointer<stamm> m_baum;
     QGridLayout *m_seite0 = nullptr;
     int m_zeilen = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
     int m_NurLesen = 0;
     int m_NurLesenRecht = 0;
-    bool m_zahlFilterFalsch = false;
     int m_aktivGeladen = 0; // a stored activity other than 0 and 1, shown greyed
 };

@@ -94,7 +94,7 @@ void stammeinheiten::ladenExtra()
     txtKurzbezeichnung->setText(text0(wert(QStringLiteral("kurzbezeichnung"))));
     const QVariant f = wert(QStringLiteral("faktor"));
     if (!f.isNull())
-        txtfaktor->setText(Format::muster(Currency::fromSql(f), QStringLiteral("###,##0.0000")));
+        txtfaktor->setText(Format::muster(f.value<Currency>(), QStringLiteral("###,##0.0000")));
 }
 
 void stammeinheiten::neuExtra()
@@ -107,7 +107,7 @@ void stammeinheiten::speichernExtra()
 {
     setzen(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
     QString t = txtfaktor->text();
-    setzen(QStringLiteral("faktor"), Currency::fromDouble(ZahlAusText4(t)).toSql());
+    setzen(QStringLiteral("faktor"), QVariant::fromValue(Currency::fromDouble(ZahlAusText4(t))));
 }
 
 void stammeinheiten::aktivierenExtra(bool ein)

@@ -7,6 +7,7 @@
 #include "support/testenvironment.h"
 
 #include "platform/clock.h"
+#include "platform/currency.h"
 #include "platform/globals.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ private slots:
     void dataControlValidate();
     void dataControlNeuAmEnde();
     void dataControlBearbeitenNachFremdemSchreiben();
+    void dataControlBetragLesen_data();
+    void dataControlBetragLesen();
+    void dataControlBetragSchreiben();
     void dataControlFehlernummern();
     void listenauswahl();
     void pflichtUndBereich_data();
@@ -104,26 +108,23 @@ void TestFormSupport::schaltflaechenSperren()
 void TestFormSupport::aenderungStempeln_data()
 {
     QTest::addColumn<int>("modus");
-    QTest::addColumn<QString>("schluessel");
+    QTest::addColumn<qint64>("schluessel"); // 0: the key the insert of a fourth row gave
     QTest::addColumn<bool>("zeilen");
-    QTest::addColumn<QString>("schluesselDanach");
     QTest::addColumn<int>("gestempelt"); // row key that carries the stamp, 0 none
     QTest::addColumn<bool>("anlage");
-    QTest::newRow("3 change") << 3 << " 2 " << true << " 2 " << 2 << false;
-    QTest::newRow("3 missing row") << 3 << "9" << true << "9" << 0 << false;
-    QTest::newRow("3 not a number") << 3 << "2 or 1=1" << true << "2 or 1=1" << 0 << false;
-    QTest::newRow("4 new, empty key") << 4 << "" << true << "3" << 3 << true;
-    QTest::newRow("5 copy") << 5 << "" << true << "3" << 3 << true;
-    QTest::newRow("4 empty table") << 4 << "" << false << "1" << 0 << false;
-    QTest::newRow("6 cancel writes nothing") << 6 << "" << true << "3" << 0 << false;
+    QTest::newRow("3 change") << 3 << qint64(2) << true << 2 << false;
+    QTest::newRow("3 missing row") << 3 << qint64(9) << true << 0 << false;
+    QTest::newRow("4 new row by its inserted key") << 4 << qint64(0) << true << 4 << true;
+    QTest::newRow("5 copy by its inserted key") << 5 << qint64(0) << true << 4 << true;
+    QTest::newRow("4 empty table") << 4 << qint64(1) << false << 0 << false;
+    QTest::newRow("6 cancel writes nothing") << 6 << qint64(0) << true << 0 << false;
 }
 
 void TestFormSupport::aenderungStempeln()
 {
     QFETCH(int, modus);
-    QFETCH(QString, schluessel);
+    QFETCH(qint64, schluessel);
     QFETCH(bool, zeilen);
-    QFETCH(QString, schluesselDanach);
     QFETCH(int, gestempelt);
     QFETCH(bool, anlage);
     TestEnvironment env;
@@ -133,9 +134,15 @@ void TestFormSupport::aenderungStempeln()
             plant.exec("insert into Artikel (Kürzel, aktiv) values (?, 1)", {k});
     Clock::set(QDateTime(QDate(2026, 3, 4), QTime(7, 8, 9)));
     g().BenutzerNr = 17;
-    QString key = schluessel;
-    AenderungStempeln("artikel", key, modus);
-    QCOMPARE(key, schluesselDanach);
+    if (schluessel == 0) {
+        // A row that takes a key below the highest: the stamp follows the key the insert gave.
+        plant.exec("insert into Artikel (lnummer, Kürzel, aktiv) values (9, 'Z', 1)");
+        QSqlQuery q(plant.db());
+        QVERIFY(!Db::query(q, "insert into Artikel (lnummer, Kürzel, aktiv) values (4, 'D', 1)"));
+        schluessel = q.lastInsertId().toLongLong();
+        QCOMPARE(schluessel, 4);
+    }
+    AenderungStempeln("artikel", schluessel, modus);
     QCOMPARE(plant.wert("select count(*) from Artikel where DatumAenderung is not null").toInt(), gestempelt ? 1 : 0);
     if (gestempelt) {
         QCOMPARE(plant.wert("select LNrAenderung from Artikel where lnummer = ?", {gestempelt}).toInt(), 17);
@@ -163,8 +170,7 @@ void TestFormSupport::aenderungStempelnImAufrufer()
     }
     QCOMPARE(plant.wert("select count(*) from Artikel where DatumAenderung is not null").toInt(), 0);
     // A table the database does not hold is refused before any statement is made of it.
-    QString key = "1";
-    QVERIFY_THROWS_EXCEPTION(DbError, AenderungStempeln("Artikel; drop table Artikel", key, 3));
+    QVERIFY_THROWS_EXCEPTION(DbError, AenderungStempeln("Artikel; drop table Artikel", qint64(1), 3));
     QCOMPARE(plant.wert("select count(*) from Artikel").toInt(), 1);
 }
 
@@ -311,6 +317,84 @@ void TestFormSupport::dataControlNeuAmEnde()
     QCOMPARE(dat.update(), 1);
     QCOMPARE(dat.recordCount(), 1);
     QCOMPARE(dat.value(0, "Nummer").toInt(), 7);
+}
+
+namespace {
+void preise(const PlantFixture &plant)
+{
+    dreiArtikel(plant);
+    plant.exec("create table Preise (lnummer integer primary key autoincrement, artikel integer, preis CURRENCY, "
+               "menge integer)");
+}
+} // namespace
+
+// A CURRENCY column reads as a Currency and shows as money, also when it comes through a join
+// under another name; an integer column beside it stays a number.
+void TestFormSupport::dataControlBetragLesen_data()
+{
+    QTest::addColumn<QVariant>("gespeichert");
+    QTest::addColumn<QString>("anzeige");
+    QTest::newRow("one and a half") << QVariant(15000) << "1,5";
+    QTest::newRow("whole") << QVariant(20000) << "2";
+    QTest::newRow("four decimals") << QVariant(123456789) << "12345,6789";
+    QTest::newRow("smallest negative") << QVariant(-1) << "-0,0001";
+    QTest::newRow("zero") << QVariant(0) << "0";
+    QTest::newRow("Null") << QVariant() << "";
+}
+
+void TestFormSupport::dataControlBetragLesen()
+{
+    QFETCH(QVariant, gespeichert);
+    QFETCH(QString, anzeige);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    preise(plant);
+    plant.exec("insert into Preise (artikel, preis, menge) values (2, ?, 15000)", {gespeichert});
+    DataControl dat("dat");
+    dat.setDatabase(plant.db());
+    dat.setRecordSource("select a.Kürzel as kuerzel, p.preis as betrag, p.menge from Preise p "
+                        "join Artikel a on a.lnummer = p.artikel");
+    QVERIFY(dat.refresh());
+    const QVariant v = dat.field("betrag");
+    if (gespeichert.isNull()) {
+        QVERIFY(v.isNull());
+        Currency c;
+        QVERIFY(!dat.read("betrag", c));
+    } else {
+        QCOMPARE(v.metaType(), QMetaType::fromType<Currency>());
+        QCOMPARE(v.value<Currency>(), Currency::fromRaw(gespeichert.toLongLong()));
+    }
+    const QModelIndex zelle = dat.index(0, dat.fieldIndex("betrag"));
+    QCOMPARE(dat.data(zelle).toString(), anzeige);
+    QCOMPARE(dat.data(zelle, Qt::EditRole), v);
+    QCOMPARE(dat.value(0, "menge").toLongLong(), 15000);
+    QCOMPARE(dat.data(dat.index(0, dat.fieldIndex("menge"))).toLongLong(), 15000);
+}
+
+// A Currency written goes in as the scaled integer and reads back as a Currency; a plain number
+// is not taken for money.
+void TestFormSupport::dataControlBetragSchreiben()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    preise(plant);
+    DataControl dat("dat");
+    QVERIFY(DatenOeffnen("Preise", dat, "select * from Preise", "ADD", true, false));
+    dat.setField("artikel", 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, dat.setField("preis", 2.5));
+    QVERIFY_THROWS_EXCEPTION(DbError, dat.setField("preis", 25000));
+    dat.setField("preis", QVariant::fromValue(Currency::fromDouble(2.5)));
+    const qint64 key = dat.update();
+    QCOMPARE(plant.wert("select preis from Preise where lnummer = ?", {key}).toLongLong(), 25000);
+    QCOMPARE(dat.value(0, "preis").value<Currency>(), Currency::fromRaw(25000));
+    // Edited after another writer changed the amount: the stored amount is read, and Null clears it.
+    plant.exec("update Preise set preis = 30000 where lnummer = ?", {key});
+    dat.edit();
+    QCOMPARE(dat.field("preis").value<Currency>(), Currency::fromRaw(30000));
+    dat.setField("preis", QVariant());
+    dat.update();
+    QVERIFY(plant.wert("select preis from Preise where lnummer = ?", {key}).isNull());
+    QVERIFY(dat.value(0, "preis").isNull());
 }
 
 void TestFormSupport::dataControlBearbeitenNachFremdemSchreiben()

@@ -1,0 +1,117 @@
+#include "cataloguetable.h"
+
+#include "common/aenderungstempeln.h"
+#include "common/datacontrol.h"
+#include "common/sqlidentifier.h"
+#include "platform/db.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// The old engine's number for a criterion whose value does not fit the field's type.
+constexpr int TypenUnvertraeglich = 3464;
+
+} // namespace
+
+CatalogueTable::CatalogueTable(const QString &table, bool stamps) : m_table(table), m_stamps(stamps) {}
+
+CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort) const
+{
+    Listing l;
+    QStringList bedingung{QStringLiteral("aktiv <> -1")};
+    const QString zahl = filter.number.trimmed();
+    if (!zahl.isEmpty()) {
+        bool ok = false;
+        const qlonglong n = zahl.toLongLong(&ok);
+        if (ok) {
+            bedingung << QStringLiteral("nummer = ?");
+            l.binds << n;
+        } else {
+            l.refusal = DbError::make(DbError::Kind::Other, TypenUnvertraeglich,
+                                      QStringLiteral("Datentypen im Kriterienausdruck unverträglich."));
+        }
+    }
+    const QString name = filter.name.trimmed();
+    if (!name.isEmpty()) {
+        bedingung << QStringLiteral("bezeichnung like ? escape '\\'");
+        l.binds << Db::likePrefixPattern(name);
+    }
+    if (filter.activity == Activity::Active)
+        bedingung << QStringLiteral("aktiv = 1");
+    else if (filter.activity == Activity::Inactive)
+        bedingung << QStringLiteral("aktiv = 0");
+    l.condition = bedingung.join(QStringLiteral(" and "));
+    const QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, nummer, lnummer")
+                                                 : QStringLiteral("nummer, lnummer");
+    l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, ordnung);
+    return l;
+}
+
+qint64 CatalogueTable::nextNumber(const QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select nummer from %1 order by nummer desc limit 1").arg(quoted(m_table))))
+        throw e;
+    if (!q.next())
+        return 1;
+    const qint64 hoechste = q.value(0).toLongLong();
+    return hoechste < 999 ? hoechste + 1 : 0;
+}
+
+qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields) const
+{
+    bool angehaengt = false;
+    try {
+        TransactionGuard tx(dat.database());
+        if (tx.beginError())
+            throw tx.beginError();
+        // The number is unique in the table; checked inside the transaction, so that no other
+        // writer gets between the check and the write.
+        const qint64 eigene =
+            mode == Save::Change ? dat.value(dat.currentRow(), QStringLiteral("lnummer")).toLongLong() : -1;
+        {
+            QSqlQuery q(dat.database());
+            if (const DbError e = Db::query(
+                    q, QStringLiteral("select 1 from %1 where nummer = ? and lnummer <> ?").arg(quoted(m_table)),
+                    {row.number, eigene}))
+                throw e;
+            if (q.next())
+                throw DbError::make(DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed"));
+        }
+        if (mode == Save::Change) {
+            // Stamped first: the edit reads the row again, stamp included.
+            if (m_stamps)
+                AenderungStempeln(m_table, eigene, 3);
+            dat.edit();
+        } else {
+            dat.addNew();
+        }
+        dat.setField(QStringLiteral("status"), 0);
+        dat.setField(QStringLiteral("aktiv"), row.activity);
+        dat.setField(QStringLiteral("nummer"), row.number);
+        dat.setField(QStringLiteral("bezeichnung"), row.name);
+        if (extraFields)
+            extraFields();
+        dat.setField(QStringLiteral("Anmerkung"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark));
+        const qint64 schluessel = dat.update();
+        angehaengt = mode == Save::Insert;
+        if (angehaengt && m_stamps)
+            AenderungStempeln(m_table, schluessel, 4);
+        if (const DbError e = tx.commit())
+            throw e;
+        return schluessel;
+    } catch (...) {
+        dat.cancelUpdate();
+        if (angehaengt) {
+            // The row was rolled back: the list must not show it.
+            try {
+                dat.refresh();
+            } catch (const DbError &) {
+            }
+        }
+        throw;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+class DataControl;
+
+// The SQL of a catalogue editor, apart from its window: the filtered and sorted list, the number
+// proposed for a new row, and the save of one row with its unique number and record stamps.
+// A catalogue table has `lnummer`, `nummer`, `bezeichnung`, `aktiv`, `status` and `Anmerkung`;
+// its built-in row (`aktiv` -1) is never listed.
+class CatalogueTable
+{
+public:
+    // The list's activity filter, in the order of the window's filter entries.
+    enum class Activity { Active, Inactive, All };
+    enum class Sort { ByNumber, ByName };
+    enum class Save { Change, Insert };
+
+    // What was typed into the filter cells of the number and the name column, as typed.
+    struct Filter
+    {
+        QString number; // one number
+        QString name;   // a literal prefix, compared without case
+        Activity activity = Activity::Active;
+    };
+
+    // The list query for a DataControl. A number filter that is not a number is refused as the
+    // old engine refused it (3464, "Datentypen im Kriterienausdruck unverträglich.");
+    // `condition` is the filter condition either way.
+    struct Listing
+    {
+        QString condition;
+        QString sql;
+        QVariantList binds;
+        DbError refusal;
+    };
+
+    // The template's fields of one row.
+    struct Row
+    {
+        qint64 number = 0;
+        QString name;
+        QVariant activity; // 0, 1, or another stored value written back as it is
+        QString remark;    // stored as Null when empty
+    };
+
+    // `stamps`: a save writes the record stamps.
+    CatalogueTable(const QString &table, bool stamps);
+
+    const QString &table() const { return m_table; }
+
+    // By number, or by name (German order without case) then number; ties by key.
+    Listing listing(const Filter &filter, Sort sort) const;
+
+    // One above the highest number, inactive and built-in rows included; 1 for an empty table,
+    // 0 once the highest has reached 999. Throws DbError.
+    qint64 nextNumber(const QSqlDatabase &db) const;
+
+    // Writes `row` through `dat`, in one transaction on `dat`'s connection (the plant connection,
+    // on which the record stamps are written): the current row of `dat` (Change) or a new row
+    // appended to `dat` (Insert). A number that another row holds is refused with a DuplicateKey
+    // DbError, checked inside the transaction. `extraFields` sets an instance's further fields in
+    // the same buffer (through dat.setField) before the remark. Returns the row's key.
+    // On any failure nothing is stored, `dat` holds no edit buffer, no appended row, and the
+    // exception goes on to the caller.
+    qint64 save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields = {}) const;
+
+private:
+    QString m_table;
+    bool m_stamps;
+};
