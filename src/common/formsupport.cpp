@@ -109,29 +109,9 @@ DataControl *datenelement(QWidget *frm, const QString &name)
         QStringLiteral("Das Fenster '%1' hat kein Element '%2'").arg(frm->objectName(), name).toStdString());
 }
 
-void SchreibrechtPruefen(const QString &codes)
+int SchreibrechtPruefen(const QString &codes)
 {
-    const QString &rechte = g().Rechte;
-    for (int i = 0; i + 1 < codes.size(); i += 2) {
-        bool ok = false;
-        const int code = codes.mid(i, 2).toInt(&ok);
-        const int pos = code; // 1-based position code + 1 is index code
-        const QChar ziffer = ok && pos >= 0 && pos < rechte.size() ? rechte[pos] : QChar();
-        if (ziffer == u'2' || ziffer == u'5') {
-            g().NurLesenRecht = 0;
-            continue;
-        }
-        if (ziffer == u'0' || ziffer == u'1' || ziffer == u'3' || ziffer == u'4') {
-            g().NurLesenRecht = -1;
-            return;
-        }
-        // No digit for the code: a signed-on user gets no more than reading; without user
-        // accounts there is nobody to restrict.
-        if (g().BenutzerAngemeldet) {
-            g().NurLesenRecht = -1;
-            return;
-        }
-    }
+    return g().Rechte.mayWrite(codes) ? 0 : -1;
 }
 
 void SchaltflaechenSperren(QWidget *frm)

@@ -50,8 +50,9 @@ template <class T> T *steuerelement(QWidget *frm, const QString &name)
 }
 DataControl *datenelement(QWidget *frm, const QString &name);
 
-// Write right of the signed-on user for the two-digit right codes, into `NurLesenRecht`.
-void SchreibrechtPruefen(const QString &codes);
+// Write right of the signed-on user for the two-digit right codes, as the window's
+// `NurLesenRecht`: -1 read only, 0 may change. The window keeps it; nothing shared is written.
+int SchreibrechtPruefen(const QString &codes);
 // Disables `cmdneu`, `cmdkopieren` and `cmdlöschen`.
 void SchaltflaechenSperren(QWidget *frm);
 

@@ -256,7 +256,7 @@ void Katalogformular::Anzeige()
         // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
         if (!dat->refresh())
             return;
-        if (dat->isEmpty() && (Modus == 0 || Modus == 3))
+        if (dat->isEmpty() && (Modus == WindowMode::Idle || Modus == WindowMode::Change))
             Neu(); // nothing of a row that is no longer listed stays in the fields
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
@@ -266,12 +266,12 @@ void Katalogformular::Anzeige()
     if (spalte >= 0 && dat->currentRow() >= 0)
         grd->setCurrentIndex(grd->model()->index(dat->currentRow(), spalte));
     // A new row or a copy being entered keeps its fields, whatever the list now shows.
-    Aktivieren(Modus == 4 || Modus == 5 ? 1 : 0);
+    Aktivieren(Modus == WindowMode::New || Modus == WindowMode::Copy ? 1 : 0);
 }
 
 void Katalogformular::funktionen()
 {
-    const bool liste = Modus == 0 || Modus == 3;
+    const bool liste = Modus == WindowMode::Idle || Modus == WindowMode::Change;
     cmdneu->setEnabled(liste && !nurLesen());
     cmdkopieren->setEnabled(liste && !nurLesen());
     cmdloeschen->setEnabled(liste && !nurLesen());
@@ -360,7 +360,7 @@ void Katalogformular::grd_KeyDown(int &KeyCode, int)
 
 void Katalogformular::dat_Reposition()
 {
-    if (Ladesperre != 1 && !dat->isEmpty() && Modus == 3)
+    if (Ladesperre != 1 && !dat->isEmpty() && Modus == WindowMode::Change)
         Laden();
 }
 
@@ -372,7 +372,7 @@ void Katalogformular::dat_Validate(int &Action, int)
 
 bool Katalogformular::zeileVerlassen()
 {
-    if (Ladesperre == 1 || Modus != 3 || dat->isEmpty() || SpeicherStatus != 1)
+    if (Ladesperre == 1 || Modus != WindowMode::Change || dat->isEmpty() || SpeicherStatus != 1)
         return true;
     // The leave check of the field that had the focus runs first, as it did before the move; when
     // it refuses, its message was the one message.
@@ -476,10 +476,10 @@ void Katalogformular::Speichern()
     if (!isVisible() || SpeicherStatus == 0 || m_NurLesen == 1)
         return;
     SpeicherFehler = 0;
-    if (Modus != 3 && Modus != 4 && Modus != 5)
+    if (Modus != WindowMode::Change && Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
     // A row whose load failed half-way must not be written back with another row's values.
-    if (Modus == 3 && !LadenVollstaendig)
+    if (Modus == WindowMode::Change && !LadenVollstaendig)
         return;
     CatalogueTable::Row zeile;
     zeile.number = txtnummer->text().trimmed().toLongLong();
@@ -489,7 +489,7 @@ void Katalogformular::Speichern()
     zeile.remark = txtanmerkung->toPlainText();
     try {
         Ladesperre = 1;
-        m_tabelle.save(*dat, Modus == 3 ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
+        m_tabelle.save(*dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
                        [this] { speichernExtra(); });
         Ladesperre = 0;
         SpeicherStatus = 0;
@@ -530,7 +530,7 @@ void Katalogformular::cmdneu_Click()
     if (nurLesen())
         return;
     try {
-        Modus = 4;
+        Modus = WindowMode::New;
         SpeicherStatus = 1; // the entry itself is the change that OK saves
         setWindowTitle(text(QStringLiteral("neu"), {}, {}, 1));
         Aktivieren(1);
@@ -549,7 +549,7 @@ void Katalogformular::cmdkopieren_Click()
     if (nurLesen() || dat->isEmpty())
         return;
     try {
-        Modus = 5;
+        Modus = WindowMode::Copy;
         SpeicherStatus = 1;
         setWindowTitle(text(QStringLiteral("kopieren"), {}, {}, 1));
         funktionen();
@@ -566,7 +566,7 @@ void Katalogformular::cmdloeschen_Click()
     // A read-only window deletes nothing, whatever enabled the button.
     if (nurLesen())
         return;
-    Modus = 2;
+    Modus = WindowMode::Deleting;
     loeschen();
     if (dat->isEmpty()) {
         Neu();
@@ -574,12 +574,12 @@ void Katalogformular::cmdloeschen_Click()
     } else {
         Laden();
     }
-    Modus = 3;
+    Modus = WindowMode::Change;
 }
 
 void Katalogformular::cmdok_Click()
 {
-    if (Modus != 4 && Modus != 5)
+    if (Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
     try {
         kontrollieren();
@@ -589,10 +589,10 @@ void Katalogformular::cmdok_Click()
         if (SpeicherFehler == 1)
             return;
         if (dat->recordCount() == 1) {
-            Modus = 0;
+            Modus = WindowMode::Idle;
             dat->moveFirst();
         }
-        Modus = 3;
+        Modus = WindowMode::Change;
         Laden();
         dat->moveLast();
         funktionen();
@@ -604,7 +604,7 @@ void Katalogformular::cmdok_Click()
 
 void Katalogformular::cmdschliessen_Click()
 {
-    if (Modus == 0 || Modus == 3) {
+    if (Modus == WindowMode::Idle || Modus == WindowMode::Change) {
         if (exitsperre1 == 1)
             return;
         exitsperre1 = 1;
@@ -616,7 +616,7 @@ void Katalogformular::cmdschliessen_Click()
         return;
     }
     Kontrolle = 0;
-    Modus = 3;
+    Modus = WindowMode::Change;
     funktionen();
     if (dat->isEmpty())
         Aktivieren(0);
@@ -642,7 +642,6 @@ void Katalogformular::positionieren()
 
 void Katalogformular::Form_Load()
 {
-    m_NurLesenRecht = g().NurLesenRecht;
     positionieren();
     try {
         formularuebersetzen(this);
@@ -650,7 +649,7 @@ void Katalogformular::Form_Load()
         fehlerMelden(QStringLiteral("laden"), e);
     }
     ueberschrift();
-    Modus = 3;
+    Modus = WindowMode::Change;
     exitsperre1 = 0;
     g().EscapeAktiv = 0;
     SpeicherStatus = 0;
@@ -688,12 +687,10 @@ void Katalogformular::Form_Activate()
         r->showNormal();
     standardSchaltflaeche();
     try {
-        stamm::BenutzerVerwaltung(this);
-        m_NurLesen = g().NurLesen;
+        m_NurLesen = stamm::BenutzerVerwaltung(this);
     } catch (const DbError &e) {
-        // Without the user's level the window stays read-only.
+        // Without the user's level this window stays read-only.
         m_NurLesen = 1;
-        g().NurLesen = 1;
         SchaltflaechenSperren(this);
         cmdok->setEnabled(false);
         fehlerMelden(QStringLiteral("laden"), e);
@@ -731,7 +728,7 @@ void Katalogformular::Form_KeyPress(int &KeyAscii)
     DoEvents();
     // A row that its field's check just refused is not closed on: that check has spoken, and the
     // close would only refuse it a second time.
-    if (Fehler == 1 && (Modus == 0 || Modus == 3))
+    if (Fehler == 1 && (Modus == WindowMode::Idle || Modus == WindowMode::Change))
         return;
     cmdschliessen_Click();
 }
@@ -970,7 +967,7 @@ void Katalogformular::closeEvent(QCloseEvent *event)
 {
     // A changed row is saved before the window goes, as a move to another row would save it; a
     // row that fails its checks keeps the window open.
-    if ((Modus == 0 || Modus == 3) && !dat->schliessen()) {
+    if ((Modus == WindowMode::Idle || Modus == WindowMode::Change) && !dat->schliessen()) {
         event->ignore();
         return;
     }

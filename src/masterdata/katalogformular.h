@@ -3,6 +3,7 @@
 #include "cataloguetable.h"
 
 #include "common/windowbase.h"
+#include "common/windowmode.h"
 
 #include <QHash>
 #include <QList>
@@ -111,9 +112,12 @@ public:
     // Follows the activation of the window's frame in the main window's work area.
     void aktivierungVerfolgen();
 
-    // The read-only state taken into the window.
+    // The read-only state taken into the window: the catalogue's write right (-1 read only, 0 may
+    // change), which the master-data window checks just before the window loads, and the
+    // master-data level, which each activation asks for.
     bool nurLesen() const;
     int nurLesenRecht() const { return m_NurLesenRecht; }
+    void setNurLesenRecht(int NurLesenRecht) { m_NurLesenRecht = NurLesenRecht; }
 
     // Controls, under the names the texts and the shared routines use.
     QTimer *Timer1;
@@ -141,7 +145,7 @@ public:
     QPlainTextEdit *txtanmerkung;
 
     // State. Kontrolle, Fehler, exitsperre1 and SpeicherStatus come from EditState.
-    int Modus = 0;
+    WindowMode Modus = WindowMode::Idle;
     int SpeicherFehler = 0;
     int Ladesperre = 0;
     QString Filterbedingung;

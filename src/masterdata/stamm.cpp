@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -28,6 +27,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,120 +38,120 @@ QPointer<stamm> &offen()
     return s;
 }
 
-QHash<QString, stamm::Fabrik> &fabriken()
-{
-    static QHash<QString, stamm::Fabrik> f;
-    return f;
-}
-
-template <class T> stamm::Fabrik fabrik()
+template <class T> CatalogueFactory fabrik()
 {
     return [](stamm *baum) -> QWidget * { return new T(baum); };
 }
 
-// The editors of this area; the other areas register theirs.
-void eigeneEditoren()
+// The catalogues in the order in which the master-data window closes the editors; the editors of
+// this area come with their factories, the other areas register theirs.
+QList<CatalogueEntry> &katalog()
 {
-    static bool fertig = false;
-    if (fertig)
-        return;
-    fertig = true;
-    auto &f = fabriken();
-    f.insert(QStringLiteral("Gebinde"), fabrik<stammGebinde>());
-    f.insert(QStringLiteral("Kostenstellen"), fabrik<stammKostenstellen>());
-    f.insert(QStringLiteral("Kundengruppen"), fabrik<stammKundengruppen>());
-    f.insert(QStringLiteral("Einheiten"), fabrik<stammeinheiten>());
-    f.insert(QStringLiteral("Bankverbindungen"), fabrik<stammbankverbindungen>());
-    f.insert(QStringLiteral("Lagerstellen"), fabrik<stammLagerstellen>());
+    // key, right code, editor, tab strip, place in the merchandise and the biogas tree, node code of
+    // its own, factory
+    // clang-format off
+    static QList<CatalogueEntry> t{
+        {"Arbeitsbereiche", "33", "stammArbeitsbereiche", "tabArbeitsbereiche", 0, 3, {}, {}},
+        {"Analyse", "31", "stammAnalyse", "tabAnalyse", 0, 1, {}, {}},
+        {"Analyseparameter", "32", "stammAnalyseParameter", "tabAnalyseParameter", 0, 2, {}, {}},
+        {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen", 1, 4, {}, {}},
+        {"Bezirke", "36", "stammbezirke", "tabbezirke", 3, 6, {}, {}},
+        {"Bankverbindungen", "35", "stammbankverbindungen", "tabBankverbindungen", 2, 5, {},
+         fabrik<stammbankverbindungen>()},
+        {"Einheiten", "37", "stammeinheiten", "tabeinheiten", 5, 7, {}, fabrik<stammeinheiten>()},
+        {"Eigentümer", "", "stammeigentümer", "tabeigentümer", 4, 0, {}, {}},
+        {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge", 6, 8, {}, {}},
+        {"Funksender", "", "stammFunksender", "tabFunksender", 0, 9, {}, {}},
+        {"Gebinde", "39", "stammGebinde", "tabGebinde", 7, 10, {}, fabrik<stammGebinde>()},
+        {"Grafiken", "40", "StammGrafiken", "tabGrafiken", 0, 11, {}, {}},
+        {"Kalibrierungen", "41", "StammKalibrierung", "tabKalibrierung", 0, 12, {}, {}},
+        {"Katastralgemeinde", "", "stammkg", "tabKatastralgemeinde", 0, 13, {}, {}},
+        {"Kostenstellen", "42", "stammKostenstellen", "tabKostenstellen", 8, 14, {}, fabrik<stammKostenstellen>()},
+        {"Kundengruppen", "43", "stammKundengruppen", "tabKundengruppen", 9, 15, {}, fabrik<stammKundengruppen>()},
+        {"Lagerstellen", "44", "stammLagerstellen", "tabLagerstellen", 10, 16, {}, fabrik<stammLagerstellen>()},
+        {"Länder", "45", "stammländer", "tabländer", 11, 17, {}, {}},
+        {"Messwerte", "46", "stammMesswerte", "tabMesswerte", 12, 18, {}, {}},
+        {"Mitarbeiter", "", "stammmitarbeiter", "tabmitarbeiter", 13, 0, {}, {}},
+        {"Preislisten", "47", "stammpreislisten", "tabpreislisten", 14, 19, {}, {}},
+        {"Qualitätskriterien", "48", "stammqualitätskriterien", "tabqualitätskriterien", 15, 20, {}, {}},
+        {"Saisonen", "51", "stammsaisonen", "tabsaisonen", 16, 0, {}, {}},
+        {"Schläge", "49", "stammschläge", "tabschläge", 17, 21, {}, {}},
+        {"Sorten", "", "StammSorten", "tabsorten", 0, 22, "49", {}},
+        {"Staaten", "50", "stammstaaten", "tabstaaten", 18, 23, {}, {}},
+        {"Standorte", "52", "stammstandorte", "tabstandorte", 19, 24, {}, {}},
+        {"Steuergruppen", "53", "stammsteuergruppen", "tabsteuergruppen", 20, 25, {}, {}},
+        {"Steuersätze", "54", "stammsteuersätze", "tabsteuersätze", 21, 26, {}, {}},
+        {"Touren", "56", "stammTouren", "tabTouren", 22, 28, {}, {}},
+        {"Zahlungsziele", "57", "stammZahlungsziele", "tabZahlungsziele", 23, 29, {}, {}},
+        {"Zeiträume", "59", "stammzeiträume", "tabzeiträume", 24, 0, {}, {}},
+        {"Zuordnungen", "60", "stammzuordnungen", "tabzuordnungen", 25, 31, {}, {}},
+        {"Zapfsäulen", "58", "StammZapfsäulen", "tabZapfsäulen", 0, 30, {}, {}},
+        {"Wartungsarbeit", "55", "StammWartungsarbeit", "TabWartungsarbeit", 0, 27, {}, {}},
+    };
+    // clang-format on
+    return t;
 }
 
-const QStringList warenwirtschaft{
-    "Artikelgruppen", "Bankverbindungen", "Bezirke",       "Eigentümer",    "Einheiten",
-    "Fahrzeuge",      "Gebinde",          "Kostenstellen", "Kundengruppen", "Lagerstellen",
-    "Länder",         "Messwerte",        "Mitarbeiter",   "Preislisten",   "Qualitätskriterien",
-    "Saisonen",       "Schläge",          "Staaten",       "Standorte",     "Steuergruppen",
-    "Steuersätze",    "Touren",           "Zahlungsziele", "Zeiträume",     "Zuordnungen"};
-
-struct BiogasKnoten
+CatalogueEntry *eintragMitSchluessel(const QString &schluessel)
 {
-    const char *schluessel;
-    const char *code;
-};
-const BiogasKnoten biogas[] = {
-    {"Analyse", "31"},          {"Analyseparameter", "32"}, {"Arbeitsbereiche", "33"}, {"Artikelgruppen", "34"},
-    {"Bankverbindungen", "35"}, {"Bezirke", "36"},          {"Einheiten", "37"},       {"Fahrzeuge", "38"},
-    {"Funksender", ""},         {"Gebinde", "39"},          {"Grafiken", "40"},        {"Kalibrierungen", "41"},
-    {"Katastralgemeinde", ""},  {"Kostenstellen", "42"},    {"Kundengruppen", "43"},   {"Lagerstellen", "44"},
-    {"Länder", "45"},           {"Messwerte", "46"},        {"Preislisten", "47"},     {"Qualitätskriterien", "48"},
-    {"Schläge", "49"},          {"Sorten", "49"},           {"Staaten", "50"},         {"Standorte", "52"},
-    {"Steuergruppen", "53"},    {"Steuersätze", "54"},      {"Wartungsarbeit", "55"},  {"Touren", "56"},
-    {"Zahlungsziele", "57"},    {"Zapfsäulen", "58"},       {"Zuordnungen", "60"},
-};
+    for (CatalogueEntry &e : katalog())
+        if (e.schluessel == schluessel)
+            return &e;
+    return nullptr;
+}
 
-// The user's digit for a right code: the character at position code + 1, counting from 1.
-QChar ziffer(const QString &code)
+// The node's place in the tree of a program type: 3 merchandise management, 7 biogas plant;
+// 0 when that tree does not offer it.
+int platz(const CatalogueEntry &e, int programmtyp)
 {
-    bool ok = false;
-    const int c = code.toInt(&ok);
-    const QString &rechte = g().Rechte;
-    return ok && c >= 0 && c < rechte.size() ? rechte[c] : QChar();
+    switch (programmtyp) {
+    case 3:
+        return e.platzWarenwirtschaft;
+    case 7:
+        return e.platzBiogas;
+    default:
+        return 0;
+    }
+}
+
+// The code whose digit shows the node: only the biogas tree asks for the user's rights.
+QString knotenCode(const CatalogueEntry &e, int programmtyp)
+{
+    if (programmtyp != 7)
+        return {};
+    return e.baumCode.isEmpty() ? e.code : e.baumCode;
+}
+
+// The catalogues of a program type's tree, in the tree's order.
+QList<const CatalogueEntry *> baumKatalog(int programmtyp)
+{
+    QList<const CatalogueEntry *> out;
+    for (const CatalogueEntry &e : katalog())
+        if (platz(e, programmtyp) > 0)
+            out << &e;
+    std::sort(out.begin(), out.end(), [programmtyp](const CatalogueEntry *a, const CatalogueEntry *b) {
+        return platz(*a, programmtyp) < platz(*b, programmtyp);
+    });
+    return out;
 }
 
 } // namespace
 
 const QList<CatalogueEntry> &stamm::katalogTabelle()
 {
-    // In the order in which the master-data window closes the editors.
-    static const QList<CatalogueEntry> t{
-        {"Arbeitsbereiche", "33", "stammArbeitsbereiche", "tabArbeitsbereiche"},
-        {"Analyse", "31", "stammAnalyse", "tabAnalyse"},
-        {"Analyseparameter", "32", "stammAnalyseParameter", "tabAnalyseParameter"},
-        {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen"},
-        {"Bezirke", "36", "stammbezirke", "tabbezirke"},
-        {"Bankverbindungen", "35", "stammbankverbindungen", "tabBankverbindungen"},
-        {"Einheiten", "37", "stammeinheiten", "tabeinheiten"},
-        {"Eigentümer", "", "stammeigentümer", "tabeigentümer"},
-        {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge"},
-        {"Funksender", "", "stammFunksender", "tabFunksender"},
-        {"Gebinde", "39", "stammGebinde", "tabGebinde"},
-        {"Grafiken", "40", "StammGrafiken", "tabGrafiken"},
-        {"Kalibrierungen", "41", "StammKalibrierung", "tabKalibrierung"},
-        {"Katastralgemeinde", "", "stammkg", "tabKatastralgemeinde"},
-        {"Kostenstellen", "42", "stammKostenstellen", "tabKostenstellen"},
-        {"Kundengruppen", "43", "stammKundengruppen", "tabKundengruppen"},
-        {"Lagerstellen", "44", "stammLagerstellen", "tabLagerstellen"},
-        {"Länder", "45", "stammländer", "tabländer"},
-        {"Messwerte", "46", "stammMesswerte", "tabMesswerte"},
-        {"Mitarbeiter", "", "stammmitarbeiter", "tabmitarbeiter"},
-        {"Preislisten", "47", "stammpreislisten", "tabpreislisten"},
-        {"Qualitätskriterien", "48", "stammqualitätskriterien", "tabqualitätskriterien"},
-        {"Saisonen", "51", "stammsaisonen", "tabsaisonen"},
-        {"Schläge", "49", "stammschläge", "tabschläge"},
-        {"Sorten", "", "StammSorten", "tabsorten"},
-        {"Staaten", "50", "stammstaaten", "tabstaaten"},
-        {"Standorte", "52", "stammstandorte", "tabstandorte"},
-        {"Steuergruppen", "53", "stammsteuergruppen", "tabsteuergruppen"},
-        {"Steuersätze", "54", "stammsteuersätze", "tabsteuersätze"},
-        {"Touren", "56", "stammTouren", "tabTouren"},
-        {"Zahlungsziele", "57", "stammZahlungsziele", "tabZahlungsziele"},
-        {"Zeiträume", "59", "stammzeiträume", "tabzeiträume"},
-        {"Zuordnungen", "60", "stammzuordnungen", "tabzuordnungen"},
-        {"Zapfsäulen", "58", "StammZapfsäulen", "tabZapfsäulen"},
-        {"Wartungsarbeit", "55", "StammWartungsarbeit", "TabWartungsarbeit"},
-    };
-    return t;
+    return katalog();
 }
 
 void stamm::editorRegistrieren(const QString &schluessel, Fabrik f)
 {
-    eigeneEditoren();
-    fabriken().insert(schluessel, std::move(f));
+    if (CatalogueEntry *e = eintragMitSchluessel(schluessel))
+        e->fabrik = std::move(f);
 }
 
 bool stamm::editorRegistriert(const QString &schluessel)
 {
-    eigeneEditoren();
-    return fabriken().contains(schluessel);
+    const CatalogueEntry *e = eintragMitSchluessel(schluessel);
+    return e && e->fabrik;
 }
 
 stamm::stamm(QWidget *parent) : WindowBase(QStringLiteral("stamm"), parent)
@@ -259,22 +260,13 @@ void stamm::Form_Load()
     formularuebersetzen(this);
     tvstammdaten->clear();
     knoten = knotenAnlegen({}, QStringLiteral("Stammdaten"));
-    switch (g().ProgrammtypNr) {
-    case 3:
-        for (const QString &s : warenwirtschaft)
-            knoten = knotenAnlegen(QStringLiteral("Stammdaten"), s);
-        break;
-    case 7:
-        for (const BiogasKnoten &b : biogas) {
-            const QString s = QString::fromUtf8(b.schluessel);
-            if (*b.code == 0)
-                knoten = knotenAnlegen(QStringLiteral("Stammdaten"), s);
-            else
-                knotenhinzufuegen(QString::fromLatin1(b.code), QStringLiteral("Stammdaten"), s);
-        }
-        break;
-    default:
-        break;
+    const int typ = g().ProgrammtypNr;
+    for (const CatalogueEntry *e : baumKatalog(typ)) {
+        const QString code = knotenCode(*e, typ);
+        if (code.isEmpty())
+            knoten = knotenAnlegen(QStringLiteral("Stammdaten"), e->schluessel);
+        else
+            knotenhinzufuegen(code, QStringLiteral("Stammdaten"), e->schluessel);
     }
     if (knoten && knoten->parent()) {
         knoten->parent()->setExpanded(true);
@@ -313,12 +305,7 @@ QTreeWidgetItem *stamm::knotenAnlegen(const QString &eltern, const QString &schl
 
 void stamm::knotenhinzufuegen(const QString &codes, const QString &eltern, const QString &schluessel)
 {
-    bool zeigen = g().Rechte.isEmpty();
-    for (int i = 0; !zeigen && i + 1 < codes.size(); i += 2) {
-        const QChar z = ziffer(codes.mid(i, 2));
-        zeigen = z == u'1' || z == u'2' || z == u'4' || z == u'5';
-    }
-    if (zeigen)
+    if (g().Rechte.maySee(codes))
         knoten = knotenAnlegen(eltern, schluessel);
 }
 
@@ -337,24 +324,23 @@ QTreeWidgetItem *stamm::knotenMitSchluessel(const QString &schluessel) const
     return nullptr;
 }
 
-void stamm::BenutzerVerwaltung(QWidget *frm)
+int stamm::BenutzerVerwaltung(QWidget *frm)
 {
-    g().NurLesen = 0;
     const QSqlDatabase db = Betrieb::datenbank();
     if (!db.isOpen())
-        return;
+        return 0;
     QSqlQuery q(db);
     if (const DbError e =
             Db::query(q, QStringLiteral("select Stammdaten from System where Kunde = ?"), {g().BenutzerNr}))
         throw e;
     if (!q.next())
-        return;
+        return 0;
     const QVariant stufe = q.value(0);
     if (stufe.isNull() || stufe.toInt() > 1)
-        return;
-    g().NurLesen = 1;
+        return 0;
     for (const char *name : {"cmdneu", "cmdkopieren", "cmdlöschen", "cmdok"})
         steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
+    return 1;
 }
 
 void stamm::knotensetzen(const QString &schluessel)
@@ -383,20 +369,16 @@ void stamm::knotensetzen(const QString &schluessel)
         QApplication::restoreOverrideCursor();
         return;
     }
-    const CatalogueEntry *eintrag = nullptr;
-    for (const CatalogueEntry &e : katalogTabelle())
-        if (e.schluessel == schluessel)
-            eintrag = &e;
-    eigeneEditoren();
-    if (k && eintrag && fabriken().contains(schluessel)) {
+    const CatalogueEntry *eintrag = eintragMitSchluessel(schluessel);
+    if (k && eintrag && eintrag->fabrik) {
         try {
             // A catalogue without a right code follows the user's general right (the master-data
             // level), never the right another window checked before.
-            g().NurLesenRecht = 0;
-            if (!eintrag->code.isEmpty())
-                SchreibrechtPruefen(eintrag->code);
-            QWidget *ed = fabriken().value(schluessel)(this);
+            const int recht = eintrag->code.isEmpty() ? 0 : SchreibrechtPruefen(eintrag->code);
+            QWidget *ed = eintrag->fabrik(this);
             m_editor = ed;
+            if (auto *kf = qobject_cast<Katalogformular *>(ed))
+                kf->setNurLesenRecht(recht);
             if (QMdiArea *b = bereich()) {
                 QMdiSubWindow *sub = b->addSubWindow(ed, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                              Qt::WindowCloseButtonHint);

@@ -12,14 +12,27 @@ class QMdiArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// A catalogue of the master-data tree: node key, right code ("" for none), editor window and the
-// editor's tab strip.
+class stamm;
+
+// Makes the editor of a catalogue for the master-data window.
+using CatalogueFactory = std::function<QWidget *(stamm *baum)>;
+
+// A catalogue of the master-data window, with all the window knows of it: node key, right code
+// ("" for none), editor window and the editor's tab strip, the node's place in the tree of each
+// program type (0: not offered there), and the editor's factory (empty until the area that owns
+// the editor registers it). Every node hangs under the root "Stammdaten".
 struct CatalogueEntry
 {
     QString schluessel;
     QString code;
     QString fenster;
     QString reiter;
+    int platzWarenwirtschaft = 0;
+    int platzBiogas = 0;
+    // The code whose digit shows the node in the biogas tree where it is not the right code:
+    // "Sorten" shares the node code "49" with "Schläge", but its editor opens without a check.
+    QString baumCode;
+    CatalogueFactory fabrik;
 };
 
 // The master-data window: the tree of the catalogues the program type and the user's rights
@@ -30,7 +43,7 @@ class stamm : public WindowBase
     Q_OBJECT
 public:
     // Makes an editor for the master-data window; the areas that own editors register theirs.
-    using Fabrik = std::function<QWidget *(stamm *baum)>;
+    using Fabrik = CatalogueFactory;
 
     explicit stamm(QWidget *parent = nullptr);
     ~stamm() override;
@@ -38,15 +51,18 @@ public:
     // Opens the window in the main window's work area (or activates it when it is open).
     static stamm *oeffnen(QMdiArea *bereich = nullptr);
     static stamm *instanz();
-    // The 35 catalogues, in the order their editors are closed.
+    // The 35 catalogues, in the order their editors are closed. The trees, the right checks and
+    // the editors opened are all derived from it.
     static const QList<CatalogueEntry> &katalogTabelle();
+    // Gives a catalogue of the table its editor; a key the table does not hold is ignored.
     static void editorRegistrieren(const QString &schluessel, Fabrik fabrik);
     static bool editorRegistriert(const QString &schluessel);
 
     // Public operations in their interface order.
-    // The read-only gate of an editor: `NurLesen` from the user's master-data level, and the
-    // editor's new, copy, delete and OK buttons disabled when it is 1. Throws DbError.
-    static void BenutzerVerwaltung(QWidget *frm);
+    // The read-only gate of an editor: its `NurLesen` from the user's master-data level (1 read
+    // only, 0 may change), which the editor keeps; the editor's new, copy, delete and OK buttons
+    // are disabled when it is 1. Throws DbError.
+    static int BenutzerVerwaltung(QWidget *frm);
     void knotensetzen(const QString &schluessel);
     // Closes the open editor; false when it refused (its pending row did not pass its checks).
     bool formulareentladen();

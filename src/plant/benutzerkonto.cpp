@@ -28,14 +28,12 @@ void benutzerSetzen(const QSqlRecord &konto)
     if (konto.isEmpty()) {
         gl.BenutzerName = QStringLiteral("-1");
         gl.BenutzerNr = gl.StdLNrKunden;
-        gl.Rechte.clear();
-        gl.BenutzerAngemeldet = false;
+        gl.Rechte = Rights();
         return;
     }
     gl.BenutzerNr = konto.value(QStringLiteral("Kunde")).toLongLong();
     gl.BenutzerName = konto.value(QStringLiteral("Benutzername")).toString();
-    gl.Rechte = konto.value(QStringLiteral("Anmerkung")).toString();
-    gl.BenutzerAngemeldet = true;
+    gl.Rechte = Rights(konto.value(QStringLiteral("Anmerkung")).toString(), true);
 }
 
 Benutzerkonto::Benutzerkonto(QWidget *parent) : QDialog(parent)

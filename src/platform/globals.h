@@ -1,6 +1,7 @@
 #pragma once
 
 #include "currency.h"
+#include "rights.h"
 
 #include <QString>
 
@@ -84,8 +85,6 @@ struct Globals
     // Signed-on user: key in Kunden, name ("-1" = the plant has no user accounts).
     qint64 BenutzerNr = 0;
     QString BenutzerName;
-    // 1 while the user may only read the data of the window in front.
-    int NurLesen = 0;
     // 1 while an Escape key press is being handled.
     int EscapeAktiv = 0;
     // Message-box titles, set at start-up: 1 field checks, 2 errors, 3 questions,
@@ -113,12 +112,10 @@ struct Globals
     int KontrolleGlobal = 0;
     int FehlerGlobal = 0;
     int IstWin9x = 0;
-    // Write right of the catalogue tested last: -1 read only, 0 may write.
-    int NurLesenRecht = 0;
-    // The signed-on user: address key, rights string, and whether anyone signed on at all
-    // (a plant without user accounts has no sign-on and no rights string).
-    QString Rechte;
-    bool BenutzerAngemeldet = false;
+    // The signed-on user's rights (the account's `Anmerkung`), read at sign-on; the empty value
+    // while nobody has signed on (a plant without user accounts). Each window asks for its own
+    // right and keeps the answer: no window acts on a right that another window checked.
+    Rights Rechte;
     // Set by the main window while it must not open the journal by itself.
     bool SperreVorgaengeFensterStart = false;
     // --- Main window and start-up ---

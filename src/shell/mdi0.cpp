@@ -386,8 +386,8 @@ void MDI0::BenutzerVerwaltung()
             gl.BenutzerNr = 0;
             return;
         }
+        // The account's rights come with the menus (MnuVerwaltung), which follow at once.
         gl.BenutzerName = name->toString();
-        gl.BenutzerAngemeldet = true;
         return;
     }
     const std::optional<QVariant> nr =
@@ -398,7 +398,7 @@ void MDI0::BenutzerVerwaltung()
     }
     gl.BenutzerNr = nr->toLongLong();
     gl.BenutzerName = QStringLiteral("-1");
-    gl.BenutzerAngemeldet = false;
+    gl.Rechte = Rights();
 }
 
 bool MDI0::MnuVerwaltung()
@@ -424,7 +424,7 @@ bool MDI0::MnuVerwaltung()
         werkzeugSchalten(band, it.value()->objectName(), !s.aus.contains(it.key()));
     }
     if (zeile)
-        gl.Rechte = zeile->rechte;
+        gl.Rechte = Rights(zeile->rechte, true);
     gl.SperreVorgaengeFensterStart = s.sperreVorgaengeFensterStart;
     if (s.biogasKnoten) {
         gl.StammdatenKnoten = QStringLiteral("Analyse");

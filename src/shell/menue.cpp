@@ -272,12 +272,7 @@ const char *const EingabeAllgemeinCodes =
 const char *const Auswertungsmenuecodes =
     "20232425294004091017223132333435363738394041424344454647484950515253545556575859600407";
 
-QChar ziffer(const QString &rechte, int code)
-{
-    return code >= 0 && code < rechte.size() ? rechte[code] : QChar();
-}
-
-void MenueRechteSetzen(Stand &s, int art, const QString &codes, const QString &rechte, const QString &band,
+void MenueRechteSetzen(Stand &s, int art, const QString &codes, const Rights &rechte, const QString &band,
                        const QString &werkzeug)
 {
     if (rechtGewaehrt(art, codes, rechte))
@@ -299,9 +294,9 @@ void MenueRechteSetzen(Stand &s, int art, const QString &codes, const QString &r
     }
 }
 
-void MenuepunktRechtSetzen(Stand &s, const EinzelRecht &r, const QString &rechte)
+void MenuepunktRechtSetzen(Stand &s, const EinzelRecht &r, const Rights &rechte)
 {
-    const QChar d = ziffer(rechte, r.code);
+    const QChar d = rechte.digit(r.code);
     const bool eingabeAus = d == u'0' || d == u'3';
     const bool auswertungAus = d == u'0' || d == u'1' || d == u'2';
     for (int i = 0; i < 4; ++i) {
@@ -333,7 +328,7 @@ const QStringList &symbolleisten()
     return names;
 }
 
-bool rechtGewaehrt(int art, const QString &codes, const QString &rechte)
+bool rechtGewaehrt(int art, const QString &codes, const Rights &rechte)
 {
     QString gewaehrend;
     if (art == 1 || art == 3 || art == 5)
@@ -342,10 +337,8 @@ bool rechtGewaehrt(int art, const QString &codes, const QString &rechte)
         gewaehrend = QStringLiteral("345");
     else
         return false;
-    for (int i = 0; i + 1 < codes.size(); i += 2) {
-        bool ok = false;
-        const int code = codes.mid(i, 2).toInt(&ok);
-        const QChar d = ok ? ziffer(rechte, code) : QChar();
+    for (const int code : Rights::codes(codes)) {
+        const QChar d = rechte.digit(code);
         if (!d.isNull() && gewaehrend.contains(d))
             return true;
     }
@@ -364,7 +357,7 @@ Stand MnuVerwaltung(int programmtyp, const std::optional<Benutzerrechte> &zeile)
     if (!zeile)
         return s;
 
-    const QString &rechte = zeile->rechte;
+    const Rights rechte(zeile->rechte, true);
     if (!zeile->admin) {
         for (const auto &[band, werkzeug] : TabelleA)
             s.aus.insert(schluessel(band, werkzeug));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rights.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -62,6 +64,6 @@ Stand MnuVerwaltung(int programmtyp, const std::optional<Benutzerrechte> &zeile)
 
 // Whether one of the two-digit codes grants the right that `art` tests (1, 3, 5 entry;
 // 2, 4 evaluation). A code without a digit grants nothing.
-bool rechtGewaehrt(int art, const QString &codes, const QString &rechte);
+bool rechtGewaehrt(int art, const QString &codes, const Rights &rechte);
 
 } // namespace Menue

@@ -21,7 +21,6 @@ class TestFormSupport : public QObject
 {
     Q_OBJECT
 private slots:
-    void schreibrecht_data();
     void schreibrecht();
     void schaltflaechenSperren();
     void aenderungStempeln_data();
@@ -48,43 +47,17 @@ private slots:
     void tasten();
 };
 
-void TestFormSupport::schreibrecht_data()
-{
-    QTest::addColumn<QString>("rechte");
-    QTest::addColumn<bool>("angemeldet");
-    QTest::addColumn<QString>("codes");
-    QTest::addColumn<int>("vorher");
-    QTest::addColumn<int>("erwartet");
-    // Position code + 1 (counted from 1) holds the digit of the code.
-    for (int d = 0; d <= 5; ++d)
-        QTest::addRow("code 24 digit %d", d)
-            << QString(24, u'9') + QString::number(d) << true << "24" << 0 << (d == 2 || d == 5 ? 0 : -1);
-    QTest::newRow("write right granted resets read-only") << QString(24, u'9') + "2" << true << "24" << -1 << 0;
-    QTest::newRow("first code read-only stops") << QString(23, u'9') + "12" << true << "2324" << 0 << -1;
-    QTest::newRow("both codes may write") << QString(23, u'9') + "25" << true << "2324" << -1 << 0;
-    QTest::newRow("second code read-only") << QString(23, u'9') + "23" << true << "2324" << 0 << -1;
-    QTest::newRow("odd trailing character ignored") << QString(24, u'9') + "2" << true << "242" << -1 << 0;
-    // A signed-on user without a digit for the code may only read.
-    QTest::newRow("past the end, signed on") << "22" << true << "24" << 0 << -1;
-    QTest::newRow("no rights string, signed on") << "" << true << "24" << 0 << -1;
-    QTest::newRow("other character, signed on") << QString(24, u'9') + "x" << true << "24" << 0 << -1;
-    // Without user accounts nobody is signed on and nothing is restricted.
-    QTest::newRow("no accounts") << "" << false << "24" << 0 << 0;
-}
-
+// The check answers from the signed-on user's rights, code by code, and leaves nothing behind:
+// a read-only answer never carries over to the next check. The rules of the digits are Rights'.
 void TestFormSupport::schreibrecht()
 {
-    QFETCH(QString, rechte);
-    QFETCH(bool, angemeldet);
-    QFETCH(QString, codes);
-    QFETCH(int, vorher);
-    QFETCH(int, erwartet);
     TestEnvironment env;
-    g().Rechte = rechte;
-    g().BenutzerAngemeldet = angemeldet;
-    g().NurLesenRecht = vorher;
-    SchreibrechtPruefen(codes);
-    QCOMPARE(g().NurLesenRecht, erwartet);
+    g().Rechte = Rights(QString(24, u'9') + "12", true);
+    QCOMPARE(SchreibrechtPruefen("24"), -1);
+    QCOMPARE(SchreibrechtPruefen("25"), 0);
+    QCOMPARE(SchreibrechtPruefen("2524"), -1);
+    g().Rechte = Rights();
+    QCOMPARE(SchreibrechtPruefen("24"), 0);
 }
 
 void TestFormSupport::schaltflaechenSperren()

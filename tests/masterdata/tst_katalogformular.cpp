@@ -155,7 +155,7 @@ void TestKatalogformular::baum()
     QFETCH(QString, rechte);
     QFETCH(QStringList, erwartet);
     KatalogAnlage a(typ);
-    g().Rechte = rechte;
+    g().Rechte = Rights(rechte, false);
     stamm *s = a.oeffnen(QString());
     QCOMPARE(knoten(s), erwartet);
     QCOMPARE(s->tvstammdaten->topLevelItem(0)->text(0), QStringLiteral("Stammdaten"));
@@ -242,7 +242,7 @@ void TestKatalogformular::modi()
 
     if (aktion.startsWith("neu")) {
         ed->cmdneu->click();
-        QCOMPARE(ed->Modus, 4);
+        QCOMPARE(ed->Modus, WindowMode::New);
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
         QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
         QVERIFY(!ed->cmdneu->isEnabled() && ed->cmdok->isEnabled());
@@ -256,7 +256,7 @@ void TestKatalogformular::modi()
             QTest::keyClick(ed->txtanmerkung, Qt::Key_Escape);
     } else if (aktion.startsWith("kopieren")) {
         ed->cmdkopieren->click();
-        QCOMPARE(ed->Modus, 5);
+        QCOMPARE(ed->Modus, WindowMode::Copy);
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
         fokus(ed->txtnummer);
         ed->cmdok->click();
@@ -287,7 +287,7 @@ void TestKatalogformular::modi()
         QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 0);
         return;
     }
-    QCOMPARE(ed->Modus, modus);
+    QCOMPARE(ed->Modus, WindowMode(modus));
     QCOMPARE(ed->txtbezeichnung->text(), feldName);
     QCOMPARE(ed->windowTitle(), QStringLiteral("Kostenstellen bearbeiten"));
     QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
@@ -366,7 +366,7 @@ void TestKatalogformular::pruefungen()
     if (meldung.isEmpty()) {
         QCOMPARE(a.zeilen("Kostenstellen"), 1);
         QCOMPARE(a.wert("select bezeichnung from Kostenstellen").toString(), name.trimmed());
-        QCOMPARE(ed->Modus, 3);
+        QCOMPARE(ed->Modus, WindowMode::Change);
         QCOMPARE(d.shown().size(), 0);
         return;
     }
@@ -374,7 +374,7 @@ void TestKatalogformular::pruefungen()
     QCOMPARE(d.shown().first().text, fehler1 + "\n\n" + textlesen("stammKostenstellen", meldung, {}, "fehler2"));
     QCOMPARE(d.shown().first().icon, Dialogs::Icon::Critical);
     QCOMPARE(a.zeilen("Kostenstellen"), 0);
-    QCOMPARE(ed->Modus, 4);
+    QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(ed->tab->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget()->objectName(), meldung);
 }
@@ -392,7 +392,7 @@ void TestKatalogformular::doppelteNummer()
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().shown().first().text,
              QStringLiteral("Die eingegebene Nummer ist bereits vergeben.\n\nBitte geben Sie eine andere Nummer ein."));
-    QCOMPARE(ed->Modus, 4);
+    QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(ed->SpeicherFehler, 1);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
@@ -453,7 +453,7 @@ void TestKatalogformular::eintragUndListe()
     QCOMPARE(ed->dat->recordCount(), 0);
     QCOMPARE(ed->txtbezeichnung->text() + ed->txtnummer->text() + ed->txtanmerkung->toPlainText(), QString());
     QVERIFY(!ed->txtbezeichnung->isEnabled() && !ed->txtnummer->isEnabled() && !ed->cmdloeschen->isEnabled());
-    QCOMPARE(ed->Modus, 3);
+    QCOMPARE(ed->Modus, WindowMode::Change);
     QCOMPARE(a.zeilen("Gebinde"), 3);
 }
 
@@ -681,7 +681,7 @@ void TestKatalogformular::loeschenVerweigert()
     QCOMPARE(a.zeilen("Lagerstellen"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Silo"));
-    QCOMPARE(ed->Modus, 3);
+    QCOMPARE(ed->Modus, WindowMode::Change);
     // Deleting the last row of the list makes the row before it current.
     QVERIFY(ed->dat->moveTo(1));
     d.expectMessage(Dialogs::Answer::Yes, "wirklich");
@@ -712,8 +712,7 @@ void TestKatalogformular::nurLesen()
     QFETCH(bool, nurLesen);
     QFETCH(bool, okGesperrt);
     KatalogAnlage a;
-    g().Rechte = rechte;
-    g().BenutzerAngemeldet = !rechte.isEmpty();
+    g().Rechte = Rights(rechte, !rechte.isEmpty());
     if (stufe.isValid())
         a.exec("insert into System (Kunde, Stammdaten) values (7, ?)", {stufe});
     a.fuellen("Kostenstellen", {"Büro", "Werk"});
@@ -729,8 +728,8 @@ void TestKatalogformular::nurLesen()
     ed->grd_HeadClick(1);
     QCOMPARE(knoepfeGesperrt(), nurLesen);
     ed->cmdneu_Click(); // a read-only window starts no entry, whatever enabled the button
-    QCOMPARE(ed->Modus, nurLesen ? 3 : 4);
-    if (ed->Modus == 4) {
+    QCOMPARE(ed->Modus, nurLesen ? WindowMode::Change : WindowMode::New);
+    if (ed->Modus == WindowMode::New) {
         QCOMPARE(ed->cmdok->isEnabled(), !okGesperrt);
         ed->cmdschliessen->click();
     }
@@ -740,9 +739,8 @@ void TestKatalogformular::nurLesen()
     QCOMPARE(a.wert("select bezeichnung from Kostenstellen where nummer = 1").toString(),
              nurLesen ? QStringLiteral("Büro") : QStringLiteral("Büros"));
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Werk"));
-    // The window keeps its own state when another window's check changes the shared flags.
-    g().NurLesenRecht = nurLesen ? 0 : -1;
-    g().NurLesen = 0;
+    // The window keeps the state it took in, whatever the rights that are checked after it.
+    g().Rechte = nurLesen ? Rights() : Rights(::rechte(42, u'1'), true);
     ed->funktionen();
     QCOMPARE(knoepfeGesperrt(), nurLesen);
 }
@@ -756,8 +754,7 @@ void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
         return new Katalogformular(
             {"stammFunksender", "Funksender", "Gebinde", "panFunksender", "tabFunksender", "Funksender", false}, baum);
     });
-    g().Rechte = rechte(42, u'1');
-    g().BenutzerAngemeldet = true;
+    g().Rechte = Rights(rechte(42, u'1'), true);
     stamm *s = a.oeffnen("Kostenstellen");
     QCOMPARE(qobject_cast<Katalogformular *>(s->editor())->nurLesenRecht(), -1);
     Texte::setMissHandler(nullptr); // the stand-in has no texts of its own
@@ -851,8 +848,7 @@ void TestKatalogformular::enterInLeererListe()
     QFETCH(QString, ziel);
     KatalogAnlage a;
     g().EnterAlsTab = 1;
-    g().Rechte = rechte;
-    g().BenutzerAngemeldet = true;
+    g().Rechte = Rights(rechte, true);
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->dat->recordCount(), 0);
     fokus(ed->grd);
@@ -872,12 +868,12 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
     QCoreApplication::processEvents();
     fokus(ed->txtanmerkung);
     QTest::keyClick(ed->txtanmerkung, Qt::Key_Return);
-    QCOMPARE(ed->Modus, 4);
+    QCOMPARE(ed->Modus, WindowMode::New);
     fokus(ed->txtbezeichnung);
     schreiben(ed->txtbezeichnung, "Eimer");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
-    QCOMPARE(ed->Modus, 3);
+    QCOMPARE(ed->Modus, WindowMode::Change);
     QCOMPARE(a.wert("select bezeichnung || '|' || Anmerkung from Gebinde where nummer = 1").toString(),
              QStringLiteral("Eimer|\n"));
 }
@@ -1071,7 +1067,7 @@ void TestKatalogformular::instanzen()
     } else {
         ed->cmdok->click();
     }
-    QCOMPARE(ed->Modus, 3);
+    QCOMPARE(ed->Modus, WindowMode::Change);
     QCOMPARE(
         a.wert(QStringLiteral("select bezeichnung || status || aktiv from \"%1\" where nummer = 2").arg(schluessel))
             .toString(),

@@ -52,7 +52,7 @@ void TestKatalogstruktur::neueZeile()
             if (f->isEnabled() && f->text().isEmpty() && f->objectName().startsWith(QLatin1String("txt")))
                 f->setText(QStringLiteral("x"));
         ed->cmdok->click();
-        QCOMPARE(ed->Modus, 3);
+        QCOMPARE(ed->Modus, WindowMode::Change);
         QSqlQuery q(Db::connection(QStringLiteral("betrieb")));
         QVERIFY(!Db::query(q,
                            QStringLiteral("select LNrAnlage, bezeichnung from \"%1\" where nummer = ?").arg(schluessel),

@@ -464,7 +464,7 @@ void tst_betriebe::wechselOhneKonten()
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Zeller.0001"));
     QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
     QCOMPARE(g().BenutzerNr, g().StdLNrKunden);
-    QVERIFY(!g().BenutzerAngemeldet);
+    QVERIFY(!g().Rechte.signedOn());
     QCOMPARE(menues, 2);
     QVERIFY(!TitelzeileSetzen().contains(QStringLiteral("Benutzer")));
     Q_UNUSED(zeller)
@@ -486,7 +486,8 @@ void tst_betriebe::wechselMitGleichemKonto()
     // Carried over without a question, by the account of the new plant.
     QCOMPARE(g().BenutzerNr, 9);
     QCOMPARE(g().BenutzerName, QStringLiteral("MEIER"));
-    QCOMPARE(g().Rechte, QStringLiteral("5555"));
+    QCOMPARE(g().Rechte.text(), QStringLiteral("5555"));
+    QVERIFY(g().Rechte.signedOn());
     QVERIFY(TitelzeileSetzen().endsWith(QStringLiteral("Benutzer: MEIER")));
 }
 

@@ -313,7 +313,7 @@ void tst_kennwortfenster::anmeldenOhneKonten()
     QVERIFY(BenutzerAnmelden());
     QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
     QCOMPARE(g().BenutzerNr, 3);
-    QVERIFY(!g().BenutzerAngemeldet);
+    QVERIFY(!g().Rechte.signedOn());
 }
 
 QTEST_MAIN(tst_kennwortfenster)

@@ -222,7 +222,7 @@ private slots:
         QVERIFY(!mdi->werkzeug("Menü_Eingabe", "mnueingabevorgänge")->isEnabled());
         QVERIFY(!mdi->werkzeug("mnu", "mnuauswertung")->isEnabled());
         QVERIFY(g().SperreVorgaengeFensterStart);
-        QCOMPARE(g().Rechte, QString());
+        QCOMPARE(g().Rechte.text(), QString());
         g().BenutzerNr = 7;
         QVERIFY(mdi->MnuVerwaltung());
         QVERIFY(!mdi->symbolleiste(EA)->isHidden());

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The rights of the signed-on user, read once from the account at sign-on. A right code is two
+// decimal digits ("31"); the user's digit for code c is the character at position c + 1 of the
+// account's rights text, counting from 1. The value made without an account stands for a plant
+// without user accounts: nobody has signed on and nothing is restricted.
+class Rights
+{
+public:
+    // What a digit grants in the windows of its code. "0" and "3" grant nothing, "1" and "4"
+    // reading, "2" and "5" changing; 3, 4 and 5 grant the code's evaluations besides.
+    enum class Level { Unknown, None, Read, Write };
+
+    Rights() = default;
+    Rights(const QString &text, bool signedOn) : m_text(text), m_signedOn(signedOn) {}
+
+    bool signedOn() const { return m_signedOn; }
+    const QString &text() const { return m_text; }
+
+    // The codes of a string of two-digit codes written back to back, read two characters at a
+    // time (an odd last character is no code); -1 for a pair that is no number.
+    static QList<int> codes(const QString &codes);
+
+    // The user's digit for a code; a null character when the text is too short for it.
+    QChar digit(int code) const;
+    // Unknown for a missing digit or any character but "0" to "5".
+    Level level(int code) const;
+
+    // The write right for the codes: the first code that grants no change decides against it.
+    // A code without a digit grants none to a signed-on user; without a sign-on it restricts
+    // nobody.
+    bool mayWrite(const QString &codes) const;
+    // Whether a window of one of the codes is offered at all: some code grants reading or more.
+    // An empty rights text offers everything.
+    bool maySee(const QString &codes) const;
+
+private:
+    QString m_text;
+    bool m_signedOn = false;
+};
