@@ -11,21 +11,54 @@
 // The program-wide shared values. Each area adds the values it owns; tests reset them.
 struct Globals
 {
+    // --- The program ------------------------------------------------------------------------
     // The program's own title, a build option.
     QString Programmtitel = QStringLiteral(FERMO_TITLE);
     // "Biogas" or "Warenwirtschaft".
     QString Programmtyp = QStringLiteral(FERMO_PROGRAM_TYPE);
-    // Folder of the program file; the program keeps templates and small state files there.
+    // 3 merchandise management, 7 biogas plant, 0 for any other program title.
+    int ProgrammtypNr = 0;
+    // The program-data folder: templates, small state files, the activity log.
     QString Programmpfad;
+    // The command line, in capitals (its switches are found anywhere in it).
+    QString Befehlszeile;
+    // Set once the program has begun to end (a cancelled sign-on or password prompt), so that
+    // the code that showed the prompt goes no further.
+    bool ProgrammEndet = false;
+    int IstWin9x = 0;
+
+    // --- Language and messages ----------------------------------------------------------------
+    // Interface language: 1 Deutsch, 2 English, 3 Français, 4 Italiano, 5 Magyar.
+    int SpracheNr = 1;
+    // Message-box titles, set at start-up: 1 field checks, 2 errors, 3 questions,
+    // 4 plant/article questions, 5 information, 7 backup and missing templates.
+    QString MeldungTitel1;
+    QString MeldungTitel2;
+    QString MeldungTitel3;
+    QString MeldungTitel4;
+    QString MeldungTitel5;
+    QString MeldungTitel6;
+    QString MeldungTitel7;
+    // Month names of the start language, index 1 to 12.
+    std::array<QString, 13> Monatsnamen{};
+    std::array<QString, 13> MonatsnamenKurz{};
+
+    // --- The open plant -----------------------------------------------------------------------
     // Folder of the plant databases.
     QString Datenpfad;
-
-    // --- Shared routines (subsystem 1) -------------------------------------------------
     // File name of the open plant database: name, point, four digits (".0000" template).
     QString Betriebsdatei;
     // 1 once a plant is loaded.
     int BetriebGeladen = 0;
-    // Plant settings read by BetriebOeffnen; a Null field keeps the value.
+    // Working password of the open plant; set by the password check.
+    QString BetriebKennwort;
+    // 1 when the plant window is to open the backup as soon as it shows.
+    int SicherungStarten = 0;
+    // Year range of the year lists (StandardwerteLaden).
+    int ErstesJahr = 0;
+    int LetztesJahr = 0;
+
+    // --- Settings of the open plant (a Null field keeps the value) --------------------------
     QString Auswertungspfad; // own report folder with closing separator, empty = none
     int EnterAlsTab = 0;
     int FilterArtikel = 0;
@@ -39,13 +72,46 @@ struct Globals
     int JournalMonat = 0; // 0 = the whole period
     int JournalJahr = 0;
     int Kontrollesicherung = 0;
-    // Working password of the open plant; set by the password check.
-    QString BetriebKennwort;
-    // 1 when the plant window is to open the backup as soon as it shows.
-    int SicherungStarten = 0;
-    // Year range of the year lists (StandardwerteLaden).
-    int ErstesJahr = 0;
-    int LetztesJahr = 0;
+
+    // --- The signed-on user -------------------------------------------------------------------
+    // Key in Kunden, name ("-1" = the plant has no user accounts).
+    qint64 BenutzerNr = 0;
+    QString BenutzerName;
+    // The password typed at the last successful sign-on of this run; never written anywhere.
+    QString BenutzerKennwort;
+    // The user's rights (the account's `Anmerkung`), read at sign-on; the empty value while
+    // nobody has signed on (a plant without user accounts). Each window asks for its own right
+    // and keeps the answer: no window acts on a right that another window checked.
+    Rights Rechte;
+
+    // --- Windows ------------------------------------------------------------------------------
+    // Arms the leave checks of the record windows (1 = armed) and holds their last outcome.
+    int KontrolleGlobal = 0;
+    int FehlerGlobal = 0;
+    // 1 while an Escape key press is being handled.
+    int EscapeAktiv = 0;
+    // Back colour of disabled position rows (0xC0C0C0 as RGB).
+    quint32 Feldfarbe = 0xC0C0C0;
+    // Set by the main window while it must not open the journal by itself.
+    bool SperreVorgaengeFensterStart = false;
+    // Nodes at which the master-data tree and the settings navigator open.
+    QString StammdatenKnoten;
+    QString EinstellungenKnoten;
+    // What the journal opens on ("" = its last kind), and whether it starts that kind's import.
+    QString Eingabeart;
+    int ImportStarten = 0;
+    // The evaluation tree's node to open.
+    QString Auswertungsart;
+
+    // --- Reports and devices ------------------------------------------------------------------
+    // Printer a report job writes into its template.
+    QString Druckername;
+    // 1 once an unreachable report folder has been reported; the journal load clears it.
+    int ReportFehlerGezeigt = 0;
+    // Calibration factor of the measuring amplifier; nothing sets it.
+    double Normfaktor = 0;
+
+    // --- Built-in rows ------------------------------------------------------------------------
     // Key of the built-in row ("nicht zugeordnet") of each master table (StandardwerteLaden).
     qint64 StdLNrArbeitsbereiche = 0;
     qint64 StdLNrAnalyse = 0;
@@ -82,64 +148,6 @@ struct Globals
     qint64 StdLNrZapfsaeulen = 0;
     qint64 StdLNrKalibrierung = 0;
     qint64 StdLNrMesswerteTM = 0;
-    // Signed-on user: key in Kunden, name ("-1" = the plant has no user accounts).
-    qint64 BenutzerNr = 0;
-    QString BenutzerName;
-    // 1 while an Escape key press is being handled.
-    int EscapeAktiv = 0;
-    // Message-box titles, set at start-up: 1 field checks, 2 errors, 3 questions,
-    // 4 plant/article questions, 5 information, 7 backup and missing templates.
-    QString MeldungTitel1;
-    QString MeldungTitel2;
-    QString MeldungTitel3;
-    QString MeldungTitel4;
-    QString MeldungTitel5;
-    QString MeldungTitel6;
-    QString MeldungTitel7;
-    // Printer a report job writes into its template.
-    QString Druckername;
-    // 1 once an unreachable report folder has been reported; the journal load clears it.
-    int ReportFehlerGezeigt = 0;
-    // Back colour of disabled position rows (0xC0C0C0 as RGB).
-    quint32 Feldfarbe = 0xC0C0C0;
-    // Calibration factor of the measuring amplifier; nothing sets it.
-    double Normfaktor = 0;
-    // --- end of subsystem 1 --------------------------------------------------------------
-    // --- Form support, texts and languages ---
-    // Interface language: 1 Deutsch, 2 English, 3 Français, 4 Italiano, 5 Magyar.
-    int SpracheNr = 1;
-    // Arms the leave checks of the record windows (1 = armed) and holds their last outcome.
-    int KontrolleGlobal = 0;
-    int FehlerGlobal = 0;
-    int IstWin9x = 0;
-    // The signed-on user's rights (the account's `Anmerkung`), read at sign-on; the empty value
-    // while nobody has signed on (a plant without user accounts). Each window asks for its own
-    // right and keeps the answer: no window acts on a right that another window checked.
-    Rights Rechte;
-    // Set by the main window while it must not open the journal by itself.
-    bool SperreVorgaengeFensterStart = false;
-    // --- Main window and start-up ---
-    // 3 merchandise management, 7 biogas plant, 0 for any other program title.
-    int ProgrammtypNr = 0;
-    // The command line, in capitals (its switches are found anywhere in it).
-    QString Befehlszeile;
-    // Nodes at which the master-data tree and the settings navigator open.
-    QString StammdatenKnoten;
-    QString EinstellungenKnoten;
-    // What the journal opens on ("" = its last kind), and whether it starts that kind's import.
-    QString Eingabeart;
-    int ImportStarten = 0;
-    // The evaluation tree's node to open.
-    QString Auswertungsart;
-    // Month names of the start language, index 1 to 12.
-    std::array<QString, 13> Monatsnamen{};
-    std::array<QString, 13> MonatsnamenKurz{};
-    // --- Plants, users and backup ---
-    // The password typed at the last successful sign-on of this run; never written anywhere.
-    QString BenutzerKennwort;
-    // Set once the program has begun to end (a cancelled sign-on or password prompt), so that
-    // the code that showed the prompt goes no further.
-    bool ProgrammEndet = false;
 };
 
 Globals &g();

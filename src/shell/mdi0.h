@@ -38,7 +38,7 @@ public:
     void SymbolleistePositionieren();
     // Month names of the chosen language and the field colour.
     void variablen();
-    // The key reader's handshake and one poll: the key-reader subsystem installs them; without
+    // The key reader's handshake and one poll: the working-time area installs them; without
     // it the handshake answers nothing and a poll does nothing.
     QString KontrolleSchloss();
     void AbfrageSchloss();
@@ -57,7 +57,7 @@ public:
     QSerialPort *comschloss() const { return m_comschloss; }
     QTimer *timerschloss() const { return m_timerschloss; }
 
-    // What the key-reader subsystem plugs in.
+    // What the working-time area plugs in.
     static std::function<QString(QSerialPort &)> &schlossKontrolle();
     static std::function<void(QSerialPort &)> &schlossAbfrage();
 
