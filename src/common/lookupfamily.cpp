@@ -1,10 +1,10 @@
 #include "lookupfamily.h"
 
 #include "datacontrol.h"
-#include "windowbase.h"
 #include "lookupcombo.h"
 #include "sqlidentifier.h"
 #include "texte.h"
+#include "windowbase.h"
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -78,10 +78,18 @@ void registerZeigen(WindowBase &frm, const QString &tabOderFenster)
     }
 }
 
+// The flags of a window whose look-ups arm its own leave checks.
+EditState &zustand(WindowBase &frm)
+{
+    if (auto *z = dynamic_cast<EditState *>(&frm))
+        return *z;
+    throw FormError(QStringLiteral("'%1' hat keine Bearbeitungsflags").arg(frm.objectName()).toStdString());
+}
+
 } // namespace
 
 void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
-                          const QString &reihenfolge) const
+                         const QString &reihenfolge) const
 {
     if (auto &db = FormSupport::betriebDatenbank())
         d.setDatabase(db());
@@ -106,7 +114,7 @@ void LookupFamily::ListeOeffnen(WindowBase &frm) const
     if (scharf == Scharf::Global)
         g().KontrolleGlobal = 1;
     else
-        BearbeitungBeginnen(frm);
+        BearbeitungBeginnen(zustand(frm));
     auto *cbo = steuerelement<LookupCombo>(&frm, combo);
     liste(*datenelement(&frm, dat), oeffnenBedingung, {tagNummer(*cbo)});
 }
@@ -201,8 +209,8 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
 int LookupFamily::Pruefen(WindowBase &frm, const QString &tabOderFenster) const
 {
     const bool global = scharf == Scharf::Global;
-    int &kontrolle = global ? g().KontrolleGlobal : frm.Kontrolle;
-    int &fehler = global ? g().FehlerGlobal : frm.Fehler;
+    int &kontrolle = global ? g().KontrolleGlobal : zustand(frm).Kontrolle;
+    int &fehler = global ? g().FehlerGlobal : zustand(frm).Fehler;
     if (kontrolle != 1) {
         if (scharf != Scharf::FensterUnveraendert)
             kontrolle = 1;

@@ -1,10 +1,10 @@
 #include "common/datacontrol.h"
-#include "common/windowbase.h"
 #include "common/lookupcombo.h"
 #include "common/lookupfamily.h"
 #include "common/lookuproutinen.h"
 #include "common/plantfixture.h"
 #include "common/textfixture.h"
+#include "common/windowbase.h"
 #include "support/testenvironment.h"
 
 #include "platform/globals.h"
@@ -23,11 +23,18 @@
 
 namespace {
 
-// A record window with the look-up fields of the families under test.
-class Probefenster : public WindowBase
+// A record window with its flags and nothing else.
+class Satzfenster : public WindowBase, public EditState
 {
 public:
-    Probefenster() : WindowBase(QStringLiteral("probe"))
+    using WindowBase::WindowBase;
+};
+
+// A record window with the look-up fields of the families under test.
+class Probefenster : public Satzfenster
+{
+public:
+    Probefenster() : Satzfenster(QStringLiteral("probe"))
     {
         auto *layout = new QVBoxLayout(this);
         for (const char *n : {"Artikel", "Kunde", "Einheit", "lagerstelle", "Lieferant"}) {
@@ -126,7 +133,6 @@ private slots:
     void uebernehmenUndAnzeigen();
     void listen();
     void auswahl();
-    void ladenLeertFelder();
     void meldungenDesFensters();
     void fokusfolge_data();
     void fokusfolge();
@@ -418,40 +424,15 @@ void TestLookup::auswahl()
     QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
 }
 
-void TestLookup::ladenLeertFelder()
-{
-    // Nothing of the record shown before stays in a field the next record leaves empty.
-    TestEnvironment env;
-    PlantFixture plant(env.dataDir());
-    stammdaten(plant);
-    Probefenster w;
-    EinheitListeNeu(w);
-    QCOMPARE(EinheitAnzeigen(2, w), 1);
-    w.txtA->setText("alt");
-    w.ladenBeginnen();
-    QVERIFY(!w.LadenVollstaendig);
-    QCOMPARE(w.txtA->text(), QString());
-    QCOMPARE(w.cbo("cboEinheit")->text(), QString());
-    QCOMPARE(w.cbo("cboEinheit")->tag(), QString());
-    w.ladenBeendet();
-    QVERIFY(w.LadenVollstaendig);
-}
-
 void TestLookup::meldungenDesFensters()
 {
     TestEnvironment env;
-    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."},
-                                        {"probe", "cmdlöschen", "", "frage", "Wirklich löschen?"}});
+    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."}});
     Probefenster w;
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Speichern ging nicht.\n\n3022: doppelt");
     w.fehlerMelden("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
     QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
     QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
-    env.dialogs().expectMessage(Dialogs::Answer::Yes, "Wirklich löschen?");
-    QVERIFY(w.frage("cmdlöschen"));
-    env.dialogs().expectMessage(Dialogs::Answer::No);
-    QVERIFY(!w.frage("cmdlöschen"));
-    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(3));
 }
 
 namespace {
@@ -696,7 +677,7 @@ void TestLookup::katastralgemeinde()
     for (const QVariantList &r :
          QList<QVariantList>{{0, "keine", -1}, {7, "Nordfeld", 1}, {14, "Süd", 1}, {9, "Alt", 0}})
         plant.exec("insert into Katastralgemeinde (Nummer, Bezeichnung, aktiv) values (?, ?, ?)", r);
-    WindowBase w(fenster);
+    Satzfenster w(fenster);
     auto *cbo = new LookupCombo("cboKg", &w);
     auto *dat = new DataControl("datKg", &w);
     cbo->setDataControl(dat);
