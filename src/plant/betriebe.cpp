@@ -4,9 +4,9 @@
 #include "betriebehooks.h"
 #include "betriebeneu.h"
 #include "betriebsverwaltung.h"
-#include "plantrow.h"
 #include "kennwort.h"
 #include "kneu.h"
+#include "plantrow.h"
 #include "rsichern.h"
 #include "sichern.h"
 #include "sicherung.h"
@@ -14,11 +14,12 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/texte.h"
 #include "common/waitcursor.h"
+#include "common/windowfactory.h"
+#include "common/windownames.h"
 #include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -85,7 +86,7 @@ constexpr int SeiteKontrollen = 2;
 
 } // namespace
 
-Betriebe::Betriebe(QWidget *parent) : WindowBase(QStringLiteral("Betriebe"), parent)
+Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent)
 {
     setWindowTitle(QStringLiteral("Betriebe"));
     aufbauen();
@@ -114,8 +115,8 @@ Betriebe *Betriebe::zeigen()
         return frm;
     }
     Betriebe *frm = nullptr;
-    if (WindowFactory::has(QStringLiteral("Betriebe"))) {
-        frm = qobject_cast<Betriebe *>(WindowFactory::open(QStringLiteral("Betriebe")));
+    if (WindowFactory::has(WindowName::Plants)) {
+        frm = qobject_cast<Betriebe *>(WindowFactory::open(WindowName::Plants));
         if (!frm)
             return nullptr; // a stand-in registered under the name
     } else {
@@ -570,7 +571,7 @@ void Betriebe::Speichern()
             e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
         if (!e)
             e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
-                                        {{QStringLiteral("Kontrollesicherung"), kontrolle}});
+                                    {{QStringLiteral("Kontrollesicherung"), kontrolle}});
         if (!e)
             e = t.commit();
     }
@@ -1069,7 +1070,7 @@ void Betriebe::cmdkenn2_Click()
     if (gl.ProgrammEndet)
         return;
     e = PlantRow::schreiben(Betrieb::datenbank(), QStringLiteral("Betrieb2"),
-                                {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
+                            {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

@@ -1,20 +1,21 @@
 #include "mdi0.h"
 
-#include "router.h"
 #include "common/waitcursor.h"
+#include "router.h"
 #include "start.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/windowfactory.h"
 #include "common/hooks.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "common/windowfactory.h"
+#include "common/windownames.h"
+#include "plant/templates.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "plant/templates.h"
 #include "platform/globals.h"
 #include "platform/serialports.h"
 
@@ -368,7 +369,7 @@ void MDI0::BenutzerVerwaltung()
     if (konten->toLongLong() > 0) {
         // The sign-on sets `BenutzerNr`; cancelling it ends the program. A plant with user
         // accounts is never used without a sign-on.
-        QWidget *w = WindowFactory::create(QStringLiteral("Benutzerkonto"), this);
+        QWidget *w = WindowFactory::create(WindowName::SignOn, this);
         auto *anmeldung = qobject_cast<QDialog *>(w);
         const bool angemeldet = anmeldung && anmeldung->exec() == QDialog::Accepted;
         delete w;

@@ -8,11 +8,12 @@
 #include "common/dienste.h"
 #include "common/diensteverbinden.h"
 #include "common/fenster.h"
-#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/hooks.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "common/windowfactory.h"
+#include "common/windownames.h"
 #include "masterdata/stamm.h"
 #include "plant/betriebehooks.h"
 #include "plant/upgrade.h"
@@ -97,10 +98,10 @@ void hooksInstallieren()
     };
     h.datenbankAnpassen = datenbankAnpassen;
     if (!h.betriebeZeigen)
-        h.betriebeZeigen = [] { WindowFactory::open(QStringLiteral("Betriebe")); };
-    FormSupport::vorgaengeFensterLaden() = [] { WindowFactory::open(QStringLiteral("vorgänge")); };
+        h.betriebeZeigen = [] { WindowFactory::open(WindowName::Plants); };
+    FormSupport::vorgaengeFensterLaden() = [] { WindowFactory::open(WindowName::Journal); };
 
-    WindowFactory::registerWindow(QStringLiteral("Protokoll"),
+    WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
 
