@@ -2,6 +2,7 @@
 
 #include "dateien.h"
 #include "upcalls.h"
+#include "windownames.h"
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -300,7 +301,7 @@ bool AndereFensterOffen(int modus)
     const QList<QWidget *> windows = Fenster::geladeneFenster();
     if (modus == 1) {
         return std::any_of(windows.begin(), windows.end(),
-                           [](QWidget *w) { return grossGetrimmt(w->objectName()) == QStringLiteral("VORGÄNGE"); });
+                           [](QWidget *w) { return grossGetrimmt(w->objectName()) == WindowName::Journal.toUpper(); });
     }
     static const QStringList ausgenommen = {QStringLiteral("MDI0"), QStringLiteral("FRMTEXTE"),
                                             QStringLiteral("FRMAUS9")};

@@ -2,6 +2,7 @@
 
 #include "betrieb.h"
 #include "windowfactory.h"
+#include "windownames.h"
 
 #include "datacontrol.h"
 #include "lookupcombo.h"
@@ -307,7 +308,7 @@ void VorgaengeFensterOeffnen()
             QSqlQuery q(betrieb());
             if (!Db::query(q, QStringLiteral("select VorgaengeFensterStarten from Betrieb1")) && q.next() &&
                 q.value(0).toInt() == 1)
-                WindowFactory::open(QStringLiteral("vorgänge"));
+                WindowFactory::open(WindowName::Journal);
         }
     } catch (...) {
         // Opening the journal at start is a convenience; a failure must not stop the start.

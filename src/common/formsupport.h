@@ -25,13 +25,19 @@ struct FormError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// The state every record window keeps for the shared routines (they reach it "by name").
+// The state every record window keeps for the shared routines (they reach it "by name"): a record
+// window derives from its window base and from this.
 struct EditState
 {
     int SpeicherStatus = 0;
     int exitsperre1 = 0;
     int Kontrolle = 0;
     int Fehler = 0;
+
+    // A load that began and did not end blocks the next save, so that a half-shown record is
+    // never written back.
+    void ladenBeendet() { LadenVollstaendig = true; }
+    bool LadenVollstaendig = true;
 };
 
 namespace FormSupport {

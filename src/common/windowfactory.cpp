@@ -4,6 +4,7 @@
 #include "upcalls.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -13,9 +14,15 @@ namespace WindowFactory {
 
 namespace {
 
-QHash<QString, Factory> &factories()
+struct Registration
 {
-    static QHash<QString, Factory> f;
+    Factory factory;
+    Lifetime lifetime = Lifetime::UntilClosed;
+};
+
+QHash<QString, Registration> &factories()
+{
+    static QHash<QString, Registration> f;
     return f;
 }
 
@@ -27,9 +34,28 @@ QMdiArea *arbeitsbereich(QWidget *main)
     return main ? main->findChild<QMdiArea *>() : nullptr;
 }
 
+// A window that lives on and closes itself is only hidden; its child-window frame, which Qt would
+// leave standing empty, goes with it.
+class RahmenMitnehmen : public QObject
+{
+public:
+    explicit RahmenMitnehmen(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::HideToParent && !m_sub->isMinimized())
+            m_sub->hide();
+        return false;
+    }
+
+private:
+    QMdiSubWindow *m_sub;
+};
+
 void nachVorne(QWidget *w)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        // A closed window that lives on was hidden with its frame.
+        w->show();
         sub->show();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
@@ -42,9 +68,9 @@ void nachVorne(QWidget *w)
 
 } // namespace
 
-void registerWindow(const QString &name, Factory factory)
+void registerWindow(const QString &name, Factory factory, Lifetime lifetime)
 {
-    factories().insert(name, std::move(factory));
+    factories().insert(name, {std::move(factory), lifetime});
 }
 
 void unregisterWindow(const QString &name)
@@ -60,9 +86,9 @@ bool has(const QString &name)
 QWidget *create(const QString &name, QWidget *parent)
 {
     const auto it = factories().constFind(name);
-    if (it == factories().constEnd() || !*it)
+    if (it == factories().constEnd() || !it->factory)
         return nullptr;
-    QWidget *w = (*it)(parent);
+    QWidget *w = it->factory(parent);
     if (w && w->objectName().isEmpty())
         w->setObjectName(name);
     return w;
@@ -87,10 +113,15 @@ QWidget *open(const QString &name)
     QWidget *w = create(name, main);
     if (!w)
         return nullptr;
-    w->setAttribute(Qt::WA_DeleteOnClose);
+    const bool bleibt = factories().value(name).lifetime == Lifetime::Program;
+    w->setAttribute(Qt::WA_DeleteOnClose, !bleibt);
     QMdiArea *area = arbeitsbereich(main);
     if (area && !qobject_cast<QDialog *>(w) && !w->isWindow()) {
-        area->addSubWindow(w);
+        QMdiSubWindow *sub = area->addSubWindow(w);
+        if (bleibt) {
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->installEventFilter(new RahmenMitnehmen(sub));
+        }
         w->show();
     }
     nachVorne(w);

@@ -48,7 +48,7 @@ struct CatalogueParameters
 //
 // The editor takes the read-only state into itself: the catalogue right when it loads (the
 // master-data window checks it just before), the master-data level each time it is activated.
-class Katalogformular : public WindowBase
+class Katalogformular : public WindowBase, public EditState
 {
     Q_OBJECT
 public:

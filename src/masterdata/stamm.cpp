@@ -10,11 +10,12 @@
 
 #include "common/betrieb.h"
 #include "common/fenster.h"
-#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/upcalls.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
+#include "common/windowfactory.h"
+#include "common/windownames.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -154,7 +155,7 @@ bool stamm::editorRegistriert(const QString &schluessel)
     return e && e->fabrik;
 }
 
-stamm::stamm(QWidget *parent) : WindowBase(QStringLiteral("stamm"), parent)
+stamm::stamm(QWidget *parent) : WindowBase(WindowName::MasterData, parent)
 {
     setWindowTitle(QStringLiteral("Stammdaten"));
     tvstammdaten = new QTreeWidget(this);
@@ -182,7 +183,7 @@ stamm::stamm(QWidget *parent) : WindowBase(QStringLiteral("stamm"), parent)
 void stammdatenFensterRegistrieren()
 {
     // A child of the main window, so that the factory puts it into the work area.
-    WindowFactory::registerWindow(QStringLiteral("stamm"), [](QWidget *parent) -> QWidget * {
+    WindowFactory::registerWindow(WindowName::MasterData, [](QWidget *parent) -> QWidget * {
         if (stamm *s = stamm::instanz())
             return s;
         return new stamm(parent);

@@ -6,6 +6,7 @@
 #include "common/upcalls.h"
 #include "common/betrieb.h"
 #include "common/texte.h"
+#include "common/windownames.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -38,7 +39,7 @@ void benutzerSetzen(const QSqlRecord &konto)
 
 Benutzerkonto::Benutzerkonto(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Benutzerkonto"));
+    setObjectName(WindowName::SignOn);
     setWindowTitle(QStringLiteral("Benutzerkonto"));
     setModal(true);
     fraBenutzerdaten = new QGroupBox(QStringLiteral("Benutzerdaten"), this);

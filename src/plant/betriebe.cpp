@@ -16,10 +16,11 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/windowfactory.h"
 #include "common/formsupport.h"
 #include "common/texte.h"
 #include "common/waitcursor.h"
+#include "common/windowfactory.h"
+#include "common/windownames.h"
 #include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -86,7 +87,7 @@ constexpr int SeiteKontrollen = 2;
 
 } // namespace
 
-Betriebe::Betriebe(QWidget *parent) : WindowBase(QStringLiteral("Betriebe"), parent)
+Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent)
 {
     setWindowTitle(QStringLiteral("Betriebe"));
     aufbauen();
@@ -115,8 +116,8 @@ Betriebe *Betriebe::zeigen()
         return frm;
     }
     Betriebe *frm = nullptr;
-    if (WindowFactory::has(QStringLiteral("Betriebe"))) {
-        frm = qobject_cast<Betriebe *>(WindowFactory::open(QStringLiteral("Betriebe")));
+    if (WindowFactory::has(WindowName::Plants)) {
+        frm = qobject_cast<Betriebe *>(WindowFactory::open(WindowName::Plants));
         if (!frm)
             return nullptr; // a stand-in registered under the name
     } else {
@@ -571,7 +572,7 @@ void Betriebe::Speichern()
             e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
         if (!e)
             e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
-                                        {{QStringLiteral("Kontrollesicherung"), kontrolle}});
+                                    {{QStringLiteral("Kontrollesicherung"), kontrolle}});
         if (!e)
             e = t.commit();
     }
@@ -1062,7 +1063,7 @@ void Betriebe::cmdkenn2_Click()
     if (gl.ProgrammEndet)
         return;
     e = PlantRow::schreiben(Betrieb::datenbank(), QStringLiteral("Betrieb2"),
-                                {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
+                            {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

@@ -18,7 +18,7 @@ class QTabWidget;
 // folder, compaction, backup, restore, password) and the data of the open plant (`Betrieb1`,
 // `Betrieb2`). It holds no connection to the plant file between its own reads and writes, so
 // that the file can be replaced or deleted at any time.
-class Betriebe : public WindowBase
+class Betriebe : public WindowBase, public EditState
 {
     Q_OBJECT
 public:

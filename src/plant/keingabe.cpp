@@ -6,7 +6,7 @@
 #include "common/upcalls.h"
 #include "common/dateien.h"
 #include "common/fenster.h"
-#include "common/windowbase.h"
+#include "common/focusdispatcher.h"
 #include "common/texte.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -32,8 +32,8 @@ keingabe::keingabe(const QString &gespeichert, QWidget *parent)
     setTabOrder(txt1, cmd1);
     setTabOrder(cmd1, cmd2);
 
-    m_basis->onGotFocus(txt1, [this] { txt1_GotFocus(); });
-    m_basis->onLostFocus(txt1, [this] { txt1_LostFocus(); });
+    m_fokus->onGotFocus(txt1, [this] { txt1_GotFocus(); });
+    m_fokus->onLostFocus(txt1, [this] { txt1_LostFocus(); });
     txt1->installEventFilter(this);
     connect(cmd1, &QPushButton::clicked, this, &keingabe::cmd1_Click);
     connect(cmd2, &QPushButton::clicked, this, &keingabe::cmd2_Click);

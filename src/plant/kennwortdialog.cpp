@@ -2,7 +2,7 @@
 
 #include "kennwort.h"
 
-#include "common/windowbase.h"
+#include "common/focusdispatcher.h"
 #include "platform/globals.h"
 
 #include <QGridLayout>
@@ -17,21 +17,20 @@ Kennwortdialog::Kennwortdialog(const QString &name, const QString &titel, QWidge
     setObjectName(name);
     setWindowTitle(titel);
     setModal(true);
-    // The controls sit on a window base of their own, which raises their focus events.
-    m_basis = new WindowBase(name + QStringLiteral("Felder"), this);
-    cmd1 = new QPushButton(QStringLiteral("&Ok"), m_basis);
+    m_fokus = new FocusDispatcher(this);
+    cmd1 = new QPushButton(QStringLiteral("&Ok"), this);
     cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), m_basis);
+    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
     cmd2->setObjectName(QStringLiteral("cmd2"));
     pan1 = beschriftung(QStringLiteral("pan1"), QStringLiteral(" Kennwort:"));
     txt1 = kennwortFeld(QStringLiteral("txt1"));
-    m_raster = new QGridLayout(m_basis);
-    (new QVBoxLayout(this))->addWidget(m_basis);
+    m_raster = new QGridLayout;
+    (new QVBoxLayout(this))->addLayout(m_raster);
 }
 
 QLineEdit *Kennwortdialog::kennwortFeld(const QString &name)
 {
-    auto *e = new QLineEdit(m_basis);
+    auto *e = new QLineEdit(this);
     e->setObjectName(name);
     e->setEchoMode(QLineEdit::Password);
     e->setMaxLength(Kennwort::Hoechstlaenge);
@@ -40,7 +39,7 @@ QLineEdit *Kennwortdialog::kennwortFeld(const QString &name)
 
 QLabel *Kennwortdialog::beschriftung(const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, m_basis);
+    auto *l = new QLabel(text, this);
     l->setObjectName(name);
     return l;
 }

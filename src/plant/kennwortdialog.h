@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class WindowBase;
+class FocusDispatcher;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -34,6 +34,6 @@ protected:
     // Puts the rows given so far above the buttons.
     void knoepfeAnordnen();
 
-    WindowBase *m_basis;
+    FocusDispatcher *m_fokus;
     QGridLayout *m_raster;
 };

@@ -1,11 +1,11 @@
 #include "kneu.h"
 
-#include "plantrow.h"
 #include "kennwort.h"
+#include "plantrow.h"
 
 #include "common/betrieb.h"
 #include "common/fenster.h"
-#include "common/windowbase.h"
+#include "common/focusdispatcher.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -33,10 +33,10 @@ kneu::kneu(QWidget *parent) : Kennwortdialog(QStringLiteral("kneu"), QStringLite
     setTabOrder(txt2, cmd1);
     setTabOrder(cmd1, cmd2);
 
-    m_basis->onGotFocus(txt1, [this] { txt1_GotFocus(); });
-    m_basis->onLostFocus(txt1, [this] { txt1_LostFocus(); });
-    m_basis->onGotFocus(txt2, [this] { txt2_GotFocus(); });
-    m_basis->onLostFocus(txt2, [this] { txt2_LostFocus(); });
+    m_fokus->onGotFocus(txt1, [this] { txt1_GotFocus(); });
+    m_fokus->onLostFocus(txt1, [this] { txt1_LostFocus(); });
+    m_fokus->onGotFocus(txt2, [this] { txt2_GotFocus(); });
+    m_fokus->onLostFocus(txt2, [this] { txt2_LostFocus(); });
     txt1->installEventFilter(this);
     txt2->installEventFilter(this);
     connect(cmd1, &QPushButton::clicked, this, &kneu::cmd1_Click);
@@ -123,7 +123,7 @@ void kneu::txt2_LostFocus()
 
 void kneu::cmd1_Click()
 {
-    m_basis->DoEvents();
+    m_fokus->DoEvents();
     // Both rules again: a check skipped once after a message must not let a password through
     // that the prompt could never accept.
     Fehler = 0;

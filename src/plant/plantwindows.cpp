@@ -5,6 +5,7 @@
 
 #include "common/betrieb.h"
 #include "common/windowfactory.h"
+#include "common/windownames.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -15,13 +16,13 @@
 void betriebeFensterRegistrieren()
 {
     // Made and loaded by name, so that the main window reaches them.
-    WindowFactory::registerWindow(QStringLiteral("Betriebe"), [](QWidget *parent) -> QWidget * {
+    WindowFactory::registerWindow(WindowName::Plants, [](QWidget *parent) -> QWidget * {
         auto *frm = new Betriebe(parent);
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->Form_Load();
         return frm;
     });
-    WindowFactory::registerWindow(QStringLiteral("Benutzerkonto"), [](QWidget *parent) -> QWidget * {
+    WindowFactory::registerWindow(WindowName::SignOn, [](QWidget *parent) -> QWidget * {
         auto *frm = new Benutzerkonto(parent);
         frm->Form_Load();
         return frm;

@@ -110,7 +110,6 @@ sichern::sichern(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &sichern::Timer1_Timer);
     connect(cmdpfad, &QPushButton::clicked, this, &sichern::cmdpfad_Click);
     connect(cmdok, &QPushButton::clicked, this, &sichern::cmdok_Click);
-    chkkomprimieren->installEventFilter(this);
 }
 
 void sichern::Form_Load()
@@ -299,12 +298,11 @@ void sichern::Speichern()
     {
         const QSqlDatabase db = Betrieb::datenbank(&e);
         if (!e)
-            e = PlantRow::schreiben(
-                db, QStringLiteral("Betrieb2"),
-                {{QStringLiteral("sicherungsdatum"), m_datum2},
-                 {QStringLiteral("sicherungszeit"), m_zeit2},
-                 {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
-                 {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
+                                    {{QStringLiteral("sicherungsdatum"), m_datum2},
+                                     {QStringLiteral("sicherungszeit"), m_zeit2},
+                                     {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
+                                     {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
     }
     Db::closeAllOn(Betrieb::pfad());
     if (e)

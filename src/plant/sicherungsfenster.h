@@ -31,7 +31,6 @@ protected:
     // The controls go off and the hourglass shows until `laufEnde`.
     void laufBeginnen(const QList<QWidget *> &aus);
     void laufEnde();
-    bool laeuft() const { return m_laeuft; }
     // The open plant's Betrieb2 row; false after the window's message.
     bool betrieb2Lesen(QSqlRecord &zeile);
 

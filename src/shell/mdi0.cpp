@@ -12,10 +12,11 @@
 #include "common/upcalls.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "common/windownames.h"
+#include "plant/templates.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "plant/templates.h"
 #include "plant/plantopening.h"
 #include "plant/betriebe.h"
 #include "platform/globals.h"
@@ -370,7 +371,7 @@ void MDI0::BenutzerVerwaltung()
     if (konten->toLongLong() > 0) {
         // The sign-on sets `BenutzerNr`; cancelling it ends the program. A plant with user
         // accounts is never used without a sign-on.
-        QWidget *w = WindowFactory::create(QStringLiteral("Benutzerkonto"), this);
+        QWidget *w = WindowFactory::create(WindowName::SignOn, this);
         auto *anmeldung = qobject_cast<QDialog *>(w);
         const bool angemeldet = anmeldung && anmeldung->exec() == QDialog::Accepted;
         delete w;

@@ -4,6 +4,7 @@
 #include "common/upcalls.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
+#include "common/windownames.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -72,7 +73,7 @@ const QStringList &Protokoll::monatsnamen()
 }
 
 Protokoll::Protokoll(QWidget *parent)
-    : WindowBase(QStringLiteral("Protokoll"), parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
+    : WindowBase(WindowName::ActivityLog, parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
       panDatumVon(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new Datumsfeld(fraDatum)),
       panDatumBis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new Datumsfeld(fraDatum)),
       cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),

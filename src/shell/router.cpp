@@ -1,9 +1,9 @@
 #include "router.h"
 
+#include "common/waitcursor.h"
 #include "logo.h"
 #include "programmende.h"
 #include "mdi0.h"
-#include "common/waitcursor.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
@@ -11,6 +11,7 @@
 #include "common/windowfactory.h"
 #include "common/upcalls.h"
 #include "common/texte.h"
+#include "common/windownames.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -50,9 +51,6 @@ struct Zeile
     QString wert; // `Eingabeart`, `Auswertungsart` or the window
     Pruefung pruefung = {};
 };
-
-const QString Journal = QStringLiteral("vorgänge");
-const QString Baum = QStringLiteral("AusBaum");
 
 const QString AktiveKomponenten = QStringLiteral("select 1 from artikel where aktiv = 1 and komponente = 1 limit 1");
 const QString AktiveMischer = QStringLiteral("select 1 from lagerstellen where aktiv = 1 and art = 1 limit 1");
@@ -102,14 +100,18 @@ const QList<Zeile> &tabelle()
              Art::Vorgang,
              "Eingangsrechnungen",
              {{AktiveLieferanten, AktiveArtikel}, {k, k}}},
-            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::Fenster, "Betriebe"},
-            {14, {"eingabestammdaten"}, Art::Fenster, "stamm"},
-            {15, {"eingabekunden"}, Art::Fenster, "kunden"},
-            {16, {"eingabeartikel"}, Art::Fenster, "artikel"},
-            {17, {"eingabeeinstellung"}, Art::Fenster, "ein"},
-            {18, {"eingabeformulare"}, Art::Fenster, "formulare"},
+            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::Fenster, WindowName::Plants},
+            {14, {"eingabestammdaten"}, Art::Fenster, WindowName::MasterData},
+            {15, {"eingabekunden"}, Art::Fenster, WindowName::Addresses},
+            {16, {"eingabeartikel"}, Art::Fenster, WindowName::Articles},
+            {17, {"eingabeeinstellung"}, Art::Fenster, WindowName::Settings},
+            {18, {"eingabeformulare"}, Art::Fenster, WindowName::FormSettings},
             {19, {"eingabeende"}, Art::Ende, ""},
-            {20, {"Auswertung_Grafik", "symauswertunggrafik"}, Art::Grafik, "grafik", {{AktiveGrafiken}, {"Grafik"}}},
+            {20,
+             {"Auswertung_Grafik", "symauswertunggrafik"},
+             Art::Grafik,
+             WindowName::Chart,
+             {{AktiveGrafiken}, {"Grafik"}}},
             {21, {"Auswertung_Stammdaten"}, Art::Auswertung, "Analyse"},
             {22, {"Auswertung_Kunden"}, Art::Auswertung, "Kunden"},
             {23, {"Auswertung_Betriebstagebuch"}, Art::Auswertung, "Betriebstagebuch"},
@@ -124,8 +126,8 @@ const QList<Zeile> &tabelle()
             {32, {"Auswertung_Rechnungen"}, Art::Auswertung, "Rechnungen"},
             {33, {"Auswertung_Umsaetze"}, Art::Auswertung, "Umsaetze"},
             {34, {"Auswertung_Vertraege"}, Art::Auswertung, "Vertraege"},
-            {35, {"SystemImportWaage"}, Art::System, "ImportWaage"},
-            {36, {"System_Protokoll"}, Art::System, "Protokoll"},
+            {35, {"SystemImportWaage"}, Art::System, WindowName::ScaleTakeover},
+            {36, {"System_Protokoll"}, Art::System, WindowName::ActivityLog},
         };
         for (int n = 1; n <= 5; ++n)
             z << Zeile{36 + n, {QStringLiteral("systemsprache%1").arg(n)}, Art::System, ""};
@@ -182,14 +184,14 @@ void vorgang(const Zeile &z)
         LeiderStammbetrieb();
         return;
     }
-    WindowFactory::close(Journal);
+    WindowFactory::close(WindowName::Journal);
     if (!pruefen(z.pruefung))
         return;
     WaitCursor s;
     g().Eingabeart = z.wert;
     if (z.nr == 4)
         g().ImportStarten = 1;
-    if (QWidget *w = WindowFactory::open(Journal); w && z.nr == 4)
+    if (QWidget *w = WindowFactory::open(WindowName::Journal); w && z.nr == 4)
         w->repaint();
 }
 
@@ -197,7 +199,7 @@ void fensterZeigen(const Zeile &z)
 {
     if (z.nr == 13) {
         if (AndereFensterOffen(1))
-            WindowFactory::close(Journal);
+            WindowFactory::close(WindowName::Journal);
         WaitCursor s;
         WindowFactory::open(z.wert);
         return;
@@ -222,7 +224,7 @@ void auswertung(const Zeile &z)
     g().Auswertungsart = z.wert;
     if (z.nr == 33 || z.nr == 34)
         WindowFactory::open(fenster(z.nr));
-    if (QWidget *baum = WindowFactory::open(Baum))
+    if (QWidget *baum = WindowFactory::open(WindowName::EvaluationTree))
         baum->setFocus();
 }
 
@@ -369,13 +371,13 @@ int zeile(const QString &werkzeug)
 QString fenster(int nr)
 {
     if (nr >= 1 && nr <= 12)
-        return Journal;
+        return WindowName::Journal;
     if (nr == 33)
-        return QStringLiteral("AusUmsaetze");
+        return WindowName::TurnoverEvaluation;
     if (nr == 34)
-        return QStringLiteral("AusVertraege");
+        return WindowName::ContractEvaluation;
     if (nr >= 21 && nr <= 32)
-        return Baum;
+        return WindowName::EvaluationTree;
     for (const Zeile &z : tabelle())
         if (z.nr == nr && z.art != Art::Vorgang && z.art != Art::Auswertung)
             return z.wert;
@@ -396,7 +398,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
         fensterZeigen(z);
         break;
     case Art::Ende:
-        if (!FensterZuerstSchliessen(QStringLiteral("Betriebe"), QStringLiteral("Betriebe")))
+        if (!FensterZuerstSchliessen(WindowName::Plants, QStringLiteral("Betriebe")))
             ProgrammBeenden(1);
         break;
     case Art::Grafik:

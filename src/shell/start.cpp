@@ -13,6 +13,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "common/windowfactory.h"
+#include "common/windownames.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -71,7 +72,7 @@ void hooksInstallieren()
     };
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
-    WindowFactory::registerWindow(QStringLiteral("Protokoll"),
+    WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
 

@@ -1,8 +1,10 @@
-// Window places, sort columns, report choosers, grid layouts and the window checks.
+// Window places, sort columns, report choosers, grid layouts, the window checks and windows
+// opened by name.
 #include "common/fenster.h"
 #include "common/upcalls.h"
 #include "common/texte.h"
 #include "common/reportauswahl.h"
+#include "common/windowfactory.h"
 
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -17,6 +20,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -455,6 +459,70 @@ private slots:
         QVERIFY(!GridSchemaLaden(broken, &grid));
         QString escape = "../x";
         QVERIFY(!GridSchemaSpeichern(escape, &grid));
+    }
+
+    void windowFactoryLifetime_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<WindowFactory::Lifetime>("lifetime");
+        QTest::addColumn<bool>("closedByItself");
+        const auto bisZu = WindowFactory::Lifetime::UntilClosed;
+        const auto immer = WindowFactory::Lifetime::Program;
+        QTest::newRow("child window, until closed") << false << bisZu << false;
+        QTest::newRow("child window, for the program") << false << immer << false;
+        QTest::newRow("child window closing itself, for the program") << false << immer << true;
+        QTest::newRow("dialog, until closed") << true << bisZu << false;
+        QTest::newRow("dialog, for the program") << true << immer << false;
+    }
+
+    void windowFactoryLifetime()
+    {
+        // A window that lives until the program ends keeps what it shows across close and open.
+        QFETCH(bool, dialog);
+        QFETCH(WindowFactory::Lifetime, lifetime);
+        QFETCH(bool, closedByItself);
+        const bool bleibt = lifetime == WindowFactory::Lifetime::Program;
+        int gemacht = 0;
+        WindowFactory::registerWindow(
+            "probe",
+            [&](QWidget *parent) -> QWidget * {
+                ++gemacht;
+                QWidget *w = dialog ? new QDialog(parent) : new QWidget(parent);
+                new QLineEdit(w);
+                return w;
+            },
+            lifetime);
+        auto feld = [](QWidget *w) { return w->findChild<QLineEdit *>(); };
+        QPointer<QWidget> erst = WindowFactory::open("probe");
+        QVERIFY(erst && erst->isVisible());
+        QCOMPARE(erst->objectName(), QStringLiteral("probe"));
+        QCOMPARE(bool(qobject_cast<QMdiSubWindow *>(erst->parentWidget())), !dialog);
+        feld(erst)->setText("Stand");
+
+        if (closedByItself)
+            erst->close();
+        else
+            WindowFactory::close("probe");
+        QTRY_VERIFY(!erst || !erst->isVisible());
+        QTest::qWait(10); // a window that is deleted is gone by now
+        QCOMPARE(bool(erst), bleibt);
+        QCOMPARE(WindowFactory::find("probe"), erst.data());
+        if (bleibt)
+            QVERIFY(!Fenster::rahmen(erst)->isVisible());
+
+        QWidget *zweit = WindowFactory::open("probe");
+        QCOMPARE(gemacht, bleibt ? 1 : 2);
+        QCOMPARE(zweit == erst, bleibt);
+        QCOMPARE(feld(zweit)->text(), bleibt ? QStringLiteral("Stand") : QString());
+        QTRY_VERIFY(zweit->isVisible() && Fenster::rahmen(zweit)->isVisible());
+        if (!dialog)
+            QCOMPARE(area->activeSubWindow(), Fenster::rahmen(zweit));
+
+        // It ends with the main window.
+        QPointer<QWidget> letzt = zweit;
+        main.reset();
+        QVERIFY(!letzt);
+        WindowFactory::unregisterWindow("probe");
     }
 };
 

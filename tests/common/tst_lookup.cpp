@@ -142,7 +142,6 @@ private slots:
     void uebernehmenUndAnzeigen();
     void listen();
     void auswahl();
-    void ladenLeertFelder();
     void meldungenDesFensters();
     void fokusfolge_data();
     void fokusfolge();
@@ -442,40 +441,15 @@ void TestLookup::auswahl()
     QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
 }
 
-void TestLookup::ladenLeertFelder()
-{
-    // Nothing of the record shown before stays in a field the next record leaves empty.
-    TestEnvironment env;
-    PlantFixture plant(env.dataDir());
-    stammdaten(plant);
-    Probefenster w;
-    EinheitListeNeu(w.bindung("Einheit"));
-    QCOMPARE(EinheitAnzeigen(2, w.bindung("Einheit")), 1);
-    w.txtA->setText("alt");
-    w.ladenBeginnen();
-    QVERIFY(!w.LadenVollstaendig);
-    QCOMPARE(w.txtA->text(), QString());
-    QCOMPARE(w.cbo("cboEinheit")->text(), QString());
-    QCOMPARE(w.cbo("cboEinheit")->tag(), QString());
-    w.ladenBeendet();
-    QVERIFY(w.LadenVollstaendig);
-}
-
 void TestLookup::meldungenDesFensters()
 {
     TestEnvironment env;
-    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."},
-                                        {"probe", "cmdlöschen", "", "frage", "Wirklich löschen?"}});
+    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."}});
     Probefenster w;
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Speichern ging nicht.\n\n3022: doppelt");
     w.fehlerMelden("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
     QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
     QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
-    env.dialogs().expectMessage(Dialogs::Answer::Yes, "Wirklich löschen?");
-    QVERIFY(w.frage("cmdlöschen"));
-    env.dialogs().expectMessage(Dialogs::Answer::No);
-    QVERIFY(!w.frage("cmdlöschen"));
-    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(3));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "common/upcalls.h"
 #include "platform/globals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,8 @@ private slots:
     void neuRegelnBeimVerlassen();
     void neuHoechstensZehnZeichen();
     void neuWiederholungAnders();
+    void neuPruefungMitKlick_data();
+    void neuPruefungMitKlick();
     void neuSpeichert();
     void eingabeDreiFehlversuche_data();
     void eingabeDreiFehlversuche();
@@ -131,6 +134,48 @@ void tst_kennwortfenster::neuWiederholungAnders()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültiges Zeichen"));
     frm.cmd1_Click();
     QVERIFY(w.gespeichert().isEmpty());
+}
+
+void tst_kennwortfenster::neuPruefungMitKlick_data()
+{
+    QTest::addColumn<QString>("kennwort");
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<bool>("meldung");
+    QTest::addColumn<QString>("fokusDanach");
+    QTest::newRow("valid, click the repetition") << "abc"
+                                                 << "txt2" << false << "txt2";
+    QTest::newRow("invalid, click the repetition") << "ab-c"
+                                                   << "txt2" << true << "txt1";
+    // Leaving for Cancel checks nothing.
+    QTest::newRow("invalid, click cancel") << "ab-c"
+                                           << "cmd2" << false << "";
+}
+
+void tst_kennwortfenster::neuPruefungMitKlick()
+{
+    // The dialog raises the leave check of its field itself, on a real click.
+    QFETCH(QString, kennwort);
+    QFETCH(QString, ziel);
+    QFETCH(bool, meldung);
+    QFETCH(QString, fokusDanach);
+    Welt w;
+    kneu frm;
+    frm.Form_Load();
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    QTRY_COMPARE(QApplication::focusWidget(), frm.txt1);
+    QTest::keyClicks(frm.txt1, kennwort);
+    frm.Kontrolle = 1;
+    if (meldung)
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültiges Zeichen"));
+    QTest::mouseClick(frm.findChild<QWidget *>(ziel), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(30);
+    QCOMPARE(w.env.dialogs().shown().size(), meldung ? 1 : 0);
+    if (fokusDanach.isEmpty())
+        QVERIFY(!frm.isVisible());
+    else
+        QCOMPARE(QApplication::focusWidget()->objectName(), fokusDanach);
 }
 
 void tst_kennwortfenster::neuSpeichert()

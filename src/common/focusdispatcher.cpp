@@ -1,0 +1,116 @@
+#include "focusdispatcher.h"
+
+#include "platform/globals.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+FocusDispatcher::FocusDispatcher(QWidget *window) : QObject(window), m_fenster(window)
+{
+    connect(qApp, &QApplication::focusChanged, this, &FocusDispatcher::focusWechsel);
+    qApp->installEventFilter(this);
+}
+
+FocusDispatcher::~FocusDispatcher()
+{
+    qApp->removeEventFilter(this);
+}
+
+void FocusDispatcher::onGotFocus(QWidget *control, std::function<void()> handler)
+{
+    m_got[control] = std::move(handler);
+    connect(control, &QObject::destroyed, this, [this, control] { m_got.remove(control); });
+}
+
+void FocusDispatcher::onLostFocus(QWidget *control, std::function<void()> handler)
+{
+    m_lost[control] = std::move(handler);
+    connect(control, &QObject::destroyed, this, [this, control] { m_lost.remove(control); });
+}
+
+QWidget *FocusDispatcher::registriert(QWidget *w) const
+{
+    for (; w && w != m_fenster; w = w->parentWidget())
+        if (m_got.contains(w) || m_lost.contains(w))
+            return w;
+    return nullptr;
+}
+
+void FocusDispatcher::focusWechsel(QWidget *alt, QWidget *neu)
+{
+    const bool altHier = alt && m_fenster->isAncestorOf(alt);
+    const bool neuHier = neu && m_fenster->isAncestorOf(neu);
+    if (altHier && neuHier) {
+        planen(alt, neu);
+    } else if (neuHier && m_letzter && registriert(m_letzter) != registriert(neu)) {
+        // The focus comes back from a message box or another window to another control than
+        // the one that had it: that control is left now.
+        planen(m_letzter, neu);
+    }
+    if (neuHier)
+        m_letzter = neu;
+    else if (altHier)
+        m_letzter = alt;
+}
+
+void FocusDispatcher::planen(QWidget *alt, QWidget *neu)
+{
+    m_warteschlange.append(qMakePair(QPointer<QWidget>(alt), QPointer<QWidget>(neu)));
+    if (!m_geplant && !m_laeuft) {
+        m_geplant = true;
+        QMetaObject::invokeMethod(this, &FocusDispatcher::abarbeiten, Qt::QueuedConnection);
+    }
+}
+
+bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    // The event that moved the focus is done when the next input arrives: the leave check
+    // runs before the release of a click or the next key reaches any control.
+    if (!m_warteschlange.isEmpty() && !m_laeuft) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            abarbeiten();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusDispatcher::DoEvents()
+{
+    abarbeiten();
+}
+
+void FocusDispatcher::abarbeiten()
+{
+    m_geplant = false;
+    if (m_laeuft)
+        return; // the outer run takes what handlers queue meanwhile
+    m_laeuft = true;
+    while (!m_warteschlange.isEmpty()) {
+        const auto [alt, neu] = m_warteschlange.takeFirst();
+        QWidget *verlassen = registriert(alt);
+        QWidget *betreten = registriert(neu);
+        if (verlassen == betreten && verlassen)
+            continue; // inside one control (a combo's text and its button)
+        if (verlassen && m_lost.contains(verlassen)) {
+            const auto h = m_lost.value(verlassen);
+            h();
+        }
+        if (betreten && neu && neu->hasFocus())
+            g().EscapeAktiv = 0; // entering any field ends a pending Escape
+        if (betreten && neu && neu->hasFocus() && m_got.contains(betreten)) {
+            const auto h = m_got.value(betreten);
+            h();
+        }
+    }
+    m_laeuft = false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// The focus events of one window's controls; the window (a record window or a modal dialog) owns
+// it.
+//
+// A control's LostFocus handler runs when the focus moves from it to another control of the same
+// window, then the new control's GotFocus handler, if it still has the focus. Both run after the
+// event that moved the focus, before the next input event (or from the event loop), so the press
+// of a click first reaches the new control, as with the older controls, and the leave check knows
+// where the focus went. A check that sends the focus back makes the control that just got it lose
+// it again, without GotFocus. Moves to and from message boxes, pop-up lists and other windows are
+// not control changes; when the focus comes back to another control than it left, the one it left
+// is left then.
+class FocusDispatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FocusDispatcher(QWidget *window);
+    ~FocusDispatcher() override;
+
+    void onGotFocus(QWidget *control, std::function<void()> handler);
+    void onLostFocus(QWidget *control, std::function<void()> handler);
+    // Runs the focus events that are still queued (where the older code let pending events run).
+    void DoEvents();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void planen(QWidget *alt, QWidget *neu);
+    void focusWechsel(QWidget *alt, QWidget *neu);
+    void abarbeiten();
+    QWidget *registriert(QWidget *w) const;
+
+    QWidget *m_fenster;
+    QHash<QWidget *, std::function<void()>> m_got;
+    QHash<QWidget *, std::function<void()>> m_lost;
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_warteschlange;
+    QPointer<QWidget> m_letzter;
+    bool m_geplant = false;
+    bool m_laeuft = false;
+};
