@@ -1,4 +1,5 @@
 #include "katalogformular.h"
+#include "ui_katalogformular.h"
 
 #include "filtergrid.h"
 #include "stamm.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +31,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,7 +51,7 @@ bool beginntMitZahl(const QString &getrimmt)
 } // namespace
 
 Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWidget *parent)
-    : WindowBase(p.fenster, parent), par(p), m_baum(baum)
+    : WindowBase(p.fenster, parent), par(p), m_baum(baum), ui(std::make_unique<Ui::Katalogformular>())
 {
     setWindowTitle(p.titel);
     Timer1 = new QTimer(this);
@@ -62,110 +61,50 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dattemp = new DataControl(QStringLiteral("dattemp"), this);
     datkontrolle = new DataControl(QStringLiteral("datkontrolle"), this);
 
-    auto knopf = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdschliessen = knopf("cmdschliessen", QStringLiteral("&Schließen"));
-    cmdok = knopf("cmdok", QStringLiteral("&Ok"));
-    cmdneu = knopf("cmdneu", QStringLiteral("&Neu"));
-    cmdkopieren = knopf("cmdkopieren", QStringLiteral("&Kopieren"));
-    cmdloeschen = knopf("cmdlöschen", QStringLiteral("&Löschen"));
+    // Form_Load sets the Tab order pair by pair on the chain the window starts with, and Qt moves
+    // a tab widget's pages with it: the form's tab stops and the filter row right after the list
+    // give that chain the order the Tab order was made on.
+    ui->setupUi(this);
+    cmdschliessen = ui->cmdschliessen;
+    cmdok = ui->cmdok;
+    cmdneu = ui->cmdneu;
+    cmdkopieren = ui->cmdkopieren;
+    cmdloeschen = ui->cmdloeschen;
 
-    pan = new QWidget(this);
+    // The panel and the tab strip are named by the instance.
+    pan = ui->pan;
     pan->setObjectName(p.panel);
     dat = new DataControl(QStringLiteral("dat"), pan);
     dat->setProperty("Enabled", true);
-    grd = new FilterGrid(pan);
+    grd = ui->grd;
     grd->setProperty("caption", p.gridTitel);
     grd->binden(dat, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
                       {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
-    grd->setMinimumSize(px(3800), px(4500));
+    setTabOrder(grd, grd->filterZelle(0));
+    setTabOrder(grd->filterZelle(0), grd->filterZelle(1));
     grd->setColumnWidth(0, px(900));
     grd->setColumnWidth(1, px(2500));
-    panfilter = new QLabel(QStringLiteral(" Filter:"), pan);
-    panfilter->setObjectName(QStringLiteral("panfilter"));
-    cbo = new QComboBox(pan);
-    cbo->setObjectName(QStringLiteral("cbo"));
-    cmd = new QPushButton(QStringLiteral("..."), pan);
-    cmd->setObjectName(QStringLiteral("cmd"));
-    cmd->setAutoDefault(false);
-    cmd->setFixedWidth(px(400));
+    panfilter = ui->panfilter;
+    cbo = ui->cbo;
+    cmd = ui->cmd;
 
-    tab = new QTabWidget(pan);
+    tab = ui->tab;
     tab->setObjectName(p.reiter);
-    for (int i = 0; i < 2; ++i) {
-        auto *seite = new QWidget;
-        seite->setObjectName(QStringLiteral("pan1_%1").arg(i));
-        pan1 << seite;
-    }
-    tab->addTab(pan1[0], QStringLiteral("Allgemeine Daten"));
-    tab->addTab(pan1[1], QStringLiteral("Anmerkung"));
+    pan1 = {ui->pan1_0, ui->pan1_1};
 
-    pannummer = new QLabel(QStringLiteral(" Nummer:"), pan1[0]);
-    pannummer->setObjectName(QStringLiteral("pannummer"));
-    txtnummer = new QLineEdit(pan1[0]);
-    txtnummer->setObjectName(QStringLiteral("txtnummer"));
+    pannummer = ui->pannummer;
+    txtnummer = ui->txtnummer;
     // The number field takes digits only; a value above 999 is refused when it is left.
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
-    txtnummer->setFixedWidth(px(615));
-    pflichtfeld(txtnummer);
-    panaktiv = new QWidget(pan1[0]);
-    panaktiv->setObjectName(QStringLiteral("panaktiv"));
-    chkaktiv = new QCheckBox(QStringLiteral("Aktiv"), panaktiv);
-    chkaktiv->setObjectName(QStringLiteral("chkaktiv"));
-    auto *aktivLayout = new QHBoxLayout(panaktiv);
-    aktivLayout->setContentsMargins(0, 0, 0, 0);
-    aktivLayout->addWidget(chkaktiv);
-    panbezeichnung = new QLabel(QStringLiteral(" Bezeichnung:"), pan1[0]);
-    panbezeichnung->setObjectName(QStringLiteral("panbezeichnung"));
-    txtbezeichnung = new QLineEdit(pan1[0]);
-    txtbezeichnung->setObjectName(QStringLiteral("txtbezeichnung"));
-    txtbezeichnung->setMaxLength(30);
-    pflichtfeld(txtbezeichnung);
-    txtanmerkung = new QPlainTextEdit(pan1[1]);
-    txtanmerkung->setObjectName(QStringLiteral("txtanmerkung"));
+    panaktiv = ui->panaktiv;
+    chkaktiv = ui->chkaktiv;
+    panbezeichnung = ui->panbezeichnung;
+    txtbezeichnung = ui->txtbezeichnung;
+    txtanmerkung = ui->txtanmerkung;
 
-    // Layout.
-    m_seite0 = new QGridLayout(pan1[0]);
-    m_seite0->addWidget(pannummer, 0, 0);
-    auto *nummerZeile = new QHBoxLayout;
-    nummerZeile->addWidget(txtnummer);
-    nummerZeile->addStretch();
-    nummerZeile->addWidget(panaktiv);
-    m_seite0->addLayout(nummerZeile, 0, 1);
-    m_seite0->addWidget(panbezeichnung, 1, 0);
-    m_seite0->addWidget(txtbezeichnung, 1, 1);
-    m_seite0->setColumnMinimumWidth(0, px(1275));
-    m_seite0->setColumnMinimumWidth(1, px(3615));
+    // The instances add their rows to the first page below the form's two.
+    m_seite0 = ui->seite0;
     m_zeilen = 2;
-    m_seite0->setRowStretch(10, 1);
-    auto *seite1 = new QVBoxLayout(pan1[1]);
-    seite1->addWidget(txtanmerkung);
-
-    auto *links = new QVBoxLayout;
-    links->addWidget(grd, 1);
-    auto *filterZeile = new QHBoxLayout;
-    filterZeile->addWidget(panfilter);
-    filterZeile->addWidget(cbo, 1);
-    filterZeile->addWidget(cmd);
-    links->addLayout(filterZeile);
-    auto *panLayout = new QHBoxLayout(pan);
-    panLayout->setContentsMargins(0, 0, 0, 0);
-    panLayout->addLayout(links);
-    panLayout->addWidget(tab, 1);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(cmdneu);
-    knoepfe->addWidget(cmdkopieren);
-    knoepfe->addWidget(cmdloeschen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *haupt = new QVBoxLayout(this);
-    haupt->addWidget(pan, 1);
-    haupt->addLayout(knoepfe);
 
     // Events.
     connect(cmdneu, &QPushButton::clicked, this, &Katalogformular::cmdneu_Click);

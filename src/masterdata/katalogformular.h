@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class DataControl;
 class FilterGrid;
@@ -26,6 +27,9 @@ class QTabWidget;
 class QTimer;
 class stamm;
 struct DbError;
+namespace Ui {
+class Katalogformular;
+}
 
 // What a catalogue editor names: window, table, panel and tab strip, grid caption, and whether
 // its save stamps the row and its load applies the catalogue's write right.
@@ -204,6 +208,8 @@ private:
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln};
     QPointer<stamm> m_baum;
+    // The fixed layout, from katalogformular.ui.
+    std::unique_ptr<Ui::Katalogformular> ui;
     QGridLayout *m_seite0 = nullptr;
     int m_zeilen = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;

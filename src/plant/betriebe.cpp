@@ -1,13 +1,14 @@
 #include "betriebe.h"
+#include "ui_betriebe.h"
 
 #include "benutzerkonto.h"
 #include "plantwindows.h"
 #include "betriebeneu.h"
 #include "betriebsverwaltung.h"
-#include "plantrow.h"
 #include "plantopening.h"
 #include "kennwort.h"
 #include "kneu.h"
+#include "plantrow.h"
 #include "rsichern.h"
 #include "sichern.h"
 #include "sicherung.h"
@@ -33,12 +34,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -49,7 +45,6 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -59,37 +54,15 @@ QPointer<Betriebe> &instanzZeiger()
     return p;
 }
 
-QLineEdit *textfeld(QWidget *parent, const QString &name, int laenge)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (laenge > 0)
-        e->setMaxLength(laenge);
-    return e;
-}
-
-QLineEdit *zahlfeld(QWidget *parent, const QString &name)
-{
-    auto *e = textfeld(parent, name, 8);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*(,[0-9]*)?")), e));
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-QLabel *beschriftung(QWidget *parent, const QString &text)
-{
-    return new QLabel(text, parent);
-}
-
 constexpr int SeiteDaten = 0;
 constexpr int SeiteRaender = 1;
 constexpr int SeiteKontrollen = 2;
 
 } // namespace
 
-Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent)
+Betriebe::Betriebe(QWidget *parent)
+    : WindowBase(WindowName::Plants, parent), ui(std::make_unique<Ui::Betriebe>())
 {
-    setWindowTitle(QStringLiteral("Betriebe"));
     aufbauen();
     if (!instanzZeiger())
         instanzZeiger() = this;
@@ -134,66 +107,74 @@ Betriebe *Betriebe::zeigen()
 
 void Betriebe::aufbauen()
 {
-    // The plant list and its commands.
-    lstbetriebe = new QListWidget(this);
-    lstbetriebe->setObjectName(QStringLiteral("lstbetriebe"));
-    chkstamm = new QCheckBox(QStringLiteral("Stammdaten/Beispiele anzeigen"), this);
-    chkstamm->setObjectName(QStringLiteral("chkstamm"));
-    auto knopf = [this](const QString &name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdbetriebloeschen = knopf(QStringLiteral("cmdbetrieblöschen"), QStringLiteral("Betrieb Löschen"));
-    cmdbetriebneu = knopf(QStringLiteral("cmdbetriebneu"), QStringLiteral("Neuer Betrieb"));
-    cmdreorganisieren = knopf(QStringLiteral("cmdreorganisieren"), QStringLiteral("Reorganisieren"));
-    cmdsichern = knopf(QStringLiteral("cmdsichern"), QStringLiteral("Sichern"));
-    cmdruecksichern = knopf(QStringLiteral("cmdrücksichern"), QStringLiteral("Rücksichern"));
-    pandatenpfad = new QLabel(QStringLiteral(" Datenpfad:"), this);
-    pandatenpfad->setObjectName(QStringLiteral("pandatenpfad"));
-    txtdatenpfad = textfeld(this, QStringLiteral("txtdatenpfad"), 0);
-    txtdatenpfad->setEnabled(false);
-    cmddatenpfad = knopf(QStringLiteral("cmddatenpfad"), QStringLiteral("..."));
-    cmdok = knopf(QStringLiteral("cmdok"), QStringLiteral("&Schließen"));
+    ui->setupUi(this);
+    lstbetriebe = ui->lstbetriebe;
+    chkstamm = ui->chkstamm;
+    cmdbetriebloeschen = ui->cmdbetriebloeschen;
+    cmdbetriebneu = ui->cmdbetriebneu;
+    cmdreorganisieren = ui->cmdreorganisieren;
+    cmdsichern = ui->cmdsichern;
+    cmdruecksichern = ui->cmdruecksichern;
+    pandatenpfad = ui->pandatenpfad;
+    txtdatenpfad = ui->txtdatenpfad;
+    cmddatenpfad = ui->cmddatenpfad;
+    cmdok = ui->cmdok;
+    tabbetriebe = ui->tabbetriebe;
 
-    tabbetriebe = new QTabWidget(this);
-    tabbetriebe->setObjectName(QStringLiteral("tabbetriebe"));
+    panbetriebsdaten = ui->panbetriebsdaten;
+    txtbetriebname = ui->txtbetriebname;
+    txtbetriebstrasse = ui->txtbetriebstrasse;
+    txtbetriebort = ui->txtbetriebort;
+    txtinhabername = ui->txtinhabername;
+    txtinhaberstrasse = ui->txtinhaberstrasse;
+    txtinhaberort = ui->txtinhaberort;
+    txtkatgemeinde = ui->txtkatgemeinde;
+    txtgemeinde = ui->txtgemeinde;
+    txtbbk = ui->txtbbk;
+    txtfinanzamt = ui->txtfinanzamt;
+    txtfinanzamtadresse1 = ui->txtfinanzamtadresse1;
+    txtfinanzamtadresse2 = ui->txtfinanzamtadresse2;
+    txtsteuerberater = ui->txtsteuerberater;
+    txtsteuerberateradresse1 = ui->txtsteuerberateradresse1;
+    txtsteuerberateradresse2 = ui->txtsteuerberateradresse2;
+    txtbezirk = ui->txtbezirk;
+    txtbundesland = ui->txtbundesland;
+    txtbetriebsnummer = ui->txtbetriebsnummer;
+    txtsteuernummer = ui->txtsteuernummer;
+    txtreferat = ui->txtreferat;
+    txtdvrnummer = ui->txtdvrnummer;
+    txttelefon = ui->txttelefon;
+    txttelefax = ui->txttelefax;
+    txtmobil = ui->txtmobil;
+    txtemail = ui->txtemail;
+    txtinternet = ui->txtinternet;
+    txtUID = ui->txtUID;
 
-    // Page 0.
-    panbetriebsdaten = new QWidget;
-    panbetriebsdaten->setObjectName(QStringLiteral("panbetriebsdaten"));
-    txtbetriebname = textfeld(panbetriebsdaten, QStringLiteral("txtbetriebname"), 30);
-    QPalette gelb = txtbetriebname->palette();
-    gelb.setColor(QPalette::Base, QColor(255, 255, 192));
-    txtbetriebname->setPalette(gelb);
-    txtbetriebstrasse = textfeld(panbetriebsdaten, QStringLiteral("txtbetriebstrasse"), 30);
-    txtbetriebort = textfeld(panbetriebsdaten, QStringLiteral("txtbetriebort"), 30);
-    txtinhabername = textfeld(panbetriebsdaten, QStringLiteral("txtinhabername"), 30);
-    txtinhaberstrasse = textfeld(panbetriebsdaten, QStringLiteral("txtinhaberstrasse"), 30);
-    txtinhaberort = textfeld(panbetriebsdaten, QStringLiteral("txtinhaberort"), 30);
-    txtkatgemeinde = textfeld(panbetriebsdaten, QStringLiteral("txtkatgemeinde"), 30);
-    txtgemeinde = textfeld(panbetriebsdaten, QStringLiteral("txtgemeinde"), 30);
-    txtbbk = textfeld(panbetriebsdaten, QStringLiteral("txtbbk"), 30);
-    txtbezirk = textfeld(panbetriebsdaten, QStringLiteral("txtbezirk"), 30);
-    txtbundesland = textfeld(panbetriebsdaten, QStringLiteral("txtbundesland"), 30);
-    txtfinanzamt = textfeld(panbetriebsdaten, QStringLiteral("txtfinanzamt"), 30);
-    txtfinanzamtadresse1 = textfeld(panbetriebsdaten, QStringLiteral("txtfinanzamtadresse1"), 30);
-    txtfinanzamtadresse2 = textfeld(panbetriebsdaten, QStringLiteral("txtfinanzamtadresse2"), 30);
-    txtsteuerberater = textfeld(panbetriebsdaten, QStringLiteral("txtsteuerberater"), 30);
-    txtsteuerberateradresse1 = textfeld(panbetriebsdaten, QStringLiteral("txtsteuerberateradresse1"), 30);
-    txtsteuerberateradresse2 = textfeld(panbetriebsdaten, QStringLiteral("txtsteuerberateradresse2"), 30);
-    txtbetriebsnummer = textfeld(panbetriebsdaten, QStringLiteral("txtbetriebsnummer"), 10);
-    txtsteuernummer = textfeld(panbetriebsdaten, QStringLiteral("txtsteuernummer"), 15);
-    txtreferat = textfeld(panbetriebsdaten, QStringLiteral("txtreferat"), 5);
-    txtdvrnummer = textfeld(panbetriebsdaten, QStringLiteral("txtdvrnummer"), 15);
-    txttelefon = textfeld(panbetriebsdaten, QStringLiteral("txttelefon"), 15);
-    txttelefax = textfeld(panbetriebsdaten, QStringLiteral("txttelefax"), 15);
-    txtmobil = textfeld(panbetriebsdaten, QStringLiteral("txtmobil"), 15);
-    txtemail = textfeld(panbetriebsdaten, QStringLiteral("txtemail"), 30);
-    txtinternet = textfeld(panbetriebsdaten, QStringLiteral("txtinternet"), 40);
-    // The stored field holds 20 characters.
-    txtUID = textfeld(panbetriebsdaten, QStringLiteral("txtUID"), 20);
+    pangrundeinstellungen = ui->pangrundeinstellungen;
+    txtrandhochlinks = ui->txtrandhochlinks;
+    txtrandhochrechts = ui->txtrandhochrechts;
+    txtrandhochoben = ui->txtrandhochoben;
+    txtrandhochunten = ui->txtrandhochunten;
+    txtrandquerlinks = ui->txtrandquerlinks;
+    txtrandquerrechts = ui->txtrandquerrechts;
+    txtrandqueroben = ui->txtrandqueroben;
+    txtrandquerunten = ui->txtrandquerunten;
+    chkdruckendatum = ui->chkdruckendatum;
+
+    panweitereeinstellungen = ui->panweitereeinstellungen;
+    txtkontrollesicherung = ui->txtkontrollesicherung;
+    frakennwort = ui->frakennwort;
+    cmdkenn1 = ui->cmdkenn1;
+    cmdkenn2 = ui->cmdkenn2;
+
+    panue1 = ui->panue1;
+    optweiter = ui->optweiter;
+    optenter = ui->optenter;
+    chkFilterArtikel = ui->chkFilterArtikel;
+    chkFilterKunde = ui->chkFilterKunde;
+    chkVorgaengeStarten = ui->chkVorgaengeStarten;
+    txtAuswertungPfad = ui->txtAuswertungPfad;
+    cmdAuswertungPfad = ui->cmdAuswertungPfad;
 
     // Load and save order (the table's), with the field each control shows.
     m_texte = {{QStringLiteral("Betriebname"), txtbetriebname},
@@ -223,174 +204,11 @@ void Betriebe::aufbauen()
                {QStringLiteral("EMail"), txtemail},
                {QStringLiteral("Internet"), txtinternet},
                {QStringLiteral("UID"), txtUID}};
-    {
-        auto *grid = new QGridLayout(panbetriebsdaten);
-        const QList<QPair<QString, QLineEdit *>> links = {
-            {QStringLiteral(" Betrieb:"), txtbetriebname},
-            {QStringLiteral(" Straße:"), txtbetriebstrasse},
-            {QStringLiteral(" Plz / Ort:"), txtbetriebort},
-            {QStringLiteral(" Inhaber:"), txtinhabername},
-            {QStringLiteral(" Straße:"), txtinhaberstrasse},
-            {QStringLiteral(" Plz / Ort:"), txtinhaberort},
-            {QStringLiteral(" Kat.Gemeinde:"), txtkatgemeinde},
-            {QStringLiteral(" Gemeinde:"), txtgemeinde},
-            {QStringLiteral(" BBK:"), txtbbk},
-            {QStringLiteral(" Bezirk:"), txtbezirk},
-            {QStringLiteral(" Bundesland"), txtbundesland},
-            {QStringLiteral(" Finanzamt:"), txtfinanzamt},
-            {QString(), txtfinanzamtadresse1},
-            {QString(), txtfinanzamtadresse2},
-            {QStringLiteral(" Steuerliche           Vertretung:"), txtsteuerberater},
-            {QString(), txtsteuerberateradresse1},
-            {QString(), txtsteuerberateradresse2}};
-        for (int i = 0; i < links.size(); ++i) {
-            grid->addWidget(beschriftung(panbetriebsdaten, links[i].first), i, 0);
-            grid->addWidget(links[i].second, i, 1);
-        }
-        const QList<QPair<QString, QLineEdit *>> rechts = {{QStringLiteral(" Betr.Nummer:"), txtbetriebsnummer},
-                                                           {QStringLiteral(" Steuernr. / Ref.:"), txtsteuernummer},
-                                                           {QString(), txtreferat},
-                                                           {QStringLiteral(" DVR-Nummer:"), txtdvrnummer},
-                                                           {QStringLiteral(" Telefon:"), txttelefon},
-                                                           {QStringLiteral(" Telefax:"), txttelefax},
-                                                           {QStringLiteral(" Mobil:"), txtmobil},
-                                                           {QStringLiteral(" E-Mail:"), txtemail},
-                                                           {QStringLiteral(" Internet:"), txtinternet},
-                                                           {QStringLiteral(" UID:"), txtUID}};
-        for (int i = 0; i < rechts.size(); ++i) {
-            grid->addWidget(beschriftung(panbetriebsdaten, rechts[i].first), i, 2);
-            grid->addWidget(rechts[i].second, i, 3);
-        }
-    }
-    tabbetriebe->addTab(panbetriebsdaten, QStringLiteral("Betriebsdaten"));
-
-    // Page 1.
-    pangrundeinstellungen = new QWidget;
-    pangrundeinstellungen->setObjectName(QStringLiteral("pangrundeinstellungen"));
-    txtrandhochlinks = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandhochlinks"));
-    txtrandhochrechts = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandhochrechts"));
-    txtrandhochoben = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandhochoben"));
-    txtrandhochunten = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandhochunten"));
-    txtrandquerlinks = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandquerlinks"));
-    txtrandquerrechts = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandquerrechts"));
-    txtrandqueroben = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandqueroben"));
-    txtrandquerunten = zahlfeld(pangrundeinstellungen, QStringLiteral("txtrandquerunten"));
-    chkdruckendatum = new QCheckBox(QStringLiteral("Erstellungsdatum der Auswertung"), pangrundeinstellungen);
-    chkdruckendatum->setObjectName(QStringLiteral("chkdruckendatum"));
     m_raender = {
         {QStringLiteral("Randhochlinks"), txtrandhochlinks}, {QStringLiteral("Randhochrechts"), txtrandhochrechts},
         {QStringLiteral("Randhochoben"), txtrandhochoben},   {QStringLiteral("Randhochunten"), txtrandhochunten},
         {QStringLiteral("Randquerlinks"), txtrandquerlinks}, {QStringLiteral("Randquerrechts"), txtrandquerrechts},
         {QStringLiteral("Randqueroben"), txtrandqueroben},   {QStringLiteral("Randquerunten"), txtrandquerunten}};
-    {
-        auto blatt = [this](const QString &titel, const QString &format, QLineEdit *oben, QLineEdit *links,
-                            QLineEdit *rechts, QLineEdit *unten) {
-            auto *box = new QGroupBox(titel, pangrundeinstellungen);
-            auto *g = new QGridLayout(box);
-            g->addWidget(beschriftung(box, QStringLiteral("oben:")), 0, 1);
-            g->addWidget(oben, 1, 1);
-            g->addWidget(beschriftung(box, QStringLiteral("links:")), 2, 0);
-            g->addWidget(links, 3, 0);
-            g->addWidget(beschriftung(box, format), 3, 1, Qt::AlignCenter);
-            g->addWidget(beschriftung(box, QStringLiteral("rechts:")), 2, 2);
-            g->addWidget(rechts, 3, 2);
-            g->addWidget(beschriftung(box, QStringLiteral("unten:")), 4, 1);
-            g->addWidget(unten, 5, 1);
-            return box;
-        };
-        auto *v = new QVBoxLayout(pangrundeinstellungen);
-        auto *h = new QHBoxLayout;
-        h->addWidget(blatt(QStringLiteral("Ränder für Auswertungen im Hochformat in mm"), QStringLiteral("A4 hoch"),
-                           txtrandhochoben, txtrandhochlinks, txtrandhochrechts, txtrandhochunten));
-        h->addWidget(blatt(QStringLiteral("Ränder für Auswertungen im Querformat in mm"), QStringLiteral("A4 quer"),
-                           txtrandqueroben, txtrandquerlinks, txtrandquerrechts, txtrandquerunten));
-        v->addLayout(h);
-        auto *druck = new QGroupBox(QStringLiteral("Welche Elemente sollen gedruckt werden"), pangrundeinstellungen);
-        (new QVBoxLayout(druck))->addWidget(chkdruckendatum);
-        v->addWidget(druck);
-        v->addStretch();
-    }
-    tabbetriebe->addTab(pangrundeinstellungen, QStringLiteral("Auswertung"));
-
-    // Page 2.
-    panweitereeinstellungen = new QWidget;
-    panweitereeinstellungen->setObjectName(QStringLiteral("panweitereeinstellungen"));
-    txtkontrollesicherung = zahlfeld(panweitereeinstellungen, QStringLiteral("txtkontrollesicherung"));
-    frakennwort = new QGroupBox(QStringLiteral("Kennwort für dieses Jahr"), panweitereeinstellungen);
-    frakennwort->setObjectName(QStringLiteral("frakennwort"));
-    cmdkenn1 = knopf(QStringLiteral("cmdkenn1"), QStringLiteral("Kennwort vergeben/ändern"));
-    cmdkenn2 = knopf(QStringLiteral("cmdkenn2"), QStringLiteral("Kennwort löschen"));
-    {
-        auto *v = new QVBoxLayout(panweitereeinstellungen);
-        auto *erinnerung = new QGroupBox(QStringLiteral("Erinnerung an die Datensicherung"), panweitereeinstellungen);
-        auto *h = new QHBoxLayout(erinnerung);
-        h->addWidget(beschriftung(erinnerung, QStringLiteral(" nach:")));
-        h->addWidget(txtkontrollesicherung);
-        h->addWidget(beschriftung(erinnerung, QStringLiteral(" Tagen")));
-        h->addStretch();
-        v->addWidget(erinnerung);
-        auto *k = new QHBoxLayout(frakennwort);
-        k->addWidget(cmdkenn1);
-        k->addWidget(cmdkenn2);
-        v->addWidget(frakennwort);
-        v->addStretch();
-    }
-    tabbetriebe->addTab(panweitereeinstellungen, QStringLiteral("Kontrollen, Kennwort"));
-
-    // Page 3.
-    panue1 = new QWidget;
-    panue1->setObjectName(QStringLiteral("panü1"));
-    optweiter = new QRadioButton(QStringLiteral("Weiter zum nächsten Eingabefeld (wie Tabulatortaste)"), panue1);
-    optweiter->setObjectName(QStringLiteral("optweiter"));
-    optenter = new QRadioButton(QStringLiteral("Betätigung der Standardschaltfläche"), panue1);
-    optenter->setObjectName(QStringLiteral("optenter"));
-    chkFilterArtikel = new QCheckBox(QStringLiteral("Artikel - Auswahlbox nach Kürzel filtern"), panue1);
-    chkFilterArtikel->setObjectName(QStringLiteral("chkFilterArtikel"));
-    chkFilterKunde = new QCheckBox(QStringLiteral("Kunden - Auswahlbox nach Kürzel filtern"), panue1);
-    chkFilterKunde->setObjectName(QStringLiteral("chkFilterKunde"));
-    chkVorgaengeStarten = new QCheckBox(QStringLiteral("Vorgängefenster beim Starten automatisch öffnen?"), panue1);
-    chkVorgaengeStarten->setObjectName(QStringLiteral("chkVorgängeStarten"));
-    txtAuswertungPfad = textfeld(panue1, QStringLiteral("txtAuswertungPfad"), 0);
-    txtAuswertungPfad->setEnabled(false);
-    cmdAuswertungPfad = new QPushButton(QStringLiteral("..."), panue1);
-    cmdAuswertungPfad->setObjectName(QStringLiteral("cmdAuswertungPfad"));
-    cmdAuswertungPfad->setAutoDefault(false);
-    {
-        auto *v = new QVBoxLayout(panue1);
-        auto rahmen = [this, v](const QString &titel, QList<QWidget *> inhalt) {
-            auto *box = new QGroupBox(titel, panue1);
-            auto *l = new QHBoxLayout(box);
-            for (QWidget *w : inhalt)
-                l->addWidget(w);
-            v->addWidget(box);
-        };
-        rahmen(QStringLiteral("Optionen: Vorgängefenster"), {chkVorgaengeStarten});
-        rahmen(QStringLiteral("Pfad für den Auswertungsordner"), {txtAuswertungPfad, cmdAuswertungPfad});
-        rahmen(QStringLiteral("Funktion der [Enter]-Taste"), {optweiter, optenter});
-        rahmen(QStringLiteral("Filterkriterium"), {chkFilterArtikel, chkFilterKunde});
-        v->addStretch();
-    }
-    tabbetriebe->addTab(panue1, QStringLiteral("weitere Einstellungen"));
-
-    auto *links = new QVBoxLayout;
-    links->addWidget(lstbetriebe);
-    links->addWidget(chkstamm);
-    for (QPushButton *b : {cmdbetriebneu, cmdbetriebloeschen, cmdreorganisieren, cmdsichern, cmdruecksichern})
-        links->addWidget(b);
-    auto *pfad = new QHBoxLayout;
-    pfad->addWidget(pandatenpfad);
-    pfad->addWidget(txtdatenpfad, 1);
-    pfad->addWidget(cmddatenpfad);
-    auto *rechts = new QVBoxLayout;
-    rechts->addWidget(tabbetriebe);
-    rechts->addLayout(pfad);
-    auto *unten = new QHBoxLayout;
-    unten->addStretch();
-    unten->addWidget(cmdok);
-    rechts->addLayout(unten);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(links);
-    layout->addLayout(rechts, 1);
 
     // Focus and keys of the members: entering marks the window changed; leaving checks.
     const QList<QWidget *> kette = {txtbetriebname,
@@ -450,13 +268,18 @@ void Betriebe::aufbauen()
             if (markieren)
                 TextMarkieren(text);
         });
+    }
+    // Enter anywhere in the window: the next field or the default button.
+    for (QWidget *w : findChildren<QWidget *>())
         if (w != cmdAuswertungPfad)
             w->installEventFilter(this);
-    }
     onLostFocus(txtbetriebname, [this] { txtbetriebname_LostFocus(); });
+    // The number fields take a number with a decimal comma only.
     for (QLineEdit *z : {txtrandhochlinks, txtrandhochrechts, txtrandhochoben, txtrandhochunten, txtrandquerlinks,
-                         txtrandquerrechts, txtrandqueroben, txtrandquerunten, txtkontrollesicherung})
+                         txtrandquerrechts, txtrandqueroben, txtrandquerunten, txtkontrollesicherung}) {
+        z->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*(,[0-9]*)?")), z));
         onLostFocus(z, [this, z] { zahlfeld_LostFocus(z); });
+    }
     for (QWidget *w : mitglieder)
         if (w != txtbetriebname && !qobject_cast<QLineEdit *>(w))
             onLostFocus(w, [this] { Kontrolle = 1; });

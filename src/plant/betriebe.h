@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPair>
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -13,6 +15,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+namespace Ui {
+class Betriebe;
+}
 
 // The plant window: the plants of the data folder, the commands on them (new, delete, data
 // folder, compaction, backup, restore, password) and the data of the open plant (`Betrieb1`,
@@ -144,6 +149,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The controls come from betriebe.ui; this takes them into the members and adds what the
+    // form cannot say (validators, the load and save order, focus and key handling).
     void aufbauen();
     // `kontrollieren`, then `Speichern` unless the check failed; false when it failed.
     bool speicherSchritt();
@@ -151,6 +158,7 @@ private:
     void betriebFreigeben();
     void feldMeldung(const QString &element);
 
+    std::unique_ptr<Ui::Betriebe> ui;
     QList<QPair<QString, QLineEdit *>> m_texte;
     QList<QPair<QString, QLineEdit *>> m_raender;
     QHash<QWidget *, QWidget *> m_weiter;

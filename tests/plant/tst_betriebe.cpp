@@ -98,6 +98,7 @@ private slots:
     void wechselAnderesKennwort();
     void wechselInVorlage();
     void enterUndFokus();
+    void enterInDerListe();
     void auswertungsordner();
     void reorganisierenVerwirftEingaben();
     void kennwortImStammbetrieb();
@@ -558,6 +559,23 @@ void tst_betriebe::enterUndFokus()
     QTest::keyClick(frm.txtbetriebort, Qt::Key_Return);
     QVERIFY(frm.geschlossen());
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Randquerunten FROM Betrieb1")).toInt(), 12);
+}
+
+// Enter on the plant list presses the default button too; Enter in another window does not.
+void tst_betriebe::enterInDerListe()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    g().EnterAlsTab = 0;
+    QLineEdit anderes;
+    QTest::keyClick(&anderes, Qt::Key_Return);
+    QVERIFY(!frm.geschlossen());
+    frm.lstbetriebe->setFocus();
+    QTest::keyClick(frm.lstbetriebe, Qt::Key_Return);
+    QVERIFY(frm.geschlossen());
 }
 
 void tst_betriebe::auswertungsordner()
