@@ -1,35 +1,19 @@
 #include "betrieb.h"
 
-#include "texte.h"
 #include "dateien.h"
-#include "datum.h"
-#include "fenster.h"
-#include "upcalls.h"
-#include "standardwerte.h"
+#include "texte.h"
 
-#include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QWidget>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <optional>
-#include <unistd.h>
 
 namespace Betrieb {
 
@@ -105,12 +89,11 @@ PlantList BetriebeAuflisten(bool mitStamm)
             continue;
         liste.eintraege << e;
     }
-    std::stable_sort(liste.eintraege.begin(), liste.eintraege.end(),
-                     [](const PlantEntry &a, const PlantEntry &b) {
-                         if ((a.nummer == 0) != (b.nummer == 0))
-                             return a.nummer == 0;
-                         return a.text.toUpper() < b.text.toUpper();
-                     });
+    std::stable_sort(liste.eintraege.begin(), liste.eintraege.end(), [](const PlantEntry &a, const PlantEntry &b) {
+        if ((a.nummer == 0) != (b.nummer == 0))
+            return a.nummer == 0;
+        return a.text.toUpper() < b.text.toUpper();
+    });
     for (int i = 0; i < liste.eintraege.size(); ++i) {
         if (liste.eintraege[i].text.toUpper() == offen) {
             liste.ausgewaehlt = i;
@@ -128,23 +111,6 @@ bool BetriebLoeschenFreigeben(const PlantList &liste)
            liste.eintraege[liste.ausgewaehlt].nummer != 0;
 }
 
-QString TitelzeileSetzen()
-{
-    const Globals &gl = g();
-    const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
-    QString caption;
-    if (Betrieb::istStammbetrieb(gl.Betriebsdatei)) {
-        caption = gl.Programmtitel + QStringLiteral(", Stammdatenbetrieb: ") + name;
-    } else {
-        caption = gl.Programmtitel + QStringLiteral(", Betrieb: ") + name;
-        if (gl.BenutzerName != u"-1" && gl.BenutzerNr > 0)
-            caption += QStringLiteral(", Benutzer: ") + gl.BenutzerName;
-    }
-    if (QWidget *main = Upcall::mainWindow())
-        main->setWindowTitle(caption);
-    return caption;
-}
-
 void InfoStammbetrieb()
 {
     dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("infostamm"), {}, {}),
@@ -156,4 +122,3 @@ void LeiderStammbetrieb()
     dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("leiderstamm"), {}, {}),
                       g().MeldungTitel2, Dialogs::Icon::Critical);
 }
-

@@ -41,7 +41,5 @@ PlantList BetriebeAuflisten(bool mitStamm);
 // Whether the selected entry may be deleted (`cmdbetrieblöschen`): never a template.
 bool BetriebLoeschenFreigeben(const PlantList &liste);
 
-// The main window's caption for the open plant and user; also set on the main window.
-QString TitelzeileSetzen();
 void InfoStammbetrieb();
 void LeiderStammbetrieb();

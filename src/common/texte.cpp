@@ -1,32 +1,15 @@
 #include "texte.h"
 
-#include "datacontrol.h"
-#include "lookupcombo.h"
 #include "protokoll.h"
-#include "spracheneu.h"
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAction>
-#include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTextEdit>
-#include <QToolBar>
 
 namespace Texte {
 
@@ -108,192 +91,6 @@ void protokollieren(const QString &text)
     ProtokollSchreiben(text);
 }
 
-// The element of a control: its name, without the index of a control array ("txtMenge_3").
-QString elementName(const QObject *o)
-{
-    static const QRegularExpression index(QStringLiteral("_\\d+$"));
-    QString name = o->objectName().trimmed();
-    name.remove(index);
-    return name;
-}
-
-class Uebersetzer
-{
-public:
-    explicit Uebersetzer(const QString &formular) : m_formular(formular) {}
-
-    // The language's own text of a key, or nothing (no row, or no text in this language).
-    std::optional<QString> text(const QString &element, const QString &teil, const QString &eigenschaft,
-                                bool teilLeer = false) const
-    {
-        const Treffer t = suchen(m_formular, element, teil, eigenschaft, teilLeer);
-        if (!t.gefunden || t.sprache.isNull())
-            return std::nullopt;
-        return t.sprache.toString();
-    }
-
-    template <class F> void setze(const QString &element, const QString &eigenschaft, F apply) const
-    {
-        if (const auto t = text(element, {}, eigenschaft))
-            apply(*t);
-    }
-
-    void tooltip(QWidget *w, const QString &element) const
-    {
-        setze(element, QStringLiteral("tooltiptext"), [w](const QString &t) { w->setToolTip(t); });
-    }
-
-    void spalten(QAbstractItemModel *model, const QString &element) const
-    {
-        // A grid without a model has no columns at all; one whose rows are not read yet has
-        // none to translate.
-        if (!model)
-            throw DbError::make(DbError::Kind::Other, 0,
-                                QStringLiteral("Das Steuerelement '%1' hat keine Spalten").arg(element));
-        for (int c = 0; c < model->columnCount(); ++c) {
-            QString field = model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
-            if (field.isEmpty())
-                field = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            if (const auto t = text(element, field, QStringLiteral("caption")))
-                model->setHeaderData(c, Qt::Horizontal, *t);
-        }
-    }
-
-    void menue(QWidget *w) const
-    {
-        auto werkzeuge = [this](const QList<QAction *> &actions) {
-            for (QAction *a : actions) {
-                if (a->objectName().isEmpty() || a->isSeparator())
-                    continue;
-                const QString e = elementName(a);
-                setze(e, QStringLiteral("caption"), [a](const QString &t) { a->setText(t); });
-                setze(e, QStringLiteral("tooltiptext"), [a](const QString &t) { a->setToolTip(t); });
-            }
-        };
-        if (auto *bar = qobject_cast<QMenuBar *>(w)) {
-            for (QAction *a : bar->actions()) {
-                QMenu *band = a->menu();
-                if (!band)
-                    continue;
-                setze(elementName(band), QStringLiteral("caption"), [band](const QString &t) { band->setTitle(t); });
-                werkzeuge(band->actions());
-            }
-        } else if (auto *tb = qobject_cast<QToolBar *>(w)) {
-            setze(elementName(tb), QStringLiteral("caption"), [tb](const QString &t) { tb->setWindowTitle(t); });
-            werkzeuge(tb->actions());
-        } else if (auto *m = qobject_cast<QMenu *>(w)) {
-            setze(elementName(m), QStringLiteral("caption"), [m](const QString &t) { m->setTitle(t); });
-            werkzeuge(m->actions());
-        } else {
-            throw DbError::make(DbError::Kind::Other, 0,
-                                QStringLiteral("Das Steuerelement '%1' hat keine Symbolleisten").arg(w->objectName()));
-        }
-    }
-
-    void steuerelement(QObject *o) const
-    {
-        const QString element = elementName(o);
-        const QString prefix = element.left(3).toUpper();
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w)
-            return; // data controls have nothing to show
-        static const QStringList beschriftet{"CMD", "LBL", "DAT", "CHK", "OPT", "FRA"};
-        if (beschriftet.contains(prefix)) {
-            setze(element, QStringLiteral("caption"), [w](const QString &t) {
-                if (auto *b = qobject_cast<QAbstractButton *>(w))
-                    b->setText(t);
-                else if (auto *l = qobject_cast<QLabel *>(w))
-                    l->setText(t);
-                else if (auto *f = qobject_cast<QGroupBox *>(w))
-                    f->setTitle(t);
-                else
-                    w->setProperty("caption", t);
-            });
-            tooltip(w, element);
-        } else if (prefix == QLatin1String("PAN")) {
-            setze(element, QStringLiteral("caption"), [w](const QString &t) {
-                auto *l = qobject_cast<QLabel *>(w);
-                if (!l) {
-                    w->setProperty("caption", t);
-                    return;
-                }
-                const Qt::Alignment h = l->alignment() & Qt::AlignHorizontal_Mask;
-                if (h & Qt::AlignRight)
-                    l->setText(t + u' ');
-                else if (h & Qt::AlignHCenter)
-                    l->setText(t);
-                else
-                    l->setText(u' ' + t);
-            });
-            tooltip(w, element);
-        } else if (prefix == QLatin1String("TXT")) {
-            setze(element, QStringLiteral("text"), [w](const QString &t) {
-                if (auto *e = qobject_cast<QLineEdit *>(w))
-                    e->setText(t);
-                else if (auto *te = qobject_cast<QTextEdit *>(w))
-                    te->setPlainText(t);
-                else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
-                    pe->setPlainText(t);
-            });
-            tooltip(w, element);
-        } else if (prefix == QLatin1String("MNU") || prefix == QLatin1String("SYM")) {
-            menue(w);
-        } else if (prefix == QLatin1String("GRD")) {
-            if (const auto t = text(element, {}, QStringLiteral("caption"), true))
-                w->setProperty("caption", *t);
-            tooltip(w, element);
-            auto *view = qobject_cast<QAbstractItemView *>(w);
-            spalten(view ? view->model() : nullptr, element);
-        } else if (prefix == QLatin1String("CBO")) {
-            tooltip(w, element);
-            if (auto *c = qobject_cast<LookupCombo *>(w)) {
-                if (c->tag() == QLatin1String("0"))
-                    return;
-                if (c->columns().isEmpty())
-                    throw DbError::make(DbError::Kind::Other, 0,
-                                        QStringLiteral("Das Steuerelement '%1' hat keine Spalten").arg(element));
-                for (const QString &f : c->columns())
-                    if (const auto t = text(element, f, QStringLiteral("caption")))
-                        c->setColumnCaption(f, *t);
-            }
-        } else if (prefix == QLatin1String("TAB")) {
-            auto each = [&](int count, auto getText, auto setText) {
-                for (int i = 0; i < count; ++i)
-                    if (const auto t = text(element, getText(i).trimmed(), QStringLiteral("caption")))
-                        setText(i, *t);
-            };
-            if (auto *tw = qobject_cast<QTabWidget *>(w))
-                each(
-                    tw->count(), [tw](int i) { return tw->tabText(i); },
-                    [tw](int i, const QString &t) { tw->setTabText(i, t); });
-            else if (auto *tb = qobject_cast<QTabBar *>(w))
-                each(
-                    tb->count(), [tb](int i) { return tb->tabText(i); },
-                    [tb](int i, const QString &t) { tb->setTabText(i, t); });
-            else
-                throw DbError::make(DbError::Kind::Other, 0,
-                                    QStringLiteral("Das Steuerelement '%1' hat keine Register").arg(element));
-        }
-    }
-
-private:
-    QString m_formular;
-};
-
-// The controls of a window in the order they were made; the parts of a look-up combo and
-// the pages of a tab control's stack are not controls of their own.
-void sammeln(QObject *parent, QList<QObject *> &out)
-{
-    for (QObject *c : parent->children()) {
-        if (c->objectName().isEmpty() && !c->isWidgetType()) {
-            continue;
-        }
-        out << c;
-        if (!qobject_cast<LookupCombo *>(c) && !qobject_cast<QMenuBar *>(c) && !qobject_cast<QToolBar *>(c))
-            sammeln(c, out);
-    }
-}
-
 } // namespace
 
 QString sprachSpalte(int spracheNr)
@@ -319,20 +116,13 @@ QString textlesen(const QString &formular, const QString &element, const QString
     return text;
 }
 
-void formularuebersetzen(QWidget *frm)
+std::optional<QString> sprachtext(const QString &formular, const QString &element, const QString &teil,
+                                  const QString &eigenschaft, bool teilLeer)
 {
-    const QString name = frm->objectName().trimmed();
-    const Uebersetzer u(name);
-    if (const auto t = u.text(name, {}, QStringLiteral("caption"))) {
-        frm->setWindowTitle(u' ' + *t);
-        if (name.compare(QLatin1String("MDI0"), Qt::CaseInsensitive) != 0)
-            protokollieren(*t);
-    }
-    QList<QObject *> controls;
-    sammeln(frm, controls);
-    for (QObject *o : controls)
-        if (!o->objectName().trimmed().isEmpty())
-            u.steuerelement(o);
+    const Treffer t = suchen(formular, element, teil, eigenschaft, teilLeer);
+    if (!t.gefunden || t.sprache.isNull())
+        return std::nullopt;
+    return t.sprache.toString();
 }
 
 QString MeldungTitel(int n)
@@ -372,15 +162,6 @@ bool sprachespeichern()
     return false;
 }
 
-void spracheBeimStart(QWidget *parent)
-{
-    if (!spracheLesen()) {
-        if (const auto nr = spracheWaehlenHook()(parent))
-            g().SpracheNr = *nr;
-    }
-    sprachespeichern();
-}
-
 QString textOrEmpty(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft)
 {
     try {
@@ -395,17 +176,6 @@ MissHandler setMissHandler(MissHandler handler)
     MissHandler old = std::move(missHandler());
     missHandler() = std::move(handler);
     return old;
-}
-
-std::function<std::optional<int>(QWidget *)> &spracheWaehlenHook()
-{
-    static std::function<std::optional<int>(QWidget *)> hook = [](QWidget *parent) -> std::optional<int> {
-        spracheneu dlg(parent);
-        if (dlg.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dlg.gewaehlt();
-    };
-    return hook;
 }
 
 void schliessen()

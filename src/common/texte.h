@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 // The texts of the user interface, kept per language in the text database `texte.db` in the
 // program folder (table `Texte`: formular, element, teil, eigenschaft, then one column per
 // language). Keys are compared without regard to case. Failures of the database itself are
@@ -32,8 +30,10 @@ QString textlesen(const QString &formular, const QString &element, const QString
 QString textOrEmpty(const QString &formular, const QString &element, const QString &teil = {},
                     const QString &eigenschaft = {});
 
-// Puts the current language's texts into a window and its controls, chosen by name prefix.
-void formularuebersetzen(QWidget *frm);
+// The chosen language's own text of a key; nothing when no row matches or the language has no
+// text there (a window then keeps its design). `teilLeer` matches only rows without a part.
+std::optional<QString> sprachtext(const QString &formular, const QString &element, const QString &teil,
+                                  const QString &eigenschaft, bool teilLeer = false);
 
 // Program title, a blank and the text of ("Allgemein", "pfN"): the titles of message boxes
 // (1 errors of fields, 2 errors, 3 questions, 4 questions of the plant and article windows,
@@ -44,24 +44,15 @@ QString MeldungTitel(int n);
 bool spracheLesen();
 // Writes `SpracheNr` as the only line of SPRACHE.DAT; reports its own failure.
 bool sprachespeichern();
-// At start: the language from SPRACHE.DAT, or the user's choice when the file is missing;
-// then always written back.
-void spracheBeimStart(QWidget *parent = nullptr);
-
 // Called with the key of every look-up that finds no German text (tests fail on it).
 using MissHandler = std::function<void(const QString &key)>;
 MissHandler setMissHandler(MissHandler handler);
-// Shows the language choice and returns the chosen number, or nothing when cancelled. Tests
-// replace it; the program uses the window `spracheneu`.
-std::function<std::optional<int>(QWidget *parent)> &spracheWaehlenHook();
-
 // Closes the text database (the program folder may be replaced or compacted); the next look-up
 // opens it again.
 void schliessen();
 
 } // namespace Texte
 
-using Texte::formularuebersetzen;
 using Texte::MeldungTitel;
 using Texte::sprachespeichern;
 using Texte::textlesen;

@@ -1,7 +1,5 @@
 #include "upcalls.h"
 
-#include <QDialog>
-
 Upcalls &upcalls()
 {
     static Upcalls calls;
@@ -25,14 +23,6 @@ bool programmBeenden(int sicherungPruefen)
 {
     const auto &h = upcalls().programmBeenden;
     return h ? h(sicherungPruefen) : true;
-}
-
-void modalZeigen(QDialog &fenster)
-{
-    if (const auto &h = upcalls().modalZeigen)
-        h(fenster);
-    else
-        fenster.exec();
 }
 
 } // namespace Upcall

@@ -31,5 +31,4 @@ void resetUpcalls();
 namespace Upcall {
 QWidget *mainWindow();
 bool programmBeenden(int sicherungPruefen);
-void modalZeigen(QDialog &fenster);
 } // namespace Upcall

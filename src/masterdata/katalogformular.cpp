@@ -1,18 +1,19 @@
 #include "katalogformular.h"
+#include "ui/formularuebersetzen.h"
 #include "ui_katalogformular.h"
 
-#include "filtergrid.h"
 #include "stamm.h"
+#include "ui/filtergrid.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/fenster.h"
-#include "common/formsupport.h"
 #include "common/texte.h"
-#include "common/waitcursor.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/formsupport.h"
+#include "ui/waitcursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -428,8 +429,8 @@ void Katalogformular::Speichern()
     zeile.remark = txtanmerkung->toPlainText();
     try {
         Ladesperre = 1;
-        m_tabelle.save(*dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
-                       [this] { speichernExtra(); });
+        m_tabelle.save(*dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert,
+                       zeile, [this] { speichernExtra(); });
         Ladesperre = 0;
         SpeicherStatus = 0;
     } catch (const DbError &e) {

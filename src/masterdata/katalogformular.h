@@ -2,8 +2,8 @@
 
 #include "cataloguetable.h"
 
-#include "common/windowbase.h"
 #include "common/windowmode.h"
+#include "ui/windowbase.h"
 
 #include <QHash>
 #include <QList>

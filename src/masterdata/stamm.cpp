@@ -1,4 +1,5 @@
 #include "stamm.h"
+#include "ui/formularuebersetzen.h"
 
 #include "katalogformular.h"
 #include "stammbankverbindungen.h"
@@ -9,15 +10,15 @@
 #include "stammlagerstellen.h"
 
 #include "common/betrieb.h"
-#include "common/fenster.h"
-#include "common/formsupport.h"
-#include "common/upcalls.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
-#include "common/windowfactory.h"
-#include "common/windownames.h"
+#include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/formsupport.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/windowbase.h"
+#include "ui/windowbase.h"
 
 #include <QList>
 #include <QPointer>

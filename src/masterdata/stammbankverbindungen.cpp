@@ -1,6 +1,6 @@
 #include "stammbankverbindungen.h"
 
-#include "filtergrid.h"
+#include "ui/filtergrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

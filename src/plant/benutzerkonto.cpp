@@ -1,15 +1,17 @@
 #include "benutzerkonto.h"
+#include "ui/formularuebersetzen.h"
 
-#include "plantwindows.h"
 #include "kennwort.h"
+#include "plantwindows.h"
 
-#include "common/upcalls.h"
 #include "common/betrieb.h"
 #include "common/texte.h"
-#include "common/windownames.h"
+#include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/windownames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -162,7 +164,7 @@ bool Benutzerkonto::anmelden(QWidget *parent)
 {
     Benutzerkonto frm(parent);
     frm.Form_Load();
-    Upcall::modalZeigen(frm);
+    modalZeigen(frm);
     return frm.angemeldet();
 }
 

@@ -1,32 +1,33 @@
 #include "betriebe.h"
+#include "ui/formularuebersetzen.h"
 #include "ui_betriebe.h"
 
 #include "benutzerkonto.h"
-#include "plantwindows.h"
 #include "betriebeneu.h"
 #include "betriebsverwaltung.h"
-#include "plantopening.h"
 #include "kennwort.h"
 #include "kneu.h"
+#include "plantopening.h"
 #include "plantrow.h"
+#include "plantwindows.h"
 #include "rsichern.h"
 #include "sichern.h"
 #include "sicherung.h"
 
-#include "common/upcalls.h"
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
-#include "common/formsupport.h"
 #include "common/texte.h"
-#include "common/waitcursor.h"
-#include "common/windowfactory.h"
-#include "common/windownames.h"
+#include "common/upcalls.h"
 #include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/formsupport.h"
+#include "ui/waitcursor.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,8 +61,7 @@ constexpr int SeiteKontrollen = 2;
 
 } // namespace
 
-Betriebe::Betriebe(QWidget *parent)
-    : WindowBase(WindowName::Plants, parent), ui(std::make_unique<Ui::Betriebe>())
+Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent), ui(std::make_unique<Ui::Betriebe>())
 {
     aufbauen();
     if (!instanzZeiger())
@@ -696,7 +696,7 @@ void Betriebe::cmdbetriebneu_Click()
         return;
     Betriebeneu frm(this);
     if (frm.Form_Load())
-        Upcall::modalZeigen(frm);
+        modalZeigen(frm);
 }
 
 void Betriebe::betriebFreigeben()
@@ -834,7 +834,7 @@ void Betriebe::cmdsichern_Click()
     {
         sichern frm(this);
         frm.Form_Load();
-        Upcall::modalZeigen(frm);
+        modalZeigen(frm);
     }
     Laden();
 }
@@ -844,7 +844,7 @@ void Betriebe::cmdruecksichern_Click()
     {
         rsichern frm(this);
         frm.Form_Load();
-        Upcall::modalZeigen(frm);
+        modalZeigen(frm);
     }
     WaitCursor sanduhr;
     Laden();
@@ -860,7 +860,7 @@ void Betriebe::cmdkenn1_Click()
     }
     kneu frm(this);
     frm.Form_Load();
-    Upcall::modalZeigen(frm);
+    modalZeigen(frm);
 }
 
 void Betriebe::cmdkenn2_Click()

@@ -1,4 +1,5 @@
 #include "betriebeneu.h"
+#include "ui/formularuebersetzen.h"
 
 #include "betriebe.h"
 #include "betriebsverwaltung.h"
@@ -7,12 +8,12 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,12 +208,12 @@ void Betriebeneu::datenleeren()
     const QSqlDatabase db = Betrieb::datenbank(&e);
     if (!e)
         e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"),
-                                    {{QStringLiteral("Betriebname"), name},
-                                     {QStringLiteral("Betriebstrasse"), QString()},
-                                     {QStringLiteral("Betriebort"), QString()},
-                                     {QStringLiteral("Inhabername"), QString()},
-                                     {QStringLiteral("Inhaberstrasse"), QString()},
-                                     {QStringLiteral("Inhaberort"), QString()}});
+                                {{QStringLiteral("Betriebname"), name},
+                                 {QStringLiteral("Betriebstrasse"), QString()},
+                                 {QStringLiteral("Betriebort"), QString()},
+                                 {QStringLiteral("Inhabername"), QString()},
+                                 {QStringLiteral("Inhaberstrasse"), QString()},
+                                 {QStringLiteral("Inhaberort"), QString()}});
     if (e)
         dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("datenleeren"),
                                     QStringLiteral("fehler"), e.code, e.text),

@@ -1,15 +1,16 @@
 #include "keingabe.h"
+#include "ui/formularuebersetzen.h"
 
-#include "plantwindows.h"
 #include "kennwort.h"
+#include "plantwindows.h"
 
-#include "common/upcalls.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
-#include "common/focusdispatcher.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/focusdispatcher.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -136,6 +137,6 @@ bool keingabe::abfragen(const QString &panelText, const QString &gespeichert)
     keingabe frm(gespeichert, QApplication::activeWindow());
     frm.pana->setText(panelText);
     frm.Form_Load();
-    Upcall::modalZeigen(frm);
+    modalZeigen(frm);
     return frm.akzeptiert();
 }

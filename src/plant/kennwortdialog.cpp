@@ -2,8 +2,8 @@
 
 #include "kennwort.h"
 
-#include "common/focusdispatcher.h"
 #include "platform/globals.h"
+#include "ui/focusdispatcher.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,15 +1,16 @@
 #include "kneu.h"
+#include "ui/formularuebersetzen.h"
 
 #include "kennwort.h"
 #include "plantrow.h"
 
 #include "common/betrieb.h"
-#include "common/fenster.h"
-#include "common/focusdispatcher.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/focusdispatcher.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -4,11 +4,11 @@
 #include "betriebe.h"
 
 #include "common/betrieb.h"
-#include "common/windowfactory.h"
-#include "common/windownames.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,14 +1,15 @@
 #include "rsichern.h"
+#include "ui/formularuebersetzen.h"
 
 #include "plantrow.h"
 
 #include "common/betrieb.h"
-#include "common/fenster.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
 
 #include <QApplication>
 #include <QDesktopServices>

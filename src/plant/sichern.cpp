@@ -1,18 +1,19 @@
 #include "sichern.h"
+#include "ui/formularuebersetzen.h"
 
-#include "plantrow.h"
 #include "plantopening.h"
+#include "plantrow.h"
 #include "upgrade.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,26 +1,27 @@
 #include "mdi0.h"
+#include "ui/formularuebersetzen.h"
 
-#include "router.h"
 #include "programmende.h"
-#include "common/waitcursor.h"
+#include "router.h"
 #include "start.h"
+#include "ui/waitcursor.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
-#include "common/windowfactory.h"
-#include "common/upcalls.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
-#include "common/windownames.h"
+#include "common/upcalls.h"
+#include "plant/betriebe.h"
+#include "plant/plantopening.h"
 #include "plant/templates.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "plant/plantopening.h"
-#include "plant/betriebe.h"
 #include "platform/globals.h"
 #include "platform/serialports.h"
+#include "ui/fenster.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -244,8 +245,9 @@ void MDI0::absturzmarkePruefen()
             if (Start::beendet())
                 return;
             if (fehler == 1)
-                dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3"), {}, {}),
-                                  gl.MeldungTitel5, Dialogs::Icon::Information);
+                dialogs().message(
+                    Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende3"), {}, {}),
+                    gl.MeldungTitel5, Dialogs::Icon::Information);
         }
     }
     if (!Programmstatus::startMarkieren()) {

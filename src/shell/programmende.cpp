@@ -6,12 +6,12 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/datum.h"
-#include "common/fenster.h"
 #include "plant/betriebe.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,14 +1,15 @@
 #include "protokollfenster.h"
+#include "ui/formularuebersetzen.h"
 
-#include "common/fenster.h"
-#include "common/upcalls.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
-#include "common/windownames.h"
+#include "common/upcalls.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,32 +25,6 @@
 #include <QVBoxLayout>
 
 namespace Shell {
-
-Datumsfeld::Datumsfeld(QWidget *parent) : QLineEdit(parent)
-{
-    setInputMask(QStringLiteral("99.99.9999;_"));
-    connect(this, &QLineEdit::editingFinished, this, &Datumsfeld::bearbeitet);
-}
-
-void Datumsfeld::setWert(const QString &yyyymmdd)
-{
-    if (yyyymmdd == m_wert)
-        return;
-    m_wert = yyyymmdd;
-    setText(yyyymmdd.mid(6, 2) + u'.' + yyyymmdd.mid(4, 2) + u'.' + yyyymmdd.left(4));
-    emit wertGeaendert();
-}
-
-void Datumsfeld::bearbeitet()
-{
-    const QDate d = QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid()) {
-        // An incomplete date shows the value the field holds.
-        setText(m_wert.mid(6, 2) + u'.' + m_wert.mid(4, 2) + u'.' + m_wert.left(4));
-        return;
-    }
-    setWert(d.toString(QStringLiteral("yyyyMMdd")));
-}
 
 namespace {
 
@@ -74,8 +49,8 @@ const QStringList &Protokoll::monatsnamen()
 
 Protokoll::Protokoll(QWidget *parent)
     : WindowBase(WindowName::ActivityLog, parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
-      panDatumVon(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new Datumsfeld(fraDatum)),
-      panDatumBis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new Datumsfeld(fraDatum)),
+      panDatumVon(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new DateField(fraDatum)),
+      panDatumBis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new DateField(fraDatum)),
       cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),
       cmdMonat(new QPushButton(QStringLiteral("Monat:"), fraDatum)),
       cmdJahr(new QPushButton(QStringLiteral("Jahr:"), fraDatum)),
@@ -122,11 +97,11 @@ Protokoll::Protokoll(QWidget *parent)
     layout->addWidget(cmdschliessen, 0, Qt::AlignRight);
     resize(700, 450);
 
-    connect(txtDatumVon, &Datumsfeld::wertGeaendert, this, [this] {
+    connect(txtDatumVon, &DateField::wertGeaendert, this, [this] {
         if (!m_setzen)
             ProtokollAnzeigen();
     });
-    connect(txtDatumBis, &Datumsfeld::wertGeaendert, this, [this] {
+    connect(txtDatumBis, &DateField::wertGeaendert, this, [this] {
         if (!m_setzen)
             ProtokollAnzeigen();
     });

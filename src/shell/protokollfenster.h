@@ -1,8 +1,7 @@
 #pragma once
 
-#include "common/windowbase.h"
-
-#include <QLineEdit>
+#include "ui/datefield.h"
+#include "ui/windowbase.h"
 
 class QGroupBox;
 class QLabel;
@@ -11,23 +10,6 @@ class QStandardItemModel;
 class QTableView;
 
 namespace Shell {
-
-// A date field whose value is the eight-digit text year, month, day; shown as dd.mm.yyyy.
-class Datumsfeld : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit Datumsfeld(QWidget *parent = nullptr);
-    QString wert() const { return m_wert; }
-    void setWert(const QString &yyyymmdd);
-
-signals:
-    void wertGeaendert();
-
-private:
-    void bearbeitet();
-    QString m_wert;
-};
 
 // The activity log: the entries of a period, newest first. The class is the window `Protokoll`.
 class Protokoll : public WindowBase
@@ -47,9 +29,9 @@ public:
 
     QGroupBox *fraDatum;
     QLabel *panDatumVon;
-    Datumsfeld *txtDatumVon;
+    DateField *txtDatumVon;
     QLabel *panDatumBis;
-    Datumsfeld *txtDatumBis;
+    DateField *txtDatumBis;
     QPushButton *cmdHeute;
     QPushButton *cmdMonat;
     QPushButton *cmdJahr;

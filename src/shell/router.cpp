@@ -1,23 +1,24 @@
 #include "router.h"
+#include "ui/formularuebersetzen.h"
 
-#include "common/waitcursor.h"
 #include "logo.h"
-#include "programmende.h"
 #include "mdi0.h"
+#include "programmende.h"
+#include "ui/waitcursor.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
-#include "common/windowfactory.h"
-#include "common/upcalls.h"
 #include "common/texte.h"
-#include "common/windownames.h"
+#include "common/upcalls.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
+#include "ui/fenster.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,5 @@
 #include "start.h"
+#include "ui/formularuebersetzen.h"
 
 #include "mdi0.h"
 #include "programmende.h"
@@ -7,18 +8,18 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/dienste.h"
-#include "common/fenster.h"
-#include "common/formsupport.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "common/windowfactory.h"
-#include "common/windownames.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/formsupport.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -30,3 +30,20 @@ inline void texteHinzufuegen(const QString &programDir, const QList<QVariantList
     }
     QSqlDatabase::removeDatabase(QStringLiteral("textfixture"));
 }
+
+// A few rows of the form "probe" that the text tests look up.
+inline void probeTexte(const QString &programDir)
+{
+    const QVariant N; // Null
+    texteHinzufuegen(programDir, {
+                                     {"probe", "cmdok", "", "caption", "Übernehmen", "Apply", N, N, N},
+                                     {"probe", "cmdok", "", "tooltiptext", "Nimmt die Eingabe", N, N, N, N},
+                                     {"probe", "Vorgänge", "", "caption", "Vorgänge", "Transactions", N, N, N},
+                                     {"probe", "grdListe", "Nummer", "caption", "Nr.", "No.", N, N, N},
+                                     {"probe", "grdListe", "", "caption", "Liste", "List", N, N, N},
+                                     {"probe", "nurfrz", "", "", "Nur Deutsch", N, "Français", N, N},
+                                     {"probe", "leer", "", "x", N, N, N, N, N},
+                                     {"probe", "teil", "a", "", "Teil a leer", N, N, N, N},
+                                     {"probe", "teil", "a", "p", "Teil a p", N, N, N, N},
+                                 });
+}

@@ -276,36 +276,6 @@ private slots:
         QCOMPARE(readAll(inProgram("PFAD.DAT")), QByteArray("/nicht/da\r\n"));
     }
 
-    void titelzeile_data()
-    {
-        QTest::addColumn<QString>("datei");
-        QTest::addColumn<QString>("benutzer");
-        QTest::addColumn<qint64>("nr");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("template") << "Stammdaten allgemein.0000"
-                                  << "Anna" << qint64(3) << ", Stammdatenbetrieb: Stammdaten allgemein";
-        QTest::newRow("plant with user") << "Hof.0001"
-                                         << "Anna" << qint64(3) << ", Betrieb: Hof, Benutzer: Anna";
-        QTest::newRow("no user accounts") << "Hof.0001"
-                                          << "-1" << qint64(3) << ", Betrieb: Hof";
-        QTest::newRow("nobody signed on") << "Hof.0001"
-                                          << "Anna" << qint64(0) << ", Betrieb: Hof";
-    }
-    void titelzeile()
-    {
-        QFETCH(QString, datei);
-        QFETCH(QString, benutzer);
-        QFETCH(qint64, nr);
-        QFETCH(QString, expected);
-        g().Betriebsdatei = datei;
-        g().BenutzerName = benutzer;
-        g().BenutzerNr = nr;
-        QWidget main;
-        upcalls().mainWindow = [&] { return &main; };
-        QCOMPARE(TitelzeileSetzen(), g().Programmtitel + expected);
-        QCOMPARE(main.windowTitle(), g().Programmtitel + expected);
-    }
-
     void stammbetriebMeldungen()
     {
         g().MeldungTitel5 = QStringLiteral("Titel5");

@@ -2,9 +2,9 @@
 
 #include "support/testenvironment.h"
 
-#include "common/formsupport.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "ui/formsupport.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -48,10 +48,7 @@ public:
         // The shared routines reach the plant through its file name.
         g().Betriebsdatei = QStringLiteral("probe.0001");
     }
-    ~CataloguePlant()
-    {
-        Db::close(QStringLiteral("betrieb"));
-    }
+    ~CataloguePlant() { Db::close(QStringLiteral("betrieb")); }
 
     QSqlDatabase db() const { return Db::connection(QStringLiteral("betrieb")); }
     void exec(const QString &sql, const QVariantList &v = {}) const

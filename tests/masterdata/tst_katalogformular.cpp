@@ -1,10 +1,7 @@
 #include "katalogfixture.h"
 
-#include "common/fenster.h"
-#include "common/windowfactory.h"
-#include "common/upcalls.h"
 #include "common/texte.h"
-#include "masterdata/filtergrid.h"
+#include "common/upcalls.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stammbankverbindungen.h"
 #include "masterdata/stammeinheiten.h"
@@ -12,6 +9,9 @@
 #include "masterdata/stammlagerstellen.h"
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
+#include "ui/fenster.h"
+#include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -888,8 +888,9 @@ void TestKatalogformular::captionsImProtokoll()
     ed->cmdkopieren->click();
     ed->cmdschliessen->click();
     ed->cmdneu->click();
-    QCOMPARE(TestEnvironment::activityLog().mid(vorher), (QStringList{"Stammdaten", "Kundengruppen", "Kundengruppen bearbeiten", "Kundengruppe kopieren",
-                               "Kundengruppen bearbeiten", "Neue Kundengruppe"}));
+    QCOMPARE(TestEnvironment::activityLog().mid(vorher),
+             (QStringList{"Stammdaten", "Kundengruppen", "Kundengruppen bearbeiten", "Kundengruppe kopieren",
+                          "Kundengruppen bearbeiten", "Neue Kundengruppe"}));
     ed->cmdschliessen->click();
 }
 

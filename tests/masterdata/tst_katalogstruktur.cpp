@@ -1,12 +1,12 @@
 #include "support/testenvironment.h"
 
-#include "common/formsupport.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stamm.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "shell/mdi0.h"
+#include "ui/formsupport.h"
 
 #include <QDir>
 #include <QLineEdit>

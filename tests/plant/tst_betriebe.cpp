@@ -1,23 +1,24 @@
+#include "betriebefixture.h"
 #include "common/upcalls.h"
 #include "plant/plantopening.h"
 #include "shell/programmende.h"
-#include "betriebefixture.h"
+#include "ui/fenster.h"
 
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
-#include "plant/plantwindows.h"
 #include "plant/betriebeneu.h"
 #include "plant/betriebsverwaltung.h"
+#include "plant/plantwindows.h"
 #include "plant/sichern.h"
 
-#include "common/windowfactory.h"
+#include "ui/windowfactory.h"
 
 #include "support/smallplant.h"
 #include "support/testenvironment.h"
 
 #include "common/dateien.h"
-#include "common/formsupport.h"
 #include "platform/globals.h"
+#include "ui/formsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

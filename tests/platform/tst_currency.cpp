@@ -1,6 +1,6 @@
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "support/testenvironment.h"
+#include "support/platformenvironment.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -39,7 +39,8 @@ class tst_currency : public QObject
 
         // A Currency passed to the helpers is bound as the scaled integer.
         const Currency price = *Currency::parse(QStringLiteral("1.234,5678"));
-        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO m (id, betrag) VALUES (-1, ?)"), {QVariant::fromValue(price)}));
+        QVERIFY(
+            !Db::exec(db, QStringLiteral("INSERT INTO m (id, betrag) VALUES (-1, ?)"), {QVariant::fromValue(price)}));
         QVERIFY(!Db::query(q, QStringLiteral("SELECT betrag, typeof(betrag) FROM m WHERE id = -1")));
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString(), QStringLiteral("integer"));
@@ -64,7 +65,8 @@ private slots:
         QTest::newRow("fifth decimal half to even up") << QStringLiteral("1,00015") << true << qint64(10002);
         QTest::newRow("above half") << QStringLiteral("1,000051") << true << qint64(10001);
         QTest::newRow("negative half") << QStringLiteral("-1,00015") << true << qint64(-10002);
-        QTest::newRow("largest") << QStringLiteral("922337203685477,5807") << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("largest") << QStringLiteral("922337203685477,5807") << true
+                                 << std::numeric_limits<qint64>::max();
         QTest::newRow("too large") << QStringLiteral("922337203685477,5808") << false << qint64(0);
         QTest::newRow("letters") << QStringLiteral("12a") << false << qint64(0);
         QTest::newRow("two commas") << QStringLiteral("1,2,3") << false << qint64(0);
@@ -135,15 +137,21 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("product half to even up") << QStringLiteral("1,5") << "*" << QStringLiteral("2,0001") << QStringLiteral("3,0002");
-        QTest::newRow("product half to even down") << QStringLiteral("2,5") << "*" << QStringLiteral("0,0001") << QStringLiteral("0,0002");
-        QTest::newRow("quantity times price") << QStringLiteral("12,345") << "*" << QStringLiteral("0,8765") << QStringLiteral("10,8204");
-        QTest::newRow("negative product") << QStringLiteral("-1,5") << "*" << QStringLiteral("2,0001") << QStringLiteral("-3,0002");
+        QTest::newRow("product half to even up")
+            << QStringLiteral("1,5") << "*" << QStringLiteral("2,0001") << QStringLiteral("3,0002");
+        QTest::newRow("product half to even down")
+            << QStringLiteral("2,5") << "*" << QStringLiteral("0,0001") << QStringLiteral("0,0002");
+        QTest::newRow("quantity times price")
+            << QStringLiteral("12,345") << "*" << QStringLiteral("0,8765") << QStringLiteral("10,8204");
+        QTest::newRow("negative product")
+            << QStringLiteral("-1,5") << "*" << QStringLiteral("2,0001") << QStringLiteral("-3,0002");
         QTest::newRow("third") << QStringLiteral("1") << "/" << QStringLiteral("3") << QStringLiteral("0,3333");
         QTest::newRow("two thirds") << QStringLiteral("2") << "/" << QStringLiteral("3") << QStringLiteral("0,6667");
-        QTest::newRow("negative quotient") << QStringLiteral("-2") << "/" << QStringLiteral("3") << QStringLiteral("-0,6667");
+        QTest::newRow("negative quotient")
+            << QStringLiteral("-2") << "/" << QStringLiteral("3") << QStringLiteral("-0,6667");
         QTest::newRow("sum") << QStringLiteral("0,1") << "+" << QStringLiteral("0,2") << QStringLiteral("0,3000");
-        QTest::newRow("difference") << QStringLiteral("0,1") << "-" << QStringLiteral("0,3") << QStringLiteral("-0,2000");
+        QTest::newRow("difference") << QStringLiteral("0,1") << "-" << QStringLiteral("0,3")
+                                    << QStringLiteral("-0,2000");
     }
     void arithmetic()
     {
@@ -193,13 +201,12 @@ private slots:
 
     void storedAsScaledInteger()
     {
-        TestEnvironment env;
+        PlatformEnvironment env;
         const QString path = env.tempPath(QStringLiteral("c.0001"));
         QVERIFY(!Db::create(path, QStringLiteral("c")));
         checkSums(Db::connection(QStringLiteral("c")));
         Db::close(QStringLiteral("c"));
     }
-
 };
 
 QTEST_MAIN(tst_currency)

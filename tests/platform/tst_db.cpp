@@ -1,5 +1,5 @@
 #include "platform/db.h"
-#include "support/testenvironment.h"
+#include "support/platformenvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@ class tst_db : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<PlatformEnvironment> env;
 
     QString path(const QString &name) const { return env->tempPath(name); }
     QString makeDb(const QString &name)
@@ -22,7 +22,8 @@ class tst_db : public QObject
         const DbError e = Db::create(p, QStringLiteral("make"));
         if (e)
             qFatal("%s", qPrintable(e.text));
-        Db::exec(Db::connection(QStringLiteral("make")), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, x TEXT)"));
+        Db::exec(Db::connection(QStringLiteral("make")),
+                 QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, x TEXT)"));
         Db::close(QStringLiteral("make"));
         return p;
     }
@@ -39,7 +40,7 @@ class tst_db : public QObject
     }
 
 private slots:
-    void init() { env = std::make_unique<TestEnvironment>(); }
+    void init() { env = std::make_unique<PlatformEnvironment>(); }
     void cleanup()
     {
         for (const QString &n : QSqlDatabase::connectionNames())
@@ -204,13 +205,15 @@ private slots:
             QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES (?)"), {x}));
         QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x NOT LIKE '5%' ORDER BY x COLLATE DE, id")),
                  (QStringList{"a_b", "Apfel", "äpfel", "ÄPFEL", "axb", "Birne", "Zucker"}));
-        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x = ? COLLATE DE ORDER BY id"), {QStringLiteral("ÄpFeL")}),
-                 (QStringList{"äpfel", "ÄPFEL"}));
+        QCOMPARE(
+            column(db, QStringLiteral("SELECT x FROM t WHERE x = ? COLLATE DE ORDER BY id"), {QStringLiteral("ÄpFeL")}),
+            (QStringList{"äpfel", "ÄPFEL"}));
         const QString like = QStringLiteral("SELECT x FROM t WHERE x LIKE ? ESCAPE '\\' ORDER BY id");
         QCOMPARE(column(db, like, {Db::likePrefixPattern(QStringLiteral("äP"))}), (QStringList{"äpfel", "ÄPFEL"}));
         QCOMPARE(column(db, like, {Db::likePrefixPattern(QStringLiteral("50%"))}), QStringList{"50% Rabatt"});
         QCOMPARE(column(db, like, {Db::likePrefixPattern(QStringLiteral("a_"))}), QStringList{"a_b"});
-        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x LIKE 'a_b' ORDER BY id")), (QStringList{"a_b", "axb"}));
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t WHERE x LIKE 'a_b' ORDER BY id")),
+                 (QStringList{"a_b", "axb"}));
     }
 
     void likeMatching_data()
@@ -246,10 +249,14 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("jet");
         QTest::newRow("plain") << QStringLiteral("Mais") << QStringLiteral("Mais%") << QStringLiteral("Mais");
-        QTest::newRow("sql wildcards literal") << QStringLiteral("5%_x") << QStringLiteral("5\\%\\_x%") << QStringLiteral("5\\%\\_x");
-        QTest::newRow("escape literal") << QStringLiteral("a\\b") << QStringLiteral("a\\\\b%") << QStringLiteral("a\\\\b");
-        QTest::newRow("jet wildcards") << QStringLiteral("*gras?") << QStringLiteral("*gras?%") << QStringLiteral("%gras_");
-        QTest::newRow("brackets literal") << QStringLiteral("[A]#") << QStringLiteral("[A]#%") << QStringLiteral("[A]#");
+        QTest::newRow("sql wildcards literal")
+            << QStringLiteral("5%_x") << QStringLiteral("5\\%\\_x%") << QStringLiteral("5\\%\\_x");
+        QTest::newRow("escape literal") << QStringLiteral("a\\b") << QStringLiteral("a\\\\b%")
+                                        << QStringLiteral("a\\\\b");
+        QTest::newRow("jet wildcards") << QStringLiteral("*gras?") << QStringLiteral("*gras?%")
+                                       << QStringLiteral("%gras_");
+        QTest::newRow("brackets literal")
+            << QStringLiteral("[A]#") << QStringLiteral("[A]#%") << QStringLiteral("[A]#");
     }
     void patternHelpers()
     {

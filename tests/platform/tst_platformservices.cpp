@@ -2,7 +2,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/settingsstore.h"
-#include "support/testenvironment.h"
+#include "support/platformenvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,10 +17,10 @@ class tst_platformservices : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<PlatformEnvironment> env;
 
 private slots:
-    void init() { env = std::make_unique<TestEnvironment>(); }
+    void init() { env = std::make_unique<PlatformEnvironment>(); }
     void cleanup() { env.reset(); }
 
     void settingsBySectionAndKey()
@@ -35,7 +35,8 @@ private slots:
         s.useFile(env->tempPath(QStringLiteral("settings.ini")));
         QCOMPARE(s.get(QStringLiteral("Grd_Sortierung"), QStringLiteral("stammEinheiten")).toInt(), 2);
         QCOMPARE(s.getText(QStringLiteral("Fenster"), QStringLiteral("Pfad/mit\\Trenner")), QStringLiteral("ä"));
-        QCOMPARE(s.getText(QStringLiteral("Fenster"), QStringLiteral("fehlt"), QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(s.getText(QStringLiteral("Fenster"), QStringLiteral("fehlt"), QStringLiteral("x")),
+                 QStringLiteral("x"));
         s.remove(QStringLiteral("Fenster"), QStringLiteral("kunden Links"));
         QVERIFY(!s.get(QStringLiteral("Fenster"), QStringLiteral("kunden Links")).isValid());
         QCOMPARE(s.keys(QStringLiteral("Fenster")).size(), 1);
@@ -54,7 +55,8 @@ private slots:
         const auto a = dialogs().message(QStringLiteral("Wirklich löschen?"), QStringLiteral("Frage"),
                                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
         QCOMPARE(a, Dialogs::Answer::No);
-        QCOMPARE(dialogs().input(QStringLiteral("Anzahl"), QStringLiteral("t"), QString()), std::optional<QString>("42"));
+        QCOMPARE(dialogs().input(QStringLiteral("Anzahl"), QStringLiteral("t"), QString()),
+                 std::optional<QString>("42"));
         QCOMPARE(dialogs().input(QStringLiteral("Anzahl"), QStringLiteral("t"), QString()), std::nullopt);
         QCOMPARE(dialogs().openFile(QStringLiteral("Öffnen"), QString(), QString()), QStringLiteral("/tmp/a.zip"));
         QCOMPARE(env->dialogs().shown().size(), 4);
@@ -71,9 +73,11 @@ private slots:
         using A = Dialogs::Answer;
         using B = Dialogs::Buttons;
         QTest::newRow("yes/no, default no, enter") << int(B::YesNo) << int(A::No) << int(Qt::Key_Return) << int(A::No);
-        QTest::newRow("yes/no, default yes, enter") << int(B::YesNo) << int(A::Yes) << int(Qt::Key_Return) << int(A::Yes);
+        QTest::newRow("yes/no, default yes, enter")
+            << int(B::YesNo) << int(A::Yes) << int(Qt::Key_Return) << int(A::Yes);
         QTest::newRow("ok/cancel, escape") << int(B::OkCancel) << int(A::Ok) << int(Qt::Key_Escape) << int(A::Cancel);
-        QTest::newRow("retry/cancel, enter") << int(B::RetryCancel) << int(A::Retry) << int(Qt::Key_Return) << int(A::Retry);
+        QTest::newRow("retry/cancel, enter")
+            << int(B::RetryCancel) << int(A::Retry) << int(Qt::Key_Return) << int(A::Retry);
     }
     void realMessageBoxMapsButtons()
     {
@@ -98,7 +102,8 @@ private slots:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("found");
         QTest::newRow("exact") << QStringList{"PFAD.DAT"} << QStringLiteral("PFAD.DAT") << QStringLiteral("PFAD.DAT");
-        QTest::newRow("other case") << QStringList{"Pfad.dat"} << QStringLiteral("PFAD.DAT") << QStringLiteral("Pfad.dat");
+        QTest::newRow("other case") << QStringList{"Pfad.dat"} << QStringLiteral("PFAD.DAT")
+                                    << QStringLiteral("Pfad.dat");
         QTest::newRow("umlaut case") << QStringList{"stammdaten biogas österreich.0000"}
                                      << QStringLiteral("Stammdaten Biogas Österreich.0000")
                                      << QStringLiteral("stammdaten biogas österreich.0000");
@@ -129,7 +134,8 @@ private slots:
         QVERIFY(Files::writeTextFile(p, QStringLiteral("Größe 5 €\nZeile 2\n")));
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("Gr\xf6\xdf" "e 5 \x80\r\nZeile 2\r\n"));
+        QCOMPARE(f.readAll(), QByteArray("Gr\xf6\xdf"
+                                         "e 5 \x80\r\nZeile 2\r\n"));
         QCOMPARE(Files::readTextFile(p), std::optional<QString>(QStringLiteral("Größe 5 €\nZeile 2\n")));
         QCOMPARE(Files::readTextFile(env->tempPath(QStringLiteral("fehlt.txt"))), std::nullopt);
     }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "common/windowfactory.h"
-#include "plant/plantwindows.h"
 #include "common/upcalls.h"
+#include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "shell/start.h"
 #include "support/testenvironment.h"
+#include "ui/windowfactory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +61,8 @@ inline QString shellVorlage()
     Db::exec(db, QStringLiteral("UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'"));
     Db::exec(db, QStringLiteral("UPDATE Einstellungen SET NameDr1 = 'Drucker A', magnetschlossverwenden = 0"));
     // The address of the user account the tests sign on with.
-    if (DbError e = Db::exec(db, QStringLiteral("INSERT INTO Kunden (Lnummer, Namenszeile, Name) VALUES (42, 'Anna', 'Anna')")))
+    if (DbError e =
+            Db::exec(db, QStringLiteral("INSERT INTO Kunden (Lnummer, Namenszeile, Name) VALUES (42, 'Anna', 'Anna')")))
         qFatal("user address: %s", qPrintable(e.text));
     Db::close(c);
     return path;

@@ -4,12 +4,12 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/windowfactory.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "support/smallplant.h"
 #include "support/testenvironment.h"
+#include "ui/windowfactory.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
-#include "common/fenster.h"
 #include "common/texte.h"
 #include "platform/settingsstore.h"
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/router.h"
+#include "ui/fenster.h"
 
 #include <QAction>
 #include <QLineEdit>

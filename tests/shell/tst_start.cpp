@@ -1,4 +1,5 @@
 #include "shellfixture.h"
+#include "ui/formularuebersetzen.h"
 
 #include "common/betrieb.h"
 #include "common/protokoll.h"
@@ -7,8 +8,8 @@
 #include "shell/mdi0.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -269,7 +270,8 @@ private slots:
     void plantWithAccountsNeedsASignOn()
     {
         ShellWelt w;
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)"});
+        aufBetrieb(w.hof(),
+                   {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)"});
         // The user gives up at the sign-on.
         WindowFactory::registerWindow("Benutzerkonto", [](QWidget *parent) {
             auto *d = new QDialog(parent);

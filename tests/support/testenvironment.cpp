@@ -3,128 +3,29 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "platform/clock.h"
 #include "platform/db.h"
-#include "platform/globals.h"
-#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QTest>
 
-void ScriptedDialogs::expectMessage(Answer answer, const QString &textPart)
-{
-    m_queue.append({QStringLiteral("message"), textPart, answer, std::nullopt});
-}
-
-void ScriptedDialogs::expectInput(std::optional<QString> answer, const QString &promptPart)
-{
-    m_queue.append({QStringLiteral("input"), promptPart, Answer::Ok, answer});
-}
-
-void ScriptedDialogs::expectOpenFile(const QString &answer)
-{
-    m_queue.append({QStringLiteral("openFile"), {}, Answer::Ok, answer});
-}
-
-void ScriptedDialogs::expectChooseFolder(const QString &answer)
-{
-    m_queue.append({QStringLiteral("chooseFolder"), {}, Answer::Ok, answer});
-}
-
-std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &kind, const QString &text)
-{
-    if (m_queue.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected %1: %2").arg(kind, text)), __FILE__, __LINE__);
-        return std::nullopt;
-    }
-    const Expected e = m_queue.takeFirst();
-    if (e.kind != kind || (!e.textPart.isEmpty() && !text.contains(e.textPart))) {
-        QTest::qFail(
-            qPrintable(QStringLiteral("expected %1 with \"%2\", got %3: %4").arg(e.kind, e.textPart, kind, text)),
-            __FILE__, __LINE__);
-        return std::nullopt;
-    }
-    return e;
-}
-
-Dialogs::Answer ScriptedDialogs::message(const Message &m)
-{
-    m_shown.append({QStringLiteral("message"), m.text, m.title, m.icon, m.buttons});
-    const auto e = take(QStringLiteral("message"), m.text);
-    if (!e) {
-        // Unexpected: the safest answer, so the code under test stops rather than acts.
-        switch (m.buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        case Buttons::AbortRetryIgnore:
-            return Answer::Abort;
-        default:
-            return Answer::Cancel;
-        }
-    }
-    return e->answer;
-}
-
-std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &)
-{
-    m_shown.append({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
-    const auto e = take(QStringLiteral("input"), prompt);
-    return e ? e->text : std::nullopt;
-}
-
-QString ScriptedDialogs::openFile(const QString &title, const QString &, const QString &)
-{
-    m_shown.append({QStringLiteral("openFile"), {}, title, Icon::None, Buttons::OkCancel});
-    const auto e = take(QStringLiteral("openFile"), title);
-    return e ? e->text.value_or(QString()) : QString();
-}
-
-QString ScriptedDialogs::chooseFolder(const QString &title, const QString &)
-{
-    m_shown.append({QStringLiteral("chooseFolder"), {}, title, Icon::None, Buttons::OkCancel});
-    const auto e = take(QStringLiteral("chooseFolder"), title);
-    return e ? e->text.value_or(QString()) : QString();
-}
-
-QStringList ScriptedDialogs::texts() const
-{
-    QStringList t;
-    for (const Shown &s : m_shown)
-        t << s.text;
-    return t;
-}
-
-void ScriptedDialogs::clear()
-{
-    m_queue.clear();
-    m_shown.clear();
-}
-
 TestEnvironment::TestEnvironment()
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QDir(m_dir.path()).mkpath(QStringLiteral("program"));
-    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-    resetGlobals();
     resetUpcalls();
-    Clock::reset();
-    g().Programmpfad = programDir();
-    g().Datenpfad = dataDir();
     // The program folder holds the texts the build made; a look-up without a German text fails
     // the running test.
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programDir()).filePath(QStringLiteral("texte.db")));
     Texte::setMissHandler([](const QString &key) {
         QTest::qFail(qPrintable(QStringLiteral("no German text for %1").arg(key)), __FILE__, __LINE__);
     });
-    SettingsStore::instance().useFile(tempPath(QStringLiteral("settings.ini")));
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    m_dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    resetUpcalls();
+    Texte::setMissHandler(nullptr);
+    Texte::schliessen();
 }
 
 QStringList TestEnvironment::activityLog()
@@ -141,33 +42,4 @@ QStringList TestEnvironment::activityLog()
     }
     Db::close(name);
     return texts;
-}
-
-TestEnvironment::~TestEnvironment()
-{
-    if (m_dialogs->pending() > 0 && !QTest::currentTestFailed())
-        QTest::qFail(qPrintable(QStringLiteral("%1 expected dialog(s) never shown").arg(m_dialogs->pending())),
-                     __FILE__, __LINE__);
-    Dialogs::install(nullptr);
-    SettingsStore::instance().useFile(tempPath(QStringLiteral("settings-after.ini")));
-    Clock::reset();
-    resetUpcalls();
-    Texte::setMissHandler(nullptr);
-    Texte::schliessen();
-    resetGlobals();
-}
-
-QString TestEnvironment::programDir() const
-{
-    return m_dir.filePath(QStringLiteral("program"));
-}
-
-QString TestEnvironment::dataDir() const
-{
-    return m_dir.filePath(QStringLiteral("data"));
-}
-
-QString TestEnvironment::tempPath(const QString &name) const
-{
-    return m_dir.filePath(name);
 }

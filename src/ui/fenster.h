@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QDialog;
 class QTableView;
 class QWidget;
 
@@ -58,3 +59,8 @@ void TextMarkieren(QWidget *feld);
 // hidden columns and captions.
 bool GridSchemaLaden(QString &schema, QTableView *grid);
 bool GridSchemaSpeichern(QString &schema, QTableView *grid);
+
+// The main window's caption for the open plant and user; also set on the main window.
+QString TitelzeileSetzen();
+// Shows a modal window and returns when it is closed (tests drive it through `Upcalls`).
+void modalZeigen(QDialog &fenster);

@@ -1,10 +1,10 @@
 // Window places, sort columns, report choosers, grid layouts, the window checks and windows
 // opened by name.
-#include "common/fenster.h"
+#include "ui/fenster.h"
 #include "common/upcalls.h"
 #include "common/texte.h"
-#include "common/reportauswahl.h"
-#include "common/windowfactory.h"
+#include "ui/reportauswahl.h"
+#include "ui/windowfactory.h"
 
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
@@ -94,6 +94,34 @@ private slots:
         Fenster::setScreenWidthOverride(std::nullopt);
         main.reset();
         env.reset();
+    }
+
+    void titelzeile_data()
+    {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("benutzer");
+        QTest::addColumn<qint64>("nr");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("template") << "Stammdaten allgemein.0000"
+                                  << "Anna" << qint64(3) << ", Stammdatenbetrieb: Stammdaten allgemein";
+        QTest::newRow("plant with user") << "Hof.0001"
+                                         << "Anna" << qint64(3) << ", Betrieb: Hof, Benutzer: Anna";
+        QTest::newRow("no user accounts") << "Hof.0001"
+                                          << "-1" << qint64(3) << ", Betrieb: Hof";
+        QTest::newRow("nobody signed on") << "Hof.0001"
+                                          << "Anna" << qint64(0) << ", Betrieb: Hof";
+    }
+    void titelzeile()
+    {
+        QFETCH(QString, datei);
+        QFETCH(QString, benutzer);
+        QFETCH(qint64, nr);
+        QFETCH(QString, expected);
+        g().Betriebsdatei = datei;
+        g().BenutzerName = benutzer;
+        g().BenutzerNr = nr;
+        QCOMPARE(TitelzeileSetzen(), g().Programmtitel + expected);
+        QCOMPARE(main->windowTitle(), g().Programmtitel + expected);
     }
 
     void fensterstatusLadenByScreenWidth_data()

@@ -1,9 +1,9 @@
 #include "reportauswahl.h"
 
-#include "texte.h"
-#include "dateien.h"
+#include "common/texte.h"
+#include "common/dateien.h"
 #include "fenster.h"
-#include "upcalls.h"
+#include "common/upcalls.h"
 
 #include "platform/dialogs.h"
 #include "platform/globals.h"

@@ -1,12 +1,12 @@
 #include "lookupfamily.h"
 
-#include "betrieb.h"
+#include "common/betrieb.h"
 
-#include "datacontrol.h"
+#include "common/datacontrol.h"
 #include "formsupport.h"
 #include "lookupcombo.h"
-#include "sqlidentifier.h"
-#include "texte.h"
+#include "common/sqlidentifier.h"
+#include "common/texte.h"
 
 #include "platform/db.h"
 #include "platform/dialogs.h"

@@ -1,8 +1,8 @@
 #include "common/datacontrol.h"
-#include "common/formsupport.h"
-#include "common/windowfactory.h"
-#include "common/lookupcombo.h"
-#include "common/plantfixture.h"
+#include "ui/formsupport.h"
+#include "ui/windowfactory.h"
+#include "ui/lookupcombo.h"
+#include "ui/plantfixture.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
 

@@ -1,7 +1,7 @@
 #include "windowfactory.h"
 
 #include "fenster.h"
-#include "upcalls.h"
+#include "common/upcalls.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,7 +1,9 @@
 #include "fenster.h"
 
-#include "dateien.h"
-#include "upcalls.h"
+#include "common/betrieb.h"
+
+#include "common/dateien.h"
+#include "common/upcalls.h"
 #include "windownames.h"
 
 #include "platform/dialogs.h"
@@ -9,6 +11,7 @@
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
+#include <QDialog>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -395,4 +398,29 @@ bool GridSchemaSpeichern(QString &schema, QTableView *grid)
     }
     root.insert(QStringLiteral("captions"), captions);
     return Files::writeAtomic(Files::resolve(folder, schema), QJsonDocument(root).toJson());
+}
+
+QString TitelzeileSetzen()
+{
+    const Globals &gl = g();
+    const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
+    QString caption;
+    if (Betrieb::istStammbetrieb(gl.Betriebsdatei)) {
+        caption = gl.Programmtitel + QStringLiteral(", Stammdatenbetrieb: ") + name;
+    } else {
+        caption = gl.Programmtitel + QStringLiteral(", Betrieb: ") + name;
+        if (gl.BenutzerName != u"-1" && gl.BenutzerNr > 0)
+            caption += QStringLiteral(", Benutzer: ") + gl.BenutzerName;
+    }
+    if (QWidget *main = Upcall::mainWindow())
+        main->setWindowTitle(caption);
+    return caption;
+}
+
+void modalZeigen(QDialog &fenster)
+{
+    if (const auto &h = upcalls().modalZeigen)
+        h(fenster);
+    else
+        fenster.exec();
 }

@@ -1,9 +1,9 @@
 #include "windowbase.h"
 
-#include "datacontrol.h"
+#include "common/datacontrol.h"
 #include "focusdispatcher.h"
 #include "formsupport.h"
-#include "texte.h"
+#include "common/texte.h"
 
 #include "platform/dberror.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/formsupport.h"
+#include "ui/formsupport.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 

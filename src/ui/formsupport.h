@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aenderungstempeln.h"
+#include "common/aenderungstempeln.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "lookupcombo.h"
 
-#include "datacontrol.h"
+#include "common/datacontrol.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

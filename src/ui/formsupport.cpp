@@ -1,12 +1,12 @@
 #include "formsupport.h"
 
-#include "betrieb.h"
+#include "common/betrieb.h"
 #include "windowfactory.h"
 #include "windownames.h"
 
-#include "datacontrol.h"
+#include "common/datacontrol.h"
 #include "lookupcombo.h"
-#include "texte.h"
+#include "common/texte.h"
 
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -46,46 +46,6 @@ QSqlDatabase betrieb()
     return db;
 }
 
-// The stored name of a table of the database; a name the database does not hold is refused,
-// so that no text from elsewhere ever becomes part of a statement.
-QString tabellenName(const QSqlDatabase &db, const QString &tabelle)
-{
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(
-            q, QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase"),
-            {tabelle.trimmed()}))
-        throw e;
-    if (!q.next())
-        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Tabelle '%1' gibt es nicht").arg(tabelle));
-    QString name = q.value(0).toString();
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int modus)
-{
-    if (modus != 3 && modus != 4 && modus != 5)
-        return;
-    const QDateTime jetzt = Clock::now();
-    const QVariant benutzer = g().BenutzerNr;
-    const QString datum = jetzt.toString(QStringLiteral("yyyyMMdd"));
-    const QString zeit = jetzt.toString(QStringLiteral("HHmmss"));
-    QString sql = QStringLiteral("update %1 set LNrAenderung = ?, DatumAenderung = ?, UhrzeitAenderung = ?");
-    QVariantList werte{benutzer, datum, zeit};
-    if (modus != 3) {
-        sql += QStringLiteral(", LNrAnlage = ?, DatumAnlage = ?, UhrzeitAnlage = ?");
-        werte << benutzer << datum << zeit;
-    }
-    sql += QStringLiteral(" where lnummer = ?");
-    werte << key;
-    TransactionGuard guard(db);
-    if (guard.beginError())
-        throw guard.beginError();
-    if (const DbError e = Db::exec(db, sql.arg(tabelle), werte))
-        throw e;
-    if (const DbError e = guard.commit())
-        throw e;
-}
-
 } // namespace
 
 QWidget *steuerelement(QWidget *frm, const QString &name)
@@ -121,11 +81,6 @@ void SchaltflaechenSperren(QWidget *frm)
         steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
 }
 
-void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
-{
-    const QSqlDatabase db = betrieb();
-    stempeln(db, tabellenName(db, tabelle), lnummer, modus);
-}
 
 bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, const QString &modus, bool ersterSatz,
                   bool letzterSatz, const QVariantList &binds)

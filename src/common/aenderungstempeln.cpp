@@ -1,0 +1,63 @@
+#include "aenderungstempeln.h"
+
+#include "betrieb.h"
+#include "sqlidentifier.h"
+
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace {
+
+// The stored name of a table of the database; a name the database does not hold is refused,
+// so that no text from elsewhere ever becomes part of a statement.
+QString tabellenName(const QSqlDatabase &db, const QString &tabelle)
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(
+            q, QStringLiteral("select name from sqlite_master where type = 'table' and name = ? collate nocase"),
+            {tabelle.trimmed()}))
+        throw e;
+    if (!q.next())
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Tabelle '%1' gibt es nicht").arg(tabelle));
+    return quoted(q.value(0).toString());
+}
+
+void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int modus)
+{
+    if (modus != 3 && modus != 4 && modus != 5)
+        return;
+    const QDateTime jetzt = Clock::now();
+    const QVariant benutzer = g().BenutzerNr;
+    const QString datum = jetzt.toString(QStringLiteral("yyyyMMdd"));
+    const QString zeit = jetzt.toString(QStringLiteral("HHmmss"));
+    QString sql = QStringLiteral("update %1 set LNrAenderung = ?, DatumAenderung = ?, UhrzeitAenderung = ?");
+    QVariantList werte{benutzer, datum, zeit};
+    if (modus != 3) {
+        sql += QStringLiteral(", LNrAnlage = ?, DatumAnlage = ?, UhrzeitAnlage = ?");
+        werte << benutzer << datum << zeit;
+    }
+    sql += QStringLiteral(" where lnummer = ?");
+    werte << key;
+    TransactionGuard guard(db);
+    if (guard.beginError())
+        throw guard.beginError();
+    if (const DbError e = Db::exec(db, sql.arg(tabelle), werte))
+        throw e;
+    if (const DbError e = guard.commit())
+        throw e;
+}
+
+} // namespace
+
+void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
+{
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        throw e;
+    stempeln(db, tabellenName(db, tabelle), lnummer, modus);
+}

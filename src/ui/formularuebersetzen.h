@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/texte.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace Texte {
+
+// Puts the current language's texts into a window and its controls, chosen by name prefix.
+void formularuebersetzen(QWidget *frm);
+
+// At start: the language from SPRACHE.DAT, or the user's choice when the file is missing;
+// then always written back.
+void spracheBeimStart(QWidget *parent = nullptr);
+
+// Shows the language choice and returns the chosen number, or nothing when cancelled. Tests
+// replace it; the program uses the window `spracheneu`.
+std::function<std::optional<int>(QWidget *parent)> &spracheWaehlenHook();
+
+} // namespace Texte
+
+using Texte::formularuebersetzen;

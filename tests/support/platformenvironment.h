@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Dialogs for tests: every dialog is recorded; answers come from a queue the test fills.
+// A dialog the test did not expect fails the running test.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        QString kind; // "message", "input", "openFile", "chooseFolder"
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+    };
+
+    // Expect a message box (its text must contain `textPart` when given) answered with `answer`.
+    void expectMessage(Answer answer = Answer::Ok, const QString &textPart = {});
+    void expectInput(std::optional<QString> answer, const QString &promptPart = {});
+    void expectOpenFile(const QString &answer);
+    void expectChooseFolder(const QString &answer);
+
+    using Dialogs::message;
+    Answer message(const Message &m) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString openFile(const QString &title, const QString &folder, const QString &filter) override;
+    QString chooseFolder(const QString &title, const QString &folder) override;
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    int pending() const { return int(m_queue.size()); }
+    void clear();
+
+private:
+    struct Expected
+    {
+        QString kind;
+        QString textPart;
+        Answer answer = Answer::Ok;
+        std::optional<QString> text;
+    };
+    std::optional<Expected> take(const QString &kind, const QString &text);
+    QList<Expected> m_queue;
+    QList<Shown> m_shown;
+};
+
+// A clean world for one test of the lowest layer: a temporary program folder and data folder, a
+// settings file in the temporary folder, scripted dialogs, a reset `g()` and the real clock.
+class PlatformEnvironment
+{
+public:
+    PlatformEnvironment();
+    ~PlatformEnvironment();
+
+    QString programDir() const;
+    QString dataDir() const;
+    QString tempPath(const QString &name) const;
+    ScriptedDialogs &dialogs() { return *m_dialogs; }
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedDialogs *m_dialogs = nullptr;
+};
