@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Stammtabelle
+struct MasterTable
 {
     const char *tabelle;
     qint64 Globals::*wert;
 };
 
 // The master tables with a built-in row; fixed names, never input.
-constexpr Stammtabelle Stammtabellen[] = {
+constexpr MasterTable Stammtabellen[] = {
     {"Arbeitsbereiche", &Globals::StdLNrArbeitsbereiche},
     {"Analyse", &Globals::StdLNrAnalyse},
     {"Analyseparameter", &Globals::StdLNrAnalyseparameter},
@@ -105,7 +105,7 @@ void StandardwerteLaden()
         }
     }
 
-    for (const Stammtabelle &t : Stammtabellen) {
+    for (const MasterTable &t : Stammtabellen) {
         const QString sql = QStringLiteral("SELECT lnummer FROM \"%1\" WHERE aktiv = -1 ORDER BY lnummer LIMIT 1")
                                 .arg(QString::fromUtf8(t.tabelle));
         if (const auto key = ersterSchluessel(db, sql))
@@ -120,7 +120,7 @@ void StandardwerteLaden()
 void StandardwerteZuruecksetzen()
 {
     Globals &gl = g();
-    for (const Stammtabelle &t : Stammtabellen)
+    for (const MasterTable &t : Stammtabellen)
         gl.*t.wert = 0;
     gl.StdLNrMesswerteTM = 0;
     gl.ErstesJahr = 0;

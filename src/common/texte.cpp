@@ -47,7 +47,7 @@ QSqlDatabase datenbank()
     return Db::connection(Verbindung);
 }
 
-struct Treffer
+struct TextMatch
 {
     bool gefunden = false;
     QVariant sprache;
@@ -56,7 +56,7 @@ struct Treffer
 
 // The key is matched as the look-up rules say; of several rows the one without a part comes
 // first, then the stored order.
-Treffer suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
+TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
                bool teilLeer = false)
 {
     QString sql =
@@ -77,7 +77,7 @@ Treffer suchen(const QString &formular, const QString &element, const QString &t
     QSqlQuery q(datenbank());
     if (const DbError e = Db::query(q, sql, binds))
         throw e;
-    Treffer t;
+    TextMatch t;
     if (q.next()) {
         t.gefunden = true;
         t.sprache = q.value(0);
@@ -103,7 +103,7 @@ QString textlesen(const QString &formular, const QString &element, const QString
                   int fehlernummer, const QString &fehlertext, int protokoll)
 {
     const QString f = formular.trimmed(), e = element.trimmed(), t = teil.trimmed(), p = eigenschaft.trimmed();
-    const Treffer treffer = suchen(f, e, t, p);
+    const TextMatch treffer = suchen(f, e, t, p);
     QString text;
     if (treffer.gefunden)
         text = !treffer.sprache.isNull() ? treffer.sprache.toString() : treffer.deutsch.toString();
@@ -119,7 +119,7 @@ QString textlesen(const QString &formular, const QString &element, const QString
 std::optional<QString> sprachtext(const QString &formular, const QString &element, const QString &teil,
                                   const QString &eigenschaft, bool teilLeer)
 {
-    const Treffer t = suchen(formular, element, teil, eigenschaft, teilLeer);
+    const TextMatch t = suchen(formular, element, teil, eigenschaft, teilLeer);
     if (!t.gefunden || t.sprache.isNull())
         return std::nullopt;
     return t.sprache.toString();

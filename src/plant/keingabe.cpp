@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 keingabe::keingabe(const QString &gespeichert, QWidget *parent)
-    : Kennwortdialog(QStringLiteral("keingabe"), QStringLiteral("Kennwort eingeben"), parent),
+    : PasswordDialog(QStringLiteral("keingabe"), QStringLiteral("Kennwort eingeben"), parent),
       m_gespeichert(gespeichert)
 {
     pana = beschriftung(QStringLiteral("pana"), QString());

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kennwortdialog.h"
+#include "passworddialog.h"
 
 // Asks for the password of a plant being opened. Three wrong entries or a cancel end the program.
-class keingabe : public Kennwortdialog
+class keingabe : public PasswordDialog
 {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-kneu::kneu(QWidget *parent) : Kennwortdialog(QStringLiteral("kneu"), QStringLiteral("Kennwort vergeben"), parent)
+kneu::kneu(QWidget *parent) : PasswordDialog(QStringLiteral("kneu"), QStringLiteral("Kennwort vergeben"), parent)
 {
     pan2 = beschriftung(QStringLiteral("pan2"), QStringLiteral(" Wiederholung"));
     txt2 = kennwortFeld(QStringLiteral("txt2"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kennwortdialog.h"
+#include "passworddialog.h"
 
 // Sets or changes the open plant's password (typed twice). The old password is not asked.
-class kneu : public Kennwortdialog
+class kneu : public PasswordDialog
 {
     Q_OBJECT
 public:

@@ -40,7 +40,7 @@ bool vonDisketten(const QString &pfad)
 } // namespace
 
 rsichern::rsichern(QWidget *parent)
-    : Sicherungsfenster(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"),
+    : BackupDialog(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"),
                         QStringLiteral("Rücksichern.HTM"), parent)
 {
     panb_21 = new QLabel(QStringLiteral(" Rücksichern des Betriebes:"), this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sicherung.h"
-#include "sicherungsfenster.h"
+#include "backupdialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 // Brings a plant back from a backup (a database copy, an archive, or either on a diskette set).
 // The backup is copied into the data folder and checked before it replaces anything: a damaged
 // or foreign backup leaves the plant as it was.
-class rsichern : public Sicherungsfenster
+class rsichern : public BackupDialog
 {
     Q_OBJECT
 public:

@@ -73,7 +73,7 @@ const QString Ueberschrieben =
 } // namespace
 
 sichern::sichern(QWidget *parent)
-    : Sicherungsfenster(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
+    : BackupDialog(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
                         parent)
 {
     panb_1 = panel(this, QStringLiteral("panb_1"),
@@ -362,5 +362,5 @@ void sichern::keyPressEvent(QKeyEvent *event)
         cmdok->setFocus(Qt::TabFocusReason);
         return;
     }
-    Sicherungsfenster::keyPressEvent(event);
+    BackupDialog::keyPressEvent(event);
 }

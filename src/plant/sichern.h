@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sicherung.h"
-#include "sicherungsfenster.h"
+#include "backupdialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QTimer;
 // Backs the open plant up: write probe of the target, compaction, optionally an archive checked
 // by unpacking it again, the copy to a folder or a diskette set, and the record of the run in
 // `Betrieb2`.
-class sichern : public Sicherungsfenster
+class sichern : public BackupDialog
 {
     Q_OBJECT
 public:

@@ -85,27 +85,27 @@ std::optional<std::pair<int, int>> diskDatLesen(const QByteArray &text)
 
 // --- Drive ------------------------------------------------------------------------------------
 
-QString Diskettenlaufwerk::ordner() const
+QString DiskDrive::ordner() const
 {
     return SettingsStore::instance().getText(EinstellungAbschnitt, EinstellungLaufwerk).trimmed();
 }
 
 namespace {
-std::unique_ptr<Diskettenlaufwerk> &laufwerkPtr()
+std::unique_ptr<DiskDrive> &laufwerkPtr()
 {
-    static std::unique_ptr<Diskettenlaufwerk> l = std::make_unique<Diskettenlaufwerk>();
+    static std::unique_ptr<DiskDrive> l = std::make_unique<DiskDrive>();
     return l;
 }
 } // namespace
 
-Diskettenlaufwerk &laufwerk()
+DiskDrive &laufwerk()
 {
     return *laufwerkPtr();
 }
 
-void setLaufwerk(std::unique_ptr<Diskettenlaufwerk> l)
+void setLaufwerk(std::unique_ptr<DiskDrive> l)
 {
-    laufwerkPtr() = l ? std::move(l) : std::make_unique<Diskettenlaufwerk>();
+    laufwerkPtr() = l ? std::move(l) : std::make_unique<DiskDrive>();
 }
 
 bool istLaufwerk(const QString &ziel)
@@ -362,7 +362,7 @@ Fehler ersetzen(const QString &neu, const QString &ziel)
 
 namespace {
 
-const Fehler keinLaufwerk{Nummer::LaufwerkNichtBereit, QStringLiteral("Es ist kein Diskettenlaufwerk eingerichtet")};
+const Fehler keinLaufwerk{Nummer::LaufwerkNichtBereit, QStringLiteral("Es ist kein DiskDrive eingerichtet")};
 
 // A diskette before it is written: the probe line in DISK.DAT, then the old piece of this
 // file goes. Nothing else on the diskette is touched.

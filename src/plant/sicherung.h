@@ -76,18 +76,18 @@ std::optional<std::pair<int, int>> diskDatLesen(const QByteArray &text);
 
 // The drive a diskette set is written to and read from: a folder the user has set up. A test
 // puts in a drive whose "diskettes" change when the user is asked for the next one.
-class Diskettenlaufwerk
+class DiskDrive
 {
 public:
-    virtual ~Diskettenlaufwerk() = default;
+    virtual ~DiskDrive() = default;
     // The folder of the diskette in the drive; empty while no drive is set up.
     virtual QString ordner() const;
     // The user has confirmed that diskette `nummer` is in the drive.
     virtual void eingelegt(int nummer) { Q_UNUSED(nummer) }
 };
-Diskettenlaufwerk &laufwerk();
+DiskDrive &laufwerk();
 // Replaces the drive (tests); null restores the folder from the settings.
-void setLaufwerk(std::unique_ptr<Diskettenlaufwerk> l);
+void setLaufwerk(std::unique_ptr<DiskDrive> l);
 // True for the target text of the diskette drive, "A:" in any case, or the drive's folder.
 bool istLaufwerk(const QString &ziel);
 

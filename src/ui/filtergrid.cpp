@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-GridSpalten::GridSpalten(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent)
+FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent)
     : QAbstractTableModel(parent), m_quelle(quelle), m_spalten(spalten)
 {
     // Small lists: every change of the rows is shown as a new list.
@@ -22,17 +22,17 @@ GridSpalten::GridSpalten(DataControl *quelle, const QList<Spalte> &spalten, QObj
     });
 }
 
-int GridSpalten::rowCount(const QModelIndex &parent) const
+int FilterGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_quelle->recordCount();
 }
 
-int GridSpalten::columnCount(const QModelIndex &parent) const
+int FilterGridModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_spalten.size());
 }
 
-QVariant GridSpalten::data(const QModelIndex &index, int role) const
+QVariant FilterGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
@@ -44,7 +44,7 @@ QVariant GridSpalten::data(const QModelIndex &index, int role) const
     return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
 }
 
-QVariant GridSpalten::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant FilterGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_spalten.size())
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -55,7 +55,7 @@ QVariant GridSpalten::headerData(int section, Qt::Orientation orientation, int r
     return {};
 }
 
-bool GridSpalten::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+bool FilterGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_spalten.size() ||
         (role != Qt::EditRole && role != Qt::DisplayRole))
@@ -142,10 +142,10 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     connect(this, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
 }
 
-void FilterGrid::binden(DataControl *dat, const QList<GridSpalten::Spalte> &spalten)
+void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &spalten)
 {
     m_dat = dat;
-    m_spalten = new GridSpalten(dat, spalten, this);
+    m_spalten = new FilterGridModel(dat, spalten, this);
     setModel(m_spalten);
     m_header->setZellen(int(spalten.size()));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -12,7 +12,7 @@ class QLineEdit;
 
 // The designed columns of a list over a data control: the query may return every field of its
 // table, the grid shows only these, in this order, and keeps them across every new query.
-class GridSpalten : public QAbstractTableModel
+class FilterGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
         QString caption;
         QString feld;
     };
-    GridSpalten(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent = nullptr);
+    FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -69,7 +69,7 @@ class FilterGrid : public QTableView
 public:
     explicit FilterGrid(QWidget *parent = nullptr);
 
-    void binden(DataControl *dat, const QList<GridSpalten::Spalte> &spalten);
+    void binden(DataControl *dat, const QList<FilterGridModel::Spalte> &spalten);
     DataControl *datenelement() const { return m_dat; }
 
     QString caption() const;
@@ -93,7 +93,7 @@ private:
 
     FilterHeader *m_header;
     QPointer<DataControl> m_dat;
-    GridSpalten *m_spalten = nullptr;
+    FilterGridModel *m_spalten = nullptr;
     bool m_abgleich = false;
     bool m_filterBearbeitung = false;
 };

@@ -38,10 +38,10 @@ QString elementName(const QObject *o)
     return name;
 }
 
-class Uebersetzer
+class Translator
 {
 public:
-    explicit Uebersetzer(const QString &formular) : m_formular(formular) {}
+    explicit Translator(const QString &formular) : m_formular(formular) {}
 
     // The language's own text of a key, or nothing (no row, or no text in this language).
     std::optional<QString> text(const QString &element, const QString &teil, const QString &eigenschaft,
@@ -217,7 +217,7 @@ void sammeln(QObject *parent, QList<QObject *> &out)
 void formularuebersetzen(QWidget *frm)
 {
     const QString name = frm->objectName().trimmed();
-    const Uebersetzer u(name);
+    const Translator u(name);
     if (const auto t = u.text(name, {}, QStringLiteral("caption"))) {
         frm->setWindowTitle(u' ' + *t);
         if (name.compare(QLatin1String("MDI0"), Qt::CaseInsensitive) != 0)

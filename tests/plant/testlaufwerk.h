@@ -10,7 +10,7 @@
 // A drive whose diskettes are folders "disk1", "disk2", ... beside it: inserting diskette k
 // puts that folder's content into the drive, and the drive's content goes back to the
 // diskette that was in it.
-class Testlaufwerk : public Sicherung::Diskettenlaufwerk
+class Testlaufwerk : public Sicherung::DiskDrive
 {
 public:
     explicit Testlaufwerk(const QString &basis) : m_basis(basis) { QDir(basis).mkpath(QStringLiteral("drive")); }

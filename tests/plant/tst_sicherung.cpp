@@ -164,7 +164,7 @@ void tst_sicherung::disketten()
     aendern(w.hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
     aendern(w.hof, QStringLiteral("INSERT INTO Ballast VALUES (randomblob(1500000))"));
     auto *lw = new Testlaufwerk(w.env.tempPath(QStringLiteral("disketten")));
-    Sicherung::setLaufwerk(std::unique_ptr<Sicherung::Diskettenlaufwerk>(lw));
+    Sicherung::setLaufwerk(std::unique_ptr<Sicherung::DiskDrive>(lw));
     {
         sichern frm;
         frm.Form_Load();

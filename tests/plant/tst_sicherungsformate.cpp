@@ -107,7 +107,7 @@ void tst_sicherungsformate::diskettenHinUndZurueck()
     QFETCH(int, disketten);
     TestEnvironment env;
     auto *lw = new Testlaufwerk(env.tempPath(QStringLiteral("disketten")));
-    setLaufwerk(std::unique_ptr<Diskettenlaufwerk>(lw));
+    setLaufwerk(std::unique_ptr<DiskDrive>(lw));
 
     QByteArray daten(laenge, Qt::Uninitialized);
     for (qint64 i = 0; i < laenge; ++i)

@@ -1,4 +1,4 @@
-#include "sicherungsfenster.h"
+#include "backupdialog.h"
 
 #include "plantrow.h"
 
@@ -18,7 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-Sicherungsfenster::Sicherungsfenster(const QString &name, const QString &titel, const QString &hilfeseite,
+BackupDialog::BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite,
                                      QWidget *parent)
     : QDialog(parent), m_hilfeseite(hilfeseite)
 {
@@ -32,10 +32,10 @@ Sicherungsfenster::Sicherungsfenster(const QString &name, const QString &titel, 
     cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
     cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
     cmdabbrechen->setAutoDefault(false);
-    connect(cmdabbrechen, &QPushButton::clicked, this, &Sicherungsfenster::cmdabbrechen_Click);
+    connect(cmdabbrechen, &QPushButton::clicked, this, &BackupDialog::cmdabbrechen_Click);
 }
 
-void Sicherungsfenster::anordnen(QLayout *oben)
+void BackupDialog::anordnen(QLayout *oben)
 {
     auto *knoepfe = new QHBoxLayout;
     knoepfe->addWidget(panstatus, 1);
@@ -46,7 +46,7 @@ void Sicherungsfenster::anordnen(QLayout *oben)
     layout->addLayout(knoepfe);
 }
 
-void Sicherungsfenster::Form_Activate()
+void BackupDialog::Form_Activate()
 {
     const bool standard = g().EnterAlsTab == 0;
     cmdok->setAutoDefault(standard);
@@ -54,12 +54,12 @@ void Sicherungsfenster::Form_Activate()
     cmdok->setFocus(Qt::OtherFocusReason);
 }
 
-void Sicherungsfenster::status(const QString &text)
+void BackupDialog::status(const QString &text)
 {
     panstatus->setText(text);
 }
 
-void Sicherungsfenster::laufBeginnen(const QList<QWidget *> &aus)
+void BackupDialog::laufBeginnen(const QList<QWidget *> &aus)
 {
     m_laeuft = true;
     for (QWidget *w : aus)
@@ -69,7 +69,7 @@ void Sicherungsfenster::laufBeginnen(const QList<QWidget *> &aus)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void Sicherungsfenster::laufEnde()
+void BackupDialog::laufEnde()
 {
     if (m_sanduhr)
         QApplication::restoreOverrideCursor();
@@ -77,7 +77,7 @@ void Sicherungsfenster::laufEnde()
     m_laeuft = false;
 }
 
-bool Sicherungsfenster::betrieb2Lesen(QSqlRecord &zeile)
+bool BackupDialog::betrieb2Lesen(QSqlRecord &zeile)
 {
     DbError e;
     {
@@ -94,18 +94,18 @@ bool Sicherungsfenster::betrieb2Lesen(QSqlRecord &zeile)
     return false;
 }
 
-void Sicherungsfenster::cmdabbrechen_Click()
+void BackupDialog::cmdabbrechen_Click()
 {
     if (!m_laeuft)
         QDialog::reject();
 }
 
-void Sicherungsfenster::reject()
+void BackupDialog::reject()
 {
     cmdabbrechen_Click();
 }
 
-void Sicherungsfenster::keyPressEvent(QKeyEvent *event)
+void BackupDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().Programmpfad, m_hilfeseite)));
@@ -114,7 +114,7 @@ void Sicherungsfenster::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Sicherungsfenster::showEvent(QShowEvent *event)
+void BackupDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Form_Activate();

@@ -1,4 +1,4 @@
-#include "kennwortdialog.h"
+#include "passworddialog.h"
 
 #include "kennwort.h"
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Kennwortdialog::Kennwortdialog(const QString &name, const QString &titel, QWidget *parent) : QDialog(parent)
+PasswordDialog::PasswordDialog(const QString &name, const QString &titel, QWidget *parent) : QDialog(parent)
 {
     setObjectName(name);
     setWindowTitle(titel);
@@ -28,7 +28,7 @@ Kennwortdialog::Kennwortdialog(const QString &name, const QString &titel, QWidge
     (new QVBoxLayout(this))->addLayout(m_raster);
 }
 
-QLineEdit *Kennwortdialog::kennwortFeld(const QString &name)
+QLineEdit *PasswordDialog::kennwortFeld(const QString &name)
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(name);
@@ -37,14 +37,14 @@ QLineEdit *Kennwortdialog::kennwortFeld(const QString &name)
     return e;
 }
 
-QLabel *Kennwortdialog::beschriftung(const QString &name, const QString &text)
+QLabel *PasswordDialog::beschriftung(const QString &name, const QString &text)
 {
     auto *l = new QLabel(text, this);
     l->setObjectName(name);
     return l;
 }
 
-void Kennwortdialog::knoepfeAnordnen()
+void PasswordDialog::knoepfeAnordnen()
 {
     auto *knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
@@ -53,7 +53,7 @@ void Kennwortdialog::knoepfeAnordnen()
     m_raster->addLayout(knoepfe, m_raster->rowCount(), 0, 1, 2);
 }
 
-void Kennwortdialog::Form_Activate()
+void PasswordDialog::Form_Activate()
 {
     const bool standard = g().EnterAlsTab == 0;
     cmd1->setAutoDefault(standard);
@@ -62,7 +62,7 @@ void Kennwortdialog::Form_Activate()
     txt1->setFocus(Qt::OtherFocusReason);
 }
 
-void Kennwortdialog::showEvent(QShowEvent *event)
+void PasswordDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Form_Activate();

@@ -10,7 +10,7 @@ class QSqlRecord;
 
 // What the backup and the restore window share: the status line, OK and Cancel, the help page,
 // and a run that Escape and Cancel cannot cut short.
-class Sicherungsfenster : public QDialog
+class BackupDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
 protected:
     // Activation: the default button and the first field.
     void showEvent(QShowEvent *event) override;
-    Sicherungsfenster(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
+    BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
     // The window's own rows above the status line and the buttons.
     void anordnen(QLayout *oben);
     void status(const QString &text);

@@ -10,7 +10,7 @@ class QPushButton;
 
 // What the two plant-password dialogs share: OK and Cancel, the masked entry `txt1` with its
 // label, the leave-check flags, and the activation (OK the default button unless Enter moves on).
-class Kennwortdialog : public QDialog
+class PasswordDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
 protected:
     // Activation: the default button and the first field.
     void showEvent(QShowEvent *event) override;
-    Kennwortdialog(const QString &name, const QString &titel, QWidget *parent);
+    PasswordDialog(const QString &name, const QString &titel, QWidget *parent);
     // A masked field of at most ten characters on the dialog.
     QLineEdit *kennwortFeld(const QString &name);
     QLabel *beschriftung(const QString &name, const QString &text);
