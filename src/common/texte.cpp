@@ -59,19 +59,21 @@ struct TextMatch
 TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
                bool teilLeer = false)
 {
+    // A key part that is not given is the empty text, never SQL's NULL, which equals nothing.
+    const auto text = [](const QString &s) { return s.isNull() ? QStringLiteral("") : s; };
     QString sql =
         QStringLiteral("select %1, deutsch from Texte where formular = ? collate DE and element = ? collate DE")
             .arg(sprachSpalte(g().SpracheNr));
-    QVariantList binds{formular, element};
+    QVariantList binds{text(formular), text(element)};
     if (teilLeer) {
         sql += QStringLiteral(" and teil = '' and eigenschaft = ? collate DE");
-        binds << eigenschaft;
+        binds << text(eigenschaft);
     } else if (!teil.isEmpty()) {
         sql += QStringLiteral(" and teil = ? collate DE and eigenschaft = ? collate DE");
-        binds << teil << eigenschaft;
+        binds << text(teil) << text(eigenschaft);
     } else if (!eigenschaft.isEmpty()) {
         sql += QStringLiteral(" and eigenschaft = ? collate DE");
-        binds << eigenschaft;
+        binds << text(eigenschaft);
     }
     sql += QStringLiteral(" order by (teil = '') desc, rowid limit 1");
     QSqlQuery q(datenbank());

@@ -28,6 +28,17 @@ namespace Shell {
 
 namespace {
 
+// The journal's period; a month or year that is not set (0) is the current one.
+int journalJahr()
+{
+    return g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
+}
+
+int journalMonat()
+{
+    return g().JournalMonat != 0 ? g().JournalMonat : Clock::today().month();
+}
+
 QString heute()
 {
     return Clock::today().toString(QStringLiteral("yyyyMMdd"));
@@ -138,9 +149,10 @@ void Protokoll::Form_Load()
     ::Protokoll::anlegen();
     if (Db::openExisting(::Protokoll::pfad(), m_verbindung))
         return; // no log: the window stays empty
-    if (gl.JournalMonat >= 1 && gl.JournalMonat <= 12)
-        cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), monatsnamen()[gl.JournalMonat - 1], {}, {}));
-    cmdJahr->setText(QString::number(gl.JournalJahr));
+    const int monat = journalMonat();
+    if (monat >= 1 && monat <= 12)
+        cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), monatsnamen()[monat - 1], {}, {}));
+    cmdJahr->setText(QString::number(journalJahr()));
     cmdHeute_Click();
     ProtokollAnzeigen();
 }
@@ -188,12 +200,12 @@ void Protokoll::cmdHeute_Click()
 
 void Protokoll::cmdMonat_Click()
 {
-    const Globals &gl = g();
-    const QString jahr = QString::number(gl.JournalJahr);
-    const QString monat = zweistellig(gl.JournalMonat);
+    const int m = journalMonat();
+    const QString jahr = QString::number(journalJahr());
+    const QString monat = zweistellig(m);
     QString bis;
-    if (gl.JournalMonat >= 1 && gl.JournalMonat <= 12)
-        bis = jahr + monat + zweistellig(QDate(gl.JournalJahr, gl.JournalMonat, 1).daysInMonth());
+    if (m >= 1 && m <= 12)
+        bis = jahr + monat + zweistellig(QDate(journalJahr(), m, 1).daysInMonth());
     else
         bis = jahr + monat + u'0'; // no entry lies in such a period
     zeitraumSetzen(jahr + monat + QStringLiteral("01"), bis);
@@ -201,7 +213,7 @@ void Protokoll::cmdMonat_Click()
 
 void Protokoll::cmdJahr_Click()
 {
-    const QString jahr = QString::number(g().JournalJahr);
+    const QString jahr = QString::number(journalJahr());
     zeitraumSetzen(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
 }
 

@@ -18,6 +18,7 @@ private slots:
     void textlesen_data();
     void textlesen();
     void protokoll();
+    void teilOhneEigenschaft();
     void fehlendeTextdatenbank_data();
     void fehlendeTextdatenbank();
     void sprachdatei_data();
@@ -130,6 +131,16 @@ void TestTexte::textlesen()
     QCOMPARE(Texte::textlesen(QStringLiteral("probe"), element, teil, eigenschaft, nummer, fehlertext), erwartet);
     // A look-up that finds no German text is reported, so that tests catch missing rows.
     QCOMPARE(misses.size(), erwartet.isEmpty() || erwartet.startsWith(u'\n') ? 1 : 0);
+}
+
+// A part without a property finds the row whose property is empty, as an explicit empty
+// property does.
+void TestTexte::teilOhneEigenschaft()
+{
+    TestEnvironment env;
+    probeTexte(env.programDir());
+    QCOMPARE(Texte::textlesen("probe", "teil", "a"), QStringLiteral("Teil a leer"));
+    QCOMPARE(Texte::textlesen("probe", "teil", "a", QString()), QStringLiteral("Teil a leer"));
 }
 
 void TestTexte::protokoll()

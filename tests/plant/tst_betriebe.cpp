@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QDialog>
 #include <QTest>
 
 using namespace Betriebefixture;
@@ -571,8 +572,16 @@ void tst_betriebe::enterInDerListe()
     QApplication::setActiveWindow(&frm);
     QVERIFY(QTest::qWaitForWindowActive(&frm));
     g().EnterAlsTab = 0;
-    QLineEdit anderes;
-    QTest::keyClick(&anderes, Qt::Key_Return);
+    // A dialog of its own: Enter in its field presses its default button, and the plant window
+    // stays as it is.
+    QDialog dialog;
+    auto *feld = new QLineEdit(&dialog);
+    auto *ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    QTest::keyClick(feld, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!frm.geschlossen());
     frm.lstbetriebe->setFocus();
     QTest::keyClick(frm.lstbetriebe, Qt::Key_Return);

@@ -77,6 +77,17 @@ private slots:
         QTest::newRow("month outside 1 to 12") << 2024 << 13 << "cmdMonat"
                                                << "20241301"
                                                << "2024130" << QStringList{};
+        QTest::newRow("month not set: this month")
+            << 2024 << 0 << "cmdMonat"
+            << "20240301"
+            << "20240331"
+            << QStringList{"15.03.2024 19:00:00 Protokoll", "15.03.2024 18:00:00 spät", "15.03.2024 07:05:01 früh"};
+        QTest::newRow("year not set: this year")
+            << 0 << 0 << "cmdJahr"
+            << "20240101"
+            << "20241231" << QStringList{"01.04.2024 09:00:00 nach heute", "15.03.2024 19:00:00 Protokoll",
+                                         "15.03.2024 18:00:00 spät",       "15.03.2024 07:05:01 früh",
+                                         "29.02.2024 12:00:00 Schalttag",  "01.02.2024 00:00:00 Anfang"};
         QTest::newRow("all up to today") << 2024 << 2 << "cmdAlle"
                                          << "20050110"
                                          << "20240315"
@@ -110,9 +121,11 @@ private slots:
         g().JournalMonat = monat;
         Shell::Protokoll p;
         p.show();
-        QCOMPARE(p.cmdJahr->text(), QString::number(jahr));
+        const int angezeigtJahr = jahr ? jahr : 2024;
+        const int angezeigtMonat = monat ? monat : 3;
+        QCOMPARE(p.cmdJahr->text(), QString::number(angezeigtJahr));
         QCOMPARE(p.cmdMonat->text(),
-                 monat <= 12 ? Shell::Protokoll::monatsnamen()[monat - 1] : QStringLiteral("Monat:"));
+                 angezeigtMonat <= 12 ? Shell::Protokoll::monatsnamen()[angezeigtMonat - 1] : QStringLiteral("Monat:"));
         p.findChild<QPushButton *>(knopf)->click();
         QCOMPARE(p.txtDatumVon->wert(), von);
         QCOMPARE(p.txtDatumBis->wert(), bis);
