@@ -31,7 +31,7 @@ MissHandler &missHandler()
 
 QSqlDatabase datenbank()
 {
-    const QString path = Files::findNoCase(g().Programmpfad, QString::fromLatin1(DateiName));
+    const QString path = Files::findNoCase(g().installFolder, QString::fromLatin1(DateiName));
     if (path.isEmpty())
         throw DbError::make(
             DbError::Kind::MissingFile, 0,
@@ -57,7 +57,7 @@ struct TextMatch
 // The key is matched as the look-up rules say; of several rows the one without a part comes
 // first, then the stored order.
 TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
-               bool teilLeer = false)
+                 bool teilLeer = false)
 {
     QString sql =
         QStringLiteral("select %1, deutsch from Texte where formular = ? collate DE and element = ? collate DE")
