@@ -114,6 +114,7 @@ double startZeit(int runs)
         resetGlobals();
         resetUpcalls();
         g().Programmpfad = programm;
+        g().installFolder = programm;
         schreiben(QDir(programm).filePath(QStringLiteral("PFAD.DAT")), daten.toUtf8() + "\r\n");
         schreiben(QDir(programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
         schreiben(QDir(programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");

@@ -2,16 +2,16 @@
 #include "shell/start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The program-data folder is <user data location>/fermo/<title>, named as the settings file is.
+    QApplication::setOrganizationName(QStringLiteral("fermo"));
     QApplication::setApplicationName(QStringLiteral(FERMO_TITLE));
     // German number, date and time formats for this program only; the system's stay as they are.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    g().Programmpfad = QDir::cleanPath(QCoreApplication::applicationDirPath());
     g().Befehlszeile = QCoreApplication::arguments().mid(1).join(u' ').toUpper();
 
     Start::hooksInstallieren();

@@ -6,8 +6,57 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Datei {
+
+namespace {
+
+// Copies `from` to `to` unless a file of that name, in any case, is there already.
+void copyIfMissing(const QString &from, const QString &to)
+{
+    const QFileInfo target(to);
+    if (DateiVorhanden(target.absolutePath(), target.fileName()) || !QFile::copy(from, to))
+        return;
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+QString programDataFolder()
+{
+    const QString own = qEnvironmentVariable(DataFolderVariable);
+    if (!own.isEmpty())
+        return QDir::cleanPath(QDir(own).absolutePath());
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void fillFromInstallFolder(const QStringList &names)
+{
+    const Globals &gl = g();
+    if (gl.Programmpfad.isEmpty() || !QDir().mkpath(gl.Programmpfad) || gl.installFolder.isEmpty())
+        return;
+    const QDir install(gl.installFolder);
+    if (install.canonicalPath() == QDir(gl.Programmpfad).canonicalPath())
+        return;
+    for (const QString &name : names) {
+        const QString from = Files::findNoCase(install.path(), name);
+        if (from.isEmpty())
+            continue;
+        const QFileInfo source(from);
+        if (source.isFile()) {
+            copyIfMissing(from, imProgrammordner(source.fileName()));
+            continue;
+        }
+        if (!source.isDir())
+            continue;
+        const QString folder = imProgrammordner(source.fileName());
+        if (!QDir().mkpath(folder))
+            continue;
+        for (const QString &file : QDir(from).entryList(QDir::Files))
+            copyIfMissing(QDir(from).filePath(file), QDir(folder).filePath(file));
+    }
+}
 
 QString imProgrammordner(const QString &name)
 {

@@ -4,7 +4,9 @@
 
 #include <optional>
 
-// The files and folders of the program folder and the data folder. Each file name is one
+// The files and folders of the program folder and the data folder. The program folder
+// (`Programmpfad`) is the writable program-data folder; the read-only files the program ships
+// stay in the install folder and fill the program-data folder where they are missing there. Each file name is one
 // constant; files are found without regard to case and then used under their real name, and the
 // folders keep the case they were given.
 namespace Datei {
@@ -22,6 +24,19 @@ inline const QString Reporte = QStringLiteral("Reporte");
 inline const QString EigeneReporte = QStringLiteral("Eigene Reporte");
 inline const QString Exporte = QStringLiteral("Exporte");
 inline const QString Schemen = QStringLiteral("Schemen");
+
+// The environment variable that names the program-data folder in place of the user's data
+// location (tests, the bench, a second set of plants).
+inline constexpr const char *DataFolderVariable = "FERMO_DATA_DIR";
+
+// The program-data folder: the folder `FERMO_DATA_DIR` names when set, else the program's folder
+// in the user's data location.
+QString programDataFolder();
+// Makes the program folder and copies each of `names` from the install folder into it where it
+// is missing there (a folder: each of its files). An existing file is never overwritten, so the
+// user's changes stay and a new program brings only what is new. The copies are writable by
+// their owner. Does nothing when both folders are one.
+void fillFromInstallFolder(const QStringList &names);
 
 // The real path of a file or folder of the program folder (the given name when none exists yet).
 QString imProgrammordner(const QString &name);

@@ -31,7 +31,7 @@ MissHandler &missHandler()
 
 QSqlDatabase datenbank()
 {
-    const QString path = Files::findNoCase(g().Programmpfad, QString::fromLatin1(DateiName));
+    const QString path = Files::findNoCase(g().installFolder, QString::fromLatin1(DateiName));
     if (path.isEmpty())
         throw DbError::make(
             DbError::Kind::MissingFile, 0,
@@ -57,7 +57,7 @@ struct TextMatch
 // The key is matched as the look-up rules say; of several rows the one without a part comes
 // first, then the stored order.
 TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
-               bool teilLeer = false)
+                 bool teilLeer = false)
 {
     // A key part that is not given is the empty text, never SQL's NULL, which equals nothing.
     const auto text = [](const QString &s) { return s.isNull() ? QStringLiteral("") : s; };

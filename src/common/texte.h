@@ -7,8 +7,8 @@
 #include <optional>
 
 // The texts of the user interface, kept per language in the text database `texte.db` in the
-// program folder (table `Texte`: formular, element, teil, eigenschaft, then one column per
-// language). Keys are compared without regard to case. Failures of the database itself are
+// install folder (read-only; table `Texte`: formular, element, teil, eigenschaft, then one
+// column per language). Keys are compared without regard to case. Failures of the database itself are
 // thrown as DbError to the caller; a key without a row is not a failure.
 namespace Texte {
 

@@ -18,8 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-BackupDialog::BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite,
-                                     QWidget *parent)
+BackupDialog::BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent)
     : QDialog(parent), m_hilfeseite(hilfeseite)
 {
     setObjectName(name);
@@ -108,7 +107,7 @@ void BackupDialog::reject()
 void BackupDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().Programmpfad, m_hilfeseite)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_hilfeseite)));
         return;
     }
     QDialog::keyPressEvent(event);

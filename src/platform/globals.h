@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include <array>
 #include <QtGlobal>
+#include <array>
 
 // The program-wide shared values. Each area adds the values it owns; tests reset them.
 struct Globals
@@ -18,8 +18,12 @@ struct Globals
     QString Programmtyp = QStringLiteral(FERMO_PROGRAM_TYPE);
     // 3 merchandise management, 7 biogas plant, 0 for any other program title.
     int ProgrammtypNr = 0;
-    // The program-data folder: templates, small state files, the activity log.
+    // The program-data folder in the user's data location (writable): templates, small state
+    // files, the activity log, the default data folder.
     QString Programmpfad;
+    // The install folder, the program file's folder (read-only): the text database and the
+    // shipped templates and demo plant the program-data folder is filled from.
+    QString installFolder;
     // The command line, in capitals (its switches are found anywhere in it).
     QString Befehlszeile;
     // Set once the program has begun to end (a cancelled sign-on or password prompt), so that

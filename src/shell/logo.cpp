@@ -145,7 +145,7 @@ void logo::StartSysInfo()
 void logo::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        Router::urlOeffnen()(QUrl::fromLocalFile(Files::resolve(g().Programmpfad, QStringLiteral("Info.HTM"))));
+        Router::urlOeffnen()(QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("Info.HTM"))));
         return;
     }
     if (event->key() == Qt::Key_Escape) {

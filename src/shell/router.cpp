@@ -344,7 +344,7 @@ void system(MDI0 &mdi, const Zeile &z)
             break;
         }
     } else if (z.nr == 50) {
-        urlOeffnen()(QUrl::fromLocalFile(Files::resolve(gl.Programmpfad, QStringLiteral("Hauptfenster.HTM"))));
+        urlOeffnen()(QUrl::fromLocalFile(Files::resolve(gl.installFolder, QStringLiteral("Hauptfenster.HTM"))));
     } else if (z.nr == 51) {
         logo dlg(&mdi);
         if (dlg.Form_Load())

@@ -22,6 +22,7 @@
 #include "ui/windownames.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -159,8 +160,11 @@ void frmstart::Form_Load()
 {
     Globals &gl = g();
     FormZentrieren(this);
+    if (gl.installFolder.isEmpty())
+        gl.installFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
     if (gl.Programmpfad.isEmpty())
-        gl.Programmpfad = QCoreApplication::applicationDirPath();
+        gl.Programmpfad = Datei::programDataFolder();
+    Datei::fillFromInstallFolder(Start::vorlagen() + QStringList{Datei::Demobetrieb, Datei::Reporte});
     gl.Datenpfad = gl.Programmpfad;
     if (gl.Programmtitel == u"Ferovia-Warenwirtschaft") {
         gl.ProgrammtypNr = 3;

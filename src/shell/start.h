@@ -38,7 +38,9 @@ class frmstart : public QWidget
 public:
     explicit frmstart(QWidget *parent = nullptr);
 
-    // Folders, program type, language, message titles, template check.
+    // Folders (the program folder filled from the install folder where a template, the demo
+    // plant or a report template is missing), program type, language, message titles, template
+    // check.
     void Form_Load();
 
     QLabel *Image1;

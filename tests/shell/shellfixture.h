@@ -114,6 +114,12 @@ inline QString dateiText(const QString &path)
     return QString::fromLatin1(f.readAll()).trimmed();
 }
 
+inline QByteArray dateiInhalt(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 inline void dateiSchreiben(const QString &path, const QByteArray &content)
 {
     QFile f(path);

@@ -2,6 +2,7 @@
 #include "ui/formularuebersetzen.h"
 
 #include "common/betrieb.h"
+#include "common/dateien.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "plant/templates.h"
@@ -57,6 +58,58 @@ private slots:
         w.dialogs().expectMessage(Dialogs::Answer::Ok, Start::vorlagen()[1]);
         QVERIFY(!Start::Main());
         QCOMPARE(w.dialogs().shown().size(), 1);
+    }
+
+    // A first start makes the program-data folder its variable names and fills it from the
+    // install folder: templates, the demo plant (opened, so a read-only shipped copy must become
+    // writable) and the report templates; the text database stays where it was installed. A
+    // later start brings back only what is missing, never over the user's files.
+    void firstStartFillsTheProgramDataFolder()
+    {
+        ShellWelt w; // its program folder plays the install folder
+        const QDir install(w.env.programDir());
+        betriebKopieren(install.path(), Datei::Demobetrieb);
+        QFile::setPermissions(install.filePath(Datei::Demobetrieb), QFile::ReadOwner | QFile::ReadOther);
+        QVERIFY(install.mkpath(Datei::Reporte));
+        dateiSchreiben(install.filePath("Reporte/Liste.lst"), "ausgeliefert");
+        const QStringList gefuellt = Start::vorlagen() + QStringList{Datei::Demobetrieb, "Reporte/Liste.lst"};
+
+        const QDir daten(w.env.tempPath("home/fermo"));
+        g().Programmpfad.clear();
+        qputenv(Datei::DataFolderVariable, QFile::encodeName(daten.path()));
+        const auto alt = Texte::spracheWaehlenHook();
+        Texte::spracheWaehlenHook() = [](QWidget *) -> std::optional<int> { return 1; };
+        const bool gestartet = Start::Main();
+        qunsetenv(Datei::DataFolderVariable);
+        QVERIFY(gestartet);
+        QCOMPARE(g().Programmpfad, daten.path());
+        for (const QString &datei : gefuellt)
+            QCOMPARE(dateiInhalt(daten.filePath(datei)), dateiInhalt(install.filePath(datei)));
+        QVERIFY(!daten.exists("texte.db"));
+        // The default data folder is the program-data folder, and the demo plant opens there.
+        QCOMPARE(dateiText(daten.filePath("PFAD.DAT")), daten.path());
+        QCOMPARE(Betrieb::pfad(), daten.filePath(Datei::Demobetrieb));
+        QVERIFY(QFile::permissions(daten.filePath(Datei::Demobetrieb)) & QFile::WriteOwner);
+        QVERIFY(w.dialogs().shown().isEmpty());
+
+        Start::zuruecksetzen();
+        for (const QString &c : QSqlDatabase::connectionNames())
+            Db::close(c);
+        dateiSchreiben(daten.filePath("STATUS.DAT"), "0\r\n"); // the first run ended cleanly
+        // The user changed a template and a report; a newer program ships other ones; a template
+        // was deleted.
+        dateiSchreiben(daten.filePath(Start::vorlagen()[2]), "vom Benutzer");
+        dateiSchreiben(daten.filePath("Reporte/Liste.lst"), "vom Benutzer");
+        dateiSchreiben(install.filePath(Start::vorlagen()[2]), "neu");
+        dateiSchreiben(install.filePath("Reporte/Liste.lst"), "neu");
+        QVERIFY(QFile::remove(daten.filePath(Start::vorlagen()[4])));
+        Texte::spracheWaehlenHook() = alt;
+        QVERIFY(Start::Main());
+        QCOMPARE(dateiText(daten.filePath(Start::vorlagen()[2])), QStringLiteral("vom Benutzer"));
+        QCOMPARE(dateiText(daten.filePath("Reporte/Liste.lst")), QStringLiteral("vom Benutzer"));
+        QCOMPARE(dateiInhalt(daten.filePath(Start::vorlagen()[4])),
+                 dateiInhalt(install.filePath(Start::vorlagen()[4])));
+        QVERIFY(w.dialogs().shown().isEmpty());
     }
 
     void language_data()

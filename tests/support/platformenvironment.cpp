@@ -106,7 +106,9 @@ PlatformEnvironment::PlatformEnvironment()
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     resetGlobals();
     Clock::reset();
+    // One folder serves as install and program-data folder; a test of the filling sets its own.
     g().Programmpfad = programDir();
+    g().installFolder = programDir();
     g().Datenpfad = dataDir();
     SettingsStore::instance().useFile(tempPath(QStringLiteral("settings.ini")));
     auto scripted = std::make_unique<ScriptedDialogs>();
