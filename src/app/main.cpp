@@ -1,5 +1,6 @@
 #include "platform/globals.h"
 #include "shell/start.h"
+#include "ui/keyboardconventions.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     g().Befehlszeile = QCoreApplication::arguments().mid(1).join(u' ').toUpper();
 
+    KeyboardConventions::install();
     Start::hooksInstallieren();
     if (!Start::Main())
         return 0;

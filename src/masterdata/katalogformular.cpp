@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -62,9 +63,6 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dattemp = new DataControl(QStringLiteral("dattemp"), this);
     datkontrolle = new DataControl(QStringLiteral("datkontrolle"), this);
 
-    // Form_Load sets the Tab order pair by pair on the chain the window starts with, and Qt moves
-    // a tab widget's pages with it: the form's tab stops and the filter row right after the list
-    // give that chain the order the Tab order was made on.
     ui->setupUi(this);
     cmdschliessen = ui->cmdschliessen;
     cmdok = ui->cmdok;
@@ -81,8 +79,6 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     grd->setProperty("caption", p.gridTitel);
     grd->binden(dat, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
                       {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
-    setTabOrder(grd, grd->filterZelle(0));
-    setTabOrder(grd->filterZelle(0), grd->filterZelle(1));
     grd->setColumnWidth(0, px(900));
     grd->setColumnWidth(1, px(2500));
     panfilter = ui->panfilter;
@@ -213,8 +209,10 @@ void Katalogformular::funktionen()
 {
     const bool liste = Modus == WindowMode::Idle || Modus == WindowMode::Change;
     cmdneu->setEnabled(liste && !nurLesen());
-    cmdkopieren->setEnabled(liste && !nurLesen());
-    cmdloeschen->setEnabled(liste && !nurLesen());
+    // Copy and delete need a current row, as in Aktivieren.
+    const bool zeile = liste && !nurLesen() && dat->recordCount() > 0;
+    cmdkopieren->setEnabled(zeile);
+    cmdloeschen->setEnabled(zeile);
     cmdok->setEnabled(!liste);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
                                 liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
@@ -333,7 +331,13 @@ bool Katalogformular::zeileVerlassen()
 
 void Katalogformular::zeileGewaehlt(int zeile)
 {
-    if (!dat->moveTo(zeile))
+    // The click that chose the row has already run the leave check of the field it left. When
+    // that refused, its message was the one message and the focus is back in the field: the row
+    // stays without being checked a second time.
+    DoEvents();
+    const bool verweigert = Modus == WindowMode::Change && Fehler == 1 && QApplication::focusWidget() != grd &&
+                            !grd->isAncestorOf(QApplication::focusWidget());
+    if (verweigert || !dat->moveTo(zeile))
         QMetaObject::invokeMethod(grd, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
 }
 
@@ -508,13 +512,18 @@ void Katalogformular::cmdloeschen_Click()
         return;
     Modus = WindowMode::Deleting;
     loeschen();
+    showCurrentRow();
+    Modus = WindowMode::Change;
+}
+
+void Katalogformular::showCurrentRow()
+{
     if (dat->isEmpty()) {
-        Neu();
+        Neu(); // nothing of a row that is gone, or of an entry dropped, stays in the fields
         Aktivieren(0);
     } else {
         Laden();
     }
-    Modus = WindowMode::Change;
 }
 
 void Katalogformular::cmdok_Click()
@@ -558,10 +567,7 @@ void Katalogformular::cmdschliessen_Click()
     Kontrolle = 0;
     Modus = WindowMode::Change;
     funktionen();
-    if (dat->isEmpty())
-        Aktivieren(0);
-    else
-        Laden();
+    showCurrentRow();
     ueberschrift();
 }
 
@@ -618,7 +624,7 @@ void Katalogformular::Form_Load()
     funktionen();
     if (par.rechtBeimLaden && m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
-    setTabOrderKette(tabReihenfolge());
+    setTabOrderKette(tabStops());
 }
 
 void Katalogformular::Form_Activate()
@@ -814,10 +820,65 @@ QList<QWidget *> Katalogformular::tabReihenfolge() const
     return r;
 }
 
+QList<QWidget *> Katalogformular::tabStops() const
+{
+    // Only controls without focus children of their own: Qt's setTabOrder moves a compound control
+    // (the tab widget with its pages) as a block, which cut the fields into a ring of their own.
+    QList<QWidget *> r;
+    for (QWidget *w : tabReihenfolge()) {
+        if (w == tab) {
+            r << tab->tabBar();
+        } else {
+            r << w;
+            if (w == grd)
+                for (int i = 0; i < grd->model()->columnCount(); ++i)
+                    r << grd->filterZelle(i);
+        }
+    }
+    return r;
+}
+
 void Katalogformular::setTabOrderKette(const QList<QWidget *> &reihe)
 {
     for (int i = 0; i + 1 < reihe.size(); ++i)
         setTabOrder(reihe[i], reihe[i + 1]);
+}
+
+bool Katalogformular::reachableByTab(QWidget *w) const
+{
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    for (int i = 0; i < tab->count(); ++i)
+        if (tab->widget(i)->isAncestorOf(w))
+            return tab->isTabEnabled(i) && w->isVisibleTo(tab->widget(i));
+    return w->isVisibleTo(this);
+}
+
+bool Katalogformular::focusNextPrevChild(bool next)
+{
+    // A focus that must leave a control being disabled or hidden goes where Qt sends it.
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !f->isEnabled() || !f->isVisible())
+        return WindowBase::focusNextPrevChild(next);
+    // Tab walks the window's order, on into the fields of the page not shown, which it then shows.
+    const QList<QWidget *> reihe = tabStops();
+    qsizetype i = -1;
+    for (QWidget *w = f; w && w != this && i < 0; w = w->parentWidget())
+        i = reihe.indexOf(w);
+    if (i < 0)
+        return WindowBase::focusNextPrevChild(next);
+    const qsizetype n = reihe.size();
+    for (qsizetype s = 1; s < n; ++s) {
+        QWidget *w = reihe[(i + (next ? s : n - s)) % n];
+        if (!reachableByTab(w))
+            continue;
+        for (int p = 0; p < tab->count(); ++p)
+            if (tab->widget(p)->isAncestorOf(w))
+                tab->setCurrentIndex(p);
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void Katalogformular::pflichtfeld(QWidget *feld)

@@ -189,6 +189,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
 
     const CatalogueParameters par;
@@ -201,9 +202,16 @@ private:
     void zeileGewaehlt(int zeile);
     // The move of a row activation: to the number on the first page, else to the new button.
     void zurZeile();
+    // The fields after the list mode is back: the current row, or empty and disabled.
+    void showCurrentRow();
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);
     void standardSchaltflaeche();
+    // The Tab order as the controls that take the focus: the list's filter cells after the list,
+    // the tab strip for the tab widget.
+    QList<QWidget *> tabStops() const;
     void setTabOrderKette(const QList<QWidget *> &reihe);
+    // A control Tab can move to: enabled, taking Tab, and shown, or on a page not shown.
+    bool reachableByTab(QWidget *w) const;
     QWidget *rahmenStamm() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln};

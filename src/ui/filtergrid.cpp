@@ -132,6 +132,9 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the window's next control; inside, the arrow keys move (Tab
+    // moving the current row would save the row left on every press).
+    setTabKeyNavigation(false);
     setSortingEnabled(false); // the query sorts
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_header, &FilterHeader::filterChange, this, [this] {

@@ -1,5 +1,7 @@
 #include "focusdispatcher.h"
 
+#include "keyboardconventions.h"
+
 #include "platform/globals.h"
 
 #include <QApplication>
@@ -8,6 +10,9 @@
 
 FocusDispatcher::FocusDispatcher(QWidget *window) : QObject(window), m_fenster(window)
 {
+    // Installed before this dispatcher, so that the leave checks of a focus move run before a
+    // button that Enter presses does its work.
+    KeyboardConventions::install();
     connect(qApp, &QApplication::focusChanged, this, &FocusDispatcher::focusWechsel);
     qApp->installEventFilter(this);
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -56,6 +57,12 @@ private slots:
     void folgtDemBaum();
     void instanzen_data();
     void instanzen();
+    void tabDurchAlle_data();
+    void tabDurchAlle();
+    void enterDruecktSchaltflaeche();
+    void zeilenwechselEineMeldung();
+    void leererKatalog();
+    void lagerstelleOhneArt();
 };
 
 namespace {
@@ -1074,6 +1081,159 @@ void TestKatalogformular::instanzen()
             .toString(),
         QStringLiteral("Zweite01"));
     QCOMPARE(d.pending(), 0);
+}
+
+// Tab walks every control in the window's order, out of the list and its filter row, into the
+// remark on the second page and round to the list, and back with Shift+Tab; the row stays.
+void TestKatalogformular::tabDurchAlle_data()
+{
+    QTest::addColumn<QString>("schluessel");
+    QTest::addColumn<QStringList>("reihe"); // from the list on
+    const QStringList liste{"grd", "filterzelle_0", "filterzelle_1", "cbo", "cmd"};
+    const QStringList knoepfe{"cmdneu", "cmdkopieren", "cmdlöschen", "cmdschliessen"};
+    const QStringList vorlage = liste + knoepfe + QStringList{"tab", "txtnummer", "chkaktiv", "txtbezeichnung"};
+    for (const char *k : {"Gebinde", "Kostenstellen", "Kundengruppen"})
+        QTest::newRow(k) << k << vorlage + QStringList{"txtanmerkung"};
+    QTest::newRow("Einheiten") << "Einheiten"
+                               << vorlage + QStringList{"txtKurzbezeichnung", "txtfaktor", "txtanmerkung"};
+    QTest::newRow("Lagerstellen") << "Lagerstellen" << vorlage + QStringList{"cboart", "txtanmerkung"};
+    QTest::newRow("Bankverbindungen") << "Bankverbindungen"
+                                      << liste + QStringList{"txtnummer",          "chkaktiv",   "txtbezeichnung",
+                                                             "txtKontoinhaber",    "txtKontoNr", "txtBLZ",
+                                                             "txtBankbezeichnung", "txtIBAN",    "txtBIC",
+                                                             "txtanmerkung"} +
+                                             knoepfe + QStringList{"tab"};
+}
+
+void TestKatalogformular::tabDurchAlle()
+{
+    QFETCH(QString, schluessel);
+    QFETCH(QStringList, reihe);
+    KatalogAnlage a;
+    a.fuellen(schluessel, {"Eins", "Zwei"});
+    if (schluessel == "Einheiten")
+        a.exec("update Einheiten set kurzbezeichnung = 'kg', faktor = 10000");
+    if (schluessel == "Bankverbindungen")
+        a.exec("update Bankverbindungen set KontoInhaber = 'Hof', KontoNr = '1', BLZ = '2', BankBezeichnung = 'B'");
+    auto *ed = a.editor<Katalogformular>(schluessel);
+    fokus(ed->grd);
+    auto name = [ed] {
+        QWidget *f = QApplication::focusWidget();
+        return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
+    };
+    auto gehen = [&](Qt::KeyboardModifiers mod) {
+        QStringList gegangen{name()};
+        for (int i = 0; i < reihe.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mod);
+            QCoreApplication::processEvents();
+            gegangen << name();
+        }
+        return gegangen;
+    };
+    QCOMPARE(gehen(Qt::NoModifier), reihe + QStringList{"grd"});
+    QStringList rueckwaerts = reihe;
+    std::reverse(rueckwaerts.begin(), rueckwaerts.end());
+    QCOMPARE(gehen(Qt::ShiftModifier), QStringList{"grd"} + rueckwaerts);
+    QCOMPARE(ed->dat->currentRow(), 0);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+// Enter on a focused button presses it, also where Enter walks the fields (the end of the Enter
+// chain), and the button shows that it has the focus.
+void TestKatalogformular::enterDruecktSchaltflaeche()
+{
+    KatalogAnlage a;
+    g().EnterAlsTab = 1;
+    a.fuellen("Gebinde", {"Sack"});
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    fokus(ed->grd);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ed->cmdneu);
+    ed->window()->setAttribute(Qt::WA_KeyboardFocusChange, false); // as after a click
+    QTest::keyClick(ed->cmdneu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(ed->Modus, WindowMode::New);
+    QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
+    QTest::keyClick(ed->txtnummer, Qt::Key_Return);
+    schreiben(ed->txtbezeichnung, "Kiste");
+    QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), ed->cmdok);
+    // The keys show the focus frame: the button looks different with it than without.
+    QVERIFY(ed->window()->testAttribute(Qt::WA_KeyboardFocusChange));
+    const QImage mitFokus = ed->cmdok->grab().toImage();
+    ed->cmdok->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QVERIFY(ed->cmdok->grab().toImage() != mitFokus);
+    QTest::keyClick(ed->cmdok, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+    QCOMPARE(a.wert("select bezeichnung from Gebinde where nummer = 2").toString(), QStringLiteral("Kiste"));
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+// A row change that the name's check refuses, by a click on another row: one message.
+void TestKatalogformular::zeilenwechselEineMeldung()
+{
+    KatalogAnlage a;
+    a.fuellen("Gebinde", {"Sack", "Kiste"});
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    ed->grd->resize(400, 300);
+    fokus(ed->txtbezeichnung);
+    ed->txtbezeichnung->selectAll();
+    schreiben(ed->txtbezeichnung, "12 a");
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
+    const QRect zeile = ed->grd->visualRect(ed->grd->model()->index(1, 1));
+    QTest::mouseClick(ed->grd->viewport(), Qt::LeftButton, {}, zeile.center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(a.env.dialogs().shown().size(), 1);
+    QCOMPARE(ed->dat->currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), ed->txtbezeichnung);
+    QCOMPARE(a.wert("select bezeichnung from Gebinde where nummer = 1").toString(), QStringLiteral("Sack"));
+}
+
+// An empty catalogue offers no copy or delete; an entry dropped there leaves nothing in the fields.
+void TestKatalogformular::leererKatalog()
+{
+    KatalogAnlage a;
+    auto *ed = a.editor<Katalogformular>("Gebinde");
+    auto aus = [ed] { return !ed->cmdkopieren->isEnabled() && !ed->cmdloeschen->isEnabled(); };
+    QVERIFY(aus());
+    QVERIFY(ed->cmdneu->isEnabled());
+    ed->cmdneu->click();
+    tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung);
+    ed->txtanmerkung->setPlainText("Notiz");
+    ed->cmdschliessen->click();
+    QCoreApplication::processEvents();
+    QVERIFY(aus());
+    QVERIFY(!ed->txtbezeichnung->isEnabled());
+    QCOMPARE(ed->txtnummer->text() + ed->txtbezeichnung->text() + ed->txtanmerkung->toPlainText(), QString());
+    // With a first row they come on, and off again when it is deleted.
+    ed->cmdneu->click();
+    tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung);
+    ed->cmdok->click();
+    QVERIFY(ed->cmdkopieren->isEnabled() && ed->cmdloeschen->isEnabled());
+    a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
+    ed->cmdloeschen->click();
+    QVERIFY(aus());
+}
+
+// A storage place without a kind, saved unchanged or copied, stores -1, the kind of no entry.
+void TestKatalogformular::lagerstelleOhneArt()
+{
+    KatalogAnlage a;
+    a.fuellen("Lagerstellen", {"Silo", "Halle"});
+    a.exec("update Lagerstellen set Art = null where nummer > 0");
+    auto *ed = a.editor<Katalogformular>("Lagerstellen");
+    tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung);
+    QVERIFY(ed->dat->moveTo(1));
+    ed->cmdkopieren->click();
+    ed->cmdok->click();
+    QCOMPARE(a.wert("select group_concat(coalesce(Art, 'leer'), ',') from Lagerstellen where nummer > 0 "
+                    "order by nummer")
+                 .toString(),
+             QStringLiteral("-1,leer,-1"));
 }
 
 QTEST_MAIN(TestKatalogformular)

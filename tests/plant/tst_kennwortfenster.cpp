@@ -1,11 +1,11 @@
-#include "plant/plantopening.h"
 #include "betriebefixture.h"
+#include "plant/plantopening.h"
 
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
-#include "plant/plantwindows.h"
 #include "plant/keingabe.h"
 #include "plant/kneu.h"
+#include "plant/plantwindows.h"
 
 #include "support/testenvironment.h"
 
@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Betriebefixture;
@@ -61,6 +62,7 @@ private slots:
     void eingabeDreiFehlversuche();
     void eingabeOhneRandleerzeichen();
     void eingabeAbbrechen();
+    void eingabeMitEnter();
     void oeffnenFragtEinmal();
     void loeschenHebtSchutzAuf();
     void anmelden_data();
@@ -246,6 +248,25 @@ void tst_kennwortfenster::eingabeAbbrechen()
     frm.cmd2_Click();
     QVERIFY(!frm.akzeptiert());
     QVERIFY(g().ProgrammEndet);
+}
+
+// With Enter as Tab, Enter leads from the entry to OK, and Enter there presses it.
+void tst_kennwortfenster::eingabeMitEnter()
+{
+    Welt w;
+    g().EnterAlsTab = 1;
+    keingabe frm(Kennwort::KennwortHashBilden(QStringLiteral("richtig")));
+    frm.Form_Load();
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    QTRY_COMPARE(QApplication::focusWidget(), frm.txt1);
+    QTest::keyClicks(frm.txt1, QStringLiteral("richtig"));
+    QTest::keyClick(frm.txt1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), frm.cmd1);
+    QTest::keyClick(frm.cmd1, Qt::Key_Return);
+    QVERIFY(frm.akzeptiert());
+    QCOMPARE(g().BetriebKennwort, QStringLiteral("richtig"));
 }
 
 void tst_kennwortfenster::oeffnenFragtEinmal()

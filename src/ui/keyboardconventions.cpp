@@ -1,0 +1,38 @@
+#include "keyboardconventions.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+void KeyboardConventions::install()
+{
+    static QPointer<KeyboardConventions> installed;
+    if (installed || !qApp)
+        return;
+    installed = new KeyboardConventions(qApp);
+    qApp->installEventFilter(installed);
+}
+
+bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (!w->hasFocus())
+        return false; // the same event on its way up to the parents
+    // From the first key on, the focus is shown wherever it goes in this window.
+    if (!w->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        w->update();
+    }
+    const auto *k = static_cast<QKeyEvent *>(event);
+    auto *knopf = qobject_cast<QPushButton *>(w);
+    if (!knopf || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // A held key presses once.
+    if (!k->isAutoRepeat() && knopf->isEnabled())
+        knopf->click();
+    return true;
+}
