@@ -1,5 +1,6 @@
 #include "logo.h"
 
+#include "programmbild.h"
 #include "router.h"
 
 #include "common/dateien.h"
@@ -53,6 +54,8 @@ logo::logo(QWidget *parent)
     for (const auto &[w, name] : namen)
         w->setObjectName(QString::fromLatin1(name));
     Line1->setFrameShape(QFrame::HLine);
+    Image1->setPixmap(Programmbild::bild(64));
+    Image1->setAlignment(Qt::AlignCenter);
     QFont gross = Label3->font();
     gross.setPointSize(gross.pointSize() * 3 / 2);
     gross.setBold(true);
