@@ -75,6 +75,9 @@ logo::logo(QWidget *parent)
     grid->addWidget(Line1, 6, 0, 1, 2);
     grid->addWidget(cmdSysInfo, 7, 0);
     grid->addWidget(Command1, 7, 1);
+    // The fixed size follows the contents; a row as wide as the caption keeps it whole.
+    grid->addItem(new QSpacerItem(Dialogs::titleWidth(windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 8,
+                  0, 1, 2);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &logo::Command1_Click);
