@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,13 +18,20 @@ std::unique_ptr<Dialogs> &current()
 QMessageBox::StandardButton toButton(Dialogs::Answer a)
 {
     switch (a) {
-    case Dialogs::Answer::Ok: return QMessageBox::Ok;
-    case Dialogs::Answer::Cancel: return QMessageBox::Cancel;
-    case Dialogs::Answer::Yes: return QMessageBox::Yes;
-    case Dialogs::Answer::No: return QMessageBox::No;
-    case Dialogs::Answer::Retry: return QMessageBox::Retry;
-    case Dialogs::Answer::Abort: return QMessageBox::Abort;
-    case Dialogs::Answer::Ignore: return QMessageBox::Ignore;
+    case Dialogs::Answer::Ok:
+        return QMessageBox::Ok;
+    case Dialogs::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Dialogs::Answer::Yes:
+        return QMessageBox::Yes;
+    case Dialogs::Answer::No:
+        return QMessageBox::No;
+    case Dialogs::Answer::Retry:
+        return QMessageBox::Retry;
+    case Dialogs::Answer::Abort:
+        return QMessageBox::Abort;
+    case Dialogs::Answer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -31,12 +40,18 @@ QList<Dialogs::Answer> answersOf(Dialogs::Buttons b)
 {
     using A = Dialogs::Answer;
     switch (b) {
-    case Dialogs::Buttons::Ok: return {A::Ok};
-    case Dialogs::Buttons::OkCancel: return {A::Ok, A::Cancel};
-    case Dialogs::Buttons::YesNo: return {A::Yes, A::No};
-    case Dialogs::Buttons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
-    case Dialogs::Buttons::RetryCancel: return {A::Retry, A::Cancel};
-    case Dialogs::Buttons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+    case Dialogs::Buttons::Ok:
+        return {A::Ok};
+    case Dialogs::Buttons::OkCancel:
+        return {A::Ok, A::Cancel};
+    case Dialogs::Buttons::YesNo:
+        return {A::Yes, A::No};
+    case Dialogs::Buttons::YesNoCancel:
+        return {A::Yes, A::No, A::Cancel};
+    case Dialogs::Buttons::RetryCancel:
+        return {A::Retry, A::Cancel};
+    case Dialogs::Buttons::AbortRetryIgnore:
+        return {A::Abort, A::Retry, A::Ignore};
     }
     return {A::Ok};
 }
@@ -57,11 +72,16 @@ void Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 QString Dialogs::iconName(Icon icon)
 {
     switch (icon) {
-    case Icon::None: return QStringLiteral("None");
-    case Icon::Critical: return QStringLiteral("Critical");
-    case Icon::Question: return QStringLiteral("Question");
-    case Icon::Exclamation: return QStringLiteral("Exclamation");
-    case Icon::Information: return QStringLiteral("Information");
+    case Icon::None:
+        return QStringLiteral("None");
+    case Icon::Critical:
+        return QStringLiteral("Critical");
+    case Icon::Question:
+        return QStringLiteral("Question");
+    case Icon::Exclamation:
+        return QStringLiteral("Exclamation");
+    case Icon::Information:
+        return QStringLiteral("Information");
     }
     return {};
 }
@@ -69,15 +89,32 @@ QString Dialogs::iconName(Icon icon)
 QString Dialogs::answerName(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return QStringLiteral("Ok");
-    case Answer::Cancel: return QStringLiteral("Cancel");
-    case Answer::Yes: return QStringLiteral("Yes");
-    case Answer::No: return QStringLiteral("No");
-    case Answer::Retry: return QStringLiteral("Retry");
-    case Answer::Abort: return QStringLiteral("Abort");
-    case Answer::Ignore: return QStringLiteral("Ignore");
+    case Answer::Ok:
+        return QStringLiteral("Ok");
+    case Answer::Cancel:
+        return QStringLiteral("Cancel");
+    case Answer::Yes:
+        return QStringLiteral("Yes");
+    case Answer::No:
+        return QStringLiteral("No");
+    case Answer::Retry:
+        return QStringLiteral("Retry");
+    case Answer::Abort:
+        return QStringLiteral("Abort");
+    case Answer::Ignore:
+        return QStringLiteral("Ignore");
     }
     return {};
+}
+
+int Dialogs::titleWidth(const QString &title)
+{
+    // Title bars draw in a bold face of about the application's size; the frame's icon and its
+    // buttons take the rest.
+    QFont f = QApplication::font();
+    f.setBold(true);
+    const int rahmen = 3 * QFontMetrics(f).height() + 100;
+    return QFontMetrics(f).horizontalAdvance(title) + rahmen;
 }
 
 Dialogs::Answer QtDialogs::message(const Message &m)
@@ -86,11 +123,21 @@ Dialogs::Answer QtDialogs::message(const Message &m)
     box.setText(m.text);
     box.setWindowTitle(m.title);
     switch (m.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     const QList<Answer> answers = answersOf(m.buttons);
     QMessageBox::StandardButtons buttons;
@@ -100,6 +147,11 @@ Dialogs::Answer QtDialogs::message(const Message &m)
     box.setDefaultButton(toButton(m.defaultButton.value_or(answers.first())));
     if (answers.contains(Answer::Cancel))
         box.setEscapeButton(QMessageBox::Cancel);
+    // The box sizes itself from its text alone and ignores a minimum width; a row of that width
+    // below its contents keeps a long title whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(m.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (Answer a : answers)
         if (toButton(a) == pressed)

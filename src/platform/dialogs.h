@@ -34,8 +34,8 @@ public:
     // The chosen folder, or an empty text when the user cancelled.
     virtual QString chooseFolder(const QString &title, const QString &folder) = 0;
 
-    Answer message(const QString &text, const QString &title, Icon icon = Icon::None,
-                   Buttons buttons = Buttons::Ok, std::optional<Answer> defaultButton = std::nullopt)
+    Answer message(const QString &text, const QString &title, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+                   std::optional<Answer> defaultButton = std::nullopt)
     {
         return message(Message{text, title, icon, buttons, defaultButton});
     }
@@ -45,6 +45,9 @@ public:
     static void install(std::unique_ptr<Dialogs> dialogs);
 
     static QString iconName(Icon icon);
+    // The width a window needs so that the frame shows `title` whole: window managers cut a
+    // title off rather than widen the window for it.
+    static int titleWidth(const QString &title);
     static QString answerName(Answer answer);
 };
 

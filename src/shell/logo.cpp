@@ -1,5 +1,6 @@
 #include "logo.h"
 
+#include "programmbild.h"
 #include "router.h"
 
 #include "common/dateien.h"
@@ -53,6 +54,8 @@ logo::logo(QWidget *parent)
     for (const auto &[w, name] : namen)
         w->setObjectName(QString::fromLatin1(name));
     Line1->setFrameShape(QFrame::HLine);
+    Image1->setPixmap(Programmbild::bild(64));
+    Image1->setAlignment(Qt::AlignCenter);
     QFont gross = Label3->font();
     gross.setPointSize(gross.pointSize() * 3 / 2);
     gross.setBold(true);
@@ -72,6 +75,9 @@ logo::logo(QWidget *parent)
     grid->addWidget(Line1, 6, 0, 1, 2);
     grid->addWidget(cmdSysInfo, 7, 0);
     grid->addWidget(Command1, 7, 1);
+    // The fixed size follows the contents; a row as wide as the caption keeps it whole.
+    grid->addItem(new QSpacerItem(Dialogs::titleWidth(windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 8,
+                  0, 1, 2);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &logo::Command1_Click);

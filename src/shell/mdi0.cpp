@@ -1,6 +1,7 @@
 #include "mdi0.h"
 #include "ui/formularuebersetzen.h"
 
+#include "programmbild.h"
 #include "programmende.h"
 #include "router.h"
 #include "start.h"
@@ -23,10 +24,12 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +37,7 @@
 #include <QSerialPort>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 
@@ -43,6 +47,26 @@ namespace {
 // the folder beside the program.
 const QString &WerkseitigerAuswertungspfad = Templates::AuswertungPfadVorlage;
 
+// The icon theme the setup installs; it draws the tools where the desktop names no theme of its
+// own, and any tool the desktop's theme has no picture for.
+const QString Symbolthema = QStringLiteral("breeze");
+
+const QString Sprachmenue = QStringLiteral("Menü_System_Sprache");
+
+void symbolthemaEinrichten()
+{
+    // Outside a desktop session Qt looks for themes in its own resources only.
+    QStringList pfade = QIcon::themeSearchPaths();
+    for (const QString &p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                      QStandardPaths::LocateDirectory))
+        if (!pfade.contains(p))
+            pfade << p;
+    QIcon::setThemeSearchPaths(pfade);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(Symbolthema);
+    QIcon::setFallbackThemeName(Symbolthema);
+}
+
 } // namespace
 
 MDI0::MDI0(QWidget *parent)
@@ -51,6 +75,7 @@ MDI0::MDI0(QWidget *parent)
 {
     setObjectName(QStringLiteral("MDI0"));
     setWindowTitle(g().Programmtitel);
+    symbolthemaEinrichten();
     m_area->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_area);
     resize(1024, 768);
@@ -63,6 +88,7 @@ MDI0::MDI0(QWidget *parent)
         m_timerschloss->start();
     });
     layoutBauen();
+    spracheMarkieren();
 }
 
 MDI0::~MDI0() = default;
@@ -88,6 +114,7 @@ void MDI0::layoutBauen()
             auto *bar = new QToolBar(b.caption, this);
             bar->setObjectName(b.name);
             bar->setMovable(false);
+            bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
             addToolBar(Qt::TopToolBarArea, bar);
             m_leisten.insert(b.name, bar);
             ziel = bar;
@@ -114,6 +141,17 @@ void MDI0::layoutBauen()
             a->setObjectName(w.name);
             if (!w.tooltip.isEmpty())
                 a->setToolTip(w.tooltip);
+            if (b.symbolleiste) {
+                const QString symbol = Menue::symbol(w.name);
+                if (!symbol.isEmpty())
+                    a->setIcon(QIcon::fromTheme(symbol));
+            }
+            if (b.name == Sprachmenue) {
+                a->setCheckable(true);
+                if (!m_sprachen)
+                    m_sprachen = new QActionGroup(this);
+                m_sprachen->addAction(a);
+            }
             ziel->addAction(a);
             m_werkzeuge.insert(Menue::schluessel(b.name, w.name), a);
         }
@@ -194,6 +232,7 @@ void MDI0::MDIForm_Load()
         return;
     show();
     setWindowTitle(gl.Programmtitel);
+    setWindowIcon(Programmbild::symbol());
     TitelzeileSetzen();
     SymbolleistePositionieren();
     FensterstatusLaden(this, 0, 1);
@@ -436,17 +475,57 @@ bool MDI0::MnuVerwaltung()
     return true;
 }
 
+QList<QToolBar *> MDI0::zeilenanfaenge() const
+{
+    QList<QToolBar *> anfaenge;
+    int x = 0;
+    for (const QString &name : Menue::symbolleisten()) {
+        QToolBar *bar = m_leisten.value(name);
+        if (bar->isHidden())
+            continue;
+        const int breite = bar->sizeHint().width();
+        if (x > 0 && x + breite > width()) {
+            anfaenge << bar;
+            x = 0;
+        }
+        x += breite;
+    }
+    return anfaenge;
+}
+
 void MDI0::SymbolleistePositionieren()
 {
     // Re-adding a bar puts it at the end of the dock line, so the shown bars follow one another
     // in the fixed order without gaps; a hidden bar takes no room.
+    const QList<QToolBar *> anfaenge = zeilenanfaenge();
     for (const QString &name : Menue::symbolleisten()) {
         QToolBar *bar = m_leisten.value(name);
         const bool sichtbar = !bar->isHidden();
         removeToolBar(bar);
+        if (anfaenge.contains(bar))
+            addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, bar);
         bar->setVisible(sichtbar);
     }
+}
+
+void MDI0::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    QList<QToolBar *> jetzt;
+    for (const QString &name : Menue::symbolleisten()) {
+        QToolBar *bar = m_leisten.value(name);
+        if (!bar->isHidden() && toolBarBreak(bar))
+            jetzt << bar;
+    }
+    if (jetzt != zeilenanfaenge())
+        SymbolleistePositionieren();
+}
+
+void MDI0::spracheMarkieren()
+{
+    for (QAction *a : m_menues.value(Sprachmenue)->actions())
+        a->setChecked(a->objectName() == QStringLiteral("mnusystemsprache%1").arg(g().SpracheNr));
 }
 
 void MDI0::variablen()
@@ -462,7 +541,11 @@ void MDI0::variablen()
 
 void MDI0::mnu_WerkzeugKlick(const QString &name)
 {
+    const QPointer<MDI0> selbst(this);
     Router::ausfuehren(*this, name);
+    // A refused switch leaves the tick where it was.
+    if (selbst)
+        spracheMarkieren();
 }
 
 void MDI0::closeEvent(QCloseEvent *event)

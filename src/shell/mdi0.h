@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QAction;
+class QActionGroup;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
@@ -34,8 +35,11 @@ public:
     // Tool bars and tools by program type and the signed-on user's rights; false when the
     // rights could not be read (the menus then stay as they were).
     bool MnuVerwaltung();
-    // Lines up the shown tool bars on one dock line in their fixed order.
+    // Lines up the shown tool bars in their fixed order, starting a new dock line where the
+    // next bar would not fit beside the ones before it, so no tool hides behind the bar's end.
     void SymbolleistePositionieren();
+    // Ticks the chosen language (`SpracheNr`) in the language menu.
+    void spracheMarkieren();
     // Month names of the chosen language and the field colour.
     void variablen();
     // The key reader's handshake and one poll: the working-time area installs them; without
@@ -63,6 +67,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void layoutBauen();
@@ -70,12 +75,15 @@ private:
     void eigeneReporteKorrigieren();
     bool standarddruckerSetzen();
     void schlossStarten();
+    // The bars that start a new dock line at the window's width.
+    QList<QToolBar *> zeilenanfaenge() const;
 
     QMdiArea *m_area;
     QMenuBar *m_mnu;
     QHash<QString, QMenu *> m_menues;
     QHash<QString, QToolBar *> m_leisten;
     QHash<QString, QAction *> m_werkzeuge; // by Menue::schluessel
+    QActionGroup *m_sprachen = nullptr;    // the language menu's choices, one ticked
     QSerialPort *m_comschloss;
     QTimer *m_timerschloss;
 };

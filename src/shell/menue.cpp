@@ -1,5 +1,7 @@
 #include "menue.h"
 
+#include <QHash>
+
 namespace Menue {
 
 namespace {
@@ -314,6 +316,64 @@ const QList<Band> &layout()
 {
     static const QList<Band> l = baueLayout();
     return l;
+}
+
+QString symbol(const QString &werkzeug)
+{
+    // Chosen by what the tool does; a tool that opens an evaluation shares the picture of what
+    // it evaluates, its bar tells the two apart.
+    static const QHash<QString, QString> symbole = [] {
+        const std::pair<const char *, const char *> paare[] = {
+            {"symeingabevorgänge", "document-edit"},
+            {"symeingabebetrieb", "go-home"},
+            {"symeingabestammdaten", "view-list-tree"},
+            {"mnueingabestammdaten", "view-list-tree"},
+            {"symeingabekunden", "x-office-address-book"},
+            {"symeingabeartikel", "package-x-generic"},
+            {"Symbolleiste_Eingabe_Rechnungen", "document-new"},
+            {"Symbolleiste_Eingabe_Eingangsrechnungen", "mail-receive"},
+            {"symeingabearbeitszeit", "chronometer-start"},
+            {"symeingabebefüllung", "go-bottom"},
+            {"Symbolleiste_Eingabe_Biogas_BefuellungImportieren", "document-import"},
+            {"Symbolleiste_Eingabe_Bestand", "view-list-details"},
+            {"symeingabeerzeugung", "battery-full"},
+            {"Symbolleiste_Eingabe_Tanken", "car"},
+            {"Symbolleiste_Eingabe_Wartung", "tools"},
+            {"Symbolleiste_Eingabe_Wiegung", "speedometer"},
+            {"Symbol_Auswertung_Artikel", "package-x-generic"},
+            {"Symbol_Auswertung_Kunden", "x-office-address-book"},
+            {"Symbol_Auswertung_Preisliste", "view-currency-list"},
+            {"Symbol_Auswertung_Betriebstagebuch", "view-calendar-journal"},
+            {"Symbol_Auswertung_Lagerbestand", "view-list-details"},
+            {"Symbol_Auswertung_Lagerbewegung", "transform-move"},
+            {"Symbol_Auswertung_Arbeitszeit", "chronometer"},
+            {"Symbol_Auswertung_Befuellungen", "go-bottom"},
+            {"Symbol_Auswertung_Tankungen", "car"},
+            {"Symbol_Auswertung_Wiegungen", "speedometer"},
+            {"Symbol_Auswertung_Rechnungen", "view-financial-list"},
+            {"Symbol_Auswertung_Umsaetze", "office-chart-bar"},
+            {"Symbol_Auswertung_Vertraege", "document-sign"},
+            {"Symbol_Auswertung_Stammdaten", "view-list-tree"},
+            {"symauswertunggrafik", "office-chart-line"},
+            {"symfensterüberlagernd", "window-duplicate"},
+            {"symfensteruntereinander", "view-split-top-bottom"},
+            {"symfensternebeneinander", "view-split-left-right"},
+            {"symfenstersymboleanordnen", "view-grid"},
+            {"symfenstertextausschneiden", "edit-cut"},
+            {"symfenstertextkopieren", "edit-copy"},
+            {"symfenstertexteinfügen", "edit-paste"},
+            {"symhilfehilfe", "help-contents"},
+            {"symhilfeemail", "mail-send"},
+            {"symhilfeinternet", "internet-web-browser"},
+            {"symhilfeinfo", "help-about"},
+            {"symeingabeende", "application-exit"},
+        };
+        QHash<QString, QString> h;
+        for (const auto &[werkzeug, name] : paare)
+            h.insert(QString::fromUtf8(werkzeug), QString::fromLatin1(name));
+        return h;
+    }();
+    return symbole.value(werkzeug);
 }
 
 const QStringList &symbolleisten()

@@ -32,8 +32,11 @@ struct Band
 
 // The menu bar first, then its pop-up bands, then the tool bars in their order on the dock line.
 const QList<Band> &layout();
-// The seven tool bars, in their order on the dock line.
+// The seven tool bars, in their order on the dock lines.
 const QStringList &symbolleisten();
+// The freedesktop icon name that pictures a tool of the tool bars; empty for a tool without
+// one (it then shows its text alone).
+QString symbol(const QString &werkzeug);
 
 // A tool is named by its band and its own name.
 inline QString schluessel(const QString &band, const QString &werkzeug)

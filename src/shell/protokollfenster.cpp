@@ -94,6 +94,10 @@ Protokoll::Protokoll(QWidget *parent)
     grdProtokoll->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdProtokoll->horizontalHeader()->setStretchLastSection(true);
     grdProtokoll->verticalHeader()->hide();
+    grdProtokoll->setWordWrap(false);
+    // The date fields widen, never the labels beside them shrink.
+    for (QLabel *l : {panDatumVon, panDatumBis})
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     auto *zeile = new QHBoxLayout(fraDatum);
     for (QWidget *w :
@@ -191,6 +195,9 @@ void Protokoll::ProtokollAnzeigen()
                                      new QStandardItem(q.value(3).toString())};
         m_model->appendRow(items);
     }
+    // Names, dates and times show whole; the text takes the rest of the width.
+    for (int c = 0; c < m_model->columnCount() - 1; ++c)
+        grdProtokoll->resizeColumnToContents(c);
 }
 
 void Protokoll::cmdHeute_Click()

@@ -312,6 +312,7 @@ void system(MDI0 &mdi, const Zeile &z)
             return;
         gl.SpracheNr = z.nr - 36;
         sprachespeichern();
+        qtTexteLaden();
         try {
             formularuebersetzen(&mdi);
         } catch (const DbError &) {

@@ -2,6 +2,7 @@
 #include "ui/formularuebersetzen.h"
 
 #include "mdi0.h"
+#include "programmbild.h"
 #include "programmende.h"
 #include "protokollfenster.h"
 
@@ -141,6 +142,7 @@ frmstart::frmstart(QWidget *parent)
     lblprogrammname->setObjectName(QStringLiteral("lblprogrammname"));
     lblversion->setObjectName(QStringLiteral("lblversion"));
     Label1->setObjectName(QStringLiteral("Label1"));
+    Image1->setPixmap(Programmbild::bild(96));
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     lblversion->setText(QStringLiteral("Version %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision));
     QFont gross = lblprogrammname->font();
@@ -153,7 +155,7 @@ frmstart::frmstart(QWidget *parent)
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }
-    resize(420, 220);
+    resize(420, 320);
 }
 
 void frmstart::Form_Load()

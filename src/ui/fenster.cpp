@@ -11,10 +11,10 @@
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
-#include <QDialog>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -266,11 +266,20 @@ void FormZentrieren(QWidget *frm)
 {
     if (!frm)
         return;
+    // A window not shown yet takes its size from its layout when it is shown.
+    const QSize groesse = frm->isVisible() || frm->testAttribute(Qt::WA_Resized) ? frm->size() : frm->sizeHint();
+    // Over the main window, where the user looks; on the screen while there is none yet.
+    const QWidget *haupt = Upcall::mainWindow();
+    if (haupt && haupt != frm && haupt->isVisible()) {
+        const QPoint mitte = haupt->frameGeometry().center();
+        frm->move(mitte.x() - groesse.width() / 2, mitte.y() - groesse.height() / 2);
+        return;
+    }
     const QScreen *screen = frm->screen() ? frm->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect s = screen->geometry();
-    frm->move(s.x() + (s.width() - frm->width()) / 2, s.y() + (s.height() - frm->height()) / 2);
+    frm->move(s.x() + (s.width() - groesse.width()) / 2, s.y() + (s.height() - groesse.height()) / 2);
 }
 
 QString SortierungLaden(const QString &schluessel, const QString &vorgabe)

@@ -35,6 +35,7 @@ void FensterstatusSpeichern(QWidget *frm, int hauptfenster);
 // Places a child window in cascade after the other child windows, inside the main window's work
 // area; its size is not changed.
 void FensterPositionieren(QWidget *frm);
+// Centres a window on the main window, or on the screen while no main window is shown.
 void FormZentrieren(QWidget *frm);
 
 QString SortierungLaden(const QString &schluessel, const QString &vorgabe);

@@ -10,6 +10,11 @@
 #include "platform/globals.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <memory>
 
 namespace Texte {
 
@@ -237,6 +243,23 @@ void spracheBeimStart(QWidget *parent)
             g().SpracheNr = *nr;
     }
     sprachespeichern();
+    qtTexteLaden();
+}
+
+void qtTexteLaden()
+{
+    static std::unique_ptr<QTranslator> geladen;
+    if (geladen)
+        QCoreApplication::removeTranslator(geladen.get());
+    geladen.reset();
+    static const char *const sprachen[] = {"de", "en", "fr", "it", "hu"};
+    const int nr = g().SpracheNr >= 1 && g().SpracheNr <= 5 ? g().SpracheNr : 1;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QLocale(QString::fromLatin1(sprachen[nr - 1])), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(t.get());
+    geladen = std::move(t);
 }
 
 std::function<std::optional<int>(QWidget *)> &spracheWaehlenHook()

@@ -13,8 +13,12 @@ namespace Texte {
 void formularuebersetzen(QWidget *frm);
 
 // At start: the language from SPRACHE.DAT, or the user's choice when the file is missing;
-// then always written back.
+// then always written back, and Qt's own texts loaded for it.
 void spracheBeimStart(QWidget *parent = nullptr);
+
+// Qt's own texts (standard buttons, file and folder choosers) in the language `SpracheNr`, from
+// the system's Qt translations; English, Qt's own language, where there are none.
+void qtTexteLaden();
 
 // Shows the language choice and returns the chosen number, or nothing when cancelled. Tests
 // replace it; the program uses the window `spracheneu`.
@@ -23,3 +27,4 @@ std::function<std::optional<int>(QWidget *parent)> &spracheWaehlenHook();
 } // namespace Texte
 
 using Texte::formularuebersetzen;
+using Texte::qtTexteLaden;

@@ -92,6 +92,8 @@ private slots:
     void neuerName();
     void neuerBetrieb();
     void neuerBetriebAusArbeitskreis();
+    void vorlagenOptionen_data();
+    void vorlagenOptionen();
     void datenpfadWechsel();
     void datenpfadNichtBeschreibbar();
     void datenpfadOhneBetriebe();
@@ -396,6 +398,57 @@ void tst_betriebe::neuerBetriebAusArbeitskreis()
     const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"));
     QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("222"));
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Oberhof.0001"));
+}
+
+// Each of the four template options tells a newcomer what the template is for, and opens that
+// template.
+void tst_betriebe::vorlagenOptionen_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("vorlage");
+    QTest::newRow("opt1") << "opt1"
+                          << "Handelsbetrieb in Österreich"
+                          << "Stammdaten allgemein.0000";
+    QTest::newRow("opt2") << "opt2"
+                          << "Biogasanlage in Österreich"
+                          << "Stammdaten Biogas Österreich.0000";
+    QTest::newRow("opt1a") << "opt1a"
+                           << "Handelsbetrieb in Deutschland"
+                           << "Stammdaten Deutschland.0000";
+    QTest::newRow("opt2a") << "opt2a"
+                           << "Biogasanlage in Deutschland"
+                           << "Stammdaten Biogas Deutschland.0000";
+}
+
+void tst_betriebe::vorlagenOptionen()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, text);
+    QFETCH(QString, vorlage);
+    Welt w;
+    const QStringList vorlagen{"Stammdaten allgemein.0000", "Stammdaten Biogas Österreich.0000",
+                               "Stammdaten Deutschland.0000", "Stammdaten Biogas Deutschland.0000"};
+    for (const QString &v : vorlagen)
+        aendern(anlegen(w.env.programDir(), v), QStringLiteral("UPDATE Betrieb1 SET Telefon = ?"),
+                {QString::number(vorlagen.indexOf(v))});
+    Betriebe &frm = w.laden();
+    Betriebeneu neu(&frm);
+    QVERIFY(neu.Form_Load());
+    QStringList texte;
+    for (QRadioButton *o : {neu.opt1, neu.opt2, neu.opt1a, neu.opt2a})
+        texte << o->text();
+    QCOMPARE(QSet<QString>(texte.begin(), texte.end()).size(), 4);
+    auto *o = neu.findChild<QRadioButton *>(option);
+    QVERIFY(o);
+    QCOMPARE(o->text(), text);
+    o->setChecked(true);
+    neu.txtname->setText(QStringLiteral("Neuhof"));
+    neu.cmdok_Click();
+    QCOMPARE(wert(QDir(w.env.dataDir()).filePath(QStringLiteral("Neuhof.0001")),
+                  QStringLiteral("SELECT Telefon FROM Betrieb1"))
+                 .toString(),
+             QString::number(vorlagen.indexOf(vorlage)));
 }
 
 void tst_betriebe::datenpfadWechsel()

@@ -3,6 +3,7 @@
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/router.h"
+#include "ui/formularuebersetzen.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -215,7 +216,8 @@ private slots:
         ShellWelt w;
         QVERIFY(Start::Main());
         MDI0 *mdi = Start::hauptfenster();
-        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)"});
+        aufBetrieb(w.hof(),
+                   {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, NULL)"});
         g().BenutzerNr = 42;
         QVERIFY(mdi->MnuVerwaltung());
         QVERIFY(mdi->symbolleiste(EA)->isHidden());
@@ -267,7 +269,8 @@ private slots:
         g().ProgrammtypNr = typ;
         g().StammdatenKnoten.clear();
         if (anmerkung != u"-") {
-            aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'A', 1, NULL)"});
+            aufBetrieb(w.hof(),
+                       {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'A', 1, NULL)"});
             g().BenutzerNr = 42;
         }
         QVERIFY(mdi->MnuVerwaltung());
@@ -286,6 +289,55 @@ private slots:
             QVERIFY2(luecke >= 0 && luecke <= 2, qPrintable(sichtbar[i]->objectName()));
         }
         QCOMPARE(g().StammdatenKnoten, QString(typ == 7 ? "Analyse" : ""));
+    }
+
+    // On a screen 1280 pixels wide every tool of every bar shows with its picture; none is left
+    // behind the bar's end.
+    void everyToolShows_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<int>("breite");
+        QTest::newRow("biogas") << 7 << 1 << 1280;
+        QTest::newRow("merchandise") << 3 << 1 << 1280;
+        QTest::newRow("biogas, English") << 7 << 2 << 1280;
+        QTest::newRow("biogas, narrow window: the bars wrap") << 7 << 1 << 700;
+    }
+    void everyToolShows()
+    {
+        QFETCH(int, typ);
+        QFETCH(int, sprache);
+        QFETCH(int, breite);
+        ShellWelt w;
+        g().Programmtitel = typ == 7 ? QStringLiteral("Ferovia-Biogas") : QStringLiteral("Ferovia-Warenwirtschaft");
+        QVERIFY(Start::Main());
+        MDI0 *mdi = Start::hauptfenster();
+        if (sprache != 1) {
+            g().SpracheNr = sprache;
+            formularuebersetzen(mdi);
+        }
+        mdi->setWindowState(Qt::WindowNoState);
+        mdi->resize(breite, 760);
+        QApplication::processEvents();
+        int leisten = 0;
+        for (const QString &name : Menue::symbolleisten()) {
+            QToolBar *bar = mdi->symbolleiste(name);
+            if (bar->isHidden())
+                continue;
+            ++leisten;
+            QVERIFY2(bar->geometry().right() < breite, qPrintable(name));
+            for (QAction *a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                QWidget *knopf = bar->widgetForAction(a);
+                QVERIFY2(knopf && knopf->isVisible(), qPrintable(a->objectName()));
+                // The setup installs the theme, so a missing picture is a misspelt name.
+                QVERIFY2(!a->icon().isNull() && !a->icon().pixmap(22).isNull(), qPrintable(a->objectName()));
+            }
+            const auto erweiterung = bar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+            QVERIFY2(erweiterung.isEmpty() || !erweiterung.first()->isVisible(), qPrintable(name));
+        }
+        QCOMPARE(leisten, typ == 7 ? 7 : 5);
     }
 
     void layoutNamesAndCaptions()

@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUrlQuery>
 
 namespace {
@@ -273,6 +275,42 @@ private slots:
         s.mdi->mnu_WerkzeugKlick("mnusystemsprache2");
         QCOMPARE(g().SpracheNr, 1);
         QCOMPARE(dateiText(s.welt.programm("SPRACHE.DAT")), QStringLiteral("1"));
+        QVERIFY(s.mdi->werkzeug("Menü_System_Sprache", "mnusystemsprache1")->isChecked());
+        QVERIFY(!s.mdi->werkzeug("Menü_System_Sprache", "mnusystemsprache2")->isChecked());
+    }
+
+    // Qt's own texts (standard buttons, file choosers) follow the chosen language, and the
+    // language menu ticks it.
+    void qtTextsAndTheTickFollowTheLanguage()
+    {
+        auto jaText = [] {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            return QStringList{box.button(QMessageBox::Yes)->text().remove(u'&'),
+                               box.button(QMessageBox::No)->text().remove(u'&'),
+                               box.button(QMessageBox::Cancel)->text().remove(u'&')};
+        };
+        Gestartet s;
+        auto markiert = [&s] {
+            QStringList m;
+            for (QAction *a : s.mdi->band("Menü_System_Sprache")->actions())
+                if (a->isChecked())
+                    m << a->objectName();
+            return m;
+        };
+        QCOMPARE(jaText(), (QStringList{"Ja", "Nein", "Abbrechen"}));
+        QCOMPARE(markiert(), QStringList{"mnusystemsprache1"});
+        s.mdi->mnu_WerkzeugKlick("mnusystemsprache2");
+        QCOMPARE(jaText(), (QStringList{"Yes", "No", "Cancel"}));
+        QCOMPARE(markiert(), QStringList{"mnusystemsprache2"});
+        // The tool bars change with the menus.
+        QCOMPARE(s.mdi->werkzeug("Symbolleiste_Eingabe_Biogas", "Symbolleiste_Eingabe_Wiegung")->toolTip(),
+                 QStringLiteral("Enter a new weighing"));
+        s.mdi->mnu_WerkzeugKlick("mnusystemsprache1");
+        QCOMPARE(jaText(), (QStringList{"Ja", "Nein", "Abbrechen"}));
+        QCOMPARE(markiert(), QStringList{"mnusystemsprache1"});
+        QCOMPARE(s.mdi->werkzeug("Symbolleiste_Eingabe_Biogas", "Symbolleiste_Eingabe_Wiegung")->toolTip(),
+                 QStringLiteral("neue Wiegung eintragen"));
     }
 
     void languageChangesTheMainWindowAtOnce()

@@ -1,8 +1,8 @@
 // Window places, sort columns, report choosers, grid layouts, the window checks and windows
 // opened by name.
-#include "ui/fenster.h"
-#include "common/upcalls.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
+#include "ui/fenster.h"
 #include "ui/reportauswahl.h"
 #include "ui/windowfactory.h"
 
@@ -259,12 +259,23 @@ private slots:
 
     void formZentrieren()
     {
+        const auto vorher = upcalls().mainWindow;
+        upcalls().mainWindow = [] { return nullptr; };
         QWidget dialog;
         dialog.resize(200, 100);
         FormZentrieren(&dialog);
         const QRect screen = dialog.screen()->geometry();
         QCOMPARE(dialog.pos(),
                  QPoint(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2));
+
+        // Once the main window shows, on the main window wherever it stands.
+        QWidget haupt;
+        haupt.setGeometry(40, 30, 600, 400);
+        haupt.show();
+        upcalls().mainWindow = [&haupt] { return &haupt; };
+        FormZentrieren(&dialog);
+        QCOMPARE(dialog.pos() + QPoint(100, 50), haupt.frameGeometry().center());
+        upcalls().mainWindow = vorher;
     }
 
     void sortierung()
