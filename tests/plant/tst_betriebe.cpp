@@ -26,6 +26,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +75,29 @@ struct Welt
     }
 };
 
+// The main window's work area; windows opened by name become its child windows.
+struct Arbeitsbereich
+{
+    QMainWindow main;
+    QMdiArea *area = new QMdiArea;
+    Arbeitsbereich()
+    {
+        main.setCentralWidget(area);
+        main.resize(1100, 800);
+        main.show();
+        upcalls().mainWindow = [this] { return &main; };
+        QApplication::setActiveWindow(&main);
+    }
+    // The child-window frames still shown.
+    int rahmen() const
+    {
+        int n = 0;
+        for (const QMdiSubWindow *sub : area->subWindowList())
+            n += sub->isVisible() ? 1 : 0;
+        return n;
+    }
+};
+
 } // namespace
 
 class tst_betriebe : public QObject
@@ -104,6 +130,8 @@ private slots:
     void reorganisierenVerwirftEingaben();
     void kennwortImStammbetrieb();
     void sicherungBeimBeenden();
+    void schliessenMitRahmen_data();
+    void schliessenMitRahmen();
     void beschaedigterBetrieb();
 };
 
@@ -685,6 +713,42 @@ void tst_betriebe::sicherungBeimBeenden()
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!weg);
+}
+
+void tst_betriebe::schliessenMitRahmen_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("Schließen") << "Schließen";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("after the backup asked for at the end") << "Ende";
+}
+
+// However the plant window closes, its child-window frame goes with it.
+void tst_betriebe::schliessenMitRahmen()
+{
+    QFETCH(QString, weg);
+    Welt w;
+    Arbeitsbereich bereich;
+    Betriebe *frm = nullptr;
+    if (weg == u"Ende") {
+        aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
+        QVERIFY(BetriebOeffnen());
+        upcalls().modalZeigen = [](QDialog &d) { qobject_cast<sichern *>(&d)->cmdabbrechen_Click(); };
+        w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
+        QVERIFY(!ProgrammBeenden(1));
+        frm = Betriebe::instanz();
+    } else {
+        frm = Betriebe::zeigen();
+    }
+    QVERIFY(frm);
+    QCOMPARE(bereich.rahmen(), 1);
+    QPointer<Betriebe> fenster(frm);
+    if (weg == u"Escape")
+        QTest::keyClick(frm->txtbetriebname, Qt::Key_Escape);
+    else
+        QTest::mouseClick(frm->cmdok, Qt::LeftButton);
+    QTRY_VERIFY(!fenster);
+    QTRY_VERIFY(bereich.area->subWindowList().isEmpty());
 }
 
 void tst_betriebe::beschaedigterBetrieb()
