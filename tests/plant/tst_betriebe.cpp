@@ -10,6 +10,7 @@
 #include "plant/betriebsverwaltung.h"
 #include "plant/plantwindows.h"
 #include "plant/sichern.h"
+#include "plant/templates.h"
 
 #include "ui/windowfactory.h"
 
@@ -127,6 +128,7 @@ private slots:
     void enterUndFokus();
     void enterInDerListe();
     void auswertungsordner();
+    void auswertungsordnerDerVorlage();
     void reorganisierenVerwirftEingaben();
     void kennwortImStammbetrieb();
     void sicherungBeimBeenden();
@@ -632,6 +634,21 @@ void tst_betriebe::auswertungsordner()
     BearbeitungBeginnen(frm);
     frm.Speichern();
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), vorlagen);
+}
+
+// The templates' placeholder is shown as the folder it stands for and stored so, never written
+// back over a corrected folder.
+void tst_betriebe::auswertungsordnerDerVorlage()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb1 SET AuswertungPfad = ?"), {Templates::AuswertungPfadVorlage});
+    const QString ordner = QDir(g().Programmpfad).filePath(QStringLiteral("Eigene Reporte"));
+    Betriebe &frm = w.laden();
+    QCOMPARE(frm.txtAuswertungPfad->text(), ordner);
+    QCOMPARE(g().Auswertungspfad, ordner + u'/');
+    BearbeitungBeginnen(frm);
+    frm.cmdok_Click();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), ordner);
 }
 
 void tst_betriebe::reorganisierenVerwirftEingaben()
