@@ -148,7 +148,8 @@ void LetztenBetriebLaden()
         gl.Betriebsdatei = QFileInfo(Files::findNoCase(gl.Datenpfad, name)).fileName();
         return;
     }
-    dialogs().message(QStringLiteral("Der zuletzt verwendete Betrieb '") + gl.Datenpfad + u'\\' + name +
+    dialogs().message(QStringLiteral("Der zuletzt verwendete Betrieb '") +
+                          QDir::toNativeSeparators(QDir(gl.Datenpfad).filePath(name)) +
                           QStringLiteral("' ist nicht vorhanden.\n\nDas Programm lädt den ersten Stammdatenbetrieb "
                                          "im Programmordner!"),
                       gl.MeldungTitel2, Dialogs::Icon::Critical);

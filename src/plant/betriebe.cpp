@@ -353,7 +353,7 @@ void Betriebe::Laden()
         if (const auto v = wert(b1, feld))
             box->setChecked(v->toInt() != 0);
     if (const auto v = wert(b1, QStringLiteral("AuswertungPfad")))
-        txtAuswertungPfad->setText(v->toString());
+        txtAuswertungPfad->setText(auswertungPfad(v->toString()));
     const auto tage = wert(b2, QStringLiteral("Kontrollesicherung"));
     txtkontrollesicherung->setText(QString::number(tage ? tage->toInt() : 0));
     for (const auto &[feld, w] : m_raender) {

@@ -7,6 +7,7 @@
 #include "common/dateien.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
+#include "plant/templates.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -83,6 +84,17 @@ void betriebBeschaedigt(const QString &text)
     Upcall::programmBeenden(0);
 }
 
+} // namespace
+
+QString auswertungPfad(const QString &gespeichert)
+{
+    if (gespeichert.trimmed().compare(Templates::AuswertungPfadVorlage, Qt::CaseInsensitive) == 0)
+        return Datei::imProgrammordner(Datei::EigeneReporte);
+    return gespeichert;
+}
+
+namespace {
+
 void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
 {
     Globals &gl = g();
@@ -94,7 +106,7 @@ void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
         ganzzahl(q, QStringLiteral("FilterKunde"), gl.FilterKunde);
         if (const auto v = feld(q, QStringLiteral("AuswertungPfad"))) {
             // An empty folder means no own reports, never the root of the file system.
-            const QString folder = Datei::ohneSchlussTrenner(v->toString().trimmed());
+            const QString folder = Datei::ohneSchlussTrenner(auswertungPfad(v->toString()).trimmed());
             gl.Auswertungspfad = folder.isEmpty() ? QString() : folder + u'/';
         }
         ganzzahl(q, QStringLiteral("einstellungenter"), gl.EnterAlsTab);

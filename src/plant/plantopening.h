@@ -11,6 +11,10 @@ bool BetriebOeffnen();
 // the check is reported and the caller goes on.
 void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);
 
+// The own-report folder a plant's `AuswertungPfad` stands for: the templates' placeholder means
+// the folder "Eigene Reporte" of the program folder; any other value stands for itself.
+QString auswertungPfad(const QString &gespeichert);
+
 // Compacts the open plant in place. Every connection on the file is closed first; the copy is
 // made with the engine's own online copy into DATEN.SIC and then renamed over the plant, so a
 // failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.

@@ -1,7 +1,7 @@
 #include "windowfactory.h"
 
-#include "fenster.h"
 #include "common/upcalls.h"
+#include "fenster.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -34,16 +34,21 @@ QMdiArea *arbeitsbereich(QWidget *main)
     return main ? main->findChild<QMdiArea *>() : nullptr;
 }
 
-// A window that lives on and closes itself is only hidden; its child-window frame, which Qt would
-// leave standing empty, goes with it.
+// A child window that closes or hides itself takes its frame with it, which Qt would leave
+// standing empty: the frame closes, or only hides when the window lives on. A minimised or shaded
+// frame hides its window itself and stays.
 class RahmenMitnehmen : public QObject
 {
 public:
     explicit RahmenMitnehmen(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::HideToParent && !m_sub->isMinimized())
-            m_sub->hide();
+        if (event->type() == QEvent::HideToParent && !m_sub->isMinimized() && !m_sub->isShaded()) {
+            if (m_sub->testAttribute(Qt::WA_DeleteOnClose))
+                m_sub->close();
+            else
+                m_sub->hide();
+        }
         return false;
     }
 
@@ -118,10 +123,9 @@ QWidget *open(const QString &name)
     QMdiArea *area = arbeitsbereich(main);
     if (area && !qobject_cast<QDialog *>(w) && !w->isWindow()) {
         QMdiSubWindow *sub = area->addSubWindow(w);
-        if (bleibt) {
+        if (bleibt)
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->installEventFilter(new RahmenMitnehmen(sub));
-        }
+        w->installEventFilter(new RahmenMitnehmen(sub));
         w->show();
     }
     nachVorne(w);

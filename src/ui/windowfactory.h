@@ -16,7 +16,8 @@ namespace WindowFactory {
 using Factory = std::function<QWidget *(QWidget *parent)>;
 
 enum class Lifetime {
-    // Closing the window unloads it; the next open makes a new one.
+    // Closing the window unloads it, with its child-window frame however it closes (its own
+    // command, a key, the frame); the next open makes a new one.
     UntilClosed,
     // The first open makes the window; closing it only hides it, with all it shows, and the next
     // open shows the same window again. It ends with the main window.

@@ -136,7 +136,8 @@ private slots:
     {
         g().Datenpfad = env->tempPath("gone");
         writeFile(inProgram("FERMO.DAT"), "Hof.0001\r\n");
-        dlg().expectMessage(Dialogs::Answer::Ok, env->tempPath("gone") + "\\Hof.0001' ist nicht vorhanden.");
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QDir::toNativeSeparators(env->tempPath("gone/Hof.0001")) + "' ist nicht vorhanden.");
         LetztenBetriebLaden();
         QCOMPARE(g().Datenpfad, env->programDir());
         QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));

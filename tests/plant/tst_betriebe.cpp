@@ -10,6 +10,7 @@
 #include "plant/betriebsverwaltung.h"
 #include "plant/plantwindows.h"
 #include "plant/sichern.h"
+#include "plant/templates.h"
 
 #include "ui/windowfactory.h"
 
@@ -26,6 +27,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +77,29 @@ struct Welt
     }
 };
 
+// The main window's work area; windows opened by name become its child windows.
+struct Arbeitsbereich
+{
+    QMainWindow main;
+    QMdiArea *area = new QMdiArea;
+    Arbeitsbereich()
+    {
+        main.setCentralWidget(area);
+        main.resize(1100, 800);
+        main.show();
+        upcalls().mainWindow = [this] { return &main; };
+        QApplication::setActiveWindow(&main);
+    }
+    // The child-window frames still shown.
+    int rahmen() const
+    {
+        int n = 0;
+        for (const QMdiSubWindow *sub : area->subWindowList())
+            n += sub->isVisible() ? 1 : 0;
+        return n;
+    }
+};
+
 } // namespace
 
 class tst_betriebe : public QObject
@@ -104,9 +131,12 @@ private slots:
     void enterUndFokus();
     void enterInDerListe();
     void auswertungsordner();
+    void auswertungsordnerDerVorlage();
     void reorganisierenVerwirftEingaben();
     void kennwortImStammbetrieb();
     void sicherungBeimBeenden();
+    void schliessenMitRahmen_data();
+    void schliessenMitRahmen();
     void beschaedigterBetrieb();
 };
 
@@ -668,6 +698,21 @@ void tst_betriebe::auswertungsordner()
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), vorlagen);
 }
 
+// The templates' placeholder is shown as the folder it stands for and stored so, never written
+// back over a corrected folder.
+void tst_betriebe::auswertungsordnerDerVorlage()
+{
+    Welt w;
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb1 SET AuswertungPfad = ?"), {Templates::AuswertungPfadVorlage});
+    const QString ordner = QDir(g().Programmpfad).filePath(QStringLiteral("Eigene Reporte"));
+    Betriebe &frm = w.laden();
+    QCOMPARE(frm.txtAuswertungPfad->text(), ordner);
+    QCOMPARE(g().Auswertungspfad, ordner + u'/');
+    BearbeitungBeginnen(frm);
+    frm.cmdok_Click();
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1")).toString(), ordner);
+}
+
 void tst_betriebe::reorganisierenVerwirftEingaben()
 {
     Welt w;
@@ -747,6 +792,42 @@ void tst_betriebe::sicherungBeimBeenden()
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!weg);
+}
+
+void tst_betriebe::schliessenMitRahmen_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("Schließen") << "Schließen";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("after the backup asked for at the end") << "Ende";
+}
+
+// However the plant window closes, its child-window frame goes with it.
+void tst_betriebe::schliessenMitRahmen()
+{
+    QFETCH(QString, weg);
+    Welt w;
+    Arbeitsbereich bereich;
+    Betriebe *frm = nullptr;
+    if (weg == u"Ende") {
+        aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
+        QVERIFY(BetriebOeffnen());
+        upcalls().modalZeigen = [](QDialog &d) { qobject_cast<sichern *>(&d)->cmdabbrechen_Click(); };
+        w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
+        QVERIFY(!ProgrammBeenden(1));
+        frm = Betriebe::instanz();
+    } else {
+        frm = Betriebe::zeigen();
+    }
+    QVERIFY(frm);
+    QCOMPARE(bereich.rahmen(), 1);
+    QPointer<Betriebe> fenster(frm);
+    if (weg == u"Escape")
+        QTest::keyClick(frm->txtbetriebname, Qt::Key_Escape);
+    else
+        QTest::mouseClick(frm->cmdok, Qt::LeftButton);
+    QTRY_VERIFY(!fenster);
+    QTRY_VERIFY(bereich.area->subWindowList().isEmpty());
 }
 
 void tst_betriebe::beschaedigterBetrieb()

@@ -275,7 +275,10 @@ private slots:
     {
         ShellWelt w;
         dateiSchreiben(w.programm("FERMO.DAT"), "Weg.0001\r\n");
-        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Der zuletzt verwendete Betrieb '");
+        // The path in the message is written with this system's separator.
+        w.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                  "Der zuletzt verwendete Betrieb '" +
+                                      QDir::toNativeSeparators(QDir(w.env.dataDir()).filePath("Weg.0001")) + "'");
         QVERIFY(Start::Main());
         QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
         QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Stammdatenbetrieb: Stammdaten allgemein");

@@ -509,6 +509,7 @@ private slots:
         const auto immer = WindowFactory::Lifetime::Program;
         QTest::newRow("child window, until closed") << false << bisZu << false;
         QTest::newRow("child window, for the program") << false << immer << false;
+        QTest::newRow("child window closing itself, until closed") << false << bisZu << true;
         QTest::newRow("child window closing itself, for the program") << false << immer << true;
         QTest::newRow("dialog, until closed") << true << bisZu << false;
         QTest::newRow("dialog, for the program") << true << immer << false;
@@ -544,6 +545,10 @@ private slots:
             WindowFactory::close("probe");
         QTRY_VERIFY(!erst || !erst->isVisible());
         QTest::qWait(10); // a window that is deleted is gone by now
+        // No frame stays standing without its window.
+        for (QMdiSubWindow *sub : area->subWindowList())
+            QVERIFY(!sub->isVisible());
+        QCOMPARE(area->subWindowList().size(), bleibt && !dialog ? 1 : 0);
         QCOMPARE(bool(erst), bleibt);
         QCOMPARE(WindowFactory::find("probe"), erst.data());
         if (bleibt)
