@@ -620,7 +620,7 @@ void Betriebe::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
         QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Files::resolve(g().Programmpfad, QStringLiteral("Betriebe.HTM"))));
+            QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("Betriebe.HTM"))));
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -254,7 +254,8 @@ void MDI0::MDIForm_Load()
     }
     variablen();
     if (!DateiVorhanden(gl.Programmpfad, Datei::Protokoll)) {
-        const QString vorlage = Files::findNoCase(gl.Programmpfad, QStringLiteral("fermo1.exe"));
+        // A delivered log comes with the program, in the install folder.
+        const QString vorlage = Files::findNoCase(gl.installFolder, QStringLiteral("fermo1.exe"));
         // The log has no password of its own: only its owner may read it, whatever the delivered
         // copy's mode was.
         const QString log = Datei::imProgrammordner(Datei::Protokoll);
