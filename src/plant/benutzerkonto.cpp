@@ -36,7 +36,9 @@ void benutzerSetzen(const QSqlRecord &konto)
     }
     gl.BenutzerNr = konto.value(QStringLiteral("Kunde")).toLongLong();
     gl.BenutzerName = konto.value(QStringLiteral("Benutzername")).toString();
-    gl.Rechte = Rights(konto.value(QStringLiteral("Anmerkung")).toString(), true);
+    // An empty administrator flag counts as an ordinary user.
+    gl.Rechte = Rights(konto.value(QStringLiteral("Anmerkung")).toString(), true,
+                       konto.value(QStringLiteral("admin")).toInt() != 0);
 }
 
 Benutzerkonto::Benutzerkonto(QWidget *parent) : QDialog(parent)

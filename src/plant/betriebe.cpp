@@ -81,6 +81,7 @@ Betriebe *Betriebe::zeigen()
         frm->show();
         frm->raise();
         frm->Form_Activate();
+        frm->takeRights();
         // Loaded already: the backup the program end asked for starts all the same.
         if (g().SicherungStarten == 1) {
             g().SicherungStarten = 0;
@@ -567,6 +568,7 @@ void Betriebe::Form_Load()
     BetriebeAuflisten();
     if (gl.ProgrammEndet)
         return;
+    takeRights();
     if (gl.BetriebGeladen == 0)
         cmdbetriebneu_Click();
     if (gl.SicherungStarten == 1) {
@@ -656,7 +658,8 @@ void Betriebe::BetriebeAuflisten()
     }
     lstbetriebe->setCurrentRow(liste.ausgewaehlt);
     m_fuellen = false;
-    cmdbetriebloeschen->setEnabled(::BetriebLoeschenFreigeben(liste));
+    m_deletable = ::BetriebLoeschenFreigeben(liste);
+    enableCommands();
     if (liste.ausgewaehlt >= 0)
         lstbetriebe_Click();
 }
@@ -664,12 +667,32 @@ void Betriebe::BetriebeAuflisten()
 void Betriebe::lstbetriebe_Click()
 {
     QListWidgetItem *eintrag = lstbetriebe->currentItem();
-    cmdbetriebloeschen->setEnabled(eintrag && eintrag->data(Qt::UserRole).toInt() != 0);
+    m_deletable = eintrag && eintrag->data(Qt::UserRole).toInt() != 0;
+    enableCommands();
     aenderung();
+    // The switch may have signed on another user.
+    takeRights();
     if (g().ProgrammEndet)
         return;
     if (const auto &h = upcalls().importWaageVerfuegbar)
         h(!Betrieb::istStammbetrieb(g().Betriebsdatei));
+}
+
+void Betriebe::takeRights()
+{
+    m_restricted = g().Rechte.restricted();
+    enableCommands();
+}
+
+void Betriebe::enableCommands()
+{
+    const bool frei = !m_restricted;
+    cmdbetriebloeschen->setEnabled(frei && m_deletable);
+    // The backup stays: the reminder at the program end offers it to every user.
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{cmdbetriebneu, cmdreorganisieren, cmdruecksichern, cmddatenpfad,
+                                          panbetriebsdaten, pangrundeinstellungen, panweitereeinstellungen, panue1})
+        w->setEnabled(frei);
 }
 
 void Betriebe::chkstamm_Click()

@@ -68,6 +68,10 @@ public:
     void BetriebeAuflisten();
     // True once the window has been closed by its command.
     bool geschlossen() const { return m_geschlossen; }
+    // Takes the signed-on user's rights: a user who is no administrator, and whom the menus
+    // therefore never offer this window, keeps only the backup, the plant list and closing.
+    // The window goes by what it took until it takes them again.
+    void takeRights();
 
     // Plant list and commands.
     QListWidget *lstbetriebe;
@@ -157,6 +161,8 @@ private:
     // Closes everything that holds the open plant's file.
     void betriebFreigeben();
     void feldMeldung(const QString &element);
+    // Switches the commands by the rights taken and by whether the selected plant may go.
+    void enableCommands();
 
     std::unique_ptr<Ui::Betriebe> ui;
     QList<QPair<QString, QLineEdit *>> m_texte;
@@ -165,4 +171,6 @@ private:
     bool m_geladen = false;
     bool m_fuellen = false;
     bool m_geschlossen = false;
+    bool m_restricted = false;
+    bool m_deletable = false;
 };

@@ -6,7 +6,9 @@
 // The rights of the signed-on user, read once from the account at sign-on. A right code is two
 // decimal digits ("31"); the user's digit for code c is the character at position c + 1 of the
 // account's rights text, counting from 1. The value made without an account stands for a plant
-// without user accounts: nobody has signed on and nothing is restricted.
+// without user accounts: nobody has signed on and nothing is restricted. The account's
+// administrator flag travels with its rights, so that a window can hold back what the menus
+// offer administrators alone.
 class Rights
 {
 public:
@@ -15,9 +17,15 @@ public:
     enum class Level { Unknown, None, Read, Write };
 
     Rights() = default;
-    Rights(const QString &text, bool signedOn) : m_text(text), m_signedOn(signedOn) {}
+    Rights(const QString &text, bool signedOn, bool administrator = false)
+        : m_text(text), m_signedOn(signedOn), m_administrator(administrator)
+    {
+    }
 
     bool signedOn() const { return m_signedOn; }
+    bool administrator() const { return m_administrator; }
+    // Whether the administrators' commands are held back: only from a signed-on user who is none.
+    bool restricted() const { return m_signedOn && !m_administrator; }
     const QString &text() const { return m_text; }
 
     // The codes of a string of two-digit codes written back to back, read two characters at a
@@ -40,4 +48,5 @@ public:
 private:
     QString m_text;
     bool m_signedOn = false;
+    bool m_administrator = false;
 };

@@ -467,7 +467,7 @@ bool MDI0::MnuVerwaltung()
         werkzeugSchalten(band, it.value()->objectName(), !s.aus.contains(it.key()));
     }
     if (zeile)
-        gl.Rechte = Rights(zeile->rechte, true);
+        gl.Rechte = Rights(zeile->rechte, true, zeile->admin);
     gl.SperreVorgaengeFensterStart = s.sperreVorgaengeFensterStart;
     if (s.biogasKnoten) {
         gl.StammdatenKnoten = QStringLiteral("Analyse");

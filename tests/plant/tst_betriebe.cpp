@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QDialog>
 #include <QTest>
 
 using namespace Betriebefixture;
@@ -135,6 +135,8 @@ private slots:
     void reorganisierenVerwirftEingaben();
     void kennwortImStammbetrieb();
     void sicherungBeimBeenden();
+    void befehleNachRechten_data();
+    void befehleNachRechten();
     void schliessenMitRahmen_data();
     void schliessenMitRahmen();
     void beschaedigterBetrieb();
@@ -792,6 +794,77 @@ void tst_betriebe::sicherungBeimBeenden()
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!weg);
+}
+
+void tst_betriebe::befehleNachRechten_data()
+{
+    QTest::addColumn<QString>("admin"); // "-" = no accounts in the plant
+    QTest::addColumn<bool>("frei");
+    QTest::newRow("ohne Konten") << "-" << true;
+    QTest::newRow("Benutzer") << "0" << false;
+    QTest::newRow("admin leer") << "NULL" << false;
+    QTest::newRow("Administrator") << "1" << true;
+}
+
+// The program end's backup reminder opens the plant window, which the menus offer only to
+// administrators: everyone else gets the backup but none of the window's other commands.
+void tst_betriebe::befehleNachRechten()
+{
+    QFETCH(QString, admin);
+    QFETCH(bool, frei);
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
+    aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
+    if (admin != u"-") {
+        kontoAnlegen(w.hof, 7, QStringLiteral("Meier"), QStringLiteral("pw"));
+        aendern(w.hof, QStringLiteral("UPDATE System SET admin = %1").arg(admin));
+    }
+    g().BenutzerNr = 7;
+    g().BenutzerName = QStringLiteral("Meier");
+    g().BenutzerKennwort = QStringLiteral("pw");
+    QVERIFY(BetriebOeffnen());
+    auto befehle = [](const Betriebe &frm) {
+        return QList<QWidget *>{frm.cmdbetriebneu,    frm.cmdbetriebloeschen,    frm.cmdreorganisieren,
+                                frm.cmdruecksichern,  frm.cmddatenpfad,          frm.cmdkenn1,
+                                frm.cmdkenn2,         frm.cmdAuswertungPfad,     frm.txtbetriebname,
+                                frm.txtrandhochlinks, frm.txtkontrollesicherung, frm.chkVorgaengeStarten};
+    };
+    auto pruefen = [&](const Betriebe &frm) {
+        for (QWidget *b : befehle(frm))
+            QVERIFY2(b->isEnabled() == frei, qPrintable(b->objectName()));
+        QVERIFY(frm.cmdsichern->isEnabled());
+        QVERIFY(frm.cmdok->isEnabled());
+        QVERIFY(frm.lstbetriebe->isEnabled());
+    };
+    int gezeigt = 0;
+    upcalls().modalZeigen = [&](QDialog &d) {
+        auto *sicherung = qobject_cast<sichern *>(&d);
+        QVERIFY(sicherung);
+        ++gezeigt;
+        // Already switched while the backup is shown.
+        QVERIFY(Betriebe::instanz());
+        pruefen(*Betriebe::instanz());
+        sicherung->cmdabbrechen_Click();
+    };
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
+    QVERIFY(!ProgrammBeenden(1));
+    QCOMPARE(gezeigt, 1);
+    auto *frm = qobject_cast<Betriebe *>(WindowFactory::find(QStringLiteral("Betriebe")));
+    QVERIFY(frm);
+    QCOMPARE(g().Rechte.restricted(), !frei);
+    pruefen(*frm);
+    // Selecting the plant again switches nothing back on.
+    frm->lstbetriebe_Click();
+    pruefen(*frm);
+
+    // Ended once more: the open window starts the backup with the state it took.
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
+    QVERIFY(!ProgrammBeenden(1));
+    QCOMPARE(gezeigt, 2);
+    pruefen(*frm);
+    frm->close();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_betriebe::schliessenMitRahmen_data()

@@ -233,6 +233,24 @@ private slots:
         QVERIFY(!g().SperreVorgaengeFensterStart);
     }
 
+    // The windows the menus hold back from ordinary users ask the rights for the account's flag.
+    void administratorFlagTravelsWithTheRights()
+    {
+        ShellWelt w;
+        QVERIFY(Start::Main());
+        MDI0 *mdi = Start::hauptfenster();
+        aufBetrieb(w.hof(), {"INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (42, 'Anna', 0, '5')",
+                             "INSERT INTO Kunden (lnummer) VALUES (43)",
+                             "INSERT INTO System (Kunde, Benutzername, admin, Anmerkung) VALUES (43, 'Bert', 1, '5')"});
+        g().BenutzerNr = 42;
+        QVERIFY(mdi->MnuVerwaltung());
+        QVERIFY(g().Rechte.restricted());
+        g().BenutzerNr = 43;
+        QVERIFY(mdi->MnuVerwaltung());
+        QVERIFY(g().Rechte.administrator());
+        QVERIFY(!g().Rechte.restricted());
+    }
+
     void toolsOfWindowsNotInTheProgramAreOff()
     {
         ShellWelt w;
