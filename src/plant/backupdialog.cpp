@@ -7,12 +7,14 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/elidedlabel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QUrl>
@@ -24,7 +26,7 @@ BackupDialog::BackupDialog(const QString &name, const QString &titel, const QStr
     setObjectName(name);
     setWindowTitle(titel);
     setModal(true);
-    panstatus = new QLabel(this);
+    panstatus = new ElidedLabel(this);
     panstatus->setObjectName(QStringLiteral("panstatus"));
     cmdok = new QPushButton(QStringLiteral("&Ok"), this);
     cmdok->setObjectName(QStringLiteral("cmdok"));
@@ -56,6 +58,14 @@ void BackupDialog::Form_Activate()
 void BackupDialog::status(const QString &text)
 {
     panstatus->setText(text);
+}
+
+QLineEdit *BackupDialog::pfadfeld()
+{
+    auto *feld = new QLineEdit(this);
+    feld->setObjectName(QStringLiteral("txtpfad"));
+    feld->setMinimumWidth(feld->fontMetrics().averageCharWidth() * 48);
+    return feld;
 }
 
 void BackupDialog::laufBeginnen(const QList<QWidget *> &aus)

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 class QSqlRecord;
 
@@ -27,7 +28,11 @@ protected:
     BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
     // The window's own rows above the status line and the buttons.
     void anordnen(QLayout *oben);
+    // The status line shows a long text (a path) cut short in the middle; the whole text stays
+    // its text and tool tip.
     void status(const QString &text);
+    // The field `txtpfad`, wide enough to read a usual path at a glance.
+    QLineEdit *pfadfeld();
     // The controls go off and the hourglass shows until `laufEnde`.
     void laufBeginnen(const QList<QWidget *> &aus);
     void laufEnde();

@@ -40,13 +40,12 @@ bool vonDisketten(const QString &pfad)
 } // namespace
 
 rsichern::rsichern(QWidget *parent)
-    : BackupDialog(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"),
-                        QStringLiteral("Rücksichern.HTM"), parent)
+    : BackupDialog(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"), QStringLiteral("Rücksichern.HTM"),
+                   parent)
 {
     panb_21 = new QLabel(QStringLiteral(" Rücksichern des Betriebes:"), this);
     panb_21->setObjectName(QStringLiteral("panb_21"));
-    txtpfad = new QLineEdit(this);
-    txtpfad->setObjectName(QStringLiteral("txtpfad"));
+    txtpfad = pfadfeld();
     cmdpfad = new QPushButton(QStringLiteral("..."), this);
     cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
     cmdpfad->setAutoDefault(false);

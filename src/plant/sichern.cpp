@@ -41,6 +41,8 @@ QLineEdit *anzeige(QWidget *parent, const QString &name)
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
+    // A date or a time: as wide as it is, not as the path field below.
+    e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return e;
 }
 
@@ -74,7 +76,7 @@ const QString Ueberschrieben =
 
 sichern::sichern(QWidget *parent)
     : BackupDialog(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
-                        parent)
+                   parent)
 {
     panb_1 = panel(this, QStringLiteral("panb_1"),
                    QStringLiteral(" Die  letzte Datensicherung dieses Betriebes wurde erstellt per:"));
@@ -84,8 +86,7 @@ sichern::sichern(QWidget *parent)
     txtdatum2 = anzeige(this, QStringLiteral("txtdatum2"));
     txtzeit2 = anzeige(this, QStringLiteral("txtzeit2"));
     panb_21 = panel(this, QStringLiteral("panb_21"), QStringLiteral(" Sichern nach:"));
-    txtpfad = new QLineEdit(this);
-    txtpfad->setObjectName(QStringLiteral("txtpfad"));
+    txtpfad = pfadfeld();
     cmdpfad = new QPushButton(QStringLiteral("..."), this);
     cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
     chkkomprimieren = new QCheckBox(QStringLiteral("Daten vor dem Sichern komprimieren"), this);
@@ -103,9 +104,10 @@ sichern::sichern(QWidget *parent)
     grid->addWidget(txtdatum2, 1, 1);
     grid->addWidget(txtzeit2, 1, 2);
     grid->addWidget(panb_21, 2, 0);
-    grid->addWidget(txtpfad, 2, 1);
-    grid->addWidget(cmdpfad, 2, 2);
-    grid->addWidget(chkkomprimieren, 3, 1, 1, 2);
+    grid->addWidget(txtpfad, 2, 1, 1, 3);
+    grid->addWidget(cmdpfad, 2, 4);
+    grid->addWidget(chkkomprimieren, 3, 1, 1, 4);
+    grid->setColumnStretch(3, 1);
     anordnen(grid);
 
     connect(Timer1, &QTimer::timeout, this, &sichern::Timer1_Timer);

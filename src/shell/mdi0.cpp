@@ -77,6 +77,9 @@ MDI0::MDI0(QWidget *parent)
     setWindowTitle(g().Programmtitel);
     symbolthemaEinrichten();
     m_area->setObjectName(QStringLiteral("MDIArea"));
+    // Tiled windows keep their minimum size; what does not fit is reached by scrolling.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
     resize(1024, 768);
     m_comschloss->setObjectName(QStringLiteral("comschloss"));

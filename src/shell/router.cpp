@@ -26,9 +26,12 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyle>
 
 #include <tuple>
+#include <utility>
 
 namespace Router {
 
@@ -229,6 +232,27 @@ void auswertung(const Zeile &z)
         baum->setFocus();
 }
 
+// The smallest and largest size a child window's frame may take: its contents' minimum (a fixed
+// window's own size) and maximum, plus the frame's title bar and border.
+std::pair<QSize, QSize> rahmenGrenzen(QMdiSubWindow *s)
+{
+    QSize mindest = s->minimumSizeHint().expandedTo(s->minimumSize());
+    QSize hoechst = s->maximumSize();
+    if (QWidget *w = s->widget()) {
+        const QSize rand = s->size() - w->size();
+        mindest = mindest.expandedTo(w->minimumSize() + rand);
+        const QSize wMax = w->maximumSize();
+        if (wMax.width() < QWIDGETSIZE_MAX)
+            hoechst.setWidth(qMin(hoechst.width(), wMax.width() + rand.width()));
+        if (wMax.height() < QWIDGETSIZE_MAX)
+            hoechst.setHeight(qMin(hoechst.height(), wMax.height() + rand.height()));
+    }
+    return {mindest, hoechst.expandedTo(mindest)};
+}
+
+// Side by side or one below the other, each window its share of the work area, but never smaller
+// than its contents allow nor larger than a fixed window is: windows that do not fit run on past
+// the edge, where the work area scrolls, rather than being squashed or stacked over each other.
 void anordnen(QMdiArea *area, bool nebeneinander)
 {
     QList<QMdiSubWindow *> offen;
@@ -237,17 +261,40 @@ void anordnen(QMdiArea *area, bool nebeneinander)
             offen << s;
     if (offen.isEmpty())
         return;
-    const QSize flaeche = area->viewport()->size();
+    // Places count from the work area's origin, not from wherever it is scrolled to.
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(0);
     const int n = int(offen.size());
+    QList<std::pair<QSize, QSize>> grenzen;
+    for (QMdiSubWindow *s : offen) {
+        s->showNormal();
+        grenzen << rahmenGrenzen(s);
+    }
+    // The whole area, whether or not the last arrangement left scroll bars on it.
+    QSize flaeche = area->contentsRect().size();
+    auto anteil = [&] {
+        return nebeneinander ? QSize(flaeche.width() / n, flaeche.height())
+                             : QSize(flaeche.width(), flaeche.height() / n);
+    };
+    auto groesse = [&](int i) { return anteil().expandedTo(grenzen[i].first).boundedTo(grenzen[i].second); };
+    // How far the next window starts from this one: its share, or more when it needs more.
+    auto schritt = [&](const QSize &g) {
+        return nebeneinander ? qMax(anteil().width(), g.width()) : qMax(anteil().height(), g.height());
+    };
+    // When the windows run past the edge, the scroll bar that appears takes its width from across.
+    int laenge = 0;
+    for (int i = 0; i < n; ++i)
+        laenge += schritt(groesse(i));
+    const int balken = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    if (nebeneinander && laenge > flaeche.width())
+        flaeche.rheight() -= balken;
+    else if (!nebeneinander && laenge > flaeche.height())
+        flaeche.rwidth() -= balken;
+    int stelle = 0;
     for (int i = 0; i < n; ++i) {
-        offen[i]->showNormal();
-        if (nebeneinander) {
-            const int b = flaeche.width() / n;
-            offen[i]->setGeometry(i * b, 0, b, flaeche.height());
-        } else {
-            const int h = flaeche.height() / n;
-            offen[i]->setGeometry(0, i * h, flaeche.width(), h);
-        }
+        const QSize g = groesse(i);
+        offen[i]->setGeometry(QRect(nebeneinander ? QPoint(stelle, 0) : QPoint(0, stelle), g));
+        stelle += schritt(g);
     }
 }
 

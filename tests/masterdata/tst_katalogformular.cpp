@@ -7,6 +7,7 @@
 #include "masterdata/stammeinheiten.h"
 #include "masterdata/stammkostenstellen.h"
 #include "masterdata/stammlagerstellen.h"
+#include "plant/betriebe.h"
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "ui/fenster.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -63,6 +65,8 @@ private slots:
     void zeilenwechselEineMeldung();
     void leererKatalog();
     void lagerstelleOhneArt();
+    void fensterAnordnen_data();
+    void fensterAnordnen();
 };
 
 namespace {
@@ -1234,6 +1238,50 @@ void TestKatalogformular::lagerstelleOhneArt()
                     "order by nummer")
                  .toString(),
              QStringLiteral("-1,leer,-1"));
+}
+
+// Tiling the plant window, the master-data window and a catalogue editor in a work area too small
+// for all of them: none is squashed below what its fields need, none lies over another, and the
+// work area scrolls to what does not fit.
+void TestKatalogformular::fensterAnordnen_data()
+{
+    QTest::addColumn<QString>("werkzeug");
+    QTest::newRow("one below the other") << "mnufensteruntereinander";
+    QTest::newRow("side by side") << "symfensternebeneinander";
+}
+
+void TestKatalogformular::fensterAnordnen()
+{
+    QFETCH(QString, werkzeug);
+    KatalogAnlage a;
+    a.haupt.resize(900, 600);
+    QVERIFY(a.editor<Katalogformular>("Einheiten"));
+    QMdiArea *bereich = a.haupt.mdiArea();
+    auto *betriebe = new Betriebe;
+    bereich->addSubWindow(betriebe)->show();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow *> fenster = bereich->subWindowList();
+    QCOMPARE(fenster.size(), 3);
+
+    a.haupt.mnu_WerkzeugKlick(werkzeug);
+    QCoreApplication::processEvents();
+
+    for (QMdiSubWindow *f : fenster) {
+        const QWidget *w = f->widget();
+        const QSize mindest = w->minimumSizeHint().expandedTo(w->minimumSize());
+        QVERIFY2(w->width() >= mindest.width() && w->height() >= mindest.height(),
+                 qPrintable(QStringLiteral("%1: %2x%3 < %4x%5")
+                                .arg(w->objectName())
+                                .arg(w->width())
+                                .arg(w->height())
+                                .arg(mindest.width())
+                                .arg(mindest.height())));
+        QVERIFY(w->width() <= w->maximumWidth() && w->height() <= w->maximumHeight());
+        for (QMdiSubWindow *g : fenster)
+            QVERIFY2(f == g || !f->geometry().intersects(g->geometry()),
+                     qPrintable(f->widget()->objectName() + " over " + g->widget()->objectName()));
+    }
+    QVERIFY(bereich->horizontalScrollBar()->maximum() > 0 || bereich->verticalScrollBar()->maximum() > 0);
 }
 
 QTEST_MAIN(TestKatalogformular)

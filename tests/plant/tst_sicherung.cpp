@@ -10,11 +10,13 @@
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
+#include "ui/elidedlabel.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <quazip/quazip.h>
@@ -102,6 +104,8 @@ private slots:
     void dateiwahl_data();
     void dateiwahl();
     void zielwahl();
+    void langePfadeBleibenAufDemBildschirm_data();
+    void langePfadeBleibenAufDemBildschirm();
 };
 
 void tst_sicherung::hinUndZurueck_data()
@@ -401,6 +405,67 @@ void tst_sicherung::zielwahl()
     frm.cmdpfad_Click();
     QCOMPARE(frm.txtpfad->text(), QStringLiteral("A:"));
     QVERIFY(frm.chkkomprimieren->isChecked());
+}
+
+// A backup kept deep down a folder tree: the run's status line names it, and the window keeps
+// its width on the screen while the whole path stays in the status line's text and the field.
+void tst_sicherung::langePfadeBleibenAufDemBildschirm_data()
+{
+    QTest::addColumn<bool>("zurueck");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void tst_sicherung::langePfadeBleibenAufDemBildschirm()
+{
+    QFETCH(bool, zurueck);
+    Welt w;
+    QString tief = w.ziel;
+    // As deep as the plant's record of the backup folder holds (255 characters).
+    for (int i = 0; i < 3; ++i)
+        tief += QStringLiteral("/Sicherungen des Betriebes Hof im Jahr 2026 Ordner %1").arg(i);
+    QVERIFY(QDir().mkpath(tief));
+    if (zurueck)
+        w.sichernNach(tief, false, QStringLiteral("ordnungsgemäß gesichert"));
+    std::unique_ptr<sichern> hin;
+    std::unique_ptr<rsichern> her;
+    BackupDialog *frm = nullptr;
+    QLineEdit *txtpfad = nullptr;
+    if (zurueck) {
+        her = std::make_unique<rsichern>();
+        frm = her.get();
+        her->Form_Load();
+        txtpfad = her->txtpfad;
+    } else {
+        hin = std::make_unique<sichern>();
+        frm = hin.get();
+        hin->Form_Load();
+        txtpfad = hin->txtpfad;
+    }
+    const QString pfad = zurueck ? QDir(tief).filePath(QStringLiteral("Hof.0001")) : tief;
+    txtpfad->setText(pfad);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    // A usual path can be read in the field at a glance.
+    QVERIFY(txtpfad->width() >= txtpfad->fontMetrics().averageCharWidth() * 40);
+    const int breite = frm->width();
+    const QRect bildschirm = frm->screen()->availableGeometry();
+    QVERIFY(breite <= bildschirm.width());
+
+    if (zurueck) {
+        w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie das BF-Jahr"));
+        w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß wiederhergestellt"));
+        her->cmdok_Click();
+    } else {
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+        hin->cmdok_Click();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY2(frm->panstatus->text().contains(pfad), qPrintable(frm->panstatus->text()));
+    QVERIFY(qobject_cast<ElidedLabel *>(frm->panstatus)->isElided());
+    QCOMPARE(frm->width(), breite);
+    QCOMPARE(txtpfad->text(), pfad);
 }
 
 QTEST_MAIN(tst_sicherung)
