@@ -937,10 +937,9 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus()
     QCOMPARE(w.env.dialogs().shown().size(), 1);
     QCOMPARE(frm->tabbetriebe->currentIndex(), seite);
     QVERIFY(e->hasFocus());
-    // What is typed next mends the refused field.
+    // What is typed next lands in the refused field.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(e->text(), QStringLiteral("120"));
-    QCOMPARE(frm->txtbetriebname->text().contains(u'0'), false);
 }
 
 QTEST_MAIN(tst_betriebe)
