@@ -944,26 +944,6 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void Katalogformular::showEvent(QShowEvent *event)
-{
-    WindowBase::showEvent(event);
-    aktivierungVerfolgen();
-}
-
-void Katalogformular::aktivierungVerfolgen()
-{
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!sub || sub->property("katalogVerfolgt").toBool())
-        return;
-    sub->setProperty("katalogVerfolgt", true);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
-        if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
-            Form_Activate();
-        else if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive))
-            Form_Deactivate();
-    });
-}
-
 void Katalogformular::closeEvent(QCloseEvent *event)
 {
     // A changed row is saved before the window goes, as a move to another row would save it; a

@@ -113,9 +113,6 @@ public:
     // Twips (the designed sizes) in pixels, at 15 twips to the pixel.
     static int px(int twips) { return qRound(twips / 15.0); }
 
-    // Follows the activation of the window's frame in the main window's work area.
-    void aktivierungVerfolgen();
-
     // The read-only state taken into the window: the catalogue's write right (-1 read only, 0 may
     // change), which the master-data window checks just before the window loads, and the
     // master-data level, which each activation asks for.
@@ -190,7 +187,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    void showEvent(QShowEvent *event) override;
+    void frameActivated() override { Form_Activate(); }
+    void frameDeactivated() override { Form_Deactivate(); }
 
     const CatalogueParameters par;
 

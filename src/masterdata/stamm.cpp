@@ -194,14 +194,6 @@ void stammdatenFensterRegistrieren()
 void stamm::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (sub && !sub->property("stammVerfolgt").toBool()) {
-        sub->setProperty("stammVerfolgt", true);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
-            if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
-                Form_Activate();
-        });
-    }
     if (m_geladen)
         return;
     m_geladen = true;

@@ -81,6 +81,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void frameActivated() override { Form_Activate(); }
     // Opened by name (the main window's tool), the window loads when it is first shown.
     void showEvent(QShowEvent *event) override;
 

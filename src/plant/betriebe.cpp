@@ -592,11 +592,11 @@ void Betriebe::Form_Unload()
     FensterstatusSpeichern(this, 0);
 }
 
-bool Betriebe::event(QEvent *event)
+void Betriebe::frameActivated()
 {
-    if (event->type() == QEvent::WindowActivate && m_geladen)
+    // After the work area has settled the focus of the child window it activates.
+    if (m_geladen)
         QMetaObject::invokeMethod(this, &Betriebe::Form_Activate, Qt::QueuedConnection);
-    return WindowBase::event(event);
 }
 
 bool Betriebe::eventFilter(QObject *watched, QEvent *event)

@@ -150,7 +150,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
+    void frameActivated() override;
 
 private:
     // The controls come from betriebe.ui; this takes them into the members and adds what the

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 FocusDispatcher::FocusDispatcher(QWidget *window) : QObject(window), m_fenster(window)
@@ -42,10 +45,60 @@ QWidget *FocusDispatcher::registriert(QWidget *w) const
     return nullptr;
 }
 
+namespace {
+
+// A move the user chose; the others are made by the program or the window system.
+bool vomBenutzer(Qt::FocusReason grund)
+{
+    switch (grund) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Brings the pages that hold `w` to the front; a control on a hidden page cannot take the focus.
+void seiteZeigen(QWidget *w)
+{
+    for (QWidget *kind = w; kind && !kind->isWindow(); kind = kind->parentWidget()) {
+        auto *stapel = qobject_cast<QStackedWidget *>(kind->parentWidget());
+        if (!stapel)
+            continue;
+        if (auto *reiter = qobject_cast<QTabWidget *>(stapel->parentWidget()))
+            reiter->setCurrentWidget(kind);
+        else
+            stapel->setCurrentWidget(kind);
+    }
+}
+
+} // namespace
+
+void FocusDispatcher::zurueckgeben()
+{
+    m_zurueckgeben = true;
+    seiteZeigen(m_abgelehnt);
+    m_abgelehnt->setFocus(Qt::OtherFocusReason);
+    m_zurueckgeben = false;
+    m_letzter = m_abgelehnt;
+}
+
 void FocusDispatcher::focusWechsel(QWidget *alt, QWidget *neu)
 {
+    if (m_zurueckgeben)
+        return;
     const bool altHier = alt && m_fenster->isAncestorOf(alt);
     const bool neuHier = neu && m_fenster->isAncestorOf(neu);
+    // The window got the activation back and the focus lands elsewhere than on the control a
+    // check kept: the user did not leave that control.
+    if (neuHier && m_abgelehnt && !vomBenutzer(m_grund) && registriert(neu) != m_abgelehnt &&
+        (!altHier || m_grund == Qt::ActiveWindowFocusReason)) {
+        zurueckgeben();
+        return;
+    }
     if (altHier && neuHier) {
         planen(alt, neu);
     } else if (neuHier && m_letzter && registriert(m_letzter) != registriert(neu)) {
@@ -70,6 +123,9 @@ void FocusDispatcher::planen(QWidget *alt, QWidget *neu)
 
 bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
 {
+    // Sent just before the focus change is announced: its reason tells who moved the focus.
+    if (event->type() == QEvent::FocusIn)
+        m_grund = static_cast<QFocusEvent *>(event)->reason();
     // The event that moved the focus is done when the next input arrives: the leave check
     // runs before the release of a click or the next key reaches any control.
     if (!m_warteschlange.isEmpty() && !m_laeuft) {
@@ -109,6 +165,12 @@ void FocusDispatcher::abarbeiten()
         if (verlassen && m_lost.contains(verlassen)) {
             const auto h = m_lost.value(verlassen);
             h();
+            // The window's focus control, also while a message box has the activation.
+            QWidget *f = verlassen->window()->focusWidget();
+            if (f && (f == verlassen || verlassen->isAncestorOf(f)))
+                m_abgelehnt = verlassen;
+            else if (m_abgelehnt == verlassen)
+                m_abgelehnt = nullptr;
         }
         if (betreten && neu && neu->hasFocus())
             g().EscapeAktiv = 0; // entering any field ends a pending Escape

@@ -20,7 +20,9 @@ class QWidget;
 // where the focus went. A check that sends the focus back makes the control that just got it lose
 // it again, without GotFocus. Moves to and from message boxes, pop-up lists and other windows are
 // not control changes; when the focus comes back to another control than it left, the one it left
-// is left then.
+// is left then. Only a move the user makes counts so: a control that a check sent the focus back
+// to keeps it when the window gets the activation back and the window system, or the child-window
+// frame, puts the focus on another control (its page comes to the front again).
 class FocusDispatcher : public QObject
 {
     Q_OBJECT
@@ -41,12 +43,17 @@ private:
     void focusWechsel(QWidget *alt, QWidget *neu);
     void abarbeiten();
     QWidget *registriert(QWidget *w) const;
+    void zurueckgeben();
 
     QWidget *m_fenster;
     QHash<QWidget *, std::function<void()>> m_got;
     QHash<QWidget *, std::function<void()>> m_lost;
     QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_warteschlange;
     QPointer<QWidget> m_letzter;
+    // The control a leave check sent the focus back to, until its check lets it go.
+    QPointer<QWidget> m_abgelehnt;
+    Qt::FocusReason m_grund = Qt::OtherFocusReason;
+    bool m_zurueckgeben = false;
     bool m_geplant = false;
     bool m_laeuft = false;
 };

@@ -1,14 +1,15 @@
 #include "windowbase.h"
 
 #include "common/datacontrol.h"
+#include "common/texte.h"
 #include "focusdispatcher.h"
 #include "formsupport.h"
-#include "common/texte.h"
 
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 
 WindowBase::WindowBase(const QString &name, QWidget *parent) : QWidget(parent), m_fokus(new FocusDispatcher(this))
 {
@@ -62,4 +63,26 @@ void WindowBase::onLostFocus(QWidget *control, std::function<void()> handler)
 void WindowBase::DoEvents()
 {
     m_fokus->DoEvents();
+}
+
+void WindowBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    aktivierungVerfolgen();
+}
+
+void WindowBase::aktivierungVerfolgen()
+{
+    // The frame's state, not the window's activation events: those arrive each time the main
+    // window is activated again, and would take the user away from the field they are in.
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!rahmen || m_verfolgt == rahmen)
+        return;
+    m_verfolgt = rahmen;
+    connect(rahmen, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+        if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
+            frameActivated();
+        else if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive))
+            frameDeactivated();
+    });
 }

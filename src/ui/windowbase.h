@@ -3,11 +3,13 @@
 // Every window reaches its controls and flags through the form support routines.
 #include "formsupport.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class FocusDispatcher;
+class QMdiSubWindow;
 struct DbError;
 
 // The thin base of every window: its texts, its messages and the focus events of its controls
@@ -32,12 +34,23 @@ public:
     void onLostFocus(QWidget *control, std::function<void()> handler);
     // Runs the focus events that are still queued (where the older code let pending events run).
     void DoEvents();
+    // Follows the activation of this window's child-window frame from now on (showing the window
+    // does it too); a caller that loads the window before showing it calls it first, so that the
+    // first activation is seen.
+    void aktivierungVerfolgen();
 
 protected:
+    // The frame became, or stopped being, the work area's active child window. Only a change
+    // between child windows counts: the main window getting the activation back (a message box
+    // closed, another program left) keeps the same child active and calls neither.
+    virtual void frameActivated() {}
+    virtual void frameDeactivated() {}
+    void showEvent(QShowEvent *event) override;
     // Offers the current row of every data control to its validate before the window goes; one
     // that keeps its row (a change it could not store) keeps the window open.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     FocusDispatcher *m_fokus;
+    QPointer<QMdiSubWindow> m_verfolgt;
 };

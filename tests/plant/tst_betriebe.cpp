@@ -31,11 +31,13 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Betriebefixture;
 
@@ -140,6 +142,8 @@ private slots:
     void schliessenMitRahmen_data();
     void schliessenMitRahmen();
     void beschaedigterBetrieb();
+    void abgelehntesFeldBehaeltFokus_data();
+    void abgelehntesFeldBehaeltFokus();
 };
 
 void tst_betriebe::ladenUndSpeichern()
@@ -923,6 +927,92 @@ void tst_betriebe::beschaedigterBetrieb()
     w.env.dialogs().expectOpenFile(QString());
     BetriebOeffnen();
     QVERIFY(g().ProgrammEndet);
+}
+
+void tst_betriebe::abgelehntesFeldBehaeltFokus_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<int>("seite");
+    QTest::addColumn<bool>("echteBox");
+    QTest::addColumn<bool>("zurueck");
+    QTest::addColumn<bool>("anderesFeld");
+    QTest::newRow("margin") << "txtrandquerunten"
+                            << "Rand" << 1 << false << false << false;
+    QTest::newRow("margin, real message box") << "txtrandquerunten"
+                                              << "Rand" << 1 << true << false << false;
+    QTest::newRow("days, real message box") << "txtkontrollesicherung"
+                                            << "Anzahl der Tage" << 2 << true << false << false;
+    QTest::newRow("back from another child window") << "txtrandquerunten"
+                                                    << "Rand" << 1 << true << true << false;
+    QTest::newRow("reactivated on another field") << "txtrandquerunten"
+                                                  << "Rand" << 1 << true << true << true;
+}
+
+// A value refused on a later page keeps that page in front and the focus in the field, also
+// when the message box gives the activation back to the main window.
+void tst_betriebe::abgelehntesFeldBehaeltFokus()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, meldung);
+    QFETCH(int, seite);
+    QFETCH(bool, echteBox);
+    QFETCH(bool, zurueck);
+    QFETCH(bool, anderesFeld);
+    Welt w;
+    Arbeitsbereich bereich;
+    Betriebe *frm = Betriebe::zeigen();
+    QVERIFY(frm);
+    QVERIFY(QTest::qWaitForWindowActive(&bereich.main));
+    QTRY_VERIFY(frm->txtbetriebname->hasFocus());
+    if (zurueck) {
+        // The frame remembers the field it had when another child window took over.
+        auto *anderes = bereich.area->addSubWindow(new QLineEdit);
+        anderes->show();
+        bereich.area->setActiveSubWindow(anderes);
+        QTRY_VERIFY(!frm->isAncestorOf(QApplication::focusWidget()));
+        bereich.area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(frm->parentWidget()));
+        QCoreApplication::processEvents(); // the window's own activation
+        QTRY_VERIFY(frm->txtbetriebname->hasFocus());
+    }
+    if (echteBox)
+        w.env.dialogs().whileMessageShown([&bereich] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("Fehler"), QMessageBox::Ok,
+                            &bereich.main);
+            QTimer::singleShot(100, &box, &QDialog::accept);
+            box.exec();
+            // The window manager gives the activation back, after the box's caller has gone on.
+            bereich.main.activateWindow();
+        });
+    auto *e = frm->findChild<QLineEdit *>(feld);
+    QVERIFY(e);
+    frm->tabbetriebe->setCurrentIndex(seite);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTRY_VERIFY(e->hasFocus());
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("1200"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTRY_COMPARE(w.env.dialogs().shown().size(), 1);
+    QTest::qWait(300); // whatever the activation and the focus events still do
+    if (anderesFeld) {
+        // Another program takes the activation; the main window gets it back with the focus on
+        // the plant list, as the child-window frame restores an old control.
+        QWidget fremd;
+        fremd.show();
+        fremd.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fremd));
+        frm->lstbetriebe->setFocus(Qt::OtherFocusReason);
+        bereich.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bereich.main));
+        QTest::qWait(100);
+    }
+    QCOMPARE(w.env.dialogs().shown().size(), 1);
+    QCOMPARE(frm->tabbetriebe->currentIndex(), seite);
+    QVERIFY(e->hasFocus());
+    // What is typed next lands in the refused field.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(e->text(), QStringLiteral("120"));
 }
 
 QTEST_MAIN(tst_betriebe)

@@ -47,6 +47,8 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &ki
 Dialogs::Answer ScriptedDialogs::message(const Message &m)
 {
     m_shown.append({QStringLiteral("message"), m.text, m.title, m.icon, m.buttons});
+    if (m_waehrend)
+        m_waehrend();
     const auto e = take(QStringLiteral("message"), m.text);
     if (!e) {
         // Unexpected: the safest answer, so the code under test stops rather than acts.

@@ -36,6 +36,10 @@ public:
     QString openFile(const QString &title, const QString &folder, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &folder) override;
 
+    // Runs while each message is up, where a real box would hold its own event loop (a test shows
+    // one, so that the windows lose and regain the activation as they do in the program).
+    void whileMessageShown(std::function<void()> f) { m_waehrend = std::move(f); }
+
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     int pending() const { return int(m_queue.size()); }
@@ -52,6 +56,7 @@ private:
     std::optional<Expected> take(const QString &kind, const QString &text);
     QList<Expected> m_queue;
     QList<Shown> m_shown;
+    std::function<void()> m_waehrend;
 };
 
 // A clean world for one test of the lowest layer: a temporary program folder and data folder, a
