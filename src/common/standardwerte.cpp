@@ -66,19 +66,22 @@ std::optional<qint64> ersterSchluessel(const QSqlDatabase &db, const QString &sq
 }
 
 // Documents whose date begins with a year; an empty or damaged date must not make a year list
-// start at year 0.
-const char *const MitJahr = "Datum1 GLOB '[1-9][0-9][0-9][0-9]*'";
+// start at year 0. The range on the first character implies the pattern and lets the date index
+// find the first and the last such date without reading the table.
+const char *const MitJahr = "Datum1 >= '1' AND Datum1 < ':' AND Datum1 GLOB '[1-9][0-9][0-9][0-9]*'";
 
-std::optional<int> jahr(const QSqlDatabase &db, const char *order)
+// The year of the first (or last) dated document into `year`, left empty when there is none;
+// false when the query fails.
+bool jahr(const QSqlDatabase &db, const char *order, std::optional<int> &year)
 {
     QSqlQuery q(db);
     const QString sql = QStringLiteral("SELECT Datum1 FROM \"Vorgänge\" WHERE %1 ORDER BY Datum1 %2 LIMIT 1")
                             .arg(QLatin1String(MitJahr), QLatin1String(order));
-    if (Db::query(q, sql) || !q.next())
-        return std::nullopt;
-    bool ok = false;
-    const int y = q.value(0).toString().left(4).toInt(&ok);
-    return ok ? std::optional<int>(y) : std::nullopt;
+    if (Db::query(q, sql))
+        return false;
+    if (q.next())
+        year = q.value(0).toString().left(4).toInt();
+    return true;
 }
 
 } // namespace
@@ -91,16 +94,13 @@ void StandardwerteLaden()
     if (error)
         return;
 
-    QSqlQuery probe(db);
-    if (!Db::query(probe, QStringLiteral("SELECT COUNT(*) FROM \"Vorgänge\" WHERE %1").arg(QLatin1String(MitJahr))) &&
-        probe.next()) {
-        if (probe.value(0).toLongLong() == 0) {
+    if (std::optional<int> erstes; jahr(db, "ASC", erstes)) {
+        if (!erstes) {
             gl.ErstesJahr = Clock::today().year();
             gl.LetztesJahr = gl.ErstesJahr + 1;
         } else {
-            if (const auto erstes = jahr(db, "ASC"))
-                gl.ErstesJahr = *erstes;
-            if (const auto letztes = jahr(db, "DESC"))
+            gl.ErstesJahr = *erstes;
+            if (std::optional<int> letztes; jahr(db, "DESC", letztes) && letztes)
                 gl.LetztesJahr = *letztes + 1;
         }
     }

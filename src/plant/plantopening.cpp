@@ -164,6 +164,11 @@ bool BetriebOeffnen()
         if (error)
             throw error;
         einstellungenLaden(db, emailadresse);
+        // Only a plant that reads sound gets them, and only at the structure they were made for.
+        // Without them the plant works, only slower; a file that cannot take them now gets them
+        // at a later opening.
+        if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion())
+            Upgrade::ensureSpeedIndexes(db);
     } catch (const DbError &e) {
         if (beschaedigt(e)) {
             betriebBeschaedigt(QStringLiteral("Die Datenbank ") + gl.Betriebsdatei +

@@ -130,15 +130,16 @@ QList<Relation> relationsOf(const QSqlDatabase &db, const QString &foreignTable)
     return out;
 }
 
-DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i)
+DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false)
 {
     QStringList cols;
     for (const QString &c : i.fields)
         cols << quoted(c);
     return Db::exec(db,
-                    QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(indexObjectName(table, i.name)),
-                             quoted(table), cols.join(QStringLiteral(", "))));
+                    QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
+                             unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(),
+                             quoted(indexObjectName(table, i.name)), quoted(table), cols.join(QStringLiteral(", "))));
 }
 
 struct IndexObject
@@ -494,6 +495,11 @@ DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString
 }
 
 } // namespace
+
+DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i)
+{
+    return createIndexObject(db, table, i, true);
+}
 
 const Field *Table::field(const QString &n) const
 {

@@ -184,6 +184,10 @@ private:
 DbError apply(const QSqlDatabase &db, const QList<Change> &changes);
 DbError apply(const QSqlDatabase &db, const Change &change);
 
+// Creates an index outside any step unless one of that name is there; for indexes that only
+// serve speed and that a plant gets whatever version it came from.
+DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i);
+
 // Creates the bookkeeping of this layer in a new database (called by createTable when missing).
 DbError ensureCatalogue(const QSqlDatabase &db);
 

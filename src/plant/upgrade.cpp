@@ -248,6 +248,19 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     return std::nullopt;
 }
 
+DbError ensureSpeedIndexes(const QSqlDatabase &db)
+{
+    // Reads that must not grow with the plant: the year range of the documents at every
+    // opening.
+    static const QList<std::pair<QString, Schema::Index>> indexes{
+        {QStringLiteral("Vorgänge"), {QStringLiteral("Datum1"), {QStringLiteral("Datum1")}}},
+    };
+    for (const auto &[table, index] : indexes)
+        if (DbError e = Schema::ensureIndex(db, table, index))
+            return e;
+    return {};
+}
+
 Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
 {
     const Registry &r = Registry::instance();
@@ -317,6 +330,8 @@ DbError createPlantAtVersion(const QString &path, int version, const QString &co
         return e;
     if (auto f = runChain(db, version, path))
         return f->error;
+    if (version >= Registry::instance().currentVersion())
+        return ensureSpeedIndexes(db);
     return {};
 }
 

@@ -155,6 +155,10 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, cons
 // Runs one step with its version stores in one transaction.
 std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {});
 
+// Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
+// current version has them.
+DbError ensureSpeedIndexes(const QSqlDatabase &db);
+
 // The base structure: the 42 tables a plant database has at version 0, and their first rows.
 QList<Schema::Table> baseTables();
 QList<Schema::Change> baseRelations();

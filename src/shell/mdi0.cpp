@@ -408,7 +408,7 @@ void MDI0::BenutzerVerwaltung()
             return std::nullopt;
         return q.value(0);
     };
-    const std::optional<QVariant> konten = wert(QStringLiteral("SELECT count(*) FROM System"));
+    const std::optional<QVariant> konten = wert(QStringLiteral("SELECT EXISTS (SELECT 1 FROM System)"));
     if (!konten) {
         gl.BenutzerNr = 0;
         return;

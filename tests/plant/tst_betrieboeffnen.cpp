@@ -109,6 +109,33 @@ private slots:
         QCOMPARE(gl.LetztesJahr, 2024);
     }
 
+    // A plant already at the current version gets the indexes that keep reads of a big plant
+    // fast, and the reads use them.
+    void betriebOeffnenAddsTheSpeedIndexes_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("document years") << "Vorgänge.Datum1"
+                                        << "SELECT Datum1 FROM \"Vorgänge\" WHERE Datum1 >= '1' AND Datum1 < ':' "
+                                           "AND Datum1 GLOB '[1-9][0-9][0-9][0-9]*' ORDER BY Datum1 DESC LIMIT 1";
+    }
+    void betriebOeffnenAddsTheSpeedIndexes()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, read);
+        makePlant(inData("Hof.0001"), {}, currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        QVERIFY(BetriebOeffnen());
+        QSqlQuery plan(Betrieb::datenbank());
+        QVERIFY(!Db::query(plan, "EXPLAIN QUERY PLAN " + read));
+        QStringList details;
+        while (plan.next())
+            details << plan.value(3).toString();
+        const QString all = details.join('|');
+        QVERIFY2(all.contains("INDEX " + index + " ") || all.endsWith("INDEX " + index), qPrintable(all));
+        QVERIFY2(!all.contains("SCAN") || all.contains("USING"), qPrintable(all));
+    }
+
     void betriebOeffnenNullKeepsAndEmptyReportFolderMeansNone()
     {
         makePlant(inData("Hof.0001"),
