@@ -251,9 +251,15 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
 DbError ensureSpeedIndexes(const QSqlDatabase &db)
 {
     // Reads that must not grow with the plant: the year range of the documents at every
-    // opening.
+    // opening; the journal by kind and number or period, the weighings by date, the stock
+    // movements of an article by date. The base's ArtNummer does not outlive the chain.
     static const QList<std::pair<QString, Schema::Index>> indexes{
         {QStringLiteral("Vorgänge"), {QStringLiteral("Datum1"), {QStringLiteral("Datum1")}}},
+        {QStringLiteral("Vorgänge"), {QStringLiteral("ArtNummer"), {QStringLiteral("Art"), QStringLiteral("nummer")}}},
+        {QStringLiteral("Vorgänge"), {QStringLiteral("ArtDatum1"), {QStringLiteral("Art"), QStringLiteral("Datum1")}}},
+        {QStringLiteral("Wiegungen"), {QStringLiteral("DatumZeit"), {QStringLiteral("Datum"), QStringLiteral("Zeit")}}},
+        {QStringLiteral("Bewegungen"),
+         {QStringLiteral("ArtikelDatum"), {QStringLiteral("artikel"), QStringLiteral("Datum")}}},
     };
     for (const auto &[table, index] : indexes)
         if (DbError e = Schema::ensureIndex(db, table, index))

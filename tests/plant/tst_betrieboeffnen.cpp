@@ -118,12 +118,29 @@ private slots:
         QTest::newRow("document years") << "Vorgänge.Datum1"
                                         << "SELECT Datum1 FROM \"Vorgänge\" WHERE Datum1 >= '1' AND Datum1 < ':' "
                                            "AND Datum1 GLOB '[1-9][0-9][0-9][0-9]*' ORDER BY Datum1 DESC LIMIT 1";
+        QTest::newRow("documents of a kind by number")
+            << "Vorgänge.ArtNummer"
+            << "SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 3 ORDER BY nummer DESC LIMIT 1";
+        QTest::newRow("journal of a kind and period")
+            << "Vorgänge.ArtDatum1"
+            << "SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 3 AND Datum1 BETWEEN '20240101' AND '20241231' "
+               "ORDER BY Datum1";
+        QTest::newRow("weighings of a period")
+            << "Wiegungen.DatumZeit"
+            << "SELECT Lnummer FROM Wiegungen WHERE Datum BETWEEN '20240101' AND '20241231' ORDER BY Datum, Zeit";
+        QTest::newRow("movements of an article")
+            << "Bewegungen.ArtikelDatum"
+            << "SELECT Lnummer FROM Bewegungen WHERE artikel = 5 AND Datum <= '20241231' ORDER BY Datum";
     }
     void betriebOeffnenAddsTheSpeedIndexes()
     {
         QFETCH(QString, index);
         QFETCH(QString, read);
-        makePlant(inData("Hof.0001"), {}, currentVersion());
+        makePlant(inData("Hof.0001"),
+                  {"ALTER TABLE \"Vorgänge\" ADD COLUMN Art INTEGER", "ALTER TABLE \"Vorgänge\" ADD COLUMN nummer REAL",
+                   "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, Datum TEXT, Zeit TEXT)",
+                   "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)"},
+                  currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());
         QSqlQuery plan(Betrieb::datenbank());
@@ -133,7 +150,7 @@ private slots:
             details << plan.value(3).toString();
         const QString all = details.join('|');
         QVERIFY2(all.contains("INDEX " + index + " ") || all.endsWith("INDEX " + index), qPrintable(all));
-        QVERIFY2(!all.contains("SCAN") || all.contains("USING"), qPrintable(all));
+        QVERIFY2(!all.contains("TEMP B-TREE"), qPrintable(all)); // the index gives the order too
     }
 
     void betriebOeffnenNullKeepsAndEmptyReportFolderMeansNone()
