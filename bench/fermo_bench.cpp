@@ -137,7 +137,7 @@ double startZeit(int runs)
 }
 
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
-// chain, against one online copy of the same file (the cost of rewriting it once).
+// chain, against one online copy of the upgraded file (the cost of rewriting it once).
 int upgradeBench(const QString &folder, int rows)
 {
     const QString base = folder + QStringLiteral("/v0.0001");
@@ -202,17 +202,20 @@ int upgradeBench(const QString &folder, int rows)
     }
     Db::close(conn);
 
+    // The chain works on a copy; the figure it is measured against is one online copy of the file
+    // it produces, the larger of the two.
     const QString copy = folder + QStringLiteral("/copy.0001");
-    double vacuumMs = 0;
-    {
-        Db::openExisting(base, conn);
+    const auto vacuumInto = [&](const QString &from, const QString &to) {
+        Db::openExisting(from, conn);
         QElapsedTimer t;
         t.start();
-        if (DbError e = Db::exec(Db::connection(conn), QStringLiteral("VACUUM INTO ?"), {copy}))
+        if (DbError e = Db::exec(Db::connection(conn), QStringLiteral("VACUUM INTO ?"), {to}))
             std::fprintf(stderr, "%s\n", qPrintable(e.text));
-        vacuumMs = t.nsecsElapsed() / 1e6;
+        const double ms = t.nsecsElapsed() / 1e6;
         Db::close(conn);
-    }
+        return ms;
+    };
+    vacuumInto(base, copy);
     Db::openExisting(copy, conn);
     QElapsedTimer t;
     t.start();
@@ -236,6 +239,7 @@ int upgradeBench(const QString &folder, int rows)
         std::fprintf(stderr, "step %d: %s\n", failure->version, qPrintable(failure->error.text));
         return 1;
     }
+    const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
     std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables)\n",
                 "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows);
     std::sort(steps.begin(), steps.end(), std::greater<>());
