@@ -123,8 +123,11 @@ void FocusDispatcher::planen(QWidget *alt, QWidget *neu)
 
 bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    // Sent just before the focus change is announced: its reason tells who moved the focus.
-    if (event->type() == QEvent::FocusIn)
+    // Sent just before the focus change is announced: its reason tells who moved the focus. Only
+    // this window's controls count; the queue below drains on input anywhere, as the leave check
+    // must run before the next input wherever it goes.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+        m_fenster->isAncestorOf(static_cast<QWidget *>(watched)))
         m_grund = static_cast<QFocusEvent *>(event)->reason();
     // The event that moved the focus is done when the next input arrives: the leave check
     // runs before the release of a click or the next key reaches any control.
