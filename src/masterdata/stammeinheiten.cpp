@@ -1,6 +1,6 @@
 #include "stammeinheiten.h"
 
-#include "common/formatierung.h"
+#include "platform/formatierung.h"
 #include "common/zahlen.h"
 #include "platform/currency.h"
 

@@ -1,7 +1,7 @@
 // Typed numbers, commercial rounding, German formats, date steps and checksums.
 #include "common/datum.h"
 #include "common/dienste.h"
-#include "common/formatierung.h"
+#include "platform/formatierung.h"
 #include "common/zahlen.h"
 
 #include <QElapsedTimer>
