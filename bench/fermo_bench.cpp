@@ -6,6 +6,8 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reporttexts.h"
 #include "platform/settingsstore.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
@@ -14,8 +16,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -248,6 +253,139 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// A list job of 20,000 rows and 8 columns written as a PDF through the report engine, as a list
+// print drives it (declare the row, printFields, a new page on -998), against the floor of the
+// same work done bare: the SELECT of those rows and their texts drawn with QPainter on a
+// QPdfWriter in one loop.
+int reportBench(const QString &folder)
+{
+    const int rows = 20000;
+    const QString conn = QStringLiteral("report");
+    const QString dbPath = folder + QStringLiteral("/report.0001");
+    if (DbError e = Db::create(dbPath, conn)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return 1;
+    }
+    const QSqlDatabase db = Db::connection(conn);
+    Db::exec(db, QStringLiteral("CREATE TABLE Liste (Nummer INTEGER, Bezeichnung TEXT, Datum TEXT, Menge CURRENCY, "
+                                "Preis CURRENCY, Betrag CURRENCY, Lager TEXT, Anmerkung TEXT)"));
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Liste VALUES (?,?,?,?,?,?,?,?)"));
+        QRandomGenerator rng(11);
+        for (int i = 1; i <= rows; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            q.bindValue(2, QStringLiteral("2025%1%2")
+                               .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                               .arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+            q.bindValue(3, Currency::fromRaw(qint64(rng.bounded(100000000))).toSql());
+            q.bindValue(4, Currency::fromRaw(qint64(rng.bounded(10000000))).toSql());
+            q.bindValue(5, Currency::fromRaw(qint64(rng.bounded(1000000000))).toSql());
+            q.bindValue(6, QStringLiteral("Lager %1").arg(rng.bounded(20)));
+            q.bindValue(7, QString::fromUtf8(Words[rng.bounded(12)]));
+            q.exec();
+        }
+        tx.commit();
+    }
+    const QString select = QStringLiteral("SELECT * FROM Liste ORDER BY Nummer");
+    const double widths[8] = {15, 40, 20, 20, 20, 25, 20, 20};
+
+    const double floorMs = timeMs(
+        [&] {
+            QPdfWriter writer(folder + QStringLiteral("/floor.pdf"));
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPointSizeF(9);
+            p.setFont(font);
+            const double mm = 1200 / 25.4;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(select);
+            int onPage = 0;
+            while (q.next()) {
+                if (onPage == 58) {
+                    writer.newPage();
+                    onPage = 0;
+                }
+                double x = 15;
+                const double y = (20 + onPage * 4.5) * mm;
+                for (int c = 0; c < 8; ++c) {
+                    p.drawText(QPointF(x * mm, y), q.value(c).toString());
+                    x += widths[c];
+                }
+                ++onPage;
+            }
+        },
+        2);
+
+    g().Programmpfad = folder;
+    // The start measured above is gone, and its text database with it.
+    Report::setTextProvider({});
+    const QString tpl = folder + QStringLiteral("/Liste.lst");
+    QString body = QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Liste\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
+                                  "KOPF every\n  TEXT x=10 y=7 bold \"{Titel}\"\n"
+                                  "FUSS every\n  TEXT x=150 y=287 w=50 right \"Seite {Page}\"\nTABLE *\n");
+    const char *cols[8] = {"right \"Nr.\" \"{Nummer|0}\"",
+                           "\"Bezeichnung\" \"{Bezeichnung}\"",
+                           "\"Datum\" \"{Datum|date}\"",
+                           "right \"Menge\" \"{Menge|#,##0.00}\"",
+                           "right \"Preis\" \"{Preis|#,##0.0000}\"",
+                           "right \"Betrag\" \"{Betrag|#,##0.00}\" sum",
+                           "\"Lager\" \"{Lager}\"",
+                           "\"Anmerkung\" \"{Anmerkung}\""};
+    for (int c = 0; c < 8; ++c)
+        body += QStringLiteral("  COL w=%1 %2\n").arg(widths[c]).arg(QString::fromUtf8(cols[c]));
+    schreiben(tpl, body.toUtf8());
+    int pages = 0;
+    bool failed = false;
+    const double engineMs = timeMs(
+        [&] {
+            Report::ReportEngine e;
+            e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Liste"), Report::ValueType::Text);
+            if (e.printWithBoxStart(Report::ProjectKind::List, tpl, Report::ReportEngine::ToExport,
+                                    QStringLiteral("Drucken")) != 0 ||
+                e.setOptionString(QStringLiteral("PDF")) != 0) {
+                failed = true;
+                return;
+            }
+            e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.File"), QStringLiteral("Liste.PDF"));
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(select);
+            const QSqlRecord r = q.record();
+            e.print();
+            while (q.next()) {
+                e.defineFieldStart();
+                for (int c = 0; c < 8; ++c) {
+                    const QVariant v = q.value(c);
+                    // Currency columns arrive as ten-thousandths and are declared as German numbers.
+                    const bool money = c >= 3 && c <= 5;
+                    e.defineField(r.fieldName(c), money ? Currency::fromSql(v).toString(4) : v.toString(),
+                                  money || c == 0 ? Report::ValueType::Number : Report::ValueType::Text);
+                }
+                while (e.printFields() == Report::Code::Repeat)
+                    e.print();
+            }
+            while (e.printFieldsEnd() == Report::Code::Repeat) {
+            }
+            pages = e.document().pages.size();
+            failed = e.printEnd() != 0;
+        },
+        2);
+    Db::close(conn);
+    if (failed) {
+        std::fprintf(stderr, "report job failed\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows x 8 columns, %d pages)\n",
+                "report list job to PDF", engineMs, floorMs, engineMs / floorMs, rows, pages);
+    return 0;
+}
+
 } // namespace
 
 int run();
@@ -327,5 +465,7 @@ int run()
         std::printf("%-40s did not start\n", "start to the shown main window");
     else
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
+    if (const int rc = reportBench(dir.path()))
+        return rc;
     return upgradeBench(dir.path(), rows);
 }
