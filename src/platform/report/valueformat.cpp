@@ -1,6 +1,7 @@
 #include "valueformat.h"
 
 #include "platform/formatierung.h"
+#include "platform/richtext.h"
 
 #include <QRegularExpression>
 
@@ -70,7 +71,7 @@ QString ValueFormat::apply(const Value *value) const
     case Kind::Time:
         return Format::zeitAusText(value->contents);
     case Kind::Rtf:
-        return rtfToPlainText(value->contents);
+        return RichText::toPlainText(value->contents);
     }
     return value->contents;
 }

@@ -43,7 +43,5 @@ private:
 std::optional<std::variant<Currency, double>> readNumber(const QString &text);
 // A stored date "yyyymmdd", "dd.MM.yyyy" text or a serial day number (days since 30.12.1899).
 QDate readDate(const Value &value);
-// Rich text as plain text.
-QString rtfToPlainText(const QString &rtf);
 
 } // namespace Report
