@@ -162,7 +162,7 @@ private slots:
             << QStringList{"r1 1 r2 2 r3 3 r4 4", "10"};
         QTest::newRow("carry-over: running sums at the foot and the head, exact in Currency")
             << "list"
-            << summed + QStringLiteral("UEBERTRAG bottom\n  TEXT x=0.75 y=0.35 \"Übertrag\"\n"
+            << summed + QStringLiteral("Übertrag bottom\n  TEXT x=0.75 y=0.35 \"Übertrag\"\n"
                                        "UEBERTRAG top\n  TEXT x=0.75 y=0.35 \"Übertrag\"\n")
             << QStringList{"r1|1234567890123,4567", "r2|0,0001", "r3|0,0001", "r4|1"}
             << "P=0 F=0 F=0 F=0 F=-998 P=0 F=0 E=0"
@@ -186,7 +186,7 @@ private slots:
         QTest::newRow("head of the first and the next pages, page number in the foot, titles again")
             << "list"
             << QStringLiteral("KOPF first\n  TEXT x=5 y=1 \"Erste\"\nKOPF next\n  TEXT x=5 y=1 \"Folge\"\n"
-                              "FUSS\n  TEXT x=5 y=27.5 \"S{Page}\"\n"
+                              "Fuß\n  TEXT x=5 y=27.5 \"S{Page}\"\n"
                               "TABLE *\n  COL w=50 \"Titel\" \"{Text}\"\n")
             << QStringList{"r1", "r2", "r3", "r4", "r5"} << "P=0 F=0 F=0 F=0 F=-998 P=0 F=0 F=0 E=0"
             << QStringList{"Erste Titel r1 r2 r3 S1", "Folge Titel r4 r5 S2"};
