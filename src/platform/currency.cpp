@@ -215,3 +215,8 @@ Currency Currency::operator*(qint64 factor) const
 {
     return fromRaw(checked(i128(m_raw) * factor));
 }
+
+Currency Currency::mulDiv(Currency a, Currency b, Currency c)
+{
+    return fromRaw(checked(divideHalfEven(i128(a.m_raw) * b.m_raw, c.m_raw)));
+}

@@ -58,6 +58,9 @@ public:
     Currency operator*(Currency o) const;
     Currency operator/(Currency o) const;
     Currency operator*(qint64 factor) const;
+    // a * b / c computed exactly and rounded once to four decimals, an exact half to even: a
+    // percentage of an amount or a share of a value loses nothing to a rounded intermediate.
+    static Currency mulDiv(Currency a, Currency b, Currency c);
     Currency &operator+=(Currency o) { return *this = *this + o; }
     Currency &operator-=(Currency o) { return *this = *this - o; }
 

@@ -94,6 +94,16 @@ QString betrag(Currency value, int decimals, bool grouping)
     return value.toString(decimals, grouping);
 }
 
+QString kurz(Currency value)
+{
+    QString t = value.toString(4);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u','))
+        t.chop(1);
+    return t;
+}
+
 QString muster(double value, const QString &pattern)
 {
     const Pattern p = parsePattern(pattern);

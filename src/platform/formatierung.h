@@ -15,6 +15,9 @@ namespace Format {
 QString zahl(double value, int decimals, bool grouping = false);
 // A money value, rounded commercially (half away from zero) to `decimals` decimals.
 QString betrag(Currency value, int decimals = 2, bool grouping = true);
+// A money value with the decimals it has, up to four, and no grouping ("1,5", "12", "0,0001"), as
+// the old engine turned a value into text without a format.
+QString kurz(Currency value);
 // The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none, "000000"
 // shows at least six digits.
 QString muster(double value, const QString &pattern);

@@ -173,6 +173,31 @@ private slots:
         QCOMPARE(r.toString(4), expected);
     }
 
+    void mulDiv_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *a, const char *b, const char *c, const char *expected) {
+            QTest::newRow(name) << QString(a) << QString(b) << QString(c) << QString(expected);
+        };
+        row("no rounded intermediate", "90", "0,005", "100", "0,0045");
+        row("half to even down", "0,0001", "1", "2", "0,0000");
+        row("half to even up", "0,0003", "1", "2", "0,0002");
+        row("negative half", "-0,0003", "1", "2", "-0,0002");
+        row("product beyond the range, result within", "900.000.000.000.000", "1000", "1000", "900000000000000,0000");
+    }
+    void mulDiv()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        QFETCH(QString, expected);
+        QCOMPARE(Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), *Currency::parse(c)).toString(4), expected);
+        QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), Currency()));
+    }
+
     void overflowIsAnError()
     {
         const Currency max = Currency::fromRaw(std::numeric_limits<qint64>::max());
