@@ -64,6 +64,9 @@ public:
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
 };
 
 void schreiben(const QString &path, const QByteArray &content)
