@@ -1,4 +1,5 @@
 #include "formsupport.h"
+#include "waitcursor.h"
 
 #include "common/betrieb.h"
 #include "windowfactory.h"
@@ -241,7 +242,7 @@ QString platzhalter(int anzahl)
 
 void VorgaengeFensterOeffnen()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor sanduhr;
     try {
         if (!g().SperreVorgaengeFensterStart) {
             QSqlQuery q(betrieb());
@@ -252,5 +253,4 @@ void VorgaengeFensterOeffnen()
     } catch (...) {
         // Opening the journal at start is a convenience; a failure must not stop the start.
     }
-    QApplication::restoreOverrideCursor();
 }

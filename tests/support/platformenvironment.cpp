@@ -30,12 +30,16 @@ void ScriptedDialogs::expectChooseFolder(const QString &answer)
 
 void ScriptedDialogs::expectColor(std::optional<QColor> answer)
 {
-    m_queue.append({QStringLiteral("chooseColor"), {}, Answer::Ok, std::nullopt, answer, std::nullopt});
+    Expected e(QStringLiteral("chooseColor"), {}, Answer::Ok);
+    e.color = answer;
+    m_queue.append(e);
 }
 
 void ScriptedDialogs::expectFont(std::optional<QFont> answer)
 {
-    m_queue.append({QStringLiteral("chooseFont"), {}, Answer::Ok, std::nullopt, std::nullopt, answer});
+    Expected e(QStringLiteral("chooseFont"), {}, Answer::Ok);
+    e.font = answer;
+    m_queue.append(e);
 }
 
 std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &kind, const QString &text)

@@ -17,6 +17,10 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
+        Shown(const QString &kind, const QString &text, const QString &title, Icon icon, Buttons buttons)
+            : kind(kind), text(text), title(title), icon(icon), buttons(buttons)
+        {
+        }
         QString kind; // "message", "input", "openFile", "chooseFolder", "chooseColor", "chooseFont"
         QString text;
         QString title;
@@ -62,6 +66,10 @@ public:
 private:
     struct Expected
     {
+        Expected(const QString &kind, const QString &textPart, Answer answer, std::optional<QString> text = {})
+            : kind(kind), textPart(textPart), answer(answer), text(text)
+        {
+        }
         QString kind;
         QString textPart;
         Answer answer = Answer::Ok;
