@@ -2,6 +2,7 @@
 
 #include "platform/numberederror.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -134,6 +135,7 @@ double Val(const QString &text)
     if (i == mantissa || (i == mantissa + 1 && s[mantissa] == '.'))
         return 0.0;
     QByteArray number = s.left(i);
+    bool negativeExponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         qsizetype j = i + 1;
         if (j < s.size() && (s[j] == '-' || s[j] == '+'))
@@ -141,14 +143,21 @@ double Val(const QString &text)
         if (digit(j)) {
             while (digit(j))
                 ++j;
+            negativeExponent = s[i + 1] == '-';
             number = s.left(i) + 'e' + s.mid(i + 1, j - i - 1);
         }
     }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    if (!std::isfinite(v))
+    // from_chars reads without regard to the locale and tells a value beyond the range of a
+    // double; it takes no "+".
+    const char *begin = number.constData() + (number.startsWith('+') ? 1 : 0);
+    double v = 0.0;
+    const auto r = std::from_chars(begin, number.constData() + number.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (negativeExponent)
+            return 0.0; // too small to be told from 0
         throw NumberedError::overflow();
-    return ok ? v : 0.0;
+    }
+    return r.ec == std::errc() ? v : 0.0;
 }
 
 qint64 CIntChecked(double value)

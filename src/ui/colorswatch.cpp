@@ -3,8 +3,6 @@
 #include "platform/vbcolor.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
 {
@@ -39,10 +37,8 @@ void ColorSwatch::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.fillRect(contentsRect(), m_color);
     if (hasFocus()) {
-        QStyleOptionFocusRect o;
-        o.initFrom(this);
-        o.rect = contentsRect().adjusted(2, 2, -2, -2);
-        o.backgroundColor = m_color;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+        // A dotted line inside the edge, in a colour that stands out from the face.
+        p.setPen(QPen(m_color.lightness() < 128 ? Qt::white : Qt::black, 1, Qt::DotLine));
+        p.drawRect(contentsRect().adjusted(1, 1, -2, -2));
     }
 }
