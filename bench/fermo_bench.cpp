@@ -5,6 +5,7 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "shell/mdi0.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -251,6 +253,36 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// A million amounts through the number pattern of the lists and reports, against the German
+// locale formatting the same values as doubles.
+void musterBench()
+{
+    const int count = 1000000;
+    QRandomGenerator rng(7);
+    QVector<Currency> amounts;
+    QVector<double> doubles;
+    amounts.reserve(count);
+    doubles.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Currency c = Currency::fromRaw(qint64(rng.bounded(2000000000)) * 1000 - 1000000000000LL);
+        amounts << c;
+        doubles << c.toDouble();
+    }
+    const QString pattern = QStringLiteral("###,###,##0.00");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    qsizetype length = 0;
+    const double ours = timeMs([&] {
+        for (const Currency &c : amounts)
+            length += Format::muster(c, pattern).size();
+    });
+    const double qt = timeMs([&] {
+        for (double d : doubles)
+            length += german.toString(d, 'f', 2).size();
+    });
+    std::printf("%-40s %10.1f ms  QLocale  %8.1f ms  ratio %.2f (%d values, %lld characters)\n",
+                "amounts through a number pattern", ours, qt, ours / qt, count, qlonglong(length));
+}
+
 } // namespace
 
 int run();
@@ -324,6 +356,7 @@ int run()
                 sortOurs / sortBinary);
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
+    musterBench();
     const int startRuns = 7;
     const double start = startZeit(startRuns);
     if (start < 0)
