@@ -2,12 +2,15 @@
 
 #include "platform/vbcolor.h"
 
+#include <QLineEdit>
 #include <QPainter>
 
 ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
+    // As high as a text field beside it, however tight the window.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ColorSwatch::setColor(const QColor &color)
@@ -28,7 +31,8 @@ void ColorSwatch::setVbColor(qint64 value)
 
 QSize ColorSwatch::sizeHint() const
 {
-    return {6 * fontMetrics().height(), fontMetrics().height() + 8};
+    QLineEdit zeile;
+    return {6 * fontMetrics().height(), zeile.sizeHint().height()};
 }
 
 void ColorSwatch::paintEvent(QPaintEvent *event)
