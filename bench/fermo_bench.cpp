@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/richtext.h"
 #include "platform/settingsstore.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
@@ -19,6 +20,8 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -283,6 +286,42 @@ void musterBench()
                 "amounts through a number pattern", ours, qt, ours / qt, count, qlonglong(length));
 }
 
+// An article text of 1 MB with words in bold, italic and colour, written as RTF and read back,
+// against Qt's own round trip of the same document through HTML.
+void richTextBench()
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QTextCursor cursor(&document);
+    QTextCharFormat plain, bold, italic, red;
+    bold.setFontWeight(QFont::Bold);
+    italic.setFontItalic(true);
+    italic.setFontFamilies({QStringLiteral("Times New Roman")});
+    red.setForeground(QColor(Qt::red));
+    red.setFontPointSize(12);
+    QRandomGenerator rng(11);
+    for (int word = 1; document.characterCount() < 1000000; ++word) {
+        const QTextCharFormat &format = word % 7 == 0 ? bold : word % 11 == 0 ? italic : word % 13 == 0 ? red : plain;
+        cursor.insertText(QString::fromUtf8(Words[rng.bounded(12)]) + QStringLiteral(" 12,5 m³ € "), format);
+        if (word % 15 == 0)
+            cursor.insertBlock();
+    }
+    qsizetype rtfSize = 0;
+    const double rtfMs = timeMs([&] {
+        const QString rtf = RichText::write(document);
+        rtfSize = rtf.size();
+        QTextDocument copy;
+        RichText::read(rtf, copy);
+    });
+    const double htmlMs = timeMs([&] {
+        QTextDocument copy;
+        copy.setHtml(document.toHtml());
+    });
+    std::printf("%-40s %10.1f ms  HTML     %8.1f ms  ratio %.2f (%d characters, %lld of RTF)\n",
+                "rich text written and read", rtfMs, htmlMs, rtfMs / htmlMs, document.characterCount(),
+                qint64(rtfSize));
+}
+
 } // namespace
 
 int run();
@@ -357,6 +396,7 @@ int run()
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
     musterBench();
+    richTextBench();
     const int startRuns = 7;
     const double start = startZeit(startRuns);
     if (start < 0)
