@@ -11,7 +11,7 @@ bool EntryField::commit()
         return true;
     const QString typed = text();
     const int refusal = take(typed);
-    show(shown());
+    showText(shown());
     if (refusal != 0) {
         emit invalidEntry(typed, refusal);
         return false;
@@ -22,10 +22,10 @@ bool EntryField::commit()
 void EntryField::refresh()
 {
     if (!isModified())
-        show(shown());
+        showText(shown());
 }
 
-void EntryField::show(const QString &text)
+void EntryField::showText(const QString &text)
 {
     // setText clears the modified flag: what the field shows now is its value.
     if (text != QLineEdit::text() || isModified())

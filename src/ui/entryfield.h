@@ -47,5 +47,5 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void show(const QString &text);
+    void showText(const QString &text);
 };
