@@ -9,6 +9,7 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -76,6 +78,9 @@ public:
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
 };
 
 void schreiben(const QString &path, const QByteArray &content)
@@ -560,6 +565,36 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
+// A million amounts through the number pattern of the lists and reports, against the German
+// locale formatting the same values as doubles.
+void musterBench()
+{
+    const int count = 1000000;
+    QRandomGenerator rng(7);
+    QVector<Currency> amounts;
+    QVector<double> doubles;
+    amounts.reserve(count);
+    doubles.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Currency c = Currency::fromRaw(qint64(rng.bounded(2000000000)) * 1000 - 1000000000000LL);
+        amounts << c;
+        doubles << c.toDouble();
+    }
+    const QString pattern = QStringLiteral("###,###,##0.00");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    qsizetype length = 0;
+    const double ours = timeMs([&] {
+        for (const Currency &c : amounts)
+            length += Format::muster(c, pattern).size();
+    });
+    const double qt = timeMs([&] {
+        for (double d : doubles)
+            length += german.toString(d, 'f', 2).size();
+    });
+    std::printf("%-40s %10.1f ms  QLocale  %8.1f ms  ratio %.2f (%d values, %lld characters)\n",
+                "amounts through a number pattern", ours, qt, ours / qt, count, qlonglong(length));
+}
+
 // An article text of 1 MB with words in bold, italic and colour, written as RTF and read back,
 // against Qt's own round trip of the same document through HTML.
 void richTextBench()
@@ -669,6 +704,7 @@ int run()
                 sortOurs / sortBinary);
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
+    musterBench();
     richTextBench();
     const int startRuns = 7;
     const double start = startZeit(startRuns);
