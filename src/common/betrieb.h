@@ -15,6 +15,8 @@ QString pfad();
 // The plant connection, opened on first use and reopened when the plant changed. Never creates
 // a file: a missing plant is an error.
 QSqlDatabase datenbank(DbError *error = nullptr);
+// The same for routines that catch no failure: one is thrown as DbError.
+QSqlDatabase datenbankOderFehler();
 void schliessen();
 // True for a master-data template (extension ".0000").
 bool istStammbetrieb(const QString &datei);

@@ -280,6 +280,7 @@ DbError DatenbankKompaktieren()
 
     const qint64 zaehler = aenderungszaehler(plant);
     // Every connection on the file, the report layer's among them, goes first.
+    Upcall::reportVerbindungenSchliessen();
     Db::closeAllOn(plant);
 
     DbError e;

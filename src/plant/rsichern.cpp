@@ -5,6 +5,7 @@
 
 #include "common/betrieb.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -194,6 +195,7 @@ void rsichern::cmdok_Click()
     m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
+    Upcall::reportVerbindungenSchliessen();
     Fehler = 0;
     // A database copy comes in under a name of our own: "r" + its name can be another plant of
     // the data folder ("rHof.0001" beside "Hof.0001"), which the copy would overwrite.

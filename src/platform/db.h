@@ -46,6 +46,10 @@ QStringList connectionsOn(const QString &path);
 QString filePathOf(const QString &connectionName);
 
 sqlite3 *rawHandle(const QSqlDatabase &db);
+// The declared column type of each result column of an executed query ("CURRENCY", "TEXT(30)"),
+// an empty text for an expression. SQLite keeps the declared type through joins and AS names,
+// where Qt's field type only knows the storage class.
+QStringList declaredTypes(const QSqlQuery &q);
 
 // Sets a connection up as ours (collation, LIKE, pragmas); used for connections made elsewhere.
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);
