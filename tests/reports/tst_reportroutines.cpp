@@ -115,7 +115,7 @@ public:
 
 } // namespace
 
-class tst_reportoutput : public QObject
+class tst_reportroutines : public QObject
 {
     Q_OBJECT
 
@@ -612,5 +612,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_reportoutput)
-#include "tst_reportoutput.moc"
+QTEST_MAIN(tst_reportroutines)
+#include "tst_reportroutines.moc"
