@@ -12,6 +12,7 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -75,6 +76,7 @@ void hooksInstallieren()
     };
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    vorgaengeFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
