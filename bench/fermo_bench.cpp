@@ -1,6 +1,9 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
+#include "common/betrieb.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -9,13 +12,19 @@
 #include "platform/settingsstore.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -248,6 +257,85 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
+// kind for the year up to its first page painted, and a switch to another kind's node, each
+// against the bare SELECT of the same rows (every value of every row read).
+int journalBench(const QString &folder, const QString &datei)
+{
+    const QString programm = folder + QStringLiteral("/journalprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    Globals &gl = g();
+    gl.Programmpfad = programm;
+    gl.installFolder = programm;
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.ProgrammtypNr = 7;
+    gl.JournalJahr = 2024;
+    for (int m = 1; m <= 12; ++m)
+        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                   QStringLiteral("Lieferscheine"));
+    QMainWindow haupt;
+    haupt.setCentralWidget(new QMdiArea);
+    haupt.resize(1200, 800);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaengeFensterRegistrieren();
+    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "journal did not open\n");
+        return 1;
+    }
+    // The list is on show once its grid has painted the rows in view.
+    const auto gemalt = [w] {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    };
+    const auto nachArt = [&](const QString &knoten) {
+        w->ArtAusKnoten(knoten);
+        gemalt();
+    };
+    nachArt(QStringLiteral("Angebote"));
+    const int zeilen = w->datvorgaenge->recordCount();
+    const SqlFilter filter = gl.JournalFilter;
+    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
+                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
+    const double floorMs = timeMs([&] {
+        QSqlQuery q(Betrieb::datenbank());
+        q.setForwardOnly(true);
+        if (Db::query(q, bare, filter.binds()))
+            return;
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i)
+                q.value(i);
+    });
+    const double listeMs = timeMs([&] {
+        w->Anzeige();
+        gemalt();
+    });
+    const double wechselMs = timeMs([&] {
+                                 nachArt(QStringLiteral("Lieferscheine"));
+                                 nachArt(QStringLiteral("Angebote"));
+                             }) /
+                             2;
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+                listeMs, floorMs, listeMs / floorMs, zeilen);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+                wechselMs / floorMs);
+    WindowFactory::close(WindowName::Journal);
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int run();
@@ -327,5 +415,7 @@ int run()
         std::printf("%-40s did not start\n", "start to the shown main window");
     else
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
-    return upgradeBench(dir.path(), rows);
+    if (const int rc = upgradeBench(dir.path(), rows))
+        return rc;
+    return journalBench(dir.path(), QStringLiteral("copy.0001"));
 }

@@ -27,10 +27,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -232,6 +235,9 @@ vorgaenge::vorgaenge(QWidget *parent)
         for (const Journalliste::Spalte &s : g->spalten)
             spalten << FilterGridModel::Spalte{s.caption, s.feld};
         grd->binden(datvorgaenge, spalten);
+        // Wide enough for the whole caption.
+        for (int c = 0; c < grd->spaltenAnzahl(); ++c)
+            grd->setColumnWidth(c, qMax(grd->horizontalHeader()->sectionSizeHint(c), 75));
         grd->setFesteSpalten(g->fest);
         grd->hide();
     }
@@ -312,20 +318,28 @@ vorgaenge *vorgaenge::instanz()
 
 void vorgaengeFensterRegistrieren()
 {
-    WindowFactory::registerWindow(WindowName::Journal, [](QWidget *parent) -> QWidget * {
-        auto *frm = new vorgaenge(parent);
-        try {
-            frm->Form_Load();
-        } catch (const DbError &e) {
-            // The load stops at the failing step; the window is not shown.
-            dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("laden"),
-                                        QStringLiteral("fehler"), Fehlernummer::von(e), e.text),
-                              MeldungTitel(2), Dialogs::Icon::Critical);
-            delete frm;
-            return nullptr;
-        }
-        return frm;
-    });
+    // The window loads when it is first shown in its frame, so that its place and size are the
+    // frame's.
+    WindowFactory::registerWindow(WindowName::Journal,
+                                  [](QWidget *parent) -> QWidget * { return new vorgaenge(parent); });
+}
+
+void vorgaenge::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (m_ladeversuch)
+        return;
+    m_ladeversuch = true;
+    try {
+        Form_Load();
+    } catch (const DbError &e) {
+        // The load stops at the failing step, and the window goes again.
+        dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("laden"),
+                                    QStringLiteral("fehler"), Fehlernummer::von(e), e.text),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        m_entladen = true;
+        QMetaObject::invokeMethod(Fenster::rahmen(this), &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void vorgaenge::fehler(const QString &aktion, const DbError &e)
@@ -344,6 +358,8 @@ void vorgaenge::Form_Load()
     gl.KonvertierungUrsprung = 0;
     gl.KonvertierungAbziehen = 0;
     jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaLaden(name, grd); });
+    // The size until the user's is stored.
+    Fenster::rahmen(this)->resize(Fenster::KleineBreite, Fenster::KleineHoehe);
     FensterstatusLaden(this, 1, 0);
     baumAufbauen();
     gl.JournalAktion = 3;
@@ -549,6 +565,11 @@ void vorgaenge::baumAufbauen()
         else
             KnotenHinzufuegen(2, n.codes, n.parent, n.key);
     }
+    // Wide enough for the longest node text.
+    tvvorgaenge->resizeColumnToContents(0);
+    const int breite = tvvorgaenge->columnWidth(0) + 2 * tvvorgaenge->frameWidth() +
+                       tvvorgaenge->verticalScrollBar()->sizeHint().width();
+    tvvorgaenge->setFixedWidth(qMax(2740 / 15, breite));
 }
 
 void vorgaenge::KnotenHinzufuegen(int ebene, const QString &codes, const QString &eltern, const QString &schluessel)
@@ -591,6 +612,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
     // Each step runs even when one before it failed; nothing is reported.
     {
         WaitCursor s;
+        const QScopedValueRollback wechsel(m_knotenWechsel, true);
         schritt([&] {
             if (QTreeWidgetItem *i = knotenMitSchluessel(knoten)) {
                 const QSignalBlocker b(tvvorgaenge);
@@ -711,9 +733,19 @@ void vorgaenge::Anzeige()
         if (art.erstenSuchen && gl.JournalArt != 0 && datvorgaenge->recordCount() > 0 &&
             datvorgaenge->hasField(QStringLiteral("lnummer")))
             erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
-        datvorgaenge->setRecordSource(Journalliste::abfrage(art.tabelle, gl.JournalFilter, sortierung(art.tabelle)),
-                                      gl.JournalFilter.binds());
+        const QString sql = Journalliste::abfrage(art.tabelle, gl.JournalFilter, sortierung(art.tabelle));
+        // A node switch asks for the kind's list twice in a row (once when the active-state list
+        // is set); nothing can be written in between, so the second time the rows just read are
+        // the answer, and the record found first stays current.
+        if (m_knotenWechsel && sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen) {
+            if (datvorgaenge->recordCount() > 0)
+                datvorgaenge->moveFirst();
+            return;
+        }
+        datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
+        m_gelesen = SqlFilter();
         datvorgaenge->refresh();
+        m_gelesen = gl.JournalFilter;
         if (erster.isValid())
             datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
     } catch (const DbError &e) {

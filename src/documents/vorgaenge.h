@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sqlfilter.h"
 #include "ui/windowbase.h"
 
 #include <QHash>
@@ -117,6 +118,7 @@ public:
 
 protected:
     void frameActivated() override { Form_Activate(); }
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,7 +152,11 @@ private:
     std::unique_ptr<Ui::vorgaenge> ui;
     JournalDeviceHost *m_geraete;
     int m_nurArt = 0;
+    // While a node is chosen; the condition of the rows `datvorgänge` holds.
+    bool m_knotenWechsel = false;
+    SqlFilter m_gelesen;
     bool m_geladen = false;
+    bool m_ladeversuch = false;
     bool m_entladen = false;
 };
 

@@ -296,6 +296,17 @@ private slots:
         QCOMPARE(g().JournalKnoten, QStringLiteral("wiegungen"));
         QCOMPARE(w->cboFilter->currentIndex(), 1);
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
+        // The kind's list is asked for twice when its node is chosen; the second time makes the
+        // first row current, even where the first found the record first in the list before.
+        w->ArtAusKnoten(QStringLiteral("Barrechnungen"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"11"}));
+        w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"10", "11"}));
+        QCOMPARE(w->datvorgaenge->currentRow(), 0);
+        // A new query of the same list keeps the first record of the list before current.
+        QVERIFY(w->datvorgaenge->moveTo(1));
+        w->Anzeige();
+        QCOMPARE(w->datvorgaenge->currentRow(), 0);
     }
 
     void perioden_data()
@@ -490,7 +501,8 @@ private slots:
         QTest::keyClick(w->cbojahr, Qt::Key_Return);
         QVERIFY(WindowFactory::find(WindowName::Journal));
         g().EnterAlsTab = 0;
-        QTest::keyClick(w->cbojahr, Qt::Key_Return);
+        JournalAnlage::klicken(w, QStringLiteral("Bestände"));
+        QTest::keyClick(w->tvvorgaenge, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!WindowFactory::find(WindowName::Journal));
         w = anlage->oeffnen();
