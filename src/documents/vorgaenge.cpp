@@ -31,7 +31,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
@@ -270,11 +269,9 @@ vorgaenge::vorgaenge(QWidget *parent)
     connect(cmdTagWeiter, &QPushButton::clicked, this, &vorgaenge::cmdTagWeiter_Click);
     connect(cmdTagHeute, &QPushButton::clicked, this, &vorgaenge::cmdTagHeute_Click);
     connect(cmdschliessen, &QPushButton::clicked, this, &vorgaenge::cmdschliessen_Click);
-    connect(txtDatumVon, &DateField::wertGeaendert, this, &vorgaenge::txtDatumVon_Change);
-    connect(txtDatumBis, &DateField::wertGeaendert, this, &vorgaenge::txtDatumBis_Change);
+    connect(txtDatumVon, &DateField::valueChanged, this, &vorgaenge::txtDatumVon_Change);
+    connect(txtDatumBis, &DateField::valueChanged, this, &vorgaenge::txtDatumBis_Change);
     panjahr->installEventFilter(this);
-    txtDatumVon->installEventFilter(this);
-    txtDatumBis->installEventFilter(this);
 
     // The window sees F1 and Escape whatever control has the focus.
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
@@ -509,15 +506,6 @@ bool vorgaenge::eventFilter(QObject *watched, QEvent *event)
     if (watched == panjahr && event->type() == QEvent::MouseButtonRelease) {
         panjahr_Click();
         return true;
-    }
-    // A date field the user emptied holds no date any more; the field itself reports only
-    // complete dates.
-    if (auto *f = qobject_cast<DateField *>(watched)) {
-        const bool verlassen = event->type() == QEvent::FocusOut;
-        const auto *k = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
-        if ((verlassen || (k && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))) && !f->wert().isEmpty() &&
-            !f->text().contains(QRegularExpression(QStringLiteral("\\d"))))
-            f->setWert(QString());
     }
     return WindowBase::eventFilter(watched, event);
 }
@@ -819,8 +807,8 @@ void vorgaenge::datumFilter(const QString &spalte)
 {
     Globals &gl = g();
     Journalliste::Periode p;
-    p.von = txtDatumVon->wert();
-    p.bis = txtDatumBis->wert();
+    p.von = txtDatumVon->value();
+    p.bis = txtDatumBis->value();
     if (!p.bereich()) {
         p.jahr = cbojahr->currentData().toInt();
         p.monat = cbomonat->currentData().toInt();
@@ -978,7 +966,7 @@ void vorgaenge::panjahr_Click()
 
 void vorgaenge::JahrMonatTagZuruecksetzen()
 {
-    DatumSperre = !txtDatumVon->wert().isEmpty() || !txtDatumBis->wert().isEmpty();
+    DatumSperre = !txtDatumVon->value().isEmpty() || !txtDatumBis->value().isEmpty();
     if (DatumSperre) {
         waehlen(cbojahr, 0);
         waehlen(cbomonat, 0);
@@ -994,6 +982,6 @@ void vorgaenge::DatumVonBisLeeren()
     // Emptied by the program: the fields report no change.
     for (DateField *f : {txtDatumVon, txtDatumBis}) {
         const QSignalBlocker b(f);
-        f->setWert(QString());
+        f->setValue(QString());
     }
 }

@@ -105,6 +105,11 @@ struct Globals
     // What the journal opens on ("" = its last kind), and whether it starts that kind's import.
     QString Eingabeart;
     int ImportStarten = 0;
+    // A conversion in progress: the key of the source document (0 = none) and 1 when the
+    // converted quantities are taken off it. The next completed document save uses and clears
+    // them. (Also called `KonvertierungQuelle` and `MengenAbziehen`.)
+    qint64 KonvertierungUrsprung = 0;
+    int KonvertierungAbziehen = 0;
     // The evaluation tree's node to open.
     QString Auswertungsart;
 
@@ -123,9 +128,6 @@ struct Globals
     QString SortierungArbeitszeit;
     // The action the journal hands to an editor (3 change, 4 new, 5 copy, 6 cancel).
     int JournalAktion = 0;
-    // The source document of a conversion in progress and whether its quantities are subtracted.
-    qint64 KonvertierungUrsprung = 0;
-    int KonvertierungAbziehen = 0;
 
     // --- Reports and devices ------------------------------------------------------------------
     // Printer a report job writes into its template.

@@ -400,7 +400,7 @@ private slots:
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         periodeKlicken(w, QStringLiteral("jahr>>,jahr>>"));
         datumTippen(w->txtDatumVon, QStringLiteral("01032024"), w->cmdneu);
-        QCOMPARE(w->txtDatumVon->wert(), QStringLiteral("20240301"));
+        QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240301"));
         QCOMPARE(w->cbojahr->currentIndex(), 0);
         QCOMPARE(g().JournalFilter.sql(), QStringLiteral("(art = 1) and \"Datum1\" >= ? and aktiv = ?"));
         QCOMPARE(binds(g().JournalFilter), QStringLiteral("20240301,1"));
@@ -411,22 +411,22 @@ private slots:
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"5"}));
         const SqlFilter vorher = g().JournalFilter;
         datumTippen(w->txtDatumBis, QStringLiteral("31022024"), w->cmdneu);
-        QCOMPARE(w->txtDatumBis->wert(), QStringLiteral("20240315"));
+        QCOMPARE(w->txtDatumBis->value(), QStringLiteral("20240315"));
         QCOMPARE(g().JournalFilter, vorher);
         // The user empties a date: the range is what is left of it.
         datumTippen(w->txtDatumVon, QString(), w->cmdneu);
-        QCOMPARE(w->txtDatumVon->wert(), QString());
+        QCOMPARE(w->txtDatumVon->value(), QString());
         QCOMPARE(g().JournalFilter.sql(), QStringLiteral("(art = 1) and \"Datum1\" <= ? and aktiv = ?"));
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "5"}));
         klick(w->cmdmonatweiter);
-        QCOMPARE(w->txtDatumBis->wert(), QString());
+        QCOMPARE(w->txtDatumBis->value(), QString());
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"2", "4"}));
         datumTippen(w->txtDatumVon, QStringLiteral("01012025"), w->cmdneu);
         QCOMPARE(w->cbomonat->currentIndex(), 0);
         periodeKlicken(w, QStringLiteral("jahr>>"));
         QTest::mouseClick(w->panjahr, Qt::LeftButton);
         QCOMPARE(w->cbojahr->currentIndex(), 0);
-        QCOMPARE(w->txtDatumVon->wert(), QString());
+        QCOMPARE(w->txtDatumVon->value(), QString());
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
     }
 
