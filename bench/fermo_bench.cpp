@@ -1,10 +1,15 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
+#include "common/betrieb.h"
+#include "common/documentstore.h"
+#include "common/positionarray.h"
+#include "common/standardwerte.h"
 #include "common/upcalls.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
@@ -19,6 +24,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -72,6 +78,9 @@ public:
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
 };
 
 void schreiben(const QString &path, const QByteArray &content)
@@ -389,6 +398,203 @@ int reportBench(const QString &folder)
     return 0;
 }
 
+// Reads every value of every row, as a load does.
+int readAll(QSqlQuery &q)
+{
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+int documentFigures(const QSqlDatabase &db, int count);
+
+// A document of 2,000 positions on a plant made from a template: the save (number check, head,
+// stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
+// transaction; the load by key against bare SELECTs of them; the totals over the positions.
+int documentBench(const QString &folder)
+{
+    const int count = 2000;
+    const QString datei = QStringLiteral("beleg.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return 1;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    StandardwerteLaden();
+    const int rc = documentFigures(Betrieb::datenbank(), count);
+    Betrieb::schliessen();
+    return rc;
+}
+
+int documentFigures(const QSqlDatabase &db, int count)
+{
+    Db::exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, aktiv) values ('BENCH', 'Bench', 1)"));
+
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    QRandomGenerator rng(3);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 5;
+        p.ustsatz = 2 + i % 3;
+        p.einheit = 2;
+        p.anzahl = Currency::fromInt(rng.bounded(1, 50));
+        p.mengeist = Currency::fromRaw(qint64(rng.bounded(1, 10000000)));
+        p.preis = Currency::fromRaw(qint64(rng.bounded(1, 1000000)));
+        p.wert = (p.mengeist * p.preis).rounded(2);
+        p.tm = Currency::fromInt(88);
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.text = QString::fromUtf8(Words[i % 12]);
+        p.artikeltext = i % 10 ? QString() : QStringLiteral("{\\rtf1 Zeile %1}").arg(i);
+    }
+    DocumentHead kopf;
+    kopf.Art = 1;
+    kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        kopf.Kunde = q.value(0).toLongLong();
+    }
+    kopf.netto = 1;
+    for (qint64 *k : {&kopf.steuergruppe, &kopf.preisliste, &kopf.Standort, &kopf.Mitarbeiter, &kopf.Tour,
+                      &kopf.Bankverbindung, &kopf.zahlungsziel})
+        *k = 1;
+    DocumentError fehler;
+    const SumTables tabellen = SumTables::read(db, &fehler);
+    const BelegSummen::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
+    kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), tabellen, summenKopf));
+
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            DocumentStore::SaveRequest r;
+            r.kopf = kopf;
+            r.kopf.nummer = ++nummer;
+            const DocumentStore::SaveResult e = DocumentStore::save(r, positionen);
+            if (!e.ok())
+                std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+
+    // The same head and rows as the save wrote them, inserted bare.
+    QList<QSqlRecord> kopfZeile, zeilen;
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+        while (q.next())
+            kopfZeile << q.record();
+        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+        while (q.next())
+            zeilen << q.record();
+    }
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    const double bareInsertMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            QSqlQuery h(db), z(db);
+            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
+            for (int i = 1; i < kopfZeile[0].count(); ++i)
+                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
+                                                                                       : kopfZeile[0].value(i));
+            Db::exec(h);
+            const QVariant neu = h.lastInsertId();
+            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
+            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
+            for (const QSqlRecord &r : zeilen) {
+                for (int i = 1; i < r.count(); ++i)
+                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+                Db::exec(z);
+            }
+            tx.commit();
+        },
+        5);
+
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            const std::optional<DocumentHead> h = DocumentStore::readHead(key);
+            geladen.neu(g().StdLNrEinheiten);
+            DocumentStore::readPositions(*h, 3, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(q);
+        },
+        5);
+    const double summenMs = timeMs(
+        [&] {
+            DocumentError e;
+            BelegSummen::berechnen(BelegSummen::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
+        },
+        5);
+    if (geladen.PositionenAnzahl() != count) {
+        std::fprintf(stderr, "load: %d positions\n", geladen.PositionenAnzahl());
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document save", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "document load by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    std::printf("%-40s %10.1f ms\n", "document totals (BelegSummen)", summenMs);
+    return 0;
+}
+
+// A million amounts through the number pattern of the lists and reports, against the German
+// locale formatting the same values as doubles.
+void musterBench()
+{
+    const int count = 1000000;
+    QRandomGenerator rng(7);
+    QVector<Currency> amounts;
+    QVector<double> doubles;
+    amounts.reserve(count);
+    doubles.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Currency c = Currency::fromRaw(qint64(rng.bounded(2000000000)) * 1000 - 1000000000000LL);
+        amounts << c;
+        doubles << c.toDouble();
+    }
+    const QString pattern = QStringLiteral("###,###,##0.00");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    qsizetype length = 0;
+    const double ours = timeMs([&] {
+        for (const Currency &c : amounts)
+            length += Format::muster(c, pattern).size();
+    });
+    const double qt = timeMs([&] {
+        for (double d : doubles)
+            length += german.toString(d, 'f', 2).size();
+    });
+    std::printf("%-40s %10.1f ms  QLocale  %8.1f ms  ratio %.2f (%d values, %lld characters)\n",
+                "amounts through a number pattern", ours, qt, ours / qt, count, qlonglong(length));
+}
+
 // An article text of 1 MB with words in bold, italic and colour, written as RTF and read back,
 // against Qt's own round trip of the same document through HTML.
 void richTextBench()
@@ -498,6 +704,7 @@ int run()
                 sortOurs / sortBinary);
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
+    musterBench();
     richTextBench();
     const int startRuns = 7;
     const double start = startZeit(startRuns);
@@ -505,7 +712,7 @@ int run()
         std::printf("%-40s did not start\n", "start to the shown main window");
     else
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
-    if (const int rc = reportBench(dir.path()))
-        return rc;
-    return upgradeBench(dir.path(), rows);
+    const int report = reportBench(dir.path());
+    const int documents = documentBench(dir.path());
+    return upgradeBench(dir.path(), rows) | documents | report;
 }

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(RichText::write(copy), rtf);
     }
 
-    // X46: a text without characters is stored as "".
+    // A text without characters is stored as "".
     void emptyText()
     {
         QTextDocument document;
