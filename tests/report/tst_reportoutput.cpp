@@ -204,7 +204,8 @@ private slots:
         QCOMPARE(env->dialogs().pending(), 0);
         if (printedOn.isEmpty()) {
             QCOMPARE(rc, Code::NoPrinter);
-            QCOMPARE(env->dialogs().shown().value(0).title, QStringLiteral("Fehler"));
+            QCOMPARE(env->dialogs().shown().size(), 1);
+            QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Fehler"));
             return;
         }
         QCOMPARE(rc, 0);
