@@ -5,6 +5,7 @@
 #include "programmbild.h"
 #include "programmende.h"
 #include "protokollfenster.h"
+#include "router.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
@@ -18,6 +19,7 @@
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -30,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Start {
@@ -77,9 +80,11 @@ void hooksInstallieren()
     };
     // The report engine's own boxes read their texts as every window does; a text database that
     // fails leaves a caption empty rather than break off a print job.
-    Report::setTextProvider([](const QString &element, const QString &property) {
-        return Texte::textOrEmpty(QStringLiteral("Report"), element, QString(), property);
+    Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
+        return Texte::textOrEmpty(form, element, QString(), property);
     });
+    // An export that asks for its result to be shown opens the file as the desktop does.
+    Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
