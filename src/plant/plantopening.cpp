@@ -2,6 +2,7 @@
 
 #include "keingabe.h"
 #include "kennwort.h"
+#include "plantcheck.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
@@ -67,21 +68,23 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
         target = v->toString();
 }
 
-// A file that is no database at all, or a database whose pages are damaged.
-bool beschaedigt(const DbError &e)
-{
-    constexpr int sqliteCorrupt = 11;
-    return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == sqliteCorrupt;
-}
+using PlantCheck::damaged;
 
-// A damaged plant: the user may choose another one; otherwise the program ends cleanly. The
-// last-plant file is left alone, so a plant that is only unreachable for now opens next time.
+// A damaged plant: the user may choose another one; otherwise the program ends cleanly, and the
+// next start opens the general master-data template instead of meeting the damaged file again.
 void betriebBeschaedigt(const QString &text)
 {
     dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
     if (andererBetriebWaehlen())
         return;
+    Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);
     Upcall::programmBeenden(0);
+}
+
+QString beschaedigtText()
+{
+    return QStringLiteral("Die Datenbank ") + g().Betriebsdatei +
+           QStringLiteral(" ist beschädigt und kann nicht verwendet werden.");
 }
 
 } // namespace
@@ -155,6 +158,19 @@ bool andererBetriebWaehlen()
 bool BetriebOeffnen()
 {
     Globals &gl = g();
+    // Held from here on, so no other workstation replaces the plant while it is upgraded or read.
+    if (const DbError e = Betrieb::holdLock()) {
+        dialogs().message(
+            QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(e.code).arg(e.text),
+            gl.MeldungTitel2, Dialogs::Icon::Critical);
+        return false;
+    }
+    // A file that is not a sound plant never reaches the upgrade chain, which would take its
+    // damage for a failed step.
+    if (damaged(PlantCheck::soundPlant(Betrieb::pfad()))) {
+        betriebBeschaedigt(beschaedigtText());
+        return false;
+    }
     if (!datenbankAnpassen())
         return false;
     DbError error;
@@ -170,9 +186,8 @@ bool BetriebOeffnen()
         if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureSpeedIndexes(db);
     } catch (const DbError &e) {
-        if (beschaedigt(e)) {
-            betriebBeschaedigt(QStringLiteral("Die Datenbank ") + gl.Betriebsdatei +
-                               QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
+        if (damaged(e)) {
+            betriebBeschaedigt(beschaedigtText());
         } else {
             dialogs().message(
                 QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(e.code).arg(e.text),
@@ -276,13 +291,23 @@ DbError DatenbankKompaktieren()
 {
     Globals &gl = g();
     const QString plant = Betrieb::pfad();
-    const QString kopie = QDir(gl.Datenpfad).filePath(Datei::DatenSic);
 
-    const qint64 zaehler = aenderungszaehler(plant);
-    // Every connection on the file, the report layer's among them, goes first.
-    Db::closeAllOn(plant);
-
+    // Every connection on the file, the report layer's among them, goes first. A workstation
+    // that has the plant open would be left on the old file: then nothing is compacted.
     DbError e;
+    const std::unique_ptr<FileLock> allein = Betrieb::lockExclusive(plant, &e);
+    if (e)
+        return e;
+    const qint64 zaehler = aenderungszaehler(plant);
+    // In this run's own folder: two workstations compacting two plants of one data folder never
+    // meet in one copy.
+    const QString ordner = Datei::temporaryFolder();
+    if (ordner.isEmpty())
+        return DbError::make(DbError::Kind::Other, 0,
+                             QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad));
+    const QString kopie = QDir(ordner).filePath(Datei::DatenSic);
+    QFile::remove(kopie);
+
     const QString leftover = Files::findNoCase(gl.Datenpfad, Datei::DatenSic);
     if (!leftover.isEmpty() && !QFile::remove(leftover))
         e = DbError::make(DbError::Kind::Other, 0,
@@ -319,7 +344,7 @@ void DatenbankReorganisieren(int &fehler)
         dialogs().message(QStringLiteral("Zum Reorganisieren der Datenbank brauchen Sie mindestens so viel freien "
                                          "Festplattenspeicher wie für die Datenbank selbst."),
                           gl.MeldungTitel5, Dialogs::Icon::Information);
-    } else if (beschaedigt(e)) {
+    } else if (damaged(e)) {
         betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
                            QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
     } else {
