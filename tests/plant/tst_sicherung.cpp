@@ -7,12 +7,14 @@
 
 #include "support/testenvironment.h"
 
+#include "common/dateien.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "ui/elidedlabel.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,17 @@ struct Welt
     int einheiten() const
     {
         return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt();
+    }
+    // The files of the runs' own folders, which a run leaves empty.
+    QStringList unterwegs() const
+    {
+        QStringList dateien;
+        QDirIterator it(QDir(env.dataDir()).filePath(Datei::TemporaryFolder), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = it.next(); QFileInfo(f).fileName() != u".lock")
+                dateien << QFileInfo(f).fileName();
+        return dateien;
     }
     QByteArray inhalt(const QString &pfad) const
     {
@@ -122,10 +135,10 @@ void tst_sicherung::hinUndZurueck()
     w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
     const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
     QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(datei)));
-    if (zip) {
-        QVERIFY(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))));
-        QVERIFY(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung/Hof.0001"))));
-    }
+    // The archive stays in the data folder; its check is gone.
+    QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))), zip);
+    QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung"))));
+    QCOMPARE(w.unterwegs(), QStringList());
 
     aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
     QCOMPARE(w.einheiten(), 1);
@@ -139,10 +152,10 @@ void tst_sicherung::hinUndZurueck()
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(QFile::permissions(w.hof), rechte);
     QVERIFY(Betrieb::datenbank().isOpen());
-    // The working copy of an archive stays, that of a copy goes; no temporary file is left.
-    QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("r") + datei)), zip);
-    for (const QString &f : QDir(w.env.dataDir()).entryList(QDir::Files))
-        QVERIFY2(!f.startsWith(QStringLiteral("fermo-")), qPrintable(f));
+    // No working copy stays, in the data folder or on the way.
+    QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
+             (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
+    QCOMPARE(w.unterwegs(), QStringList());
 }
 
 void tst_sicherung::sicherungWirdVermerkt()
