@@ -1,5 +1,6 @@
 #include "betriebefixture.h"
 
+#include "archivfixture.h"
 #include "plant/rsichern.h"
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
@@ -111,6 +112,7 @@ private slots:
     void fremdesArchivWirdAbgelehnt_data();
     void fremdesArchivWirdAbgelehnt();
     void keineDatenbankWirdAbgelehnt();
+    void riesigesArchivWirdAbgelehnt();
     void neinAendertNichts();
     void arbeitskopieLaesstAndereBetriebe();
     void ungueltigerName();
@@ -300,6 +302,23 @@ void tst_sicherung::keineDatenbankWirdAbgelehnt()
     frm.cmdok_Click();
     QCOMPARE(w.inhalt(w.hof), plant);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("rHof.0001"))));
+}
+
+// An archive of a few kilobytes that claims to hold a file of 1.5 GB: refused before anything is
+// written, in the data folder or on the way.
+void tst_sicherung::riesigesArchivWirdAbgelehnt()
+{
+    Welt w;
+    const QByteArray plant = w.inhalt(w.hof);
+    const QString archiv = QDir(w.ziel).filePath(QStringLiteral("Hof0001.ZIP"));
+    Archivfixture::bauen(archiv, QStringLiteral("Hof.0001"), QByteArray(1 << 20, '\0'));
+    Archivfixture::groesseAngeben(archiv, 1500000000);
+    w.ruecksichern(archiv, true,
+                   QStringLiteral("Fehler 3031 beim Rücksichern der Daten.\n\nDas Archiv rHof0001.ZIP gibt für "
+                                  "Hof.0001 eine unmögliche Größe an"));
+    QCOMPARE(w.inhalt(w.hof), plant);
+    QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
+    QCOMPARE(w.unterwegs(), QStringList());
 }
 
 void tst_sicherung::neinAendertNichts()
