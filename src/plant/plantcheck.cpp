@@ -16,9 +16,7 @@ bool damaged(const DbError &e)
     return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == SQLITE_CORRUPT;
 }
 
-namespace {
-
-DbError pruefen(const QSqlDatabase &db, const QString &path)
+DbError soundPlant(const QSqlDatabase &db, const QString &path)
 {
     QSqlQuery q(db);
     for (const QString &tabelle : {QStringLiteral("Betrieb2"), QStringLiteral("Betrieb1")}) {
@@ -55,18 +53,6 @@ DbError pruefen(const QSqlDatabase &db, const QString &path)
                              QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
                                  .arg(QDir::toNativeSeparators(path), q.value(0).toString()));
     return {};
-}
-
-} // namespace
-
-DbError soundPlant(const QString &path)
-{
-    const QString name = QStringLiteral("fermo_betrieb_pruefen");
-    if (DbError e = Db::openExisting(path, name, Db::Options{true}))
-        return e;
-    const DbError e = pruefen(Db::connection(name), path);
-    Db::close(name);
-    return e;
 }
 
 } // namespace PlantCheck

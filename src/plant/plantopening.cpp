@@ -31,17 +31,11 @@
 
 namespace {
 
-// The upgrade chain on the plant about to open; false when the opening must stop.
-bool datenbankAnpassen()
+bool fortsetzen(Upgrade::Outcome o)
 {
-    switch (Upgrade::DatenbankAnpassen1(Betrieb::pfad())) {
-    case Upgrade::Outcome::Completed:
-    case Upgrade::Outcome::Stopped:
+    if (o != Upgrade::Outcome::EndProgram)
         return true;
-    case Upgrade::Outcome::EndProgram:
-        Upcall::programmBeenden(0);
-        return false;
-    }
+    Upcall::programmBeenden(0);
     return false;
 }
 
@@ -165,14 +159,26 @@ bool BetriebOeffnen()
             gl.MeldungTitel2, Dialogs::Icon::Critical);
         return false;
     }
-    // A file that is not a sound plant never reaches the upgrade chain, which would take its
-    // damage for a failed step.
-    if (damaged(PlantCheck::soundPlant(Betrieb::pfad()))) {
-        betriebBeschaedigt(beschaedigtText());
-        return false;
+    // The upgrade chain runs on the plant's own connection, once it is known to be a sound
+    // plant: the chain would take a damage for a failed step. A file that cannot be opened at
+    // all gets the chain's own messages.
+    {
+        const QString pfad = Betrieb::pfad();
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = PlantCheck::soundPlant(db, pfad);
+        if (damaged(e)) {
+            betriebBeschaedigt(beschaedigtText());
+            return false;
+        }
+        if (e) {
+            fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
+            return false;
+        }
+        if (!fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
+            return false;
     }
-    if (!datenbankAnpassen())
-        return false;
     DbError error;
     QString emailadresse;
     try {
