@@ -152,16 +152,10 @@ bool andererBetriebWaehlen()
 bool BetriebOeffnen()
 {
     Globals &gl = g();
-    // Held from here on, so no other workstation replaces the plant while it is upgraded or read.
-    if (const DbError e = Betrieb::holdLock()) {
-        dialogs().message(
-            QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(e.code).arg(e.text),
-            gl.MeldungTitel2, Dialogs::Icon::Critical);
-        return false;
-    }
-    // The upgrade chain runs on the plant's own connection, once it is known to be a sound
-    // plant: the chain would take a damage for a failed step. A file that cannot be opened at
-    // all gets the chain's own messages.
+    // The upgrade chain runs on the plant's own connection, which holds the plant's lock (no
+    // other workstation replaces the file while it is upgraded or read), once the file is known
+    // to be a sound plant: the chain would take a damage for a failed step. A file that cannot
+    // be opened at all, a plant being replaced elsewhere included, gets the chain's own messages.
     {
         const QString pfad = Betrieb::pfad();
         DbError e;

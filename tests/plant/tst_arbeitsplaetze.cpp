@@ -76,6 +76,14 @@ int zweiterArbeitsplatz(int argc, char *argv[])
         QTextStream(stdin).readLine();
         return 0;
     }
+    if (aufgabe == u"allein") {
+        // Has the plant for itself (a compaction, a restore) until the test lets go.
+        DbError e;
+        const auto allein = Betrieb::lockExclusive(Betrieb::pfad(), &e);
+        aus << (e ? e.text : QStringLiteral("allein")) << Qt::endl;
+        QTextStream(stdin).readLine();
+        return 0;
+    }
     if (aufgabe == u"unterwegs") {
         // A run with files on their way.
         const QString ordner = Datei::temporaryFolder();
@@ -262,6 +270,28 @@ private slots:
             QVERIFY(!QFileInfo::exists(hof));
             QVERIFY(!QFileInfo::exists(FileLock::lockFileFor(hof)));
         }
+    }
+
+    // While another workstation compacts, restores or deletes the plant, it does not open here:
+    // the chain's message for a plant that cannot be opened, after waiting a while; once the
+    // other is done, it opens.
+    void oeffnenWartetAufDenAnderen()
+    {
+        int beendet = 0;
+        upcalls().programmBeenden = [&beendet](int) {
+            ++beendet;
+            return true;
+        };
+        Arbeitsplatz anderer(QStringLiteral("allein"));
+        QCOMPARE(anderer.zeile(), QStringLiteral("allein"));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Hof.0001' kann nicht geöffnet werden."));
+        env->dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Soll beim nächsten Programmstart"));
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(beendet, 1);
+        QVERIFY(!Db::isOpen(Betrieb::Verbindung));
+        QCOMPARE(anderer.ende(), 0);
+        QVERIFY(BetriebOeffnen());
+        QCOMPARE(beendet, 1);
     }
 
     // Another workstation put a new file in the plant's place without asking for the lock (a
