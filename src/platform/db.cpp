@@ -14,7 +14,10 @@
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -257,6 +260,71 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, likeUtf8(pattern, pattern + plen, text, text + tlen, escape) ? 1 : 0);
 }
 
+// A number as a user types it: decimal comma, no grouping, no trailing zeros, at most 15
+// significant digits (so 0.1 + 0.2 reads "0,3"), no exponent.
+int shortestText(double d, char *buf, int size)
+{
+    auto r = std::to_chars(buf, buf + size, d, std::chars_format::general, 15);
+    if (r.ec != std::errc() || std::find(buf, r.ptr, 'e') != r.ptr)
+        r = std::to_chars(buf, buf + size, d, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return 0;
+    for (char *p = buf; p < r.ptr; ++p)
+        if (*p == '.')
+            *p = ',';
+    return int(r.ptr - buf);
+}
+
+// A Currency value (ten-thousandths) with the decimals it has: "1234,5", "12", "-0,0001".
+int currencyText(sqlite3_int64 raw, char *buf)
+{
+    const bool negative = raw < 0;
+    const unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(raw) : raw;
+    int n = std::snprintf(buf, 32, "%s%llu", negative ? "-" : "", u / 10000);
+    unsigned frac = unsigned(u % 10000);
+    if (frac) {
+        int digits = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        n += std::snprintf(buf + n, 16, ",%0*u", digits, frac);
+    }
+    return n;
+}
+
+// jettext(x [, declared type]): a stored value as the text the older engine compared a LIKE
+// pattern with, so that a typed "12,5" finds an amount of 12,50 and "12" no longer finds 1200.
+// With the declared type "CURRENCY" an integer is read as ten-thousandths.
+void jettextFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    bool currency = false;
+    if (argc == 2) {
+        const unsigned char *t = sqlite3_value_text(argv[1]);
+        currency = t && sqlite3_stricmp(reinterpret_cast<const char *>(t), "CURRENCY") == 0;
+    }
+    char buf[64];
+    int n = 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        if (currency)
+            n = currencyText(sqlite3_value_int64(v), buf);
+        else
+            n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(sqlite3_value_int64(v)));
+        break;
+    case SQLITE_FLOAT:
+        n = shortestText(currency ? sqlite3_value_double(v) / 10000.0 : sqlite3_value_double(v), buf, sizeof buf);
+        break;
+    default:
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Connection registry
 
@@ -488,6 +556,10 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
                                      nullptr);
+    for (int args : {1, 2})
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h, "jettext", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         jettextFunction, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     // Reading the schema proves the file is a database and not locked by someone else.

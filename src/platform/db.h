@@ -12,8 +12,10 @@ struct sqlite3;
 
 // Connections to SQLite files. Every connection gets the same set-up: a busy time-out, the
 // rollback journal (plant folders may be network shares, where WAL does not work), foreign
-// keys, extended result codes, the case-folding collation `Db::Collation` and a LIKE that
-// folds case the same way.
+// keys, extended result codes, the case-folding collation `Db::Collation`, a LIKE that
+// folds case the same way, and the function jettext(value [, declared type]) that gives a stored
+// number as the text a user types (decimal comma, no grouping, no trailing zeros; a CURRENCY
+// integer read as ten-thousandths), for LIKE patterns over number columns.
 namespace Db {
 
 // Name of the case-insensitive collation in German order; text columns that are compared or

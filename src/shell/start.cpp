@@ -12,11 +12,13 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/report/reporttexts.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
@@ -73,8 +75,14 @@ void hooksInstallieren()
         if (MDI0 *m = fenster().data())
             m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), verfuegbar);
     };
+    // The report engine's own boxes read their texts as every window does; a text database that
+    // fails leaves a caption empty rather than break off a print job.
+    Report::setTextProvider([](const QString &element, const QString &property) {
+        return Texte::textOrEmpty(QStringLiteral("Report"), element, QString(), property);
+    });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    vorgaengeFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

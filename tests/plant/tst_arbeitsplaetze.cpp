@@ -51,6 +51,9 @@ public:
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
 };
 
 // The other workstation: "--arbeitsplatz", its task, the program folder, the data folder, the
