@@ -7,10 +7,12 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "plant/plantcheck.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
@@ -158,6 +160,37 @@ double startZeit(int runs)
     Dialogs::install(nullptr);
     std::sort(zeiten.begin(), zeiten.end());
     return zeiten[zeiten.size() / 2];
+}
+
+// What every opening of a plant does besides opening it, since a plant is held under its lock
+// file: the shared lock and the check that the file is a sound plant. Per opening in
+// milliseconds, against the start it is a part of.
+void oeffnungsSchutz(double startMs)
+{
+    QTemporaryDir dir;
+    resetGlobals();
+    g().Datenpfad = dir.path();
+    g().Betriebsdatei = QStringLiteral("Hof.0001");
+    if (DbError e = Upgrade::createPlantAtVersion(Betrieb::pfad(), Upgrade::Registry::instance().currentVersion(),
+                                                  QStringLiteral("bench_schutz"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    Db::close(QStringLiteral("bench_schutz"));
+    const int runs = 200;
+    QElapsedTimer t;
+    t.start();
+    // The connection itself is the opening's own cost.
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (int i = 0; i < runs; ++i) {
+        FileLock sperre(FileLock::lockFileFor(Betrieb::pfad()));
+        if (sperre.lock(FileLock::Mode::Shared) != FileLock::Result::Locked ||
+            PlantCheck::soundPlant(db, Betrieb::pfad()))
+            std::fprintf(stderr, "the plant did not open\n");
+    }
+    const double ms = t.nsecsElapsed() / 1e6 / runs;
+    std::printf("%-40s %10.3f ms  start    %8.1f ms  ratio %.4f\n", "lock file and check, per opening", ms, startMs,
+                ms / startMs);
 }
 
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
@@ -796,8 +829,10 @@ int run()
     const double start = startZeit(startRuns);
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
-    else
+    else {
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
+        oeffnungsSchutz(start);
+    }
     const int report = reportBench(dir.path());
     const int documents = documentBench(dir.path());
     const int upgrade = upgradeBench(dir.path(), rows);

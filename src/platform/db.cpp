@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -359,10 +360,10 @@ DbError checkFolderWritable(const QString &path)
     const QFileInfo dir(QFileInfo(path).absolutePath());
     if (!dir.exists())
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
-                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(dir.absoluteFilePath()));
+                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden").arg(dir.absoluteFilePath()));
     if (!hasWriteBit(dir) || !dir.isWritable())
         return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
-                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt.").arg(dir.absoluteFilePath()));
+                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt").arg(dir.absoluteFilePath()));
     return {};
 }
 
@@ -370,7 +371,7 @@ DbError openConnection(const QString &path, const QString &name, const Db::Optio
 {
     if (QSqlDatabase::contains(name))
         return DbError::make(DbError::Kind::Other, SQLITE_MISUSE,
-                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet.").arg(name));
+                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet").arg(name));
     DbError error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -511,11 +512,41 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.data());
 }
 
+bool fileReplaced(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    int moved = 0;
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+DbError followReplacedFile(const QSqlDatabase &db)
+{
+    if (!fileReplaced(db))
+        return {};
+    const QString name = db.connectionName();
+    bool inTransaction = !sqlite3_get_autocommit(rawHandle(db));
+    {
+        QMutexLocker lock(&txMutex);
+        inTransaction = inTransaction || txStates().value(name).depth > 0;
+    }
+    if (!inTransaction) {
+        static const QRegularExpression busy(QStringLiteral("QSQLITE_BUSY_TIMEOUT=(\\d+)"));
+        const QRegularExpressionMatch m = busy.match(db.connectOptions());
+        // The copies of the connection share its handle: every holder writes to the new file.
+        QSqlDatabase same = db;
+        same.close();
+        if (same.open() && !configure(same, m.hasMatch() ? m.captured(1).toInt() : Options{}.busyTimeoutMs))
+            return {};
+        same.close();
+    }
+    return DbError::fromSqlite(SQLITE_READONLY_DBMOVED, {});
+}
+
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
 {
     sqlite3 *h = rawHandle(db);
     if (!h)
-        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung."));
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung"));
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
@@ -559,23 +590,23 @@ DbError openExisting(const QString &path, const QString &connectionName, const O
     const QFileInfo fi(path);
     if (!fi.exists())
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
-                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden.").arg(shown));
+                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden").arg(shown));
     if (!fi.isFile())
-        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN, QStringLiteral("„%1“ ist keine Datei.").arg(shown));
+        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN, QStringLiteral("„%1“ ist keine Datei").arg(shown));
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(shown));
         const QByteArray header = f.read(16);
         if (header != QByteArray("SQLite format 3\0", 16))
             return DbError::make(DbError::Kind::NotADatabase, SQLITE_NOTADB,
-                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank").arg(shown));
     }
     if (!options.readOnly) {
         if (!hasWriteBit(fi) || !fi.isWritable())
             return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
-                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt").arg(shown));
         if (DbError e = checkFolderWritable(path))
             return e;
     }
@@ -587,7 +618,7 @@ DbError create(const QString &path, const QString &connectionName, const Options
     const QString shown = QDir::toNativeSeparators(path);
     if (QFileInfo::exists(path))
         return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(shown));
+                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden").arg(shown));
     if (DbError e = checkFolderWritable(path))
         return e;
     {
@@ -710,7 +741,9 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_name(db.connectio
     TxState &s = txStates()[m_name];
     if (s.depth == 0) {
         lock.unlock();
-        m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        m_beginError = Db::followReplacedFile(m_db);
+        if (!m_beginError)
+            m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
         lock.relock();
         if (m_beginError) {
             m_done = true;
@@ -734,7 +767,7 @@ DbError TransactionGuard::commit()
     if (m_beginError)
         return m_beginError;
     if (m_done)
-        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet."));
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet"));
     m_done = true;
     QMutexLocker lock(&txMutex);
     TxState &s = txStates()[m_name];
@@ -747,7 +780,7 @@ DbError TransactionGuard::commit()
     if (failed) {
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
         return DbError::make(DbError::Kind::Other, -1,
-                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert."));
+                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert"));
     }
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
     if (e)

@@ -49,6 +49,14 @@ QString filePathOf(const QString &connectionName);
 
 sqlite3 *rawHandle(const QSqlDatabase &db);
 
+// Whether the file a connection has open is no longer the file under its name: another
+// workstation replaced it (compaction, restore) or deleted it.
+bool fileReplaced(const QSqlDatabase &db);
+// Before a write: a connection whose file was replaced opens the file now under its name, as long
+// as no transaction is open on it. Otherwise, or when the file cannot be opened, the error says
+// that the plant must be opened again; the old file is never written to.
+DbError followReplacedFile(const QSqlDatabase &db);
+
 // Sets a connection up as ours (collation, LIKE, pragmas); used for connections made elsewhere.
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);
 
