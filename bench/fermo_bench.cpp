@@ -4,12 +4,16 @@
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
+#include "plant/plantcheck.h"
 #include "plant/schema.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
@@ -19,12 +23,17 @@
 #include "reports/reportoutput.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -155,6 +164,37 @@ double startZeit(int runs)
     return zeiten[zeiten.size() / 2];
 }
 
+// What every opening of a plant does besides opening it, since a plant is held under its lock
+// file: the shared lock and the check that the file is a sound plant. Per opening in
+// milliseconds, against the start it is a part of.
+void oeffnungsSchutz(double startMs)
+{
+    QTemporaryDir dir;
+    resetGlobals();
+    g().Datenpfad = dir.path();
+    g().Betriebsdatei = QStringLiteral("Hof.0001");
+    if (DbError e = Upgrade::createPlantAtVersion(Betrieb::pfad(), Upgrade::Registry::instance().currentVersion(),
+                                                  QStringLiteral("bench_schutz"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    Db::close(QStringLiteral("bench_schutz"));
+    const int runs = 200;
+    QElapsedTimer t;
+    t.start();
+    // The connection itself is the opening's own cost.
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (int i = 0; i < runs; ++i) {
+        FileLock sperre(FileLock::lockFileFor(Betrieb::pfad()));
+        if (sperre.lock(FileLock::Mode::Shared) != FileLock::Result::Locked ||
+            PlantCheck::soundPlant(db, Betrieb::pfad()))
+            std::fprintf(stderr, "the plant did not open\n");
+    }
+    const double ms = t.nsecsElapsed() / 1e6 / runs;
+    std::printf("%-40s %10.3f ms  start    %8.1f ms  ratio %.4f\n", "lock file and check, per opening", ms, startMs,
+                ms / startMs);
+}
+
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
 // chain, against one online copy of the upgraded file (the cost of rewriting it once).
 int upgradeBench(const QString &folder, int rows)
@@ -264,6 +304,85 @@ int upgradeBench(const QString &folder, int rows)
     std::sort(steps.begin(), steps.end(), std::greater<>());
     for (int i = 0; i < steps.size() && i < 20; ++i)
         std::printf("  step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+    return 0;
+}
+
+// The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
+// kind for the year up to its first page painted, and a switch to another kind's node, each
+// against the bare SELECT of the same rows (every value of every row read).
+int journalBench(const QString &folder, const QString &datei)
+{
+    const QString programm = folder + QStringLiteral("/journalprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    Globals &gl = g();
+    gl.Programmpfad = programm;
+    gl.installFolder = programm;
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.ProgrammtypNr = 7;
+    gl.JournalJahr = 2024;
+    for (int m = 1; m <= 12; ++m)
+        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                   QStringLiteral("Lieferscheine"));
+    QMainWindow haupt;
+    haupt.setCentralWidget(new QMdiArea);
+    haupt.resize(1200, 800);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaengeFensterRegistrieren();
+    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "journal did not open\n");
+        return 1;
+    }
+    // The list is on show once its grid has painted the rows in view.
+    const auto gemalt = [w] {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    };
+    const auto nachArt = [&](const QString &knoten) {
+        w->ArtAusKnoten(knoten);
+        gemalt();
+    };
+    nachArt(QStringLiteral("Angebote"));
+    const int zeilen = w->datvorgaenge->recordCount();
+    const SqlFilter filter = gl.JournalFilter;
+    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
+                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
+    const double floorMs = timeMs([&] {
+        QSqlQuery q(Betrieb::datenbank());
+        q.setForwardOnly(true);
+        if (Db::query(q, bare, filter.binds()))
+            return;
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i)
+                q.value(i);
+    });
+    const double listeMs = timeMs([&] {
+        w->Anzeige();
+        gemalt();
+    });
+    const double wechselMs = timeMs([&] {
+                                 nachArt(QStringLiteral("Lieferscheine"));
+                                 nachArt(QStringLiteral("Angebote"));
+                             }) /
+                             2;
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+                listeMs, floorMs, listeMs / floorMs, zeilen);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+                wechselMs / floorMs);
+    WindowFactory::close(WindowName::Journal);
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
     return 0;
 }
 
@@ -964,10 +1083,15 @@ int run()
     const double start = startZeit(startRuns);
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
-    else
+    else {
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
+        oeffnungsSchutz(start);
+    }
     const int report = reportBench(dir.path());
     const int documents = documentBench(dir.path());
     const int reportOutput = reportOutputBench(dir.path());
-    return upgradeBench(dir.path(), rows) | documents | report | reportOutput;
+    const int upgrade = upgradeBench(dir.path(), rows);
+    // The journal works on the plant the upgrade made.
+    const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
+    return upgrade | documents | report | journal | reportOutput;
 }

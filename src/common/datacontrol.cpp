@@ -327,6 +327,8 @@ qint64 DataControl::update()
             cols << quoted(m_fields.fieldName(i));
             values << m_buffer[i];
         }
+    if (const DbError e = Db::followReplacedFile(m_db))
+        throw e;
     qint64 key = 0;
     if (m_modus == Modus::Neu) {
         QSqlQuery q(m_db);
@@ -388,6 +390,8 @@ void DataControl::deleteCurrent()
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
     const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
+    if (const DbError e = Db::followReplacedFile(m_db))
+        throw e;
     if (const DbError e =
             Db::exec(m_db, QStringLiteral("delete from %1 where lnummer = ?").arg(quoted(table())), {key}))
         throw e;

@@ -39,13 +39,6 @@ int prozent(const RowCopy &rs)
     return rs.rowCount() == 0 ? 0 : int(std::lround((rs.position() + 1) * 100.0 / rs.rowCount()));
 }
 
-int designer(Report::ProjectKind kind)
-{
-    ReportHost &h = frmAus9();
-    h.LLFehler = h.dienste.designer ? h.dienste.designer(h.ListLabel1, kind, h.LLVorlage) : Code::Ok;
-    return h.LLFehler;
-}
-
 // The end of a list or contract job: the table's end, the job's end, and the preview where the
 // mode asks for one.
 int tabelleBeenden(int modus, const QString &ziel)
@@ -72,9 +65,9 @@ bool listeStarten(int modus, const QString &exportName)
 {
     ReportHost &h = frmAus9();
     if (modus != Ausgabemodus::Druckereinrichtung)
-        h.LLFehler = druckerInVorlage(Report::ProjectKind::List);
+        h.LLFehler = druckerInVorlage();
     if (modus == Ausgabemodus::Druckereinrichtung) {
-        h.LLFehler = druckereinrichtung(Report::ProjectKind::List);
+        h.LLFehler = druckereinrichtung();
         return false;
     }
     h.LLFehler = starten(Report::ProjectKind::List, modus, exportName);
@@ -205,7 +198,7 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
     rs.moveFirst();
     LLEtikettenFelder(false, quelle, praefix);
     if (modus == Ausgabemodus::Druckereinrichtung)
-        return druckereinrichtung(Report::ProjectKind::Label);
+        return druckereinrichtung();
     int rc = starten(Report::ProjectKind::Label, modus, exportName);
     if (rc != Code::Ok) {
         verwerfen();

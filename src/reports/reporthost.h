@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 // One table or one foreign key of the plant, as the report layer hands the database to the engine.
@@ -39,26 +38,9 @@ inline constexpr int Pdf = 5;
 inline constexpr int Druckereinrichtung = 6;
 } // namespace Ausgabemodus
 
-// The engine's dialogs as the jobs call them: each returns 0, -99 when the user cancels, or the
-// code of a failure. Unset, each does nothing and answers 0.
-struct ReportDienste
-{
-    // `LlPreviewDisplay`: shows the pages of the job that just ended for the preview, modally.
-    std::function<int(Report::ReportEngine &engine, const QString &vorlage)> vorschau;
-    // `LlPrintOptionsDialog`, titled "Choose printing options": may change the running job's
-    // target (setOptionString).
-    std::function<int(Report::ReportEngine &engine)> druckoptionen;
-    // `LlPrinterSetup`: the printer kept for the template.
-    std::function<int(Report::ProjectKind kind, const QString &vorlage)> druckereinrichtung;
-    // `LlSetPrinterInPrinterFileA`: stores the printer in the template's printer file.
-    std::function<int(Report::ProjectKind kind, const QString &vorlage, const QString &drucker)> druckerInVorlage;
-    // `LlDefineLayout`, "Design report": the designer on the template with the names declared now.
-    std::function<int(Report::ReportEngine &engine, Report::ProjectKind kind, const QString &vorlage)> designer;
-};
-
 // `frmAus9`, the report host: made on first use and kept until the program ends. It is an object,
-// not a window, so it never counts among the open windows; the engine's dialogs take the main
-// window as their parent. It holds the engine (`ListLabel1`), the rows of the list and label jobs
+// not a window, so it never counts among the open windows. It holds the engine (`ListLabel1`), the rows of the list and
+// label jobs
 // (`datLL1`), the three values every print routine shares, and the snapshot of the plant's schema
 // that the report connections read.
 class ReportHost
@@ -89,8 +71,6 @@ public:
 
     // True from `LLVerbindungenOeffnen` to `LLVerbindungenSchliessen` or the end of a job.
     bool verbunden = false;
-
-    ReportDienste dienste;
 
     // What a running job looks up again for every row; emptied at each job's start.
     struct JobCache;

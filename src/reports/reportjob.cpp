@@ -16,28 +16,27 @@ namespace Code = Report::Code;
 
 namespace ReportJob {
 
-int druckerInVorlage(Report::ProjectKind kind)
+int druckerInVorlage()
 {
-    ReportHost &h = frmAus9();
-    return h.dienste.druckerInVorlage ? h.dienste.druckerInVorlage(kind, h.LLVorlage, g().Druckername) : Code::Ok;
+    return ReportEngine::setPrinterInPrinterFile(frmAus9().LLVorlage, g().Druckername);
 }
 
-int druckereinrichtung(Report::ProjectKind kind)
+int druckereinrichtung()
 {
     ReportHost &h = frmAus9();
-    return h.dienste.druckereinrichtung ? h.dienste.druckereinrichtung(kind, h.LLVorlage) : Code::Ok;
+    return h.ListLabel1.printerSetup(h.LLVorlage);
 }
 
 int druckoptionen()
 {
-    ReportHost &h = frmAus9();
-    return h.dienste.druckoptionen ? h.dienste.druckoptionen(h.ListLabel1) : Code::Ok;
+    return frmAus9().ListLabel1.optionsDialog(QStringLiteral("Choose printing options"));
 }
 
-int vorschau()
+int designer(Report::ProjectKind kind)
 {
     ReportHost &h = frmAus9();
-    return h.dienste.vorschau ? h.dienste.vorschau(h.ListLabel1, h.LLVorlage) : Code::Ok;
+    h.LLFehler = h.ListLabel1.defineLayout(QStringLiteral("Design report"), kind, h.LLVorlage);
+    return h.LLFehler;
 }
 
 void startFehler(int code)
@@ -74,7 +73,8 @@ int starten(Report::ProjectKind kind, int modus, const QString &exportName)
     if (rc == Code::Ok && !m.isEmpty()) {
         rc = e.setOptionString(m);
         const QList<std::pair<QString, QString>> parameter{
-            {QStringLiteral("Export.File"), Exportdatei(exportName, m)},
+            // The engine leaves an own template's "*** " out and never overwrites an export.
+            {QStringLiteral("Export.File"), exportName + u'.' + m},
             {QStringLiteral("Export.Path"), Datei::imProgrammordner(Datei::Exporte)},
             {QStringLiteral("Export.Quiet"), QStringLiteral("1")},
             {QStringLiteral("Export.ShowResult"), QStringLiteral("1")}};
@@ -97,15 +97,17 @@ void verwerfen()
     e.printEnd();
 }
 
-// The preview after a job whose target was the preview; the pages come from memory, so there are
-// no preview files to delete.
+// The preview after a job whose target was the preview, then its files deleted.
 void vorschauZeigen(const QString &ziel)
 {
     ReportHost &h = frmAus9();
-    if (ziel != u"PRV")
-        return;
-    h.LLFehler = vorschau();
-    if (h.LLFehler != Code::Ok && h.LLFehler != Code::Aborted)
+    if (ziel == u"PRV") {
+        h.LLFehler = h.ListLabel1.previewDisplay(h.LLVorlage);
+        if (h.LLFehler != Code::Ok)
+            vorschauFehler(h.LLFehler);
+    }
+    h.LLFehler = h.ListLabel1.previewDeleteFiles(h.LLVorlage);
+    if (h.LLFehler != Code::Ok)
         vorschauFehler(h.LLFehler);
 }
 
@@ -217,11 +219,11 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
     for (int kopie = 1; kopie <= kopien; ++kopie) {
         h.jobCacheLeeren();
         if (modus != Ausgabemodus::Druckereinrichtung)
-            h.LLFehler = druckerInVorlage(Report::ProjectKind::List);
+            h.LLFehler = druckerInVorlage();
         LLDatenstrukturDefinieren(quelle);
         if (modus == Ausgabemodus::Druckereinrichtung) {
             // Once, whatever the copies; nothing is printed.
-            h.LLFehler = druckereinrichtung(Report::ProjectKind::List);
+            h.LLFehler = druckereinrichtung();
             break;
         }
         h.LLFehler = starten(Report::ProjectKind::List, modus, exportName);

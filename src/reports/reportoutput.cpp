@@ -91,19 +91,6 @@ QString BetragInWorten(double betrag)
     return negative ? QStringLiteral("minus ") + out : out;
 }
 
-QString Exportdatei(const QString &exportName, const QString &modul)
-{
-    QString name = exportName;
-    if (name.startsWith(QStringLiteral("*** ")))
-        name = name.mid(4);
-    const QString folder = Datei::imProgrammordner(Datei::Exporte);
-    const QString suffix = u'.' + modul;
-    QString file = name + suffix;
-    for (int n = 2; Files::existsNoCase(folder, file); ++n)
-        file = name + QStringLiteral("_%1").arg(n) + suffix;
-    return file;
-}
-
 // --- Report connections and schema ---------------------------------------------------------------
 
 void LLSchemaLesen()

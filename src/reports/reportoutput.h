@@ -38,9 +38,6 @@ QString SortierungAusVorlage(const QString &vorlage, const QStringList &felder =
 // The amount spelled digit by digit, the decimals in figures: 123,45 -> "eins zwei drei ,45";
 // a negative amount gets "minus " in front.
 QString BetragInWorten(double betrag);
-// The file an export writes into "Exporte": the export name without a leading "*** " and the
-// module as extension; when that file exists, the name with "_2", "_3"... appended.
-QString Exportdatei(const QString &exportName, const QString &modul);
 
 // --- Report connections and schema ---------------------------------------------------------------
 

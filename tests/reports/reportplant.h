@@ -7,6 +7,7 @@
 #include "plant/schema.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "reports/reportoutput.h"
 
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The progress box of a test: records the texts and presses "Abbrechen" once the job has set
 // `abortAfter` texts.
@@ -43,16 +45,35 @@ private:
     std::shared_ptr<TestBox> m_s;
 };
 
+// The engine's dialogs: the previews and the designer's names are kept, the options dialog and
+// the printer setup answer as the test says (nothing: cancelled).
+class RecordedDialogs : public Report::ReportDialogs
+{
+public:
+    QList<Report::DisplayDocument> previews;
+    QStringList designed;
+    std::optional<Report::OutputChoice> choice;
+    std::optional<QString> printer;
+
+    std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                const QStringList &) override
+    {
+        return choice;
+    }
+    std::optional<QString> printerSetup(const QString &, const QString &) override { return printer; }
+    void preview(const Report::DisplayDocument &doc, const QString &) override { previews << doc; }
+    void design(const Report::DesignRequest &r) override { designed = r.declarations->fieldNames(); }
+};
+
 // A plant made from the template database the build made, with the relation of positions to
 // their document that a form prints as a sub-table; the shipped report templates in the program
-// folder's "Reporte", as a start puts them there; a fresh report host whose preview keeps the
-// pages it was shown.
+// folder's "Reporte", as a start puts them there; a fresh report host and recorded dialogs.
 class ReportPlant
 {
 public:
     TestEnvironment env;
     std::shared_ptr<TestBox> box = std::make_shared<TestBox>();
-    QList<Report::DisplayDocument> previews;
+    RecordedDialogs *shown = nullptr;
 
     ReportPlant()
     {
@@ -81,15 +102,15 @@ public:
         exec("UPDATE Betrieb1 SET Betriebname = 'Hof Sonnleiten', Betriebort = '4020 Linz'");
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory([b = box] { return std::make_unique<ScriptedBox>(b); });
-        frmAus9().dienste.vorschau = [this](Report::ReportEngine &e, const QString &) {
-            previews << e.document();
-            return 0;
-        };
+        auto dialogs = std::make_unique<RecordedDialogs>();
+        shown = dialogs.get();
+        Report::ReportDialogs::install(std::move(dialogs));
     }
     ~ReportPlant()
     {
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory({});
+        Report::ReportDialogs::install(nullptr);
         Betrieb::schliessen();
     }
 

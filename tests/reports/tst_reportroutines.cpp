@@ -150,71 +150,57 @@ private slots:
         QTest::addColumn<QString>("routine");
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("erwartet");
-        QTest::addColumn<QStringList>("vorhanden");
-        const QStringList keine;
-        QTest::newRow("path, chooser's name, default extension")
-            << "LLVorlagePfad"
-            << "|"
-            << "{prog}/Reporte/Artikelliste.lst|.lst|Artikelliste" << keine;
+        QTest::newRow("path, chooser's name, default extension") << "LLVorlagePfad"
+                                                                 << "|"
+                                                                 << "{prog}/Reporte/Artikelliste.lst|.lst|Artikelliste";
         QTest::newRow("path of an own template") << "LLVorlagePfad"
                                                  << ".lbl|*** Etiketten"
-                                                 << "{own}/Etiketten.lbl|.lbl|*** Etiketten" << keine;
+                                                 << "{own}/Etiketten.lbl|.lbl|*** Etiketten";
         QTest::newRow("three asterisks without the blank") << "LLVorlagePfad"
                                                            << "|***Liste"
-                                                           << "{prog}/Reporte/***Liste.lst|.lst|***Liste" << keine;
+                                                           << "{prog}/Reporte/***Liste.lst|.lst|***Liste";
         QTest::newRow("sort by names") << "SortierungAusVorlage"
                                        << "SORT=nummer DESC, Kundenname"
-                                       << " ORDER BY \"nummer\" DESC, \"Kundenname\"" << keine;
+                                       << " ORDER BY \"nummer\" DESC, \"Kundenname\"";
         QTest::newRow("sort by table and column") << "SortierungAusVorlage"
                                                   << "SORT=[Artikel].Kürzel asc"
-                                                  << " ORDER BY \"Artikel\".\"Kürzel\" ASC" << keine;
+                                                  << " ORDER BY \"Artikel\".\"Kürzel\" ASC";
         QTest::newRow("sort default") << "SortierungAusVorlage"
                                       << "SORT=default"
-                                      << "" << keine;
+                                      << "";
         QTest::newRow("sort line too short") << "SortierungAusVorlage"
                                              << "SORT="
-                                             << "" << keine;
+                                             << "";
         QTest::newRow("sort refused: SQL") << "SortierungAusVorlage"
                                            << "SORT=nummer; DROP TABLE Artikel"
-                                           << "" << keine;
+                                           << "";
         QTest::newRow("sort refused: no column") << "SortierungAusVorlage"
                                                  << "SORT=Umsatz DESC"
-                                                 << "" << keine;
+                                                 << "";
         QTest::newRow("sort refused: expression") << "SortierungAusVorlage"
                                                   << "SORT=nummer * 2"
-                                                  << "" << keine;
+                                                  << "";
         QTest::newRow("words") << "BetragInWorten"
                                << "123.45"
-                               << "eins zwei drei ,45" << keine;
+                               << "eins zwei drei ,45";
         QTest::newRow("words of 0") << "BetragInWorten"
                                     << "0"
-                                    << "null ,00" << keine;
+                                    << "null ,00";
         QTest::newRow("words of a million") << "BetragInWorten"
                                             << "1000000"
-                                            << "eins null null null null null null ,00" << keine;
+                                            << "eins null null null null null null ,00";
         QTest::newRow("words of a negative") << "BetragInWorten"
                                              << "-5.6"
-                                             << "minus fünf ,60" << keine;
+                                             << "minus fünf ,60";
         QTest::newRow("words of a negative rounding to 0") << "BetragInWorten"
                                                            << "-0.001"
-                                                           << "null ,00" << keine;
-        QTest::newRow("export name") << "Exportdatei"
-                                     << "*** Artikel_01.02.2006|PDF"
-                                     << "Artikel_01.02.2006.PDF" << keine;
-        QTest::newRow("export name taken")
-            << "Exportdatei"
-            << "Lagerbestand|XLS"
-            << "Lagerbestand_3.XLS" << QStringList{"lagerbestand.xls", "Lagerbestand_2.XLS"};
+                                                           << "null ,00";
     }
     void routines()
     {
         QFETCH(QString, routine);
         QFETCH(QString, eingabe);
         QFETCH(QString, erwartet);
-        QFETCH(QStringList, vorhanden);
-        QDir().mkpath(p->exporte());
-        for (const QString &f : vorhanden)
-            p->write(p->exporte(), f, QStringLiteral("alt"));
         QString got;
         if (routine == u"LLVorlagePfad") {
             QWidget fenster;
@@ -231,10 +217,8 @@ private slots:
             const QString path = p->write(p->reporte(), QStringLiteral("Liste.lst"),
                                           QStringLiteral("#FERMO-REPORT 1 list\n#TITLE x\n") + eingabe + u'\n');
             got = SortierungAusVorlage(path);
-        } else if (routine == u"BetragInWorten") {
-            got = BetragInWorten(eingabe.toDouble());
         } else {
-            got = Exportdatei(eingabe.section(u'|', 0, 0), eingabe.section(u'|', 1));
+            got = BetragInWorten(eingabe.toDouble());
         }
         QCOMPARE(got, erwartet);
     }
@@ -394,8 +378,8 @@ private slots:
         QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Vorschau, {}, ReportFilter::bedingung(" WHERE Art = ?", {1}), kopien),
                  0);
         QCOMPARE(kopien, 1);
-        QCOMPARE(p->previews.size(), 1);
-        const Report::DisplayDocument &doc = p->previews.first();
+        QCOMPARE(p->shown->previews.size(), 1);
+        const Report::DisplayDocument &doc = p->shown->previews.first();
         QCOMPARE(rows(doc), (QList<QStringList>{{"Vorgänge", "2", "LL-123AB", "Huber"},
                                                 {"Bewegungen", "1", "Mais 'Silo'", "200,00"},
                                                 {"Bewegungen", "2", "Diesel", "123,45"},
@@ -421,9 +405,9 @@ private slots:
         LLDrucken(nullptr, Ausgabemodus::Vorschau, {},
                   ReportFilter::bedingung(" WHERE Kundenname = ?", {QStringLiteral("O'Brien")}), kopien);
         // Two copies, two previews, each of the one document.
-        QCOMPARE(p->previews.size(), 2);
-        QCOMPARE(rows(p->previews.last()).first(), (QStringList{"Vorgänge", "2", "LL-123AB", "Huber"}));
-        QCOMPARE(rows(p->previews.last()).size(), 3);
+        QCOMPARE(p->shown->previews.size(), 2);
+        QCOMPARE(rows(p->shown->previews.last()).first(), (QStringList{"Vorgänge", "2", "LL-123AB", "Huber"}));
+        QCOMPARE(rows(p->shown->previews.last()).size(), 3);
     }
 
     // One real PDF into "Exporte"; a second run does not overwrite it. An abort in the progress
@@ -444,7 +428,7 @@ private slots:
         QVERIFY(text.header.startsWith("%PDF"));
         QVERIFY(text.pages.join(u'\n').contains(QStringLiteral("LL-123AB")));
         QVERIFY(text.pages.join(u'\n').contains(QStringLiteral("Hof Sonnleiten")));
-        QVERIFY(p->previews.isEmpty());
+        QVERIFY(p->shown->previews.isEmpty());
 
         LLVerbindungenOeffnen();
         p->box->abortAfter = 1;
@@ -484,9 +468,9 @@ private slots:
         LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
         int kopien = 1;
         QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Vorschau, {}, {}, kopien), 0);
-        QCOMPARE(p->previews.size(), 1);
-        QVERIFY(allTexts(p->previews.first()).contains(QStringLiteral("Hof Sonnleiten")));
-        QVERIFY(allTexts(p->previews.first()).contains(QStringLiteral("4020 Linz")));
+        QCOMPARE(p->shown->previews.size(), 1);
+        QVERIFY(allTexts(p->shown->previews.first()).contains(QStringLiteral("Hof Sonnleiten")));
+        QVERIFY(allTexts(p->shown->previews.first()).contains(QStringLiteral("4020 Linz")));
     }
 
     // A broken template gets the start message; a row that is gone fails the record variables; a
@@ -538,7 +522,7 @@ private slots:
         const QString s = QStringLiteral("%1/%2");
         QCOMPARE(tagebuch.calls,
                  (QStringList{s.arg(a).arg(0), s.arg(a).arg(0), s.arg(b).arg(0), s.arg(a).arg(1), s.arg(b).arg(1)}));
-        QCOMPARE(rows(p->previews.last()).size(), 4);
+        QCOMPARE(rows(p->shown->previews.last()).size(), 4);
         QCOMPARE(p->box->texts.first(), QStringLiteral("Printing invoice"));
 
         // Two labels per address; the second address has no phone.
@@ -553,7 +537,7 @@ private slots:
         frmAus9().datLL1 = RecordsetOeffnen(
             QStringLiteral("SELECT Name, Telefon FROM Kunden WHERE \"kürzel\" IN ('HUB', 'MAI') ORDER BY Name"));
         QCOMPARE(LLDruckEtiketten(&artikel, Ausgabemodus::Vorschau, {}, QStringLiteral("Kunden")), 0);
-        const QStringList labels = p->previews.last().texts(0);
+        const QStringList labels = p->shown->previews.last().texts(0);
         QCOMPARE(labels.count(QStringLiteral("Huber 0732 1234")), 2);
         QCOMPARE(labels.count(QStringLiteral("Maier ")), 2);
         QCOMPARE(labels.size(), 4);
@@ -568,15 +552,10 @@ private slots:
                                        kopf() + QStringLiteral("TABLE *\n  COL w=40 \"Flur\" \"{Flur}\"\n"));
         QCOMPARE(LLDruckVertraege(&vertraege, Ausgabemodus::Vorschau, {}), 0);
         QCOMPARE(vertraege.calls, (QStringList{"TestUebergabe", "Live"}));
-        QCOMPARE(rows(p->previews.last()), (QList<QStringList>{{"*", "Am Bach"}, {"*", "Hochfeld"}}));
+        QCOMPARE(rows(p->shown->previews.last()), (QList<QStringList>{{"*", "Am Bach"}, {"*", "Hochfeld"}}));
 
-        QStringList imDesigner;
-        frmAus9().dienste.designer = [&](Report::ReportEngine &e, Report::ProjectKind, const QString &) {
-            imDesigner = e.declarations().fieldNames();
-            return 0;
-        };
         QCOMPARE(LLDesignVertraege(&vertraege), 0);
-        QCOMPARE(imDesigner, QStringList{"Flur"});
+        QCOMPARE(p->shown->designed, QStringList{"Flur"});
         QCOMPARE(fehlernummer([] { LLDruckVertraege(nullptr, Ausgabemodus::Vorschau, {}); }),
                  ReportFehler::MethodeFehlt);
     }
