@@ -16,6 +16,7 @@
 #include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "platform/richtext.h"
@@ -542,7 +543,19 @@ int reportOutputBench(const QString &folder)
     QDir(folder).mkpath(QStringLiteral("Reporte"));
     const QSqlDatabase db = Betrieb::datenbank();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
-    frmAus9().dienste.vorschau = [](Report::ReportEngine &, const QString &) { return 0; };
+    // The preview shows nothing here: the figure is the layout up to the display list.
+    struct NoDialogs : Report::ReportDialogs
+    {
+        std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                    const QStringList &) override
+        {
+            return std::nullopt;
+        }
+        std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
+        void preview(const Report::DisplayDocument &, const QString &) override {}
+        void design(const Report::DesignRequest &) override {}
+    };
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
 
     auto readRows = [](QSqlQuery &q) {
         int n = 0;
@@ -760,6 +773,7 @@ int reportOutputBench(const QString &folder)
     LLVerbindungenSchliessen();
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
+    Report::ReportDialogs::install(nullptr);
     Betrieb::schliessen();
     if (rc != 0 || pages != floorPages) {
         std::fprintf(stderr, "report container job failed (%d, %d pages against %d)\n", rc, pages, floorPages);

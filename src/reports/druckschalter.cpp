@@ -43,8 +43,8 @@ Druckschalter::Druckschalter(QWidget *parent, int suffix)
     layout->setSpacing(0);
     layout->addWidget(cmdLL, 1);
     layout->addWidget(cmdLLDown);
-    cmdLLDown->setFixedWidth(cmdLLDown->sizeHint().height() * 3 / 4);
-    cmdLLDown->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The arrow as high as the button beside it.
+    cmdLLDown->setFixedSize(cmdLL->sizeHint().height() * 3 / 4, cmdLL->sizeHint().height());
 
     connect(cmdLLDown, &QToolButton::clicked, this, &Druckschalter::cmdLLDown_Click);
     connect(cboLL, &QComboBox::activated, this, &Druckschalter::cboLL_Click);
@@ -80,6 +80,7 @@ void Druckschalter::cmdLLDown_Click()
 void Druckschalter::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    cboLL->setGeometry(rect());
+    // No height at the buttons' lower edge: the list opens right below them.
+    cboLL->setGeometry(0, height(), width(), 0);
     cboLL->lower();
 }

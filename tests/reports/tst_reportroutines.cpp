@@ -4,8 +4,12 @@
 #include "reportplant.h"
 
 #include "report/pdftext.h"
+#include "report/reporttest.h"
 
+#include "platform/clock.h"
 #include "platform/numberederror.h"
+#include "platform/report/printercatalog.h"
+#include "platform/report/printersetup.h"
 #include "reports/druckschalter.h"
 #include "reports/reportoutput.h"
 #include "reports/reportvalues.h"
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -440,6 +445,49 @@ private slots:
         p->box->abortAfter = -1;
         QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Pdf, QStringLiteral("Beleg"), {}, kopien), 0);
         QCOMPARE(QDir(p->exporte()).entryList(QDir::Files), (QStringList{"Beleg.PDF", "Beleg_2.PDF"}));
+    }
+
+    // Paper, the options dialog and the printer setup: the job prints on the printer it stored
+    // in the template (`Druckername`), a cancelled dialog ends it with -99 and shows nothing, a
+    // spreadsheet chosen in the dialog is written into "Exporte", and the setup keeps its printer.
+    void printerAndDialogs()
+    {
+        belege();
+        const QString tpl =
+            p->write(p->reporte(), QStringLiteral("Beleg.lst"), kopf() + QString::fromUtf8(Belegformular));
+        auto drucker = std::make_unique<ReportTest::PdfPrinters>(QStringList{"Büro", "Lager"}, QStringLiteral("Büro"),
+                                                                 p->env.dataDir());
+        const QString papier = drucker->file(QStringLiteral("Lager"));
+        Report::PrinterCatalog::install(std::move(drucker));
+        const auto zurueck = qScopeGuard([] { Report::PrinterCatalog::install(nullptr); });
+        frmAus9().LLVorlage = tpl;
+        g().Druckername = QStringLiteral("Lager");
+        int kopien = 1;
+        LLVerbindungenOeffnen();
+        QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Drucken, {}, {}, kopien), 0);
+        QVERIFY(QFileInfo(papier).size() > 0);
+        QCOMPARE(Report::PrinterSetup::storedPrinter(tpl), QStringLiteral("Lager"));
+
+        LLVerbindungenOeffnen();
+        QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Auswahl, {}, {}, kopien), -99);
+        QVERIFY(p->shown->previews.isEmpty());
+
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        p->shown->choice = Report::OutputChoice{QStringLiteral("XLS"), QString()};
+        LLVerbindungenOeffnen();
+        QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Auswahl, {}, {}, kopien), 0);
+        QVERIFY(QFileInfo::exists(QDir(p->exporte()).filePath(QStringLiteral("Beleg_05.03.2024.XLS"))));
+        QVERIFY(p->shown->previews.isEmpty());
+
+        LLVerbindungenOeffnen();
+        QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Excel, QStringLiteral("Belege"), {}, kopien), 0);
+        QVERIFY(QFileInfo::exists(QDir(p->exporte()).filePath(QStringLiteral("Belege.XLS"))));
+
+        p->shown->printer = QStringLiteral("Büro");
+        kopien = 3;
+        LLVerbindungenOeffnen();
+        QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Druckereinrichtung, {}, {}, kopien), 0);
+        QCOMPARE(Report::PrinterSetup::storedPrinter(tpl), QStringLiteral("Büro"));
     }
 
     // The shipped header templates, read from the program folder as the program reads them: each
