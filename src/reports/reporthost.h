@@ -39,10 +39,9 @@ inline constexpr int Druckereinrichtung = 6;
 } // namespace Ausgabemodus
 
 // `frmAus9`, the report host: made on first use and kept until the program ends. It is an object,
-// not a window, so it never counts among the open windows. It holds the engine (`ListLabel1`), the rows of the list and
-// label jobs
-// (`datLL1`), the three values every print routine shares, and the snapshot of the plant's schema
-// that the report connections read.
+// not a window, so it never counts among the open windows. It holds the engine (`ListLabel1`), the
+// rows of the list and label jobs (`datLL1`), the three values every print routine shares, and the
+// snapshot of the plant's schema that the report connections read.
 class ReportHost
 {
 public:

@@ -15,7 +15,8 @@ class QWidget;
 // The report layer's routines, as every print window calls them. The order of a report-container
 // job: LLVorlagePfad, LLVerbindungenSchliessen, LLVerbindungenOeffnen, LLDatenstrukturDefinieren,
 // the record variables (LLSatzVariablenDefinieren, at least "Betrieb1"), then LLDrucken in the mode
-// of the print command, or for the design mode the designer (frmAus9().dienste.designer). A list
+// of the print command, or for the design mode the engine's designer
+// (frmAus9().ListLabel1.defineLayout("Design report", ProjectKind::List, LLVorlage)). A list
 // or label job: the template path, the connections, the record variables, the rows into
 // frmAus9().datLL1, then LLDruckListe or LLDruckEtiketten.
 //
@@ -56,8 +57,9 @@ RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte = {});
 
 void LLDatenstrukturDefinieren(ReportDataSource *quelle);
 // Declares the current row of `rs` under `prefix` & field name as fields; with `nurBenutzte` only
-// the fields the running job's template prints. A record set without a current row clears the
-// prefix, so no value of an earlier row is printed.
+// the fields the running job's template prints; then the data source's `rowDeclared`. While a job
+// prints, a record set without a current row (a parent that is gone) clears the prefix, so no
+// value of an earlier row is printed.
 void LLTabellenFelderDefinieren(const RowCopy &rs, const QString &prefix, bool nurBenutzte, ReportDataSource *quelle);
 void LLSortierungenDefinieren(const RowCopy &rs, const QString &tabelle);
 // The first entry of that exact name or id; -1 when none.
