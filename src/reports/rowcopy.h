@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plant/schema.h"
+#include "platform/numberederror.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -61,12 +62,9 @@ private:
     int m_position = 0;
 };
 
-// Errors of the old engine that the print windows report by number.
+// Errors of the old engine that the print windows report by number (`Fehlernummer`): raised as a
+// NumberedError with the engine's text and, in brackets, what was missing.
 namespace ReportFehler {
-inline constexpr int KeinAktuellerDatensatz = 3021;
-inline constexpr int NichtInAuflistung = 3265;
-inline constexpr int IndexAusserhalb = 9;
-inline constexpr int ObjektNichtFestgelegt = 91;
-inline constexpr int MethodeFehlt = 438;
+using namespace Fehlernummer;
 [[noreturn]] void werfen(int nummer, const QString &zusatz = {});
 } // namespace ReportFehler
