@@ -105,8 +105,7 @@ AusBaum::AusBaum(QWidget *parent) : WindowBase(Name, parent), tvAusBaum(new QTre
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tvAusBaum);
-    // 3105 x 7875 twips.
-    resize(207, 525);
+    resize(sizeHint());
     connect(tvAusBaum, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { knotensetzen(item->data(0, Qt::UserRole).toString()); });
     // Enter on a node opens it as a click does.

@@ -29,6 +29,9 @@ public:
 
     QTreeWidget *tvAusBaum;
 
+    // 3105 x 7875 twips.
+    QSize sizeHint() const override { return {207, 525}; }
+
     void knotensetzen(const QString &schluessel);
     void formulareentladen();
 
