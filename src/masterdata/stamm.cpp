@@ -2,6 +2,7 @@
 #include "ui/formularuebersetzen.h"
 
 #include "katalogformular.h"
+#include "stammartikelgruppen.h"
 #include "stammbankverbindungen.h"
 #include "stammeinheiten.h"
 #include "stammgebinde.h"
@@ -56,7 +57,7 @@ QList<CatalogueEntry> &katalog()
         {"Arbeitsbereiche", "33", "stammArbeitsbereiche", "tabArbeitsbereiche", 0, 3, {}, {}},
         {"Analyse", "31", "stammAnalyse", "tabAnalyse", 0, 1, {}, {}},
         {"Analyseparameter", "32", "stammAnalyseParameter", "tabAnalyseParameter", 0, 2, {}, {}},
-        {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen", 1, 4, {}, {}},
+        {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen", 1, 4, {}, fabrik<stammartikelgruppen>()},
         {"Bezirke", "36", "stammbezirke", "tabbezirke", 3, 6, {}, {}},
         {"Bankverbindungen", "35", "stammbankverbindungen", "tabBankverbindungen", 2, 5, {},
          fabrik<stammbankverbindungen>()},
@@ -411,6 +412,12 @@ bool stamm::formulareentladen()
         return false;
     m_editor = nullptr;
     return true;
+}
+
+void stamm::auswahlLeeren()
+{
+    tvstammdaten->setCurrentItem(nullptr);
+    tvstammdaten->clearSelection();
 }
 
 void stamm::Form_Activate()
