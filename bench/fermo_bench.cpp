@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -136,6 +137,42 @@ double startZeit(int runs)
     return zeiten[zeiten.size() / 2];
 }
 
+void printPhases(const Schema::PhaseTimes &p)
+{
+    std::printf("  row passes %10.1f ms  structure %10.1f ms  key checks %8.1f ms  commits %8.1f ms\n", p.rowPasses,
+                p.structure, p.keyChecks, p.commits);
+    auto steps = p.steps;
+    std::sort(steps.begin(), steps.end(), std::greater<>());
+    for (int i = 0; i < steps.size() && i < 12; ++i)
+        std::printf("    step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+}
+
+// FERMO_BENCH_STEPS=1: the same upgrade one step at a time (the way a failed jump is redone), with
+// its phases and its slowest steps.
+int upgradeStepByStep(const QString &base, const QString &copy)
+{
+    const QString conn = QStringLiteral("steps");
+    QFile::copy(base, copy);
+    Db::openExisting(copy, conn);
+    Schema::PhaseTimes times;
+    Schema::collectPhaseTimes(&times);
+    std::optional<Upgrade::Failure> failure;
+    QElapsedTimer t;
+    t.start();
+    for (int v = 1; v <= Upgrade::Registry::instance().currentVersion() && !failure; ++v)
+        failure = Upgrade::runChain(Db::connection(conn), v, copy);
+    const double ms = t.nsecsElapsed() / 1e6;
+    Schema::collectPhaseTimes(nullptr);
+    Db::close(conn);
+    if (failure) {
+        std::fprintf(stderr, "step %d: %s\n", failure->version, qPrintable(failure->error.text));
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms\n", "the same, step by step", ms);
+    printPhases(times);
+    return 0;
+}
+
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
 // chain, against one online copy of the upgraded file (the cost of rewriting it once).
 int upgradeBench(const QString &folder, int rows)
@@ -216,23 +253,15 @@ int upgradeBench(const QString &folder, int rows)
         return ms;
     };
     vacuumInto(base, copy);
+    const bool phases = qEnvironmentVariableIsSet("FERMO_BENCH_STEPS");
+    Schema::PhaseTimes times;
     Db::openExisting(copy, conn);
+    Schema::collectPhaseTimes(phases ? &times : nullptr);
     QElapsedTimer t;
     t.start();
-    // FERMO_BENCH_STEPS=1: one step at a time, and the slowest steps listed.
-    std::optional<Upgrade::Failure> failure;
-    QList<std::pair<double, int>> steps;
-    if (qEnvironmentVariableIsSet("FERMO_BENCH_STEPS")) {
-        for (int v = 1; v <= Upgrade::Registry::instance().currentVersion() && !failure; ++v) {
-            QElapsedTimer st;
-            st.start();
-            failure = Upgrade::runChain(Db::connection(conn), v, copy);
-            steps << std::pair{st.nsecsElapsed() / 1e6, v - 1};
-        }
-    } else {
-        failure = Upgrade::runChain(Db::connection(conn), 1 << 30, copy);
-    }
+    const auto failure = Upgrade::runChain(Db::connection(conn), 1 << 30, copy);
     const double upgradeMs = t.nsecsElapsed() / 1e6;
+    Schema::collectPhaseTimes(nullptr);
     const int reached = Upgrade::storedVersion(Db::connection(conn)).value_or(-1);
     Db::close(conn);
     if (failure) {
@@ -240,11 +269,13 @@ int upgradeBench(const QString &folder, int rows)
         return 1;
     }
     const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
-    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables)\n",
-                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows);
-    std::sort(steps.begin(), steps.end(), std::greater<>());
-    for (int i = 0; i < steps.size() && i < 20; ++i)
-        std::printf("  step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables, %.0f MB)\n",
+                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows,
+                QFileInfo(copy).size() / 1e6);
+    if (phases) {
+        printPhases(times);
+        return upgradeStepByStep(base, folder + QStringLiteral("/steps.0001"));
+    }
     return 0;
 }
 

@@ -15,6 +15,10 @@
 
 class TransactionGuard;
 
+namespace Schema {
+struct Deferred;
+}
+
 // The plant database's structure in the terms of the old engine (tables, typed fields, indexes,
 // named relations), applied to SQLite.
 //
@@ -157,32 +161,86 @@ QList<Change> addFields(const QString &table, const QList<Field> &fields);
 Change relate(const QString &table, const QString &foreignTable, const QString &foreignField,
               const QString &suffix = {});
 
-// Runs structure changes on a connection: foreign keys off, one transaction, a full foreign key
-// check before the commit, foreign keys on again. Must begin outside any transaction (SQLite
-// ignores the foreign-key switch inside one); everything applied through it is one change. It is
-// a `TransactionGuard` underneath, so guards that helpers open inside it join it.
+// Runs structure changes on a connection: foreign keys off, one transaction, a foreign key check
+// before the commit, foreign keys on again. Must begin outside any transaction (SQLite ignores
+// the foreign-key switch inside one); everything applied through it is one change. It is a
+// `TransactionGuard` underneath, so guards that helpers open inside it join it.
+//
+// The check covers what the transaction can have broken, collected from the statements it ran:
+// the tables it inserted into, rebuilt or created, the tables whose referring fields it updated,
+// and the tables referring to one it deleted rows from or whose referred-to field it updated.
+// A plant with many rows in a few big tables then pays for checking them only when a change
+// touched them. `KeyCheck::All` checks every table, as for a change whose statements are not
+// seen one by one.
 class Transaction
 {
 public:
-    explicit Transaction(const QSqlDatabase &db);
+    enum class KeyCheck { Changed, All };
+    explicit Transaction(const QSqlDatabase &db, KeyCheck check = KeyCheck::Changed);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     const DbError &beginError() const { return m_beginError; }
-    // Checks every foreign key, then commits; on any error everything is rolled back.
+    // Checks the foreign keys, then commits; on any error everything is rolled back.
     DbError commit();
     void rollback();
 
+    // From now on the rebuilds of `tables` wait for the commit, which rebuilds each of them once:
+    // for a transaction that changes the same big tables many times (the upgrade chain's jump
+    // over many steps). A field added to them goes in at the end of the unit of work, without
+    // its CHECK constraints, which are checked against what the unit wrote and put in place by
+    // the rebuild; a field added and given one value in every row (`fillAll`) reads it through a
+    // default until the rebuild. The structure and every row come out as with a rebuild per
+    // change; where that could differ, the commit fails.
+    void deferRebuilds(const QStringList &tables);
+    // The fields added so far get their columns (before work that reads them).
+    DbError addQueuedFields();
+    // Ends one unit of work (an upgrade step) while rebuilds wait: its added fields get their
+    // columns, and what it wrote into fields still without their CHECK constraints is checked.
+    DbError endOfUnit();
+
+    struct ChangeLog;
+
 private:
+    void startLogging();
+    void stopLogging();
+    void stopDeferring();
+    DbError rebuildDeferred();
+
     QSqlDatabase m_db;
+    KeyCheck m_check;
     std::unique_ptr<TransactionGuard> m_guard;
+    std::unique_ptr<ChangeLog> m_log;
+    std::unique_ptr<Deferred> m_deferred;
     bool m_active = false;
     DbError m_beginError;
 };
 
+// Milliseconds spent in each phase of the upgrade chain, summed while a collector is set (the
+// bench's per-phase figures).
+struct PhaseTimes
+{
+    double rowPasses = 0;
+    double structure = 0;
+    double keyChecks = 0;
+    double commits = 0;
+    QList<std::pair<double, int>> steps; // milliseconds of each unit of work (an upgrade step)
+};
+void collectPhaseTimes(PhaseTimes *into);
+PhaseTimes *collectedPhaseTimes();
+
 // Applies changes in order inside the caller's `Schema::Transaction`; stops at the first error.
 DbError apply(const QSqlDatabase &db, const QList<Change> &changes);
 DbError apply(const QSqlDatabase &db, const Change &change);
+
+// Every row of `table` (or those matching `where`, an SQL condition without outside values) gets
+// the values. While the table's rebuilds wait (`Transaction::deferRebuilds`), fields added in the
+// current unit of work and not yet in the table take the values as their defaults instead.
+DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
+                const QString &where = {});
+
+// Whether a transaction on the connection keeps tables' rebuilds waiting.
+bool rebuildsWait(const QSqlDatabase &db);
 
 // Creates an index outside any step unless one of that name is there; for indexes that only
 // serve speed and that a plant gets whatever version it came from.

@@ -171,12 +171,26 @@ DbError createPlantAtVersion(const QString &path, int version, const QString &co
 // condition without outside values) gets the values.
 DbError setAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
                const QString &where = {});
-// The key of the first row of `sql` (the old engine's "first row yielded"), or nothing.
-std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// The key of the first row of `sql` (the old engine's "first row yielded"), or nothing; a query
+// that fails finds nothing too, and leaves its error in `error` when given.
+std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                                  DbError *error = nullptr);
 
 using Values = QList<std::pair<QString, QVariant>>;
 // The row pass "every row of `table` gets the values".
 RowPass fill(const QString &table, const Values &values);
+// What a row pass of `pointAt` does when its look-up finds no row.
+enum class WithoutRow { Fails, LeavesRows };
+// The row pass of `pointAllAt`; with `LeavesRows` a look-up without a row leaves the rows as they
+// are, and `what` names the look-up in the failure (the look-up itself when empty).
+RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more = {},
+                WithoutRow without = WithoutRow::Fails, const QString &what = {});
+// Row passes one after the other; the first failure ends them.
+RowPass inOrder(const QList<RowPass> &passes);
+// Whether a row pass only gives rows values (made of `fill`, `pointAt` and `inOrder`): it reads
+// no field that its step adds, so that a jump over many steps may hand the values to the fields
+// as they are added (`Schema::fillAll`) instead of rewriting every row.
+bool givesValuesOnly(const RowPass &rows);
 // Every field the same value.
 Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v);
 // Adds one row (a built-in row).

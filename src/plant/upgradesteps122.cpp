@@ -19,10 +19,7 @@ Field t(const QString &name, int size, bool allowZeroLength = true)
     return text(name, size, allowZeroLength);
 }
 
-Upgrade::RowPass fill(const QString &table, const Values &values)
-{
-    return [table, values](const QSqlDatabase &db) { return Upgrade::setAll(db, table, values); };
-}
+using Upgrade::fill;
 
 DbError noRow(const QString &what)
 {

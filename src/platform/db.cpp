@@ -112,10 +112,7 @@ inline char32_t asciiFold(unsigned char c)
 class UnitReader
 {
 public:
-    UnitReader(const char *s, int len)
-        : m_p(reinterpret_cast<const unsigned char *>(s)), m_end(m_p + len)
-    {
-    }
+    UnitReader(const char *s, int len) : m_p(reinterpret_cast<const unsigned char *>(s)), m_end(m_p + len) {}
 
     bool next(Unit &u)
     {
@@ -189,8 +186,8 @@ inline PatternChar readPatternChar(const unsigned char *&p, const unsigned char 
     return {cp, false, false};
 }
 
-bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned char *t,
-              const unsigned char *tend, char32_t escape)
+bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned char *t, const unsigned char *tend,
+              char32_t escape)
 {
     const unsigned char *starP = nullptr;
     const unsigned char *starT = nullptr;
@@ -257,6 +254,71 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int plen = sqlite3_value_bytes(argv[0]);
     const int tlen = sqlite3_value_bytes(argv[1]);
     sqlite3_result_int(ctx, likeUtf8(pattern, pattern + plen, text, text + tlen, escape) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Currency arithmetic in SQL: the operations of the `Currency` type itself, so that a statement
+// computes exactly what C++ computes on the values it reads. An operand is converted as a value
+// read through Qt would be (`Currency::fromSql`); a Null operand gives Null; overflow and
+// division by zero are errors of the statement, never a wrapped or a floating value.
+
+QVariant readAsQt(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return {};
+    }
+}
+
+template <typename Op> void currencyFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, Op op)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return; // Null
+    try {
+        sqlite3_result_int64(ctx, op(Currency::fromSql(readAsQt(argv[0])), argv).raw());
+    } catch (const CurrencyError &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void currencyMul(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a * Currency::fromSql(readAsQt(v[1])); });
+}
+
+void currencyDiv(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a / Currency::fromSql(readAsQt(v[1])); });
+}
+
+void currencyAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a + Currency::fromSql(readAsQt(v[1])); });
+}
+
+void currencySub(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a - Currency::fromSql(readAsQt(v[1])); });
+}
+
+// Commercial rounding to 0..4 decimals, half away from zero (`Currency::rounded`).
+void currencyRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a.rounded(int(sqlite3_value_int64(v[1]))); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,11 +517,24 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
     sqlite3_busy_timeout(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                                     nullptr, nullptr);
+        rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                                     nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                                     nullptr, nullptr);
+        rc = sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                                     nullptr);
+    const struct
+    {
+        const char *name;
+        void (*function)(sqlite3_context *, int, sqlite3_value **);
+    } currencyFunctions[] = {{"currency_mul", currencyMul},
+                             {"currency_div", currencyDiv},
+                             {"currency_add", currencyAdd},
+                             {"currency_sub", currencySub},
+                             {"currency_round", currencyRound}};
+    for (const auto &f : currencyFunctions)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h, f.name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.function, nullptr,
+                                         nullptr);
     if (rc != SQLITE_OK)
         return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     // Reading the schema proves the file is a database and not locked by someone else.
@@ -492,8 +567,7 @@ DbError openExisting(const QString &path, const QString &connectionName, const O
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
                              QStringLiteral("Die Datei „%1“ ist nicht vorhanden.").arg(shown));
     if (!fi.isFile())
-        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                             QStringLiteral("„%1“ ist keine Datei.").arg(shown));
+        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN, QStringLiteral("„%1“ ist keine Datei.").arg(shown));
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -534,8 +608,9 @@ DbError create(const QString &path, const QString &connectionName, const Options
         sqlite3_close(h);
         if (rc != SQLITE_OK || rc2 != SQLITE_OK) {
             QFile::remove(path);
-            return DbError::fromSqlite(rc != SQLITE_OK ? rc : rc2,
-                                       QStringLiteral("Die Datenbank „%1“ kann nicht angelegt werden: %2").arg(shown, msg));
+            return DbError::fromSqlite(
+                rc != SQLITE_OK ? rc : rc2,
+                QStringLiteral("Die Datenbank „%1“ kann nicht angelegt werden: %2").arg(shown, msg));
         }
     }
     Options o = options;

@@ -12,8 +12,11 @@ struct sqlite3;
 
 // Connections to SQLite files. Every connection gets the same set-up: a busy time-out, the
 // rollback journal (plant folders may be network shares, where WAL does not work), foreign
-// keys, extended result codes, the case-folding collation `Db::Collation` and a LIKE that
-// folds case the same way.
+// keys, extended result codes, the case-folding collation `Db::Collation`, a LIKE that folds
+// case the same way, and the `Currency` operations as SQL functions on stored (scaled) values:
+// currency_mul(a, b), currency_div(a, b), currency_add(a, b), currency_sub(a, b) and
+// currency_round(a, decimals) (commercial rounding). They compute exactly what the C++ type
+// does, give Null for a Null operand and fail the statement on overflow.
 namespace Db {
 
 // Name of the case-insensitive collation in German order; text columns that are compared or
