@@ -180,6 +180,15 @@ QList<IndexObject> indexObjects(const QSqlDatabase &db, const QString &table)
     return out;
 }
 
+bool isBig(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                             .arg(quoted(table))
+                             .arg(BigTableRows)) &&
+           q.next() && q.value(0).toInt() >= BigTableRows;
+}
+
 std::optional<qlonglong> sequenceOf(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
@@ -232,6 +241,7 @@ QString convertedValue(const Field &from, const Field &to)
 struct DeferredTable
 {
     QString name;
+    bool big = false;
     bool rebuild = false;
     QList<Field> queued;             // added in this unit, not yet in the table
     QHash<QString, QString> claimed; // queued field (lower case) -> the SQL literal every row gets
@@ -241,7 +251,8 @@ struct DeferredTable
 
 struct Deferred
 {
-    QStringList order; // the deferred tables (lower case), in the order given
+    QSet<QString> big; // lower case
+    QStringList order; // the tables (lower case), in the order first met
     QHash<QString, DeferredTable> tables;
     DbError broken;
 };
@@ -266,9 +277,18 @@ DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
     Deferred *d = deferredFor(db);
     if (!d)
         return nullptr;
-    const auto it = d->tables.find(table.toLower());
-    return it == d->tables.end() ? nullptr : &it.value();
+    const QString key = table.toLower();
+    auto it = d->tables.find(key);
+    if (it == d->tables.end()) {
+        d->order << key;
+        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}});
+    }
+    return &it.value();
 }
+
+DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
+                const QStringList &skipIndexes = {});
+DbError missingTable(const QString &table);
 
 DbError checkFailed(const QString &table)
 {
@@ -297,7 +317,36 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
 {
     const QList<Field> queued = std::exchange(t.queued, {});
     const QHash<QString, QString> claimed = std::exchange(t.claimed, {});
+    if (queued.isEmpty())
+        return {};
+    if (!t.big && (queued.size() > 1 || !claimed.isEmpty())) {
+        // A small table takes its new fields, values and checks in one rebuild: cheaper than an
+        // ALTER TABLE per field, each of which makes SQLite read every definition again.
+        auto table = readTableAsIs(db, t.name);
+        if (!table)
+            return missingTable(t.name);
+        QStringList sources;
+        for (const Field &f : table->fields)
+            sources << quoted(f.name);
+        for (const Field &f : queued) {
+            table->fields << f;
+            sources << claimed.value(f.name.toLower());
+        }
+        // An ALTER TABLE leaves the key counter as it is: an empty table that never had one gets
+        // none from this rebuild either, unless it also stands in for a rebuild that waited.
+        const bool counted = t.rebuild || sequenceOf(db, t.name).has_value();
+        if (DbError e = rebuild(db, *table, sources))
+            return e;
+        return counted ? DbError{}
+                       : Db::exec(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table->name});
+    }
     for (const Field &f : queued) {
+        if (!t.big) {
+            if (DbError e = Db::exec(
+                    db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(t.name), columnDefinition(f))))
+                return e;
+            continue;
+        }
         const QString key = f.name.toLower();
         const QString literal = claimed.value(key);
         if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
@@ -371,8 +420,7 @@ QString literalOf(const QVariant &v)
 
 // Rebuilds `table` as `target` (same name). `sources` gives, per field of the target, the
 // expression that fills it from the old table, or an empty text for none (new field).
-DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
-                const QStringList &skipIndexes = {})
+DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources, const QStringList &skipIndexes)
 {
     const QString &name = target.name;
     // What the current unit wrote into a field still without its checks is checked before the
@@ -382,8 +430,6 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
             return e;
     const auto seq = sequenceOf(db, name);
     const QList<IndexObject> indexes = indexObjects(db, name);
-    if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
-        return e;
     QStringList cols, exprs;
     for (int i = 0; i < target.fields.size(); ++i) {
         if (sources.value(i).isEmpty())
@@ -391,15 +437,48 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         cols << quoted(target.fields[i].name);
         exprs << sources[i];
     }
-    if (!cols.isEmpty())
-        if (DbError e = Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                                         .arg(quoted(RebuildName), cols.join(QStringLiteral(", ")),
-                                              exprs.join(QStringLiteral(", ")), quoted(name))))
+    const auto copy = [&](const QString &into, const QString &from) {
+        if (cols.isEmpty())
+            return DbError{};
+        return Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                .arg(into, cols.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), from));
+    };
+    if (isBig(db, name)) {
+        // SQLite's own way: the new table beside the old one, then renamed.
+        if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
             return e;
-    if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(name))))
-        return e;
-    if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(RebuildName), quoted(name))))
-        return e;
+        if (DbError e = copy(quoted(RebuildName), quoted(name)))
+            return e;
+        if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(name))))
+            return e;
+        if (DbError e =
+                Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(RebuildName), quoted(name))))
+            return e;
+    } else {
+        // A small table's rows are set aside instead and the table made anew under its name: a
+        // rename makes SQLite rewrite and read again every definition of the plant, which costs
+        // more than copying a few rows twice. The copy aside keeps every value as it is stored.
+        QStringList old;
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q, QStringLiteral("SELECT name FROM pragma_table_xinfo(?) ORDER BY cid"), {name}))
+            return e;
+        while (q.next())
+            old << quoted(q.value(0).toString());
+        q.finish();
+        const QString aside = QStringLiteral("temp.") + quoted(RebuildName);
+        const QString columns = old.join(QStringLiteral(", "));
+        for (const QString &sql :
+             {QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoted(RebuildName), columns),
+              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM main.%3").arg(aside, columns, quoted(name)),
+              QStringLiteral("DROP TABLE main.%1").arg(quoted(name)),
+              createTableSql(name, target, relationsOf(db, name))})
+            if (DbError e = Db::exec(db, sql))
+                return e;
+        if (DbError e = copy(QStringLiteral("main.") + quoted(name), aside))
+            return e;
+        if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(aside)))
+            return e;
+    }
     for (const IndexObject &i : indexes) {
         if (skipIndexes.contains(i.name, Qt::CaseInsensitive))
             continue;
@@ -1091,18 +1170,13 @@ void Transaction::startLogging()
     sqlite3_set_authorizer(Db::rawHandle(m_db), &ChangeLog::callback, m_log.get());
 }
 
-void Transaction::deferRebuilds(const QStringList &tables)
+void Transaction::deferRebuilds(const QStringList &bigTables)
 {
     if (!m_active || m_deferred)
         return;
     m_deferred = std::make_unique<Deferred>();
-    for (const QString &name : tables) {
-        const auto t = readTableAsIs(m_db, name);
-        if (!t)
-            continue;
-        m_deferred->order << t->name.toLower();
-        m_deferred->tables.insert(t->name.toLower(), DeferredTable{t->name, false, {}, {}, {}, {}});
-    }
+    for (const QString &name : bigTables)
+        m_deferred->big.insert(name.toLower());
     deferredByConnection().insert(m_db.connectionName(), m_deferred.get());
     startLogging();
     m_log->deferred = m_deferred.get();

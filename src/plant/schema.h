@@ -52,6 +52,10 @@ enum class Type { Text, Memo, Byte, Integer, Long, Counter, Single, Double, Curr
 inline constexpr int DefaultTextSize = 50;
 inline constexpr int MaxTextSize = 255;
 
+// From this many rows on, a table is big: rebuilding it costs more than the schema work around
+// it, and a transaction over many changes keeps its rebuilds waiting (`Transaction::deferRebuilds`).
+inline constexpr int BigTableRows = 1000;
+
 // The error code of adding a field that exists already (the old engine's number for a field
 // defined twice; the upgrade chain tells a version mismatch by it).
 inline constexpr int FieldExistsCode = 3191;
@@ -185,14 +189,16 @@ public:
     DbError commit();
     void rollback();
 
-    // From now on the rebuilds of `tables` wait for the commit, which rebuilds each of them once:
-    // for a transaction that changes the same big tables many times (the upgrade chain's jump
-    // over many steps). A field added to them goes in at the end of the unit of work, without
-    // its CHECK constraints, which are checked against what the unit wrote and put in place by
-    // the rebuild; a field added and given one value in every row (`fillAll`) reads it through a
-    // default until the rebuild. The structure and every row come out as with a rebuild per
-    // change; where that could differ, the commit fails.
-    void deferRebuilds(const QStringList &tables);
+    // From now on rebuilds wait for the commit, which rebuilds each changed table once: for a
+    // transaction that changes the same tables many times (the upgrade chain's jump over many
+    // steps). Fields added to a table go in at the end of the unit of work (or as soon as
+    // anything reads the table's structure), a small table's all in one rebuild that also
+    // writes the values `fillAll` gave them. A big one (`bigTables`) is not rebuilt before the
+    // commit: its fields go in without their CHECK constraints, which are checked against what
+    // the unit wrote and put in place by the commit's rebuild, and values `fillAll` gave them are
+    // read through defaults until then. The structure and every row come out as with a rebuild
+    // per change; where that could differ, the commit fails.
+    void deferRebuilds(const QStringList &bigTables);
     // The fields added so far get their columns (before work that reads them).
     DbError addQueuedFields();
     // Ends one unit of work (an upgrade step) while rebuilds wait: its added fields get their

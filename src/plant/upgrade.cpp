@@ -255,10 +255,8 @@ std::optional<Failure> stepWork(const QSqlDatabase &db, const Step &step, const 
 // The whole jump in one transaction, its foreign keys checked once at the end: a plant several
 // versions behind is rewritten once instead of once per step, and its big tables are rebuilt
 // once. Whether it worked; when it did not, nothing of it stays.
-bool runJump(const QSqlDatabase &db, const QList<const Step *> &due, const QString &path)
+bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString &path)
 {
-    // Where rebuilding a table costs more than keeping track of its changes.
-    constexpr int BigTable = 1000;
     Schema::Transaction tx(db, Schema::Transaction::KeyCheck::All);
     if (tx.beginError())
         return false;
@@ -266,8 +264,8 @@ bool runJump(const QSqlDatabase &db, const QList<const Step *> &due, const QStri
     for (const QString &table : Schema::tableNames(db))
         if (firstKey(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
                              .arg(Schema::quoted(table))
-                             .arg(BigTable))
-                .value_or(0) >= BigTable)
+                             .arg(Schema::BigTableRows))
+                .value_or(0) >= Schema::BigTableRows)
             big << table;
     tx.deferRebuilds(big);
     for (const Step *step : due)
@@ -316,13 +314,15 @@ std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const Q
     return std::nullopt;
 }
 
-std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path)
+namespace {
+
+// The steps due from the stored version while below `upTo`.
+std::optional<Failure> dueSteps(const QSqlDatabase &db, int upTo, const QString &path, QList<const Step *> &due)
 {
     DbError e;
     const auto stored = storedVersion(db, &e);
     if (!stored)
         return failure(Failure::Where::ReadingVersion, 0, e, path);
-    QList<const Step *> due;
     int version = *stored;
     for (const Stretch &s : Registry::instance().stretches())
         for (const Step &step : s.steps)
@@ -330,12 +330,31 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
                 due << &step;
                 ++version;
             }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool runJump(const QSqlDatabase &db, int upTo, const QString &path)
+{
+    QList<const Step *> due;
+    if (dueSteps(db, upTo, path, due) || due.isEmpty())
+        return false;
+    const ChainCache cache(db);
+    return jump(db, due, path);
+}
+
+std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path)
+{
+    QList<const Step *> due;
+    if (auto f = dueSteps(db, upTo, path, due))
+        return f;
     if (due.isEmpty())
         return std::nullopt;
     const ChainCache cache(db);
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
-    if (due.size() > 1 && runJump(db, due, path))
+    if (due.size() > 1 && jump(db, due, path))
         return std::nullopt;
     for (const Step *step : std::as_const(due))
         if (auto f = runStep(db, *step, path))

@@ -150,8 +150,14 @@ DbError ProgrammversionSpeichern(const QSqlDatabase &db);
 std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error = nullptr);
 
 // Without messages: runs every due step from the stored version while it is below `upTo`.
-// Returns the failure, if any.
+// Returns the failure, if any. More than one due step are tried first as one jump (`runJump`);
+// when that fails, they run one by one from the start, so that a failure names its step and the
+// plant keeps the version before it.
 std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
+// The due steps below `upTo` in one transaction, the rebuilds of their tables waiting for its
+// end (`Schema::Transaction::deferRebuilds`) and their foreign keys checked once there. Whether it
+// was done; when not, nothing of it stays.
+bool runJump(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
 // Runs one step with its version stores in one transaction.
 std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {});
 
