@@ -142,6 +142,10 @@ void printPhases(const Schema::PhaseTimes &p)
     std::printf("  row passes %10.1f ms  structure %10.1f ms  key checks %8.1f ms  commits %8.1f ms\n", p.rowPasses,
                 p.structure, p.keyChecks, p.commits);
     auto steps = p.steps;
+    double sum = 0;
+    for (const auto &s : steps)
+        sum += s.first;
+    std::printf("  %d steps %10.1f ms\n", int(steps.size()), sum);
     std::sort(steps.begin(), steps.end(), std::greater<>());
     for (int i = 0; i < steps.size() && i < 12; ++i)
         std::printf("    step %3d %10.1f ms\n", steps[i].second, steps[i].first);

@@ -247,6 +247,7 @@ struct DeferredTable
     QHash<QString, QString> claimed; // queued field (lower case) -> the SQL literal every row gets
     QList<Field> unchecked;          // in the table without their CHECK constraints
     QHash<QString, Field> standIns;  // field (lower case) -> its own definition, while a default stands in
+    QList<Index> indexes;            // of relations made meanwhile, built by the rebuild
 };
 
 struct Deferred
@@ -281,13 +282,13 @@ DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
     auto it = d->tables.find(key);
     if (it == d->tables.end()) {
         d->order << key;
-        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}});
+        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}});
     }
     return &it.value();
 }
 
 DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
-                const QStringList &skipIndexes = {});
+                const QStringList &skipIndexes = {}, bool valuesChecked = false);
 DbError missingTable(const QString &table);
 
 DbError checkFailed(const QString &table)
@@ -420,7 +421,8 @@ QString literalOf(const QVariant &v)
 
 // Rebuilds `table` as `target` (same name). `sources` gives, per field of the target, the
 // expression that fills it from the old table, or an empty text for none (new field).
-DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources, const QStringList &skipIndexes)
+DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources, const QStringList &skipIndexes,
+                bool valuesChecked)
 {
     const QString &name = target.name;
     // What the current unit wrote into a field still without its checks is checked before the
@@ -447,8 +449,15 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         // SQLite's own way: the new table beside the old one, then renamed.
         if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
             return e;
-        if (DbError e = copy(quoted(RebuildName), quoted(name)))
-            return e;
+        // Values that passed their checks when they were written need not pass them again.
+        if (valuesChecked)
+            if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
+                return e;
+        const DbError copied = copy(quoted(RebuildName), quoted(name));
+        if (valuesChecked)
+            Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        if (copied)
+            return copied;
         if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(name))))
             return e;
         if (DbError e =
@@ -485,6 +494,10 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         if (DbError e = Db::exec(db, i.sql))
             return e;
     }
+    if (DeferredTable *t = deferredTable(db, name))
+        for (const Index &i : std::exchange(t->indexes, {}))
+            if (DbError e = createIndexObject(db, name, i))
+                return e;
     settled(db, name);
     if (seq) {
         // The copy restarts the counter at the highest key left; keys of deleted rows stay used.
@@ -501,7 +514,8 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
 }
 
 // Rebuilds a table with its definition unchanged (after its relations changed).
-DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {})
+DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {},
+                    bool valuesChecked = false)
 {
     const auto t = readTable(db, table);
     if (!t)
@@ -509,7 +523,7 @@ DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringL
     QStringList sources;
     for (const Field &f : t->fields)
         sources << quoted(f.name);
-    return rebuild(db, *t, sources, skipIndexes);
+    return rebuild(db, *t, sources, skipIndexes, valuesChecked);
 }
 
 int fieldPosition(const Table &t, const QString &name)
@@ -707,11 +721,18 @@ DbError doCreateRelation(const QSqlDatabase &db, const Relation &r)
                                  .arg(quoted(Catalogue)),
                              {r.name, r.table, r.field, r.foreignTable, r.foreignField}))
         return e;
-    if (DeferredTable *d = deferredTable(db, foreign->name))
+    const Index index{r.name, {r.foreignField}, false, false};
+    if (DeferredTable *d = deferredTable(db, foreign->name)) {
         d->rebuild = true;
-    else if (DbError e = rebuildSame(db, r.foreignTable))
+        // A big table's index is built once, by the rebuild.
+        if (d->big) {
+            d->indexes << index;
+            return {};
+        }
+    } else if (DbError e = rebuildSame(db, r.foreignTable)) {
         return e;
-    return createIndexObject(db, r.foreignTable, Index{r.name, {r.foreignField}, false, false});
+    }
+    return createIndexObject(db, r.foreignTable, index);
 }
 
 DbError doDropRelation(const QSqlDatabase &db, const QString &name)
@@ -723,6 +744,8 @@ DbError doDropRelation(const QSqlDatabase &db, const QString &name)
             return e;
         if (DeferredTable *d = deferredTable(db, r.foreignTable)) {
             d->rebuild = true;
+            if (d->indexes.removeIf([&](const Index &i) { return sameName(i.name, r.name); }) > 0)
+                return {};
             return Db::exec(
                 db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexObjectName(r.foreignTable, r.name))));
         }
@@ -836,6 +859,18 @@ DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::p
 bool rebuildsWait(const QSqlDatabase &db)
 {
     return deferredFor(db) != nullptr;
+}
+
+DbError addQueuedFields(const QSqlDatabase &db)
+{
+    Deferred *d = deferredFor(db);
+    if (!d)
+        return {};
+    for (const QString &key : QStringList(d->order))
+        if (DeferredTable *t = deferredTable(db, key))
+            if (DbError e = addQueued(db, *t))
+                return e;
+    return d->broken;
 }
 
 DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i)
@@ -1193,12 +1228,7 @@ void Transaction::stopDeferring()
 
 DbError Transaction::addQueuedFields()
 {
-    if (!m_deferred)
-        return {};
-    for (const QString &key : std::as_const(m_deferred->order))
-        if (DbError e = addQueued(m_db, m_deferred->tables[key]))
-            return e;
-    return m_deferred->broken;
+    return Schema::addQueuedFields(m_db);
 }
 
 DbError Transaction::endOfUnit()
@@ -1207,8 +1237,8 @@ DbError Transaction::endOfUnit()
         return {};
     if (DbError e = addQueuedFields())
         return e;
-    for (const QString &key : std::as_const(m_deferred->order)) {
-        const DeferredTable &t = m_deferred->tables[key];
+    for (const QString &key : QStringList(m_deferred->order)) {
+        const DeferredTable &t = *deferredTable(m_db, key);
         const bool inserted = m_log->unitInserted.contains(key);
         const QSet<QString> updated = m_log->unitUpdated.value(key);
         QList<Field> written;
@@ -1229,9 +1259,11 @@ DbError Transaction::rebuildDeferred()
         return {};
     if (DbError e = endOfUnit())
         return e;
-    for (const QString &key : std::as_const(m_deferred->order))
-        if (m_deferred->tables[key].rebuild)
-            if (DbError e = rebuildSame(m_db, m_deferred->tables[key].name))
+    // Every value of a waiting table passed its checks: when written, at the end of its unit, or
+    // as the default standing in for it.
+    for (const QString &key : QStringList(m_deferred->order))
+        if (const DeferredTable *t = deferredTable(m_db, key); t->rebuild)
+            if (DbError e = rebuildSame(m_db, t->name, {}, true))
                 return e;
     stopDeferring();
     return {};

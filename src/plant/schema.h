@@ -247,6 +247,8 @@ DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::p
 
 // Whether a transaction on the connection keeps tables' rebuilds waiting.
 bool rebuildsWait(const QSqlDatabase &db);
+// While rebuilds wait: the fields added so far get their columns (`Transaction::addQueuedFields`).
+DbError addQueuedFields(const QSqlDatabase &db);
 
 // Creates an index outside any step unless one of that name is there; for indexes that only
 // serve speed and that a plant gets whatever version it came from.

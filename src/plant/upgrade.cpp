@@ -516,14 +516,19 @@ struct PointAtPass
     }
 };
 
+// Before a part that may read fields its step adds, those fields get their columns.
 struct InOrderPass
 {
     QList<RowPass> passes;
     DbError operator()(const QSqlDatabase &db) const
     {
-        for (const RowPass &p : passes)
+        for (const RowPass &p : passes) {
+            if (!givesValuesOnly(p))
+                if (DbError e = Schema::addQueuedFields(db))
+                    return e;
             if (DbError e = p(db))
                 return e;
+        }
         return {};
     }
 };
@@ -548,10 +553,7 @@ RowPass inOrder(const QList<RowPass> &passes)
 
 bool givesValuesOnly(const RowPass &rows)
 {
-    if (!rows || rows.target<FillPass>() || rows.target<PointAtPass>())
-        return true;
-    const InOrderPass *sequence = rows.target<InOrderPass>();
-    return sequence && std::all_of(sequence->passes.cbegin(), sequence->passes.cend(), givesValuesOnly);
+    return !rows || rows.target<FillPass>() || rows.target<PointAtPass>() || rows.target<InOrderPass>();
 }
 
 Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v)

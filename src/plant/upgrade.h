@@ -191,11 +191,12 @@ enum class WithoutRow { Fails, LeavesRows };
 // are, and `what` names the look-up in the failure (the look-up itself when empty).
 RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more = {},
                 WithoutRow without = WithoutRow::Fails, const QString &what = {});
-// Row passes one after the other; the first failure ends them.
+// Row passes one after the other; the first failure ends them. Before a part that does not only
+// give values, the fields its step added so far get their columns.
 RowPass inOrder(const QList<RowPass> &passes);
-// Whether a row pass only gives rows values (made of `fill`, `pointAt` and `inOrder`): it reads
-// no field that its step adds, so that a jump over many steps may hand the values to the fields
-// as they are added (`Schema::fillAll`) instead of rewriting every row.
+// Whether a row pass only gives rows values (`fill`, `pointAt`, `inOrder`): it reads no field
+// that its step adds, so that a jump over many steps may hand the values to the fields as they
+// are added (`Schema::fillAll`) instead of rewriting every row.
 bool givesValuesOnly(const RowPass &rows);
 // Every field the same value.
 Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v);

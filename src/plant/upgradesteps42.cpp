@@ -416,15 +416,25 @@ Step step55()
 Step step58()
 {
     // The time of a document's first stock movement, "000000" for a document without any.
-    return Step{58,
-                {Change::addField(QStringLiteral("Vorgänge"), textField(QStringLiteral("Zeit"), 6, true))},
-                [](const QSqlDatabase &db) {
-                    return Db::exec(
-                        db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = CASE WHEN EXISTS (SELECT 1 FROM Bewegungen "
-                                           "b WHERE b.Vorgang = \"Vorgänge\".Lnummer) THEN (SELECT b.Zeit FROM "
-                                           "Bewegungen b WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY b.laufnummer, "
-                                           "b.rowid LIMIT 1) ELSE '000000' END"));
-                }};
+    return Step{
+        58,
+        {Change::addField(QStringLiteral("Vorgänge"), textField(QStringLiteral("Zeit"), 6, true))},
+        [](const QSqlDatabase &db) {
+            // An index in the movements' order for the time of the pass, so that each
+            // document finds its first movement without sorting; whether it has one at
+            // all is asked only when that one's time is empty.
+            const QString order = QStringLiteral("\"schema_first_movement\"");
+            if (DbError e =
+                    Db::exec(db, QStringLiteral("CREATE INDEX %1 ON Bewegungen (Vorgang, laufnummer)").arg(order)))
+                return e;
+            if (DbError e = Db::exec(
+                    db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = coalesce((SELECT b.Zeit FROM Bewegungen b "
+                                       "WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY b.laufnummer, b.rowid "
+                                       "LIMIT 1), CASE WHEN EXISTS (SELECT 1 FROM Bewegungen b WHERE b.Vorgang = "
+                                       "\"Vorgänge\".Lnummer) THEN NULL ELSE '000000' END)")))
+                return e;
+            return Db::exec(db, QStringLiteral("DROP INDEX %1").arg(order));
+        }};
 }
 
 // `KaufmRunden2`: half away from zero to cents.

@@ -278,13 +278,21 @@ QVariant readAsQt(sqlite3_value *v)
     }
 }
 
+// An operand as `Currency::fromSql` reads it; a stored amount (an integer) needs no detour.
+Currency operand(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return Currency::fromRaw(sqlite3_value_int64(v));
+    return Currency::fromSql(readAsQt(v));
+}
+
 template <typename Op> void currencyFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, Op op)
 {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
             return; // Null
     try {
-        sqlite3_result_int64(ctx, op(Currency::fromSql(readAsQt(argv[0])), argv).raw());
+        sqlite3_result_int64(ctx, op(operand(argv[0]), argv).raw());
     } catch (const CurrencyError &e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
@@ -292,26 +300,22 @@ template <typename Op> void currencyFunction(sqlite3_context *ctx, int argc, sql
 
 void currencyMul(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    currencyFunction(ctx, argc, argv,
-                     [](Currency a, sqlite3_value **v) { return a * Currency::fromSql(readAsQt(v[1])); });
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a * operand(v[1]); });
 }
 
 void currencyDiv(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    currencyFunction(ctx, argc, argv,
-                     [](Currency a, sqlite3_value **v) { return a / Currency::fromSql(readAsQt(v[1])); });
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a / operand(v[1]); });
 }
 
 void currencyAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    currencyFunction(ctx, argc, argv,
-                     [](Currency a, sqlite3_value **v) { return a + Currency::fromSql(readAsQt(v[1])); });
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a + operand(v[1]); });
 }
 
 void currencySub(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    currencyFunction(ctx, argc, argv,
-                     [](Currency a, sqlite3_value **v) { return a - Currency::fromSql(readAsQt(v[1])); });
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a - operand(v[1]); });
 }
 
 // Commercial rounding to 0..4 decimals, half away from zero (`Currency::rounded`).
