@@ -1,6 +1,8 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
 #include "common/upcalls.h"
+#include "masterdata/stamm.h"
+#include "plant/plantopening.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -74,9 +76,17 @@ void schreiben(const QString &path, const QByteArray &content)
         f.write(content);
 }
 
-// From the start procedure to the shown main window with the demo plant open; the median of
-// several runs in milliseconds, or a negative value when the program did not start.
-double startZeit(int runs)
+struct StartFigures
+{
+    double start = -1;      // the start procedure to the shown main window
+    double masterData = -1; // opening the master-data window in it
+};
+
+// From the start procedure to the shown main window with the demo plant open, and the opening
+// of the master-data window; the medians of several runs in milliseconds, negative when the
+// program did not start. `plant`, a plant file at the current version, takes the demo plant's
+// place when given.
+StartFigures startZeiten(int runs, const QString &plant = {})
 {
     QTemporaryDir dir;
     const QString programm = dir.filePath(QStringLiteral("program"));
@@ -87,30 +97,40 @@ double startZeit(int runs)
     if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
                                                   QStringLiteral("bench_demo"))) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text));
-        return -1;
+        return {};
     }
+    Db::close(QStringLiteral("bench_demo"));
     // What the start reads that a chain still being built may not make yet; a failing statement
     // means the chain has it already.
-    for (const char *sql :
-         {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
-          "Anmerkung TEXT)",
-          "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
-          "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
-          "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
-          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
-          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
-          "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
-          "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
-          "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
-        Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
-    Db::close(QStringLiteral("bench_demo"));
+    const auto completed = [](const QString &file) {
+        Db::openExisting(file, QStringLiteral("bench_demo"));
+        for (const char *sql :
+             {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
+              "Anmerkung TEXT)",
+              "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
+              "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
+              "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
+              "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
+              "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
+            Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
+        Db::close(QStringLiteral("bench_demo"));
+    };
+    completed(demo);
     for (const QString &v : Start::vorlagen())
         QFile::copy(demo, QDir(programm).filePath(v));
+    if (!plant.isEmpty()) {
+        QFile::remove(demo);
+        QFile::copy(plant, demo);
+        completed(demo);
+    }
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
     SettingsStore::instance().useFile(dir.filePath(QStringLiteral("settings.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
 
-    QList<double> zeiten;
+    QList<double> starts, masterData;
     for (int i = 0; i < runs; ++i) {
         resetGlobals();
         resetUpcalls();
@@ -123,18 +143,42 @@ double startZeit(int runs)
         Start::hooksInstallieren();
         QElapsedTimer t;
         t.start();
-        const bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
-                        g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
-        zeiten << t.nsecsElapsed() / 1e6;
+        bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
+                  g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
+        starts << t.nsecsElapsed() / 1e6;
+        if (ok) {
+            t.restart();
+            stamm *s = stamm::oeffnen();
+            ok = s && s->isVisible();
+            masterData << t.nsecsElapsed() / 1e6;
+        }
         Start::zuruecksetzen();
         for (const QString &name : QSqlDatabase::connectionNames())
             Db::close(name);
         if (!ok)
-            return -1;
+            return {};
     }
     Dialogs::install(nullptr);
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[zeiten.size() / 2];
+    std::sort(starts.begin(), starts.end());
+    std::sort(masterData.begin(), masterData.end());
+    return {starts[starts.size() / 2], masterData[masterData.size() / 2]};
+}
+
+// Start and the master-data window on the upgraded 100,000-row plant against the same on the
+// demo plant, measured in the same run.
+void plantSizeBench(const QString &bigPlant)
+{
+    const int runs = 7;
+    const StartFigures demo = startZeiten(runs);
+    const StartFigures big = startZeiten(runs, bigPlant);
+    if (demo.start < 0 || big.start < 0) {
+        std::printf("%-40s did not start\n", "start, 100,000-row plant");
+        return;
+    }
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "start, 100,000-row plant", big.start, demo.start,
+                big.start / demo.start);
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "master-data window, 100,000-row plant",
+                big.masterData, demo.masterData, big.masterData / demo.masterData);
 }
 
 void printPhases(const Schema::PhaseTimes &p)
@@ -175,6 +219,39 @@ int upgradeStepByStep(const QString &base, const QString &copy)
     std::printf("%-40s %10.1f ms\n", "the same, step by step", ms);
     printPhases(times);
     return 0;
+}
+
+// The compaction of the plant (`DatenbankKompaktieren`: the online copy, its check, the swap)
+// against one plain online copy of the same file.
+void compactionBench(const QString &plant)
+{
+    const QString folder = QFileInfo(plant).absolutePath();
+    const QString conn = QStringLiteral("compaction");
+    QList<double> plain, compaction;
+    for (int i = 0; i < 3; ++i) {
+        const QString copy = folder + QStringLiteral("/plain.0001");
+        QFile::remove(copy);
+        Db::openExisting(plant, conn);
+        QElapsedTimer t;
+        t.start();
+        if (DbError e = Db::exec(Db::connection(conn), QStringLiteral("VACUUM INTO ?"), {copy}))
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        plain << t.nsecsElapsed() / 1e6;
+        Db::close(conn);
+        QFile::remove(copy);
+
+        resetGlobals();
+        g().Datenpfad = folder;
+        g().Betriebsdatei = QFileInfo(plant).fileName();
+        t.restart();
+        if (DbError e = DatenbankKompaktieren())
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        compaction << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(plain.begin(), plain.end());
+    std::sort(compaction.begin(), compaction.end());
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f\n", "compaction, 100,000-row plant", compaction[1],
+                plain[1], compaction[1] / plain[1]);
 }
 
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
@@ -357,10 +434,14 @@ int run()
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
     const int startRuns = 7;
-    const double start = startZeit(startRuns);
+    const double start = startZeiten(startRuns).start;
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
     else
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
-    return upgradeBench(dir.path(), rows);
+    if (const int rc = upgradeBench(dir.path(), rows))
+        return rc;
+    plantSizeBench(dir.filePath(QStringLiteral("copy.0001")));
+    compactionBench(dir.filePath(QStringLiteral("copy.0001")));
+    return 0;
 }

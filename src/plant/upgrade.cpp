@@ -302,9 +302,10 @@ private:
 
 } // namespace
 
-std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path)
+std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path,
+                               Schema::Transaction::KeyCheck check)
 {
-    Schema::Transaction tx(db);
+    Schema::Transaction tx(db, check);
     if (tx.beginError())
         return failure(Failure::Where::Step, step.number, tx.beginError(), path);
     if (auto f = stepWork(db, step, path))
@@ -356,8 +357,12 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     // failing step is named and the plant stays at the version before it.
     if (due.size() > 1 && jump(db, due, path))
         return std::nullopt;
+    // A step checks the foreign keys of what it changed; the last one checks them all, so that
+    // the plant it leaves is as sound as the full check after every step made it.
     for (const Step *step : std::as_const(due))
-        if (auto f = runStep(db, *step, path))
+        if (auto f = runStep(db, *step, path,
+                             step == due.last() ? Schema::Transaction::KeyCheck::All
+                                                : Schema::Transaction::KeyCheck::Changed))
             return f;
     return std::nullopt;
 }
@@ -366,7 +371,8 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
 {
     // Reads that must not grow with the plant: the year range of the documents at every
     // opening; the journal by kind and number or period, the weighings by date, the stock
-    // movements of an article by date. The base's ArtNummer does not outlive the chain.
+    // movements of an article by date. The base structure means to make ArtNummer but never did:
+    // its table's name is compared as Latin-1.
     static const QList<std::pair<QString, Schema::Index>> indexes{
         {QStringLiteral("Vorgänge"), {QStringLiteral("Datum1"), {QStringLiteral("Datum1")}}},
         {QStringLiteral("Vorgänge"), {QStringLiteral("ArtNummer"), {QStringLiteral("Art"), QStringLiteral("nummer")}}},

@@ -158,8 +158,10 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, cons
 // end (`Schema::Transaction::deferRebuilds`) and their foreign keys checked once there. Whether it
 // was done; when not, nothing of it stays.
 bool runJump(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
-// Runs one step with its version stores in one transaction.
-std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {});
+// Runs one step with its version stores in one transaction; its commit checks the foreign keys
+// of every table, or of those the step changed.
+std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {},
+                               Schema::Transaction::KeyCheck check = Schema::Transaction::KeyCheck::All);
 
 // Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
 // current version has them.
