@@ -1,25 +1,48 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
+#include "common/betrieb.h"
+#include "common/documentstore.h"
+#include "common/positionarray.h"
+#include "common/standardwerte.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
 #include "masterdata/stamm.h"
 #include "plant/plantopening.h"
+#include "documents/vorgaenge.h"
+#include "plant/plantcheck.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reporttexts.h"
+#include "platform/richtext.h"
 #include "platform/settingsstore.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +90,9 @@ public:
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
 };
 
 void schreiben(const QString &path, const QByteArray &content)
@@ -254,6 +280,37 @@ void compactionBench(const QString &plant)
                 plain[1], compaction[1] / plain[1]);
 }
 
+// What every opening of a plant does besides opening it, since a plant is held under its lock
+// file: the shared lock and the check that the file is a sound plant. Per opening in
+// milliseconds, against the start it is a part of.
+void oeffnungsSchutz(double startMs)
+{
+    QTemporaryDir dir;
+    resetGlobals();
+    g().Datenpfad = dir.path();
+    g().Betriebsdatei = QStringLiteral("Hof.0001");
+    if (DbError e = Upgrade::createPlantAtVersion(Betrieb::pfad(), Upgrade::Registry::instance().currentVersion(),
+                                                  QStringLiteral("bench_schutz"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    Db::close(QStringLiteral("bench_schutz"));
+    const int runs = 200;
+    QElapsedTimer t;
+    t.start();
+    // The connection itself is the opening's own cost.
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (int i = 0; i < runs; ++i) {
+        FileLock sperre(FileLock::lockFileFor(Betrieb::pfad()));
+        if (sperre.lock(FileLock::Mode::Shared) != FileLock::Result::Locked ||
+            PlantCheck::soundPlant(db, Betrieb::pfad()))
+            std::fprintf(stderr, "the plant did not open\n");
+    }
+    const double ms = t.nsecsElapsed() / 1e6 / runs;
+    std::printf("%-40s %10.3f ms  start    %8.1f ms  ratio %.4f\n", "lock file and check, per opening", ms, startMs,
+                ms / startMs);
+}
+
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
 // chain, against one online copy of the upgraded file (the cost of rewriting it once).
 int upgradeBench(const QString &folder, int rows)
@@ -360,6 +417,451 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
+// kind for the year up to its first page painted, and a switch to another kind's node, each
+// against the bare SELECT of the same rows (every value of every row read).
+int journalBench(const QString &folder, const QString &datei)
+{
+    const QString programm = folder + QStringLiteral("/journalprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    Globals &gl = g();
+    gl.Programmpfad = programm;
+    gl.installFolder = programm;
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.ProgrammtypNr = 7;
+    gl.JournalJahr = 2024;
+    for (int m = 1; m <= 12; ++m)
+        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                   QStringLiteral("Lieferscheine"));
+    QMainWindow haupt;
+    haupt.setCentralWidget(new QMdiArea);
+    haupt.resize(1200, 800);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaengeFensterRegistrieren();
+    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "journal did not open\n");
+        return 1;
+    }
+    // The list is on show once its grid has painted the rows in view.
+    const auto gemalt = [w] {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    };
+    const auto nachArt = [&](const QString &knoten) {
+        w->ArtAusKnoten(knoten);
+        gemalt();
+    };
+    nachArt(QStringLiteral("Angebote"));
+    const int zeilen = w->datvorgaenge->recordCount();
+    const SqlFilter filter = gl.JournalFilter;
+    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
+                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
+    const double floorMs = timeMs([&] {
+        QSqlQuery q(Betrieb::datenbank());
+        q.setForwardOnly(true);
+        if (Db::query(q, bare, filter.binds()))
+            return;
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i)
+                q.value(i);
+    });
+    const double listeMs = timeMs([&] {
+        w->Anzeige();
+        gemalt();
+    });
+    const double wechselMs = timeMs([&] {
+                                 nachArt(QStringLiteral("Lieferscheine"));
+                                 nachArt(QStringLiteral("Angebote"));
+                             }) /
+                             2;
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+                listeMs, floorMs, listeMs / floorMs, zeilen);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+                wechselMs / floorMs);
+    WindowFactory::close(WindowName::Journal);
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// A list job of 20,000 rows and 8 columns written as a PDF through the report engine, as a list
+// print drives it (declare the row, printFields, a new page on -998), against the floor of the
+// same work done bare: the SELECT of those rows and their texts drawn with QPainter on a
+// QPdfWriter in one loop.
+int reportBench(const QString &folder)
+{
+    const int rows = 20000;
+    const QString conn = QStringLiteral("report");
+    const QString dbPath = folder + QStringLiteral("/report.0001");
+    if (DbError e = Db::create(dbPath, conn)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return 1;
+    }
+    const QSqlDatabase db = Db::connection(conn);
+    Db::exec(db, QStringLiteral("CREATE TABLE Liste (Nummer INTEGER, Bezeichnung TEXT, Datum TEXT, Menge CURRENCY, "
+                                "Preis CURRENCY, Betrag CURRENCY, Lager TEXT, Anmerkung TEXT)"));
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Liste VALUES (?,?,?,?,?,?,?,?)"));
+        QRandomGenerator rng(11);
+        for (int i = 1; i <= rows; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            q.bindValue(2, QStringLiteral("2025%1%2")
+                               .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                               .arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+            q.bindValue(3, Currency::fromRaw(qint64(rng.bounded(100000000))).toSql());
+            q.bindValue(4, Currency::fromRaw(qint64(rng.bounded(10000000))).toSql());
+            q.bindValue(5, Currency::fromRaw(qint64(rng.bounded(1000000000))).toSql());
+            q.bindValue(6, QStringLiteral("Lager %1").arg(rng.bounded(20)));
+            q.bindValue(7, QString::fromUtf8(Words[rng.bounded(12)]));
+            q.exec();
+        }
+        tx.commit();
+    }
+    const QString select = QStringLiteral("SELECT * FROM Liste ORDER BY Nummer");
+    const double widths[8] = {15, 40, 20, 20, 20, 25, 20, 20};
+
+    const double floorMs = timeMs(
+        [&] {
+            QPdfWriter writer(folder + QStringLiteral("/floor.pdf"));
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPointSizeF(9);
+            p.setFont(font);
+            const double mm = 1200 / 25.4;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(select);
+            int onPage = 0;
+            while (q.next()) {
+                if (onPage == 58) {
+                    writer.newPage();
+                    onPage = 0;
+                }
+                double x = 15;
+                const double y = (20 + onPage * 4.5) * mm;
+                for (int c = 0; c < 8; ++c) {
+                    p.drawText(QPointF(x * mm, y), q.value(c).toString());
+                    x += widths[c];
+                }
+                ++onPage;
+            }
+        },
+        2);
+
+    g().Programmpfad = folder;
+    // The start measured above is gone, and its text database with it.
+    Report::setTextProvider({});
+    const QString tpl = folder + QStringLiteral("/Liste.lst");
+    QString body = QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Liste\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
+                                  "KOPF every\n  TEXT x=10 y=7 bold \"{Titel}\"\n"
+                                  "FUSS every\n  TEXT x=150 y=287 w=50 right \"Seite {Page}\"\nTABLE *\n");
+    const char *cols[8] = {"right \"Nr.\" \"{Nummer|0}\"",
+                           "\"Bezeichnung\" \"{Bezeichnung}\"",
+                           "\"Datum\" \"{Datum|date}\"",
+                           "right \"Menge\" \"{Menge|#,##0.00}\"",
+                           "right \"Preis\" \"{Preis|#,##0.0000}\"",
+                           "right \"Betrag\" \"{Betrag|#,##0.00}\" sum",
+                           "\"Lager\" \"{Lager}\"",
+                           "\"Anmerkung\" \"{Anmerkung}\""};
+    for (int c = 0; c < 8; ++c)
+        body += QStringLiteral("  COL w=%1 %2\n").arg(widths[c]).arg(QString::fromUtf8(cols[c]));
+    schreiben(tpl, body.toUtf8());
+    int pages = 0;
+    bool failed = false;
+    const double engineMs = timeMs(
+        [&] {
+            Report::ReportEngine e;
+            e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Liste"), Report::ValueType::Text);
+            if (e.printWithBoxStart(Report::ProjectKind::List, tpl, Report::ReportEngine::ToExport,
+                                    QStringLiteral("Drucken")) != 0 ||
+                e.setOptionString(QStringLiteral("PDF")) != 0) {
+                failed = true;
+                return;
+            }
+            e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.File"), QStringLiteral("Liste.PDF"));
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(select);
+            const QSqlRecord r = q.record();
+            e.print();
+            while (q.next()) {
+                e.defineFieldStart();
+                for (int c = 0; c < 8; ++c) {
+                    const QVariant v = q.value(c);
+                    // Currency columns arrive as ten-thousandths and are declared as German numbers.
+                    const bool money = c >= 3 && c <= 5;
+                    e.defineField(r.fieldName(c), money ? Currency::fromSql(v).toString(4) : v.toString(),
+                                  money || c == 0 ? Report::ValueType::Number : Report::ValueType::Text);
+                }
+                while (e.printFields() == Report::Code::Repeat)
+                    e.print();
+            }
+            while (e.printFieldsEnd() == Report::Code::Repeat) {
+            }
+            pages = e.document().pages.size();
+            failed = e.printEnd() != 0;
+        },
+        2);
+    Db::close(conn);
+    if (failed) {
+        std::fprintf(stderr, "report job failed\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows x 8 columns, %d pages)\n",
+                "report list job to PDF", engineMs, floorMs, engineMs / floorMs, rows, pages);
+    return 0;
+}
+
+// Reads every value of every row, as a load does.
+int readAll(QSqlQuery &q)
+{
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+int documentFigures(const QSqlDatabase &db, int count);
+
+// A document of 2,000 positions on a plant made from a template: the save (number check, head,
+// stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
+// transaction; the load by key against bare SELECTs of them; the totals over the positions.
+int documentBench(const QString &folder)
+{
+    const int count = 2000;
+    const QString datei = QStringLiteral("beleg.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return 1;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    StandardwerteLaden();
+    const int rc = documentFigures(Betrieb::datenbank(), count);
+    Betrieb::schliessen();
+    return rc;
+}
+
+int documentFigures(const QSqlDatabase &db, int count)
+{
+    Db::exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, aktiv) values ('BENCH', 'Bench', 1)"));
+
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    QRandomGenerator rng(3);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 5;
+        p.ustsatz = 2 + i % 3;
+        p.einheit = 2;
+        p.anzahl = Currency::fromInt(rng.bounded(1, 50));
+        p.mengeist = Currency::fromRaw(qint64(rng.bounded(1, 10000000)));
+        p.preis = Currency::fromRaw(qint64(rng.bounded(1, 1000000)));
+        p.wert = (p.mengeist * p.preis).rounded(2);
+        p.tm = Currency::fromInt(88);
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.text = QString::fromUtf8(Words[i % 12]);
+        p.artikeltext = i % 10 ? QString() : QStringLiteral("{\\rtf1 Zeile %1}").arg(i);
+    }
+    DocumentHead kopf;
+    kopf.Art = 1;
+    kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        kopf.Kunde = q.value(0).toLongLong();
+    }
+    kopf.netto = 1;
+    for (qint64 *k : {&kopf.steuergruppe, &kopf.preisliste, &kopf.Standort, &kopf.Mitarbeiter, &kopf.Tour,
+                      &kopf.Bankverbindung, &kopf.zahlungsziel})
+        *k = 1;
+    DocumentError fehler;
+    const SumTables tabellen = SumTables::read(db, &fehler);
+    const BelegSummen::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
+    kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), tabellen, summenKopf));
+
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            DocumentStore::SaveRequest r;
+            r.kopf = kopf;
+            r.kopf.nummer = ++nummer;
+            const DocumentStore::SaveResult e = DocumentStore::save(r, positionen);
+            if (!e.ok())
+                std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+
+    // The same head and rows as the save wrote them, inserted bare.
+    QList<QSqlRecord> kopfZeile, zeilen;
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+        while (q.next())
+            kopfZeile << q.record();
+        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+        while (q.next())
+            zeilen << q.record();
+    }
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    const double bareInsertMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            QSqlQuery h(db), z(db);
+            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
+            for (int i = 1; i < kopfZeile[0].count(); ++i)
+                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
+                                                                                       : kopfZeile[0].value(i));
+            Db::exec(h);
+            const QVariant neu = h.lastInsertId();
+            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
+            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
+            for (const QSqlRecord &r : zeilen) {
+                for (int i = 1; i < r.count(); ++i)
+                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+                Db::exec(z);
+            }
+            tx.commit();
+        },
+        5);
+
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            const std::optional<DocumentHead> h = DocumentStore::readHead(key);
+            geladen.neu(g().StdLNrEinheiten);
+            DocumentStore::readPositions(*h, 3, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(q);
+        },
+        5);
+    const double summenMs = timeMs(
+        [&] {
+            DocumentError e;
+            BelegSummen::berechnen(BelegSummen::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
+        },
+        5);
+    if (geladen.PositionenAnzahl() != count) {
+        std::fprintf(stderr, "load: %d positions\n", geladen.PositionenAnzahl());
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document save", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "document load by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    std::printf("%-40s %10.1f ms\n", "document totals (BelegSummen)", summenMs);
+    return 0;
+}
+
+// A million amounts through the number pattern of the lists and reports, against the German
+// locale formatting the same values as doubles.
+void musterBench()
+{
+    const int count = 1000000;
+    QRandomGenerator rng(7);
+    QVector<Currency> amounts;
+    QVector<double> doubles;
+    amounts.reserve(count);
+    doubles.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Currency c = Currency::fromRaw(qint64(rng.bounded(2000000000)) * 1000 - 1000000000000LL);
+        amounts << c;
+        doubles << c.toDouble();
+    }
+    const QString pattern = QStringLiteral("###,###,##0.00");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    qsizetype length = 0;
+    const double ours = timeMs([&] {
+        for (const Currency &c : amounts)
+            length += Format::muster(c, pattern).size();
+    });
+    const double qt = timeMs([&] {
+        for (double d : doubles)
+            length += german.toString(d, 'f', 2).size();
+    });
+    std::printf("%-40s %10.1f ms  QLocale  %8.1f ms  ratio %.2f (%d values, %lld characters)\n",
+                "amounts through a number pattern", ours, qt, ours / qt, count, qlonglong(length));
+}
+
+// An article text of 1 MB with words in bold, italic and colour, written as RTF and read back,
+// against Qt's own round trip of the same document through HTML.
+void richTextBench()
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QTextCursor cursor(&document);
+    QTextCharFormat plain, bold, italic, red;
+    bold.setFontWeight(QFont::Bold);
+    italic.setFontItalic(true);
+    italic.setFontFamilies({QStringLiteral("Times New Roman")});
+    red.setForeground(QColor(Qt::red));
+    red.setFontPointSize(12);
+    QRandomGenerator rng(11);
+    for (int word = 1; document.characterCount() < 1000000; ++word) {
+        const QTextCharFormat &format = word % 7 == 0 ? bold : word % 11 == 0 ? italic : word % 13 == 0 ? red : plain;
+        cursor.insertText(QString::fromUtf8(Words[rng.bounded(12)]) + QStringLiteral(" 12,5 m³ € "), format);
+        if (word % 15 == 0)
+            cursor.insertBlock();
+    }
+    qsizetype rtfSize = 0;
+    const double rtfMs = timeMs([&] {
+        const QString rtf = RichText::write(document);
+        rtfSize = rtf.size();
+        QTextDocument copy;
+        RichText::read(rtf, copy);
+    });
+    const double htmlMs = timeMs([&] {
+        QTextDocument copy;
+        copy.setHtml(document.toHtml());
+    });
+    std::printf("%-40s %10.1f ms  HTML     %8.1f ms  ratio %.2f (%d characters, %lld of RTF)\n",
+                "rich text written and read", rtfMs, htmlMs, rtfMs / htmlMs, document.characterCount(),
+                qint64(rtfSize));
+}
+
 } // namespace
 
 int run();
@@ -433,15 +935,24 @@ int run()
                 sortOurs / sortBinary);
     std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
                 sumCurrency / sumReal);
+    musterBench();
+    richTextBench();
     const int startRuns = 7;
     const double start = startZeiten(startRuns).start;
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
-    else
+    else {
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
-    if (const int rc = upgradeBench(dir.path(), rows))
-        return rc;
-    plantSizeBench(dir.filePath(QStringLiteral("copy.0001")));
-    compactionBench(dir.filePath(QStringLiteral("copy.0001")));
-    return 0;
+        oeffnungsSchutz(start);
+    }
+    const int report = reportBench(dir.path());
+    const int documents = documentBench(dir.path());
+    const int upgrade = upgradeBench(dir.path(), rows);
+    if (!upgrade) {
+        plantSizeBench(dir.filePath(QStringLiteral("copy.0001")));
+        compactionBench(dir.filePath(QStringLiteral("copy.0001")));
+    }
+    // The journal works on the plant the upgrade made.
+    const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
+    return upgrade | documents | report | journal;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/formatierung.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -47,18 +48,6 @@ QVariant currencyOf(const QVariant &stored)
     } catch (const CurrencyError &e) {
         fail(QString::fromUtf8(e.what()));
     }
-}
-
-// As the old grids showed a Currency column without a format of its own: the decimals the value
-// has, up to four, with the decimal comma and no grouping ("1,5", "12", "0,0001").
-QString displayText(Currency c)
-{
-    QString t = c.toString(4);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u','))
-        t.chop(1);
-    return t;
 }
 
 } // namespace
@@ -347,6 +336,8 @@ qint64 DataControl::update()
             cols << quoted(m_fields.fieldName(i));
             values << m_buffer[i];
         }
+    if (const DbError e = Db::followReplacedFile(m_db))
+        throw e;
     qint64 key = 0;
     if (m_modus == Modus::Neu) {
         QSqlQuery q(m_db);
@@ -408,6 +399,8 @@ void DataControl::deleteCurrent()
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
     const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
+    if (const DbError e = Db::followReplacedFile(m_db))
+        throw e;
     if (const DbError e =
             Db::exec(m_db, QStringLiteral("delete from %1 where lnummer = ?").arg(quoted(table())), {key}))
         throw e;
@@ -436,7 +429,8 @@ QVariant DataControl::data(const QModelIndex &index, int role) const
         return {};
     const QVariant v = m_rows.value(index.row()).value(index.column());
     if (role == Qt::DisplayRole && v.metaType() == QMetaType::fromType<Currency>())
-        return displayText(v.value<Currency>());
+        // As the old grids showed a Currency column without a format of its own.
+        return Format::kurz(v.value<Currency>());
     return v;
 }
 

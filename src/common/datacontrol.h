@@ -26,6 +26,8 @@ inline constexpr int DoppelterSchluessel = 3022;
 inline constexpr int DatensatzGeloescht = 3167;
 inline constexpr int DatentraegerVoll = 3026;
 inline constexpr int DatenbankBeschaedigt = 3031;
+// A row written with a key its relation's table does not hold.
+inline constexpr int VerknuepfterDatensatzFehlt = 3201;
 // The number a caller sees for an error of the data layer.
 int von(const DbError &e);
 } // namespace Fehlernummer

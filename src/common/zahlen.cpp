@@ -1,5 +1,10 @@
 #include "zahlen.h"
 
+#include "platform/numberederror.h"
+
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 // Reads the longest prefix of the form [-]digits[.digits] as the old runtime's Val did; anything
@@ -103,6 +108,63 @@ Currency KaufmRunden10(Currency &wert)
         q += raw < 0 ? -1 : 1;
     qint64 result = 0;
     if (__builtin_mul_overflow(q, unit, &result))
-        throw CurrencyError("Überlauf");
+        throw CurrencyError::overflow();
     return wert = Currency::fromRaw(result);
+}
+
+double Val(const QString &text)
+{
+    QByteArray s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        s.append(c.unicode() < 128 ? char(c.unicode()) : '\x01');
+    }
+    const auto digit = [&](qsizetype i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    const qsizetype mantissa = i;
+    while (digit(i))
+        ++i;
+    if (i < s.size() && s[i] == '.')
+        ++i;
+    while (digit(i))
+        ++i;
+    if (i == mantissa || (i == mantissa + 1 && s[mantissa] == '.'))
+        return 0.0;
+    QByteArray number = s.left(i);
+    bool negativeExponent = false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == '-' || s[j] == '+'))
+            ++j;
+        if (digit(j)) {
+            while (digit(j))
+                ++j;
+            negativeExponent = s[i + 1] == '-';
+            number = s.left(i) + 'e' + s.mid(i + 1, j - i - 1);
+        }
+    }
+    // from_chars reads without regard to the locale and tells a value beyond the range of a
+    // double; it takes no "+".
+    const char *begin = number.constData() + (number.startsWith('+') ? 1 : 0);
+    double v = 0.0;
+    const auto r = std::from_chars(begin, number.constData() + number.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (negativeExponent)
+            return 0.0; // too small to be told from 0
+        throw NumberedError::overflow();
+    }
+    return r.ec == std::errc() ? v : 0.0;
+}
+
+qint64 CIntChecked(double value)
+{
+    // nearbyint rounds an exact half to even in the default rounding mode.
+    const double r = std::nearbyint(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw NumberedError::overflow();
+    return qint64(r);
 }

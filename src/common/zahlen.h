@@ -14,6 +14,16 @@ double ZahlAusText4(QString &text);
 double ZahlAusText8(QString &text);
 double zahlAusText(QString &text, int decimals);
 
+// The number at the start of a text as the older programs read it: blanks, tabs and line breaks
+// are left out wherever they stand ("1 2" is 12), then a sign, digits, one point as the decimal
+// mark and an exponent (E or D) are read up to the first other character; 0 when nothing is read.
+// A value beyond the range of a double raises error 6.
+double Val(const QString &text);
+// A whole number from a double, an exact half rounded to even (2.5 is 2, 3.5 is 4), as the old
+// conversion did; beyond the range of a 64-bit integer (or not a number) raises error 6. Counters
+// and keys have no 16-bit limit any more.
+qint64 CIntChecked(double value);
+
 // Commercial rounding, half away from zero, of a money value to 0..4 decimals or to a multiple
 // of ten; exact in integers. The argument is overwritten with the result, which is also returned.
 // A result outside the range of Currency raises CurrencyError.

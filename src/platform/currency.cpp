@@ -13,7 +13,7 @@ constexpr qint64 Min = std::numeric_limits<qint64>::min();
 qint64 checked(i128 v)
 {
     if (v > i128(Max) || v < i128(Min))
-        throw CurrencyError("Überlauf");
+        throw CurrencyError::overflow();
     return qint64(v);
 }
 
@@ -21,7 +21,7 @@ qint64 checked(i128 v)
 i128 divideHalfEven(i128 num, i128 den)
 {
     if (den == 0)
-        throw CurrencyError("Division durch Null");
+        throw CurrencyError::divisionByZero();
     if (den < 0) {
         num = -num;
         den = -den;
@@ -54,10 +54,10 @@ Currency Currency::fromInt(qint64 units)
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
-        throw CurrencyError("Überlauf");
+        throw CurrencyError::overflow();
     const long double scaled = static_cast<long double>(value) * 10000.0L;
     if (scaled >= 9223372036854775807.0L || scaled <= -9223372036854775808.0L)
-        throw CurrencyError("Überlauf");
+        throw CurrencyError::overflow();
     // nearbyint rounds an exact half to even in the default rounding mode
     return fromRaw(static_cast<qint64>(std::nearbyintl(scaled)));
 }
@@ -133,7 +133,7 @@ Currency Currency::fromSql(const QVariant &value)
     case QMetaType::Float: {
         const double d = value.toDouble();
         if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-            throw CurrencyError("Überlauf");
+            throw CurrencyError::overflow();
         return fromRaw(static_cast<qint64>(std::nearbyint(d)));
     }
     default:
@@ -214,4 +214,14 @@ Currency Currency::operator/(Currency o) const
 Currency Currency::operator*(qint64 factor) const
 {
     return fromRaw(checked(i128(m_raw) * factor));
+}
+
+Currency Currency::mulDiv(Currency a, Currency b, Currency c)
+{
+    return fromRaw(checked(divideHalfEven(i128(a.m_raw) * b.m_raw, c.m_raw)));
+}
+
+Currency Currency::operator/(qint64 divisor) const
+{
+    return fromRaw(checked(divideHalfEven(i128(m_raw), divisor)));
 }

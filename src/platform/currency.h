@@ -1,19 +1,25 @@
 #pragma once
 
+#include "platform/numberederror.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
 
 #include <compare>
 #include <optional>
-#include <stdexcept>
 
-// Raised when a money value leaves the range of the type or is divided by zero; a value is
-// never wrapped or silently clamped.
-class CurrencyError : public std::runtime_error
+// Raised when a money value leaves the range of the type (6) or is divided by zero (11); a value
+// is never wrapped or silently clamped.
+class CurrencyError : public NumberedError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using NumberedError::NumberedError;
+    static CurrencyError overflow() { return {Fehlernummer::Ueberlauf, QStringLiteral("Überlauf")}; }
+    static CurrencyError divisionByZero()
+    {
+        return {Fehlernummer::DivisionDurchNull, QStringLiteral("Division durch Null")};
+    }
 };
 
 // Exact fixed-point money and quantity: ten-thousandths in an int64, as the database stores
@@ -58,6 +64,11 @@ public:
     Currency operator*(Currency o) const;
     Currency operator/(Currency o) const;
     Currency operator*(qint64 factor) const;
+    // a * b / c computed exactly and rounded once to four decimals, an exact half to even: a
+    // percentage of an amount or a share of a value loses nothing to a rounded intermediate.
+    static Currency mulDiv(Currency a, Currency b, Currency c);
+    // A mean: the sum divided by a count, rounded as the quotient of two values.
+    Currency operator/(qint64 divisor) const;
     Currency &operator+=(Currency o) { return *this = *this + o; }
     Currency &operator-=(Currency o) { return *this = *this - o; }
 

@@ -1,7 +1,11 @@
 #include "dialogs.h"
 
+#include "globals.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -107,6 +111,16 @@ QString Dialogs::answerName(Answer answer)
     return {};
 }
 
+void Dialogs::plainMessage(const QString &text)
+{
+    message(text, g().Programmtitel, Icon::None, Buttons::Ok);
+}
+
+void Dialogs::untitledMessage(const QString &text)
+{
+    message(text, QString(), Icon::None, Buttons::Ok);
+}
+
 int Dialogs::titleWidth(const QString &title)
 {
     // Title bars draw in a bold face of about the application's size; the frame's icon and its
@@ -121,7 +135,9 @@ Dialogs::Answer QtDialogs::message(const Message &m)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setText(m.text);
-    box.setWindowTitle(m.title);
+    // An empty title would be replaced by the program's name; a box asked for without a title
+    // shows none.
+    box.setWindowTitle(m.title.isEmpty() ? QStringLiteral(" ") : m.title);
     switch (m.icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -178,4 +194,36 @@ QString QtDialogs::openFile(const QString &title, const QString &folder, const Q
 QString QtDialogs::chooseFolder(const QString &title, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+}
+
+std::optional<QColor> QtDialogs::chooseColor(const QColor &initial, const QString &title)
+{
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QFont &initial, int minPoints, int maxPoints, bool scalableOnly)
+{
+    QFont start = initial;
+    for (;;) {
+        QFontDialog dlg(start, QApplication::activeWindow());
+        if (scalableOnly)
+            dlg.setOption(QFontDialog::ScalableFonts);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        QFont f = dlg.selectedFont();
+        const qreal size = f.pointSizeF();
+        if (size >= minPoints && size <= maxPoints)
+            return f;
+        // The dialog has no size limits of its own: the choice is offered again at the limit.
+        f.setPointSizeF(std::clamp<qreal>(size, minPoints, maxPoints));
+        start = f;
+    }
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
-// Every message box, question, input box and file or folder choice of the program goes
-// through this interface, so that tests can answer them.
+// Every message box, question, input box, colour, font, file or folder choice and beep of the
+// program goes through this interface, so that tests can answer and count them.
 class Dialogs
 {
 public:
@@ -33,12 +35,24 @@ public:
     virtual QString openFile(const QString &title, const QString &folder, const QString &filter) = 0;
     // The chosen folder, or an empty text when the user cancelled.
     virtual QString chooseFolder(const QString &title, const QString &folder) = 0;
+    // The chosen colour, or nothing when the user cancelled.
+    virtual std::optional<QColor> chooseColor(const QColor &initial, const QString &title) = 0;
+    // The chosen font (name, size, bold, italic, underline, strike-through), or nothing when the
+    // user cancelled. A size outside minPoints..maxPoints is asked again, offered at the nearest
+    // limit; `scalableOnly` offers only fonts that scale to any size.
+    virtual std::optional<QFont> chooseFont(const QFont &initial, int minPoints, int maxPoints, bool scalableOnly) = 0;
+    // The system's default sound.
+    virtual void beep() = 0;
 
     Answer message(const QString &text, const QString &title, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                    std::optional<Answer> defaultButton = std::nullopt)
     {
         return message(Message{text, title, icon, buttons, defaultButton});
     }
+    // A message without icon under the program's title, with the OK button.
+    void plainMessage(const QString &text);
+    // A message without icon and with an empty title bar, with the OK button.
+    void untitledMessage(const QString &text);
 
     static Dialogs &instance();
     // Replaces the dialogs in use (tests install a scripted one); null restores the real ones.
@@ -65,4 +79,7 @@ public:
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &folder, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &folder) override;
+    std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
+    std::optional<QFont> chooseFont(const QFont &initial, int minPoints, int maxPoints, bool scalableOnly) override;
+    void beep() override;
 };

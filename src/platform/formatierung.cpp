@@ -7,49 +7,115 @@ namespace Format {
 
 namespace {
 
-struct Pattern
-{
-    int decimals = 0;
-    bool grouping = false;
-    int wholeDigits = 1; // "000000" shows a time of day with its leading zero
-};
+// More decimals than this no pattern asks for; it bounds the buffers below.
+constexpr int MaxDecimals = 30;
+// A pattern without digits shows the number as it is.
+constexpr int GeneralDecimals = 15;
 
-Pattern parsePattern(const QString &pattern)
+PatternInfo parsePattern(const QString &pattern)
 {
-    Pattern p;
-    const qsizetype point = pattern.indexOf(u'.');
-    const QString whole = point < 0 ? pattern : pattern.left(point);
-    p.grouping = whole.contains(u',');
-    p.wholeDigits = std::max<int>(1, int(whole.count(u'0')));
-    if (point >= 0) {
-        for (qsizetype i = point + 1; i < pattern.size(); ++i) {
-            if (pattern[i] == u'0' || pattern[i] == u'#')
-                ++p.decimals;
+    PatternInfo p;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'#' || pattern[i] == u'0') {
+            if (first < 0)
+                first = i;
+            last = i;
         }
     }
+    if (first < 0) {
+        p.maxDecimals = GeneralDecimals;
+        return p;
+    }
+    p.prefix = pattern.left(first);
+    p.suffix = pattern.mid(last + 1);
+    int wholeZeros = 0;
+    bool inFraction = false;
+    for (qsizetype i = first; i <= last; ++i) {
+        const QChar c = pattern[i];
+        if (c == u'.' && !inFraction) {
+            inFraction = true;
+        } else if (!inFraction) {
+            if (c == u',')
+                p.grouping = true;
+            else if (c == u'0')
+                ++wholeZeros;
+        } else if (c == u'0') {
+            ++p.minDecimals;
+            ++p.maxDecimals;
+        } else if (c == u'#') {
+            ++p.maxDecimals;
+        }
+    }
+    p.wholeDigits = std::max(1, wholeZeros);
+    p.maxDecimals = std::min(p.maxDecimals, MaxDecimals);
+    p.minDecimals = std::min(p.minDecimals, p.maxDecimals);
     return p;
 }
 
-// Pads the whole part of a formatted number with zeros to `digits` digits.
-QString mitNullen(QString s, int digits)
+// Windows format the same few patterns again and again: the last one is kept per thread.
+const PatternInfo &cachedPattern(const QString &pattern)
 {
-    const qsizetype start = s.startsWith(u'-') ? 1 : 0;
-    qsizetype end = s.indexOf(u',');
-    if (end < 0)
-        end = s.size();
-    const qsizetype have = end - start - s.mid(start, end - start).count(u'.');
-    if (have < digits)
-        s.insert(start, QString(digits - have, u'0'));
-    return s;
+    thread_local QString last;
+    thread_local PatternInfo info = parsePattern(QString());
+    if (pattern != last) {
+        info = parsePattern(pattern);
+        last = pattern;
+    }
+    return info;
 }
 
-} // namespace
+// The shown text of a number given as its whole digits and `fracLen` decimal digits, already
+// rounded: the pattern's zeros, thousands points, decimals and text around it. Written into one
+// string of the right size, since amounts are formatted by the million in lists and reports.
+QString layout(bool negative, const char16_t *whole, qsizetype wholeLen, const char16_t *frac, qsizetype fracLen,
+               const PatternInfo &p)
+{
+    while (wholeLen > 0 && *whole == u'0') {
+        ++whole;
+        --wholeLen;
+    }
+    qsizetype fracShown = fracLen;
+    while (fracShown > p.minDecimals && frac[fracShown - 1] == u'0')
+        --fracShown;
+    if (negative && wholeLen == 0) {
+        // "-0,00" is shown as "0,00": only digits that are shown count.
+        negative = false;
+        for (qsizetype i = 0; i < fracLen && !negative; ++i)
+            negative = frac[i] != u'0';
+    }
+    const qsizetype digits = std::max<qsizetype>(wholeLen, p.wholeDigits);
+    const qsizetype points = p.grouping ? (digits - 1) / 3 : 0;
+    const qsizetype size =
+        (negative ? 1 : 0) + p.prefix.size() + digits + points + (fracShown > 0 ? 1 + fracShown : 0) + p.suffix.size();
+    QString out(size, Qt::Uninitialized);
+    QChar *o = out.data();
+    if (negative)
+        *o++ = u'-';
+    for (QChar c : p.prefix)
+        *o++ = c;
+    for (qsizetype i = 0; i < digits; ++i) {
+        if (points > 0 && i > 0 && (digits - i) % 3 == 0)
+            *o++ = u'.';
+        const qsizetype fromWhole = i - (digits - wholeLen);
+        *o++ = fromWhole < 0 ? QChar(u'0') : QChar(whole[fromWhole]);
+    }
+    if (fracShown > 0) {
+        *o++ = u',';
+        for (qsizetype i = 0; i < fracShown; ++i)
+            *o++ = QChar(frac[i]);
+    }
+    for (QChar c : p.suffix)
+        *o++ = c;
+    return out;
+}
 
-QString zahl(double value, int decimals, bool grouping)
+QString layoutDouble(double value, const PatternInfo &p)
 {
     if (!std::isfinite(value))
         return QString();
-    decimals = std::clamp(decimals, 0, 15);
+    const int decimals = p.maxDecimals;
     // The value as it was typed or shown: 15 significant digits, so 1.005 (stored just below) is
     // 1.005. Those decimal digits are then rounded half away from zero, as amounts are.
     const QString e = QString::number(std::fabs(value), 'e', 14);
@@ -74,19 +140,57 @@ QString zahl(double value, int decimals, bool grouping)
         else
             digits.prepend(u'1');
     }
-    QString whole = digits.left(digits.size() - decimals);
-    const QString frac = digits.right(decimals);
-    while (whole.size() > 1 && whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    if (grouping) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, u'.');
+    const auto *d = reinterpret_cast<const char16_t *>(digits.constData());
+    const qsizetype wholeLen = digits.size() - decimals;
+    return layout(value < 0, d, wholeLen, d + wholeLen, decimals, p);
+}
+
+QString layoutCurrency(qint64 raw, const PatternInfo &p)
+{
+    static constexpr quint64 Pow10[] = {1, 10, 100, 1000, 10000};
+    const int exact = std::min(p.maxDecimals, 4);
+    const quint64 unit = Pow10[4 - exact];
+    const bool negative = raw < 0;
+    const quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    // Half away from zero on the magnitude, as KaufmRunden does.
+    quint64 q = a / unit;
+    if ((a % unit) * 2 >= unit)
+        ++q;
+    quint64 whole = q / Pow10[exact];
+    quint64 fraction = q % Pow10[exact];
+
+    char16_t wholeDigits[24];
+    qsizetype wholeLen = 0;
+    char16_t reversed[24];
+    while (whole > 0) {
+        reversed[wholeLen++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
     }
-    // "-0,00" is shown as "0,00".
-    const bool negative = value < 0 && (whole != u"0" || frac.count(u'0') != frac.size());
-    return (negative ? QStringLiteral("-") : QString()) + whole + (decimals > 0 ? u',' + frac : QString());
+    for (qsizetype i = 0; i < wholeLen; ++i)
+        wholeDigits[i] = reversed[wholeLen - 1 - i];
+    char16_t frac[MaxDecimals];
+    for (int i = exact - 1; i >= 0; --i) {
+        frac[i] = char16_t(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    for (int i = exact; i < p.maxDecimals; ++i)
+        frac[i] = u'0';
+    return layout(negative, wholeDigits, wholeLen, frac, p.maxDecimals, p);
+}
+
+} // namespace
+
+PatternInfo patternInfo(const QString &pattern)
+{
+    return parsePattern(pattern);
+}
+
+QString zahl(double value, int decimals, bool grouping)
+{
+    PatternInfo p;
+    p.grouping = grouping;
+    p.minDecimals = p.maxDecimals = std::clamp(decimals, 0, 15);
+    return layoutDouble(value, p);
 }
 
 QString betrag(Currency value, int decimals, bool grouping)
@@ -94,16 +198,24 @@ QString betrag(Currency value, int decimals, bool grouping)
     return value.toString(decimals, grouping);
 }
 
+QString kurz(Currency value)
+{
+    QString t = value.toString(4);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u','))
+        t.chop(1);
+    return t;
+}
+
 QString muster(double value, const QString &pattern)
 {
-    const Pattern p = parsePattern(pattern);
-    return mitNullen(zahl(value, p.decimals, p.grouping), p.wholeDigits);
+    return layoutDouble(value, cachedPattern(pattern));
 }
 
 QString muster(Currency value, const QString &pattern)
 {
-    const Pattern p = parsePattern(pattern);
-    return mitNullen(value.toString(std::min(p.decimals, 4), p.grouping), p.wholeDigits);
+    return layoutCurrency(value.raw(), cachedPattern(pattern));
 }
 
 QString datum(const QDate &date)

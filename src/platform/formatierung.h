@@ -15,10 +15,30 @@ namespace Format {
 QString zahl(double value, int decimals, bool grouping = false);
 // A money value, rounded commercially (half away from zero) to `decimals` decimals.
 QString betrag(Currency value, int decimals = 2, bool grouping = true);
-// The old pattern strings: "###,###,##0.00" groups and shows two decimals, "##0" none, "000000"
-// shows at least six digits.
+// A money value with the decimals it has, up to four, and no grouping ("1,5", "12", "0,0001"), as
+// the old engine turned a value into text without a format.
+QString kurz(Currency value);
+// The old number patterns. "0" is a digit always shown, "#" a digit shown when there is one, a
+// "," among the whole digits groups them by thousands, the first "." is the decimal comma; text
+// before and after the digits is shown as it stands ("###,##0.00 €"). So "###,###,##0.00" groups
+// and shows two decimals, "##0" none, "000000" at least six digits, "###,###,##0.####" up to
+// four decimals and no comma when there are none. A value is rounded half away from zero to the
+// decimals the pattern can show, and at least one whole digit is shown ("#.##" shows 0,5).
+// The Currency form is the fast one: exact, and no double on the way.
 QString muster(double value, const QString &pattern);
 QString muster(Currency value, const QString &pattern);
+
+// What a pattern shows, for fields that read back the text they show.
+struct PatternInfo
+{
+    QString prefix;
+    QString suffix;
+    int wholeDigits = 1; // whole digits always shown
+    bool grouping = false;
+    int minDecimals = 0; // decimals always shown
+    int maxDecimals = 0; // decimals shown when they are not 0
+};
+PatternInfo patternInfo(const QString &pattern);
 
 QString datum(const QDate &date);
 QString zeit(const QTime &time);

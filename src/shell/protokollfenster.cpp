@@ -9,9 +9,9 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
+#include "ui/waitcursor.h"
 #include "ui/windownames.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGroupBox>
@@ -112,11 +112,11 @@ Protokoll::Protokoll(QWidget *parent)
     layout->addWidget(cmdschliessen, 0, Qt::AlignRight);
     resize(700, 450);
 
-    connect(txtDatumVon, &DateField::wertGeaendert, this, [this] {
+    connect(txtDatumVon, &DateField::valueChanged, this, [this] {
         if (!m_setzen)
             ProtokollAnzeigen();
     });
-    connect(txtDatumBis, &DateField::wertGeaendert, this, [this] {
+    connect(txtDatumBis, &DateField::valueChanged, this, [this] {
         if (!m_setzen)
             ProtokollAnzeigen();
     });
@@ -164,22 +164,22 @@ void Protokoll::Form_Load()
 void Protokoll::zeitraumSetzen(const QString &von, const QString &bis)
 {
     // Each field's change runs the list, as a typed change does.
-    txtDatumVon->setWert(von);
-    txtDatumBis->setWert(bis);
+    txtDatumVon->setValue(von);
+    txtDatumBis->setValue(bis);
 }
 
 void Protokoll::ProtokollAnzeigen()
 {
     if (!Db::isOpen(m_verbindung))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor sanduhr;
     m_model->removeRows(0, m_model->rowCount());
     QSqlQuery q(Db::connection(m_verbindung));
     const DbError e = Db::query(q,
                                 QStringLiteral("SELECT Benutzer, Datum, Zeit, Text FROM Protokoll WHERE Datum >= ? "
                                                "AND Datum <= ? ORDER BY Datum DESC, Zeit DESC"),
-                                {txtDatumVon->wert(), txtDatumBis->wert()});
-    QApplication::restoreOverrideCursor();
+                                {txtDatumVon->value(), txtDatumBis->value()});
+    sanduhr.restore();
     if (e) {
         dialogs().message(Texte::textlesen(QStringLiteral("Protokoll"), QStringLiteral("Allgemein"),
                                            QStringLiteral("anzeige"), QStringLiteral("fehler"), e.code, e.text),

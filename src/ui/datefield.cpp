@@ -1,29 +1,110 @@
 #include "datefield.h"
 
-#include <QDate>
+#include "platform/clock.h"
 
-DateField::DateField(QWidget *parent) : QLineEdit(parent)
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace {
+const QDate Earliest(1000, 1, 1);
+const QDate Latest(9999, 12, 31);
+} // namespace
+
+DateField::DateField(QWidget *parent) : EntryField(parent), m_minimum(Earliest), m_maximum(Latest)
 {
     setInputMask(QStringLiteral("99.99.9999;_"));
-    connect(this, &QLineEdit::editingFinished, this, &DateField::bearbeitet);
+    QAction *kalender = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    connect(kalender, &QAction::triggered, this, &DateField::showCalendar);
 }
 
-void DateField::setWert(const QString &yyyymmdd)
+QDate DateField::date() const
 {
-    if (yyyymmdd == m_wert)
+    return QDate::fromString(m_value, QStringLiteral("yyyyMMdd"));
+}
+
+void DateField::setValue(const QString &yyyymmdd)
+{
+    const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+    setStored(d.isValid() && d >= m_minimum && d <= m_maximum ? yyyymmdd : QString());
+    setText(shown());
+}
+
+void DateField::setStored(const QString &value)
+{
+    if (value == m_value)
         return;
-    m_wert = yyyymmdd;
-    setText(yyyymmdd.mid(6, 2) + u'.' + yyyymmdd.mid(4, 2) + u'.' + yyyymmdd.left(4));
-    emit wertGeaendert();
+    m_value = value;
+    emit valueChanged();
 }
 
-void DateField::bearbeitet()
+void DateField::setRange(const QDate &minimum, const QDate &maximum)
 {
-    const QDate d = QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid()) {
-        // An incomplete date shows the value the field holds.
-        setText(m_wert.mid(6, 2) + u'.' + m_wert.mid(4, 2) + u'.' + m_wert.left(4));
+    m_minimum = std::max(minimum, Earliest);
+    m_maximum = std::min(maximum, Latest);
+}
+
+QString DateField::shown() const
+{
+    return date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+int DateField::take(const QString &text)
+{
+    // The mask leaves out what was not typed: ".." is an empty field.
+    if (QString(text).remove(u'.').trimmed().isEmpty()) {
+        setStored(QString());
+        return 0;
+    }
+    const QDate d = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    if (!d.isValid())
+        return NotAValue;
+    if (d < m_minimum)
+        return BelowMinimum;
+    if (d > m_maximum)
+        return AboveMaximum;
+    setStored(d.toString(QStringLiteral("yyyyMMdd")));
+    return 0;
+}
+
+void DateField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+        showCalendar();
         return;
     }
-    setWert(d.toString(QStringLiteral("yyyyMMdd")));
+    EntryField::keyPressEvent(event);
+}
+
+void DateField::showCalendar()
+{
+    if (!m_calendar) {
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        m_calendar->setFirstDayOfWeek(Qt::Monday);
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        m_calendar->setGridVisible(true);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &DateField::dateChosen);
+        connect(m_calendar, &QCalendarWidget::activated, this, &DateField::dateChosen);
+    }
+    m_calendar->setDateRange(m_minimum, m_maximum);
+    const QDate start = date().isValid() ? date() : Clock::today();
+    m_calendar->setSelectedDate(start);
+    m_calendar->setCurrentPage(start.year(), start.month());
+    m_calendar->adjustSize();
+    m_calendar->move(mapToGlobal(QPoint(0, height())));
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DateField::dateChosen(const QDate &date)
+{
+    m_calendar->hide();
+    // A choice in the calendar is the user's entry, as if typed.
+    setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+    setModified(true);
+    commit();
+    setFocus(Qt::PopupFocusReason);
 }

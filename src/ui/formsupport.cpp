@@ -1,12 +1,13 @@
 #include "formsupport.h"
+#include "waitcursor.h"
 
 #include "common/betrieb.h"
 #include "windowfactory.h"
 #include "windownames.h"
 
 #include "common/datacontrol.h"
-#include "lookupcombo.h"
 #include "common/texte.h"
+#include "lookupcombo.h"
 
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -14,26 +15,11 @@
 #include "platform/globals.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTabWidget>
-
-namespace FormSupport {
-
-std::function<std::optional<QColor>(const QColor &)> &farbeDialog()
-{
-    static std::function<std::optional<QColor>(const QColor &)> hook =
-        [](const QColor &start) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
-        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
-    };
-    return hook;
-}
-
-} // namespace FormSupport
 
 namespace {
 
@@ -80,7 +66,6 @@ void SchaltflaechenSperren(QWidget *frm)
     for (const char *name : {"cmdneu", "cmdkopieren", "cmdlöschen"})
         steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
 }
-
 
 bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, const QString &modus, bool ersterSatz,
                   bool letzterSatz, const QVariantList &binds)
@@ -219,7 +204,7 @@ void FarbeWaehlen(QWidget *frm, EditState &zustand)
     try {
         auto *feld = steuerelement(frm, QStringLiteral("txtFarbe"));
         const QColor start = feld->palette().color(QPalette::Base);
-        const auto farbe = FormSupport::farbeDialog()(start);
+        const auto farbe = dialogs().chooseColor(start, QString());
         if (!farbe)
             return;
         QPalette p = feld->palette();
@@ -257,7 +242,7 @@ QString platzhalter(int anzahl)
 
 void VorgaengeFensterOeffnen()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor sanduhr;
     try {
         if (!g().SperreVorgaengeFensterStart) {
             QSqlQuery q(betrieb());
@@ -268,5 +253,4 @@ void VorgaengeFensterOeffnen()
     } catch (...) {
         // Opening the journal at start is a convenience; a failure must not stop the start.
     }
-    QApplication::restoreOverrideCursor();
 }

@@ -40,11 +40,6 @@ struct EditState
     bool LadenVollstaendig = true;
 };
 
-namespace FormSupport {
-// Asks for a colour; nothing when the user cancels.
-std::function<std::optional<QColor>(const QColor &start)> &farbeDialog();
-} // namespace FormSupport
-
 // A control of the window by name, compared without regard to case; FormError when missing.
 QWidget *steuerelement(QWidget *frm, const QString &name);
 template <class T> T *steuerelement(QWidget *frm, const QString &name)

@@ -3,10 +3,11 @@
 #include "common/betrieb.h"
 
 #include "common/datacontrol.h"
-#include "formsupport.h"
-#include "lookupcombo.h"
 #include "common/sqlidentifier.h"
 #include "common/texte.h"
+#include "common/zahlen.h"
+#include "formsupport.h"
+#include "lookupcombo.h"
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -15,25 +16,6 @@
 #include <QTabWidget>
 
 #include <cmath>
-
-double Val(const QString &text)
-{
-    QString s = text;
-    s.remove(u' ').remove(u'\t');
-    int i = 0;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        ++i;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
-        ++i;
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
-            ++i;
-    }
-    bool ok = false;
-    const double v = s.left(i).toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 namespace {
 

@@ -104,7 +104,3 @@ void AuswahlUebernehmen(DataControl &dat, LookupCombo &cbo);
 int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int modus);
 int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &cbo);
 } // namespace Auswahl
-
-// The number the older programs read from the start of a text: blanks ignored, reading stops at
-// the first other character, 0 when nothing is read.
-double Val(const QString &text);

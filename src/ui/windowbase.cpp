@@ -1,6 +1,7 @@
 #include "windowbase.h"
 
 #include "common/datacontrol.h"
+#include "common/steps.h"
 #include "common/texte.h"
 #include "focusdispatcher.h"
 #include "formsupport.h"
@@ -30,9 +31,14 @@ QString WindowBase::text(const QString &element, const QString &teil, const QStr
 
 void WindowBase::fehlerMelden(const QString &aktion, const DbError &e)
 {
-    dialogs().message(textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"),
-                                Fehlernummer::von(e), e.text),
-                      MeldungTitel(2), Dialogs::Icon::Critical);
+    fehlerMelden(aktion, StepError{Fehlernummer::von(e), e.text});
+}
+
+void WindowBase::fehlerMelden(const QString &aktion, const StepError &e)
+{
+    dialogs().message(
+        textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
+        MeldungTitel(2), Dialogs::Icon::Critical);
 }
 
 void WindowBase::feldFehler(QWidget *ctl)

@@ -11,6 +11,7 @@
 class FocusDispatcher;
 class QMdiSubWindow;
 struct DbError;
+struct StepError;
 
 // The thin base of every window: its texts, its messages and the focus events of its controls
 // (FocusDispatcher says in which order they run).
@@ -27,6 +28,8 @@ public:
     // The failure of a load, new, save or delete: (window, "Allgemein", aktion, "fehler") with
     // the error's number and text, critical, under MeldungTitel2.
     void fehlerMelden(const QString &aktion, const DbError &e);
+    // The same for an error a step runner (Steps) reports.
+    void fehlerMelden(const QString &aktion, const StepError &e);
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void feldFehler(QWidget *ctl);
 

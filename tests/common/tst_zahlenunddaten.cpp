@@ -1,12 +1,17 @@
 // Typed numbers, commercial rounding, German formats, date steps and checksums.
 #include "common/datum.h"
 #include "common/dienste.h"
-#include "platform/formatierung.h"
 #include "common/zahlen.h"
+#include "platform/formatierung.h"
+
+#include "platform/numberederror.h"
 
 #include <QElapsedTimer>
+
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <limits>
 
 class tst_zahlenunddaten : public QObject
 {
@@ -113,6 +118,70 @@ private slots:
         QCOMPARE(result, *Currency::parse(expected));
         // The argument is overwritten with the result.
         QCOMPARE(value, result);
+    }
+
+    // The leading number of a text as the older programs read it.
+    void val_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("wert");
+        QTest::newRow("number") << "123" << 123.0;
+        QTest::newRow("blanks anywhere") << " 1 2\t3 " << 123.0;
+        QTest::newRow("line breaks left out") << "4\r\n5" << 45.0;
+        QTest::newRow("stops at a letter") << "12abc" << 12.0;
+        QTest::newRow("point is the decimal mark") << "12.5" << 12.5;
+        QTest::newRow("comma stops") << "12,5" << 12.0;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
+        QTest::newRow("sign") << "-7.25x" << -7.25;
+        QTest::newRow("plus") << "+3" << 3.0;
+        QTest::newRow("leading point") << "-.5" << -0.5;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("exponent D with sign") << "2.5D-1" << 0.25;
+        QTest::newRow("exponent without digits") << "3E" << 3.0;
+        QTest::newRow("nothing") << "" << 0.0;
+        QTest::newRow("no number") << "Mais" << 0.0;
+        QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("point only") << "." << 0.0;
+        QTest::newRow("umlaut stops") << "1ä2" << 1.0;
+        QTest::newRow("number of a look-up text") << "  7 Lager" << 7.0;
+    }
+    void val()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, wert);
+        QCOMPARE(Val(text), wert);
+    }
+
+    void cintChecked_data()
+    {
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<qint64>("ganz");
+        QTest::newRow("half to even down") << 2.5 << qint64(2);
+        QTest::newRow("half to even up") << 3.5 << qint64(4);
+        QTest::newRow("negative half") << -2.5 << qint64(-2);
+        QTest::newRow("above half") << 2.51 << qint64(3);
+        QTest::newRow("key beyond 16 bits") << 40000.0 << qint64(40000);
+        QTest::newRow("beyond 32 bits") << 5e9 << qint64(5000000000);
+    }
+    void cintChecked()
+    {
+        QFETCH(double, wert);
+        QFETCH(qint64, ganz);
+        QCOMPARE(CIntChecked(wert), ganz);
+    }
+
+    void numbersBeyondTheirRangeAreError6()
+    {
+        for (const auto &f : std::initializer_list<std::function<void()>>{
+                 [] { CIntChecked(1e19); }, [] { CIntChecked(-1e19); },
+                 [] { CIntChecked(std::numeric_limits<double>::quiet_NaN()); }, [] { Val("1e400"); }}) {
+            try {
+                f();
+                QFAIL("no error");
+            } catch (const NumberedError &e) {
+                QCOMPARE(e.number(), 6);
+            }
+        }
     }
 
     void kaufmRundenOverflowIsAnError()

@@ -149,6 +149,12 @@ private slots:
         QTest::newRow("two thirds") << QStringLiteral("2") << "/" << QStringLiteral("3") << QStringLiteral("0,6667");
         QTest::newRow("negative quotient")
             << QStringLiteral("-2") << "/" << QStringLiteral("3") << QStringLiteral("-0,6667");
+        QTest::newRow("mean half to even down")
+            << QStringLiteral("0,0005") << "mean" << QStringLiteral("2") << QStringLiteral("0,0002");
+        QTest::newRow("mean half to even up")
+            << QStringLiteral("0,0015") << "mean" << QStringLiteral("2") << QStringLiteral("0,0008");
+        QTest::newRow("mean of a third") << QStringLiteral("-10") << "mean" << QStringLiteral("3")
+                                         << QStringLiteral("-3,3333");
         QTest::newRow("sum") << QStringLiteral("0,1") << "+" << QStringLiteral("0,2") << QStringLiteral("0,3000");
         QTest::newRow("difference") << QStringLiteral("0,1") << "-" << QStringLiteral("0,3")
                                     << QStringLiteral("-0,2000");
@@ -166,11 +172,38 @@ private slots:
             r = x * y;
         else if (op == "/")
             r = x / y;
+        else if (op == "mean")
+            r = x / b.toLongLong();
         else if (op == "+")
             r = x + y;
         else
             r = x - y;
         QCOMPARE(r.toString(4), expected);
+    }
+
+    void mulDiv_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *a, const char *b, const char *c, const char *expected) {
+            QTest::newRow(name) << QString(a) << QString(b) << QString(c) << QString(expected);
+        };
+        row("no rounded intermediate", "90", "0,005", "100", "0,0045");
+        row("half to even down", "0,0001", "1", "2", "0,0000");
+        row("half to even up", "0,0003", "1", "2", "0,0002");
+        row("negative half", "-0,0003", "1", "2", "-0,0002");
+        row("product beyond the range, result within", "900.000.000.000.000", "1000", "1000", "900000000000000,0000");
+    }
+    void mulDiv()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        QFETCH(QString, expected);
+        QCOMPARE(Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), *Currency::parse(c)).toString(4), expected);
+        QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), Currency()));
     }
 
     void overflowIsAnError()
@@ -184,6 +217,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::fromDouble(1e16));
         QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()));
         QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::fromInt(std::numeric_limits<qint64>::max() / 1000));
+        QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::fromInt(1) / qint64(0));
+        // The numbers the procedures' error handling reports.
+        try {
+            (void)(max + Currency::fromRaw(1));
+            QFAIL("no overflow");
+        } catch (const NumberedError &e) {
+            QCOMPARE(e.number(), 6);
+        }
+        try {
+            (void)(Currency::fromInt(1) / qint64(0));
+            QFAIL("no division by zero");
+        } catch (const NumberedError &e) {
+            QCOMPARE(e.number(), 11);
+        }
     }
 
     void doubles()

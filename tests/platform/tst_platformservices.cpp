@@ -1,12 +1,15 @@
 // Settings store, dialogs and file helpers.
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "support/platformenvironment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +99,77 @@ private slots:
         QCOMPARE(int(answer), expected);
     }
 
+    // The variants the windows ask for: no icon under the program's title, no title at all, and
+    // colour and font choices answered by the test; a beep needs no answer.
+    void scriptedDialogVariants()
+    {
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ohne Symbol"));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ohne Titel"));
+        env->dialogs().expectColor(QColor(1, 2, 3));
+        env->dialogs().expectColor(std::nullopt);
+        env->dialogs().expectFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        dialogs().plainMessage(QStringLiteral("ohne Symbol"));
+        dialogs().untitledMessage(QStringLiteral("ohne Titel"));
+        QCOMPARE(dialogs().chooseColor(Qt::white, QString()), std::optional<QColor>(QColor(1, 2, 3)));
+        QCOMPARE(dialogs().chooseColor(Qt::white, QString()), std::nullopt);
+        const auto f = dialogs().chooseFont(QFont(QStringLiteral("Liberation Serif"), 8), 5, 30, true);
+        QCOMPARE(f->pointSize(), 12);
+        dialogs().beep();
+        const auto &shown = env->dialogs().shown();
+        QCOMPARE(shown[0].title, g().Programmtitel);
+        QCOMPARE(shown[0].icon, Dialogs::Icon::None);
+        QCOMPARE(shown[1].title, QString());
+        QCOMPARE(shown[1].buttons, Dialogs::Buttons::Ok);
+        QCOMPARE(shown[4].minPoints, 5);
+        QCOMPARE(shown[4].maxPoints, 30);
+        QCOMPARE(env->dialogs().beeps(), 1);
+    }
+
+    // The font dialog knows no size limits: a size outside them is asked again at the limit.
+    void realFontDialogKeepsTheLimits_data()
+    {
+        QTest::addColumn<QList<int>>("gewaehlt");
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<QList<int>>("angeboten");
+        QTest::newRow("inside") << QList<int>{12} << 12 << QList<int>{10};
+        QTest::newRow("too large, then taken at the limit") << QList<int>{40, 0} << 30 << QList<int>{10, 30};
+        QTest::newRow("too small, then another") << QList<int>{2, 8} << 8 << QList<int>{10, 5};
+        QTest::newRow("cancelled") << QList<int>{-1} << -1 << QList<int>{10};
+    }
+    void realFontDialogKeepsTheLimits()
+    {
+        QFETCH(QList<int>, gewaehlt);
+        QFETCH(int, ergebnis);
+        QFETCH(QList<int>, angeboten);
+        QList<int> gesehen;
+        // Each choice: a size to take (0 keeps the offered one) or -1 to cancel.
+        std::function<void()> antworten = [&] {
+            auto *dlg = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+            if (!dlg) {
+                QTimer::singleShot(10, antworten);
+                return;
+            }
+            gesehen << dlg->currentFont().pointSize();
+            const int groesse = gewaehlt.takeFirst();
+            if (groesse < 0) {
+                dlg->reject();
+                return;
+            }
+            QFont f = dlg->currentFont();
+            if (groesse > 0)
+                f.setPointSize(groesse);
+            dlg->setCurrentFont(f);
+            if (!gewaehlt.isEmpty())
+                QTimer::singleShot(0, antworten);
+            dlg->accept();
+        };
+        QTimer::singleShot(0, antworten);
+        QtDialogs real;
+        const auto f = real.chooseFont(QFont(QStringLiteral("Liberation Sans"), 10), 5, 30, true);
+        QCOMPARE(f ? f->pointSize() : -1, ergebnis);
+        QCOMPARE(gesehen, angeboten);
+    }
+
     void findFileWithoutRegardToCase_data()
     {
         QTest::addColumn<QStringList>("present");
@@ -150,6 +224,33 @@ private slots:
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("alt"));
+    }
+
+    // Shared holders share; an exclusive holder is alone, and waits give up as told. Two locks of
+    // one program conflict as two programs' locks do. A lock file deleted by its exclusive holder
+    // is made anew by the next one, who then guards the file under the name.
+    void fileLockSharedAndExclusive()
+    {
+        const QString datei = FileLock::lockFileFor(env->tempPath(QStringLiteral("Hof.0001")));
+        QCOMPARE(QFileInfo(datei).fileName(), QStringLiteral(".Hof.0001.lock"));
+        using M = FileLock::Mode;
+        using R = FileLock::Result;
+        FileLock a(datei), b(datei), c(datei);
+        QCOMPARE(a.lock(M::Shared), R::Locked);
+        QCOMPARE(b.lock(M::Shared), R::Locked);
+        QCOMPARE(c.lock(M::Exclusive, 100), R::Busy);
+        a.unlock();
+        b.unlock();
+        QCOMPARE(c.lock(M::Exclusive), R::Locked);
+        QCOMPARE(a.lock(M::Shared), R::Busy);
+        c.removeFile();
+        QVERIFY(!QFileInfo::exists(datei));
+        QCOMPARE(a.lock(M::Shared), R::Locked);
+        QVERIFY(QFileInfo::exists(datei));
+        QCOMPARE(b.lock(M::Exclusive), R::Busy);
+        // A folder that takes no file: no lock can be had, which is not someone else's lock.
+        FileLock d(FileLock::lockFileFor(env->tempPath(QStringLiteral("fehlt/Hof.0001"))));
+        QCOMPARE(d.lock(M::Shared), R::Failed);
     }
 };
 

@@ -74,9 +74,10 @@ private slots:
                               << "20070101"
                               << "20071231"
                               << QStringList{"31.12.2007 23:59:59 Silvester", "01.01.2007 00:00:01 Neujahr"};
+        // Such a period is no date: the date fields stay empty, and so does the list.
         QTest::newRow("month outside 1 to 12") << 2024 << 13 << "cmdMonat"
-                                               << "20241301"
-                                               << "2024130" << QStringList{};
+                                               << ""
+                                               << "" << QStringList{};
         QTest::newRow("month not set: this month")
             << 2024 << 0 << "cmdMonat"
             << "20240301"
@@ -127,8 +128,8 @@ private slots:
         QCOMPARE(p.cmdMonat->text(),
                  angezeigtMonat <= 12 ? Shell::Protokoll::monatsnamen()[angezeigtMonat - 1] : QStringLiteral("Monat:"));
         p.findChild<QPushButton *>(knopf)->click();
-        QCOMPARE(p.txtDatumVon->wert(), von);
-        QCOMPARE(p.txtDatumBis->wert(), bis);
+        QCOMPARE(p.txtDatumVon->value(), von);
+        QCOMPARE(p.txtDatumBis->value(), bis);
         QCOMPARE(liste(p), zeilen);
         QCOMPARE(p.grdProtokoll->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Benutzer"));
     }
@@ -141,9 +142,9 @@ private slots:
         p.show();
         aufBetrieb(Protokoll::pfad(), {"DELETE FROM Protokoll"});
         p.cmdJahr->click();
-        const QString von = p.txtDatumVon->wert();
+        const QString von = p.txtDatumVon->value();
         p.cmdAlle->click();
-        QCOMPARE(p.txtDatumVon->wert(), von);
+        QCOMPARE(p.txtDatumVon->value(), von);
         QCOMPARE(p.grdProtokoll->model()->rowCount(), 0);
     }
 
@@ -158,8 +159,8 @@ private slots:
         p.txtDatumVon->setFocus();
         p.txtDatumVon->selectAll();
         QTest::keyClicks(p.txtDatumVon, "01032024");
-        emit p.txtDatumVon->editingFinished();
-        QCOMPARE(p.txtDatumVon->wert(), QStringLiteral("20240301"));
+        QTest::keyClick(p.txtDatumVon, Qt::Key_Return);
+        QCOMPARE(p.txtDatumVon->value(), QStringLiteral("20240301"));
         QCOMPARE(liste(p), (QStringList{"15.03.2024 19:00:00 Protokoll", "10.03.2024 08:00:00 vorige Woche"}));
     }
 

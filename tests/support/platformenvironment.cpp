@@ -28,6 +28,20 @@ void ScriptedDialogs::expectChooseFolder(const QString &answer)
     m_queue.append({QStringLiteral("chooseFolder"), {}, Answer::Ok, answer});
 }
 
+void ScriptedDialogs::expectColor(std::optional<QColor> answer)
+{
+    Expected e(QStringLiteral("chooseColor"), {}, Answer::Ok);
+    e.color = answer;
+    m_queue.append(e);
+}
+
+void ScriptedDialogs::expectFont(std::optional<QFont> answer)
+{
+    Expected e(QStringLiteral("chooseFont"), {}, Answer::Ok);
+    e.font = answer;
+    m_queue.append(e);
+}
+
 std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &kind, const QString &text)
 {
     if (m_queue.isEmpty()) {
@@ -87,6 +101,27 @@ QString ScriptedDialogs::chooseFolder(const QString &title, const QString &)
     return e ? e->text.value_or(QString()) : QString();
 }
 
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial, const QString &title)
+{
+    Shown s{QStringLiteral("chooseColor"), {}, title, Icon::None, Buttons::OkCancel};
+    s.color = initial;
+    m_shown.append(s);
+    const auto e = take(QStringLiteral("chooseColor"), title);
+    return e ? e->color : std::nullopt;
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(const QFont &initial, int minPoints, int maxPoints, bool scalableOnly)
+{
+    Shown s{QStringLiteral("chooseFont"), {}, {}, Icon::None, Buttons::OkCancel};
+    s.font = initial;
+    s.minPoints = minPoints;
+    s.maxPoints = maxPoints;
+    s.scalableOnly = scalableOnly;
+    m_shown.append(s);
+    const auto e = take(QStringLiteral("chooseFont"), initial.family());
+    return e ? e->font : std::nullopt;
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList t;
@@ -99,6 +134,7 @@ void ScriptedDialogs::clear()
 {
     m_queue.clear();
     m_shown.clear();
+    m_beeps = 0;
 }
 
 PlatformEnvironment::PlatformEnvironment()

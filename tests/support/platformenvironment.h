@@ -17,11 +17,21 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        QString kind; // "message", "input", "openFile", "chooseFolder"
+        Shown(const QString &kind, const QString &text, const QString &title, Icon icon, Buttons buttons)
+            : kind(kind), text(text), title(title), icon(icon), buttons(buttons)
+        {
+        }
+        QString kind; // "message", "input", "openFile", "chooseFolder", "chooseColor", "chooseFont"
         QString text;
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // What a colour or font choice was offered.
+        QColor color;
+        QFont font;
+        int minPoints = 0;
+        int maxPoints = 0;
+        bool scalableOnly = false;
     };
 
     // Expect a message box (its text must contain `textPart` when given) answered with `answer`.
@@ -29,12 +39,20 @@ public:
     void expectInput(std::optional<QString> answer, const QString &promptPart = {});
     void expectOpenFile(const QString &answer);
     void expectChooseFolder(const QString &answer);
+    // Nothing answers as a cancel.
+    void expectColor(std::optional<QColor> answer);
+    void expectFont(std::optional<QFont> answer);
 
     using Dialogs::message;
     Answer message(const Message &m) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &folder, const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &folder) override;
+    std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
+    std::optional<QFont> chooseFont(const QFont &initial, int minPoints, int maxPoints, bool scalableOnly) override;
+    // Beeps need no expectation; the test counts them.
+    void beep() override { ++m_beeps; }
+    int beeps() const { return m_beeps; }
 
     // Runs while each message is up, where a real box would hold its own event loop (a test shows
     // one, so that the windows lose and regain the activation as they do in the program).
@@ -48,15 +66,22 @@ public:
 private:
     struct Expected
     {
+        Expected(const QString &kind, const QString &textPart, Answer answer, std::optional<QString> text = {})
+            : kind(kind), textPart(textPart), answer(answer), text(text)
+        {
+        }
         QString kind;
         QString textPart;
         Answer answer = Answer::Ok;
         std::optional<QString> text;
+        std::optional<QColor> color;
+        std::optional<QFont> font;
     };
     std::optional<Expected> take(const QString &kind, const QString &text);
     QList<Expected> m_queue;
     QList<Shown> m_shown;
     std::function<void()> m_waehrend;
+    int m_beeps = 0;
 };
 
 // A clean world for one test of the lowest layer: a temporary program folder and data folder, a

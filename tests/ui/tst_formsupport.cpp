@@ -1,10 +1,10 @@
 #include "common/datacontrol.h"
-#include "ui/formsupport.h"
-#include "ui/windowfactory.h"
-#include "ui/lookupcombo.h"
-#include "ui/plantfixture.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
+#include "ui/formsupport.h"
+#include "ui/lookupcombo.h"
+#include "ui/plantfixture.h"
+#include "ui/windowfactory.h"
 
 #include "platform/clock.h"
 #include "platform/currency.h"
@@ -523,14 +523,11 @@ void TestFormSupport::farbeWaehlen()
     } else {
         env.dialogs().expectMessage(Dialogs::Answer::Ok, Texte::textlesen("artikel", "cmdhintergrund", "", "fehler"));
     }
-    auto alt = FormSupport::farbeDialog();
-    FormSupport::farbeDialog() = [&](const QColor &) -> std::optional<QColor> {
-        return abbrechen ? std::nullopt : std::optional<QColor>(QColor(0x10, 0x20, 0x30));
-    };
+    if (mitFeld)
+        env.dialogs().expectColor(abbrechen ? std::nullopt : std::optional<QColor>(QColor(0x10, 0x20, 0x30)));
     EditState zustand;
     g().EscapeAktiv = 1;
     FarbeWaehlen(&frm, zustand);
-    FormSupport::farbeDialog() = alt;
     QCOMPARE(zustand.SpeicherStatus, 1);
     QCOMPARE(zustand.Kontrolle, 1);
     QCOMPARE(g().EscapeAktiv, 0);

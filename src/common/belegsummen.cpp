@@ -1,0 +1,303 @@
+#include "belegsummen.h"
+
+#include "positionarray.h"
+#include "zahlen.h"
+
+#include "platform/db.h"
+#include "platform/formatierung.h"
+
+#include <QSqlQuery>
+
+DocumentError DocumentErrors::ueberlauf(const CurrencyError &e)
+{
+    return {Ueberlauf, QString::fromUtf8(e.what())};
+}
+
+DocumentError DocumentErrors::keinDatensatz(const QString &was)
+{
+    return {KeinDatensatz, QStringLiteral("Kein aktueller Datensatz (%1)").arg(was)};
+}
+
+namespace {
+
+const Currency Hundert = Currency::fromInt(100);
+
+Currency cent(Currency v)
+{
+    return KaufmRunden2(v);
+}
+
+// A total as its field shows it: "###,###,##0.00" rounds half away from zero, and reading the
+// field back gives that value.
+Currency shown(Currency v)
+{
+    return v.rounded(2);
+}
+
+DocumentError tooManyGroups()
+{
+    return {
+        DocumentErrors::ZuVieleSteuersaetze,
+        QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(BelegSummen::MaxGroups)};
+}
+
+// The VAT groups of one computation and the two discount bases. Each group keeps the key of the
+// rate row met first with its percentage; its three sums are before the discounts, after
+// discount 1 and after discount 2, each position's share cent-rounded.
+class VatGroups
+{
+public:
+    struct Group
+    {
+        std::optional<Currency> prozent;
+        qint64 schluessel = 0;
+        Currency s0, s1, s2;
+
+        Currency p() const { return prozent.value_or(Currency()); }
+    };
+
+    // Null when the group would be the eleventh.
+    Group *find(const std::optional<Currency> &prozent, qint64 schluessel)
+    {
+        for (Group &g : m_groups)
+            if (g.prozent == prozent)
+                return &g;
+        if (m_groups.size() == BelegSummen::MaxGroups)
+            return nullptr;
+        m_groups.append(Group{prozent, schluessel, {}, {}, {}});
+        return &m_groups.last();
+    }
+
+    void add(Group &g, Currency a, Currency p1, Currency p2)
+    {
+        g.s0 += a;
+        const Currency v1 = cent(Currency::mulDiv(Hundert - p1, a, Hundert));
+        if (p1 > Currency())
+            m_base1 += a;
+        g.s1 += v1;
+        if (p2 > Currency())
+            m_base2 += v1;
+        g.s2 += cent(Currency::mulDiv(Hundert - p2, v1, Hundert));
+    }
+
+    const QVector<Group> &groups() const { return m_groups; }
+    Currency base1() const { return m_base1; }
+    Currency base2() const { return m_base2; }
+    Currency total0() const { return total(&Group::s0); }
+    Currency total1() const { return total(&Group::s1); }
+    Currency total2() const { return total(&Group::s2); }
+    qint64 key(int n, qint64 std) const { return n < m_groups.size() ? m_groups[n].schluessel : std; }
+
+    // Net mode rounds the VAT of each group; gross mode rounds each group's net part and takes
+    // the VAT as the remainder.
+    Currency vat(bool netto) const
+    {
+        Currency sum;
+        for (const Group &g : m_groups)
+            sum += netto ? cent(Currency::mulDiv(g.s2, g.p(), Hundert))
+                         : g.s2 - cent(Currency::mulDiv(g.s2, Hundert, g.p() + Hundert));
+        return sum;
+    }
+    // The VAT shown in a group's row, not rounded.
+    static Currency rowVat(const Group &g, bool netto)
+    {
+        return netto ? Currency::mulDiv(g.p(), g.s2, Hundert) : Currency::mulDiv(g.s2, g.p(), g.p() + Hundert);
+    }
+
+private:
+    Currency total(Currency Group::*sum) const
+    {
+        Currency t;
+        for (const Group &g : m_groups)
+            t += g.*sum;
+        return t;
+    }
+
+    QVector<Group> m_groups;
+    Currency m_base1, m_base2;
+};
+
+// Quantity and dry-matter sums through the unit's factor; false when the unit has no row.
+bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<Currency> &menge,
+                 const std::optional<Currency> &tm, Currency &summe, Currency &summeTM)
+{
+    const auto f = tabellen.faktor.constFind(einheit);
+    if (f == tabellen.faktor.cend())
+        return false;
+    if (!f->has_value() || !menge)
+        return true;
+    const Currency q = *menge * **f;
+    summe += q;
+    if (tm)
+        summeTM += Currency::mulDiv(q, *tm, Hundert);
+    return true;
+}
+
+} // namespace
+
+SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
+{
+    SumTables t;
+    const auto lesen = [&](const QString &sql, QHash<qint64, std::optional<Currency>> &ziel) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (const DbError e = Db::query(q, sql)) {
+            if (error && !*error)
+                *error = {e.code != 0 ? e.code : 3000, e.text};
+            return;
+        }
+        while (q.next())
+            ziel.insert(q.value(0).toLongLong(),
+                        q.isNull(1) ? std::nullopt : std::optional<Currency>(Currency::fromSql(q.value(1))));
+    };
+    lesen(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
+    lesen(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
+    return t;
+}
+
+QVector<BelegSummen::Position> BelegSummen::positionsOf(const PositionArray &array)
+{
+    QVector<Position> out;
+    out.reserve(array.PositionenAnzahl());
+    for (int i = 1; i <= array.PositionenAnzahl(); ++i) {
+        const Belegposition &p = array[i];
+        out.append(
+            Position{p.ustsatz, p.einheit, p.wert, p.mengeist, p.tm, p.summenrabattprozent1, p.summenrabattprozent2});
+    }
+    return out;
+}
+
+Currency BelegSummen::readBack(Currency value)
+{
+    return Currency::fromRaw(value.raw() - value.raw() % 100);
+}
+
+QString BelegSummen::text(Currency value)
+{
+    return value.toString(2, true);
+}
+
+QString BelegSummen::prozentText(Currency value)
+{
+    return Format::kurz(value);
+}
+
+BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const SumTables &tabellen, const Head &kopf)
+{
+    BelegSummen r;
+    try {
+        VatGroups groups;
+        Currency summe, summeTM;
+        for (const Position &pos : positionen) {
+            if (pos.ustsatz) {
+                const auto satz = tabellen.prozent.constFind(*pos.ustsatz);
+                if (satz != tabellen.prozent.cend()) {
+                    VatGroups::Group *g = groups.find(*satz, *pos.ustsatz);
+                    if (!g) {
+                        r.fehler = tooManyGroups();
+                        return r;
+                    }
+                    if (pos.wert)
+                        groups.add(*g, *pos.wert, pos.summenrabattprozent1, pos.summenrabattprozent2);
+                }
+            }
+            if (!addQuantity(tabellen, pos.einheit, pos.mengeist, pos.tm, summe, summeTM)) {
+                r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(pos.einheit));
+                return r;
+            }
+        }
+
+        for (int n = 0; n < ShownGroups; ++n) {
+            VatRow &row = r.ust[n];
+            row.schluessel = groups.key(n, kopf.stdSteuersatz);
+            if (n >= groups.groups().size() || groups.groups()[n].s2 <= Currency())
+                continue;
+            const VatGroups::Group &g = groups.groups()[n];
+            row.satz = prozentText(g.p());
+            row.text = kopf.netto ? QStringLiteral(" % Ust von") : QStringLiteral(" % Ust in");
+            row.brutto = shown(g.s2);
+            row.gleich = QStringLiteral("=");
+            row.tara = shown(VatGroups::rowVat(g, kopf.netto));
+        }
+
+        r.zwischensumme1 = shown(groups.total0());
+        r.zwischensumme2 = shown(groups.total1());
+        r.summenrabattbetrag1 = cent(groups.total1() - groups.total0());
+        r.summenrabattbetrag2 = cent(groups.total2() - groups.total1());
+        r.rabattbasis1 = shown(groups.base1());
+        r.rabattbasis2 = shown(groups.base2());
+        r.panRabatt1 = u' ' + kopf.rabattWort + u' ' + text(r.rabattbasis1) + QStringLiteral(" =");
+        r.panRabatt2 = u' ' + kopf.rabattWort + u' ' + text(r.rabattbasis2) + QStringLiteral(" =");
+
+        const Currency vat = shown(groups.vat(kopf.netto));
+        if (kopf.netto) {
+            r.nettosumme = shown(groups.total2());
+            r.ustsumme = vat;
+            r.bruttosumme = shown(r.nettosumme + r.ustsumme);
+        } else {
+            r.bruttosumme = shown(groups.total2());
+            r.ustsumme = vat;
+            r.nettosumme = shown(r.bruttosumme - r.ustsumme);
+        }
+        r.restbetrag = shown(r.bruttosumme - readBack(kopf.anzahlung));
+        r.offen = shown(r.restbetrag - kopf.bezahlt);
+        r.summe = summe;
+        r.summeTM = summeTM;
+    } catch (const CurrencyError &e) {
+        r = BelegSummen();
+        r.fehler = DocumentErrors::ueberlauf(e);
+    }
+    return r;
+}
+
+BelegSummen::StoredTotals BelegSummen::recompute(const QVector<StoredRow> &zeilen, const SumTables &tabellen,
+                                                 bool netto, Currency anzahlung, qint64 stdSteuersatz,
+                                                 DocumentError *error)
+{
+    StoredTotals t;
+    try {
+        VatGroups groups;
+        Currency summe, summeTM;
+        for (const StoredRow &z : zeilen) {
+            const auto satz = tabellen.prozent.constFind(z.ustsatz);
+            if (satz == tabellen.prozent.cend())
+                continue;
+            VatGroups::Group *g = groups.find(*satz, z.ustsatz);
+            if (!g) {
+                *error = tooManyGroups();
+                return {};
+            }
+            groups.add(*g, z.wert, z.summenrabattprozent1, z.summenrabattprozent2);
+            if (!addQuantity(tabellen, z.einheit, z.mengeist, z.tm, summe, summeTM)) {
+                *error = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(z.einheit));
+                return {};
+            }
+        }
+        for (int k = 0; k < ShownGroups; ++k) {
+            t.UstLn[k] = groups.key(k, stdSteuersatz);
+            if (k < groups.groups().size() && groups.groups()[k].s2 > Currency()) {
+                t.Bemessungsgrundlage[k] = groups.groups()[k].s2;
+                t.UstWert[k] = VatGroups::rowVat(groups.groups()[k], netto);
+            }
+        }
+        t.ZwSumme1 = groups.total0();
+        t.ZwSumme2 = groups.total1();
+        t.WertRabatt1 = cent(groups.total1() - groups.total0());
+        t.WertRabatt2 = cent(groups.total2() - groups.total1());
+        t.ustsumme = groups.vat(netto);
+        if (netto) {
+            t.Nettosumme = groups.total2();
+            t.Bruttosumme = cent(t.Nettosumme + t.ustsumme);
+        } else {
+            t.Bruttosumme = groups.total2();
+            t.Nettosumme = cent(t.Bruttosumme - t.ustsumme);
+        }
+        t.EndSumme = cent(t.Bruttosumme - anzahlung);
+        t.Mengensumme = summe;
+        t.mengensumme2 = summeTM;
+    } catch (const CurrencyError &e) {
+        *error = DocumentErrors::ueberlauf(e);
+        return {};
+    }
+    return t;
+}

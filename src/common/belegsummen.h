@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/currency.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+class PositionArray;
+
+// An error of the totals or of a save, as the editor shows it after its message text: the old
+// engine's error number and a description.
+struct DocumentError
+{
+    int nummer = 0;
+    QString text;
+
+    bool isError() const { return nummer != 0; }
+    explicit operator bool() const { return isError(); }
+};
+
+namespace DocumentErrors {
+// The numbers the editor shows; the old engine used the same ones.
+inline constexpr int Ueberlauf = 6;
+inline constexpr int ZuVieleSteuersaetze = 9;
+inline constexpr int KeinDatensatz = 3021;
+// A value out of range (or divided by zero) in a computation.
+DocumentError ueberlauf(const CurrencyError &e);
+DocumentError keinDatensatz(const QString &was);
+} // namespace DocumentErrors
+
+// The rows of `Steuersätze` and `Einheiten` the totals read: percentage and factor by key. An
+// empty (Null) value is kept as such: an empty percentage never equals another, an empty factor
+// adds nothing.
+struct SumTables
+{
+    QHash<qint64, std::optional<Currency>> prozent;
+    QHash<qint64, std::optional<Currency>> faktor;
+
+    static SumTables read(const QSqlDatabase &db, DocumentError *error);
+};
+
+// The totals of a document: up to ten VAT groups in the order their percentage is first met
+// (four shown and stored), two sum discounts with the bases they are granted on, net and gross
+// mode, the amount due after the down payment, the amount still open, and the quantity and
+// dry-matter sums. A pure computation: the window hands in its positions and head values and
+// shows what comes back. VAT is rounded once per group, never per position.
+//
+// A document holds at most ten distinct VAT percentages; an eleventh is refused with an error,
+// and so is a position whose unit has no row. Positions whose rate has an empty percentage share
+// one group.
+class BelegSummen
+{
+public:
+    static constexpr int MaxGroups = 10;
+    static constexpr int ShownGroups = 4;
+
+    // One position as the totals see it. An absent value (an empty field of a visible row) adds
+    // nothing where it is needed; an absent VAT key skips the position's value entirely.
+    struct Position
+    {
+        std::optional<qint64> ustsatz;
+        qint64 einheit = 0;
+        std::optional<Currency> wert;
+        std::optional<Currency> mengeist;
+        std::optional<Currency> tm;
+        Currency summenrabattprozent1;
+        Currency summenrabattprozent2;
+    };
+
+    struct Head
+    {
+        bool netto = false;       // `NettoPreise`
+        Currency anzahlung;       // as the field shows it
+        Currency bezahlt;         // `txtbetragbezahlt`
+        qint64 stdSteuersatz = 0; // key of a group not in use
+        QString rabattWort;       // the text key "Rabatt" of the editor, for the discount captions
+    };
+
+    // One of the four VAT rows: the key for the head (`panUstSatz` n `Tag`), captions and values.
+    struct VatRow
+    {
+        qint64 schluessel = 0;
+        QString satz;    // panUstSatz
+        QString text;    // panUstText
+        Currency brutto; // txtUstBrutto: the group's sum after both discounts
+        QString gleich;  // panGleich
+        Currency tara;   // txtUstTara: the group's VAT
+    };
+
+    // The positions of an array, in order: the whole array, as it stands when every visible row
+    // has been stored.
+    static QVector<Position> positionsOf(const PositionArray &array);
+
+    static BelegSummen berechnen(const QVector<Position> &positionen, const SumTables &tabellen, const Head &kopf);
+
+    // The error that ended the computation; every value below is then 0.
+    DocumentError fehler;
+
+    // Values as the fields show them, so that a save stores what the window shows.
+    std::array<VatRow, ShownGroups> ust;
+    Currency zwischensumme1;
+    Currency zwischensumme2;
+    Currency summenrabattbetrag1;
+    Currency summenrabattbetrag2;
+    Currency rabattbasis1;
+    Currency rabattbasis2;
+    Currency nettosumme;
+    Currency ustsumme;
+    Currency bruttosumme;
+    Currency restbetrag;
+    Currency offen;
+    Currency summe;   // quantity sum
+    Currency summeTM; // dry-matter sum
+    QString panRabatt1;
+    QString panRabatt2;
+
+    // "###,###,##0.00": every amount field outside the VAT rows shows its value so.
+    static QString text(Currency value);
+    // A value read back from a field with two decimals: further decimals are cut off, not rounded.
+    static Currency readBack(Currency value);
+    // A percentage as the VAT row's caption shows it: "19", "7,5".
+    static QString prozentText(Currency value);
+
+    // The stored totals of a document recomputed from its stored rows, as a conversion does for
+    // its source: every row's stored discount percentages apply, a row without its rate row is
+    // left out of the quantity sums too, and nothing is rounded for display.
+    struct StoredRow
+    {
+        qint64 ustsatz = 0;
+        qint64 einheit = 0;
+        Currency wert;
+        Currency mengeist;
+        Currency tm;
+        Currency summenrabattprozent1;
+        Currency summenrabattprozent2;
+    };
+    struct StoredTotals
+    {
+        std::array<qint64, ShownGroups> UstLn{};
+        std::array<Currency, ShownGroups> Bemessungsgrundlage{};
+        std::array<Currency, ShownGroups> UstWert{};
+        Currency ZwSumme1, ZwSumme2, WertRabatt1, WertRabatt2;
+        Currency Nettosumme, ustsumme, Bruttosumme, EndSumme;
+        Currency Mengensumme, mengensumme2;
+    };
+    static StoredTotals recompute(const QVector<StoredRow> &zeilen, const SumTables &tabellen, bool netto,
+                                  Currency anzahlung, qint64 stdSteuersatz, DocumentError *error);
+};

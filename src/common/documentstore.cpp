@@ -1,0 +1,606 @@
+#include "documentstore.h"
+
+#include "aenderungstempeln.h"
+#include "betrieb.h"
+#include "datacontrol.h"
+#include "positionarray.h"
+
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
+
+namespace {
+
+// ---- The head's columns, one list for reading and writing ------------------------------------
+
+QVariant toSql(int v)
+{
+    return v;
+}
+QVariant toSql(qint64 v)
+{
+    return v;
+}
+QVariant toSql(double v)
+{
+    return v;
+}
+QVariant toSql(const QString &v)
+{
+    return v;
+}
+QVariant toSql(Currency v)
+{
+    return v.toSql();
+}
+
+void fromSql(const QVariant &v, int &out)
+{
+    out = v.toInt();
+}
+void fromSql(const QVariant &v, qint64 &out)
+{
+    out = v.toLongLong();
+}
+void fromSql(const QVariant &v, double &out)
+{
+    out = v.toDouble();
+}
+void fromSql(const QVariant &v, QString &out)
+{
+    out = v.toString();
+}
+void fromSql(const QVariant &v, Currency &out)
+{
+    out = Currency::fromSql(v);
+}
+
+struct Column
+{
+    QString name;
+    std::function<QVariant(const DocumentHead &)> get;
+    std::function<void(DocumentHead &, const QVariant &)> set;
+};
+
+template <typename T> Column column(const char *name, T DocumentHead::*m)
+{
+    return {QString::fromUtf8(name), [m](const DocumentHead &h) { return toSql(h.*m); },
+            [m](DocumentHead &h, const QVariant &v) { fromSql(v, h.*m); }};
+}
+
+template <typename T, size_t N> QList<Column> columns(const char *stem, std::array<T, N> DocumentHead::*m)
+{
+    QList<Column> out;
+    for (size_t i = 0; i < N; ++i)
+        out.append({QString::fromUtf8(stem) + QString::number(i + 1),
+                    [m, i](const DocumentHead &h) { return toSql((h.*m)[i]); },
+                    [m, i](DocumentHead &h, const QVariant &v) { fromSql(v, (h.*m)[i]); }});
+    return out;
+}
+
+// The columns the editor writes, in the order it writes them.
+const QList<Column> &written()
+{
+    static const QList<Column> c = [] {
+        QList<Column> c{column("status", &DocumentHead::status),
+                        column("Aktiv", &DocumentHead::Aktiv),
+                        column("Art", &DocumentHead::Art),
+                        column("nummer", &DocumentHead::nummer),
+                        column("Datum1", &DocumentHead::Datum1),
+                        column("Datum2", &DocumentHead::Datum2),
+                        column("Kunde", &DocumentHead::Kunde),
+                        column("Kundenkürzel", &DocumentHead::Kundenkuerzel),
+                        column("Kundenname", &DocumentHead::Kundenname)};
+        c << columns("Rechnungsadresse", &DocumentHead::Rechnungsadresse)
+          << columns("Lieferadresse", &DocumentHead::Lieferadresse);
+        c << column("kommastellenmenge", &DocumentHead::kommastellenmenge)
+          << column("KommastellenPreis", &DocumentHead::KommastellenPreis)
+          << column("Nettosumme", &DocumentHead::Nettosumme) << column("ustsumme", &DocumentHead::ustsumme)
+          << column("Bruttosumme", &DocumentHead::Bruttosumme) << column("Mengensumme", &DocumentHead::Mengensumme)
+          << column("mengensumme2", &DocumentHead::mengensumme2) << column("netto", &DocumentHead::netto)
+          << column("Rabattprozent1", &DocumentHead::Rabattprozent1)
+          << column("Rabattprozent2", &DocumentHead::Rabattprozent2) << column("Anzahlung", &DocumentHead::Anzahlung)
+          << column("steuergruppe", &DocumentHead::steuergruppe) << column("preisliste", &DocumentHead::preisliste)
+          << column("Standort", &DocumentHead::Standort) << column("Mitarbeiter", &DocumentHead::Mitarbeiter)
+          << column("Tour", &DocumentHead::Tour) << column("Bankverbindung", &DocumentHead::Bankverbindung)
+          << column("zahlungsziel", &DocumentHead::zahlungsziel) << column("lagerstelle", &DocumentHead::lagerstelle)
+          << column("weitergeleitet", &DocumentHead::weitergeleitet);
+        c << columns("Formular", &DocumentHead::Formular) << columns("Kopien", &DocumentHead::Kopien)
+          << columns("Vorschau", &DocumentHead::Vorschau) << columns("FormularName", &DocumentHead::FormularName);
+        c << column("info", &DocumentHead::info) << column("info2", &DocumentHead::info2)
+          << column("werbetext", &DocumentHead::werbetext) << column("Wartungsarbeit", &DocumentHead::Wartungsarbeit)
+          << column("Fahrzeug", &DocumentHead::Fahrzeug) << column("Bh", &DocumentHead::Bh)
+          << column("Zapfsäule", &DocumentHead::Zapfsaeule) << column("Zeit", &DocumentHead::Zeit)
+          << column("Lagerbewegung", &DocumentHead::Lagerbewegung) << column("Bezahlt", &DocumentHead::Bezahlt)
+          << column("BezahltAm", &DocumentHead::BezahltAm)
+          << column("BezahltAbgeschlossen", &DocumentHead::BezahltAbgeschlossen)
+          << column("Mahnen", &DocumentHead::Mahnen);
+        c << columns("Bemessungsgrundlage", &DocumentHead::Bemessungsgrundlage)
+          << columns("UstWert", &DocumentHead::UstWert) << columns("UstLn", &DocumentHead::UstLn);
+        c << column("ZwSumme1", &DocumentHead::ZwSumme1) << column("ZwSumme2", &DocumentHead::ZwSumme2)
+          << column("WertRabatt1", &DocumentHead::WertRabatt1) << column("WertRabatt2", &DocumentHead::WertRabatt2)
+          << column("EndSumme", &DocumentHead::EndSumme);
+        return c;
+    }();
+    return c;
+}
+
+// Every column a load reads: the key, the written ones and the stamps.
+const QList<Column> &read()
+{
+    static const QList<Column> c = [] {
+        QList<Column> c{column("Lnummer", &DocumentHead::lnummer)};
+        c << written();
+        c << column("LNrAnlage", &DocumentHead::LNrAnlage) << column("DatumAnlage", &DocumentHead::DatumAnlage)
+          << column("UhrzeitAnlage", &DocumentHead::UhrzeitAnlage)
+          << column("LNrAenderung", &DocumentHead::LNrAenderung)
+          << column("DatumAenderung", &DocumentHead::DatumAenderung)
+          << column("UhrzeitAenderung", &DocumentHead::UhrzeitAenderung);
+        return c;
+    }();
+    return c;
+}
+
+QString quotedList(const QList<Column> &cols, const QString &separator, const QString &suffix = {})
+{
+    QStringList names;
+    for (const Column &c : cols)
+        names << u'"' + c.name + u'"' + suffix;
+    return names.join(separator);
+}
+
+// ---- Errors --------------------------------------------------------------------------------
+
+// A failure inside the save's transaction; everything written so far is rolled back.
+struct Abort
+{
+    DocumentError fehler;
+};
+
+DocumentError fromDb(const DbError &e)
+{
+    if (e.kind == DbError::Kind::ForeignKey)
+        return {Fehlernummer::VerknuepfterDatensatzFehlt,
+                QStringLiteral("Der Datensatz kann nicht geschrieben werden, da ein Datensatz, auf den er verweist, "
+                               "fehlt (%1).")
+                    .arg(e.text)};
+    return {Fehlernummer::von(e), e.text};
+}
+
+void check(const DbError &e)
+{
+    if (e)
+        throw Abort{fromDb(e)};
+}
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    check(Db::query(q, sql, values));
+}
+
+QString stored(const QString &date)
+{
+    return date.isEmpty() ? QStringLiteral("0") : date;
+}
+
+// Kundenkürzel and the name line: surname, first name and title joined by single blanks, cut
+// to 60 characters.
+void copyAddress(const QSqlDatabase &db, DocumentHead &kopf)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {kopf.Kunde});
+    if (!q.next())
+        throw Abort{DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(kopf.Kunde))};
+    kopf.Kundenkuerzel = q.value(0).toString().trimmed();
+    QStringList teile;
+    for (int i = 1; i <= 3; ++i)
+        if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
+            teile << t;
+    kopf.Kundenname = teile.join(u' ').left(60).trimmed();
+}
+
+bool numberTaken(const QSqlDatabase &db, const DocumentHead &kopf)
+{
+    const std::array<int, 2> kreis = DocumentStore::nummernkreis(kopf.Art);
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art in (?, ?) and nummer = ? and Lnummer <> ? limit 1"),
+        {kreis[0], kreis[1], kopf.nummer, kopf.lnummer});
+    return q.next();
+}
+
+qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf)
+{
+    // An empty advertising field leaves the stored text as it is; blanks store an empty text.
+    const bool werbetext = !req.kopf.werbetext.isEmpty();
+    QList<Column> cols;
+    QVariantList values;
+    for (const Column &c : written()) {
+        if (c.name == u"werbetext" && !werbetext)
+            continue;
+        cols << c;
+        values << c.get(kopf);
+    }
+    QSqlQuery q(db);
+    if (req.aktion == 3) {
+        AenderungStempeln(QStringLiteral("Vorgänge"), kopf.lnummer, 3);
+        values << kopf.lnummer;
+        run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(cols, ", ", " = ?")),
+            values);
+        return q.numRowsAffected() == 1 ? kopf.lnummer : 0;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(quotedList(cols, ", "), marks.join(", ")),
+        values);
+    const qint64 key = q.lastInsertId().toLongLong();
+    // Creation and change stamps for new and copied rows; a cancellation gets none.
+    AenderungStempeln(QStringLiteral("Vorgänge"), key, req.aktion);
+    return key;
+}
+
+// The containers and the unit come from the article as it is now; an article without a row
+// leaves nothing to write.
+const QString RowInsert = QStringLiteral(
+    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
+    "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
+    "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
+    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
+    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung, Artikeltext) "
+    "select ?, ?, ?, ?, ?, ?, ?, 1, a.Lnummer, '', '', '', ?, a.gebinde1, a.gebinde2, a.gebinde3, 0, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, a.Einheit, ?, ?, ?, ?, ?, ? from Artikel a where a.Lnummer = ?");
+
+// Takes a position's quantity off the first row of its article in the source document (lowest
+// running number), never below 0; the value follows the count or the quantity, as that row was
+// entered.
+void reduceSource(const QSqlDatabase &db, qint64 quelle, const Belegposition &p)
+{
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral("select Lnummer, mengeist, Anzahl, wert, anzahleingabe from Bewegungen "
+                       "where Vorgang = ? and artikel = ? order by laufnummer limit 1"),
+        {quelle, p.artikel});
+    if (!q.next())
+        return;
+    const qint64 zeile = q.value(0).toLongLong();
+    const Currency menge = Currency::fromSql(q.value(1));
+    const Currency anzahl = Currency::fromSql(q.value(2));
+    const Currency wert = Currency::fromSql(q.value(3));
+    const bool mengeEingegeben = !q.value(4).isNull() && q.value(4).toInt() == 0;
+    const Currency m = std::max(menge - p.mengeist, Currency());
+    const Currency a = std::max(anzahl - p.anzahl, Currency());
+    Currency w;
+    if (mengeEingegeben)
+        w = menge == Currency() ? Currency() : Currency::mulDiv(wert, m, menge);
+    else
+        w = anzahl == Currency() ? Currency() : Currency::mulDiv(wert, a, anzahl);
+    w = std::max(w, Currency());
+    q.finish();
+    run(q, QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? where Lnummer = ?"),
+        {w.toSql(), m.toSql(), m.toSql(), a.toSql(), zeile});
+}
+
+// The source document's stored totals from its rows as they now stand.
+void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tabellen)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select netto, Anzahlung from \"Vorgänge\" where Lnummer = ?"), {quelle});
+    if (!q.next())
+        return;
+    const bool netto = q.value(0).toInt() != 0;
+    const Currency anzahlung = Currency::fromSql(q.value(1));
+    run(q,
+        QStringLiteral("select ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, summenrabattprozent2 "
+                       "from Bewegungen where Vorgang = ? order by laufnummer"),
+        {quelle});
+    QVector<BelegSummen::StoredRow> zeilen;
+    while (q.next())
+        zeilen.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
+                       Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
+                       Currency::fromSql(q.value(6))});
+    if (zeilen.isEmpty())
+        return;
+    DocumentError fehler;
+    const BelegSummen::StoredTotals t =
+        BelegSummen::recompute(zeilen, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
+    if (fehler)
+        throw Abort{fehler};
+    QVariantList v;
+    for (int k = 0; k < 4; ++k)
+        v << t.UstLn[k];
+    for (int k = 0; k < 4; ++k)
+        v << t.Bemessungsgrundlage[k].toSql();
+    for (int k = 0; k < 4; ++k)
+        v << t.UstWert[k].toSql();
+    for (const Currency c : {t.ZwSumme1, t.ZwSumme2, t.WertRabatt1, t.WertRabatt2, t.Nettosumme, t.ustsumme,
+                             t.Bruttosumme, t.EndSumme, t.Mengensumme, t.mengensumme2})
+        v << c.toSql();
+    v << quelle;
+    run(q,
+        QStringLiteral("update \"Vorgänge\" set UstLn1 = ?, UstLn2 = ?, UstLn3 = ?, UstLn4 = ?, "
+                       "Bemessungsgrundlage1 = ?, Bemessungsgrundlage2 = ?, Bemessungsgrundlage3 = ?, "
+                       "Bemessungsgrundlage4 = ?, UstWert1 = ?, UstWert2 = ?, UstWert3 = ?, UstWert4 = ?, "
+                       "ZwSumme1 = ?, ZwSumme2 = ?, WertRabatt1 = ?, WertRabatt2 = ?, Nettosumme = ?, ustsumme = ?, "
+                       "Bruttosumme = ?, EndSumme = ?, Mengensumme = ?, mengensumme2 = ? where Lnummer = ?"),
+        v);
+}
+
+void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positionen,
+               const QString &zeit)
+{
+    const Globals &gl = g();
+    const qint64 quelle = gl.KonvertierungUrsprung;
+    const bool abziehen = quelle != 0 && gl.KonvertierungAbziehen != 0;
+    // The head's discount percentages as the fields give them back, on every row.
+    const QVariant rabatt1 = BelegSummen::readBack(kopf.Rabattprozent1).toSql();
+    const QVariant rabatt2 = BelegSummen::readBack(kopf.Rabattprozent2).toSql();
+    QSqlQuery q(db);
+    if (!q.prepare(RowInsert))
+        check(DbError::fromQt(q.lastError()));
+    for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+        const Belegposition &p = positionen[i];
+        const QVariantList values{key,
+                                  DocumentStore::richtung(kopf.Art),
+                                  i,
+                                  kopf.Datum1,
+                                  zeit,
+                                  p.position,
+                                  DocumentStore::belegeart(kopf.Art),
+                                  p.anzahl.toSql(),
+                                  p.mengeist.toSql(),
+                                  p.mengeist.toSql(),
+                                  p.preis.toSql(),
+                                  p.wert.toSql(),
+                                  p.anzahleingabe,
+                                  p.preiseingabe,
+                                  p.ustsatz,
+                                  p.zeilenrabattprozent1.toSql(),
+                                  p.zeilenrabattprozent2.toSql(),
+                                  rabatt1,
+                                  rabatt2,
+                                  p.summenrabattfaehig1,
+                                  p.summenrabattfaehig2,
+                                  p.text.stored(),
+                                  gl.StdLNrKostenstellen,
+                                  p.lagerstelle,
+                                  p.preis.toSql(),
+                                  p.wert.toSql(),
+                                  p.tm.toSql(),
+                                  kopf.Lagerbewegung,
+                                  p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext,
+                                  p.artikel};
+        if (abziehen)
+            reduceSource(db, quelle, p);
+        for (int v = 0; v < values.size(); ++v)
+            q.bindValue(v, values[v]);
+        check(Db::exec(q));
+        if (q.numRowsAffected() != 1)
+            throw Abort{DocumentErrors::keinDatensatz(QStringLiteral("Artikel %1").arg(p.artikel))};
+    }
+}
+
+} // namespace
+
+void DocumentHead::takeTotals(const BelegSummen &s)
+{
+    for (int n = 0; n < 4; ++n) {
+        Bemessungsgrundlage[n] = s.ust[n].brutto;
+        UstWert[n] = s.ust[n].tara;
+        UstLn[n] = s.ust[n].schluessel;
+    }
+    ZwSumme1 = s.zwischensumme1;
+    ZwSumme2 = s.zwischensumme2;
+    WertRabatt1 = s.summenrabattbetrag1;
+    WertRabatt2 = s.summenrabattbetrag2;
+    EndSumme = s.restbetrag;
+    Nettosumme = s.nettosumme;
+    ustsumme = s.ustsumme;
+    Bruttosumme = s.bruttosumme;
+    Mengensumme = s.summe;
+    mengensumme2 = s.summeTM;
+}
+
+namespace DocumentStore {
+
+std::array<int, 2> nummernkreis(int art)
+{
+    if (art == 7 || art == 8)
+        return {7, 8};
+    if (art == 17 || art == 18)
+        return {17, 18};
+    return {art, art};
+}
+
+int belegeart(int art)
+{
+    return nummernkreis(art)[0];
+}
+
+int richtung(int art)
+{
+    return art >= 13 ? 1 : 0;
+}
+
+SaveResult save(const SaveRequest &req, const PositionArray &positionen)
+{
+    using Outcome = SaveResult::Outcome;
+    SaveResult r;
+    // A position without article is refused before anything is written, naming its row.
+    for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
+        if (positionen[i].artikel == 0) {
+            r.ergebnis = Outcome::NoArticle;
+            r.zeile = i;
+            return r;
+        }
+
+    DbError offen;
+    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    if (offen) {
+        r.fehler = fromDb(offen);
+        return r;
+    }
+    const Globals &gl = g();
+    const QDateTime jetzt = Clock::now();
+    DocumentHead kopf = req.kopf;
+    kopf.status = 0;
+    kopf.weitergeleitet = 0;
+    kopf.Datum2 = stored(kopf.Datum2);
+    kopf.lagerstelle = gl.StdLNrLagerstellen;
+    kopf.Formular = {gl.StdLNrFormulare, gl.StdLNrFormulare, gl.StdLNrFormulare};
+    kopf.Wartungsarbeit = gl.StdLNrWartungsarbeit;
+    kopf.Fahrzeug = gl.StdLNrFahrzeuge;
+    kopf.Bh = Currency();
+    kopf.Zapfsaeule = gl.StdLNrZapfsaeulen;
+    kopf.Zeit = jetzt.toString(QStringLiteral("HHmmss"));
+    kopf.werbetext = kopf.werbetext.trimmed();
+    if (kopf.werbetext.isEmpty())
+        kopf.werbetext = QStringLiteral("");
+    if (req.bar) {
+        kopf.Bezahlt = kopf.EndSumme;
+        kopf.BezahltAm = jetzt.toString(QStringLiteral("yyyyMMdd"));
+        kopf.BezahltAbgeschlossen = 1;
+        kopf.Mahnen = 0;
+    }
+    kopf.BezahltAm = stored(kopf.BezahltAm);
+    r.BezahltAm = kopf.BezahltAm;
+    if (req.aktion != 3)
+        kopf.lnummer = 0;
+
+    try {
+        TransactionGuard tx(db);
+        check(tx.beginError());
+        DocumentError fehler;
+        const SumTables tabellen = SumTables::read(db, &fehler);
+        if (fehler)
+            throw Abort{fehler};
+        // The totals over the positions must be computable: at most ten VAT percentages, every
+        // unit known; otherwise the shown totals are not those of the positions.
+        const BelegSummen summen = BelegSummen::berechnen(BelegSummen::positionsOf(positionen), tabellen,
+                                                          {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
+        if (summen.fehler)
+            throw Abort{summen.fehler};
+        // Checked inside the transaction, which holds the write lock, so that no other save of
+        // the same number can come between the check and the write.
+        if ((req.aktion != 3 || kopf.nummer != req.geladeneNummer) && numberTaken(db, kopf)) {
+            r.ergebnis = Outcome::NumberTaken;
+            return r;
+        }
+        copyAddress(db, kopf);
+        const qint64 key = writeHead(db, req, kopf);
+        if (key == 0) {
+            r.ergebnis = Outcome::RecordGone;
+            return r;
+        }
+        if (req.aktion == 3)
+            check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
+        writeRows(db, kopf, key, positionen, kopf.Zeit);
+        if (gl.KonvertierungUrsprung != 0)
+            recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
+        check(tx.commit());
+        r.ergebnis = Outcome::Saved;
+        r.lnummer = key;
+    } catch (const Abort &a) {
+        r.fehler = a.fehler;
+        return r;
+    } catch (const DbError &e) {
+        r.fehler = fromDb(e);
+        return r;
+    } catch (const CurrencyError &e) {
+        r.fehler = DocumentErrors::ueberlauf(e);
+        return r;
+    }
+    g().KonvertierungUrsprung = 0;
+    g().KonvertierungAbziehen = 0;
+    return r;
+}
+
+std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
+{
+    DbError offen;
+    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    QSqlQuery q(db);
+    if (!offen)
+        offen =
+            Db::query(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(read(), ", ")),
+                      {lnummer});
+    if (offen) {
+        if (error)
+            *error = fromDb(offen);
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    DocumentHead kopf;
+    const QList<Column> &cols = read();
+    for (int i = 0; i < cols.size(); ++i)
+        cols[i].set(kopf, q.value(i));
+    return kopf;
+}
+
+DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen, QList<int> *ohneArtikel)
+{
+    DbError offen;
+    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!offen)
+        offen = Db::query(
+            q,
+            QStringLiteral("select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
+                           "b.preis, b.wert, b.Einheit, b.gebinde1, b.anzahleingabe, b.preiseingabe, "
+                           "b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, a.\"SummenRabattfähig1\", "
+                           "a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit "
+                           "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
+                           "where b.Vorgang = ? order by b.position, b.laufnummer"),
+            {kopf.lnummer});
+    if (offen)
+        return fromDb(offen);
+    const Currency rabatt1 = BelegSummen::readBack(kopf.Rabattprozent1);
+    const Currency rabatt2 = BelegSummen::readBack(kopf.Rabattprozent2);
+    const bool storno = aktion == 6;
+    positionen.beginLoad();
+    while (q.next()) {
+        Belegposition *p = positionen.appendLoaded();
+        if (!p)
+            return {
+                DocumentErrors::Ueberlauf,
+                QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
+        p->position = q.value(0).toInt();
+        p->artikel = q.value(1).toLongLong();
+        p->tm = Currency::fromSql(q.value(2));
+        p->lagerstelle = q.value(3).toLongLong();
+        p->ustsatz = q.value(4).toLongLong();
+        p->anzahl = Currency::fromSql(q.value(5));
+        p->mengeist = Currency::fromSql(q.value(6));
+        p->preis = Currency::fromSql(q.value(7));
+        p->wert = Currency::fromSql(q.value(8));
+        if (storno) {
+            p->anzahl = -p->anzahl;
+            p->mengeist = -p->mengeist;
+            p->wert = -p->wert;
+        }
+        p->einheit = q.value(9).toLongLong();
+        p->gebinde1 = q.value(10).toLongLong();
+        p->anzahleingabe = q.value(11).toInt();
+        p->preiseingabe = q.value(12).toInt();
+        p->zeilenrabattprozent1 = Currency::fromSql(q.value(13));
+        p->artikeltext = q.value(14).toString();
+        if (q.isNull(15) && ohneArtikel)
+            ohneArtikel->append(positionen.PositionenAnzahl());
+        p->summenrabattfaehig1 = q.value(16).toInt();
+        p->summenrabattfaehig2 = q.value(17).toInt();
+        p->verrechnungtm = q.value(18).toInt();
+        p->artikeltm = q.value(19).toInt();
+        p->verrechnungeinheit = q.value(20).toInt();
+        p->summenrabattprozent1 = p->summenrabattfaehig1 == 1 ? rabatt1 : Currency();
+        p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
+    }
+    return {};
+}
+
+} // namespace DocumentStore

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "belegsummen.h"
+
+#include "platform/currency.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class PositionArray;
+
+// One head row of `Vorgänge` as the document editor reads and writes it; members are named as
+// the columns. A date that is not given is "" here and stored as "0".
+struct DocumentHead
+{
+    qint64 lnummer = 0;
+    int status = 0;
+    int Aktiv = 1;
+    int Art = 0;
+    double nummer = 0;
+    QString Datum1;
+    QString Datum2;
+    qint64 Kunde = 0;
+    // Copied from the address when the document is saved.
+    QString Kundenkuerzel;
+    QString Kundenname;
+    std::array<QString, 6> Rechnungsadresse;
+    std::array<QString, 6> Lieferadresse;
+    int kommastellenmenge = 0;
+    int KommastellenPreis = 0;
+    Currency Nettosumme;
+    Currency ustsumme;
+    Currency Bruttosumme;
+    Currency Mengensumme;
+    Currency mengensumme2;
+    int netto = 0;
+    Currency Rabattprozent1;
+    Currency Rabattprozent2;
+    Currency Anzahlung;
+    qint64 steuergruppe = 0;
+    qint64 preisliste = 0;
+    qint64 Standort = 0;
+    qint64 Mitarbeiter = 0;
+    qint64 Tour = 0;
+    qint64 Bankverbindung = 0;
+    qint64 zahlungsziel = 0;
+    // The save writes the built-in rows into these five keys and 0 into `Bh`.
+    qint64 lagerstelle = 0;
+    int weitergeleitet = 0;
+    std::array<qint64, 3> Formular{};
+    std::array<int, 3> Kopien{};
+    std::array<int, 3> Vorschau{};
+    std::array<QString, 3> FormularName;
+    QString info;
+    QString info2;
+    // The field's text: the save stores it trimmed, and only when it is not empty.
+    QString werbetext;
+    qint64 Wartungsarbeit = 0;
+    qint64 Fahrzeug = 0;
+    Currency Bh;
+    qint64 Zapfsaeule = 0;
+    // The time of saving.
+    QString Zeit;
+    int Lagerbewegung = 0;
+    Currency Bezahlt;
+    QString BezahltAm;
+    int BezahltAbgeschlossen = 0;
+    int Mahnen = 0;
+    std::array<Currency, 4> Bemessungsgrundlage{};
+    std::array<Currency, 4> UstWert{};
+    std::array<qint64, 4> UstLn{};
+    Currency ZwSumme1;
+    Currency ZwSumme2;
+    Currency WertRabatt1;
+    Currency WertRabatt2;
+    Currency EndSumme;
+    // Record stamps, read only: the save stamps through `AenderungStempeln`.
+    qint64 LNrAnlage = 0;
+    QString DatumAnlage;
+    QString UhrzeitAnlage;
+    qint64 LNrAenderung = 0;
+    QString DatumAenderung;
+    QString UhrzeitAenderung;
+
+    // The totals as the window shows them after its last computation.
+    void takeTotals(const BelegSummen &summen);
+
+    bool operator==(const DocumentHead &) const = default;
+};
+
+// Reads and writes a business document (offer, reservation, order, delivery note, invoice and
+// their purchase counterparts) by its key: the head row and its positions, the movement rows of
+// `Bewegungen`. A save is one transaction: the number check, the head with its stamps, the rows
+// replaced, and for a conversion the source's rows reduced and its head recomputed. It shows
+// nothing; the editor turns each result into its message.
+namespace DocumentStore {
+
+struct SaveRequest
+{
+    // The journal's action: 3 change, 4 new, 5 copy, 6 cancel.
+    int aktion = 4;
+    // The head as the window shows it; `lnummer` is the key of a changed document.
+    DocumentHead kopf;
+    // The number a changed document was loaded with: a changed number is checked too.
+    double geladeneNummer = 0;
+    // The cash option is set: the amount due is paid today.
+    bool bar = false;
+};
+
+struct SaveResult
+{
+    enum class Outcome {
+        Saved,
+        // The number is held by another document of its number sequence.
+        NumberTaken,
+        // Position `zeile` has no article; nothing was written.
+        NoArticle,
+        // The changed document's row no longer exists.
+        RecordGone,
+        // `fehler` says why; nothing was written.
+        Failed,
+    };
+    Outcome ergebnis = Outcome::Failed;
+    qint64 lnummer = 0;
+    int zeile = 0;
+    DocumentError fehler;
+    // The last-payment date stored ("0" when none): a cash document is paid today.
+    QString BezahltAm;
+
+    bool ok() const { return ergebnis == Outcome::Saved; }
+};
+
+// Writes the document in one transaction (joining the caller's, if any) on the plant connection.
+// The positions are elements 1 to PositionenAnzahl, all of them; each must name an article. The
+// conversion state (`KonvertierungUrsprung`, `KonvertierungAbziehen`) is used and, after the
+// commit only, cleared.
+SaveResult save(const SaveRequest &request, const PositionArray &positionen);
+
+// The head row by key; nothing, without an error, when there is no such row.
+std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = nullptr);
+
+// The document's positions into an array on which `neu` has run: one element per movement row in
+// the order of their numbers, the article's flags read from the article, the head's sum
+// discounts (to two decimals) where the article takes them; a cancellation (action 6) negates
+// counts, quantities and values. `ohneArtikel` receives the positions whose article has no row
+// (their flags stay 0). A document of more positions than an array holds is refused whole.
+DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen,
+                            QList<int> *ohneArtikel = nullptr);
+
+// The sequence of a kind: credit and cash invoices share one, so do the incoming ones.
+std::array<int, 2> nummernkreis(int art);
+// Kind 7 and 17 on the rows of every invoice, whether cash or credit.
+int belegeart(int art);
+// 1 for the purchase kinds, whose rows move into stock.
+int richtung(int art);
+
+} // namespace DocumentStore

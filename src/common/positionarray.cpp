@@ -1,0 +1,128 @@
+#include "positionarray.h"
+
+#include <algorithm>
+
+PositionArray::PositionArray()
+{
+    m_elemente.resize(2);
+}
+
+void PositionArray::neu(qint64 stdEinheit)
+{
+    m_elemente = QVector<Belegposition>(2);
+    Belegposition &p = m_elemente[1];
+    p.position = 1;
+    p.anzahleingabe = 1;
+    p.preiseingabe = 1;
+    p.einheit = stdEinheit;
+    p.text = QString();
+    m_anzahl = 1;
+    m_ersteZeile = 1;
+    m_aktuell = 1;
+}
+
+void PositionArray::beginLoad()
+{
+    m_anzahl = 0;
+    m_ersteZeile = 1;
+    m_aktuell = 1;
+}
+
+Belegposition *PositionArray::appendLoaded()
+{
+    if (m_anzahl >= MaxPositions)
+        return nullptr;
+    ++m_anzahl;
+    if (m_elemente.size() <= m_anzahl)
+        m_elemente.resize(m_anzahl + 1);
+    return &m_elemente[m_anzahl];
+}
+
+bool PositionArray::add(qint64 stdEinheit)
+{
+    if (m_anzahl >= MaxPositions)
+        return false;
+    ++m_anzahl;
+    if (m_elemente.size() <= m_anzahl)
+        m_elemente.resize(m_anzahl + 1);
+    if (m_anzahl >= 2) {
+        const Belegposition &vorher = m_elemente[m_anzahl - 1];
+        Belegposition neu;
+        neu.position = vorher.position + 1;
+        neu.anzahleingabe = vorher.anzahleingabe;
+        neu.preiseingabe = vorher.preiseingabe;
+        neu.einheit = stdEinheit;
+        m_elemente[m_anzahl] = neu;
+    }
+    return true;
+}
+
+bool PositionArray::removeCurrent()
+{
+    const int aktuell = currentIndex();
+    if (m_anzahl < 2 || aktuell < 1 || aktuell > m_anzahl)
+        return false;
+    m_elemente.remove(aktuell);
+    --m_anzahl;
+    m_elemente.resize(m_anzahl + 1);
+    m_ersteZeile = std::min(m_ersteZeile, highestFirstRow());
+    return true;
+}
+
+void PositionArray::exchange(int a, int b)
+{
+    m_elemente[0] = m_elemente[a];
+    m_elemente[a] = m_elemente[b];
+    m_elemente[b] = m_elemente[0];
+}
+
+bool PositionArray::moveUp(int index)
+{
+    if (index < 2 || index > m_anzahl)
+        return false;
+    exchange(index, index - 1);
+    renumber();
+    return true;
+}
+
+bool PositionArray::moveDown(int index)
+{
+    if (index < 1 || index >= m_anzahl)
+        return false;
+    exchange(index, index + 1);
+    renumber();
+    return true;
+}
+
+void PositionArray::renumber()
+{
+    for (int i = 1; i <= m_anzahl; ++i)
+        m_elemente[i].position = i;
+}
+
+int PositionArray::highestFirstRow() const
+{
+    return std::max(1, m_anzahl - (VisibleRows - 1));
+}
+
+void PositionArray::setPositionErsteZeile(int index)
+{
+    m_ersteZeile = std::clamp(index, 1, highestFirstRow());
+}
+
+void PositionArray::setPositionAktuell(int row)
+{
+    m_aktuell = std::clamp(row, 1, VisibleRows);
+}
+
+Belegposition &PositionArray::operator[](int index)
+{
+    Q_ASSERT(index >= 1 && index < m_elemente.size());
+    return m_elemente[index];
+}
+
+const Belegposition &PositionArray::operator[](int index) const
+{
+    Q_ASSERT(index >= 1 && index < m_elemente.size());
+    return m_elemente[index];
+}

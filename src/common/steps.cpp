@@ -1,0 +1,32 @@
+#include "steps.h"
+
+#include "datacontrol.h"
+
+#include "platform/dberror.h"
+
+Steps::Steps(Then afterError, std::function<void(const StepError &)> report, std::initializer_list<int> silent)
+    : m_then(afterError), m_report(std::move(report)), m_silent(silent)
+{
+}
+
+bool Steps::operator()(const std::function<void()> &statement)
+{
+    if (m_ended)
+        return false;
+    StepError error;
+    try {
+        statement();
+        return true;
+    } catch (const NumberedError &e) {
+        error = {e.number(), e.description()};
+    } catch (const DbError &e) {
+        error = {Fehlernummer::von(e), e.text};
+    }
+    if (m_silent.contains(error.number))
+        return false;
+    m_failed = true;
+    m_ended = m_then == Then::End;
+    if (m_report)
+        m_report(error);
+    return false;
+}

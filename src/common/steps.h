@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/numberederror.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+// The number and text of an error that stopped one statement.
+struct StepError
+{
+    int number = 0;
+    QString text;
+};
+
+// Runs the statements of a procedure one at a time with the error handling the procedures
+// describe: a Null value read (error 94, and whatever else the procedure names as silent) skips
+// the one statement; any other error is handed to `report`, and the procedure then goes on with
+// the next statement or ends. Errors of the data layer (DbError) and numbered errors are handled;
+// any other exception is a fault of the program and passes on.
+//
+//     Steps s(Steps::Then::GoOn, [&](const StepError &e) { fehlerMelden("laden", e); });
+//     s([&] { txtName->setText(notNull<QString>(dat.field("Name"))); });
+class Steps
+{
+public:
+    enum class Then { GoOn, End };
+
+    Steps(Then afterError, std::function<void(const StepError &)> report,
+          std::initializer_list<int> silent = {Fehlernummer::NullWert});
+
+    // Runs the statement unless an earlier error ended the procedure; true when it ran through.
+    bool operator()(const std::function<void()> &statement);
+    // An error other than a silent one occurred.
+    bool failed() const { return m_failed; }
+    // The procedure ended after an error; later statements do not run.
+    bool ended() const { return m_ended; }
+
+private:
+    Then m_then;
+    std::function<void(const StepError &)> m_report;
+    QList<int> m_silent;
+    bool m_failed = false;
+    bool m_ended = false;
+};

@@ -1,0 +1,38 @@
+#include "pdfoutput.h"
+
+#include "platform/report/renderer.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace Report {
+
+bool PdfOutput::write(const DisplayDocument &doc, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral(FERMO_TITLE));
+        if (!Renderer::paintDocument(writer, doc)) {
+            file.cancelWriting();
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Report

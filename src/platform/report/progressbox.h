@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Report {
+
+// The box a job shows while it runs: the title, a text with a bar, and "Abbrechen". It is
+// application-modal, so no second job can start meanwhile; once the user aborts, every further
+// call of the job answers -99.
+class ProgressBox
+{
+public:
+    virtual ~ProgressBox() = default;
+    virtual void open(const QString &title) = 0;
+    virtual void setText(const QString &text, int percent) = 0;
+    // Whether the user has aborted; lets the box see its button now and then.
+    virtual bool aborted() = 0;
+    virtual void close() = 0;
+
+    // The box of the program (null without a widget application).
+    static std::unique_ptr<ProgressBox> createDefault();
+};
+
+using ProgressBoxFactory = std::function<std::unique_ptr<ProgressBox>()>;
+
+} // namespace Report

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/report/displaylist.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <vector>
+
+// The one measuring device of the layout: fonts are measured at 1200 dpi without hinting, so the
+// breaks do not depend on the screen or printer that shows the pages later.
+namespace Report {
+
+class TextMeasure
+{
+public:
+    explicit TextMeasure(DisplayDocument &doc);
+
+    // The index of the font in the document's font table, added when new.
+    int font(const FontSpec &spec);
+    double width(int font, const QString &text) const; // mm
+    double lineHeight(int font) const { return m_doc.fonts[font].lineHeight; }
+    struct Line
+    {
+        QString text;
+        double width = 0; // mm
+    };
+    // The lines of a text: broken at "\n", and at word boundaries where a line is wider than
+    // `width` (mm) when `wrap` is set.
+    QList<Line> lines(int font, const QString &text, double width, bool wrap) const;
+
+    static QFont qfont(const FontSpec &spec);
+
+private:
+    DisplayDocument &m_doc;
+    QImage m_device;
+    std::vector<QFontMetricsF> m_metrics;
+    std::vector<QFont> m_fonts;
+};
+
+} // namespace Report

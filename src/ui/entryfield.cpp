@@ -1,0 +1,116 @@
+#include "entryfield.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+EntryField::EntryField(QWidget *parent) : QLineEdit(parent) {}
+
+bool EntryField::commit()
+{
+    if (!isModified())
+        return true;
+    const QString typed = text();
+    const int refusal = take(typed);
+    showText(shown());
+    if (refusal != 0) {
+        emit invalidEntry(typed, refusal);
+        return false;
+    }
+    return true;
+}
+
+void EntryField::refresh()
+{
+    if (!isModified())
+        showText(shown());
+}
+
+void EntryField::showText(const QString &text)
+{
+    // setText clears the modified flag: what the field shows now is its value.
+    if (text != QLineEdit::text() || isModified())
+        setText(text);
+}
+
+void EntryField::setBackgroundColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+void EntryField::setTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+void EntryField::keyPressEvent(QKeyEvent *event)
+{
+    int code = 0;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        code = 13;
+        break;
+    case Qt::Key_Backspace:
+        code = 8;
+        break;
+    case Qt::Key_Escape:
+        code = 27;
+        break;
+    default:
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            event->text().size() == 1 && event->text().front().isPrint())
+            code = event->text().front().unicode();
+    }
+    if (code == 0) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    int key = code;
+    emit keyPress(key);
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    if (key != 13 && key != 8 && key != 27) {
+        if (key == code)
+            QLineEdit::keyPressEvent(event);
+        else
+            insert(QString(QChar(key)));
+        return;
+    }
+    if (key == 13)
+        commit();
+    if (key == code) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent other(QEvent::KeyPress,
+                    key == 13  ? Qt::Key_Return
+                    : key == 8 ? Qt::Key_Backspace
+                               : Qt::Key_Escape,
+                    Qt::NoModifier);
+    QLineEdit::keyPressEvent(&other);
+    event->setAccepted(other.isAccepted());
+}
+
+void EntryField::focusInEvent(QFocusEvent *event)
+{
+    // The edit form first, so that the line edit selects the text it will edit.
+    refresh();
+    QLineEdit::focusInEvent(event);
+}
+
+void EntryField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A menu or the calendar opening, or another window taking the activation, does not leave
+    // the field: the entry is taken when the user really leaves it.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    commit();
+    refresh();
+}

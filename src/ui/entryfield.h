@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+// The shared part of the number, date and time fields: a line of text that holds a value. What
+// the user typed is taken when the field is left or Enter is pressed; a wrong entry is refused
+// with `invalidEntry` and the field shows the value it kept. A text set by code is never an edit
+// of the user (QLineEdit's textEdited fires for the user's edits only). The window paints the
+// colours from its own state; the field never reports them back.
+class EntryField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    // The further value of `invalidEntry`: why the entry was refused.
+    enum Refusal { NotAValue = 1, BelowMinimum = 2, AboveMaximum = 3 };
+
+    explicit EntryField(QWidget *parent = nullptr);
+
+    // Takes what the user typed since the value was last shown; false (after `invalidEntry`)
+    // when it was refused. Leaving the field and Enter do it; a window that reads the value while
+    // the field keeps the focus calls it first.
+    bool commit();
+
+    void setBackgroundColor(const QColor &color);
+    void setTextColor(const QColor &color);
+
+signals:
+    // The field refused `refused` and kept its value; `refusal` is one of Refusal, a value that
+    // the windows may ignore.
+    void invalidEntry(const QString &refused, int refusal);
+    // A typed character, or Enter (13), Backspace (8) or Escape (27), before the field takes it.
+    // A handler may set `keyAscii` to 0 to swallow it, or to another character to type that one
+    // instead ("." becomes ",").
+    void keyPress(int &keyAscii);
+
+protected:
+    // Reads the text as the field's value: 0 when taken, else the Refusal.
+    virtual int take(const QString &text) = 0;
+    // The text of the value as the field shows it now (with or without the focus).
+    virtual QString shown() const = 0;
+    // Shows the value anew, unless the user is editing it.
+    void refresh();
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showText(const QString &text);
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "entryfield.h"
+
+#include "platform/currency.h"
+
+#include <optional>
+
+// A number field: its value is a Currency or empty (Null), shown and edited in an old number
+// pattern ("###,###,##0.00") with German marks. A new pattern at run time shows the same value
+// anew; the value itself never changes by a pattern. Typed text is German: digits, thousands
+// points between groups of three, one decimal comma, a sign; no more decimals than the edit
+// pattern shows (at most four). An entry that is no such number or lies outside the minimum and
+// the maximum is refused. A value set by code is shown as it is, whatever the limits.
+class NumberField : public EntryField
+{
+    Q_OBJECT
+public:
+    explicit NumberField(QWidget *parent = nullptr);
+
+    std::optional<Currency> value() const { return m_value; }
+    void setValue(std::optional<Currency> value);
+
+    // The same pattern for showing and editing.
+    void setFormat(const QString &pattern);
+    void setDisplayFormat(const QString &pattern);
+    void setEditFormat(const QString &pattern);
+    QString displayFormat() const { return m_displayFormat; }
+    QString editFormat() const { return m_editFormat; }
+
+    // No limit where nothing is given.
+    void setRange(std::optional<Currency> minimum, std::optional<Currency> maximum);
+    std::optional<Currency> minimum() const { return m_minimum; }
+    std::optional<Currency> maximum() const { return m_maximum; }
+
+    // The German number in `text` under `pattern` (its text around the digits may stand there
+    // or not); nothing when it is not one or has more decimals than the pattern shows.
+    static std::optional<Currency> read(const QString &text, const QString &pattern);
+
+protected:
+    int take(const QString &text) override;
+    QString shown() const override;
+
+private:
+    std::optional<Currency> m_value;
+    QString m_displayFormat = QStringLiteral("###,###,##0.00");
+    QString m_editFormat = m_displayFormat;
+    std::optional<Currency> m_minimum;
+    std::optional<Currency> m_maximum;
+};

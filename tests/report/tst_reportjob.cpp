@@ -1,0 +1,377 @@
+// Print jobs of the report engine as the print routines drive them: the call protocol and its
+// codes on a tiny page, what lands where on the pages, and a real PDF.
+#include "pdftext.h"
+#include "platform/globals.h"
+#include "platform/report/reportengine.h"
+#include "reporttest.h"
+#include "support/platformenvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Report;
+using ReportTest::templateText;
+using ReportTest::writeFile;
+
+namespace {
+
+// The user's side of the progress box: a test presses "Abbrechen" between two calls.
+struct BoxState
+{
+    bool abort = false;
+    QStringList titles;
+};
+
+class ScriptedBox : public ProgressBox
+{
+public:
+    explicit ScriptedBox(std::shared_ptr<BoxState> s) : m_s(std::move(s)) {}
+    void open(const QString &title) override { m_s->titles << title; }
+    void setText(const QString &, int) override {}
+    bool aborted() override { return m_s->abort; }
+    void close() override {}
+
+private:
+    std::shared_ptr<BoxState> m_s;
+};
+
+// A page of 60 x 32 mm with 5 mm margins: 22 mm for the rows, four rows of 10 pt.
+const char *const TinyPage = "PAGE size=60x32 margins=5 font=\"Liberation Sans\",10\n";
+
+void declareRow(ReportEngine &e, const QString &row)
+{
+    e.defineFieldStart();
+    e.defineField(QStringLiteral("Text"), row.section(u'|', 0, 0), ValueType::Text);
+    if (row.contains(u'|'))
+        e.defineField(QStringLiteral("Betrag"), row.section(u'|', 1), ValueType::Number);
+}
+
+// Runs a caller's script against the engine. Steps: "P=c" print(), "F=c" printFields() with the
+// next row declared (the same row again after -998 or -99), "E=c" printFieldsEnd(), "N" the next
+// row, "A" the user aborts, "T=x"/"R=x"/"S=x" the table, relation and sort order due ("_" for a
+// blank). The first step that differs is returned.
+QString runScript(ReportEngine &e, BoxState &box, const QStringList &rows, const QString &script)
+{
+    int row = 0;
+    for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
+        const QString op = step.section(u'=', 0, 0);
+        const QString want = step.section(u'=', 1).replace(u'_', u' ');
+        QString got;
+        if (op == u"N") {
+            ++row;
+            continue;
+        }
+        if (op == u"A") {
+            box.abort = true;
+            continue;
+        }
+        if (op == u"P") {
+            declareRow(e, rows.value(row));
+            got = QString::number(e.print());
+        } else if (op == u"F") {
+            declareRow(e, rows.value(row));
+            const int rc = e.printFields();
+            if (rc == Code::Ok || rc == Code::TableChange)
+                ++row;
+            got = QString::number(rc);
+        } else if (op == u"E") {
+            got = QString::number(e.printFieldsEnd());
+        } else if (op == u"T") {
+            got = e.currentTable();
+        } else if (op == u"R") {
+            got = e.currentTableRelation();
+        } else if (op == u"S") {
+            got = e.currentTableSortOrder();
+        }
+        if (got != want)
+            return QStringLiteral("step %1 gave %2").arg(step, got);
+    }
+    return QString();
+}
+
+QStringList pageTexts(const DisplayDocument &doc)
+{
+    QStringList pages;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        pages << doc.texts(p).join(u' ');
+    return pages;
+}
+
+} // namespace
+
+class tst_reportjob : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PlatformEnvironment> env;
+    std::shared_ptr<BoxState> box;
+
+    QString reportFolder() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Reporte")); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<PlatformEnvironment>();
+        box = std::make_shared<BoxState>();
+        ReportEngine::setProgressBoxFactory([b = box] { return std::make_unique<ScriptedBox>(b); });
+        QDir().mkpath(reportFolder());
+    }
+    void cleanup()
+    {
+        ReportEngine::setProgressBoxFactory({});
+        env.reset();
+    }
+
+    void callProtocol_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("pages");
+
+        const QString list = QStringLiteral("TABLE *\n  COL w=50 \"\" \"{Text}\"\n");
+        const QString summed = QStringLiteral("TABLE *\n  COL w=10 \"\" \"{Text}\"\n"
+                                              "  COL w=40 right \"\" \"{Betrag}\" sum\n");
+        QTest::newRow("a full page answers -998; print() turns the page and the row comes again")
+            << "list" << list << QStringList{"r1", "r2", "r3", "r4", "r5", "r6"}
+            << "P=0 F=0 F=0 F=0 F=0 F=-998 F=-998 P=0 F=0 F=0 E=0" << QStringList{"r1 r2 r3 r4", "r5 r6"};
+        QTest::newRow("a line of a cell that comes out empty takes no room")
+            << "list" << QStringLiteral("TABLE *\n  COL w=50 \"\" \"{Text}\" \"{Fehlt}\"\n")
+            << QStringList{"r1", "r2", "r3", "r4", "r5"} << "P=0 F=0 F=0 F=0 F=0 F=-998 P=0 F=0 E=0"
+            << QStringList{"r1 r2 r3 r4", "r5"};
+        QTest::newRow("a row too tall for an empty page is clipped, so the job ends")
+            << "list" << list << QStringList{"a\nb\nc\nd\ne\nf\ng\nh", "r2", "a\nb\nc\nd\ne\nf\ng\nh"}
+            << "P=0 F=0 F=-998 P=0 F=0 F=-998 P=0 F=0 E=0" << QStringList{"a b c d e", "r2", "a b c d e"};
+        QTest::newRow("the sum line opens its page itself: -998 again without print()")
+            << "list" << summed << QStringList{"r1|1", "r2|2", "r3|3", "r4|4"} << "P=0 F=0 F=0 F=0 F=0 E=-998 E=0"
+            << QStringList{"r1 1 r2 2 r3 3 r4 4", "10"};
+        QTest::newRow("carry-over: running sums at the foot and the head, exact in Currency")
+            << "list"
+            << summed + QStringLiteral("Übertrag bottom\n  TEXT x=0.75 y=0.35 \"Übertrag\"\n"
+                                       "UEBERTRAG top\n  TEXT x=0.75 y=0.35 \"Übertrag\"\n")
+            << QStringList{"r1|1234567890123,4567", "r2|0,0001", "r3|0,0001", "r4|1"}
+            << "P=0 F=0 F=0 F=0 F=-998 P=0 F=0 E=0"
+            << QStringList{"r1 1234567890123,4567 r2 0,0001 r3 0,0001 Übertrag 1234567890123,4569",
+                           "Übertrag 1234567890123,4569 r4 1 1234567890124,4569"};
+        QTest::newRow("sub-tables per row, then the next sub-table, then the next root table")
+            << "list"
+            << QStringLiteral("TABLE A\n  COL w=50 \"\" \"A{Text}\"\n"
+                              "  SUBTABLE relation=\"A2B\" sort=\"Pos ASC\"\n    COL w=50 \"\" \"B{Text}\"\n"
+                              "  SUBTABLE relation=\"A2C\"\n    COL w=50 \"\" \"C{Text}\"\n"
+                              "TABLE D\n  COL w=50 \"\" \"D{Text}\"\n")
+            << QStringList{"1", "2", "3", "4"}
+            << "T=A P=0 F=-996 R=A2B S=Pos_ASC T=B F=0 E=-996 R=A2C T=C E=0 F=-996 E=-996 E=0 E=-996 T=D S= F=0 E=0"
+            << QStringList{"A1 B2 A3 D4"};
+        QTest::newRow("an abort makes every later call answer -99 and keeps nothing")
+            << "list" << list << QStringList{"r1", "r2"} << "P=0 F=0 A F=-99 P=-99 E=-99" << QStringList{};
+        QTest::newRow("labels: three of each row, four to a page")
+            << "label" << QStringLiteral("LABEL w=25 h=11 cols=2 rows=2\n  TEXT x=1 y=1 \"{Text}\"\n")
+            << QStringList{"a", "b", "c"} << "P=0 P=0 P=0 N P=0 P=0 P=0 N P=0 P=0 P=0"
+            << QStringList{"a a a b", "b b c c", "c"};
+        QTest::newRow("head of the first and the next pages, page number in the foot, titles again")
+            << "list"
+            << QStringLiteral("KOPF first\n  TEXT x=5 y=1 \"Erste\"\nKOPF next\n  TEXT x=5 y=1 \"Folge\"\n"
+                              "Fuß\n  TEXT x=5 y=27.5 \"S{Page}\"\n"
+                              "TABLE *\n  COL w=50 \"Titel\" \"{Text}\"\n")
+            << QStringList{"r1", "r2", "r3", "r4", "r5"} << "P=0 F=0 F=0 F=0 F=-998 P=0 F=0 F=0 E=0"
+            << QStringList{"Erste Titel r1 r2 r3 S1", "Folge Titel r4 r5 S2"};
+        QTest::newRow("conditions on rows, columns and items; undeclared and (NULL) print nothing")
+            << "list"
+            << QStringLiteral("TABLE * when=\"{Betrag}<>0\"\n  COL w=20 \"\" \"{Text}{Fehlt}\"\n"
+                              "  COL w=30 \"\" \"{Betrag|0.00}\" when=\"{Betrag}>5\"\n"
+                              "SUMME\n  TEXT x=0 y=0 \"leer\" when=\"{Text} empty\"\n"
+                              "  TEXT x=0 y=0 \"voll\" when=\"{Text} notempty\"\n")
+            << QStringList{"a|10", "b|0", "c|3", "(NULL)|12,5"} << "P=0 F=0 F=0 F=0 F=0 E=0"
+            << QStringList{"a 10,00 c 12,50 leer"};
+    }
+
+    // A caller's loop on a tiny page: the codes it sees and what stands on each page.
+    void callProtocol()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, body);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, script);
+        QFETCH(QStringList, pages);
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("test.lst"));
+        writeFile(path, templateText(kind, QString::fromLatin1(TinyPage) + body));
+        ReportEngine e;
+        for (const char *t : {"A", "B", "C", "D"})
+            e.dbAddTable(QString::fromLatin1(t));
+        e.dbAddTableRelation(QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("A2B"));
+        e.dbAddTableRelation(QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("A2C"));
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QStringLiteral("Drucken")), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("PRV")), 0);
+        const QString failed = runScript(e, *box, rows, script);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(e.printEnd(), 0);
+        QCOMPARE(pageTexts(e.document()), pages);
+        QCOMPARE(box->titles, QStringList{QStringLiteral("Drucken")});
+        // Nothing stands outside the paper.
+        for (const DisplayPage &p : e.document().pages) {
+            for (const DisplayItem &i : p.items)
+                QVERIFY2(i.rect.bottom() <= p.size.height() + 1e-6, qPrintable(i.text));
+        }
+    }
+
+    // Where things stand: right-aligned cells end at their column's edge, rows follow each other,
+    // labels fill their grid, and a carry-over stands right below the last row.
+    void positions()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("pos.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QString::fromLatin1(TinyPage) +
+                                         QStringLiteral("TABLE * x=7\n  COL w=20 \"\" \"{Text}\"\n"
+                                                        "  COL w=25 right \"\" \"{Betrag|#,##0.00}\" sum\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        e.print();
+        for (const char *row : {"a|1234,5", "b|2"}) {
+            declareRow(e, QString::fromLatin1(row));
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        const DisplayDocument &doc = e.document();
+        const DisplayItem *a = doc.findText(0, QStringLiteral("a"));
+        const DisplayItem *amount = doc.findText(0, QStringLiteral("1.234,50"));
+        const DisplayItem *b = doc.findText(0, QStringLiteral("b"));
+        const DisplayItem *sum = doc.findText(0, QStringLiteral("1.236,50"));
+        QVERIFY(a && amount && b && sum);
+        QVERIFY(a->rect.left() > 7 && a->rect.left() < 8);
+        QVERIFY(a->rect.top() > 5 && a->rect.top() < 6);
+        QCOMPARE_LT(std::abs(amount->rect.right() - sum->rect.right()), 1e-6);
+        QVERIFY(amount->rect.right() < 7 + 20 + 25 && amount->rect.right() > 7 + 20 + 25 - 1);
+        QCOMPARE_GT(b->rect.top(), a->rect.bottom());
+        QCOMPARE_GT(sum->rect.top(), b->rect.bottom());
+        QCOMPARE(doc.fonts[sum->font].spec.bold, true);
+        QCOMPARE(doc.records.size(), 3);
+        QCOMPARE(doc.records.last().cells, (QStringList{QString(), QStringLiteral("1.236,50")}));
+    }
+
+    // The real box is application-modal; its "Abbrechen" makes the next call answer -99.
+    void realProgressBoxAborts()
+    {
+        ReportEngine::setProgressBoxFactory({});
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("box.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=50 \"\" \"{Text}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QStringLiteral("Liste")), 0);
+        QWidget *shown = QApplication::activeModalWidget();
+        QVERIFY(shown);
+        QCOMPARE(shown->windowTitle(), QStringLiteral("Liste"));
+        QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(e.print(), 0);
+        QCOMPARE(e.setBoxText(QStringLiteral("Zeile 1"), 50), 0);
+        auto *cancel = shown->findChild<QPushButton *>(QStringLiteral("cmdabbrechen"));
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("Fortschritt.cmdabbrechen"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(e.printFields(), Code::Aborted);
+        QCOMPARE(e.printEnd(), 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(e.document().pages.isEmpty());
+    }
+
+    // A real PDF into the export folder, which is made when missing: the file's header, its pages
+    // and the texts a reader can search for.
+    void pdfExport()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Artikel.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QStringLiteral("PAGE size=A4 margins=15\n"
+                                                    "KOPF every\n  TEXT x=15 y=8 bold size=12 \"{Titel}\"\n"
+                                                    "FUSS\n  TEXT x=150 y=285 w=45 right \"Seite {Page}\"\n"
+                                                    "TABLE *\n  COL w=60 \"Artikel\" \"{Text}\"\n"
+                                                    "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n")));
+        ReportEngine e;
+        e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Preisliste Grüße"), ValueType::Text);
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("PDF")), 0);
+        const QString exports = QDir(g().Programmpfad).filePath(QStringLiteral("Exporte"));
+        QCOMPARE(e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.File"), QStringLiteral("Liste.PDF")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.Path"), exports), 0);
+        QCOMPARE(e.print(), 0);
+        for (int i = 1; i <= 150; ++i) {
+            declareRow(e, QStringLiteral("Artikel %1|%2,5").arg(i).arg(i));
+            int rc = e.printFields();
+            while (rc == Code::Repeat) {
+                QCOMPARE(e.print(), 0);
+                rc = e.printFields();
+            }
+            QCOMPARE(rc, 0);
+        }
+        while (e.printFieldsEnd() == Code::Repeat) {
+        }
+        QCOMPARE(e.printEnd(), 0);
+        const QString file = QDir(exports).filePath(QStringLiteral("Liste.PDF"));
+        QCOMPARE(e.writtenFile(), file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const PdfText pdf = PdfText::read(f.readAll());
+        QVERIFY(pdf.header.startsWith("%PDF-1."));
+        QCOMPARE(pdf.pages.size(), e.document().pages.size());
+        QCOMPARE_GT(pdf.pages.size(), 2);
+        for (int p = 0; p < pdf.pages.size(); ++p) {
+            QVERIFY2(pdf.pages[p].contains(QStringLiteral("Preisliste Grüße")), qPrintable(pdf.pages[p]));
+            QVERIFY(pdf.pages[p].contains(QStringLiteral("Seite %1").arg(p + 1)));
+            QVERIFY(pdf.pages[p].contains(QStringLiteral("Artikel")));
+        }
+        const QString all = pdf.pages.join(u'\n');
+        qsizetype at = 0;
+        for (int i = 1; i <= 150; ++i) {
+            at = all.indexOf(QStringLiteral("Artikel %1\n").arg(i), at);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("Artikel %1").arg(i)));
+        }
+        QVERIFY(pdf.pages.last().contains(QStringLiteral("11.400,00")));
+        QCOMPARE(QDir(exports).entryList(QDir::Files), QStringList{QStringLiteral("Liste.PDF")});
+    }
+
+    // An export folder that cannot be made is said in a message; no file is left.
+    void unwritableExportFolder()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("x.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("KOPF\n  TEXT x=10 y=10 \"x\"\n")));
+        const QString blocker = env->tempPath(QStringLiteral("Exporte"));
+        writeFile(blocker, QStringLiteral("a file where the folder should be"));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("PDF")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.Path"), blocker), 0);
+        QCOMPARE(e.print(), 0);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Export.fehler\n") + blocker);
+        QCOMPARE(e.printEnd(), Code::ExportFailed);
+        QCOMPARE(env->dialogs().pending(), 0);
+        QVERIFY(e.writtenFile().isEmpty());
+    }
+
+    // Calls without a started job answer a code; a second start while one runs is refused.
+    void callsOutsideAJob()
+    {
+        ReportEngine e;
+        QCOMPARE(e.print(), Code::NotStarted);
+        QCOMPARE(e.printFields(), Code::NotStarted);
+        QCOMPARE(e.printFieldsEnd(), Code::NotStarted);
+        QCOMPARE(e.printEnd(), Code::NotStarted);
+        QCOMPARE(e.setOptionString(QStringLiteral("PDF")), Code::NotStarted);
+        QCOMPARE(e.rootTableCount(), 0);
+        QVERIFY(!e.isFieldUsed(QStringLiteral("x*")));
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("y.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QString()));
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), Code::JobRunning);
+        QCOMPARE(e.setOptionString(QStringLiteral("XYZ")), Code::UnknownTarget);
+        QCOMPARE(e.printEnd(), 0);
+        // A job that printed nothing still has its one page.
+        QCOMPARE(e.document().pages.size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_reportjob)
+#include "tst_reportjob.moc"

@@ -1,0 +1,220 @@
+// Report templates: how a declared value prints in a format, and how a broken template fails its
+// job's start with a code and the line at fault.
+#include "platform/globals.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/valueformat.h"
+#include "reporttest.h"
+#include "support/platformenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+using namespace Report;
+using ReportTest::writeFile;
+
+Q_DECLARE_METATYPE(Report::ValueType)
+Q_DECLARE_METATYPE(Report::TemplateError::Kind)
+
+namespace {
+
+const char *const Head = "#FERMO-REPORT 1 list\n#TITLE T\nSORT=default\n";
+
+} // namespace
+
+class tst_reporttemplate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PlatformEnvironment> env;
+
+    QString folder(const QString &name) const { return QDir(g().Programmpfad).filePath(name); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<PlatformEnvironment>();
+        ReportEngine::setProgressBoxFactory([] { return nullptr; });
+        QDir().mkpath(folder(QStringLiteral("Reporte")));
+        QDir().mkpath(folder(QStringLiteral("Eigene")));
+    }
+    void cleanup()
+    {
+        ReportEngine::setProgressBoxFactory({});
+        env.reset();
+    }
+
+    void valueInFormat_data()
+    {
+        QTest::addColumn<QString>("contents");
+        QTest::addColumn<Report::ValueType>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        const auto n = ValueType::Number;
+        const auto t = ValueType::Text;
+        const auto d = ValueType::Date;
+        QTest::newRow("German number, grouped pattern") << "1234,5" << n << "#,##0.00"
+                                                        << "1.234,50";
+        QTest::newRow("a decimal point without a comma") << "1234.5" << n << "0.00"
+                                                         << "1234,50";
+        QTest::newRow("grouped German text") << "1.234,5" << n << "###,###,##0"
+                                             << "1.235";
+        QTest::newRow("points that do not group by three: text") << "1.23,5" << n << "0.00"
+                                                                 << "1.23,5";
+        QTest::newRow("commercial rounding of an exact value") << "1,005" << n << "0.00"
+                                                               << "1,01";
+        QTest::newRow("more than four decimals") << "12,345678" << n << "0.000"
+                                                 << "12,346";
+        QTest::newRow("negative, whole") << "-7,5" << n << "0"
+                                         << "-8";
+        QTest::newRow("a pattern on text that is no number") << "abc" << t << "0.00"
+                                                             << "abc";
+        QTest::newRow("no format: as declared") << "1234,5" << n << ""
+                                                << "1234,5";
+        QTest::newRow("stored date") << "20240315" << t << "date"
+                                     << "15.03.2024";
+        QTest::newRow("stored date, own pattern") << "20240315" << t << "MM/yyyy"
+                                                  << "03/2024";
+        QTest::newRow("date serial of a date field") << "38749" << d << ""
+                                                     << "01.02.2006";
+        QTest::newRow("date serial with time, in a format") << "36526,5" << d << "date"
+                                                            << "01.01.2000";
+        QTest::newRow("a text that is no date stays") << "bald" << t << "date"
+                                                      << "bald";
+        QTest::newRow("stored time") << "073005" << t << "time"
+                                     << "07:30:05";
+        QTest::newRow("(NULL) prints nothing") << "(NULL)" << n << "0.00"
+                                               << "";
+        QTest::newRow("rtf as plain text")
+            << "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+               "\\viewkind4\\f0\\fs20 Gr\\'fc\\'dfe \\b fett\\b0\\par Zeile \\u8364?2\\par}"
+            << t << "rtf"
+            << "Grüße fett\nZeile €2";
+        QTest::newRow("rtf of a text that is no rtf") << "schlicht" << t << "rtf"
+                                                      << "schlicht";
+    }
+
+    void valueInFormat()
+    {
+        QFETCH(QString, contents);
+        QFETCH(Report::ValueType, type);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        const auto f = ValueFormat::parse(format);
+        QVERIFY(f);
+        const Value v{contents, type};
+        QCOMPARE(f->apply(&v), text);
+        QCOMPARE(f->apply(nullptr), QString());
+    }
+
+    void templateErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<Report::TemplateError::Kind>("kind");
+        QTest::addColumn<QString>("file");
+        using K = TemplateError::Kind;
+        const QString h = QString::fromLatin1(Head);
+        QTest::newRow("missing file") << QString() << -1001 << 0 << K::FileMissing << "t.lst";
+        QTest::newRow("not a template") << "#FERMO-REPORT 2 list\n#TITLE\nSORT=default\n"
+                                        << -1002 << 1 << K::Header << "t.lst";
+        QTest::newRow("no title line") << "#FERMO-REPORT 1 list\nSORT=default\n" << -1002 << 2 << K::Header << "t.lst";
+        QTest::newRow("sort line with SQL") << "#FERMO-REPORT 1 list\n#TITLE\nSORT=Name; DROP TABLE Kunden\n"
+                                            << -1002 << 3 << K::Header << "t.lst";
+        QTest::newRow("unknown statement") << h + "\n# note\nTABEL *\n" << -1002 << 6 << K::UnknownStatement << "t.lst";
+        QTest::newRow("unknown attribute") << h + "KOPF\n  TEXT x=1 y=1 blink \"a\"\n"
+                                           << -1002 << 5 << K::BadAttribute << "t.lst";
+        QTest::newRow("column outside a table") << h + "KOPF\n  TEXT x=1 \"a\"\nCOL w=5 \"\" \"x\"\n"
+                                                << -1002 << 6 << K::Misplaced << "t.lst";
+        QTest::newRow("item outside a band") << h + "TEXT x=1 \"a\"\n" << -1002 << 4 << K::Misplaced << "t.lst";
+        QTest::newRow("column without width") << h + "TABLE *\n  COL \"a\" \"{b}\"\n"
+                                              << -1002 << 5 << K::BadAttribute << "t.lst";
+        QTest::newRow("unknown format") << h + "TABLE *\n  COL w=5 \"a\" \"{b|euro}\"\n"
+                                        << -1002 << 5 << K::UnknownFormat << "t.lst";
+        QTest::newRow("open placeholder") << h + "KOPF\n  TEXT \"{Kunden_Name\"\n"
+                                          << -1002 << 5 << K::BadExpression << "t.lst";
+        QTest::newRow("unclosed quote") << h + "KOPF\n  TEXT \"abc\n" << -1002 << 5 << K::BadExpression << "t.lst";
+        QTest::newRow("condition without comparison") << h + "TABLE * when=\"{Block}\"\n"
+                                                      << -1002 << 4 << K::BadCondition << "t.lst";
+        QTest::newRow("sum of a column without a value") << h + "TABLE *\n  COL w=5 \"a\" \"Text\" sum\n"
+                                                         << -1002 << 5 << K::BadAttribute << "t.lst";
+        QTest::newRow("table in a label project") << "#FERMO-REPORT 1 label\n#TITLE\nSORT=default\nTABLE *\n"
+                                                  << -1002 << 4 << K::Misplaced << "t.lst";
+        QTest::newRow("missing include") << h + "INCLUDE Fehlt.lst\n" << -1003 << 4 << K::IncludeMissing << "t.lst";
+        QTest::newRow("include by path, never resolved") << h + "INCLUDE ../Reporte/Kopf.lst\n"
+                                                         << -1003 << 4 << K::IncludeMissing << "t.lst";
+        QTest::newRow("error inside the included file, with its line")
+            << h + "INCLUDE Kaputt.lst\n"
+            << -1002 << 5 << K::UnknownStatement << "Kaputt.lst";
+        QTest::newRow("include of itself") << h + "\nINCLUDE Kreis.lst\n"
+                                           << -1002 << 4 << K::IncludeCycle << "Kreis.lst";
+    }
+
+    // A broken template fails the job's start with its code; the error names file and line.
+    void templateErrors()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(int, line);
+        QFETCH(Report::TemplateError::Kind, kind);
+        QFETCH(QString, file);
+        const QString h = QString::fromLatin1(Head);
+        writeFile(folder(QStringLiteral("Reporte/Kopf.lst")), h + "KOPF\n  TEXT \"k\"\n");
+        writeFile(folder(QStringLiteral("Reporte/Kaputt.lst")), h + "\nFOO\n");
+        writeFile(folder(QStringLiteral("Reporte/Kreis.lst")), h + "INCLUDE t.lst\n");
+        const QString path = folder(QStringLiteral("Reporte/t.lst"));
+        if (!text.isNull())
+            writeFile(path, text);
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), code);
+        QVERIFY(!e.isRunning());
+        QCOMPARE(e.lastError().kind, kind);
+        QCOMPARE(e.lastError().line, line);
+        QCOMPARE(QFileInfo(e.lastError().file).fileName(), file);
+        if (line > 0)
+            QVERIFY(e.lastError().text().contains(QStringLiteral("Vorlage.zeile %1: Vorlage.").arg(line)));
+        // The engine is ready for the next job.
+        writeFile(path, h);
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.printEnd(), 0);
+    }
+
+    // The names a template uses, those of its includes and conditions counted; an include is found
+    // in the own folder before the standard one, and the file decides list or label.
+    void usedNamesAndIncludes()
+    {
+        const QString h = QString::fromLatin1(Head);
+        g().Auswertungspfad = folder(QStringLiteral("Eigene")) + u'/';
+        writeFile(folder(QStringLiteral("Reporte/Listenkopf.lst")), h + "KOPF\n  TEXT \"{Standard}\"\n");
+        writeFile(folder(QStringLiteral("Eigene/Listenkopf.lst")), h + "KOPF\n  TEXT x=5 y=5 \"{Betrieb1_Name}\"\n");
+        const QString path = folder(QStringLiteral("Reporte/Rechnung.lbl"));
+        writeFile(path,
+                  QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Rechnung\nSORT=Nummer ASC, Name\n"
+                                 "INCLUDE listenkopf.lst\n"
+                                 "TABLE Vorgänge when=\"{Vorgänge.Art}=8\"\n"
+                                 "  SUBTABLE relation=\"Vorgänge2Bewegungen\"\n"
+                                 "    COL w=90 \"Artikel\" \"{Bewegungen.artikel@Artikel.Lnummer:bezeichnung}\"\n"));
+        ReportEngine e;
+        e.defineVariable(QStringLiteral("Betrieb1_Name"), QStringLiteral("Hof Sonnleiten"), ValueType::Text);
+        QCOMPARE(e.printWithBoxStart(ProjectKind::Label, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.projectKind(), ProjectKind::List);
+        for (const char *used :
+             {"Betrieb1_Name", "Betrieb1_*", "Vorgänge.Art", "Vorgänge.*", "Bewegungen.artikel@Artikel.Lnummer:*",
+              "Bewegungen.artikel@Artikel.Lnummer:bezeichnung"})
+            QVERIFY2(e.isFieldUsed(QString::fromUtf8(used)), used);
+        for (const char *unused : {"Standard", "Betrieb1", "Kunden.*", "Bewegungen.artikel"})
+            QVERIFY2(!e.isFieldUsed(QString::fromUtf8(unused)), unused);
+        QCOMPARE(e.rootTableCount(), 1);
+        QCOMPARE(e.currentTable(), QStringLiteral("Vorgänge"));
+        QCOMPARE(e.print(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        QCOMPARE(e.document().texts(0), QStringList{QStringLiteral("Hof Sonnleiten")});
+        QCOMPARE(e.document().title, QStringLiteral("Rechnung"));
+    }
+};
+
+QTEST_MAIN(tst_reporttemplate)
+#include "tst_reporttemplate.moc"
