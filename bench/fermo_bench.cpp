@@ -6,10 +6,10 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "masterdata/stamm.h"
-#include "plant/plantopening.h"
 #include "documents/vorgaenge.h"
+#include "masterdata/stamm.h"
 #include "plant/plantcheck.h"
+#include "plant/plantopening.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -108,27 +109,75 @@ struct StartFigures
     double masterData = -1; // opening the master-data window in it
 };
 
-// From the start procedure to the shown main window with the demo plant open, and the opening
-// of the master-data window; the medians of several runs in milliseconds, negative when the
-// program did not start. `plant`, a plant file at the current version, takes the demo plant's
-// place when given.
-StartFigures startZeiten(int runs, const QString &plant = {})
+// A program folder and a data folder with the demo plant, or with `plant` (a plant file at the
+// current version) in its place, in which the program is started again and again.
+class StartPlace
 {
-    QTemporaryDir dir;
-    const QString programm = dir.filePath(QStringLiteral("program"));
-    const QString daten = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(programm);
-    QDir().mkpath(daten);
-    const QString demo = QDir(daten).filePath(QStringLiteral("Demobetrieb.0001"));
-    if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
-                                                  QStringLiteral("bench_demo"))) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.text));
-        return {};
+public:
+    explicit StartPlace(const QString &plant = {})
+        : m_programm(m_dir.filePath(QStringLiteral("program"))), m_daten(m_dir.filePath(QStringLiteral("data")))
+    {
+        QDir().mkpath(m_programm);
+        QDir().mkpath(m_daten);
+        const QString demo = QDir(m_daten).filePath(QStringLiteral("Demobetrieb.0001"));
+        if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
+                                                      QStringLiteral("bench_demo"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+            return;
+        }
+        Db::close(QStringLiteral("bench_demo"));
+        completed(demo);
+        for (const QString &v : Start::vorlagen())
+            QFile::copy(demo, QDir(m_programm).filePath(v));
+        if (!plant.isEmpty()) {
+            QFile::remove(demo);
+            QFile::copy(plant, demo);
+            completed(demo);
+        }
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(m_programm).filePath(QStringLiteral("texte.db")));
+        m_ready = true;
     }
-    Db::close(QStringLiteral("bench_demo"));
+
+    // One start and one opening of the master-data window; nothing when the program did not start.
+    std::optional<StartFigures> run()
+    {
+        if (!m_ready)
+            return std::nullopt;
+        SettingsStore::instance().useFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        g().Programmpfad = m_programm;
+        g().installFolder = m_programm;
+        schreiben(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
+        Start::hooksInstallieren();
+        StartFigures f;
+        QElapsedTimer t;
+        t.start();
+        bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
+                  g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
+        f.start = t.nsecsElapsed() / 1e6;
+        if (ok) {
+            t.restart();
+            stamm *s = stamm::oeffnen();
+            ok = s && s->isVisible();
+            f.masterData = t.nsecsElapsed() / 1e6;
+        }
+        Start::zuruecksetzen();
+        for (const QString &name : QSqlDatabase::connectionNames())
+            Db::close(name);
+        Dialogs::install(nullptr);
+        return ok ? std::optional<StartFigures>(f) : std::nullopt;
+    }
+
+private:
     // What the start reads that a chain still being built may not make yet; a failing statement
     // means the chain has it already.
-    const auto completed = [](const QString &file) {
+    static void completed(const QString &file)
+    {
         Db::openExisting(file, QStringLiteral("bench_demo"));
         for (const char *sql :
              {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
@@ -143,68 +192,64 @@ StartFigures startZeiten(int runs, const QString &plant = {})
               "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
             Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
         Db::close(QStringLiteral("bench_demo"));
-    };
-    completed(demo);
-    for (const QString &v : Start::vorlagen())
-        QFile::copy(demo, QDir(programm).filePath(v));
-    if (!plant.isEmpty()) {
-        QFile::remove(demo);
-        QFile::copy(plant, demo);
-        completed(demo);
     }
-    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
-    SettingsStore::instance().useFile(dir.filePath(QStringLiteral("settings.ini")));
-    Dialogs::install(std::make_unique<StilleDialoge>());
 
-    QList<double> starts, masterData;
+    QTemporaryDir m_dir;
+    QString m_programm;
+    QString m_daten;
+    bool m_ready = false;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+// From the start procedure to the shown main window with the demo plant open; the median of
+// several runs in milliseconds, or a negative value when the program did not start.
+double startZeit(int runs)
+{
+    StartPlace place;
+    QList<double> starts;
     for (int i = 0; i < runs; ++i) {
-        resetGlobals();
-        resetUpcalls();
-        g().Programmpfad = programm;
-        g().installFolder = programm;
-        schreiben(QDir(programm).filePath(QStringLiteral("PFAD.DAT")), daten.toUtf8() + "\r\n");
-        schreiben(QDir(programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
-        schreiben(QDir(programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
-        schreiben(QDir(programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
-        Start::hooksInstallieren();
-        QElapsedTimer t;
-        t.start();
-        bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
-                  g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
-        starts << t.nsecsElapsed() / 1e6;
-        if (ok) {
-            t.restart();
-            stamm *s = stamm::oeffnen();
-            ok = s && s->isVisible();
-            masterData << t.nsecsElapsed() / 1e6;
-        }
-        Start::zuruecksetzen();
-        for (const QString &name : QSqlDatabase::connectionNames())
-            Db::close(name);
-        if (!ok)
-            return {};
+        const auto f = place.run();
+        if (!f)
+            return -1;
+        starts << f->start;
     }
-    Dialogs::install(nullptr);
-    std::sort(starts.begin(), starts.end());
-    std::sort(masterData.begin(), masterData.end());
-    return {starts[starts.size() / 2], masterData[masterData.size() / 2]};
+    return median(starts);
 }
 
 // Start and the master-data window on the upgraded 100,000-row plant against the same on the
-// demo plant, measured in the same run.
+// demo plant, the runs of the two taking turns so that both meet the same load of the machine.
+// The first start on the upgraded plant makes the indexes of the lists; it is left out.
 void plantSizeBench(const QString &bigPlant)
 {
-    const int runs = 7;
-    const StartFigures demo = startZeiten(runs);
-    const StartFigures big = startZeiten(runs, bigPlant);
-    if (demo.start < 0 || big.start < 0) {
+    const int runs = 9;
+    StartPlace demo, big(bigPlant);
+    QList<double> starts[2], masterData[2];
+    bool ok = bool(big.run());
+    for (int i = 0; i < runs && ok; ++i) {
+        int n = 0;
+        for (StartPlace *place : {&demo, &big}) {
+            const auto f = place->run();
+            ok = ok && f;
+            if (f) {
+                starts[n] << f->start;
+                masterData[n] << f->masterData;
+            }
+            ++n;
+        }
+    }
+    if (!ok) {
         std::printf("%-40s did not start\n", "start, 100,000-row plant");
         return;
     }
-    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "start, 100,000-row plant", big.start, demo.start,
-                big.start / demo.start);
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "start, 100,000-row plant", median(starts[1]),
+                median(starts[0]), median(starts[1]) / median(starts[0]));
     std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "master-data window, 100,000-row plant",
-                big.masterData, demo.masterData, big.masterData / demo.masterData);
+                median(masterData[1]), median(masterData[0]), median(masterData[1]) / median(masterData[0]));
 }
 
 void printPhases(const Schema::PhaseTimes &p)
@@ -233,8 +278,13 @@ int upgradeStepByStep(const QString &base, const QString &copy)
     std::optional<Upgrade::Failure> failure;
     QElapsedTimer t;
     t.start();
-    for (int v = 1; v <= Upgrade::Registry::instance().currentVersion() && !failure; ++v)
-        failure = Upgrade::runChain(Db::connection(conn), v, copy);
+    // As the chain goes when a jump failed: each step checks the keys of what it changed, the
+    // last one every key.
+    const int last = Upgrade::Registry::instance().currentVersion() - 1;
+    for (int v = 0; v <= last && !failure; ++v)
+        failure =
+            Upgrade::runStep(Db::connection(conn), *Upgrade::Registry::instance().step(v), copy,
+                             v == last ? Schema::Transaction::KeyCheck::All : Schema::Transaction::KeyCheck::Changed);
     const double ms = t.nsecsElapsed() / 1e6;
     Schema::collectPhaseTimes(nullptr);
     Db::close(conn);
@@ -938,7 +988,7 @@ int run()
     musterBench();
     richTextBench();
     const int startRuns = 7;
-    const double start = startZeiten(startRuns).start;
+    const double start = startZeit(startRuns);
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
     else {

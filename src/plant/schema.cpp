@@ -76,8 +76,7 @@ QVariant parseLiteral(const QString &sql, Type type)
     return ok ? QVariant(d) : QVariant(s);
 }
 
-// The CHECK conditions of a field, on the value `ref` (the field itself, or "NEW.field" in a
-// trigger).
+// The CHECK conditions of a field, on the value `ref` (the field itself in a table).
 QStringList checkExpressions(const Field &f, const QString &ref)
 {
     QStringList out;
@@ -223,19 +222,21 @@ QString convertedValue(const Field &from, const Field &to)
     return q;
 }
 
-// Rebuilds that wait for the commit (`Transaction::deferRebuilds`), for the big tables that a
-// transaction changes again and again (a jump of the upgrade chain over many steps):
-// - a relation made or dropped only marks the table, and the commit rebuilds it once;
-// - a field added goes into the table at the end of the unit of work (or as soon as anything
-//   reads the table's structure) without its CHECK constraints: SQLite would otherwise scan every
-//   existing row, though they all hold Null in it and Null passes every check. What the unit
-//   wrote into such a field is checked at its end, as the constraints would have;
-// - a field added and then given one value in every row (`fillAll`) goes in with that value as
-//   its default, which every existing row reads, instead of every row being rewritten; the
-//   commit's rebuild writes the value into the rows and gives the field its own default back.
+// Rebuilds that wait for the commit (`Transaction::deferRebuilds`), for a transaction that
+// changes the same tables again and again (a jump of the upgrade chain over many steps):
+// - a relation made or dropped only marks its table, and the commit rebuilds it once;
+// - the fields a unit of work adds are queued and go into the table at its end, or as soon as
+//   anything reads the table's structure; values that `fillAll` gives every row of them are
+//   kept with them. A small table takes them, values and checks included, in one rebuild.
+// - A big table takes each by an ALTER TABLE without its CHECK constraints: SQLite would
+//   otherwise scan every existing row, though they all hold Null in it and Null passes every
+//   check. What the unit wrote into such a field is checked at its end, as the constraints would
+//   have. A value every row got goes in as the field's default, which every existing row reads,
+//   instead of every row being rewritten; the commit's rebuild writes it into the rows and gives
+//   the field its constraints and its own default.
 // Anything that would make the result differ from a rebuild per change (a row added to a table
 // while a default stands in for a value) is kept as an error that fails the commit; the caller
-// then does the work again without deferring.
+// then does the work again without waiting rebuilds.
 } // namespace
 
 struct DeferredTable

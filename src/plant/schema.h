@@ -41,9 +41,10 @@ struct Deferred;
 //
 // Changes use ALTER TABLE where SQLite can (add field, rename, indexes) and otherwise rebuild the
 // table: a new table from the changed definition, the rows copied over, the old table dropped and
-// the new one renamed, its indexes recreated and the auto-increment counter kept, so that keys
-// are never reused. Foreign keys are switched off for the rebuild and checked in full before
-// the change is committed (see `Schema::Transaction`).
+// the new one renamed (a small table's rows are set aside and the table made anew under its
+// name), its indexes recreated and the auto-increment counter kept, so that keys are never
+// reused. Foreign keys are switched off for the rebuild and checked before the change is
+// committed (see `Schema::Transaction`).
 namespace Schema {
 
 enum class Type { Text, Memo, Byte, Integer, Long, Counter, Single, Double, Currency, YesNo, Date };

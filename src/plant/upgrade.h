@@ -40,10 +40,16 @@
 // calls), so nothing else needs to change. The driver runs the stretches in the order of their
 // first step, which is the hand-over from one procedure to the next. A row pass gets the plant
 // connection inside the step's transaction; it returns the first error, which fails the step
-// (the helpers at the end of this header: `fill` for "every row gets ...", `pointAllAt` for
-// "every row refers to the first row that ... returns", `insertRow` for a built-in row,
-// `firstKey` for a look-up; a look-up that finds no row where the old row pass needed one is
-// `noRow`, code 3021).
+// (the helpers at the end of this header: `fill` for "every row gets ...", `pointAt` for
+// "every row refers to the first row that ... returns", `inOrder` for several of them,
+// `insertRow` for a built-in row, `firstKey` for a look-up; a look-up that finds no row where
+// the old row pass needed one is `noRow`, code 3021). A row pass writes each field of a row at
+// most once: a jump over many steps checks the values a step wrote at its end.
+//
+// Several due steps run as one jump (`runJump`): one transaction, the rebuilds of the big tables
+// once at its end, the values of `fill` and `pointAt` handed to the fields their step adds
+// without rewriting every row, the foreign keys checked once. When anything fails, the steps run
+// again one by one from the start, each in its own transaction.
 //
 // Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k,
 // connectionName)`: the base structure and its rows (version 0), then the real chain up to
