@@ -179,15 +179,6 @@ QList<IndexObject> indexObjects(const QSqlDatabase &db, const QString &table)
     return out;
 }
 
-bool isBig(const QSqlDatabase &db, const QString &table)
-{
-    QSqlQuery q(db);
-    return !Db::query(q, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
-                             .arg(quoted(table))
-                             .arg(BigTableRows)) &&
-           q.next() && q.value(0).toInt() >= BigTableRows;
-}
-
 std::optional<qlonglong> sequenceOf(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
@@ -446,7 +437,7 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         return Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                                 .arg(into, cols.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), from));
     };
-    if (isBig(db, name)) {
+    if (isBigTable(db, name)) {
         // SQLite's own way: the new table beside the old one, then renamed.
         if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
             return e;
@@ -855,6 +846,15 @@ DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::p
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     return Db::exec(db, sql, bound);
+}
+
+bool isBigTable(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                             .arg(quoted(table))
+                             .arg(BigTableRows)) &&
+           q.next() && q.value(0).toInt() >= BigTableRows;
 }
 
 bool rebuildsWait(const QSqlDatabase &db)

@@ -246,6 +246,8 @@ DbError apply(const QSqlDatabase &db, const Change &change);
 DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
                 const QString &where = {});
 
+// Whether `table` holds at least `BigTableRows` rows.
+bool isBigTable(const QSqlDatabase &db, const QString &table);
 // Whether a transaction on the connection keeps tables' rebuilds waiting.
 bool rebuildsWait(const QSqlDatabase &db);
 // While rebuilds wait: the fields added so far get their columns (`Transaction::addQueuedFields`).

@@ -262,10 +262,7 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
         return false;
     QStringList big;
     for (const QString &table : Schema::tableNames(db))
-        if (firstKey(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
-                             .arg(Schema::quoted(table))
-                             .arg(Schema::BigTableRows))
-                .value_or(0) >= Schema::BigTableRows)
+        if (Schema::isBigTable(db, table))
             big << table;
     tx.deferRebuilds(big);
     for (const Step *step : due)
