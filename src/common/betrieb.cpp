@@ -65,6 +65,15 @@ QSqlDatabase datenbank(DbError *error)
     return e ? QSqlDatabase() : Db::connection(Verbindung);
 }
 
+QSqlDatabase datenbankOderFehler()
+{
+    DbError e;
+    const QSqlDatabase db = datenbank(&e);
+    if (e)
+        throw e;
+    return db;
+}
+
 void schliessen()
 {
     Db::close(Verbindung);

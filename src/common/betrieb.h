@@ -19,6 +19,8 @@ QString pfad();
 // a file: a missing plant is an error. While it is open, this program holds the plant's lock
 // shared (`holdLock`); a plant that another workstation replaced meanwhile is opened anew.
 QSqlDatabase datenbank(DbError *error = nullptr);
+// The same for routines that catch no failure: one is thrown as DbError.
+QSqlDatabase datenbankOderFehler();
 // Closes the connection and gives the plant's lock back.
 void schliessen();
 // Holds the shared lock of the plant at `pfad()` (and gives back that of a plant opened before),

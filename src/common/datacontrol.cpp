@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -25,17 +24,9 @@ namespace {
 QVector<bool> currencyColumns(const QSqlQuery &q, int n)
 {
     QVector<bool> out(n, false);
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return out;
-    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
-    if (!stmt)
-        return out;
-    const int count = std::min(n, sqlite3_column_count(stmt));
-    for (int i = 0; i < count; ++i) {
-        const char *type = sqlite3_column_decltype(stmt, i);
-        out[i] = type && qstricmp(type, "CURRENCY") == 0;
-    }
+    const QStringList types = Db::declaredTypes(q);
+    for (int i = 0; i < std::min(n, int(types.size())); ++i)
+        out[i] = types[i].compare(u"CURRENCY", Qt::CaseInsensitive) == 0;
     return out;
 }
 

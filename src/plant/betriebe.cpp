@@ -726,6 +726,7 @@ void Betriebe::cmdbetriebneu_Click()
 
 void Betriebe::betriebFreigeben()
 {
+    Upcall::reportVerbindungenSchliessen();
     Db::closeAllOn(Betrieb::pfad());
 }
 

@@ -294,6 +294,7 @@ DbError DatenbankKompaktieren()
 
     // Every connection on the file, the report layer's among them, goes first. A workstation
     // that has the plant open would be left on the old file: then nothing is compacted.
+    Upcall::reportVerbindungenSchliessen();
     DbError e;
     const std::unique_ptr<FileLock> allein = Betrieb::lockExclusive(plant, &e);
     if (e)

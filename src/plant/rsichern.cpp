@@ -6,6 +6,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -190,6 +191,7 @@ void rsichern::cmdok_Click()
     m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
+    Upcall::reportVerbindungenSchliessen();
     auto abbruch = [&](const Sicherung::Fehler &f) {
         laufEnde();
         dialogs().message(QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),

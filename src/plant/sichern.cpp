@@ -8,6 +8,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -336,6 +337,7 @@ void sichern::cmdok_Click()
     Timer1->stop();
     Timer1_Timer();
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
+    Upcall::reportVerbindungenSchliessen();
 
     const QString datei = QFileInfo(Betrieb::pfad()).fileName();
     reorganisieren(datei);

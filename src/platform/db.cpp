@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
@@ -579,6 +580,22 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(v.data());
+}
+
+QStringList declaredTypes(const QSqlQuery &q)
+{
+    QStringList out;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return out;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    if (!stmt)
+        return out;
+    const int count = sqlite3_column_count(stmt);
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    return out;
 }
 
 bool fileReplaced(const QSqlDatabase &db)

@@ -52,6 +52,10 @@ QStringList connectionsOn(const QString &path);
 QString filePathOf(const QString &connectionName);
 
 sqlite3 *rawHandle(const QSqlDatabase &db);
+// The declared column type of each result column of an executed query ("CURRENCY", "TEXT(30)"),
+// an empty text for an expression. SQLite keeps the declared type through joins and AS names,
+// where Qt's field type only knows the storage class.
+QStringList declaredTypes(const QSqlQuery &q);
 
 // Whether the file a connection has open is no longer the file under its name: another
 // workstation replaced it (compaction, restore) or deleted it.

@@ -21,6 +21,7 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/reportoutput.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
@@ -78,6 +79,7 @@ void hooksInstallieren()
         if (MDI0 *m = fenster().data())
             m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), verfuegbar);
     };
+    u.reportVerbindungenSchliessen = [] { LLVerbindungenSchliessen(); };
     // The report engine's own boxes read their texts as every window does; a text database that
     // fails leaves a caption empty rather than break off a print job.
     Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
