@@ -419,7 +419,7 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
     const QString &name = target.name;
     // What the current unit wrote into a field still without its checks is checked before the
     // rebuild, which may drop or convert the field.
-    if (DeferredTable *t = deferredTable(db, name))
+    if (DeferredTable *t = valuesChecked ? nullptr : deferredTable(db, name))
         if (DbError e = checkFields(db, name, t->unchecked, quoted(name)))
             return e;
     const auto seq = sequenceOf(db, name);
