@@ -49,12 +49,14 @@ QVariant FilterGridModel::data(const QModelIndex &index, int role) const
         const Qt::Alignment a = m_ausrichtung.value(index.column());
         return a ? QVariant(int(a)) : QVariant();
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::DecorationRole)
         return {};
     const int spalte = m_quellspalte.value(index.column(), -1);
     if (spalte < 0)
         return {};
     const QModelIndex q = m_quelle->index(index.row(), spalte);
+    if (role == Qt::DecorationRole)
+        return m_bildgeber ? m_bildgeber(index.column(), m_quelle->data(q, Qt::EditRole)) : QVariant();
     if (role == Qt::DisplayRole && m_formatter)
         if (const auto text = m_formatter(index.column(), m_quelle->data(q, Qt::EditRole)))
             return *text;
@@ -88,6 +90,13 @@ void FilterGridModel::setFormatter(Formatter f)
 {
     beginResetModel();
     m_formatter = std::move(f);
+    endResetModel();
+}
+
+void FilterGridModel::setBildgeber(Bildgeber b)
+{
+    beginResetModel();
+    m_bildgeber = std::move(b);
     endResetModel();
 }
 
@@ -215,6 +224,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     });
     connect(m_header, &QHeaderView::sectionClicked, this, &FilterGrid::headClick);
     connect(this, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
+    connect(this, &QAbstractItemView::clicked, this, &FilterGrid::click);
 }
 
 FilterGrid::~FilterGrid() = default;
@@ -341,6 +351,12 @@ void FilterGrid::setFormatter(FilterGridModel::Formatter f)
         m_spalten->setFormatter(std::move(f));
 }
 
+void FilterGrid::setBildgeber(FilterGridModel::Bildgeber b)
+{
+    if (m_spalten)
+        m_spalten->setBildgeber(std::move(b));
+}
+
 void FilterGrid::setZahlenformat(int spalte, const QString &format)
 {
     if (spalte >= 0 && spalte < m_formate.size())
@@ -451,6 +467,7 @@ void FilterGrid::setFesteSpalten(const QList<int> &spalten)
                 m_festAnsicht->setColumnWidth(i, breite);
         });
         connect(m_festAnsicht, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
+        connect(m_festAnsicht, &QAbstractItemView::clicked, this, &FilterGrid::click);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, m_festAnsicht->verticalScrollBar(),
                 &QScrollBar::setValue);
         connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
