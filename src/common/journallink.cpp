@@ -87,7 +87,8 @@ bool JournalLink::kontoVorhanden()
     if (e)
         throw e;
     QSqlQuery q(db);
-    if (const DbError f = Db::query(q, QStringLiteral("SELECT 1 FROM System WHERE Kunde = ? LIMIT 1"), {g().BenutzerNr}))
+    if (const DbError f =
+            Db::query(q, QStringLiteral("SELECT 1 FROM System WHERE Kunde = ? LIMIT 1"), {g().BenutzerNr}))
         throw f;
     return q.next();
 }

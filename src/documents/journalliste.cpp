@@ -36,8 +36,8 @@ const Anzeige OhneZuordnung = werte({{"nicht zugeordnet", ""}});
 
 Spalte spalte(const char *caption, const char *feld, const char *sortierung = "", Anzeige a = {})
 {
-    return Spalte{QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(sortierung), a, Filter::Keiner,
-                  {}};
+    return Spalte{
+        QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(sortierung), a, Filter::Keiner, {}};
 }
 // The same with a filter cell on `filterspalte` (the field itself when none is given).
 Spalte gefiltert(Spalte s, const char *filterspalte = nullptr)
@@ -115,7 +115,8 @@ QList<Spalte> vorgangSpalten()
 // Number, date and note of the vouchers without a list filter of their own.
 QList<Spalte> kurzSpalten()
 {
-    return {spalte("Nummer", "Nummer", "Nummer,Datum1"), spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+    return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
+            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
             spalte("Anmerkung", "Info", "Info,Datum1,Nummer")};
 }
 
@@ -231,7 +232,8 @@ const QList<Grid> &grids()
                   {},
                   vorgaenge};
         l << Grid{QStringLiteral("grdmesswerte"), messwertSpalten(), {0, 1}, QStringLiteral("MesswerteStunde")};
-        l << Grid{QStringLiteral("grdWiegungen"), wiegungSpalten(), {0, 1, 2, 3, 5, 13, 29}, QStringLiteral("Wiegungen")};
+        l << Grid{
+            QStringLiteral("grdWiegungen"), wiegungSpalten(), {0, 1, 2, 3, 5, 13, 29}, QStringLiteral("Wiegungen")};
         const Anzeige euro = muster("###,##0.00 €");
         l << Grid{QStringLiteral("grdVertrag"),
                   {gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum"), "nummer"),
@@ -246,44 +248,45 @@ const QList<Grid> &grids()
                    gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung"))},
                   {},
                   QStringLiteral("Vertraege")};
-        l << Grid{QStringLiteral("grdAnalysen"),
-                  {gefiltert(spalte("Nummer", "Nummer", "Nummer,DatumProbennahme"), "nummer"),
-                   gefiltert(spalte("AnalyseBezeichnung", "AnalyseBezeichnung", "AnalyseBezeichnung,Nummer")),
-                   gefiltert(spalte("ArtikelBezeichnung", "ArtikelBezeichnung", "ArtikelBezeichnung,Nummer")),
-                   gefiltert(spalte("LagerstelleBezeichnung", "LagerstelleBezeichnung", "LagerstelleBezeichnung,Nummer")),
-                   gefiltert(spalte("ProbenehmerBezeichnung", "ProbenehmerBezeichnung", "ProbenehmerBezeichnung,Nummer")),
-                   gefiltert(spalte("DatumProbennahme", "DatumProbennahme", "DatumProbennahme,Nummer",
-                                    regel(Anzeige::Datum, true))),
-                   gefiltert(spalte("UhrzeitProbennahme", "UhrzeitProbennahme", "UhrzeitProbennahme,DatumProbennahme",
-                                    regel(Anzeige::Probenzeit, true))),
-                   gefiltert(spalte("UntersucherBezeichnung", "UntersucherBezeichnung", "UntersucherBezeichnung,Nummer")),
-                   gefiltert(spalte("DatumUntersuchung", "DatumUntersuchung", "DatumUntersuchung,Nummer",
-                                    regel(Anzeige::Datum, true))),
-                   gefiltert(spalte("StundenUntersuchung", "StundenUntersuchung",
-                                    "DatumUntersuchung,StundenUntersuchung,MinutenUntersuchung")),
-                   gefiltert(spalte("MinutenUntersuchung", "MinutenUntersuchung",
-                                    "DatumUntersuchung,MinutenUntersuchung,StundenUntersuchung"))},
-                  {},
-                  QStringLiteral("Analysen")};
+        l << Grid{
+            QStringLiteral("grdAnalysen"),
+            {gefiltert(spalte("Nummer", "Nummer", "Nummer,DatumProbennahme"), "nummer"),
+             gefiltert(spalte("AnalyseBezeichnung", "AnalyseBezeichnung", "AnalyseBezeichnung,Nummer")),
+             gefiltert(spalte("ArtikelBezeichnung", "ArtikelBezeichnung", "ArtikelBezeichnung,Nummer")),
+             gefiltert(spalte("LagerstelleBezeichnung", "LagerstelleBezeichnung", "LagerstelleBezeichnung,Nummer")),
+             gefiltert(spalte("ProbenehmerBezeichnung", "ProbenehmerBezeichnung", "ProbenehmerBezeichnung,Nummer")),
+             gefiltert(spalte("DatumProbennahme", "DatumProbennahme", "DatumProbennahme,Nummer",
+                              regel(Anzeige::Datum, true))),
+             gefiltert(spalte("UhrzeitProbennahme", "UhrzeitProbennahme", "UhrzeitProbennahme,DatumProbennahme",
+                              regel(Anzeige::Probenzeit, true))),
+             gefiltert(spalte("UntersucherBezeichnung", "UntersucherBezeichnung", "UntersucherBezeichnung,Nummer")),
+             gefiltert(spalte("DatumUntersuchung", "DatumUntersuchung", "DatumUntersuchung,Nummer",
+                              regel(Anzeige::Datum, true))),
+             gefiltert(spalte("StundenUntersuchung", "StundenUntersuchung",
+                              "DatumUntersuchung,StundenUntersuchung,MinutenUntersuchung")),
+             gefiltert(spalte("MinutenUntersuchung", "MinutenUntersuchung",
+                              "DatumUntersuchung,MinutenUntersuchung,StundenUntersuchung"))},
+            {},
+            QStringLiteral("Analysen")};
         Anzeige erfassung = werte({{"0", "Schlüssel"}});
         erfassung.sonst = QStringLiteral("Manuell");
-        Grid arbeitszeit{QStringLiteral("grdArbeitszeit"),
-                         {gefiltert(spalte("MitarbeiterKürzel", "MitarbeiterKürzel",
-                                           "MitarbeiterKürzel,MitarbeiterNamenszeile")),
-                          gefiltert(spalte("MitarbeiterNamenszeile", "MitarbeiterNamenszeile",
-                                           "MitarbeiterNamenszeile,MitarbeiterKürzel")),
-                          gefiltert(spalte("ArbeitsbereichNummer", "ArbeitsbereichNummer",
-                                           "ArbeitsbereichNummer,ArbeitsbereichBezeichnung")),
-                          gefiltert(spalte("ArbeitsbereichBezeichnung", "ArbeitsbereichBezeichnung",
-                                           "ArbeitsbereichBezeichnung,ArbeitsbereichNummer")),
-                          spalte("Datum", "Datum", "Datum,UhrzeitVon", regel(Anzeige::Datum, true)),
-                          gefiltert(spalte("UhrzeitVon", "UhrzeitVon", "UhrzeitVon,Datum", regel(Anzeige::Zeit, true))),
-                          gefiltert(spalte("UhrzeitBis", "UhrzeitBis", "UhrzeitBis,Datum", regel(Anzeige::Zeit, true))),
-                          gefiltert(spalte("Arbeitszeit", "Arbeitszeit", "Arbeitszeit,Datum", muster("##0.00"))),
-                          spalte("Erfassung", "manuell", "", erfassung),
-                          gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung,MitarbeiterKürzel"))},
-                         {},
-                         QStringLiteral("Arbeitszeit")};
+        Grid arbeitszeit{
+            QStringLiteral("grdArbeitszeit"),
+            {gefiltert(spalte("MitarbeiterKürzel", "MitarbeiterKürzel", "MitarbeiterKürzel,MitarbeiterNamenszeile")),
+             gefiltert(spalte("MitarbeiterNamenszeile", "MitarbeiterNamenszeile",
+                              "MitarbeiterNamenszeile,MitarbeiterKürzel")),
+             gefiltert(spalte("ArbeitsbereichNummer", "ArbeitsbereichNummer",
+                              "ArbeitsbereichNummer,ArbeitsbereichBezeichnung")),
+             gefiltert(spalte("ArbeitsbereichBezeichnung", "ArbeitsbereichBezeichnung",
+                              "ArbeitsbereichBezeichnung,ArbeitsbereichNummer")),
+             spalte("Datum", "Datum", "Datum,UhrzeitVon", regel(Anzeige::Datum, true)),
+             gefiltert(spalte("UhrzeitVon", "UhrzeitVon", "UhrzeitVon,Datum", regel(Anzeige::Zeit, true))),
+             gefiltert(spalte("UhrzeitBis", "UhrzeitBis", "UhrzeitBis,Datum", regel(Anzeige::Zeit, true))),
+             gefiltert(spalte("Arbeitszeit", "Arbeitszeit", "Arbeitszeit,Datum", muster("##0.00"))),
+             spalte("Erfassung", "manuell", "", erfassung),
+             gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung,MitarbeiterKürzel"))},
+            {},
+            QStringLiteral("Arbeitszeit")};
         arbeitszeit.nummernfeld = QStringLiteral("lnummer");
         l << arbeitszeit;
         Grid allgemein{QStringLiteral("grdvorgänge"), vorgangSpalten(), {}, vorgaenge, false, false, true};
@@ -516,8 +519,8 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
         if (wert.metaType() == QMetaType::fromType<Currency>())
             return Format::muster(wert.value<Currency>(), a.muster);
         bool ok = false;
-        const double d = wert.typeId() == QMetaType::QString ? wert.toString().trimmed().toDouble(&ok)
-                                                             : wert.toDouble(&ok);
+        const double d =
+            wert.typeId() == QMetaType::QString ? wert.toString().trimmed().toDouble(&ok) : wert.toDouble(&ok);
         if (!ok)
             return std::nullopt;
         return Format::muster(d, a.muster);
@@ -553,8 +556,8 @@ void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &tex
         if (anfang == ende)
             return;
         const QString muster = Db::jetLikePattern(text.mid(anfang, ende - anfang) + u'*');
-        const QString wert = waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name)
-                                      : QStringLiteral("jettext(%1)").arg(name);
+        const QString wert =
+            waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name) : QStringLiteral("jettext(%1)").arg(name);
         filter.add(wert + QStringLiteral(" LIKE ? ESCAPE '\\'"), {muster});
         return;
     }

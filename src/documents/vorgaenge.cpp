@@ -38,8 +38,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -395,6 +395,10 @@ void vorgaenge::showEvent(QShowEvent *event)
     m_ladeversuch = true;
     try {
         Form_Load();
+        if (m_aktivierungNachLaden) {
+            m_aktivierungNachLaden = false;
+            QMetaObject::invokeMethod(this, &vorgaenge::Form_Activate, Qt::QueuedConnection);
+        }
     } catch (const DbError &e) {
         // The load stops at the failing step, and the window goes again.
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("laden"),
@@ -527,8 +531,13 @@ void vorgaenge::befehlslistenFuellen()
 
 void vorgaenge::Form_Activate()
 {
-    if (!m_geladen || m_entladen)
+    if (m_entladen)
         return;
+    // The frame became active before the window was loaded: the activation follows the load.
+    if (!m_geladen) {
+        m_aktivierungNachLaden = true;
+        return;
+    }
     QWidget *rahmen = Fenster::rahmen(this);
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
@@ -806,14 +815,14 @@ void vorgaenge::Anzeige()
         if (m_knotenWechsel && sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen) {
             if (datvorgaenge->recordCount() > 0)
                 datvorgaenge->moveFirst();
-            return;
+        } else {
+            datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
+            m_gelesen = SqlFilter();
+            datvorgaenge->refresh();
+            m_gelesen = gl.JournalFilter;
+            if (erster.isValid())
+                datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
         }
-        datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
-        m_gelesen = SqlFilter();
-        datvorgaenge->refresh();
-        m_gelesen = gl.JournalFilter;
-        if (erster.isValid())
-            datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
     } catch (const DbError &e) {
         // No grid shows rows of another condition, and the sum rows find none either.
         SqlFilter keine;
@@ -906,8 +915,8 @@ void vorgaenge::listeEinrichten(int artNr)
     // A stored order that is no list of the table's columns leaves the current one.
     if (g->sortierungSpeichern) {
         QString &sort = sortierung(art.tabelle);
-        if (const auto gespeichert = Journalliste::sortierungPruefen(SortierungLaden(grd->objectName(), sort),
-                                                                     tabelle.namen))
+        if (const auto gespeichert =
+                Journalliste::sortierungPruefen(SortierungLaden(grd->objectName(), sort), tabelle.namen))
             sort = *gespeichert;
     }
     if (artNr == 43) {
@@ -1170,8 +1179,8 @@ void vorgaenge::funktionen()
                            static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdDownAendern)})
             w->setEnabled(true);
         static const QList<int> drucken{1, 2, 3, 4, 7, 8, 13, 14, 17, 18, 44, 45};
-        for (QWidget *w : {static_cast<QWidget *>(cmdLL), static_cast<QWidget *>(cmdLLDown),
-                           static_cast<QWidget *>(cboLL)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(cmdLL), static_cast<QWidget *>(cmdLLDown), static_cast<QWidget *>(cboLL)})
             w->setEnabled(drucken.contains(art));
         // Working times are changed, never cancelled.
         cboAendern->setEnabled(art != 47);
@@ -1219,11 +1228,11 @@ int vorgaenge::BenutzerVerwaltung(int modus, QWidget *frm)
     if (ArtNurLesen == -1) {
         // A reader opens records with change and previews them in the mode last chosen.
         cmdaendern->setEnabled(true);
-        for (QWidget *w : {static_cast<QWidget *>(cmdkopieren), static_cast<QWidget *>(cmdloeschen),
-                           static_cast<QWidget *>(cmdneu), static_cast<QWidget *>(cmdimport),
-                           static_cast<QWidget *>(cmdDownAendern), static_cast<QWidget *>(cboAendern),
-                           static_cast<QWidget *>(cmdRechnung), static_cast<QWidget *>(cmdRechnungDown),
-                           static_cast<QWidget *>(cboRechnung)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(cmdkopieren), static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdneu),
+              static_cast<QWidget *>(cmdimport), static_cast<QWidget *>(cmdDownAendern),
+              static_cast<QWidget *>(cboAendern), static_cast<QWidget *>(cmdRechnung),
+              static_cast<QWidget *>(cmdRechnungDown), static_cast<QWidget *>(cboRechnung)})
             w->setEnabled(false);
         if (g().JournalArt != 46) {
             cmdLL->setEnabled(true);
@@ -1295,9 +1304,10 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
     }
     cboAendern_Click();
     if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
-        editor->setWindowTitle(titel + (g().KonvertierungAbziehen != 0
-                                            ? QStringLiteral(" fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen")
-                                            : QStringLiteral(" fertigstellen")));
+        editor->setWindowTitle(titel +
+                               (g().KonvertierungAbziehen != 0
+                                    ? QStringLiteral(" fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen")
+                                    : QStringLiteral(" fertigstellen")));
 }
 
 // ---- Opening the editors --------------------------------------------------------------------
@@ -1387,9 +1397,8 @@ void vorgaenge::editorOeffnen(int art, int aktion)
         return;
     JournalLink::uebergeben({editor, art, aktion, aktion == JournalLink::Neu ? 0 : aktuellerSchluessel()});
     const QString caption =
-        titel->fest.isEmpty()
-            ? text(Journalliste::aktionswort(aktion), {}, titel->schluessel, titel->protokoll ? 1 : 0)
-            : titel->fest;
+        titel->fest.isEmpty() ? text(Journalliste::aktionswort(aktion), {}, titel->schluessel, titel->protokoll ? 1 : 0)
+                              : titel->fest;
     RecordEditor::oeffnen(editor, caption);
 }
 

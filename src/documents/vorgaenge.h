@@ -223,6 +223,7 @@ private:
     QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
     bool m_ladeversuch = false;
+    bool m_aktivierungNachLaden = false;
     bool m_entladen = false;
 };
 

@@ -1,8 +1,11 @@
 #include "recordeditor.h"
 
+#include "datefield.h"
 #include "entryfield.h"
 #include "fenster.h"
 #include "lookupcombo.h"
+#include "numberfield.h"
+#include "timefield.h"
 
 #include "common/datacontrol.h"
 #include "windowfactory.h"
@@ -58,8 +61,7 @@ RecordEditor *RecordEditor::oeffnen(const QString &name, const QString &titel)
 {
     if (!WindowFactory::has(name))
         return nullptr;
-    return qobject_cast<RecordEditor *>(
-        WindowFactory::open(name, [&titel](QWidget *w) { w->setWindowTitle(titel); }));
+    return qobject_cast<RecordEditor *>(WindowFactory::open(name, [&titel](QWidget *w) { w->setWindowTitle(titel); }));
 }
 
 void RecordEditor::entladen(const QStringList &namen)
@@ -258,8 +260,8 @@ void RecordEditor::felderLeeren()
     // Fields inside a list, a look-up or a spin box belong to it.
     const auto teilVon = [this](QWidget *w) {
         for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
-            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<LookupCombo *>(p) || qobject_cast<QComboBox *>(p) ||
-                qobject_cast<QAbstractSpinBox *>(p))
+            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<LookupCombo *>(p) ||
+                qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
                 return true;
         return false;
     };
@@ -267,7 +269,13 @@ void RecordEditor::felderLeeren()
         if (teilVon(w))
             continue;
         const QSignalBlocker b(w);
-        if (auto *e = qobject_cast<QLineEdit *>(w))
+        if (auto *n = qobject_cast<NumberField *>(w))
+            n->setValue(std::nullopt);
+        else if (auto *d = qobject_cast<DateField *>(w))
+            d->setValue(QString());
+        else if (auto *t = qobject_cast<TimeField *>(w))
+            t->setValue(QString());
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
             e->clear();
         else if (auto *l = qobject_cast<LookupCombo *>(w)) {
             l->setText(QString());
@@ -299,8 +307,9 @@ void RecordEditor::gespeichert(double nummer)
 
 void RecordEditor::datensatzFehlt()
 {
-    dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
-                      MeldungTitel(2), Dialogs::Icon::Critical);
+    dialogs().message(
+        textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
+        MeldungTitel(2), Dialogs::Icon::Critical);
 }
 
 bool RecordEditor::blaettern(int richtung)

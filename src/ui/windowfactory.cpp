@@ -2,6 +2,7 @@
 
 #include "common/upcalls.h"
 #include "fenster.h"
+#include "windowbase.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -128,6 +129,9 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
         if (bleibt)
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         w->installEventFilter(new RahmenMitnehmen(sub));
+        // The frame becomes active as it is first shown: that is the window's first activation.
+        if (auto *wb = qobject_cast<WindowBase *>(w))
+            wb->aktivierungVerfolgen();
         if (vorher)
             vorher(w);
         w->show();
