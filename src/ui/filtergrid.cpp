@@ -245,7 +245,9 @@ void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &
     connect(m_spalten, &QAbstractItemModel::modelReset, this, [this] {
         m_reihenfolge.clear();
         zeileAbgleichen();
-        setLinkeSpalte(m_gemerkteLinke);
+        // A hidden grid has nothing in view to keep.
+        if (isVisible())
+            setLinkeSpalte(m_gemerkteLinke);
     });
     connect(dat, &DataControl::reposition, this, &FilterGrid::zeileAbgleichen);
     if (!m_fest.isEmpty())
@@ -300,11 +302,13 @@ void FilterGrid::zeileAbgleichen()
     if (zeile >= 0 && zeile < m_spalten->rowCount()) {
         const int spalte = qMax(0, currentIndex().column());
         const QModelIndex i = m_spalten->index(zeile, spalte);
-        // The row comes into view; the columns stay as the user scrolled them.
-        const int links = horizontalScrollBar()->value();
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(i);
-        horizontalScrollBar()->setValue(links);
+        // The row comes into view; the columns stay as the user scrolled them.
+        if (isVisible()) {
+            const int links = horizontalScrollBar()->value();
+            scrollTo(i);
+            horizontalScrollBar()->setValue(links);
+        }
     } else {
         selectionModel()->clearSelection();
     }
