@@ -14,6 +14,7 @@
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
@@ -146,6 +147,25 @@ QVariant bild(bool richtung, int wert)
     return p;
 }
 
+// A text as wide as the widest a column of that display shows.
+QString breitesterText(const Journalliste::Anzeige &a)
+{
+    switch (a.art) {
+    case Journalliste::Anzeige::Datum:
+        return QStringLiteral("00.00.0000");
+    case Journalliste::Anzeige::KurzDatum:
+        return QStringLiteral("00.00.00");
+    case Journalliste::Anzeige::Probenzeit:
+        return QStringLiteral("00:00.00");
+    case Journalliste::Anzeige::Monat:
+        return QStringLiteral("September.0000");
+    case Journalliste::Anzeige::Muster:
+        return Format::muster(888888.8888, a.muster);
+    default:
+        return {};
+    }
+}
+
 // Each grid whose layout is kept, with its scheme name.
 template <class F> void jedesSchema(const QWidget *w, F &&f)
 {
@@ -272,9 +292,11 @@ vorgaenge::vorgaenge(QWidget *parent)
         for (const Journalliste::Spalte &s : g->spalten)
             spalten << FilterGridModel::Spalte{s.caption, s.feld};
         grd->binden(datvorgaenge, spalten);
-        // Wide enough for the whole caption.
+        // Wide enough for the whole caption and for what the column's display shows.
         for (int c = 0; c < grd->spaltenAnzahl(); ++c)
-            grd->setColumnWidth(c, qMax(grd->horizontalHeader()->sectionSizeHint(c), 75));
+            grd->setColumnWidth(
+                c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
+                             grd->fontMetrics().horizontalAdvance(breitesterText(g->spalten[c].anzeige)) + 12}));
         grd->setFesteSpalten(g->fest);
         grd->hide();
         grd->setFormatter([grd, g](int spalte, const QVariant &wert) -> std::optional<QString> {
@@ -542,7 +564,11 @@ void vorgaenge::Form_Activate()
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
     Anzeige();
-    funktionen();
+    try {
+        funktionen();
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
     positionieren();
     summenZeileBerechnen();
     if (cmdneu->isEnabled())
@@ -577,8 +603,12 @@ void vorgaenge::Form_KeyPress(int &KeyAscii)
 
 void vorgaenge::keyPressEvent(QKeyEvent *event)
 {
-    // Unless Enter moves on like Tab, it runs the close command, the window's default button.
+    // Unless Enter moves on like Tab, it runs the close command, the window's default button;
+    // in a filter cell it only ends the typing there, as the list already follows the text.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && g().EnterAlsTab != 1) {
+        for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+            if (qobject_cast<FilterGrid *>(w))
+                return;
         cmdschliessen_Click();
         return;
     }

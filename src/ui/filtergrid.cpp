@@ -125,7 +125,8 @@ void FilterHeader::setZellen(int anzahl)
     for (int i = 0; i < anzahl; ++i) {
         auto *z = new QLineEdit(this);
         z->setObjectName(QStringLiteral("filterzelle_%1").arg(i));
-        z->setFrame(false);
+        // A frame shows the filter row under the headings, also over an empty list.
+        z->setFrame(true);
         connect(z, &QLineEdit::textEdited, this, &FilterHeader::filterChange);
         m_zellen << z;
     }

@@ -631,7 +631,9 @@ private slots:
         // Typing goes on in the cell after each new query.
         QVERIFY(zelle->hasFocus());
         QVERIFY(w->grdAngebote->filterBearbeitung());
-        // A double click while the user types there opens nothing.
+        // Enter there leaves the journal open; a double click while the user types opens nothing.
+        QTest::keyClick(zelle, Qt::Key_Return);
+        QVERIFY(w->isVisible());
         const int offen = g().JournalAktionOffen;
         w->grd_DblClick(w->grdAngebote);
         QCOMPARE(g().JournalAktionOffen, offen);
