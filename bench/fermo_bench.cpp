@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -474,68 +475,97 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// The journal open on a plant in its own program folder and settings, on a main window's work
+// area; every dialog answered at once.
+class JournalSitzung
+{
+public:
+    JournalSitzung(const QString &folder, const QString &datei)
+    {
+        const QString programm = folder + QStringLiteral("/journalprogramm");
+        QDir().mkpath(programm);
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+        SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        Globals &gl = g();
+        gl.Programmpfad = programm;
+        gl.installFolder = programm;
+        gl.Datenpfad = folder;
+        gl.Betriebsdatei = datei;
+        gl.ProgrammtypNr = 7;
+        gl.JournalJahr = 2024;
+        for (int m = 1; m <= 12; ++m)
+            gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+        SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                       QStringLiteral("Lieferscheine"));
+        haupt.setCentralWidget(new QMdiArea);
+        haupt.resize(1200, 800);
+        haupt.show();
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaengeFensterRegistrieren();
+        w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QCoreApplication::processEvents();
+        if (!w)
+            std::fprintf(stderr, "journal did not open\n");
+    }
+    ~JournalSitzung()
+    {
+        WindowFactory::close(WindowName::Journal);
+        QCoreApplication::processEvents();
+        Betrieb::schliessen();
+        Dialogs::install(nullptr);
+    }
+    // The list is on show once its grid has painted the rows in view.
+    void gemalt() const
+    {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    }
+    // Every value of every row of the journal's current query, read bare.
+    double bareSelect(int runs = 3) const
+    {
+        const QString sql = QStringLiteral("SELECT * FROM \"Vorgänge\"") + g().JournalFilter.whereClause() +
+                            QStringLiteral(" ORDER BY ") + g().SortierungVorgaenge;
+        const SqlFilter filter = g().JournalFilter;
+        return timeMs(
+            [&] {
+                QSqlQuery q(Betrieb::datenbank());
+                q.setForwardOnly(true);
+                if (Db::query(q, sql, filter.binds()))
+                    return;
+                const int n = q.record().count();
+                while (q.next())
+                    for (int i = 0; i < n; ++i)
+                        q.value(i);
+            },
+            runs);
+    }
+
+    QMainWindow haupt;
+    vorgaenge *w = nullptr;
+};
+
 // The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
 // kind for the year up to its first page painted, and a switch to another kind's node, each
 // against the bare SELECT of the same rows (every value of every row read).
 int journalBench(const QString &folder, const QString &datei)
 {
-    const QString programm = folder + QStringLiteral("/journalprogramm");
-    QDir().mkpath(programm);
-    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
-    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
-    Dialogs::install(std::make_unique<StilleDialoge>());
-    resetGlobals();
-    resetUpcalls();
-    Globals &gl = g();
-    gl.Programmpfad = programm;
-    gl.installFolder = programm;
-    gl.Datenpfad = folder;
-    gl.Betriebsdatei = datei;
-    gl.ProgrammtypNr = 7;
-    gl.JournalJahr = 2024;
-    for (int m = 1; m <= 12; ++m)
-        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
-    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
-                                   QStringLiteral("Lieferscheine"));
-    QMainWindow haupt;
-    haupt.setCentralWidget(new QMdiArea);
-    haupt.resize(1200, 800);
-    haupt.show();
-    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
-    vorgaengeFensterRegistrieren();
-    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
-    QCoreApplication::processEvents();
-    if (!w) {
-        std::fprintf(stderr, "journal did not open\n");
+    JournalSitzung s(folder, datei);
+    vorgaenge *w = s.w;
+    if (!w)
         return 1;
-    }
-    // The list is on show once its grid has painted the rows in view.
-    const auto gemalt = [w] {
-        if (FilterGrid *grd = w->JournalGridHolen())
-            grd->viewport()->repaint();
-    };
     const auto nachArt = [&](const QString &knoten) {
         w->ArtAusKnoten(knoten);
-        gemalt();
+        s.gemalt();
     };
     nachArt(QStringLiteral("Angebote"));
     const int zeilen = w->datvorgaenge->recordCount();
-    const SqlFilter filter = gl.JournalFilter;
-    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
-                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
-    const double floorMs = timeMs([&] {
-        QSqlQuery q(Betrieb::datenbank());
-        q.setForwardOnly(true);
-        if (Db::query(q, bare, filter.binds()))
-            return;
-        const int n = q.record().count();
-        while (q.next())
-            for (int i = 0; i < n; ++i)
-                q.value(i);
-    });
+    const double floorMs = s.bareSelect();
     const double listeMs = timeMs([&] {
         w->Anzeige();
-        gemalt();
+        s.gemalt();
     });
     const double wechselMs = timeMs([&] {
                                  nachArt(QStringLiteral("Lieferscheine"));
@@ -546,10 +576,45 @@ int journalBench(const QString &folder, const QString &datei)
                 listeMs, floorMs, listeMs / floorMs, zeilen);
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
                 wechselMs / floorMs);
-    WindowFactory::close(WindowName::Journal);
-    QCoreApplication::processEvents();
-    Betrieb::schliessen();
-    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The same list narrowed by one character typed in its customer filter cell, and ordered by a click
+// on a column header, each up to the first page painted, against the bare SELECT with the same
+// bound LIKE, or the same ORDER BY.
+int journalFilterBench(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei);
+    vorgaenge *w = s.w;
+    if (!w)
+        return 1;
+    // Short figures on a shared machine: the best of several runs on both sides.
+    const int Laeufe = 7;
+    w->ArtAusKnoten(QStringLiteral("Angebote"));
+    FilterGrid *grd = w->grdAngebote;
+    QLineEdit *zelle = grd->filterZelle(4);
+    const double filterMs = timeMs(
+        [&] {
+            zelle->setText(QStringLiteral("M"));
+            w->grd_FilterChange();
+            s.gemalt();
+        },
+        Laeufe);
+    const int gefiltert = w->datvorgaenge->recordCount();
+    const double filterFloorMs = s.bareSelect(Laeufe);
+    zelle->clear();
+    w->grd_FilterChange();
+    const double sortMs = timeMs(
+        [&] {
+            w->grd_HeadClick(grd, 4);
+            s.gemalt();
+        },
+        Laeufe);
+    const double sortFloorMs = s.bareSelect(Laeufe);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
+                filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
+                sortMs / sortFloorMs, qPrintable(g().SortierungVorgaenge));
     return 0;
 }
 
@@ -1415,5 +1480,6 @@ int run()
     }
     // The journal works on the plant the upgrade made.
     const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
-    return upgrade | documents | report | journal | reportOutput | steuer | kasse;
+    const int journalFilter = upgrade ? 1 : journalFilterBench(dir.path(), QStringLiteral("copy.0001"));
+    return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter;
 }
