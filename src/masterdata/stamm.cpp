@@ -1,4 +1,5 @@
 #include "stamm.h"
+#include "artikel.h"
 #include "ui/formularuebersetzen.h"
 
 #include "katalogformular.h"
@@ -183,6 +184,7 @@ stamm::stamm(QWidget *parent) : WindowBase(WindowName::MasterData, parent)
 
 void stammdatenFensterRegistrieren()
 {
+    artikelFensterRegistrieren();
     // A child of the main window, so that the factory puts it into the work area.
     WindowFactory::registerWindow(WindowName::MasterData, [](QWidget *parent) -> QWidget * {
         if (stamm *s = stamm::instanz())

@@ -94,5 +94,6 @@ private:
     bool m_geladen = false;
 };
 
-// Registers the windows of this area that others open by name: the master-data window "stamm".
+// Registers the windows of this area that others open by name: the master-data window "stamm" and
+// the article window "artikel".
 void stammdatenFensterRegistrieren();

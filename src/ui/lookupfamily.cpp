@@ -197,7 +197,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     }
     fehler = 1;
     if (b.tab)
-        b.tab->setCurrentIndex(0);
+        b.tab->setCurrentIndex(b.seite);
     if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
         kontrolle = 0;
     const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
@@ -425,6 +425,65 @@ const LookupFamily &Katastralgemeinde()
     }();
     return f;
 }
+
+namespace Artikelfenster {
+
+namespace {
+F katalog(const QString &tabelle, const QString &element)
+{
+    F f = nummernFamilie(tabelle, element);
+    f.neuBedingung = QStringLiteral("aktiv <> 0");
+    f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+    f.scharf = F::Scharf::FensterLoeschen;
+    return f;
+}
+} // namespace
+
+const LookupFamily &Artikelgruppe()
+{
+    static const F f = katalog(QStringLiteral("Artikelgruppen"), QStringLiteral("cboartikelgruppe"));
+    return f;
+}
+
+const LookupFamily &Einheit()
+{
+    static const F f = katalog(QStringLiteral("Einheiten"), QStringLiteral("cboeinheit"));
+    return f;
+}
+
+const LookupFamily &Gebinde()
+{
+    static const F f = katalog(QStringLiteral("Gebinde"), QStringLiteral("cbogebinde"));
+    return f;
+}
+
+const LookupFamily &Lagerstelle()
+{
+    static const F f = katalog(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+    return f;
+}
+
+const LookupFamily &Standort()
+{
+    static const F f = katalog(QStringLiteral("Standorte"), QStringLiteral("cbostandort"));
+    return f;
+}
+
+const LookupFamily &Lieferant()
+{
+    static const F f = [] {
+        F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.kuerzelSpalte = F::Schalter::Aus;
+        f.kuerzelFilter = F::Schalter::Aus;
+        f.meldungStamm = false;
+        f.meldungElement = QStringLiteral("cbolieferant");
+        return f;
+    }();
+    return f;
+}
+
+} // namespace Artikelfenster
 
 } // namespace Families
 

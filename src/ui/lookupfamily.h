@@ -13,7 +13,8 @@ struct EditState;
 // The controls one look-up field acts on, bound once by the window that owns them: the combo and
 // its data control (one row of a control array when `index` is 0 or more), the window (the form
 // of the field's messages), the window's edit flags (needed by the families armed by them) and
-// the tab control whose first page shows when the check on leaving fails (none: no page moves).
+// the tab control whose page `seite` (the first unless given) shows when the check on leaving
+// fails (none: no page moves).
 struct LookupBinding
 {
     LookupCombo *combo = nullptr;
@@ -22,6 +23,7 @@ struct LookupBinding
     EditState *editState = nullptr;
     QTabWidget *tab = nullptr;
     int index = -1;
+    int seite = 0;
 };
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
@@ -92,6 +94,21 @@ const LookupFamily &Arbeitsbereich();
 const LookupFamily &ArbeitsbereichVorgang();
 const LookupFamily &Fahrzeug();
 const LookupFamily &Katastralgemeinde();
+
+// The look-up fields of the article window: messages under the window's name, its own flags (a
+// refused field disarms the next check), an empty text refused. The lists for a new article hold
+// the active rows and the built-in one, the other lists the referenced row besides; a typed name
+// narrows them, a typed number leaves them as they are. The catalogues are resolved by name, then
+// by the number in the first three characters; the supplier by name line, then by short name.
+namespace Artikelfenster {
+const LookupFamily &Artikelgruppe();
+const LookupFamily &Einheit();
+const LookupFamily &Gebinde(); // the three containers share it
+const LookupFamily &Lagerstelle();
+const LookupFamily &Standort();
+// The supplier addresses and the built-in one, whether or not it is marked as a supplier.
+const LookupFamily &Lieferant();
+} // namespace Artikelfenster
 } // namespace Families
 
 // The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name
