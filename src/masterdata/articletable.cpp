@@ -87,17 +87,6 @@ std::optional<Validity> validity(const QSqlDatabase &db, int nummer)
     return Validity{q.value(0), q.value(1)};
 }
 
-std::optional<CatalogueRow> catalogueRow(const QSqlDatabase &db, const QString &table, qint64 key)
-{
-    if (table != QLatin1String("Gebinde") && table != QLatin1String("Einheiten"))
-        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Unbekannte Tabelle '%1'").arg(table));
-    QSqlQuery q =
-        run(db, QStringLiteral("select nummer, bezeichnung from %1 where lnummer = ?").arg(quoted(table)), {key});
-    if (!q.next())
-        return std::nullopt;
-    return CatalogueRow{q.value(0), q.value(1)};
-}
-
 bool feedingControllerInUse(const QSqlDatabase &db)
 {
     QSqlQuery q = run(db, QStringLiteral("select BioVorluxVerwenden from \"Einstellungen\" limit 1"), {});

@@ -10,8 +10,8 @@
 #include <optional>
 
 // The SQL of the article window, apart from its widgets: the filtered and sorted list, the query of
-// one article, its price rows, the validity of a price list and the few single rows the window
-// reads besides. Every typed or stored value is bound. The reads throw DbError.
+// one article, its price rows, the validity of a price list and the plant's setting the window
+// reads. Every typed or stored value is bound. The reads throw DbError.
 namespace ArticleTable {
 
 // The list's activity filter, in the order of the window's filter entries.
@@ -52,15 +52,6 @@ struct Validity
     QVariant bis;
 };
 std::optional<Validity> validity(const QSqlDatabase &db, int nummer);
-
-// The number and the name of a row of one of the catalogues an article refers to ("Gebinde",
-// "Einheiten"); nothing when the key names no row.
-struct CatalogueRow
-{
-    QVariant nummer;
-    QVariant bezeichnung;
-};
-std::optional<CatalogueRow> catalogueRow(const QSqlDatabase &db, const QString &table, qint64 key);
 
 // Whether the plant's settings row says that a feeding controller is in use.
 bool feedingControllerInUse(const QSqlDatabase &db);

@@ -230,6 +230,8 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     grdArtikel->setColumnWidth(0, 90);
     grdArtikel->setColumnWidth(1, 170);
     grdArtikel->horizontalHeader()->setStretchLastSection(true);
+    // Numbers of thousands of rows tell nothing; the current row shows by its colour.
+    grdArtikel->verticalHeader()->hide();
 
     // Number fields: the design's patterns and bounds; the decimals of an article replace the
     // patterns of the quantities and prices.
@@ -835,13 +837,23 @@ void artikel::datArtikel_Validate(int &Action, int)
 
 // ---- price rows --------------------------------------------------------------------------------
 
+namespace {
+// A price field's colours; set only when they change, since every change restyles the field.
+void farben(NumberField *f, const QColor &hintergrund, const QColor &schrift)
+{
+    if (f->palette().color(QPalette::Base) != hintergrund)
+        f->setBackgroundColor(hintergrund);
+    if (f->palette().color(QPalette::Text) != schrift)
+        f->setTextColor(schrift);
+}
+} // namespace
+
 void artikel::felderaktivierenpreislisten(int zeile)
 {
     m_inBenutzung[zeile] = true;
     for (NumberField *f : {txtPreis[zeile], txtpreis1[zeile], txtpreis2[zeile], txtpreis3[zeile]}) {
         f->setEnabled(true);
-        f->setBackgroundColor(Qt::white);
-        f->setTextColor(fromVbColor(0x80000008));
+        farben(f, Qt::white, fromVbColor(0x80000008));
     }
 }
 
@@ -852,8 +864,7 @@ void artikel::felderdeaktivierenpreislisten(int zeile)
     for (NumberField *f : {txtPreis[zeile], txtpreis1[zeile], txtpreis2[zeile], txtpreis3[zeile]}) {
         f->setValue(std::nullopt);
         f->setEnabled(false);
-        f->setBackgroundColor(grau);
-        f->setTextColor(grau);
+        farben(f, grau, grau);
     }
 }
 
@@ -976,7 +987,7 @@ void artikel::txtPreis_GotFocus(int Index)
 
 // ---- load ----------------------------------------------------------------------------------------
 
-void artikel::felderLeeren()
+void artikel::felderLeeren(bool mitPreiszeilen)
 {
     for (QLineEdit *e : {txtKuerzel, txtbezeichnung, txtKurzbezeichnung, txtBezeichnungVertrag, txtAmaBezeichnung,
                          txttextbiovorlux, txtBarCode, txtschrift, txtbild})
@@ -1018,6 +1029,12 @@ void artikel::felderLeeren()
     txtFarbe->setColor(Qt::white);
     txtanmerkung->clear();
     rtfArtikelText->clear();
+    if (mitPreiszeilen)
+        preiszeilenLeeren();
+}
+
+void artikel::preiszeilenLeeren()
+{
     Preiszeilen.clear();
     PreiszeilenAnzahl = 0;
     anzeigepreislisten();
@@ -1025,12 +1042,19 @@ void artikel::felderLeeren()
 
 QString artikel::staffelUeberschrift(int stufe, NumberField *menge) const
 {
+    // The headings' texts are read once: every load and every tier quantity shows them.
+    const auto textVon = [this](const QString &element, const QString &eigenschaft) {
+        const QString schluessel = element + u'/' + eigenschaft;
+        if (!m_staffelTexte.contains(schluessel))
+            m_staffelTexte.insert(schluessel, text(element, {}, eigenschaft));
+        return m_staffelTexte.value(schluessel);
+    };
     // A tier without a quantity is as unused as one from 0 on.
     const std::optional<Currency> m = menge->value();
     if (!m || *m == Currency())
-        return text(QStringLiteral("txtmenge%1").arg(stufe), {}, QStringLiteral("staffel"));
+        return textVon(QStringLiteral("txtmenge%1").arg(stufe), QStringLiteral("staffel"));
     QString gezeigt = menge->text();
-    return text(QStringLiteral("txtmenge"), {}, QStringLiteral("preis")) + u'\n' + klar(ZahlAusText4(gezeigt));
+    return textVon(QStringLiteral("txtmenge"), QStringLiteral("preis")) + u'\n' + klar(ZahlAusText4(gezeigt));
 }
 
 void artikel::ladenartikel()
@@ -1043,7 +1067,9 @@ void artikel::ladenartikel()
     // A load that stops half-way leaves nothing of the article before and blocks the next save.
     LadenVollstaendig = false;
     SpeicherStatus = 0;
-    felderLeeren();
+    // The price rows are shown anew by the load itself; only a load that stops before shows none.
+    felderLeeren(false);
+    bool preiszeilenGezeigt = false;
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
             {Fehlernummer::NullWert, UngueltigerWert});
     const QSqlDatabase db = Betrieb::datenbank();
@@ -1136,27 +1162,28 @@ void artikel::ladenartikel()
     // none at all) ends the load.
     qint64 nummer1 = 0;
     qint64 nummer2 = 0;
-    const auto katalog = [&](const char *tabelle, const char *feld) {
+    // The rows come from the look-up lists just read, which hold every row an article refers to.
+    const auto katalog = [&](const DataControl *liste, const char *feld) {
         const QVariant key = wert(feld);
-        const auto r =
-            key.isNull() ? std::nullopt : ArticleTable::catalogueRow(db, QString::fromUtf8(tabelle), key.toLongLong());
-        if (!r)
-            throw keinDatensatz();
-        return std::pair{r->nummer.toLongLong(), r->bezeichnung.toString().trimmed()};
+        for (int r = 0; !key.isNull() && r < liste->recordCount(); ++r)
+            if (liste->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
+                return std::pair{liste->value(r, QStringLiteral("nummer")).toLongLong(),
+                                 liste->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
+        throw keinDatensatz();
     };
     s([&] {
-        const auto [nummer, name] = katalog("Gebinde", "gebinde2");
+        const auto [nummer, name] = katalog(datgebinde2, "gebinde2");
         nummer2 = nummer;
         beschriften(txtinhalteinheit3, nummer2 == 0 ? QString() : name);
     });
     s([&] {
-        const auto [nummer, name] = katalog("Gebinde", "gebinde1");
+        const auto [nummer, name] = katalog(datgebinde1, "gebinde1");
         nummer1 = nummer;
         beschriften(txtinhalteinheit2, nummer1 == 0 || nummer2 == 0 ? QString() : name);
         massBeschriften(optverrechnung2, nullptr, nummer1 != 0, name);
     });
     s([&] {
-        const auto [nummer, name] = katalog("Einheiten", "Einheit");
+        const auto [nummer, name] = katalog(datEinheit, "Einheit");
         beschriften(txtinhalteinheit1, nummer == 0 || nummer1 == 0 ? QString() : name);
         massBeschriften(optverrechnung1, nullptr, nummer != 0, name);
     });
@@ -1174,7 +1201,12 @@ void artikel::ladenartikel()
         Preiszeilen = zeilen;
         PreiszeilenAnzahl = int(zeilen.size());
     });
-    s([&] { anzeigepreislisten(); });
+    s([&] {
+        anzeigepreislisten();
+        preiszeilenGezeigt = true;
+    });
+    if (!preiszeilenGezeigt)
+        preiszeilenLeeren();
     // 11. Discounts, presets, the dry-matter basis and the kind.
     s([&] { haken(chkSummenRabatt1, "summenrabattfähig1"); });
     s([&] { haken(chkSummenRabatt2, "summenrabattfähig2"); });

@@ -283,7 +283,8 @@ private:
     void massBeschriften(QRadioButton *option, QLineEdit *inhalt, bool zugeordnet, const QString &name);
 
     // Everything an article shows, emptied before a load and while no article is listed.
-    void felderLeeren();
+    void felderLeeren(bool mitPreiszeilen = true);
+    void preiszeilenLeeren();
     QString staffelUeberschrift(int stufe, NumberField *menge) const;
     void zeileGewaehlt(int zeile);
     void zurZeile();
@@ -294,6 +295,7 @@ private:
     Nachschlag m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;
     QHash<QWidget *, QString> m_grundtext;
+    mutable QHash<QString, QString> m_staffelTexte;
     QFont m_textSchrift;
     QPalette m_textFarben;
     int m_NurLesenRecht = 0;

@@ -43,6 +43,9 @@ struct LookupFamily
     enum class Schalter { Aus, FilterArtikel, FilterKunde };
 
     QString tabelle;
+    // The columns the lists read; all of them unless named (windows may read further fields from
+    // the row a check leaves the data control on).
+    QStringList spalten;
     QString nummerSpalte; // "Nummer" or "Kürzel"
     QString nameSpalte;
     QString ordnung;
