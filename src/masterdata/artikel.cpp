@@ -202,6 +202,8 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     rtfArtikelText = ui->rtfArtikelText;
     txtanmerkung = ui->txtanmerkung;
     txtBarCode = ui->txtBarCode;
+    // The validity's caption takes the list's number without moving the fields beside it.
+    panDatum->setMinimumWidth(panDatum->fontMetrics().horizontalAdvance(panDatum->text() + QStringLiteral(" 999")));
     // The tier headings name their quantity on a second line.
     for (QLabel *l : {panPreis, panpreis1, panpreis2, panpreis3}) {
         l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());

@@ -796,6 +796,13 @@ void TestArtikel::fenster()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QVERIFY2(hilfe.url.toLocalFile().endsWith(QStringLiteral("artikel.HTM")), qPrintable(hilfe.url.toString()));
 
+    // Escape closes a look-up list that is down, not the window.
+    fokus(w->cboEinheit);
+    w->cboEinheit->dropDown();
+    QTest::keyClick(w->cboEinheit->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!w->cboEinheit->isDroppedDown());
+    QVERIFY(WindowFactory::find(WindowName::Articles));
+
     // The order by name is kept for the next window.
     w->grdArtikel_HeadClick(1);
     QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
