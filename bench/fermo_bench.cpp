@@ -4,22 +4,31 @@
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
+#include "plant/plantcheck.h"
+#include "plant/schema.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "reports/reportoutput.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +36,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -157,6 +168,37 @@ double startZeit(int runs)
     return zeiten[zeiten.size() / 2];
 }
 
+// What every opening of a plant does besides opening it, since a plant is held under its lock
+// file: the shared lock and the check that the file is a sound plant. Per opening in
+// milliseconds, against the start it is a part of.
+void oeffnungsSchutz(double startMs)
+{
+    QTemporaryDir dir;
+    resetGlobals();
+    g().Datenpfad = dir.path();
+    g().Betriebsdatei = QStringLiteral("Hof.0001");
+    if (DbError e = Upgrade::createPlantAtVersion(Betrieb::pfad(), Upgrade::Registry::instance().currentVersion(),
+                                                  QStringLiteral("bench_schutz"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    Db::close(QStringLiteral("bench_schutz"));
+    const int runs = 200;
+    QElapsedTimer t;
+    t.start();
+    // The connection itself is the opening's own cost.
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (int i = 0; i < runs; ++i) {
+        FileLock sperre(FileLock::lockFileFor(Betrieb::pfad()));
+        if (sperre.lock(FileLock::Mode::Shared) != FileLock::Result::Locked ||
+            PlantCheck::soundPlant(db, Betrieb::pfad()))
+            std::fprintf(stderr, "the plant did not open\n");
+    }
+    const double ms = t.nsecsElapsed() / 1e6 / runs;
+    std::printf("%-40s %10.3f ms  start    %8.1f ms  ratio %.4f\n", "lock file and check, per opening", ms, startMs,
+                ms / startMs);
+}
+
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
 // chain, against one online copy of the upgraded file (the cost of rewriting it once).
 int upgradeBench(const QString &folder, int rows)
@@ -266,6 +308,85 @@ int upgradeBench(const QString &folder, int rows)
     std::sort(steps.begin(), steps.end(), std::greater<>());
     for (int i = 0; i < steps.size() && i < 20; ++i)
         std::printf("  step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+    return 0;
+}
+
+// The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
+// kind for the year up to its first page painted, and a switch to another kind's node, each
+// against the bare SELECT of the same rows (every value of every row read).
+int journalBench(const QString &folder, const QString &datei)
+{
+    const QString programm = folder + QStringLiteral("/journalprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    Globals &gl = g();
+    gl.Programmpfad = programm;
+    gl.installFolder = programm;
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.ProgrammtypNr = 7;
+    gl.JournalJahr = 2024;
+    for (int m = 1; m <= 12; ++m)
+        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                   QStringLiteral("Lieferscheine"));
+    QMainWindow haupt;
+    haupt.setCentralWidget(new QMdiArea);
+    haupt.resize(1200, 800);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaengeFensterRegistrieren();
+    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "journal did not open\n");
+        return 1;
+    }
+    // The list is on show once its grid has painted the rows in view.
+    const auto gemalt = [w] {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    };
+    const auto nachArt = [&](const QString &knoten) {
+        w->ArtAusKnoten(knoten);
+        gemalt();
+    };
+    nachArt(QStringLiteral("Angebote"));
+    const int zeilen = w->datvorgaenge->recordCount();
+    const SqlFilter filter = gl.JournalFilter;
+    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
+                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
+    const double floorMs = timeMs([&] {
+        QSqlQuery q(Betrieb::datenbank());
+        q.setForwardOnly(true);
+        if (Db::query(q, bare, filter.binds()))
+            return;
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i)
+                q.value(i);
+    });
+    const double listeMs = timeMs([&] {
+        w->Anzeige();
+        gemalt();
+    });
+    const double wechselMs = timeMs([&] {
+                                 nachArt(QStringLiteral("Lieferscheine"));
+                                 nachArt(QStringLiteral("Angebote"));
+                             }) /
+                             2;
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+                listeMs, floorMs, listeMs / floorMs, zeilen);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+                wechselMs / floorMs);
+    WindowFactory::close(WindowName::Journal);
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
     return 0;
 }
 
@@ -399,6 +520,271 @@ int reportBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows x 8 columns, %d pages)\n",
                 "report list job to PDF", engineMs, floorMs, engineMs / floorMs, rows, pages);
+    return 0;
+}
+
+// The report layer on a plant made from a template. The data model: LLVerbindungenOeffnen and
+// LLDatenstrukturDefinieren on the whole plant structure (every table with its first row, every
+// relation with its parent's and grandparent's first row) against reading sqlite_master, the
+// foreign keys and one row of each table bare. A document form over 2,000 documents with 20,000
+// positions (the vehicle and its owner looked up for each document, the positions as a
+// sub-table) laid out for the preview, against the same rows read by bare SELECTs and handed to
+// the engine directly.
+int reportOutputBench(const QString &folder)
+{
+    const QString datei = QStringLiteral("druck.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return 1;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    Globals &gl = g();
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.Programmpfad = folder;
+    QDir(folder).mkpath(QStringLiteral("Reporte"));
+    const QSqlDatabase db = Betrieb::datenbank();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    // The preview shows nothing here: the figure is the layout up to the display list.
+    struct NoDialogs : Report::ReportDialogs
+    {
+        std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                    const QStringList &) override
+        {
+            return std::nullopt;
+        }
+        std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
+        void preview(const Report::DisplayDocument &, const QString &) override {}
+        void design(const Report::DesignRequest &) override {}
+    };
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+
+    auto readRows = [](QSqlQuery &q) {
+        int n = 0;
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i)
+                q.value(i);
+            ++n;
+        }
+        return n;
+    };
+    const double modelMs = timeMs(
+        [] {
+            LLVerbindungenOeffnen();
+            LLDatenstrukturDefinieren(nullptr);
+        },
+        5);
+    const double modelFloor = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                        "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+            QStringList tables;
+            while (q.next())
+                tables << q.value(0).toString();
+            Db::query(q, QStringLiteral("SELECT m.name, f.\"table\", f.\"from\", f.\"to\" FROM sqlite_master m, "
+                                        "pragma_foreign_key_list(m.name) f WHERE m.type = 'table'"));
+            readRows(q);
+            for (const QString &t : std::as_const(tables)) {
+                Db::query(q, QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(t));
+                readRows(q);
+            }
+        },
+        5);
+    const int fields = int(frmAus9().ListLabel1.declarations().fieldNames().size());
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d tables, %d relations, %d fields)\n",
+                "report data model", modelMs, modelFloor, modelMs / modelFloor, int(frmAus9().LLSchemaTabellen.size()),
+                int(frmAus9().LLSchemaRelationen.size()), fields);
+
+    // The documents and their positions, under the relation a form prints positions through.
+    const int documents = 2000, perDocument = 10;
+    {
+        Schema::Transaction t(db);
+        Schema::apply(db, Schema::Change::createRelation({QStringLiteral("VorgängeBewegungen"),
+                                                          QStringLiteral("Vorgänge"), QStringLiteral("Lnummer"),
+                                                          QStringLiteral("Bewegungen"), QStringLiteral("Vorgang")}));
+        t.commit();
+    }
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        QList<qint64> vehicles;
+        for (int i = 0; i < 20; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Kunden (\"kürzel\", Name, Aktiv) VALUES (?, ?, 1)"),
+                      {QStringLiteral("H%1").arg(i), QStringLiteral("Halter %1").arg(i)});
+            const qint64 owner = q.lastInsertId().toLongLong();
+            Db::query(q,
+                      QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Kennzeichen, \"Eigentümer\", Aktiv) "
+                                     "VALUES (?, 'Traktor', ?, ?, 1)"),
+                      {100 + i, QStringLiteral("LL-%1AB").arg(100 + i), owner});
+            vehicles << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery head(db), pos(db);
+        head.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Fahrzeug, BezahltAm) "
+                                    "VALUES (1, ?, '20240506', ?, '0')"));
+        pos.prepare(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Text, mengeist, wert) "
+                                   "VALUES (?, ?, ?, ?, ?)"));
+        QRandomGenerator rng(5);
+        for (int d = 1; d <= documents; ++d) {
+            head.bindValue(0, d);
+            head.bindValue(1, vehicles[d % vehicles.size()]);
+            head.exec();
+            const qint64 key = head.lastInsertId().toLongLong();
+            for (int i = perDocument; i >= 1; --i) {
+                pos.bindValue(0, key);
+                pos.bindValue(1, i);
+                pos.bindValue(2, QString::fromUtf8(Words[rng.bounded(12)]));
+                pos.bindValue(3, Currency::fromRaw(qint64(rng.bounded(100000000))).toSql());
+                pos.bindValue(4, Currency::fromRaw(qint64(rng.bounded(1000000000))).toSql());
+                pos.exec();
+            }
+        }
+        tx.commit();
+    }
+    const QString tpl = QDir(folder).filePath(QStringLiteral("Reporte/Belege.lst"));
+    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
+                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                  "  COL w=25 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                  "  COL w=35 \"Fahrzeug\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen}\"\n"
+                                  "  COL w=50 \"Halter\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge."
+                                  "Eigentümer@Kunden.Lnummer:Name}\"\n"
+                                  "  SUBTABLE relation=\"Vorgänge2Bewegungen\" sort=\"position ASC\"\n"
+                                  "    COL w=15 right \"Pos\" \"{Bewegungen.position|0}\"\n"
+                                  "    COL w=60 \"Text\" \"{Bewegungen.Text}\"\n"
+                                  "    COL w=30 right \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
+                                  "    COL w=30 right \"Wert\" \"{Bewegungen.wert|#,##0.00}\" sum\n")
+                       .toUtf8());
+
+    int pages = 0;
+    int rc = 0;
+    const double jobMs = timeMs(
+        [&] {
+            frmAus9().LLVorlage = tpl;
+            frmAus9().LLDruckTitel = QStringLiteral("Drucken");
+            LLVerbindungenSchliessen();
+            LLVerbindungenOeffnen();
+            int kopien = 1;
+            rc = LLDrucken(nullptr, 0, {}, ReportFilter::bedingung(QStringLiteral(" WHERE Art = ?"), {1}), kopien);
+            pages = int(frmAus9().ListLabel1.document().pages.size());
+        },
+        3);
+    int floorPages = 0;
+    const double jobFloor = timeMs(
+        [&] {
+            Report::ReportEngine e;
+            e.dbAddTable(QStringLiteral("Vorgänge"));
+            e.dbAddTable(QStringLiteral("Bewegungen"));
+            e.dbAddTableRelation(QStringLiteral("Bewegungen"), QStringLiteral("Vorgänge"),
+                                 QStringLiteral("Vorgänge2Bewegungen"));
+            e.printWithBoxStart(Report::ProjectKind::List, tpl, Report::ReportEngine::ToExport,
+                                QStringLiteral("Drucken"));
+            e.setOptionString(QStringLiteral("PRV"));
+            e.print();
+            QSqlQuery heads(db), vehicle(db), owner(db), positions(db);
+            heads.setForwardOnly(true);
+            Db::query(heads, QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE Art = ?"), {1});
+            vehicle.prepare(QStringLiteral("SELECT * FROM Fahrzeuge WHERE Lnummer = ?"));
+            owner.prepare(QStringLiteral("SELECT Kunden.* FROM Fahrzeuge INNER JOIN Kunden ON Fahrzeuge.\"Eigentümer\" "
+                                         "= Kunden.Lnummer WHERE Fahrzeuge.Lnummer = ?"));
+            positions.prepare(QStringLiteral("SELECT * FROM Bewegungen WHERE Vorgang = ?"));
+            const QSqlRecord r = heads.record();
+            const int nummer = r.indexOf(QStringLiteral("nummer")), datum = r.indexOf(QStringLiteral("Datum1")),
+                      fahrzeug = r.indexOf(QStringLiteral("Fahrzeug")), key = r.indexOf(QStringLiteral("Lnummer"));
+            const int columns = r.count();
+            // Column counts and places, found once per statement as the report layer finds them.
+            std::pair<int, int> vehicleShape{-1, -1}, ownerShape{-1, -1};
+            int pc = -1, position = 0, text = 0, menge = 0, wert = 0;
+            while (heads.next()) {
+                for (int i = 0; i < columns; ++i)
+                    heads.value(i);
+                e.defineField(QStringLiteral("Vorgänge.nummer"), QString::number(heads.value(nummer).toDouble()),
+                              Report::ValueType::Number);
+                e.defineField(QStringLiteral("Vorgänge.Datum1"), heads.value(datum).toString(),
+                              Report::ValueType::Text);
+                // The vehicle and its owner, every value of their row read as a copy reads it.
+                const QVariant v = heads.value(fahrzeug);
+                for (auto [q, shape, name, field] :
+                     {std::tuple{&vehicle, &vehicleShape, "Kennzeichen",
+                                 "Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen"},
+                      std::tuple{&owner, &ownerShape, "Name",
+                                 "Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge.Eigentümer@Kunden.Lnummer:Name"}}) {
+                    q->bindValue(0, v);
+                    q->exec();
+                    if (shape->first < 0) {
+                        shape->first = q->record().count();
+                        shape->second = q->record().indexOf(QString::fromUtf8(name));
+                    }
+                    if (q->next()) {
+                        for (int i = 0; i < shape->first; ++i)
+                            q->value(i);
+                        e.defineField(QString::fromUtf8(field), q->value(shape->second).toString(),
+                                      Report::ValueType::Text);
+                    }
+                    q->finish();
+                }
+                int rc2 = e.printFields();
+                while (rc2 == Report::Code::Repeat) {
+                    e.print();
+                    rc2 = e.printFields();
+                }
+                while (rc2 == Report::Code::TableChange) {
+                    positions.bindValue(0, heads.value(key));
+                    positions.exec();
+                    if (pc < 0) {
+                        const QSqlRecord pr = positions.record();
+                        pc = pr.count();
+                        position = pr.indexOf(QStringLiteral("position"));
+                        text = pr.indexOf(QStringLiteral("Text"));
+                        menge = pr.indexOf(QStringLiteral("mengeist"));
+                        wert = pr.indexOf(QStringLiteral("wert"));
+                    }
+                    while (positions.next()) {
+                        for (int i = 0; i < pc; ++i)
+                            positions.value(i);
+                        e.defineField(QStringLiteral("Bewegungen.position"), positions.value(position).toString(),
+                                      Report::ValueType::Number);
+                        e.defineField(QStringLiteral("Bewegungen.Text"), positions.value(text).toString(),
+                                      Report::ValueType::Text);
+                        e.defineField(QStringLiteral("Bewegungen.mengeist"),
+                                      Format::kurz(Currency::fromSql(positions.value(menge))),
+                                      Report::ValueType::Number);
+                        e.defineField(QStringLiteral("Bewegungen.wert"),
+                                      Format::kurz(Currency::fromSql(positions.value(wert))),
+                                      Report::ValueType::Number);
+                        int r3 = e.printFields();
+                        while (r3 == Report::Code::Repeat) {
+                            e.print();
+                            r3 = e.printFields();
+                        }
+                    }
+                    rc2 = e.printFieldsEnd();
+                    while (rc2 == Report::Code::Repeat)
+                        rc2 = e.printFieldsEnd();
+                }
+            }
+            while (e.printFieldsEnd() == Report::Code::Repeat) {
+            }
+            floorPages = int(e.document().pages.size());
+            e.printEnd();
+        },
+        3);
+    LLVerbindungenSchliessen();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Report::ReportDialogs::install(nullptr);
+    Betrieb::schliessen();
+    if (rc != 0 || pages != floorPages) {
+        std::fprintf(stderr, "report container job failed (%d, %d pages against %d)\n", rc, pages, floorPages);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d documents, %d positions, %d pages)\n",
+                "report container job to the display list", jobMs, jobFloor, jobMs / jobFloor, documents,
+                documents * perDocument, pages);
     return 0;
 }
 
@@ -833,10 +1219,16 @@ int run()
     const double start = startZeit(startRuns);
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
-    else
+    else {
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
+        oeffnungsSchutz(start);
+    }
     const int report = reportBench(dir.path());
     const int documents = documentBench(dir.path());
+    const int reportOutput = reportOutputBench(dir.path());
+    const int upgrade = upgradeBench(dir.path(), rows);
+    // The journal works on the plant the upgrade made.
+    const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
     const int articles = articleBench(dir.path());
-    return upgradeBench(dir.path(), rows) | documents | report | articles;
+    return upgrade | documents | report | journal | reportOutput | articles;
 }
