@@ -52,20 +52,16 @@
 
 namespace {
 
-// The old runtime's refusal of a value a control cannot take (a check box value other than 0, 1
-// and 2, a list position outside the list); the load passes over such a statement.
-constexpr int UngueltigerWert = 380;
-// No row where one is read.
-constexpr int KeinDatensatz = 3021;
-
+// The load passes over a statement whose value the control refuses.
 NumberedError ungueltig()
 {
-    return {UngueltigerWert, QStringLiteral("Ungültiger Eigenschaftswert")};
+    return {Fehlernummer::UngueltigerEigenschaftswert, QStringLiteral("Ungültiger Eigenschaftswert")};
 }
 
 DbError keinDatensatz()
 {
-    return DbError::make(DbError::Kind::Other, KeinDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+    return DbError::make(DbError::Kind::Other, Fehlernummer::KeinAktuellerDatensatz,
+                         QStringLiteral("Kein aktueller Datensatz."));
 }
 
 // A stored number as the number fields hold it.
@@ -1073,7 +1069,7 @@ void artikel::ladenartikel()
     felderLeeren(false);
     bool preiszeilenGezeigt = false;
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
-            {Fehlernummer::NullWert, UngueltigerWert});
+            {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
     const QSqlDatabase db = Betrieb::datenbank();
     qint64 schluessel = 0;
     const auto wert = [this](const char *feld) { return m_satz->field(QString::fromUtf8(feld)); };
