@@ -18,7 +18,7 @@
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/formularuebersetzen.h"
-#include "ui/listenwahl.h"
+#include "ui/listrow.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/taborder.h"
@@ -205,13 +205,13 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
         l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
         l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
-    m_textSchrift = txtText->font();
-    m_textFarben = txtText->palette();
+    m_designFont = txtText->font();
+    m_designPalette = txtText->palette();
 
     // Data controls: the list, the shown article, one list per look-up field.
     datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
     datArtikel->setProperty("Enabled", true);
-    m_satz = new DataControl(QStringLiteral("datSatz"), this);
+    m_record = new DataControl(QStringLiteral("record"), this);
     const auto liste = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
     datartikelgruppe = liste("datartikelgruppe");
     datEinheit = liste("datEinheit");
@@ -256,65 +256,65 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
 
     // The look-up fields, each with its list, the page its message shows and where Enter goes.
     namespace A = Families::Artikelfenster;
-    nachschlagAnmelden(m_artikelgruppe, cboartikelgruppe, datartikelgruppe, A::Artikelgruppe(), 0, cboEinheit);
-    nachschlagAnmelden(m_einheit, cboEinheit, datEinheit, A::Einheit(), 0, cbolagerstelle);
-    nachschlagAnmelden(m_lagerstelle, cbolagerstelle, datlagerstelle, A::Lagerstelle(), 0, cbogebinde1);
-    nachschlagAnmelden(m_gebinde1, cbogebinde1, datgebinde1, A::Gebinde(), 0, txtinhalt1);
-    nachschlagAnmelden(m_gebinde2, cbogebinde2, datgebinde2, A::Gebinde(), 0, txtinhalt2);
-    nachschlagAnmelden(m_gebinde3, cbogebinde3, datgebinde3, A::Gebinde(), 0, txtinhalt3);
-    nachschlagAnmelden(m_lieferant, cboLieferant, datLieferant, A::Lieferant(), 2, cbostandort);
-    nachschlagAnmelden(m_standort, cbostandort, datstandort, A::Standort(), 2, txtzeile);
-    m_einheit.nachTreffer = [this](const DataControl &d) {
-        einheitBeschriften(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
+    registerLookup(m_artikelgruppe, cboartikelgruppe, datartikelgruppe, A::Artikelgruppe(), 0, cboEinheit);
+    registerLookup(m_einheit, cboEinheit, datEinheit, A::Einheit(), 0, cbolagerstelle);
+    registerLookup(m_lagerstelle, cbolagerstelle, datlagerstelle, A::Lagerstelle(), 0, cbogebinde1);
+    registerLookup(m_gebinde1, cbogebinde1, datgebinde1, A::Gebinde(), 0, txtinhalt1);
+    registerLookup(m_gebinde2, cbogebinde2, datgebinde2, A::Gebinde(), 0, txtinhalt2);
+    registerLookup(m_gebinde3, cbogebinde3, datgebinde3, A::Gebinde(), 0, txtinhalt3);
+    registerLookup(m_lieferant, cboLieferant, datLieferant, A::Lieferant(), 2, cbostandort);
+    registerLookup(m_standort, cbostandort, datstandort, A::Standort(), 2, txtzeile);
+    m_einheit.afterMatch = [this](const DataControl &d) {
+        captionUnit(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
     };
-    m_gebinde1.nachTreffer = [this](const DataControl &d) {
-        gebinde1Beschriften(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
+    m_gebinde1.afterMatch = [this](const DataControl &d) {
+        captionContainer1(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
     };
-    m_gebinde2.nachTreffer = [this](const DataControl &d) {
-        gebinde2Beschriften(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
+    m_gebinde2.afterMatch = [this](const DataControl &d) {
+        captionContainer2(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
     };
 
     // The other entry fields and where Enter goes from each.
-    feldAnmelden(chkaktiv, chkverkaufsartikel);
-    feldAnmelden(txtKuerzel, txtbezeichnung);
-    feldAnmelden(txtbezeichnung, txtKurzbezeichnung);
-    feldAnmelden(txtKurzbezeichnung, chkverkaufsartikel);
-    feldAnmelden(chkverkaufsartikel, chkkomponente);
-    feldAnmelden(chkkomponente, chkZusatzKomponente);
-    feldAnmelden(chkZusatzKomponente, chkTankstelle);
-    feldAnmelden(chkTankstelle, chkVerbrauch);
-    feldAnmelden(chkVerbrauch, chkerzeugnis);
-    feldAnmelden(chkerzeugnis, chkZuordnungVertrag);
-    feldAnmelden(chkZuordnungVertrag, txtBezeichnungVertrag);
-    feldAnmelden(txtBezeichnungVertrag, txtAmaBezeichnung);
-    feldAnmelden(txtAmaBezeichnung);
-    enterZiel(txtAmaBezeichnung, [this]() -> QWidget * {
+    registerField(chkaktiv, chkverkaufsartikel);
+    registerField(txtKuerzel, txtbezeichnung);
+    registerField(txtbezeichnung, txtKurzbezeichnung);
+    registerField(txtKurzbezeichnung, chkverkaufsartikel);
+    registerField(chkverkaufsartikel, chkkomponente);
+    registerField(chkkomponente, chkZusatzKomponente);
+    registerField(chkZusatzKomponente, chkTankstelle);
+    registerField(chkTankstelle, chkVerbrauch);
+    registerField(chkVerbrauch, chkerzeugnis);
+    registerField(chkerzeugnis, chkZuordnungVertrag);
+    registerField(chkZuordnungVertrag, txtBezeichnungVertrag);
+    registerField(txtBezeichnungVertrag, txtAmaBezeichnung);
+    registerField(txtAmaBezeichnung);
+    setEnterTarget(txtAmaBezeichnung, [this]() -> QWidget * {
         return txttextbiovorlux->isVisibleTo(this) ? static_cast<QWidget *>(txttextbiovorlux) : chkartikeltm;
     });
-    feldAnmelden(txttextbiovorlux, chkartikeltm);
-    feldAnmelden(chkartikeltm, txtTM);
-    feldAnmelden(txtTM, txtkommamenge);
-    feldAnmelden(txtkommamenge, cboartikelgruppe);
-    feldAnmelden(txtinhalt1, chkfix1);
-    feldAnmelden(chkfix1, cbogebinde2);
-    feldAnmelden(txtinhalt2, chkfix2);
-    feldAnmelden(chkfix2, cbogebinde3);
-    feldAnmelden(txtinhalt3, chkfix3);
-    feldAnmelden(chkfix3);
-    enterZiel(chkfix3, [this] { return okOderListe(); });
+    registerField(txttextbiovorlux, chkartikeltm);
+    registerField(chkartikeltm, txtTM);
+    registerField(txtTM, txtkommamenge);
+    registerField(txtkommamenge, cboartikelgruppe);
+    registerField(txtinhalt1, chkfix1);
+    registerField(chkfix1, cbogebinde2);
+    registerField(txtinhalt2, chkfix2);
+    registerField(chkfix2, cbogebinde3);
+    registerField(txtinhalt3, chkfix3);
+    registerField(chkfix3);
+    setEnterTarget(chkfix3, [this] { return okOrList(); });
 
-    feldAnmelden(txtkommapreis);
-    enterZiel(txtkommapreis, [this]() -> QWidget * {
+    registerField(txtkommapreis);
+    setEnterTarget(txtkommapreis, [this]() -> QWidget * {
         return optverrechnung1->isChecked()   ? static_cast<QWidget *>(optverrechnung1)
                : optverrechnung2->isChecked() ? optverrechnung2
                                               : nullptr;
     });
-    feldAnmelden(optverrechnung1, txtmenge1);
-    feldAnmelden(optverrechnung2, txtmenge1);
-    feldAnmelden(txtmenge1, txtmenge2);
-    feldAnmelden(txtmenge2, txtmenge3);
-    feldAnmelden(txtmenge3);
-    enterZiel(txtmenge3, [this]() -> QWidget * {
+    registerField(optverrechnung1, txtmenge1);
+    registerField(optverrechnung2, txtmenge1);
+    registerField(txtmenge1, txtmenge2);
+    registerField(txtmenge2, txtmenge3);
+    registerField(txtmenge3);
+    setEnterTarget(txtmenge3, [this]() -> QWidget * {
         return txtPreis[0]->isEnabled() ? static_cast<QWidget *>(txtPreis[0]) : chkSummenRabatt1;
     });
     for (int i = 0; i < 5; ++i) {
@@ -326,42 +326,42 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
             onLostFocus(f, [this] { FeldPruefung = 1; });
             f->installEventFilter(this);
         }
-        enterZiel(txtPreis[i], [this, i] { return txtpreis1[i]; });
-        enterZiel(txtpreis1[i], [this, i] { return txtpreis2[i]; });
-        enterZiel(txtpreis2[i], [this, i] { return txtpreis3[i]; });
-        enterZiel(txtpreis3[i], [this, i]() -> QWidget * {
+        setEnterTarget(txtPreis[i], [this, i] { return txtpreis1[i]; });
+        setEnterTarget(txtpreis1[i], [this, i] { return txtpreis2[i]; });
+        setEnterTarget(txtpreis2[i], [this, i] { return txtpreis3[i]; });
+        setEnterTarget(txtpreis3[i], [this, i]() -> QWidget * {
             return i < 4 && txtPreis[i + 1]->isEnabled() ? static_cast<QWidget *>(txtPreis[i + 1]) : chkSummenRabatt1;
         });
     }
-    feldAnmelden(chkSummenRabatt1, chkSummenRabatt2);
-    feldAnmelden(chkSummenRabatt2, chkTM);
-    feldAnmelden(chkTM, chktmbasis);
-    feldAnmelden(chktmbasis, txttmbasis);
-    feldAnmelden(txttmbasis, txttmzuschlag);
-    feldAnmelden(txttmzuschlag, txttmabschlag);
-    feldAnmelden(txttmabschlag);
-    enterZiel(txttmabschlag, [this] { return okOderListe(); });
+    registerField(chkSummenRabatt1, chkSummenRabatt2);
+    registerField(chkSummenRabatt2, chkTM);
+    registerField(chkTM, chktmbasis);
+    registerField(chktmbasis, txttmbasis);
+    registerField(txttmbasis, txttmzuschlag);
+    registerField(txttmzuschlag, txttmabschlag);
+    registerField(txttmabschlag);
+    setEnterTarget(txttmabschlag, [this] { return okOrList(); });
 
-    feldAnmelden(txtzeile, txtspalte);
-    feldAnmelden(txtspalte, chkSummierung);
-    feldAnmelden(txtText);
-    feldAnmelden(txtschrift);
-    feldAnmelden(txthintergrund);
-    feldAnmelden(txtbild);
-    feldAnmelden(txtFarbe);
-    feldAnmelden(chkSummierung, chknullwerteanzeigen);
-    feldAnmelden(chknullwerteanzeigen, cbopunktgroesse);
-    feldAnmelden(cbopunktgroesse, cbostrichstaerke);
-    feldAnmelden(cbostrichstaerke, txtSollWert);
-    feldAnmelden(txtSollWert, cbopunktgroessesoll);
-    feldAnmelden(cbopunktgroessesoll, cbostrichstaerkesoll);
-    feldAnmelden(cbostrichstaerkesoll);
-    enterZiel(cbostrichstaerkesoll, [this] { return okOderListe(); });
+    registerField(txtzeile, txtspalte);
+    registerField(txtspalte, chkSummierung);
+    registerField(txtText);
+    registerField(txtschrift);
+    registerField(txthintergrund);
+    registerField(txtbild);
+    registerField(txtFarbe);
+    registerField(chkSummierung, chknullwerteanzeigen);
+    registerField(chknullwerteanzeigen, cbopunktgroesse);
+    registerField(cbopunktgroesse, cbostrichstaerke);
+    registerField(cbostrichstaerke, txtSollWert);
+    registerField(txtSollWert, cbopunktgroessesoll);
+    registerField(cbopunktgroessesoll, cbostrichstaerkesoll);
+    registerField(cbostrichstaerkesoll);
+    setEnterTarget(cbostrichstaerkesoll, [this] { return okOrList(); });
 
-    feldAnmelden(rtfArtikelText);
-    feldAnmelden(txtanmerkung);
-    feldAnmelden(txtBarCode);
-    enterZiel(txtBarCode, [this] { return okOderListe(); });
+    registerField(rtfArtikelText);
+    registerField(txtanmerkung);
+    registerField(txtBarCode);
+    setEnterTarget(txtBarCode, [this] { return okOrList(); });
 
     // The commands that write, and the dialogs of the settings page, are not part of the window
     // yet.
@@ -378,7 +378,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
     connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
     connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
-    connect(grdArtikel, &FilterGrid::zeileGewaehlt, this, &artikel::zeileGewaehlt);
+    connect(grdArtikel, &FilterGrid::zeileGewaehlt, this, &artikel::rowChosen);
     connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
     connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
         int action = aktion;
@@ -408,22 +408,22 @@ artikel::~artikel() = default;
 
 // ---- look-up fields --------------------------------------------------------------------------
 
-void artikel::nachschlagAnmelden(Nachschlag &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &familie,
-                                 int seite, QWidget *enterZiel)
+void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &family, int page,
+                             QWidget *next)
 {
-    n.familie = &familie;
-    n.bindung.combo = cbo;
-    n.bindung.data = dat;
-    n.bindung.window = this;
-    n.bindung.editState = this;
+    n.family = &family;
+    n.binding.combo = cbo;
+    n.binding.data = dat;
+    n.binding.window = this;
+    n.binding.editState = this;
     // A refused field shows its own page, also the first page's unit and group when the record
     // check finds them while another page is shown: the focus cannot reach a page not shown.
-    n.bindung.tab = tabArtikel;
-    n.bindung.seite = seite;
+    n.binding.tab = tabArtikel;
+    n.binding.page = page;
     cbo->setDataControl(dat);
-    const bool adresse = familie.anzeige == LookupFamily::Anzeige::KN;
-    cbo->setColumns({familie.nummerSpalte, familie.nameSpalte});
-    cbo->setListField(adresse ? familie.nameSpalte : QStringLiteral("Bezeichnung"));
+    const bool adresse = family.anzeige == LookupFamily::Anzeige::KN;
+    cbo->setColumns({family.nummerSpalte, family.nameSpalte});
+    cbo->setListField(adresse ? family.nameSpalte : QStringLiteral("Bezeichnung"));
     const auto gemeldet = [this](const std::function<void()> &schritt) {
         try {
             schritt();
@@ -433,116 +433,116 @@ void artikel::nachschlagAnmelden(Nachschlag &n, LookupCombo *cbo, DataControl *d
     };
     onGotFocus(cbo, [this, &n, gemeldet] {
         FeldBetreten();
-        gemeldet([&n] { n.familie->ListeOeffnen(n.bindung); });
+        gemeldet([&n] { n.family->ListeOeffnen(n.binding); });
     });
-    onLostFocus(cbo, [this, &n, gemeldet] { gemeldet([this, &n] { nachschlagVerlassen(n); }); });
+    onLostFocus(cbo, [this, &n, gemeldet] { gemeldet([this, &n] { leaveLookup(n); }); });
     connect(cbo, &LookupCombo::userTextChanged, this,
-            [&n, gemeldet] { gemeldet([&n] { n.familie->Suchen(n.bindung); }); });
+            [&n, gemeldet] { gemeldet([&n] { n.family->Suchen(n.binding); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
-            [&n, gemeldet] { gemeldet([&n] { n.familie->Uebernehmen(n.bindung); }); });
+            [&n, gemeldet] { gemeldet([&n] { n.family->Uebernehmen(n.binding); }); });
     cbo->lineEdit()->installEventFilter(this);
-    m_enter.insert(cbo->lineEdit(), [enterZiel] { return enterZiel; });
+    m_enter.insert(cbo->lineEdit(), [next] { return next; });
 }
 
-void artikel::nachschlagVerlassen(Nachschlag &n)
+void artikel::leaveLookup(Lookup &n)
 {
     const bool geprueft = FeldPruefung == 1;
-    if (n.familie->Pruefen(n.bindung) == 1 && geprueft && n.nachTreffer)
-        n.nachTreffer(*n.bindung.data);
+    if (n.family->Pruefen(n.binding) == 1 && geprueft && n.afterMatch)
+        n.afterMatch(*n.binding.data);
 }
 
-int artikel::textAnzeige(Nachschlag &n, qint64 lnummer)
+int artikel::showKey(Lookup &n, qint64 lnummer)
 {
-    if (n.bindung.data->isEmpty())
+    if (n.binding.data->isEmpty())
         return 0;
-    return n.familie->Anzeigen(lnummer, n.bindung);
+    return n.family->Anzeigen(lnummer, n.binding);
 }
 
 int artikel::TextAnzeigeEinheit(qint64 lnummer)
 {
-    return textAnzeige(m_einheit, lnummer);
+    return showKey(m_einheit, lnummer);
 }
 
 int artikel::textanzeigeartikelgruppe(qint64 lnummer)
 {
-    return textAnzeige(m_artikelgruppe, lnummer);
+    return showKey(m_artikelgruppe, lnummer);
 }
 
 int artikel::textanzeigegebinde1(qint64 lnummer)
 {
-    return textAnzeige(m_gebinde1, lnummer);
+    return showKey(m_gebinde1, lnummer);
 }
 
 int artikel::textanzeigegebinde2(qint64 lnummer)
 {
-    return textAnzeige(m_gebinde2, lnummer);
+    return showKey(m_gebinde2, lnummer);
 }
 
 int artikel::textanzeigegebinde3(qint64 lnummer)
 {
-    return textAnzeige(m_gebinde3, lnummer);
+    return showKey(m_gebinde3, lnummer);
 }
 
 int artikel::textanzeigestandort(qint64 lnummer)
 {
-    return textAnzeige(m_standort, lnummer);
+    return showKey(m_standort, lnummer);
 }
 
 int artikel::TextAnzeigeLagerstelle(qint64 lnummer)
 {
-    return textAnzeige(m_lagerstelle, lnummer);
+    return showKey(m_lagerstelle, lnummer);
 }
 
 int artikel::TextAnzeigeLieferant(qint64 lnummer)
 {
-    return textAnzeige(m_lieferant, lnummer);
+    return showKey(m_lieferant, lnummer);
 }
 
 void artikel::cboartikelgruppe_LostFocus()
 {
-    nachschlagVerlassen(m_artikelgruppe);
+    leaveLookup(m_artikelgruppe);
 }
 
 void artikel::cboEinheit_LostFocus()
 {
-    nachschlagVerlassen(m_einheit);
+    leaveLookup(m_einheit);
 }
 
 void artikel::cbogebinde1_LostFocus()
 {
-    nachschlagVerlassen(m_gebinde1);
+    leaveLookup(m_gebinde1);
 }
 
 void artikel::cbogebinde2_LostFocus()
 {
-    nachschlagVerlassen(m_gebinde2);
+    leaveLookup(m_gebinde2);
 }
 
 void artikel::cbogebinde3_LostFocus()
 {
-    nachschlagVerlassen(m_gebinde3);
+    leaveLookup(m_gebinde3);
 }
 
 void artikel::cboLieferant_LostFocus()
 {
-    nachschlagVerlassen(m_lieferant);
+    leaveLookup(m_lieferant);
 }
 
 void artikel::cbostandort_LostFocus()
 {
-    nachschlagVerlassen(m_standort);
+    leaveLookup(m_standort);
 }
 
 void artikel::cbolagerstelle_LostFocus()
 {
-    nachschlagVerlassen(m_lagerstelle);
+    leaveLookup(m_lagerstelle);
 }
 
 // ---- captions of the measure -----------------------------------------------------------------
 
-void artikel::beschriften(QWidget *w, const QString &text)
+void artikel::setMeasureCaption(QWidget *w, const QString &text)
 {
-    m_grundtext.insert(w, text);
+    m_captionBase.insert(w, text);
     QString t = text;
     // The tiers and the price heading carry the mark always, the options and contents only when
     // they name something.
@@ -558,38 +558,38 @@ void artikel::beschriften(QWidget *w, const QString &text)
         e->setText(t);
 }
 
-void artikel::beschriftungenZeigen()
+void artikel::showMeasureCaptions()
 {
-    const auto texte = m_grundtext;
+    const auto texte = m_captionBase;
     for (auto it = texte.cbegin(); it != texte.cend(); ++it)
-        beschriften(it.key(), it.value());
+        setMeasureCaption(it.key(), it.value());
 }
 
-void artikel::massBeschriften(QRadioButton *option, QLineEdit *inhalt, bool zugeordnet, const QString &name)
+void artikel::captionMeasure(QRadioButton *option, QLineEdit *inhalt, bool zugeordnet, const QString &name)
 {
     if (inhalt)
-        beschriften(inhalt, zugeordnet ? name : QString());
-    beschriften(option, zugeordnet ? QStringLiteral("pro ") + name : QString());
+        setMeasureCaption(inhalt, zugeordnet ? name : QString());
+    setMeasureCaption(option, zugeordnet ? QStringLiteral("pro ") + name : QString());
     if (!option->isChecked())
         return;
     for (QLineEdit *stufe : {txtmenge1bezeichnung, txtmenge2bezeichnung, txtmenge3bezeichnung})
-        beschriften(stufe, zugeordnet ? u' ' + name : QString());
-    beschriften(panPreis, zugeordnet ? QStringLiteral("Preis pro ") + name : QStringLiteral("Preis"));
+        setMeasureCaption(stufe, zugeordnet ? u' ' + name : QString());
+    setMeasureCaption(panPreis, zugeordnet ? QStringLiteral("Preis pro ") + name : QStringLiteral("Preis"));
 }
 
-void artikel::einheitBeschriften(const QVariant &nummer, const QVariant &name)
+void artikel::captionUnit(const QVariant &nummer, const QVariant &name)
 {
-    massBeschriften(optverrechnung1, txtinhalteinheit1, nummer.toLongLong() != 0, name.toString().trimmed());
+    captionMeasure(optverrechnung1, txtinhalteinheit1, nummer.toLongLong() != 0, name.toString().trimmed());
 }
 
-void artikel::gebinde1Beschriften(const QVariant &nummer, const QVariant &name)
+void artikel::captionContainer1(const QVariant &nummer, const QVariant &name)
 {
-    massBeschriften(optverrechnung2, txtinhalteinheit2, nummer.toLongLong() != 0, name.toString().trimmed());
+    captionMeasure(optverrechnung2, txtinhalteinheit2, nummer.toLongLong() != 0, name.toString().trimmed());
 }
 
-void artikel::gebinde2Beschriften(const QVariant &nummer, const QVariant &name)
+void artikel::captionContainer2(const QVariant &nummer, const QVariant &name)
 {
-    beschriften(txtinhalteinheit3, nummer.toLongLong() != 0 ? name.toString().trimmed() : QString());
+    setMeasureCaption(txtinhalteinheit3, nummer.toLongLong() != 0 ? name.toString().trimmed() : QString());
 }
 
 void artikel::BeschriftungTM()
@@ -598,7 +598,7 @@ void artikel::BeschriftungTM()
     // the unit's captions are derived again from the unit in the field.
     if (!chkTM->isChecked())
         cboEinheit_LostFocus();
-    beschriftungenZeigen();
+    showMeasureCaptions();
 }
 
 void artikel::chkTM_Click()
@@ -637,7 +637,7 @@ void artikel::AnzeigeArtikel()
             return;
         // Nothing of an article that is no longer listed stays in the fields.
         if (datArtikel->isEmpty())
-            felderLeeren();
+            clearFields();
     } catch (const DbError &e) {
         sanduhr.restore();
         fehlerMelden(QStringLiteral("anzeige"), e);
@@ -785,7 +785,7 @@ void artikel::grdArtikel_DblClick()
 {
     if (grdArtikel->filterBearbeitung())
         return;
-    zurZeile();
+    intoRecord();
 }
 
 void artikel::grdArtikel_KeyPress(int &KeyAscii)
@@ -794,10 +794,10 @@ void artikel::grdArtikel_KeyPress(int &KeyAscii)
         return;
     KeyAscii = 0;
     grdArtikel->filterBearbeitungBeenden();
-    zurZeile();
+    intoRecord();
 }
 
-void artikel::zurZeile()
+void artikel::intoRecord()
 {
     if (txtKuerzel->isEnabled()) {
         tabArtikel->setCurrentIndex(0);
@@ -807,10 +807,10 @@ void artikel::zurZeile()
     }
 }
 
-void artikel::zeileGewaehlt(int zeile)
+void artikel::rowChosen(int zeile)
 {
-    listenzeileWaehlen(*this, *grdArtikel, zeile,
-                       [this] { return Bearbeitungsmodus == WindowMode::Change && EingabeFehler == 1; });
+    chooseListRow(*this, *grdArtikel, zeile,
+                  [this] { return Bearbeitungsmodus == WindowMode::Change && EingabeFehler == 1; });
 }
 
 void artikel::datArtikel_Reposition()
@@ -848,7 +848,7 @@ void farben(NumberField *f, const QColor &hintergrund, const QColor &schrift)
 
 void artikel::felderaktivierenpreislisten(int zeile)
 {
-    m_inBenutzung[zeile] = true;
+    m_rowInUse[zeile] = true;
     for (NumberField *f : {txtPreis[zeile], txtpreis1[zeile], txtpreis2[zeile], txtpreis3[zeile]}) {
         f->setEnabled(true);
         farben(f, Qt::white, fromVbColor(0x80000008));
@@ -857,7 +857,7 @@ void artikel::felderaktivierenpreislisten(int zeile)
 
 void artikel::felderdeaktivierenpreislisten(int zeile)
 {
-    m_inBenutzung[zeile] = false;
+    m_rowInUse[zeile] = false;
     const QColor grau = fromVbColor(g().Feldfarbe);
     for (NumberField *f : {txtPreis[zeile], txtpreis1[zeile], txtpreis2[zeile], txtpreis3[zeile]}) {
         f->setValue(std::nullopt);
@@ -926,7 +926,7 @@ void artikel::speichernpreislisten()
         return f->value().value_or(Currency());
     };
     for (int i = 1; i <= 5; ++i) {
-        if (!m_inBenutzung[i - 1])
+        if (!m_rowInUse[i - 1])
             return;
         if (PreiszeileBetreten[i - 1] != 1)
             continue;
@@ -985,7 +985,7 @@ void artikel::txtPreis_GotFocus(int Index)
 
 // ---- load ----------------------------------------------------------------------------------------
 
-void artikel::felderLeeren(bool mitPreiszeilen)
+void artikel::clearFields(bool mitPreiszeilen)
 {
     for (QLineEdit *e : {txtKuerzel, txtbezeichnung, txtKurzbezeichnung, txtBezeichnungVertrag, txtAmaBezeichnung,
                          txttextbiovorlux, txtBarCode, txtschrift, txtbild})
@@ -1014,38 +1014,38 @@ void artikel::felderLeeren(bool mitPreiszeilen)
     for (QWidget *w : std::initializer_list<QWidget *>{optverrechnung1, optverrechnung2, txtinhalteinheit1,
                                                        txtinhalteinheit2, txtinhalteinheit3, txtmenge1bezeichnung,
                                                        txtmenge2bezeichnung, txtmenge3bezeichnung})
-        beschriften(w, QString());
-    beschriften(panPreis, QStringLiteral("Preis"));
+        setMeasureCaption(w, QString());
+    setMeasureCaption(panPreis, QStringLiteral("Preis"));
     for (QLabel *l : {panpreis1, panpreis2, panpreis3})
         l->clear();
     for (QComboBox *c : {cbopunktgroesse, cbostrichstaerke, cbopunktgroessesoll, cbostrichstaerkesoll})
         c->setCurrentIndex(-1);
     txtText->clear();
-    txtText->setFont(m_textSchrift);
-    txtText->setPalette(m_textFarben);
+    txtText->setFont(m_designFont);
+    txtText->setPalette(m_designPalette);
     txthintergrund->setColor(Qt::white);
     txtFarbe->setColor(Qt::white);
     txtanmerkung->clear();
     rtfArtikelText->clear();
     if (mitPreiszeilen)
-        preiszeilenLeeren();
+        clearPriceRows();
 }
 
-void artikel::preiszeilenLeeren()
+void artikel::clearPriceRows()
 {
     Preiszeilen.clear();
     PreiszeilenAnzahl = 0;
     anzeigepreislisten();
 }
 
-QString artikel::staffelUeberschrift(int stufe, NumberField *menge) const
+QString artikel::tierHeading(int stufe, NumberField *menge) const
 {
     // The headings' texts are read once: every load and every tier quantity shows them.
     const auto textVon = [this](const QString &element, const QString &eigenschaft) {
         const QString schluessel = element + u'/' + eigenschaft;
-        if (!m_staffelTexte.contains(schluessel))
-            m_staffelTexte.insert(schluessel, text(element, {}, eigenschaft));
-        return m_staffelTexte.value(schluessel);
+        if (!m_tierTexts.contains(schluessel))
+            m_tierTexts.insert(schluessel, text(element, {}, eigenschaft));
+        return m_tierTexts.value(schluessel);
     };
     // A tier without a quantity is as unused as one from 0 on.
     const std::optional<Currency> m = menge->value();
@@ -1066,13 +1066,13 @@ void artikel::ladenartikel()
     LadenVollstaendig = false;
     SpeicherStatus = 0;
     // The price rows are shown anew by the load itself; only a load that stops before shows none.
-    felderLeeren(false);
+    clearFields(false);
     bool preiszeilenGezeigt = false;
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
             {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
     const QSqlDatabase db = Betrieb::datenbank();
     qint64 schluessel = 0;
-    const auto wert = [this](const char *feld) { return m_satz->field(QString::fromUtf8(feld)); };
+    const auto wert = [this](const char *feld) { return m_record->field(QString::fromUtf8(feld)); };
     const auto schluesselVon = [&](const char *feld) { return notNull<qint64>(wert(feld)); };
     const auto haken = [&](QCheckBox *c, const char *feld, const std::function<void()> &klick = {}) {
         const int v = notNull<int>(wert(feld));
@@ -1095,21 +1095,21 @@ void artikel::ladenartikel()
     // 1. The article on the list's current row.
     s([&] {
         schluessel = datArtikel->field(QStringLiteral("lnummer")).toLongLong();
-        m_satz->setDatabase(db);
-        m_satz->setRecordSource(ArticleTable::rowSql(), {schluessel});
-        m_satz->refresh();
-        if (m_satz->isEmpty())
+        m_record->setDatabase(db);
+        m_record->setRecordSource(ArticleTable::rowSql(), {schluessel});
+        m_record->refresh();
+        if (m_record->isEmpty())
             throw keinDatensatz();
     });
     // 2. The look-up lists: the active rows and the one the article refers to.
-    s([&] { m_artikelgruppe.familie->ListeLaden(m_artikelgruppe.bindung, wert("Artikelgruppe").toLongLong()); });
-    s([&] { m_einheit.familie->ListeLaden(m_einheit.bindung, wert("Einheit").toLongLong()); });
-    s([&] { m_gebinde1.familie->ListeLaden(m_gebinde1.bindung, wert("gebinde1").toLongLong()); });
-    s([&] { m_gebinde2.familie->ListeLaden(m_gebinde2.bindung, wert("gebinde2").toLongLong()); });
-    s([&] { m_gebinde3.familie->ListeLaden(m_gebinde3.bindung, wert("gebinde3").toLongLong()); });
-    s([&] { m_lieferant.familie->ListeLaden(m_lieferant.bindung, wert("Lieferant").toLongLong()); });
-    s([&] { m_standort.familie->ListeLaden(m_standort.bindung, wert("Standort").toLongLong()); });
-    s([&] { m_lagerstelle.familie->ListeLaden(m_lagerstelle.bindung, wert("lagerstelle").toLongLong()); });
+    s([&] { m_artikelgruppe.family->ListeLaden(m_artikelgruppe.binding, wert("Artikelgruppe").toLongLong()); });
+    s([&] { m_einheit.family->ListeLaden(m_einheit.binding, wert("Einheit").toLongLong()); });
+    s([&] { m_gebinde1.family->ListeLaden(m_gebinde1.binding, wert("gebinde1").toLongLong()); });
+    s([&] { m_gebinde2.family->ListeLaden(m_gebinde2.binding, wert("gebinde2").toLongLong()); });
+    s([&] { m_gebinde3.family->ListeLaden(m_gebinde3.binding, wert("gebinde3").toLongLong()); });
+    s([&] { m_lieferant.family->ListeLaden(m_lieferant.binding, wert("Lieferant").toLongLong()); });
+    s([&] { m_standort.family->ListeLaden(m_standort.binding, wert("Standort").toLongLong()); });
+    s([&] { m_lagerstelle.family->ListeLaden(m_lagerstelle.binding, wert("lagerstelle").toLongLong()); });
     // 3. Names and flags of the general page.
     s([&] { txtKuerzel->setText(notNull<QString>(wert("kürzel")).trimmed()); });
     s([&] { haken(chkaktiv, "Aktiv"); });
@@ -1153,9 +1153,9 @@ void artikel::ladenartikel()
     s([&] { zahl(txtmenge1, "menge1"); });
     s([&] { zahl(txtmenge2, "menge2"); });
     s([&] { zahl(txtmenge3, "Menge3"); });
-    s([&] { panpreis1->setText(staffelUeberschrift(1, txtmenge1)); });
-    s([&] { panpreis2->setText(staffelUeberschrift(2, txtmenge2)); });
-    s([&] { panpreis3->setText(staffelUeberschrift(3, txtmenge3)); });
+    s([&] { panpreis1->setText(tierHeading(1, txtmenge1)); });
+    s([&] { panpreis2->setText(tierHeading(2, txtmenge2)); });
+    s([&] { panpreis3->setText(tierHeading(3, txtmenge3)); });
     // 9. What the contents and the price are measured in. A reference that names no row (or
     // none at all) ends the load.
     qint64 nummer1 = 0;
@@ -1172,18 +1172,18 @@ void artikel::ladenartikel()
     s([&] {
         const auto [nummer, name] = katalog(datgebinde2, "gebinde2");
         nummer2 = nummer;
-        beschriften(txtinhalteinheit3, nummer2 == 0 ? QString() : name);
+        setMeasureCaption(txtinhalteinheit3, nummer2 == 0 ? QString() : name);
     });
     s([&] {
         const auto [nummer, name] = katalog(datgebinde1, "gebinde1");
         nummer1 = nummer;
-        beschriften(txtinhalteinheit2, nummer1 == 0 || nummer2 == 0 ? QString() : name);
-        massBeschriften(optverrechnung2, nullptr, nummer1 != 0, name);
+        setMeasureCaption(txtinhalteinheit2, nummer1 == 0 || nummer2 == 0 ? QString() : name);
+        captionMeasure(optverrechnung2, nullptr, nummer1 != 0, name);
     });
     s([&] {
         const auto [nummer, name] = katalog(datEinheit, "Einheit");
-        beschriften(txtinhalteinheit1, nummer == 0 || nummer1 == 0 ? QString() : name);
-        massBeschriften(optverrechnung1, nullptr, nummer != 0, name);
+        setMeasureCaption(txtinhalteinheit1, nummer == 0 || nummer1 == 0 ? QString() : name);
+        captionMeasure(optverrechnung1, nullptr, nummer != 0, name);
     });
     s([&] { BeschriftungTM(); });
     // 10. One price row per active price list; without any the load cannot go on.
@@ -1204,7 +1204,7 @@ void artikel::ladenartikel()
         preiszeilenGezeigt = true;
     });
     if (!preiszeilenGezeigt)
-        preiszeilenLeeren();
+        clearPriceRows();
     // 11. Discounts, presets, the dry-matter basis and the kind.
     s([&] { haken(chkSummenRabatt1, "summenrabattfähig1"); });
     s([&] { haken(chkSummenRabatt2, "summenrabattfähig2"); });
@@ -1290,22 +1290,22 @@ void artikel::FeldBetreten()
     EscapeSperre = 0;
 }
 
-void artikel::feldAnmelden(QWidget *feld, QWidget *ziel)
+void artikel::registerField(QWidget *feld, QWidget *ziel)
 {
     onGotFocus(feld, [this] { FeldBetreten(); });
     onLostFocus(feld, [this] { FeldPruefung = 1; });
     feld->installEventFilter(this);
     if (ziel)
-        enterZiel(feld, [ziel] { return ziel; });
+        setEnterTarget(feld, [ziel] { return ziel; });
 }
 
-void artikel::enterZiel(QWidget *feld, std::function<QWidget *()> ziel)
+void artikel::setEnterTarget(QWidget *feld, std::function<QWidget *()> ziel)
 {
     m_enter.insert(feld, std::move(ziel));
     feld->installEventFilter(this);
 }
 
-QWidget *artikel::okOderListe() const
+QWidget *artikel::okOrList() const
 {
     return cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : grdArtikel;
 }
@@ -1313,9 +1313,9 @@ QWidget *artikel::okOderListe() const
 void artikel::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (m_geladen)
+    if (m_loaded)
         return;
-    m_geladen = true;
+    m_loaded = true;
     Form_Load();
     // The frame can have become the active child window before this window was shown; that
     // activation counts as well.
@@ -1380,7 +1380,7 @@ void artikel::Form_Load()
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
-    TabOrder::apply(TabOrder::stops(tabReihenfolge(), tabArtikel));
+    TabOrder::apply(TabOrder::stops(tabOrder(), tabArtikel));
     funktionenartikel();
     // Choosing the active articles lists them and loads the first.
     cboArtikel->setCurrentIndex(0);
@@ -1459,7 +1459,7 @@ void artikel::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-QList<QWidget *> artikel::tabReihenfolge() const
+QList<QWidget *> artikel::tabOrder() const
 {
     QList<QWidget *> r{grdArtikel};
     for (int i = 0; i < 2; ++i)
@@ -1515,7 +1515,7 @@ QList<QWidget *> artikel::tabReihenfolge() const
 
 bool artikel::focusNextPrevChild(bool next)
 {
-    return TabOrder::move(this, tabArtikel, TabOrder::stops(tabReihenfolge(), tabArtikel), next) ||
+    return TabOrder::move(this, tabArtikel, TabOrder::stops(tabOrder(), tabArtikel), next) ||
            WindowBase::focusNextPrevChild(next);
 }
 

@@ -255,52 +255,52 @@ protected:
 
 private:
     // One look-up field: its family, its binding and what a match writes besides the field.
-    struct Nachschlag
+    struct Lookup
     {
-        const LookupFamily *familie = nullptr;
-        LookupBinding bindung;
-        std::function<void(const DataControl &)> nachTreffer;
+        const LookupFamily *family = nullptr;
+        LookupBinding binding;
+        std::function<void(const DataControl &)> afterMatch;
     };
-    void nachschlagAnmelden(Nachschlag &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &familie, int seite,
-                            QWidget *enterZiel);
-    void nachschlagVerlassen(Nachschlag &n);
-    int textAnzeige(Nachschlag &n, qint64 lnummer);
+    void registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &family, int page,
+                        QWidget *next);
+    void leaveLookup(Lookup &n);
+    int showKey(Lookup &n, qint64 lnummer);
 
     // The entry fields' shared handlers: entering arms the checks, leaving rearms them, Enter
     // moves to the field the window names.
     void FeldBetreten();
-    void feldAnmelden(QWidget *feld, QWidget *enterZiel = nullptr);
-    void enterZiel(QWidget *feld, std::function<QWidget *()> ziel);
-    QWidget *okOderListe() const;
+    void registerField(QWidget *field, QWidget *next = nullptr);
+    void setEnterTarget(QWidget *field, std::function<QWidget *()> target);
+    QWidget *okOrList() const;
 
     // Captions that name the measure of contents, tiers and price; each carries the dry-matter
     // mark while the article is settled by dry matter.
-    void beschriften(QWidget *w, const QString &text);
-    void beschriftungenZeigen();
-    void einheitBeschriften(const QVariant &nummer, const QVariant &name);
-    void gebinde1Beschriften(const QVariant &nummer, const QVariant &name);
-    void gebinde2Beschriften(const QVariant &nummer, const QVariant &name);
-    void massBeschriften(QRadioButton *option, QLineEdit *inhalt, bool zugeordnet, const QString &name);
+    void setMeasureCaption(QWidget *w, const QString &text);
+    void showMeasureCaptions();
+    void captionUnit(const QVariant &nummer, const QVariant &name);
+    void captionContainer1(const QVariant &nummer, const QVariant &name);
+    void captionContainer2(const QVariant &nummer, const QVariant &name);
+    void captionMeasure(QRadioButton *option, QLineEdit *content, bool assigned, const QString &name);
 
     // Everything an article shows, emptied before a load and while no article is listed.
-    void felderLeeren(bool mitPreiszeilen = true);
-    void preiszeilenLeeren();
-    QString staffelUeberschrift(int stufe, NumberField *menge) const;
-    void zeileGewaehlt(int zeile);
-    void zurZeile();
-    QList<QWidget *> tabReihenfolge() const;
+    void clearFields(bool withPriceRows = true);
+    void clearPriceRows();
+    QString tierHeading(int tier, NumberField *quantity) const;
+    void rowChosen(int row);
+    void intoRecord();
+    QList<QWidget *> tabOrder() const;
 
     std::unique_ptr<Ui::artikel> ui;
-    DataControl *m_satz; // all fields of the shown article
-    Nachschlag m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
+    DataControl *m_record; // all fields of the shown article
+    Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;
-    QHash<QWidget *, QString> m_grundtext;
-    mutable QHash<QString, QString> m_staffelTexte;
-    QFont m_textSchrift;
-    QPalette m_textFarben;
+    QHash<QWidget *, QString> m_captionBase;
+    mutable QHash<QString, QString> m_tierTexts;
+    QFont m_designFont;
+    QPalette m_designPalette;
     int m_NurLesenRecht = 0;
-    bool m_geladen = false;
-    bool m_inBenutzung[5] = {};
+    bool m_loaded = false;
+    bool m_rowInUse[5] = {};
 };
 
 // Registers the article window with the window factory.

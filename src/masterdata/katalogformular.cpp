@@ -13,7 +13,7 @@
 #include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
-#include "ui/listenwahl.h"
+#include "ui/listrow.h"
 #include "ui/taborder.h"
 #include "ui/waitcursor.h"
 
@@ -333,7 +333,7 @@ bool Katalogformular::zeileVerlassen()
 
 void Katalogformular::zeileGewaehlt(int zeile)
 {
-    listenzeileWaehlen(*this, *grd, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
+    chooseListRow(*this, *grd, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
 
 // ---- load, save, numbering, copy and delete --------------------------------------------------

@@ -201,7 +201,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     }
     fehler = 1;
     if (b.tab)
-        b.tab->setCurrentIndex(b.seite);
+        b.tab->setCurrentIndex(b.page);
     if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
         kontrolle = 0;
     const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);

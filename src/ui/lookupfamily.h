@@ -13,7 +13,7 @@ struct EditState;
 // The controls one look-up field acts on, bound once by the window that owns them: the combo and
 // its data control (one row of a control array when `index` is 0 or more), the window (the form
 // of the field's messages), the window's edit flags (needed by the families armed by them) and
-// the tab control whose page `seite` (the first unless given) shows when the check on leaving
+// the tab control whose page `page` (the first unless given) shows when the check on leaving
 // fails (none: no page moves).
 struct LookupBinding
 {
@@ -23,7 +23,7 @@ struct LookupBinding
     EditState *editState = nullptr;
     QTabWidget *tab = nullptr;
     int index = -1;
-    int seite = 0;
+    int page = 0;
 };
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
