@@ -1,6 +1,7 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
 #include "common/betrieb.h"
+#include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
@@ -9,6 +10,9 @@
 #include "documents/vorgaenge.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
+#include "masterdata/cataloguetable.h"
+#include "masterdata/kassa.h"
+#include "masterdata/taxmatrix.h"
 #include "plant/plantcheck.h"
 #include "plant/schema.h"
 #include "plant/upgrade.h"
@@ -803,21 +807,28 @@ int readAll(QSqlQuery &q)
 
 int documentFigures(const QSqlDatabase &db, int count);
 
+// A copy of the template database "Stammdaten Deutschland" as the open plant; false without one.
+bool vorlageOeffnen(const QString &folder, const QString &datei)
+{
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return false;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    return true;
+}
+
 // A document of 2,000 positions on a plant made from a template: the save (number check, head,
 // stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
 // transaction; the load by key against bare SELECTs of them; the totals over the positions.
 int documentBench(const QString &folder)
 {
     const int count = 2000;
-    const QString datei = QStringLiteral("beleg.0001");
-    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei))) {
-        std::fprintf(stderr, "no template database\n");
+    if (!vorlageOeffnen(folder, QStringLiteral("beleg.0001")))
         return 1;
-    }
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
-    g().Datenpfad = folder;
-    g().Betriebsdatei = datei;
     StandardwerteLaden();
     const int rc = documentFigures(Betrieb::datenbank(), count);
     Betrieb::schliessen();
@@ -1019,6 +1030,135 @@ void richTextBench()
     std::printf("%-40s %10.1f ms  HTML     %8.1f ms  ratio %.2f (%d characters, %lld of RTF)\n",
                 "rich text written and read", rtfMs, htmlMs, rtfMs / htmlMs, document.characterCount(),
                 qint64(rtfSize));
+}
+
+// A plant from a template with 2,000 more article groups, each with its tax-matrix row for every
+// tax group: the save of a new tax group (its row, its stamps and one matrix row per article
+// group, copied from a tax group, in one transaction) against a bare INSERT ... SELECT of the same
+// matrix rows in one transaction.
+int steuergruppeBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("steuer.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int gruppen = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("insert into Artikelgruppen (Nummer, Bezeichnung, Aktiv, Status) values (?, ?, 1, 0)"));
+        for (int i = 0; i < gruppen; ++i) {
+            q.bindValue(0, 1000 + i);
+            q.bindValue(1, QString::fromUtf8(Words[i % 12]) + QString::number(i));
+            Db::exec(q);
+        }
+        Db::exec(db, QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                                    "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                                    "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) "
+                                    "select 0, a.lnummer, s.lnummer, 2, 0, 1, 4000, 0, 2, 0, 1, 5000, 0 "
+                                    "from Artikelgruppen a, Steuergruppen s where a.Nummer >= 1000"));
+        tx.commit();
+    }
+    const qint64 quelle = 2; // "Inland"
+    DataControl dat(QStringLiteral("dat"));
+    dat.setDatabase(db);
+    dat.setRecordSource(QStringLiteral("select * from Steuergruppen where aktiv <> -1 order by nummer"));
+    dat.refresh();
+    const CatalogueTable tabelle(QStringLiteral("Steuergruppen"), true);
+    int nummer = 10;
+    int zeilen = 0;
+    const double saveMs = timeMs(
+        [&] {
+            CatalogueTable::Row r;
+            r.number = ++nummer;
+            r.name = QStringLiteral("Gruppe %1").arg(nummer);
+            r.activity = 1;
+            try {
+                tabelle.save(dat, CatalogueTable::Save::Insert, r, {},
+                             [&](qint64 schluessel) { zeilen = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "tax group: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const double bareMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            Db::exec(db,
+                     QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                                    "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                                    "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) "
+                                    "select status, Artikelgruppe, 99, verkaufustsatz, verkaufverrechnen, verkaufkst, "
+                                    "verkaufkonto, verkaufkontoanz, zukaufustsatz, zukaufverrechnen, zukaufkst, "
+                                    "zukaufkonto, zukaufkontoanz from Steuertabellen where steuergruppe = ?"),
+                     {quelle});
+            tx.commit();
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d matrix rows)\n", "new tax group, matrix copied",
+                saveMs, bareMs, saveMs / bareMs, zeilen);
+    return zeilen == gruppen + 6 ? 0 : 1;
+}
+
+// The cash desk with 15 x 12 article keys on a plant from a template: from creating the window to
+// its being shown, against the bare SELECTs of those articles and of their cash prices.
+int kassaBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int zeilen = 15, spalten = 12;
+    {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral(
+                         "insert into Kunden (\"kürzel\", Name, aktiv, preisliste) values ('KASSE', 'Kasse', 1, 2)"));
+        Db::exec(db,
+                 QStringLiteral(
+                     "update Einstellungen set Kassakunde = (select lnummer from Kunden where \"kürzel\" = 'KASSE')"));
+        QSqlQuery a(db), p(db);
+        a.prepare(QStringLiteral(
+            "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Zeile, Spalte, Text, "
+            "Hintergrundfarbe, Schriftname, Schriftfett) values (?, ?, 1, ?, ?, ?, ?, 'Liberation Sans', -1)"));
+        p.prepare(QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"));
+        for (int z = 1; z <= zeilen; ++z)
+            for (int s = 1; s <= spalten; ++s) {
+                const QString name = QString::fromUtf8(Words[(z * spalten + s) % 12]) + QString::number(z * 100 + s);
+                a.bindValue(0, QStringLiteral("K%1").arg(z * 100 + s));
+                a.bindValue(1, name);
+                a.bindValue(2, z);
+                a.bindValue(3, s);
+                a.bindValue(4, name);
+                a.bindValue(5, 0xC0FFFF);
+                Db::exec(a);
+                p.bindValue(0, a.lastInsertId());
+                p.bindValue(1, qint64(z * 10000 + s * 100));
+                Db::exec(p);
+            }
+        tx.commit();
+    }
+    int tasten = 0;
+    const double zeigenMs = timeMs(
+        [&] {
+            kassa k;
+            k.Form_Load(QSize(1280 * 15, 800 * 15));
+            k.show();
+            QCoreApplication::processEvents();
+            tasten = int(k.cmdArtikel.size()) - 1;
+        },
+        5);
+    const double bareMs = timeMs(
+        [&] {
+            drain(db, QStringLiteral("select lnummer, Zeile, Spalte, Text, Hintergrundfarbe, Schriftname, Schriftfett, "
+                                     "Schriftkursiv, Schriftunterstrichen, Schriftdurchgestrichen, bild, bezeichnung "
+                                     "from Artikel where Zeile > 0 and Spalte > 0"));
+            drain(db, QStringLiteral("select artikel, preis from Preise where preisliste = 2"));
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.1f (%d keys)\n", "cash desk to the shown window",
+                zeigenMs, bareMs, zeigenMs / bareMs, tasten);
+    return tasten == zeilen * spalten ? 0 : 1;
 }
 
 } // namespace
@@ -1226,9 +1366,11 @@ int run()
     const int report = reportBench(dir.path());
     const int documents = documentBench(dir.path());
     const int reportOutput = reportOutputBench(dir.path());
+    const int steuer = steuergruppeBench(dir.path());
+    const int kasse = kassaBench(dir.path());
     const int upgrade = upgradeBench(dir.path(), rows);
     // The journal works on the plant the upgrade made.
     const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
     const int articles = articleBench(dir.path());
-    return upgrade | documents | report | journal | reportOutput | articles;
+    return upgrade | documents | report | journal | reportOutput | steuer | kasse | articles;
 }

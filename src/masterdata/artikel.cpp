@@ -419,7 +419,7 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
     // A refused field shows its own page, also the first page's unit and group when the record
     // check finds them while another page is shown: the focus cannot reach a page not shown.
     n.binding.tab = tabArtikel;
-    n.binding.page = page;
+    n.binding.seite = page;
     cbo->setDataControl(dat);
     const bool adresse = family.anzeige == LookupFamily::Anzeige::KN;
     cbo->setColumns({family.nummerSpalte, family.nameSpalte});

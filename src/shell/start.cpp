@@ -14,6 +14,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "evaluations/ausbaum.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -22,6 +23,7 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "reports/reportoutput.h"
+#include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
@@ -68,6 +70,8 @@ void hooksInstallieren()
     u.mainWindow = []() -> QWidget * { return fenster().data(); };
     u.programmBeenden = [](int sicherungPruefen) { return ProgrammBeenden(sicherungPruefen); };
     u.mnuVerwaltung = [] {
+        // A change of user or plant leaves no evaluation open on rights or rows it no longer has.
+        EvaluationTree::close();
         if (MDI0 *m = fenster().data())
             m->MnuVerwaltung();
     };
@@ -90,6 +94,7 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
+    auswertungenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
