@@ -18,6 +18,8 @@ class LookupCombo : public QWidget
     Q_OBJECT
 public:
     explicit LookupCombo(const QString &name = {}, QWidget *parent = nullptr);
+    // As a fixed layout makes it; the layout names it.
+    explicit LookupCombo(QWidget *parent) : LookupCombo(QString(), parent) {}
     ~LookupCombo() override;
 
     void setDataControl(DataControl *dat);
