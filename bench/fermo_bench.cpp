@@ -1,5 +1,6 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
-// the program. Run by hand: build/bench/fermo-bench
+// the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
+// prints its phases and slowest steps, and runs once more step by step.
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
