@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
@@ -325,6 +327,75 @@ void jettextFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Currency arithmetic in SQL: the operations of the `Currency` type itself, so that a statement
+// computes exactly what C++ computes on the values it reads. An operand is converted as a value
+// read through Qt would be (`Currency::fromSql`); a Null operand gives Null; overflow and
+// division by zero are errors of the statement, never a wrapped or a floating value.
+
+QVariant readAsQt(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return {};
+    }
+}
+
+// An operand as `Currency::fromSql` reads it; a stored amount (an integer) needs no detour.
+Currency operand(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return Currency::fromRaw(sqlite3_value_int64(v));
+    return Currency::fromSql(readAsQt(v));
+}
+
+template <typename Op> void currencyFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, Op op)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return; // Null
+    try {
+        sqlite3_result_int64(ctx, op(operand(argv[0]), argv).raw());
+    } catch (const CurrencyError &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void currencyMul(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a * operand(v[1]); });
+}
+
+void currencyDiv(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a / operand(v[1]); });
+}
+
+void currencyAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a + operand(v[1]); });
+}
+
+void currencySub(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a - operand(v[1]); });
+}
+
+// Commercial rounding to 0..4 decimals, half away from zero (`Currency::rounded`).
+void currencyRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a.rounded(int(sqlite3_value_int64(v[1]))); });
+}
+
+// ---------------------------------------------------------------------------------------------
 // Connection registry
 
 QMutex registryMutex;
@@ -359,10 +430,10 @@ DbError checkFolderWritable(const QString &path)
     const QFileInfo dir(QFileInfo(path).absolutePath());
     if (!dir.exists())
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
-                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(dir.absoluteFilePath()));
+                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden").arg(dir.absoluteFilePath()));
     if (!hasWriteBit(dir) || !dir.isWritable())
         return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
-                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt.").arg(dir.absoluteFilePath()));
+                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt").arg(dir.absoluteFilePath()));
     return {};
 }
 
@@ -370,7 +441,7 @@ DbError openConnection(const QString &path, const QString &name, const Db::Optio
 {
     if (QSqlDatabase::contains(name))
         return DbError::make(DbError::Kind::Other, SQLITE_MISUSE,
-                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet.").arg(name));
+                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet").arg(name));
     DbError error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -511,11 +582,57 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.data());
 }
 
+QStringList declaredTypes(const QSqlQuery &q)
+{
+    QStringList out;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return out;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    if (!stmt)
+        return out;
+    const int count = sqlite3_column_count(stmt);
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    return out;
+}
+
+bool fileReplaced(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    int moved = 0;
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+DbError followReplacedFile(const QSqlDatabase &db)
+{
+    if (!fileReplaced(db))
+        return {};
+    const QString name = db.connectionName();
+    bool inTransaction = !sqlite3_get_autocommit(rawHandle(db));
+    {
+        QMutexLocker lock(&txMutex);
+        inTransaction = inTransaction || txStates().value(name).depth > 0;
+    }
+    if (!inTransaction) {
+        static const QRegularExpression busy(QStringLiteral("QSQLITE_BUSY_TIMEOUT=(\\d+)"));
+        const QRegularExpressionMatch m = busy.match(db.connectOptions());
+        // The copies of the connection share its handle: every holder writes to the new file.
+        QSqlDatabase same = db;
+        same.close();
+        if (same.open() && !configure(same, m.hasMatch() ? m.captured(1).toInt() : Options{}.busyTimeoutMs))
+            return {};
+        same.close();
+    }
+    return DbError::fromSqlite(SQLITE_READONLY_DBMOVED, {});
+}
+
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
 {
     sqlite3 *h = rawHandle(db);
     if (!h)
-        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung."));
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung"));
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
@@ -529,6 +646,19 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function(h, "jettext", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                          jettextFunction, nullptr, nullptr);
+    const struct
+    {
+        const char *name;
+        void (*function)(sqlite3_context *, int, sqlite3_value **);
+    } currencyFunctions[] = {{"currency_mul", currencyMul},
+                             {"currency_div", currencyDiv},
+                             {"currency_add", currencyAdd},
+                             {"currency_sub", currencySub},
+                             {"currency_round", currencyRound}};
+    for (const auto &f : currencyFunctions)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h, f.name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.function, nullptr,
+                                         nullptr);
     if (rc != SQLITE_OK)
         return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     // Reading the schema proves the file is a database and not locked by someone else.
@@ -559,23 +689,23 @@ DbError openExisting(const QString &path, const QString &connectionName, const O
     const QFileInfo fi(path);
     if (!fi.exists())
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
-                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden.").arg(shown));
+                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden").arg(shown));
     if (!fi.isFile())
-        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN, QStringLiteral("„%1“ ist keine Datei.").arg(shown));
+        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN, QStringLiteral("„%1“ ist keine Datei").arg(shown));
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(shown));
         const QByteArray header = f.read(16);
         if (header != QByteArray("SQLite format 3\0", 16))
             return DbError::make(DbError::Kind::NotADatabase, SQLITE_NOTADB,
-                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank").arg(shown));
     }
     if (!options.readOnly) {
         if (!hasWriteBit(fi) || !fi.isWritable())
             return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
-                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt").arg(shown));
         if (DbError e = checkFolderWritable(path))
             return e;
     }
@@ -587,7 +717,7 @@ DbError create(const QString &path, const QString &connectionName, const Options
     const QString shown = QDir::toNativeSeparators(path);
     if (QFileInfo::exists(path))
         return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(shown));
+                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden").arg(shown));
     if (DbError e = checkFolderWritable(path))
         return e;
     {
@@ -710,7 +840,9 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_name(db.connectio
     TxState &s = txStates()[m_name];
     if (s.depth == 0) {
         lock.unlock();
-        m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        m_beginError = Db::followReplacedFile(m_db);
+        if (!m_beginError)
+            m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
         lock.relock();
         if (m_beginError) {
             m_done = true;
@@ -734,7 +866,7 @@ DbError TransactionGuard::commit()
     if (m_beginError)
         return m_beginError;
     if (m_done)
-        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet."));
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet"));
     m_done = true;
     QMutexLocker lock(&txMutex);
     TxState &s = txStates()[m_name];
@@ -747,7 +879,7 @@ DbError TransactionGuard::commit()
     if (failed) {
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
         return DbError::make(DbError::Kind::Other, -1,
-                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert."));
+                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert"));
     }
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
     if (e)

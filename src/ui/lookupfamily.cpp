@@ -11,6 +11,7 @@
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 
 #include <QTabWidget>
@@ -95,7 +96,8 @@ void LookupFamily::Suchen(const LookupBinding &b) const
     cbo->dropDown();
     const QString text = cbo->text().trimmed();
     if (text.size() == 1) {
-        const bool ziffer = text[0] >= u'0' && text[0] <= u'9';
+        const QChar erstes = rohtext ? cbo->text().front() : text[0];
+        const bool ziffer = erstes >= u'0' && erstes <= u'9';
         cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
     }
     const QString pattern = Db::likePrefixPattern(text);
@@ -123,6 +125,9 @@ QString LookupFamily::anzeigeText(const DataControl &d, int row) const
         return rechts(d.value(row, nummerSpalte), 4) + u' ' + name;
     case Anzeige::KN:
         return d.value(row, nummerSpalte).toString().trimmed() + u' ' + name;
+    case Anzeige::N3Prozent:
+        return rechts(d.value(row, nummerSpalte), 3) + u' ' +
+               Format::muster(Currency::fromSql(d.value(row, QStringLiteral("Prozent"))), QStringLiteral("#0")) + u'%';
     }
     return name;
 }
@@ -162,7 +167,7 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
         case Zweitschluessel::Nummer3Gerundet:
         case Zweitschluessel::Nummer4: {
             const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
-            double wert = Val((text + QStringLiteral("    ")).left(stellen));
+            double wert = Val(((rohtext ? roh : text) + QStringLiteral("    ")).left(stellen));
             if (zweitschluessel == Zweitschluessel::Nummer3Gerundet)
                 wert = std::nearbyint(wert);
             if (!nummer.isNull() && nummer.toDouble() == wert)
@@ -188,7 +193,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     LookupCombo *cbo = b.combo;
     DataControl &d = *b.data;
     const QString text = cbo->text().trimmed();
-    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, text);
+    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, rohtext ? cbo->text() : text);
     if (row >= 0) {
         anzeigen(d.value(row, QStringLiteral("lnummer")).toLongLong(), d, *cbo);
         if (scharf != Scharf::FensterUnveraendert)
@@ -197,7 +202,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     }
     fehler = 1;
     if (b.tab)
-        b.tab->setCurrentIndex(0);
+        b.tab->setCurrentIndex(b.seite);
     if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
         kontrolle = 0;
     const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
@@ -421,6 +426,30 @@ const LookupFamily &Katastralgemeinde()
         f.neuBedingung = QStringLiteral("aktiv <> 0");
         f.scharf = F::Scharf::FensterUnveraendert;
         f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamily &KostenstelleMatrix()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("Kostenstellen"), {});
+        f.neuBedingung = QStringLiteral("aktiv <> 0");
+        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.rohtext = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamily &SteuersatzMatrix()
+{
+    static const F f = [] {
+        F f = KostenstelleMatrix();
+        f.tabelle = QStringLiteral("Steuersätze");
+        f.anzeige = F::Anzeige::N3Prozent;
         return f;
     }();
     return f;

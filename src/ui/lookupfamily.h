@@ -13,7 +13,8 @@ struct EditState;
 // The controls one look-up field acts on, bound once by the window that owns them: the combo and
 // its data control (one row of a control array when `index` is 0 or more), the window (the form
 // of the field's messages), the window's edit flags (needed by the families armed by them) and
-// the tab control whose first page shows when the check on leaving fails (none: no page moves).
+// the tab control whose page `seite` (the first unless set) shows when the check on leaving fails
+// (no tab control: no page moves).
 struct LookupBinding
 {
     LookupCombo *combo = nullptr;
@@ -22,6 +23,7 @@ struct LookupBinding
     EditState *editState = nullptr;
     QTabWidget *tab = nullptr;
     int index = -1;
+    int seite = 0;
 };
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
@@ -30,8 +32,9 @@ struct LookupBinding
 struct LookupFamily
 {
     // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
-    // and name.
-    enum class Anzeige { N3, N4, KN };
+    // and name, or (N3Prozent, the VAT rates) the number in 3 places and the column `Prozent` as
+    // a whole percentage ("  1 19%").
+    enum class Anzeige { N3, N4, KN, N3Prozent };
     // The second key tried on leaving when no name matches.
     enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer4, Kuerzel };
     // Which flags arm the leave check: the program-wide ones, or the window's `Kontrolle` and
@@ -53,6 +56,10 @@ struct LookupFamily
     // that narrows the list while the short-name column is chosen.
     Schalter kuerzelSpalte = Schalter::Aus;
     Schalter kuerzelFilter = Schalter::Aus;
+    // The number pass on leaving reads the text as typed, and a single typed character chooses
+    // the search column by the first character as typed (a blank before a digit: the name).
+    // Otherwise both read the trimmed text.
+    bool rohtext = false;
     // Message form "stamm" (else the window's name) and element.
     bool meldungStamm = false;
     QString meldungElement;
@@ -92,6 +99,11 @@ const LookupFamily &Arbeitsbereich();
 const LookupFamily &ArbeitsbereichVorgang();
 const LookupFamily &Fahrzeug();
 const LookupFamily &Katastralgemeinde();
+// The VAT rates ("  1 19%") and the cost centres of the article groups' tax matrix: the usable
+// rows and the one the matrix names, by number on entering; the text as typed decides; the
+// window's flags, cleared on failure. The window sets the element of its messages.
+const LookupFamily &SteuersatzMatrix();
+const LookupFamily &KostenstelleMatrix();
 } // namespace Families
 
 // The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name

@@ -1,13 +1,17 @@
+#include "platform/currency.h"
 #include "platform/db.h"
 #include "support/platformenvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
 
 class tst_db : public QObject
 {
@@ -59,6 +63,17 @@ private slots:
         QByteArray corrupt("SQLite format 3\0", 16);
         corrupt += QByteArray(4000, '\x7f');
         QTest::newRow("damaged header") << corrupt << true << int(DbError::Kind::NotADatabase);
+        // A file cut short is damaged, whatever its first pages say.
+        QTemporaryDir dir;
+        const QString whole = dir.filePath(QStringLiteral("whole.0001"));
+        QVERIFY(!Db::create(whole, QStringLiteral("whole")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("whole")),
+                          QStringLiteral("CREATE TABLE t AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                         "FROM n WHERE i < 100) SELECT i, randomblob(1000) AS x FROM n")));
+        Db::close(QStringLiteral("whole"));
+        QFile f(whole);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("truncated") << f.readAll().left(f.size() / 2) << true << int(DbError::Kind::Other);
     }
     void openRefusesWhatIsNotAnExistingDatabase()
     {
@@ -75,6 +90,8 @@ private slots:
         QCOMPARE(int(e.kind), kind);
         QVERIFY(!e.text.isEmpty());
         QVERIFY(e.text.contains(QStringLiteral("Hof.0001")));
+        // A description is what a message puts its full stop after: it has none of its own.
+        QVERIFY2(!e.text.endsWith(u'.'), qPrintable(e.text));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("plant")));
         QCOMPARE(QFile::exists(p), exists);
         if (exists) {
@@ -313,6 +330,100 @@ private slots:
             QVERIFY(again.isOuter());
             QVERIFY(!again.commit());
         }
+    }
+
+    // The Currency operations in SQL give what the C++ type gives on the values a query reads:
+    // stored amounts, amounts stored as fractions or texts, Null; and fail where it throws.
+    void currencyInSql_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        const QVariant null;
+        const QVariant max = std::numeric_limits<qint64>::max();
+        QTest::newRow("product, half to even down") << "currency_mul" << QVariant(25) << QVariant(5000);
+        QTest::newRow("product, half to even up") << "currency_mul" << QVariant(35) << QVariant(5000);
+        QTest::newRow("product, negative half") << "currency_mul" << QVariant(-25) << QVariant(5000);
+        QTest::newRow("product of a fraction") << "currency_mul" << QVariant(12.5) << QVariant(30000);
+        QTest::newRow("product of a text") << "currency_mul" << QVariant("123455") << QVariant(5);
+        QTest::newRow("product with Null") << "currency_mul" << null << QVariant(5);
+        QTest::newRow("product out of range") << "currency_mul" << max << QVariant(20000);
+        QTest::newRow("quotient, half to even") << "currency_div" << QVariant(5) << QVariant(1000000);
+        QTest::newRow("quotient by zero") << "currency_div" << QVariant(5) << QVariant(0);
+        QTest::newRow("sum") << "currency_add" << QVariant(-7) << QVariant(12);
+        QTest::newRow("sum out of range") << "currency_add" << max << QVariant(1);
+        QTest::newRow("difference out of range")
+            << "currency_sub" << QVariant(std::numeric_limits<qint64>::min()) << QVariant(1);
+        QTest::newRow("commercial rounding, half away") << "currency_round" << QVariant(-10050) << QVariant(2);
+        QTest::newRow("commercial rounding to units") << "currency_round" << QVariant(25000) << QVariant(0);
+    }
+    void currencyInSql()
+    {
+        QFETCH(QString, function);
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QVERIFY(!Db::openExisting(makeDb(QStringLiteral("geld.0001")), QStringLiteral("p")));
+        QSqlQuery q(Db::connection(QStringLiteral("p")));
+        const DbError e = Db::query(q, QStringLiteral("SELECT %1(?, ?)").arg(function), {a, b});
+        std::optional<qint64> expected;
+        bool throws = false;
+        try {
+            const Currency x = Currency::fromSql(a);
+            const Currency y = Currency::fromSql(b);
+            if (!a.isNull() && !b.isNull()) {
+                if (function == u"currency_mul")
+                    expected = (x * y).raw();
+                else if (function == u"currency_div")
+                    expected = (x / y).raw();
+                else if (function == u"currency_add")
+                    expected = (x + y).raw();
+                else if (function == u"currency_sub")
+                    expected = (x - y).raw();
+                else
+                    expected = x.rounded(b.toInt()).raw();
+            }
+        } catch (const CurrencyError &) {
+            throws = true;
+        }
+        if (throws) {
+            QVERIFY(e || !q.next());
+            return;
+        }
+        QVERIFY2(!e, qPrintable(e.text));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).isNull(), !expected.has_value());
+        if (expected)
+            QCOMPARE(q.value(0).toLongLong(), *expected);
+    }
+
+    // Another workstation put a new file in the place of the one a connection has open: the next
+    // write goes into the file now under the name, through every copy of the connection; a write
+    // already under way stops with words that say why.
+    void aReplacedFileIsFollowedBeforeAWrite()
+    {
+        const QString p = makeDb(QStringLiteral("hof.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QVERIFY(!Db::fileReplaced(db));
+        const QString neu = makeDb(QStringLiteral("neu.0001"));
+        QVERIFY(!Db::openExisting(neu, QStringLiteral("n")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("n")), QStringLiteral("INSERT INTO t(x) VALUES ('dort')")));
+        Db::close(QStringLiteral("n"));
+        QVERIFY(QFile::rename(p, path(QStringLiteral("alt.0001"))) && QFile::rename(neu, p));
+        QVERIFY(Db::fileReplaced(db));
+        {
+            TransactionGuard tx(db);
+            QVERIFY(!tx.beginError());
+            QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('hier')")));
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t ORDER BY id")), (QStringList{"dort", "hier"}));
+
+        TransactionGuard tx(db);
+        QVERIFY(QFile::rename(p, path(QStringLiteral("weg.0001"))) && QFile::copy(path(QStringLiteral("weg.0001")), p));
+        const DbError e = Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('verloren')"));
+        QCOMPARE(e.code, SQLITE_READONLY_DBMOVED);
+        QVERIFY2(e.text.contains(QStringLiteral("an einem anderen Arbeitsplatz ersetzt")), qPrintable(e.text));
     }
 
     void errorsHaveTheirKind()
