@@ -594,10 +594,4 @@ DbError noRow(const QString &what)
     return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(what));
 }
 
-DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QStringList &fields, const QString &lookup,
-                   const Values &more)
-{
-    return pointAt(table, fields, lookup, more)(db);
-}
-
 } // namespace Upgrade

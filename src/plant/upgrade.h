@@ -195,8 +195,10 @@ using Values = QList<std::pair<QString, QVariant>>;
 RowPass fill(const QString &table, const Values &values);
 // What a row pass of `pointAt` does when its look-up finds no row.
 enum class WithoutRow { Fails, LeavesRows };
-// The row pass of `pointAllAt`; with `LeavesRows` a look-up without a row leaves the rows as they
-// are, and `what` names the look-up in the failure (the look-up itself when empty).
+// The row pass "every row of `table` gets `fields` := the key that `lookup` finds first, plus
+// `more`"; a table without rows is left alone (and the look-up not made). A look-up without a row
+// fails the pass (`noRow`, naming `what`, or the look-up itself when empty), or with `LeavesRows`
+// leaves the rows as they are.
 RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more = {},
                 WithoutRow without = WithoutRow::Fails, const QString &what = {});
 // Row passes one after the other; the first failure ends them. Before a part that does not only
@@ -213,10 +215,5 @@ DbError insertRow(const QSqlDatabase &db, const QString &table, const Values &va
 bool hasRows(const QSqlDatabase &db, const QString &table);
 // The old engine's "no current record" (3021): a look-up found no row where a step needed one.
 DbError noRow(const QString &what);
-// Every row of `table` gets `fields` := the key that `lookup` finds first, plus `more`; a table
-// without rows is left alone (and the look-up not made); rows with nothing to refer to are the
-// look-up's failure.
-DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QStringList &fields, const QString &lookup,
-                   const Values &more = {});
 
 } // namespace Upgrade

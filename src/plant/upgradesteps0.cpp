@@ -21,7 +21,6 @@ QList<Field> measuredValues21to50()
 using Upgrade::fill;
 using Upgrade::insertRow;
 using Upgrade::noRow;
-using Upgrade::pointAllAt;
 using Upgrade::valuesOf;
 
 // --- steps 0 to 16 ---------------------------------------------------------------------------

@@ -12,7 +12,7 @@ using Upgrade::Step;
 
 namespace {
 
-using Values = QList<std::pair<QString, QVariant>>;
+using Upgrade::Values;
 
 Field t(const QString &name, int size, bool allowZeroLength = true)
 {
@@ -20,11 +20,7 @@ Field t(const QString &name, int size, bool allowZeroLength = true)
 }
 
 using Upgrade::fill;
-
-DbError noRow(const QString &what)
-{
-    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz (%1)").arg(what));
-}
+using Upgrade::noRow;
 
 qlonglong rowCount(const QSqlDatabase &db, const QString &table)
 {
