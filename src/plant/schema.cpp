@@ -779,8 +779,7 @@ DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString
         DeferredTable moved = d->tables.take(from.toLower());
         moved.name = to;
         d->tables.insert(to.toLower(), moved);
-        d->order.replaceInStrings(
-            QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(from.toLower()))), to.toLower());
+        std::replace(d->order.begin(), d->order.end(), from.toLower(), to.toLower());
     }
     for (const char *col : {"tbl", "foreign_tbl"})
         if (DbError e = Db::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted(Catalogue), col),
