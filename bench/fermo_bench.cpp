@@ -335,10 +335,8 @@ void compactionBench(const QString &plant)
             std::fprintf(stderr, "%s\n", qPrintable(e.text));
         compaction << t.nsecsElapsed() / 1e6;
     }
-    std::sort(plain.begin(), plain.end());
-    std::sort(compaction.begin(), compaction.end());
-    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f\n", "compaction, 100,000-row plant", compaction[1],
-                plain[1], compaction[1] / plain[1]);
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f\n", "compaction, 100,000-row plant",
+                median(compaction), median(plain), median(compaction) / median(plain));
 }
 
 // What every opening of a plant does besides opening it, since a plant is held under its lock
