@@ -82,6 +82,8 @@ private:
     ReportHost();
     QStringList m_felder;
     bool m_felderGelesen = false;
+    // The schema the snapshot was read from.
+    QStringList m_schemaStand;
     std::unique_ptr<JobCache> m_cache;
     friend void LLSchemaLesen();
 };

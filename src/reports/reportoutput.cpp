@@ -93,10 +93,34 @@ QString BetragInWorten(double betrag)
 
 // --- Report connections and schema ---------------------------------------------------------------
 
+namespace {
+
+// Everything the snapshot and the checked column names derive from: the statements of the plant's
+// schema and of the connection's TEMP tables, which stand in front of a plant table of their name.
+QStringList schemaStand(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e =
+            Db::query(q, QStringLiteral("SELECT type, name, sql FROM sqlite_master UNION ALL "
+                                        "SELECT type, name, sql FROM sqlite_temp_master ORDER BY 1, 2, 3")))
+        throw e;
+    QStringList stand;
+    while (q.next())
+        stand << q.value(0).toString() + u'\n' + q.value(1).toString() + u'\n' + q.value(2).toString();
+    return stand;
+}
+
+} // namespace
+
 void LLSchemaLesen()
 {
     ReportHost &h = frmAus9();
     const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    // Every job refreshes the snapshot; an unchanged schema keeps it and its column names.
+    QStringList stand = schemaStand(db);
+    if (!h.LLSchemaTabellen.isEmpty() && stand == h.m_schemaStand)
+        return;
     QList<LLSchemaEintrag> tabellen;
     for (const QString &name : Schema::tableNames(db)) {
         LLSchemaEintrag t;
@@ -140,6 +164,7 @@ void LLSchemaLesen()
     });
     h.LLSchemaTabellen = tabellen;
     h.LLSchemaRelationen = relationen;
+    h.m_schemaStand = std::move(stand);
     h.m_felderGelesen = false;
     h.m_felder.clear();
 }

@@ -48,7 +48,7 @@ void LLVerbindungenOeffnen();
 // (through the up-call) before a plant is deleted, compacted, backed up or restored.
 void LLVerbindungenSchliessen();
 // The user tables by name and the foreign keys by (child, column, parent), the layer's own
-// tables and SQLite's left out.
+// tables and SQLite's left out; read again only when the schema has changed since.
 void LLSchemaLesen();
 // A copy of the rows of a query on the plant connection.
 RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte = {});

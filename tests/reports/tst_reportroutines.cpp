@@ -363,6 +363,16 @@ private slots:
             declared(QStringLiteral("Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge.Eigentümer@Kunden.Lnummer:Name")));
         QVERIFY(declared(QStringLiteral("Zapfsäulen.Artikel@Artikel.Lnummer:bezeichnung")));
         QCOMPARE(declared(QStringLiteral("Betrieb1.Betriebname"))->contents, QStringLiteral("Hof Sonnleiten"));
+
+        // The next job's refresh sees what changed the schema since: a new column, and a TEMP
+        // table that stands in front of the plant table of its name.
+        QVERIFY(!h.schemaFelder().contains(QStringLiteral("Artikel.Probe")));
+        ReportPlant::exec(QStringLiteral("ALTER TABLE Artikel ADD COLUMN Probe TEXT"));
+        LLVerbindungenOeffnen();
+        QVERIFY(h.schemaFelder().contains(QStringLiteral("Artikel.Probe")));
+        ReportPlant::exec(QStringLiteral("CREATE TEMP TABLE Kunden (Sonder INTEGER)"));
+        LLVerbindungenOeffnen();
+        QVERIFY(h.schemaFelder().contains(QStringLiteral("Kunden.Sonder")));
     }
 
     // A document form on the plant: documents in the template's order, each with its positions,
