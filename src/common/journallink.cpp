@@ -82,14 +82,10 @@ int JournalLink::rechteCodesPruefen(const QString &codes, const Rights &rechte)
 
 bool JournalLink::kontoVorhanden()
 {
-    DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
-    if (e)
-        throw e;
-    QSqlQuery q(db);
-    if (const DbError f =
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (const DbError e =
             Db::query(q, QStringLiteral("SELECT 1 FROM System WHERE Kunde = ? LIMIT 1"), {g().BenutzerNr}))
-        throw f;
+        throw e;
     return q.next();
 }
 

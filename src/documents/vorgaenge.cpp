@@ -452,10 +452,7 @@ void vorgaenge::Form_Load()
     FensterstatusLaden(this, 1, 0);
     baumAufbauen();
     gl.JournalAktion = 3;
-    DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
-    if (e)
-        throw e;
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
     for (DataControl *d : {dateinstellungen, datbetrieb2, datvorgaenge, datvorgaengetemp, datBewegungen,
                            datkostenstellen, dattemp, datTemp1, dateinheiten})
         d->setDatabase(db);
@@ -830,10 +827,7 @@ void vorgaenge::Anzeige()
         if (const int jahr = cbojahr->currentData().toInt(); jahr > 0)
             setWindowTitle(windowTitle() + u' ' + QString::number(jahr));
 
-        DbError e;
-        datvorgaenge->setDatabase(Betrieb::datenbank(&e));
-        if (e)
-            throw e;
+        datvorgaenge->setDatabase(Betrieb::datenbankOderFehler());
         QVariant erster;
         if (art.erstenSuchen && gl.JournalArt != 0 && datvorgaenge->recordCount() > 0 &&
             datvorgaenge->hasField(QStringLiteral("lnummer")))
@@ -1344,13 +1338,9 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
 
 bool vorgaenge::vorhanden(const QString &sql, const QVariantList &werte)
 {
-    DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
-    if (e)
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (const DbError e = Db::query(q, sql, werte))
         throw e;
-    QSqlQuery q(db);
-    if (const DbError f = Db::query(q, sql, werte))
-        throw f;
     return q.next();
 }
 

@@ -1,5 +1,6 @@
 #include "focusdispatcher.h"
 
+#include "formsupport.h"
 #include "keyboardconventions.h"
 
 #include "platform/globals.h"
@@ -7,8 +8,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QWidget>
 
 FocusDispatcher::FocusDispatcher(QWidget *window) : QObject(window), m_fenster(window)
@@ -61,26 +60,12 @@ bool vomBenutzer(Qt::FocusReason grund)
     }
 }
 
-// Brings the pages that hold `w` to the front; a control on a hidden page cannot take the focus.
-void seiteZeigen(QWidget *w)
-{
-    for (QWidget *kind = w; kind && !kind->isWindow(); kind = kind->parentWidget()) {
-        auto *stapel = qobject_cast<QStackedWidget *>(kind->parentWidget());
-        if (!stapel)
-            continue;
-        if (auto *reiter = qobject_cast<QTabWidget *>(stapel->parentWidget()))
-            reiter->setCurrentWidget(kind);
-        else
-            stapel->setCurrentWidget(kind);
-    }
-}
-
 } // namespace
 
 void FocusDispatcher::zurueckgeben()
 {
     m_zurueckgeben = true;
-    seiteZeigen(m_abgelehnt);
+    showPagesHolding(m_abgelehnt, m_fenster);
     m_abgelehnt->setFocus(Qt::OtherFocusReason);
     m_zurueckgeben = false;
     m_letzter = m_abgelehnt;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
@@ -142,6 +143,19 @@ void FeldFehlerMelden(QWidget *frm, QWidget *ctl)
     dialogs().message(textlesen(f, e, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           textlesen(f, e, {}, QStringLiteral("fehler2")),
                       MeldungTitel(1), Dialogs::Icon::Critical);
+}
+
+void showPagesHolding(QWidget *control, const QWidget *window)
+{
+    for (QWidget *p = control; p && p != window && !p->isWindow(); p = p->parentWidget()) {
+        auto *stapel = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (!stapel)
+            continue;
+        if (auto *reiter = qobject_cast<QTabWidget *>(stapel->parentWidget()))
+            reiter->setCurrentWidget(p);
+        else
+            stapel->setCurrentWidget(p);
+    }
 }
 
 namespace {

@@ -68,6 +68,9 @@ int tastenCode(int qtKey);
 void EnterWeiter(QWidget *naechstes, int taste);
 void ComboTasteBehandeln(LookupCombo *cbo, QWidget *naechstes, int taste, int umschalt);
 void FeldFehlerMelden(QWidget *frm, QWidget *ctl);
+// Brings the tab pages and stacked pages that hold `control` to the front, those inside `window`
+// only: a control on a hidden page cannot take the focus.
+void showPagesHolding(QWidget *control, const QWidget *window);
 int PflichtfeldPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler);
 // Range check of a number field (German number text); empty is Null.
 int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler,

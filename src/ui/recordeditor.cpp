@@ -3,6 +3,7 @@
 #include "datefield.h"
 #include "entryfield.h"
 #include "fenster.h"
+#include "formsupport.h"
 #include "lookupcombo.h"
 #include "numberfield.h"
 #include "timefield.h"
@@ -27,8 +28,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -227,27 +226,14 @@ void RecordEditor::fokus(QWidget *feld)
 {
     if (!feld)
         return;
-    seiteZeigen(feld);
+    showPagesHolding(feld, this);
     feld->setFocus(Qt::OtherFocusReason);
-}
-
-void RecordEditor::seiteZeigen(QWidget *feld)
-{
-    for (QWidget *p = feld; p && p != this; p = p->parentWidget()) {
-        auto *stapel = qobject_cast<QStackedWidget *>(p->parentWidget());
-        if (!stapel)
-            continue;
-        if (auto *tab = qobject_cast<QTabWidget *>(stapel->parentWidget()))
-            tab->setCurrentWidget(p);
-        else
-            stapel->setCurrentWidget(p);
-    }
 }
 
 void RecordEditor::fieldError(QWidget *feld)
 {
     Globals &gl = g();
-    seiteZeigen(feld);
+    showPagesHolding(feld, this);
     feldFehler(feld);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;

@@ -140,8 +140,6 @@ protected:
 
 private:
     QPushButton *knopf(const QString &name) const;
-    // The tab pages that hold the control come to the front.
-    void seiteZeigen(QWidget *feld);
     // The registered control a widget belongs to (the line of a look-up belongs to the look-up).
     QWidget *feldVon(QWidget *w) const;
     bool enterTaste(QWidget *w);
