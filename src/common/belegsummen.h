@@ -23,11 +23,8 @@ struct DocumentError
     explicit operator bool() const { return isError(); }
 };
 
+// The numbers are the old engine's (`Fehlernummer`).
 namespace DocumentErrors {
-// The numbers the editor shows; the old engine used the same ones.
-inline constexpr int Ueberlauf = 6;
-inline constexpr int ZuVieleSteuersaetze = 9;
-inline constexpr int KeinDatensatz = 3021;
 // A value out of range (or divided by zero) in a computation.
 DocumentError ueberlauf(const CurrencyError &e);
 DocumentError keinDatensatz(const QString &was);

@@ -568,7 +568,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         Belegposition *p = positionen.appendLoaded();
         if (!p)
             return {
-                DocumentErrors::Ueberlauf,
+                Fehlernummer::Ueberlauf,
                 QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
         p->position = q.value(0).toInt();
         p->artikel = q.value(1).toLongLong();
