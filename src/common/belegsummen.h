@@ -144,6 +144,8 @@ public:
         Currency ZwSumme1, ZwSumme2, WertRabatt1, WertRabatt2;
         Currency Nettosumme, ustsumme, Bruttosumme, EndSumme;
         Currency Mengensumme, mengensumme2;
+
+        bool operator==(const StoredTotals &) const = default;
     };
     static StoredTotals recompute(const QVector<StoredRow> &zeilen, const SumTables &tabellen, bool netto,
                                   Currency anzahlung, qint64 stdSteuersatz, DocumentError *error);
