@@ -1,5 +1,6 @@
 #include "belegsummen.h"
 
+#include "datacontrol.h"
 #include "positionarray.h"
 #include "zahlen.h"
 
@@ -10,12 +11,12 @@
 
 DocumentError DocumentErrors::ueberlauf(const CurrencyError &e)
 {
-    return {Ueberlauf, QString::fromUtf8(e.what())};
+    return {Fehlernummer::Ueberlauf, e.description()};
 }
 
 DocumentError DocumentErrors::keinDatensatz(const QString &was)
 {
-    return {KeinDatensatz, QStringLiteral("Kein aktueller Datensatz (%1)").arg(was)};
+    return {Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz (%1)").arg(was)};
 }
 
 namespace {
@@ -34,10 +35,11 @@ Currency shown(Currency v)
     return v.rounded(2);
 }
 
+// The groups are an array of ten: an eleventh is an index out of its range.
 DocumentError tooManyGroups()
 {
     return {
-        DocumentErrors::ZuVieleSteuersaetze,
+        Fehlernummer::IndexAusserhalb,
         QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(BelegSummen::MaxGroups)};
 }
 
@@ -143,7 +145,7 @@ SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
         q.setForwardOnly(true);
         if (const DbError e = Db::query(q, sql)) {
             if (error && !*error)
-                *error = {e.code != 0 ? e.code : 3000, e.text};
+                *error = {Fehlernummer::von(e), e.text};
             return;
         }
         while (q.next())

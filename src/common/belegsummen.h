@@ -23,11 +23,8 @@ struct DocumentError
     explicit operator bool() const { return isError(); }
 };
 
+// The numbers are the old engine's (`Fehlernummer`).
 namespace DocumentErrors {
-// The numbers the editor shows; the old engine used the same ones.
-inline constexpr int Ueberlauf = 6;
-inline constexpr int ZuVieleSteuersaetze = 9;
-inline constexpr int KeinDatensatz = 3021;
 // A value out of range (or divided by zero) in a computation.
 DocumentError ueberlauf(const CurrencyError &e);
 DocumentError keinDatensatz(const QString &was);
@@ -147,6 +144,8 @@ public:
         Currency ZwSumme1, ZwSumme2, WertRabatt1, WertRabatt2;
         Currency Nettosumme, ustsumme, Bruttosumme, EndSumme;
         Currency Mengensumme, mengensumme2;
+
+        bool operator==(const StoredTotals &) const = default;
     };
     static StoredTotals recompute(const QVector<StoredRow> &zeilen, const SumTables &tabellen, bool netto,
                                   Currency anzahlung, qint64 stdSteuersatz, DocumentError *error);

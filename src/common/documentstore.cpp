@@ -67,13 +67,14 @@ struct Column
     std::function<void(DocumentHead &, const QVariant &)> set;
 };
 
-template <typename T> Column column(const char *name, T DocumentHead::*m)
+// `C` is DocumentHead or its base, the stored totals.
+template <typename T, typename C> Column column(const char *name, T C::*m)
 {
     return {QString::fromUtf8(name), [m](const DocumentHead &h) { return toSql(h.*m); },
             [m](DocumentHead &h, const QVariant &v) { fromSql(v, h.*m); }};
 }
 
-template <typename T, size_t N> QList<Column> columns(const char *stem, std::array<T, N> DocumentHead::*m)
+template <typename T, size_t N, typename C> QList<Column> columns(const char *stem, std::array<T, N> C::*m)
 {
     QList<Column> out;
     for (size_t i = 0; i < N; ++i)
@@ -83,7 +84,25 @@ template <typename T, size_t N> QList<Column> columns(const char *stem, std::arr
     return out;
 }
 
-// The columns the editor writes, in the order it writes them.
+// The stored totals: written by every save, recomputed for a conversion's source.
+const QList<Column> &totals()
+{
+    static const QList<Column> c = [] {
+        QList<Column> c{column("Nettosumme", &DocumentHead::Nettosumme), column("ustsumme", &DocumentHead::ustsumme),
+                        column("Bruttosumme", &DocumentHead::Bruttosumme),
+                        column("Mengensumme", &DocumentHead::Mengensumme),
+                        column("mengensumme2", &DocumentHead::mengensumme2)};
+        c << columns("Bemessungsgrundlage", &DocumentHead::Bemessungsgrundlage)
+          << columns("UstWert", &DocumentHead::UstWert) << columns("UstLn", &DocumentHead::UstLn);
+        c << column("ZwSumme1", &DocumentHead::ZwSumme1) << column("ZwSumme2", &DocumentHead::ZwSumme2)
+          << column("WertRabatt1", &DocumentHead::WertRabatt1) << column("WertRabatt2", &DocumentHead::WertRabatt2)
+          << column("EndSumme", &DocumentHead::EndSumme);
+        return c;
+    }();
+    return c;
+}
+
+// The columns the editor writes.
 const QList<Column> &written()
 {
     static const QList<Column> c = [] {
@@ -99,10 +118,7 @@ const QList<Column> &written()
         c << columns("Rechnungsadresse", &DocumentHead::Rechnungsadresse)
           << columns("Lieferadresse", &DocumentHead::Lieferadresse);
         c << column("kommastellenmenge", &DocumentHead::kommastellenmenge)
-          << column("KommastellenPreis", &DocumentHead::KommastellenPreis)
-          << column("Nettosumme", &DocumentHead::Nettosumme) << column("ustsumme", &DocumentHead::ustsumme)
-          << column("Bruttosumme", &DocumentHead::Bruttosumme) << column("Mengensumme", &DocumentHead::Mengensumme)
-          << column("mengensumme2", &DocumentHead::mengensumme2) << column("netto", &DocumentHead::netto)
+          << column("KommastellenPreis", &DocumentHead::KommastellenPreis) << column("netto", &DocumentHead::netto)
           << column("Rabattprozent1", &DocumentHead::Rabattprozent1)
           << column("Rabattprozent2", &DocumentHead::Rabattprozent2) << column("Anzahlung", &DocumentHead::Anzahlung)
           << column("steuergruppe", &DocumentHead::steuergruppe) << column("preisliste", &DocumentHead::preisliste)
@@ -120,11 +136,7 @@ const QList<Column> &written()
           << column("BezahltAm", &DocumentHead::BezahltAm)
           << column("BezahltAbgeschlossen", &DocumentHead::BezahltAbgeschlossen)
           << column("Mahnen", &DocumentHead::Mahnen);
-        c << columns("Bemessungsgrundlage", &DocumentHead::Bemessungsgrundlage)
-          << columns("UstWert", &DocumentHead::UstWert) << columns("UstLn", &DocumentHead::UstLn);
-        c << column("ZwSumme1", &DocumentHead::ZwSumme1) << column("ZwSumme2", &DocumentHead::ZwSumme2)
-          << column("WertRabatt1", &DocumentHead::WertRabatt1) << column("WertRabatt2", &DocumentHead::WertRabatt2)
-          << column("EndSumme", &DocumentHead::EndSumme);
+        c << totals();
         return c;
     }();
     return c;
@@ -306,28 +318,16 @@ void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tab
     if (zeilen.isEmpty())
         return;
     DocumentError fehler;
-    const BelegSummen::StoredTotals t =
+    DocumentHead summen;
+    static_cast<BelegSummen::StoredTotals &>(summen) =
         BelegSummen::recompute(zeilen, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
     if (fehler)
         throw Abort{fehler};
     QVariantList v;
-    for (int k = 0; k < 4; ++k)
-        v << t.UstLn[k];
-    for (int k = 0; k < 4; ++k)
-        v << t.Bemessungsgrundlage[k].toSql();
-    for (int k = 0; k < 4; ++k)
-        v << t.UstWert[k].toSql();
-    for (const Currency c : {t.ZwSumme1, t.ZwSumme2, t.WertRabatt1, t.WertRabatt2, t.Nettosumme, t.ustsumme,
-                             t.Bruttosumme, t.EndSumme, t.Mengensumme, t.mengensumme2})
-        v << c.toSql();
+    for (const Column &c : totals())
+        v << c.get(summen);
     v << quelle;
-    run(q,
-        QStringLiteral("update \"Vorgänge\" set UstLn1 = ?, UstLn2 = ?, UstLn3 = ?, UstLn4 = ?, "
-                       "Bemessungsgrundlage1 = ?, Bemessungsgrundlage2 = ?, Bemessungsgrundlage3 = ?, "
-                       "Bemessungsgrundlage4 = ?, UstWert1 = ?, UstWert2 = ?, UstWert3 = ?, UstWert4 = ?, "
-                       "ZwSumme1 = ?, ZwSumme2 = ?, WertRabatt1 = ?, WertRabatt2 = ?, Nettosumme = ?, ustsumme = ?, "
-                       "Bruttosumme = ?, EndSumme = ?, Mengensumme = ?, mengensumme2 = ? where Lnummer = ?"),
-        v);
+    run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
 void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positionen,
@@ -568,7 +568,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         Belegposition *p = positionen.appendLoaded();
         if (!p)
             return {
-                DocumentErrors::Ueberlauf,
+                Fehlernummer::Ueberlauf,
                 QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
         p->position = q.value(0).toInt();
         p->artikel = q.value(1).toLongLong();

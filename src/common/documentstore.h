@@ -13,8 +13,9 @@
 class PositionArray;
 
 // One head row of `Vorgänge` as the document editor reads and writes it; members are named as
-// the columns. A date that is not given is "" here and stored as "0".
-struct DocumentHead
+// the columns. A date that is not given is "" here and stored as "0". The stored totals are the
+// base: a save writes them as the window shows them, a conversion recomputes its source's.
+struct DocumentHead : BelegSummen::StoredTotals
 {
     qint64 lnummer = 0;
     int status = 0;
@@ -31,11 +32,6 @@ struct DocumentHead
     std::array<QString, 6> Lieferadresse;
     int kommastellenmenge = 0;
     int KommastellenPreis = 0;
-    Currency Nettosumme;
-    Currency ustsumme;
-    Currency Bruttosumme;
-    Currency Mengensumme;
-    Currency mengensumme2;
     int netto = 0;
     Currency Rabattprozent1;
     Currency Rabattprozent2;
@@ -69,14 +65,6 @@ struct DocumentHead
     QString BezahltAm;
     int BezahltAbgeschlossen = 0;
     int Mahnen = 0;
-    std::array<Currency, 4> Bemessungsgrundlage{};
-    std::array<Currency, 4> UstWert{};
-    std::array<qint64, 4> UstLn{};
-    Currency ZwSumme1;
-    Currency ZwSumme2;
-    Currency WertRabatt1;
-    Currency WertRabatt2;
-    Currency EndSumme;
     // Record stamps, read only: the save stamps through `AenderungStempeln`.
     qint64 LNrAnlage = 0;
     QString DatumAnlage;
