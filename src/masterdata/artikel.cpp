@@ -37,8 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1317,11 +1315,21 @@ void artikel::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     Form_Load();
-    // The frame can have become the active child window before this window was shown; that
-    // activation counts as well.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+    if (m_activateAfterLoad) {
+        m_activateAfterLoad = false;
         QMetaObject::invokeMethod(this, &artikel::Form_Activate, Qt::QueuedConnection);
+    }
+}
+
+void artikel::frameActivated()
+{
+    // The frame becomes active as it is first shown, before this window's own show loads it: that
+    // activation follows the load.
+    if (!m_loaded) {
+        m_activateAfterLoad = true;
+        return;
+    }
+    Form_Activate();
 }
 
 void artikel::Form_Load()

@@ -251,7 +251,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    void frameActivated() override { Form_Activate(); }
+    void frameActivated() override;
 
 private:
     // One look-up field: its family, its binding and what a match writes besides the field.
@@ -300,6 +300,7 @@ private:
     QPalette m_designPalette;
     int m_NurLesenRecht = 0;
     bool m_loaded = false;
+    bool m_activateAfterLoad = false;
     bool m_rowInUse[5] = {};
 };
 
