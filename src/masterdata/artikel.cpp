@@ -864,13 +864,16 @@ void artikel::felderdeaktivierenpreislisten(int zeile)
     }
 }
 
-namespace {
-void zeileZeigen(QLabel *liste, QLabel *bn, const Preiszeile &z)
+void artikel::showPriceRow(int zeile, const Preiszeile &z)
 {
-    liste->setText((QStringLiteral("    ") + QString::number(z.nummer)).right(3) + u' ' + z.bezeichnung.trimmed());
-    bn->setText(z.netto == 1 ? QStringLiteral("netto") : QStringLiteral("brutto"));
+    panpreisliste[zeile]->setText((QStringLiteral("    ") + QString::number(z.nummer)).right(3) + u' ' +
+                                  z.bezeichnung.trimmed());
+    panbn[zeile]->setText(z.netto == 1 ? QStringLiteral("netto") : QStringLiteral("brutto"));
+    txtPreis[zeile]->setValue(z.preis);
+    txtpreis1[zeile]->setValue(z.preis1);
+    txtpreis2[zeile]->setValue(z.preis2);
+    txtpreis3[zeile]->setValue(z.preis3);
 }
-} // namespace
 
 void artikel::anzeigepreislisten()
 {
@@ -887,12 +890,7 @@ void artikel::anzeigepreislisten()
     PreiszeilenBereit = 1;
     const int n = std::min(PreiszeilenAnzahl, 5);
     for (int i = 1; i <= n; ++i) {
-        const Preiszeile &z = Preiszeilen[i - 1];
-        zeileZeigen(panpreisliste[i - 1], panbn[i - 1], z);
-        txtPreis[i - 1]->setValue(z.preis);
-        txtpreis1[i - 1]->setValue(z.preis1);
-        txtpreis2[i - 1]->setValue(z.preis2);
-        txtpreis3[i - 1]->setValue(z.preis3);
+        showPriceRow(i - 1, Preiszeilen[i - 1]);
         felderaktivierenpreislisten(i - 1);
     }
     for (int i = n + 1; i <= 5; ++i) {
@@ -908,12 +906,7 @@ void artikel::ladenpreislisten()
     const int n = std::min(PreiszeilenAnzahl, 5);
     for (int i = 1; i <= n; ++i) {
         felderaktivierenpreislisten(i - 1);
-        const Preiszeile &z = Preiszeilen[ErstePreiszeile + i - 2];
-        zeileZeigen(panpreisliste[i - 1], panbn[i - 1], z);
-        txtPreis[i - 1]->setValue(z.preis);
-        txtpreis1[i - 1]->setValue(z.preis1);
-        txtpreis2[i - 1]->setValue(z.preis2);
-        txtpreis3[i - 1]->setValue(z.preis3);
+        showPriceRow(i - 1, Preiszeilen[ErstePreiszeile + i - 2]);
     }
 }
 

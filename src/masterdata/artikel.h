@@ -285,6 +285,8 @@ private:
     // Everything an article shows, emptied before a load and while no article is listed.
     void clearFields(bool withPriceRows = true);
     void clearPriceRows();
+    // The price list's caption and the four prices of an entry in the visible row `zeile` (0 to 4).
+    void showPriceRow(int zeile, const Preiszeile &z);
     QString tierHeading(int tier, NumberField *quantity) const;
     void rowChosen(int row);
     void intoRecord();
