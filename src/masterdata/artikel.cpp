@@ -37,8 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -866,13 +864,16 @@ void artikel::felderdeaktivierenpreislisten(int zeile)
     }
 }
 
-namespace {
-void zeileZeigen(QLabel *liste, QLabel *bn, const Preiszeile &z)
+void artikel::showPriceRow(int zeile, const Preiszeile &z)
 {
-    liste->setText((QStringLiteral("    ") + QString::number(z.nummer)).right(3) + u' ' + z.bezeichnung.trimmed());
-    bn->setText(z.netto == 1 ? QStringLiteral("netto") : QStringLiteral("brutto"));
+    panpreisliste[zeile]->setText((QStringLiteral("    ") + QString::number(z.nummer)).right(3) + u' ' +
+                                  z.bezeichnung.trimmed());
+    panbn[zeile]->setText(z.netto == 1 ? QStringLiteral("netto") : QStringLiteral("brutto"));
+    txtPreis[zeile]->setValue(z.preis);
+    txtpreis1[zeile]->setValue(z.preis1);
+    txtpreis2[zeile]->setValue(z.preis2);
+    txtpreis3[zeile]->setValue(z.preis3);
 }
-} // namespace
 
 void artikel::anzeigepreislisten()
 {
@@ -889,12 +890,7 @@ void artikel::anzeigepreislisten()
     PreiszeilenBereit = 1;
     const int n = std::min(PreiszeilenAnzahl, 5);
     for (int i = 1; i <= n; ++i) {
-        const Preiszeile &z = Preiszeilen[i - 1];
-        zeileZeigen(panpreisliste[i - 1], panbn[i - 1], z);
-        txtPreis[i - 1]->setValue(z.preis);
-        txtpreis1[i - 1]->setValue(z.preis1);
-        txtpreis2[i - 1]->setValue(z.preis2);
-        txtpreis3[i - 1]->setValue(z.preis3);
+        showPriceRow(i - 1, Preiszeilen[i - 1]);
         felderaktivierenpreislisten(i - 1);
     }
     for (int i = n + 1; i <= 5; ++i) {
@@ -910,12 +906,7 @@ void artikel::ladenpreislisten()
     const int n = std::min(PreiszeilenAnzahl, 5);
     for (int i = 1; i <= n; ++i) {
         felderaktivierenpreislisten(i - 1);
-        const Preiszeile &z = Preiszeilen[ErstePreiszeile + i - 2];
-        zeileZeigen(panpreisliste[i - 1], panbn[i - 1], z);
-        txtPreis[i - 1]->setValue(z.preis);
-        txtpreis1[i - 1]->setValue(z.preis1);
-        txtpreis2[i - 1]->setValue(z.preis2);
-        txtpreis3[i - 1]->setValue(z.preis3);
+        showPriceRow(i - 1, Preiszeilen[ErstePreiszeile + i - 2]);
     }
 }
 
@@ -1317,11 +1308,21 @@ void artikel::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     Form_Load();
-    // The frame can have become the active child window before this window was shown; that
-    // activation counts as well.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+    if (m_activateAfterLoad) {
+        m_activateAfterLoad = false;
         QMetaObject::invokeMethod(this, &artikel::Form_Activate, Qt::QueuedConnection);
+    }
+}
+
+void artikel::frameActivated()
+{
+    // The frame becomes active as it is first shown, before this window's own show loads it: that
+    // activation follows the load.
+    if (!m_loaded) {
+        m_activateAfterLoad = true;
+        return;
+    }
+    Form_Activate();
 }
 
 void artikel::Form_Load()

@@ -251,7 +251,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    void frameActivated() override { Form_Activate(); }
+    void frameActivated() override;
 
 private:
     // One look-up field: its family, its binding and what a match writes besides the field.
@@ -285,6 +285,8 @@ private:
     // Everything an article shows, emptied before a load and while no article is listed.
     void clearFields(bool withPriceRows = true);
     void clearPriceRows();
+    // The price list's caption and the four prices of an entry in the visible row `zeile` (0 to 4).
+    void showPriceRow(int zeile, const Preiszeile &z);
     QString tierHeading(int tier, NumberField *quantity) const;
     void rowChosen(int row);
     void intoRecord();
@@ -300,6 +302,7 @@ private:
     QPalette m_designPalette;
     int m_NurLesenRecht = 0;
     bool m_loaded = false;
+    bool m_activateAfterLoad = false;
     bool m_rowInUse[5] = {};
 };
 
