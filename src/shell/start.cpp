@@ -12,6 +12,7 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -81,6 +82,7 @@ void hooksInstallieren()
     });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    kundenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

@@ -18,6 +18,8 @@ class LookupCombo : public QWidget
     Q_OBJECT
 public:
     explicit LookupCombo(const QString &name = {}, QWidget *parent = nullptr);
+    // As a form made with Qt Designer makes it; the form then sets the name.
+    explicit LookupCombo(QWidget *parent) : LookupCombo(QString(), parent) {}
     ~LookupCombo() override;
 
     void setDataControl(DataControl *dat);

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 
+#include <QHash>
 #include <QTabWidget>
 
 #include <cmath>
@@ -95,13 +96,14 @@ void LookupFamily::Suchen(const LookupBinding &b) const
     cbo->dropDown();
     const QString text = cbo->text().trimmed();
     if (text.size() == 1) {
-        const bool ziffer = text[0] >= u'0' && text[0] <= u'9';
+        const QChar erstes = ungetrimmt ? cbo->text().front() : text[0];
+        const bool ziffer = erstes >= u'0' && erstes <= u'9';
         cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
     }
     const QString pattern = Db::likePrefixPattern(text);
     if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),
-              {pattern}, quoted(nameSpalte));
+              {pattern}, suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung);
     else if (zweitschluessel == Zweitschluessel::Kuerzel && an(kuerzelFilter))
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nummerSpalte)),
               {pattern}, quoted(nummerSpalte));
@@ -151,18 +153,20 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
     for (int r = 0; r < d.recordCount(); ++r)
         if (d.value(r, nameSpalte).toString().trimmed() == text)
             return r;
+    const QString zweit = ungetrimmt ? roh : text;
+    const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant nummer = d.value(r, nummerSpalte);
         switch (zweitschluessel) {
         case Zweitschluessel::Kuerzel:
-            if (nummer.toString().trimmed() == text.section(u' ', 0, 0))
+            if (nummer.toString().trimmed() == kuerzel)
                 return r;
             break;
         case Zweitschluessel::Nummer3:
         case Zweitschluessel::Nummer3Gerundet:
         case Zweitschluessel::Nummer4: {
             const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
-            double wert = Val((text + QStringLiteral("    ")).left(stellen));
+            double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
             if (zweitschluessel == Zweitschluessel::Nummer3Gerundet)
                 wert = std::nearbyint(wert);
             if (!nummer.isNull() && nummer.toDouble() == wert)
@@ -188,7 +192,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     LookupCombo *cbo = b.combo;
     DataControl &d = *b.data;
     const QString text = cbo->text().trimmed();
-    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, text);
+    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, cbo->text());
     if (row >= 0) {
         anzeigen(d.value(row, QStringLiteral("lnummer")).toLongLong(), d, *cbo);
         if (scharf != Scharf::FensterUnveraendert)
@@ -197,7 +201,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     }
     fehler = 1;
     if (b.tab)
-        b.tab->setCurrentIndex(0);
+        b.tab->setCurrentIndex(b.seite);
     if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
         kontrolle = 0;
     const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
@@ -421,6 +425,54 @@ const LookupFamily &Katastralgemeinde()
         f.neuBedingung = QStringLiteral("aktiv <> 0");
         f.scharf = F::Scharf::FensterUnveraendert;
         f.meldungStamm = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamily &KundenKatalog(const QString &tabelle)
+{
+    static const QHash<QString, F> familien = [] {
+        QHash<QString, F> h;
+        const QList<QPair<const char *, const char *>> tabellen{
+            {"Staaten", "cbokundenstaat"},
+            {"Länder", "cbokundenland"},
+            {"Bezirke", "cbokundenbezirk"},
+            {"Kundengruppen", "cbokundenkundengruppe"},
+            {"Steuergruppen", "cbokundensteuergruppe"},
+            {"Preislisten", "cbokundenpreisliste"},
+            {"Zahlungsziele", "cbokundenzahlungsziel"},
+            {"Bankverbindungen", "cbokundenbankverbindung"},
+            {"Touren", "cbokundentour"},
+            {"Standorte", "cbokundenstandort"},
+            {"Kostenstellen", "cbokundenkostenstelle"},
+        };
+        for (const auto &[t, element] : tabellen) {
+            F f = nummernFamilie(QString::fromUtf8(t), QString::fromUtf8(element));
+            f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+            f.scharf = F::Scharf::FensterLoeschen;
+            f.ungetrimmt = true;
+            h.insert(f.tabelle, f);
+        }
+        return h;
+    }();
+    const auto it = familien.constFind(tabelle);
+    if (it == familien.constEnd())
+        throw FormError(QStringLiteral("Kein Nachschlagefeld des Adressfensters für '%1'").arg(tabelle).toStdString());
+    return *it;
+}
+
+const LookupFamily &KundenMitarbeiter()
+{
+    static const F f = [] {
+        F f = adressFamilie(Mitarbeiter);
+        f.suchenOrdnung = quoted(f.nummerSpalte);
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.kuerzelSpalte = F::Schalter::Aus;
+        f.kuerzelFilter = F::Schalter::Aus;
+        f.meldungStamm = false;
+        f.meldungElement = QStringLiteral("cbokundenmitarbeiter");
+        f.ungetrimmt = true;
         return f;
     }();
     return f;

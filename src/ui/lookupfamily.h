@@ -22,6 +22,8 @@ struct LookupBinding
     EditState *editState = nullptr;
     QTabWidget *tab = nullptr;
     int index = -1;
+    // The page of `tab` shown when the check fails: the one that holds the field.
+    int seite = 0;
 };
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
@@ -44,10 +46,15 @@ struct LookupFamily
     QString nummerSpalte; // "Nummer" or "Kürzel"
     QString nameSpalte;
     QString ordnung;
+    // The order of a list narrowed by typing; the name column when empty.
+    QString suchenOrdnung;
     QString neuBedingung, ladenBedingung, oeffnenBedingung, suchenBedingung;
     Anzeige anzeige = Anzeige::N3;
     Zweitschluessel zweitschluessel = Zweitschluessel::Nummer3;
     bool leerFehler = true;
+    // The text as typed, blanks included, decides the search column and gives the second key
+    // (" 7" searches by name; " 07 Meier" names no short name); else the trimmed text.
+    bool ungetrimmt = false;
     Scharf scharf = Scharf::Global;
     // The setting that makes a single typed letter choose the short-name column, and the one
     // that narrows the list while the short-name column is chosen.
@@ -92,6 +99,13 @@ const LookupFamily &Arbeitsbereich();
 const LookupFamily &ArbeitsbereichVorgang();
 const LookupFamily &Fahrzeug();
 const LookupFamily &Katastralgemeinde();
+// The look-ups of the address window `kunden`, armed by its flags (cleared on failure), messages
+// under the window's name: a numbered catalogue by its table (Staaten, Länder, Bezirke,
+// Kundengruppen, Steuergruppen, Preislisten, Zahlungsziele, Bankverbindungen, Touren, Standorte,
+// Kostenstellen; the three customer-group fields share one), and its employees. Throws FormError
+// for another table.
+const LookupFamily &KundenKatalog(const QString &tabelle);
+const LookupFamily &KundenMitarbeiter();
 } // namespace Families
 
 // The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name
