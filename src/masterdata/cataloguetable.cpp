@@ -104,14 +104,19 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             throw e;
         return schluessel;
     } catch (...) {
-        dat.cancelUpdate();
-        if (angehaengt) {
-            // The row was rolled back: the list must not show it.
-            try {
-                dat.refresh();
-            } catch (const DbError &) {
-            }
-        }
+        speichernZuruecknehmen(dat, angehaengt);
         throw;
+    }
+}
+
+void speichernZuruecknehmen(DataControl &dat, bool angehaengt)
+{
+    dat.cancelUpdate();
+    if (!angehaengt)
+        return;
+    // The row was rolled back: the list must not show it.
+    try {
+        dat.refresh();
+    } catch (const DbError &) {
     }
 }

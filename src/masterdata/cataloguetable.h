@@ -76,3 +76,7 @@ private:
     QString m_table;
     bool m_stamps;
 };
+
+// After a save that failed inside its transaction: `dat` keeps no edit buffer, and a row it
+// appended (rolled back with the transaction) is read away again.
+void speichernZuruecknehmen(DataControl &dat, bool angehaengt);

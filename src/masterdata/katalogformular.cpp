@@ -13,6 +13,7 @@
 #include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
+#include "ui/tabkette.h"
 #include "ui/waitcursor.h"
 
 #include <QApplication>
@@ -331,14 +332,7 @@ bool Katalogformular::zeileVerlassen()
 
 void Katalogformular::zeileGewaehlt(int zeile)
 {
-    // The click that chose the row has already run the leave check of the field it left. When
-    // that refused, its message was the one message and the focus is back in the field: the row
-    // stays without being checked a second time.
-    DoEvents();
-    const bool verweigert = Modus == WindowMode::Change && Fehler == 1 && QApplication::focusWidget() != grd &&
-                            !grd->isAncestorOf(QApplication::focusWidget());
-    if (verweigert || !dat->moveTo(zeile))
-        QMetaObject::invokeMethod(grd, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
+    listenzeileWaehlen(grd, dat, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
 
 // ---- load, save, numbering, copy and delete --------------------------------------------------
@@ -624,7 +618,7 @@ void Katalogformular::Form_Load()
     funktionen();
     if (par.rechtBeimLaden && m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
-    setTabOrderKette(tabStops());
+    TabKette::setzen(TabKette::stopps(tabReihenfolge()));
 }
 
 void Katalogformular::Form_Activate()
@@ -820,72 +814,18 @@ QList<QWidget *> Katalogformular::tabReihenfolge() const
     return r;
 }
 
-QList<QWidget *> Katalogformular::tabStops() const
-{
-    // Only controls without focus children of their own: Qt's setTabOrder moves a compound control
-    // (the tab widget with its pages) as a block, which cut the fields into a ring of their own.
-    QList<QWidget *> r;
-    for (QWidget *w : tabReihenfolge()) {
-        if (w == tab) {
-            r << tab->tabBar();
-        } else {
-            r << w;
-            if (w == grd)
-                for (int i = 0; i < grd->model()->columnCount(); ++i)
-                    r << grd->filterZelle(i);
-        }
-    }
-    return r;
-}
-
-void Katalogformular::setTabOrderKette(const QList<QWidget *> &reihe)
-{
-    for (int i = 0; i + 1 < reihe.size(); ++i)
-        setTabOrder(reihe[i], reihe[i + 1]);
-}
-
-bool Katalogformular::reachableByTab(QWidget *w) const
-{
-    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
-        return false;
-    for (int i = 0; i < tab->count(); ++i)
-        if (tab->widget(i)->isAncestorOf(w))
-            return tab->isTabEnabled(i) && w->isVisibleTo(tab->widget(i));
-    return w->isVisibleTo(this);
-}
-
 bool Katalogformular::focusNextPrevChild(bool next)
 {
     // A focus that must leave a control being disabled or hidden goes where Qt sends it.
     QWidget *f = QApplication::focusWidget();
-    if (!f || !f->isEnabled() || !f->isVisible())
-        return WindowBase::focusNextPrevChild(next);
-    // Tab walks the window's order, on into the fields of the page not shown, which it then shows.
-    const QList<QWidget *> reihe = tabStops();
-    qsizetype i = -1;
-    for (QWidget *w = f; w && w != this && i < 0; w = w->parentWidget())
-        i = reihe.indexOf(w);
-    if (i < 0)
-        return WindowBase::focusNextPrevChild(next);
-    const qsizetype n = reihe.size();
-    for (qsizetype s = 1; s < n; ++s) {
-        QWidget *w = reihe[(i + (next ? s : n - s)) % n];
-        if (!reachableByTab(w))
-            continue;
-        for (int p = 0; p < tab->count(); ++p)
-            if (tab->widget(p)->isAncestorOf(w))
-                tab->setCurrentIndex(p);
-        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (f && f->isEnabled() && f->isVisible() && TabKette::weiter(this, TabKette::stopps(tabReihenfolge()), next))
         return true;
-    }
-    return false;
+    return WindowBase::focusNextPrevChild(next);
 }
 
 void Katalogformular::pflichtfeld(QWidget *feld)
 {
-    QPalette p = feld->palette();
-    p.setColor(QPalette::Base, QColor(255, 255, 192));
-    feld->setPalette(p);
+    pflichtfeldFarbe(feld);
 }
 
 void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)

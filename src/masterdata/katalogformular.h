@@ -204,12 +204,6 @@ private:
     void showCurrentRow();
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);
     void standardSchaltflaeche();
-    // The Tab order as the controls that take the focus: the list's filter cells after the list,
-    // the tab strip for the tab widget.
-    QList<QWidget *> tabStops() const;
-    void setTabOrderKette(const QList<QWidget *> &reihe);
-    // A control Tab can move to: enabled, taking Tab, and shown, or on a page not shown.
-    bool reachableByTab(QWidget *w) const;
     QWidget *rahmenStamm() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln};

@@ -87,13 +87,6 @@ int breite(QString Adresssatz::*member)
     return 0;
 }
 
-void pflichtfeld(QWidget *feld)
-{
-    QPalette p = feld->palette();
-    p.setColor(QPalette::Base, QColor(255, 255, 192));
-    feld->setPalette(p);
-}
-
 qint64 schluessel(const LookupCombo *c)
 {
     return qint64(Val(c->tag()));
@@ -214,7 +207,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         optkundengeschlecht->addButton(o);
     for (QWidget *f : {static_cast<QWidget *>(txtkundenkuerzel), static_cast<QWidget *>(txtkundenname),
                        static_cast<QWidget *>(txtkundenplz)})
-        pflichtfeld(f);
+        pflichtfeldFarbe(f);
     txtKosten->setFormat(QStringLiteral("###,##0.00"));
     txtKosten->setRange(Currency::fromInt(0), Currency::parse(QStringLiteral("999999.99")));
     // The field keeps its value when it refuses an entry; the leave check reports it.
@@ -249,46 +242,28 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         connect(c, &QCheckBox::clicked, this, &kunden::chkRolle_Click);
     connect(chkMitarbeiter, &QCheckBox::clicked, this, &kunden::chkMitarbeiter_Click);
 
-    // Entering a field marks what the save writes; leaving it runs its check.
-    feldAnmelden(txtkundenkuerzel, false, [this] { txtkundenkuerzel_LostFocus(); });
-    onGotFocus(chkkundenaktiv, [this] {
-        SpeicherStatusAdressen = 1;
-        EingabeBeginnen();
-    });
-    onLostFocus(chkkundenaktiv, [this] { Kontrolle = 1; });
-    for (QCheckBox *c : {chkkundenkunde, chkkundenlieferant, chkkundeninteressent, chkEigentuemer, chkMitarbeiter,
-                         chkFahrer, chkFirma})
-        feldAnmelden(c, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{optkundenmaennlich,
-                                                       optkundenweiblich,
-                                                       optkundenjur,
-                                                       cbokundenanrede,
-                                                       cbokundentitel,
-                                                       txtkundenvorname,
-                                                       txtkundennamezusatz,
-                                                       txtkundenstrasse,
-                                                       txtkundenort,
-                                                       cbokundenbriefanrede,
-                                                       cbokundenbranche,
-                                                       txtkundenkontaktperson,
-                                                       txtkundengeschaeftszeit,
-                                                       txtbank,
-                                                       txtBLZ,
-                                                       txtkontonummer,
-                                                       txtBIC,
-                                                       txtIBAN,
-                                                       txtBetriebNr,
-                                                       txtkundenuid,
-                                                       txtkundentelefon,
-                                                       txtkundentelefax,
-                                                       txtkundenmobil,
-                                                       txtkundenemail,
-                                                       txtkundeninternet,
-                                                       txtschluesselcode})
-        feldAnmelden(w, true);
-    feldAnmelden(txtkundenname, true, [this] { txtkundenname_LostFocus(); });
-    feldAnmelden(txtkundenplz, true, [this] { txtkundenplz_LostFocus(); });
-    feldAnmelden(txtKosten, true, [this] { txtKosten_LostFocus(); });
+    // Entering a field marks what the save writes (the address, or its address rows); leaving it
+    // runs its check. The look-up fields have handlers of their own.
+    const QHash<QWidget *, std::function<void()>> pruefungen{
+        {txtkundenkuerzel, [this] { txtkundenkuerzel_LostFocus(); }},
+        {txtkundenname, [this] { txtkundenname_LostFocus(); }},
+        {txtkundenplz, [this] { txtkundenplz_LostFocus(); }},
+        {txtKosten, [this] { txtKosten_LostFocus(); }},
+    };
+    for (QWidget *w : adressenFelder()) {
+        if (qobject_cast<LookupCombo *>(w))
+            continue;
+        if (w == chkkundenaktiv) {
+            onGotFocus(w, [this] {
+                SpeicherStatusAdressen = 1;
+                EingabeBeginnen();
+            });
+            onLostFocus(w, [this] { Kontrolle = 1; });
+            continue;
+        }
+        feldAnmelden(w, w != txtkundenkuerzel && !qobject_cast<QCheckBox *>(w), pruefungen.value(w));
+    }
+    feldAnmelden(txtschluesselcode, true);
     feldAnmelden(txtkundenanmerkung, false);
     for (QComboBox *c : cboLLFilter)
         feldAnmelden(c, false);
@@ -307,57 +282,19 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         cbo[f]->lineEdit()->installEventFilter(this);
     }
 
-    // Where Enter moves while it is to act as Tab (the rows decided when the key is pressed are
-    // in `naechstes`).
-    const QList<QWidget *> adressen{txtkundenkuerzel,
-                                    chkkundenkunde,
-                                    chkkundenlieferant,
-                                    chkkundeninteressent,
-                                    chkEigentuemer,
-                                    chkMitarbeiter,
-                                    chkFahrer,
-                                    chkFirma,
-                                    nullptr,
-                                    cbokundenanrede,
-                                    cbokundentitel,
-                                    txtkundenvorname,
-                                    txtkundenname,
-                                    txtkundennamezusatz,
-                                    txtkundenstrasse,
-                                    txtkundenplz,
-                                    txtkundenort,
-                                    cbo[Staat],
-                                    cbo[Land],
-                                    cbo[Bezirk],
-                                    cbokundenbriefanrede,
-                                    cbokundenbranche,
-                                    txtkundenkontaktperson,
-                                    txtkundengeschaeftszeit,
-                                    txtbank,
-                                    txtBLZ,
-                                    txtkontonummer,
-                                    txtBIC,
-                                    txtIBAN,
-                                    txtBetriebNr,
-                                    txtkundenuid,
-                                    txtkundentelefon,
-                                    txtkundentelefax,
-                                    txtkundenmobil,
-                                    txtkundenemail,
-                                    txtkundeninternet};
-    for (int i = 0; i + 1 < adressen.size(); ++i)
-        if (adressen[i] && adressen[i + 1])
-            m_enterKette.insert(adressen[i], adressen[i + 1]);
-    m_enterKette.insert(chkkundenaktiv, chkkundenkunde);
-    for (QRadioButton *o : {optkundenmaennlich, optkundenweiblich, optkundenjur})
-        m_enterKette.insert(o, cbokundenanrede);
-    const QList<QWidget *> zuordnung{cbo[Kundengruppe1], cbo[Kundengruppe2],  cbo[Kundengruppe3], cbo[Steuergruppe],
-                                     cbo[Preisliste],    cbo[Zahlungsziel],   cbo[Standort],      cbo[Mitarbeiter],
-                                     cbo[Tour],          cbo[Bankverbindung], cbo[Kostenstelle],  cboLLFilter[0],
-                                     cboLLFilter[1],     cboLLFilter[2],      cboLLFilter[3],     cboLLFilter[4],
-                                     cboLLFilter[5],     cboLLFilter[6]};
-    for (int i = 0; i < zuordnung.size(); ++i)
-        m_enterKette.insert(zuordnung[i], i + 1 < zuordnung.size() ? zuordnung[i + 1] : cboLLFilter[7]);
+    // Where Enter moves while it is to act as Tab: on along the page's order, but from the number
+    // past the activity box and from every gender option to the salutation; the rows decided when
+    // the key is pressed are in `naechstes`.
+    for (const QList<QWidget *> &seite : {adressenFelder(), zuordnungFelder()})
+        for (int i = 0; i + 1 < seite.size(); ++i) {
+            QWidget *von = seite[i];
+            if (von == chkFirma || von == txtkundeninternet)
+                continue;
+            QWidget *nach = von == txtkundenkuerzel ? chkkundenkunde : seite[i + 1];
+            if (qobject_cast<QRadioButton *>(von))
+                nach = cbokundenanrede;
+            m_enterKette.insert(von, nach);
+        }
     for (QWidget *w : tabReihenfolge()) {
         if (qobject_cast<LookupCombo *>(w) || w == txtkundenanmerkung || qobject_cast<QPushButton *>(w) ||
             w == grdKunden || w == tabKunden || w == cboKunden)
@@ -718,14 +655,7 @@ void kunden::grdKunden_FilterChange()
 
 void kunden::zeileGewaehlt(int zeile)
 {
-    // The click that chose the row has already run the leave check of the field it left. When
-    // that refused, its message was the one message and the focus is back in the field: the row
-    // stays without being checked a second time.
-    DoEvents();
-    const bool verweigert = Modus == WindowMode::Change && Fehler == 1 && QApplication::focusWidget() != grdKunden &&
-                            !grdKunden->isAncestorOf(QApplication::focusWidget());
-    if (verweigert || !datkunden->moveTo(zeile))
-        QMetaObject::invokeMethod(grdKunden, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
+    listenzeileWaehlen(grdKunden, datkunden, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
 
 void kunden::datkunden_Reposition()
@@ -768,50 +698,7 @@ void kunden::datkunden_Validate(int &Action, int)
 void kunden::aktivierenkunden(int zwang)
 {
     const bool ein = zwang == 1 || datkunden->recordCount() > 0;
-    QList<QWidget *> felder{txtkundenkuerzel,
-                            chkkundenaktiv,
-                            chkkundenkunde,
-                            chkkundenlieferant,
-                            chkkundeninteressent,
-                            chkEigentuemer,
-                            chkMitarbeiter,
-                            chkFahrer,
-                            chkFirma,
-                            optkundenmaennlich,
-                            optkundenweiblich,
-                            optkundenjur,
-                            cbokundenanrede,
-                            cbokundentitel,
-                            txtkundenvorname,
-                            txtkundenname,
-                            txtkundennamezusatz,
-                            txtkundenstrasse,
-                            txtkundenplz,
-                            txtkundenort,
-                            cbo[Staat],
-                            cbo[Land],
-                            cbo[Bezirk],
-                            cbokundenbriefanrede,
-                            cbokundenbranche,
-                            txtkundenkontaktperson,
-                            txtkundengeschaeftszeit,
-                            txtbank,
-                            txtBLZ,
-                            txtkontonummer,
-                            txtIBAN,
-                            txtBIC,
-                            txtBetriebNr,
-                            txtkundenuid,
-                            txtkundentelefon,
-                            txtkundentelefax,
-                            txtkundenmobil,
-                            txtkundenemail,
-                            txtkundeninternet,
-                            txtKosten};
-    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        felder << cbo[f];
-    for (QComboBox *c : cboLLFilter)
-        felder << c;
+    QList<QWidget *> felder = adressenFelder() + zuordnungFelder();
     felder << txtkundenanmerkung;
     for (QWidget *w : felder)
         w->setEnabled(ein);
@@ -1039,60 +926,73 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-QList<QWidget *> kunden::tabReihenfolge() const
+QList<QWidget *> kunden::adressenFelder() const
 {
-    QList<QWidget *> r{cboKunden,
-                       cmdKunden,
-                       grdKunden,
-                       tabKunden,
-                       txtkundenkuerzel,
-                       chkkundenaktiv,
-                       chkkundenkunde,
-                       chkkundenlieferant,
-                       chkkundeninteressent,
-                       chkEigentuemer,
-                       chkMitarbeiter,
-                       chkFahrer,
-                       chkFirma,
-                       optkundenmaennlich,
-                       optkundenweiblich,
-                       optkundenjur,
-                       cbokundenanrede,
-                       cbokundentitel,
-                       txtkundenvorname,
-                       txtkundenname,
-                       txtkundennamezusatz,
-                       txtkundenstrasse,
-                       txtkundenplz,
-                       txtkundenort,
-                       cbo[Staat],
-                       cbo[Land],
-                       cbo[Bezirk],
-                       cbokundenbriefanrede,
-                       cbokundenbranche,
-                       txtkundenkontaktperson,
-                       txtkundengeschaeftszeit,
-                       txtbank,
-                       txtBLZ,
-                       txtkontonummer,
-                       txtBIC,
-                       txtIBAN,
-                       txtBetriebNr,
-                       txtkundenuid,
-                       txtkundentelefon,
-                       txtkundentelefax,
-                       txtkundenmobil,
-                       txtkundenemail,
-                       cmdEMail,
-                       txtkundeninternet,
-                       cmdinternet,
-                       txtKosten,
-                       txtschluesselcode};
+    return {txtkundenkuerzel,
+            chkkundenaktiv,
+            chkkundenkunde,
+            chkkundenlieferant,
+            chkkundeninteressent,
+            chkEigentuemer,
+            chkMitarbeiter,
+            chkFahrer,
+            chkFirma,
+            optkundenmaennlich,
+            optkundenweiblich,
+            optkundenjur,
+            cbokundenanrede,
+            cbokundentitel,
+            txtkundenvorname,
+            txtkundenname,
+            txtkundennamezusatz,
+            txtkundenstrasse,
+            txtkundenplz,
+            txtkundenort,
+            cbo[Staat],
+            cbo[Land],
+            cbo[Bezirk],
+            cbokundenbriefanrede,
+            cbokundenbranche,
+            txtkundenkontaktperson,
+            txtkundengeschaeftszeit,
+            txtbank,
+            txtBLZ,
+            txtkontonummer,
+            txtBIC,
+            txtIBAN,
+            txtBetriebNr,
+            txtkundenuid,
+            txtkundentelefon,
+            txtkundentelefax,
+            txtkundenmobil,
+            txtkundenemail,
+            txtkundeninternet,
+            txtKosten};
+}
+
+QList<QWidget *> kunden::zuordnungFelder() const
+{
+    QList<QWidget *> r;
     for (int f : {Kundengruppe1, Kundengruppe2, Kundengruppe3, Steuergruppe, Preisliste, Zahlungsziel, Standort,
                   Mitarbeiter, Tour, Bankverbindung, Kostenstelle})
         r << cbo[f];
     for (QComboBox *c : cboLLFilter)
         r << c;
+    return r;
+}
+
+QList<QWidget *> kunden::tabReihenfolge() const
+{
+    QList<QWidget *> r{cboKunden, cmdKunden, grdKunden, tabKunden};
+    for (QWidget *w : adressenFelder()) {
+        r << w;
+        // The buttons beside their fields.
+        if (w == txtkundenemail)
+            r << cmdEMail;
+        else if (w == txtkundeninternet)
+            r << cmdinternet;
+    }
+    r << txtschluesselcode << zuordnungFelder();
     r << txtkundenanmerkung << cmdneu << cmdkopieren << cmdloeschen << cmdok << cmdschliessen;
     return r;
 }

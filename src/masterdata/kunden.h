@@ -245,6 +245,9 @@ private:
     void zeileGewaehlt(int zeile);
     void zurZeile();
     QWidget *naechstes(QWidget *von) const;
+    // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.
+    QList<QWidget *> adressenFelder() const;
+    QList<QWidget *> zuordnungFelder() const;
     QList<QWidget *> tabReihenfolge() const;
     // The columns of `Kunden` from the fields, in the order the save sets them.
     QList<QPair<QString, QVariant>> kundenFelder() const;

@@ -1,5 +1,7 @@
 #include "kundentabelle.h"
 
+#include "cataloguetable.h"
+
 #include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
@@ -183,14 +185,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             throw e;
         return schluessel;
     } catch (...) {
-        dat.cancelUpdate();
-        if (angehaengt) {
-            // The row was rolled back: the list must not show it.
-            try {
-                dat.refresh();
-            } catch (const DbError &) {
-            }
-        }
+        speichernZuruecknehmen(dat, angehaengt);
         throw;
     }
 }

@@ -1,8 +1,8 @@
 #include "stammeinheiten.h"
 
-#include "platform/formatierung.h"
 #include "common/zahlen.h"
 #include "platform/currency.h"
+#include "platform/formatierung.h"
 
 #include <QLabel>
 #include <QLineEdit>

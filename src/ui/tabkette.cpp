@@ -24,6 +24,8 @@ QTabWidget *reiterVon(QWidget *p)
 
 QList<QWidget *> stopps(const QList<QWidget *> &reihe)
 {
+    // Only controls without focus children of their own: Qt's setTabOrder moves a compound control
+    // (the tab widget with its pages) as a block, which cut the fields into a ring of their own.
     QList<QWidget *> r;
     for (QWidget *w : reihe) {
         if (auto *tw = qobject_cast<QTabWidget *>(w)) {

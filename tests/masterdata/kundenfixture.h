@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eingabe.h"
 #include "support/testenvironment.h"
 
 #include "common/betrieb.h"
@@ -176,25 +177,6 @@ public:
     QList<QUrl> geoeffnet;
     std::unique_ptr<MDI0> m_haupt = std::make_unique<MDI0>();
 };
-
-// Moves the focus as a user does and lets the leave checks run.
-inline void fokus(QWidget *w)
-{
-    w->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// Types text into a control as the user does, character by character (umlauts too).
-inline void schreiben(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &druck);
-        QKeyEvent los(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &los);
-    }
-}
 
 // Enters a field, types its new text as the user does (the old text selected and replaced).
 inline void eingeben(QWidget *feld, const QString &text)
