@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -322,6 +323,9 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         Form_KeyDown(k, 0);
     });
     TabKette::setzen(TabKette::stopps(tabReihenfolge()));
+    // The form's layouts still hold the sizes the controls had before they got their texts.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
     setFixedSize(sizeHint());
 }
 

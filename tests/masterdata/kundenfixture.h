@@ -47,13 +47,8 @@ class KundenAnlage
 public:
     KundenAnlage()
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
+        if (!env.plantFromTemplate())
             qFatal("fixture: no template");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-        g().Datenpfad = env.dataDir();
-        g().Betriebsdatei = datei;
         g().BenutzerNr = 7;
         g().EnterAlsTab = 0;
         SystemShell::install(std::make_unique<ShellRecorder>(&geoeffnet));

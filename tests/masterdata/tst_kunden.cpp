@@ -101,6 +101,7 @@ private slots:
     void enterKette();
     void tabDurchAlle();
     void schliessen();
+    void escapeNachFehler();
 
 private:
     std::unique_ptr<KundenAnlage> a;
@@ -917,6 +918,28 @@ void TestKunden::schliessen()
     QCOMPARE(a->geoeffnet.size(), 1);
     QVERIFY(a->geoeffnet.first().isLocalFile());
     QCOMPARE(QFileInfo(a->geoeffnet.first().toLocalFile()).fileName(), QStringLiteral("kunden.htm"));
+}
+
+void TestKunden::escapeNachFehler()
+{
+    kunden *k = a->oeffnen();
+    QPointer<kunden> fenster(k);
+    eingeben(k->txtkundenname, "");
+    // Escape leaves the field first: its check refuses, and that one message keeps the window.
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("txtkundenname"));
+    QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(fenster);
+    QCOMPARE(a->env.dialogs().shown().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), k->txtkundenname);
+    // Once the field holds a name, Escape checks it, saves and closes.
+    schreiben(k->txtkundenname, "Meyer");
+    QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!fenster);
+    QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Meyer"));
 }
 
 QTEST_MAIN(TestKunden)
