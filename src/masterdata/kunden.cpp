@@ -1291,6 +1291,9 @@ void kunden::speichernkunden()
     } catch (const DbError &e) {
         SpeicherSperre = 0;
         SpeicherFehler = 1;
+        // Nothing of the address was stored: the next save writes all of it again, also when
+        // the address rows were already taken from the page.
+        SpeicherStatus = 1;
         if (e.kind == DbError::Kind::DuplicateKey) {
             dialogs().message(
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +

@@ -89,6 +89,7 @@ private slots:
     void seiteBeiFehler();
     void rundreise();
     void doppeltesKuerzel();
+    void gesperrt();
     void pruefungen_data();
     void pruefungen();
     void ohneAdresszeile();
@@ -577,6 +578,30 @@ void TestKunden::doppeltesKuerzel()
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("4"));
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Neumüller"));
     QCOMPARE(a->wert("select \"kürzel\" from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("1b"));
+}
+
+void TestKunden::gesperrt()
+{
+    kunden *k = a->oeffnen();
+    eingeben(k->txtkundenort, "Augsburg");
+    // Another program holds the plant's write lock: one attempt after the wait, then the message;
+    // the address stays with what was typed.
+    Db::exec(a->db(), QStringLiteral("pragma busy_timeout = 100"));
+    QVERIFY(!Db::openExisting(QDir(g().Datenpfad).filePath(g().Betriebsdatei), QStringLiteral("anderes")));
+    QSqlDatabase anderes = Db::connection(QStringLiteral("anderes"));
+    QVERIFY(!Db::exec(anderes, QStringLiteral("begin immediate")));
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
+    zeile(k, 2);
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(2));
+    QCOMPARE(k->datkunden->currentRow(), 0);
+    QCOMPARE(k->txtkundenort->text(), QStringLiteral("Augsburg"));
+    QVERIFY(!Db::exec(anderes, QStringLiteral("rollback")));
+    anderes = QSqlDatabase();
+    Db::close(QStringLiteral("anderes"));
+    zeile(k, 2);
+    QCOMPARE(k->datkunden->currentRow(), 2);
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Augsburg"));
 }
 
 void TestKunden::pruefungen_data()
