@@ -1,25 +1,38 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench
 #include "common/betrieb.h"
+#include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
+#include "masterdata/cataloguetable.h"
+#include "masterdata/kassa.h"
 #include "masterdata/kunden.h"
 #include "masterdata/kundentabelle.h"
+#include "masterdata/taxmatrix.h"
+#include "plant/plantcheck.h"
+#include "plant/schema.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "reports/reportoutput.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +41,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -158,6 +173,37 @@ double startZeit(int runs)
     return zeiten[zeiten.size() / 2];
 }
 
+// What every opening of a plant does besides opening it, since a plant is held under its lock
+// file: the shared lock and the check that the file is a sound plant. Per opening in
+// milliseconds, against the start it is a part of.
+void oeffnungsSchutz(double startMs)
+{
+    QTemporaryDir dir;
+    resetGlobals();
+    g().Datenpfad = dir.path();
+    g().Betriebsdatei = QStringLiteral("Hof.0001");
+    if (DbError e = Upgrade::createPlantAtVersion(Betrieb::pfad(), Upgrade::Registry::instance().currentVersion(),
+                                                  QStringLiteral("bench_schutz"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    Db::close(QStringLiteral("bench_schutz"));
+    const int runs = 200;
+    QElapsedTimer t;
+    t.start();
+    // The connection itself is the opening's own cost.
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (int i = 0; i < runs; ++i) {
+        FileLock sperre(FileLock::lockFileFor(Betrieb::pfad()));
+        if (sperre.lock(FileLock::Mode::Shared) != FileLock::Result::Locked ||
+            PlantCheck::soundPlant(db, Betrieb::pfad()))
+            std::fprintf(stderr, "the plant did not open\n");
+    }
+    const double ms = t.nsecsElapsed() / 1e6 / runs;
+    std::printf("%-40s %10.3f ms  start    %8.1f ms  ratio %.4f\n", "lock file and check, per opening", ms, startMs,
+                ms / startMs);
+}
+
 // A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
 // chain, against one online copy of the upgraded file (the cost of rewriting it once).
 int upgradeBench(const QString &folder, int rows)
@@ -267,6 +313,85 @@ int upgradeBench(const QString &folder, int rows)
     std::sort(steps.begin(), steps.end(), std::greater<>());
     for (int i = 0; i < steps.size() && i < 20; ++i)
         std::printf("  step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+    return 0;
+}
+
+// The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
+// kind for the year up to its first page painted, and a switch to another kind's node, each
+// against the bare SELECT of the same rows (every value of every row read).
+int journalBench(const QString &folder, const QString &datei)
+{
+    const QString programm = folder + QStringLiteral("/journalprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    Globals &gl = g();
+    gl.Programmpfad = programm;
+    gl.installFolder = programm;
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.ProgrammtypNr = 7;
+    gl.JournalJahr = 2024;
+    for (int m = 1; m <= 12; ++m)
+        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                   QStringLiteral("Lieferscheine"));
+    QMainWindow haupt;
+    haupt.setCentralWidget(new QMdiArea);
+    haupt.resize(1200, 800);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaengeFensterRegistrieren();
+    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "journal did not open\n");
+        return 1;
+    }
+    // The list is on show once its grid has painted the rows in view.
+    const auto gemalt = [w] {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    };
+    const auto nachArt = [&](const QString &knoten) {
+        w->ArtAusKnoten(knoten);
+        gemalt();
+    };
+    nachArt(QStringLiteral("Angebote"));
+    const int zeilen = w->datvorgaenge->recordCount();
+    const SqlFilter filter = gl.JournalFilter;
+    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
+                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
+    const double floorMs = timeMs([&] {
+        QSqlQuery q(Betrieb::datenbank());
+        q.setForwardOnly(true);
+        if (Db::query(q, bare, filter.binds()))
+            return;
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i)
+                q.value(i);
+    });
+    const double listeMs = timeMs([&] {
+        w->Anzeige();
+        gemalt();
+    });
+    const double wechselMs = timeMs([&] {
+                                 nachArt(QStringLiteral("Lieferscheine"));
+                                 nachArt(QStringLiteral("Angebote"));
+                             }) /
+                             2;
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+                listeMs, floorMs, listeMs / floorMs, zeilen);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+                wechselMs / floorMs);
+    WindowFactory::close(WindowName::Journal);
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
     return 0;
 }
 
@@ -403,6 +528,271 @@ int reportBench(const QString &folder)
     return 0;
 }
 
+// The report layer on a plant made from a template. The data model: LLVerbindungenOeffnen and
+// LLDatenstrukturDefinieren on the whole plant structure (every table with its first row, every
+// relation with its parent's and grandparent's first row) against reading sqlite_master, the
+// foreign keys and one row of each table bare. A document form over 2,000 documents with 20,000
+// positions (the vehicle and its owner looked up for each document, the positions as a
+// sub-table) laid out for the preview, against the same rows read by bare SELECTs and handed to
+// the engine directly.
+int reportOutputBench(const QString &folder)
+{
+    const QString datei = QStringLiteral("druck.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return 1;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    Globals &gl = g();
+    gl.Datenpfad = folder;
+    gl.Betriebsdatei = datei;
+    gl.Programmpfad = folder;
+    QDir(folder).mkpath(QStringLiteral("Reporte"));
+    const QSqlDatabase db = Betrieb::datenbank();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    // The preview shows nothing here: the figure is the layout up to the display list.
+    struct NoDialogs : Report::ReportDialogs
+    {
+        std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                    const QStringList &) override
+        {
+            return std::nullopt;
+        }
+        std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
+        void preview(const Report::DisplayDocument &, const QString &) override {}
+        void design(const Report::DesignRequest &) override {}
+    };
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+
+    auto readRows = [](QSqlQuery &q) {
+        int n = 0;
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i)
+                q.value(i);
+            ++n;
+        }
+        return n;
+    };
+    const double modelMs = timeMs(
+        [] {
+            LLVerbindungenOeffnen();
+            LLDatenstrukturDefinieren(nullptr);
+        },
+        5);
+    const double modelFloor = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                        "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+            QStringList tables;
+            while (q.next())
+                tables << q.value(0).toString();
+            Db::query(q, QStringLiteral("SELECT m.name, f.\"table\", f.\"from\", f.\"to\" FROM sqlite_master m, "
+                                        "pragma_foreign_key_list(m.name) f WHERE m.type = 'table'"));
+            readRows(q);
+            for (const QString &t : std::as_const(tables)) {
+                Db::query(q, QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(t));
+                readRows(q);
+            }
+        },
+        5);
+    const int fields = int(frmAus9().ListLabel1.declarations().fieldNames().size());
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d tables, %d relations, %d fields)\n",
+                "report data model", modelMs, modelFloor, modelMs / modelFloor, int(frmAus9().LLSchemaTabellen.size()),
+                int(frmAus9().LLSchemaRelationen.size()), fields);
+
+    // The documents and their positions, under the relation a form prints positions through.
+    const int documents = 2000, perDocument = 10;
+    {
+        Schema::Transaction t(db);
+        Schema::apply(db, Schema::Change::createRelation({QStringLiteral("VorgängeBewegungen"),
+                                                          QStringLiteral("Vorgänge"), QStringLiteral("Lnummer"),
+                                                          QStringLiteral("Bewegungen"), QStringLiteral("Vorgang")}));
+        t.commit();
+    }
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        QList<qint64> vehicles;
+        for (int i = 0; i < 20; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Kunden (\"kürzel\", Name, Aktiv) VALUES (?, ?, 1)"),
+                      {QStringLiteral("H%1").arg(i), QStringLiteral("Halter %1").arg(i)});
+            const qint64 owner = q.lastInsertId().toLongLong();
+            Db::query(q,
+                      QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Kennzeichen, \"Eigentümer\", Aktiv) "
+                                     "VALUES (?, 'Traktor', ?, ?, 1)"),
+                      {100 + i, QStringLiteral("LL-%1AB").arg(100 + i), owner});
+            vehicles << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery head(db), pos(db);
+        head.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Fahrzeug, BezahltAm) "
+                                    "VALUES (1, ?, '20240506', ?, '0')"));
+        pos.prepare(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Text, mengeist, wert) "
+                                   "VALUES (?, ?, ?, ?, ?)"));
+        QRandomGenerator rng(5);
+        for (int d = 1; d <= documents; ++d) {
+            head.bindValue(0, d);
+            head.bindValue(1, vehicles[d % vehicles.size()]);
+            head.exec();
+            const qint64 key = head.lastInsertId().toLongLong();
+            for (int i = perDocument; i >= 1; --i) {
+                pos.bindValue(0, key);
+                pos.bindValue(1, i);
+                pos.bindValue(2, QString::fromUtf8(Words[rng.bounded(12)]));
+                pos.bindValue(3, Currency::fromRaw(qint64(rng.bounded(100000000))).toSql());
+                pos.bindValue(4, Currency::fromRaw(qint64(rng.bounded(1000000000))).toSql());
+                pos.exec();
+            }
+        }
+        tx.commit();
+    }
+    const QString tpl = QDir(folder).filePath(QStringLiteral("Reporte/Belege.lst"));
+    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
+                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                  "  COL w=25 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                  "  COL w=35 \"Fahrzeug\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen}\"\n"
+                                  "  COL w=50 \"Halter\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge."
+                                  "Eigentümer@Kunden.Lnummer:Name}\"\n"
+                                  "  SUBTABLE relation=\"Vorgänge2Bewegungen\" sort=\"position ASC\"\n"
+                                  "    COL w=15 right \"Pos\" \"{Bewegungen.position|0}\"\n"
+                                  "    COL w=60 \"Text\" \"{Bewegungen.Text}\"\n"
+                                  "    COL w=30 right \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
+                                  "    COL w=30 right \"Wert\" \"{Bewegungen.wert|#,##0.00}\" sum\n")
+                       .toUtf8());
+
+    int pages = 0;
+    int rc = 0;
+    const double jobMs = timeMs(
+        [&] {
+            frmAus9().LLVorlage = tpl;
+            frmAus9().LLDruckTitel = QStringLiteral("Drucken");
+            LLVerbindungenSchliessen();
+            LLVerbindungenOeffnen();
+            int kopien = 1;
+            rc = LLDrucken(nullptr, 0, {}, ReportFilter::bedingung(QStringLiteral(" WHERE Art = ?"), {1}), kopien);
+            pages = int(frmAus9().ListLabel1.document().pages.size());
+        },
+        3);
+    int floorPages = 0;
+    const double jobFloor = timeMs(
+        [&] {
+            Report::ReportEngine e;
+            e.dbAddTable(QStringLiteral("Vorgänge"));
+            e.dbAddTable(QStringLiteral("Bewegungen"));
+            e.dbAddTableRelation(QStringLiteral("Bewegungen"), QStringLiteral("Vorgänge"),
+                                 QStringLiteral("Vorgänge2Bewegungen"));
+            e.printWithBoxStart(Report::ProjectKind::List, tpl, Report::ReportEngine::ToExport,
+                                QStringLiteral("Drucken"));
+            e.setOptionString(QStringLiteral("PRV"));
+            e.print();
+            QSqlQuery heads(db), vehicle(db), owner(db), positions(db);
+            heads.setForwardOnly(true);
+            Db::query(heads, QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE Art = ?"), {1});
+            vehicle.prepare(QStringLiteral("SELECT * FROM Fahrzeuge WHERE Lnummer = ?"));
+            owner.prepare(QStringLiteral("SELECT Kunden.* FROM Fahrzeuge INNER JOIN Kunden ON Fahrzeuge.\"Eigentümer\" "
+                                         "= Kunden.Lnummer WHERE Fahrzeuge.Lnummer = ?"));
+            positions.prepare(QStringLiteral("SELECT * FROM Bewegungen WHERE Vorgang = ?"));
+            const QSqlRecord r = heads.record();
+            const int nummer = r.indexOf(QStringLiteral("nummer")), datum = r.indexOf(QStringLiteral("Datum1")),
+                      fahrzeug = r.indexOf(QStringLiteral("Fahrzeug")), key = r.indexOf(QStringLiteral("Lnummer"));
+            const int columns = r.count();
+            // Column counts and places, found once per statement as the report layer finds them.
+            std::pair<int, int> vehicleShape{-1, -1}, ownerShape{-1, -1};
+            int pc = -1, position = 0, text = 0, menge = 0, wert = 0;
+            while (heads.next()) {
+                for (int i = 0; i < columns; ++i)
+                    heads.value(i);
+                e.defineField(QStringLiteral("Vorgänge.nummer"), QString::number(heads.value(nummer).toDouble()),
+                              Report::ValueType::Number);
+                e.defineField(QStringLiteral("Vorgänge.Datum1"), heads.value(datum).toString(),
+                              Report::ValueType::Text);
+                // The vehicle and its owner, every value of their row read as a copy reads it.
+                const QVariant v = heads.value(fahrzeug);
+                for (auto [q, shape, name, field] :
+                     {std::tuple{&vehicle, &vehicleShape, "Kennzeichen",
+                                 "Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen"},
+                      std::tuple{&owner, &ownerShape, "Name",
+                                 "Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge.Eigentümer@Kunden.Lnummer:Name"}}) {
+                    q->bindValue(0, v);
+                    q->exec();
+                    if (shape->first < 0) {
+                        shape->first = q->record().count();
+                        shape->second = q->record().indexOf(QString::fromUtf8(name));
+                    }
+                    if (q->next()) {
+                        for (int i = 0; i < shape->first; ++i)
+                            q->value(i);
+                        e.defineField(QString::fromUtf8(field), q->value(shape->second).toString(),
+                                      Report::ValueType::Text);
+                    }
+                    q->finish();
+                }
+                int rc2 = e.printFields();
+                while (rc2 == Report::Code::Repeat) {
+                    e.print();
+                    rc2 = e.printFields();
+                }
+                while (rc2 == Report::Code::TableChange) {
+                    positions.bindValue(0, heads.value(key));
+                    positions.exec();
+                    if (pc < 0) {
+                        const QSqlRecord pr = positions.record();
+                        pc = pr.count();
+                        position = pr.indexOf(QStringLiteral("position"));
+                        text = pr.indexOf(QStringLiteral("Text"));
+                        menge = pr.indexOf(QStringLiteral("mengeist"));
+                        wert = pr.indexOf(QStringLiteral("wert"));
+                    }
+                    while (positions.next()) {
+                        for (int i = 0; i < pc; ++i)
+                            positions.value(i);
+                        e.defineField(QStringLiteral("Bewegungen.position"), positions.value(position).toString(),
+                                      Report::ValueType::Number);
+                        e.defineField(QStringLiteral("Bewegungen.Text"), positions.value(text).toString(),
+                                      Report::ValueType::Text);
+                        e.defineField(QStringLiteral("Bewegungen.mengeist"),
+                                      Format::kurz(Currency::fromSql(positions.value(menge))),
+                                      Report::ValueType::Number);
+                        e.defineField(QStringLiteral("Bewegungen.wert"),
+                                      Format::kurz(Currency::fromSql(positions.value(wert))),
+                                      Report::ValueType::Number);
+                        int r3 = e.printFields();
+                        while (r3 == Report::Code::Repeat) {
+                            e.print();
+                            r3 = e.printFields();
+                        }
+                    }
+                    rc2 = e.printFieldsEnd();
+                    while (rc2 == Report::Code::Repeat)
+                        rc2 = e.printFieldsEnd();
+                }
+            }
+            while (e.printFieldsEnd() == Report::Code::Repeat) {
+            }
+            floorPages = int(e.document().pages.size());
+            e.printEnd();
+        },
+        3);
+    LLVerbindungenSchliessen();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Report::ReportDialogs::install(nullptr);
+    Betrieb::schliessen();
+    if (rc != 0 || pages != floorPages) {
+        std::fprintf(stderr, "report container job failed (%d, %d pages against %d)\n", rc, pages, floorPages);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d documents, %d positions, %d pages)\n",
+                "report container job to the display list", jobMs, jobFloor, jobMs / jobFloor, documents,
+                documents * perDocument, pages);
+    return 0;
+}
+
 // Reads every value of every row, as a load does.
 int readAll(QSqlQuery &q)
 {
@@ -418,21 +808,28 @@ int readAll(QSqlQuery &q)
 
 int documentFigures(const QSqlDatabase &db, int count);
 
+// A copy of the template database "Stammdaten Deutschland" as the open plant; false without one.
+bool vorlageOeffnen(const QString &folder, const QString &datei)
+{
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return false;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    return true;
+}
+
 // A document of 2,000 positions on a plant made from a template: the save (number check, head,
 // stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
 // transaction; the load by key against bare SELECTs of them; the totals over the positions.
 int documentBench(const QString &folder)
 {
     const int count = 2000;
-    const QString datei = QStringLiteral("beleg.0001");
-    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei))) {
-        std::fprintf(stderr, "no template database\n");
+    if (!vorlageOeffnen(folder, QStringLiteral("beleg.0001")))
         return 1;
-    }
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
-    g().Datenpfad = folder;
-    g().Betriebsdatei = datei;
     StandardwerteLaden();
     const int rc = documentFigures(Betrieb::datenbank(), count);
     Betrieb::schliessen();
@@ -645,18 +1042,11 @@ int addressBench(const QString &folder)
 {
     const int count = 20000;
     const int listed = 2000;
-    const QString datei = QStringLiteral("adressen.0001");
-    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei))) {
-        std::fprintf(stderr, "no template database\n");
+    if (!vorlageOeffnen(folder, QStringLiteral("adressen.0001")))
         return 1;
-    }
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
     g().installFolder = folder;
     g().Programmpfad = folder;
-    g().Datenpfad = folder;
-    g().Betriebsdatei = datei;
     SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("adressen.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
     const QSqlDatabase db = Betrieb::datenbank();
@@ -799,6 +1189,135 @@ int addressBench(const QString &folder)
     return gestempelt == listed - 1 ? 0 : 1;
 }
 
+// A plant from a template with 2,000 more article groups, each with its tax-matrix row for every
+// tax group: the save of a new tax group (its row, its stamps and one matrix row per article
+// group, copied from a tax group, in one transaction) against a bare INSERT ... SELECT of the same
+// matrix rows in one transaction.
+int steuergruppeBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("steuer.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int gruppen = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("insert into Artikelgruppen (Nummer, Bezeichnung, Aktiv, Status) values (?, ?, 1, 0)"));
+        for (int i = 0; i < gruppen; ++i) {
+            q.bindValue(0, 1000 + i);
+            q.bindValue(1, QString::fromUtf8(Words[i % 12]) + QString::number(i));
+            Db::exec(q);
+        }
+        Db::exec(db, QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                                    "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                                    "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) "
+                                    "select 0, a.lnummer, s.lnummer, 2, 0, 1, 4000, 0, 2, 0, 1, 5000, 0 "
+                                    "from Artikelgruppen a, Steuergruppen s where a.Nummer >= 1000"));
+        tx.commit();
+    }
+    const qint64 quelle = 2; // "Inland"
+    DataControl dat(QStringLiteral("dat"));
+    dat.setDatabase(db);
+    dat.setRecordSource(QStringLiteral("select * from Steuergruppen where aktiv <> -1 order by nummer"));
+    dat.refresh();
+    const CatalogueTable tabelle(QStringLiteral("Steuergruppen"), true);
+    int nummer = 10;
+    int zeilen = 0;
+    const double saveMs = timeMs(
+        [&] {
+            CatalogueTable::Row r;
+            r.number = ++nummer;
+            r.name = QStringLiteral("Gruppe %1").arg(nummer);
+            r.activity = 1;
+            try {
+                tabelle.save(dat, CatalogueTable::Save::Insert, r, {},
+                             [&](qint64 schluessel) { zeilen = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "tax group: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const double bareMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            Db::exec(db,
+                     QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                                    "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                                    "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) "
+                                    "select status, Artikelgruppe, 99, verkaufustsatz, verkaufverrechnen, verkaufkst, "
+                                    "verkaufkonto, verkaufkontoanz, zukaufustsatz, zukaufverrechnen, zukaufkst, "
+                                    "zukaufkonto, zukaufkontoanz from Steuertabellen where steuergruppe = ?"),
+                     {quelle});
+            tx.commit();
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d matrix rows)\n", "new tax group, matrix copied",
+                saveMs, bareMs, saveMs / bareMs, zeilen);
+    return zeilen == gruppen + 6 ? 0 : 1;
+}
+
+// The cash desk with 15 x 12 article keys on a plant from a template: from creating the window to
+// its being shown, against the bare SELECTs of those articles and of their cash prices.
+int kassaBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int zeilen = 15, spalten = 12;
+    {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral(
+                         "insert into Kunden (\"kürzel\", Name, aktiv, preisliste) values ('KASSE', 'Kasse', 1, 2)"));
+        Db::exec(db,
+                 QStringLiteral(
+                     "update Einstellungen set Kassakunde = (select lnummer from Kunden where \"kürzel\" = 'KASSE')"));
+        QSqlQuery a(db), p(db);
+        a.prepare(QStringLiteral(
+            "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Zeile, Spalte, Text, "
+            "Hintergrundfarbe, Schriftname, Schriftfett) values (?, ?, 1, ?, ?, ?, ?, 'Liberation Sans', -1)"));
+        p.prepare(QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"));
+        for (int z = 1; z <= zeilen; ++z)
+            for (int s = 1; s <= spalten; ++s) {
+                const QString name = QString::fromUtf8(Words[(z * spalten + s) % 12]) + QString::number(z * 100 + s);
+                a.bindValue(0, QStringLiteral("K%1").arg(z * 100 + s));
+                a.bindValue(1, name);
+                a.bindValue(2, z);
+                a.bindValue(3, s);
+                a.bindValue(4, name);
+                a.bindValue(5, 0xC0FFFF);
+                Db::exec(a);
+                p.bindValue(0, a.lastInsertId());
+                p.bindValue(1, qint64(z * 10000 + s * 100));
+                Db::exec(p);
+            }
+        tx.commit();
+    }
+    int tasten = 0;
+    const double zeigenMs = timeMs(
+        [&] {
+            kassa k;
+            k.Form_Load(QSize(1280 * 15, 800 * 15));
+            k.show();
+            QCoreApplication::processEvents();
+            tasten = int(k.cmdArtikel.size()) - 1;
+        },
+        5);
+    const double bareMs = timeMs(
+        [&] {
+            drain(db, QStringLiteral("select lnummer, Zeile, Spalte, Text, Hintergrundfarbe, Schriftname, Schriftfett, "
+                                     "Schriftkursiv, Schriftunterstrichen, Schriftdurchgestrichen, bild, bezeichnung "
+                                     "from Artikel where Zeile > 0 and Spalte > 0"));
+            drain(db, QStringLiteral("select artikel, preis from Preise where preisliste = 2"));
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.1f (%d keys)\n", "cash desk to the shown window",
+                zeigenMs, bareMs, zeigenMs / bareMs, tasten);
+    return tasten == zeilen * spalten ? 0 : 1;
+}
+
 } // namespace
 
 int run();
@@ -878,10 +1397,18 @@ int run()
     const double start = startZeit(startRuns);
     if (start < 0)
         std::printf("%-40s did not start\n", "start to the shown main window");
-    else
+    else {
         std::printf("%-40s %10.1f ms  (median of %d, offscreen)\n", "start to the shown main window", start, startRuns);
+        oeffnungsSchutz(start);
+    }
     const int report = reportBench(dir.path());
     const int documents = documentBench(dir.path());
+    const int reportOutput = reportOutputBench(dir.path());
+    const int steuer = steuergruppeBench(dir.path());
+    const int kasse = kassaBench(dir.path());
     const int adressen = addressBench(dir.path());
-    return upgradeBench(dir.path(), rows) | documents | report | adressen;
+    const int upgrade = upgradeBench(dir.path(), rows);
+    // The journal works on the plant the upgrade made.
+    const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
+    return upgrade | documents | report | journal | reportOutput | steuer | kasse | adressen;
 }

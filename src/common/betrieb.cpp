@@ -12,10 +12,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include <algorithm>
 
 namespace Betrieb {
+
+namespace {
+
+// This program's shared lock on the open plant.
+std::unique_ptr<FileLock> &gemeinsam()
+{
+    static std::unique_ptr<FileLock> l;
+    return l;
+}
+
+QString sperrdatei(const QString &path)
+{
+    return FileLock::lockFileFor(QFileInfo(path).absoluteFilePath());
+}
+
+// As long as SQLite waits for a lock of the database itself.
+constexpr int Wartezeit = 5000;
+
+} // namespace
 
 QString pfad()
 {
@@ -25,21 +45,85 @@ QString pfad()
 QSqlDatabase datenbank(DbError *error)
 {
     const QString path = pfad();
+    DbError e;
     if (Db::isOpen(Verbindung)) {
         const QString open = Db::filePathOf(Verbindung);
-        if (!open.isEmpty() && open == QFileInfo(path).canonicalFilePath())
-            return Db::connection(Verbindung);
+        if (!open.isEmpty() && open == QFileInfo(path).canonicalFilePath()) {
+            const QSqlDatabase db = Db::connection(Verbindung);
+            e = Db::followReplacedFile(db);
+            if (error)
+                *error = e;
+            return e ? QSqlDatabase() : db;
+        }
         Db::close(Verbindung);
     }
-    const DbError e = Db::openExisting(path, Verbindung);
+    e = holdLock();
+    if (!e)
+        e = Db::openExisting(path, Verbindung);
     if (error)
         *error = e;
     return e ? QSqlDatabase() : Db::connection(Verbindung);
 }
 
+QSqlDatabase datenbankOderFehler()
+{
+    DbError e;
+    const QSqlDatabase db = datenbank(&e);
+    if (e)
+        throw e;
+    return db;
+}
+
 void schliessen()
 {
     Db::close(Verbindung);
+    gemeinsam().reset();
+}
+
+DbError holdLock()
+{
+    const QString path = pfad();
+    std::unique_ptr<FileLock> &l = gemeinsam();
+    if (l && l->fileName() == sperrdatei(path))
+        return {};
+    l.reset();
+    // A missing plant is the opening's error; no lock file is left for it.
+    if (!QFileInfo(path).isFile())
+        return {};
+    auto neu = std::make_unique<FileLock>(sperrdatei(path));
+    switch (neu->lock(FileLock::Mode::Shared, Wartezeit)) {
+    case FileLock::Result::Locked:
+        l = std::move(neu);
+        return {};
+    case FileLock::Result::Busy:
+        return DbError::make(DbError::Kind::Locked, SQLITE_BUSY,
+                             QStringLiteral("Der Betrieb wird an einem anderen Arbeitsplatz reorganisiert, "
+                                            "rückgesichert oder gelöscht"));
+    case FileLock::Result::Failed:
+        break;
+    }
+    return {};
+}
+
+std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error)
+{
+    const QString datei = sperrdatei(path);
+    if (gemeinsam() && gemeinsam()->fileName() == datei)
+        gemeinsam().reset();
+    Db::closeAllOn(path);
+    auto l = std::make_unique<FileLock>(datei);
+    switch (l->lock(FileLock::Mode::Exclusive)) {
+    case FileLock::Result::Locked:
+        return l;
+    case FileLock::Result::Busy:
+        if (error)
+            *error = DbError::make(DbError::Kind::Locked, SQLITE_BUSY,
+                                   QStringLiteral("Der Betrieb ist an einem anderen Arbeitsplatz geöffnet"));
+        return nullptr;
+    case FileLock::Result::Failed:
+        break;
+    }
+    return nullptr;
 }
 
 bool istStammbetrieb(const QString &datei)

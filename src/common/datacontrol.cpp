@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlResult>
 #include <QTimer>
 
 #include <memory>
@@ -29,17 +28,9 @@ namespace {
 QVector<bool> currencyColumns(const QSqlQuery &q, int n)
 {
     QVector<bool> out(n, false);
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return out;
-    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
-    if (!stmt)
-        return out;
-    const int count = std::min(n, sqlite3_column_count(stmt));
-    for (int i = 0; i < count; ++i) {
-        const char *type = sqlite3_column_decltype(stmt, i);
-        out[i] = type && qstricmp(type, "CURRENCY") == 0;
-    }
+    const QStringList types = Db::declaredTypes(q);
+    for (int i = 0; i < std::min(n, int(types.size())); ++i)
+        out[i] = types[i].compare(u"CURRENCY", Qt::CaseInsensitive) == 0;
     return out;
 }
 
@@ -344,6 +335,8 @@ qint64 DataControl::update()
             cols << quoted(m_fields.fieldName(i));
             values << m_buffer[i];
         }
+    if (const DbError e = Db::followReplacedFile(m_db))
+        throw e;
     qint64 key = 0;
     if (m_modus == Modus::Neu) {
         QSqlQuery q(m_db);
@@ -405,6 +398,8 @@ void DataControl::deleteCurrent()
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
     const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
+    if (const DbError e = Db::followReplacedFile(m_db))
+        throw e;
     if (const DbError e =
             Db::exec(m_db, QStringLiteral("delete from %1 where lnummer = ?").arg(quoted(table())), {key}))
         throw e;

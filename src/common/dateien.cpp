@@ -1,12 +1,17 @@
 #include "dateien.h"
 
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace Datei {
 
@@ -88,6 +93,63 @@ QString ohneSchlussTrenner(QString folder)
     while (folder.size() > 1 && (folder.endsWith(u'\\') || folder.endsWith(u'/')))
         folder.chop(1);
     return folder;
+}
+
+namespace {
+
+struct Lauf
+{
+    QString ordner;
+    std::unique_ptr<FileLock> sperre;
+};
+
+// This run's folders, by data folder.
+QHash<QString, std::shared_ptr<Lauf>> &laeufe()
+{
+    static QHash<QString, std::shared_ptr<Lauf>> l;
+    return l;
+}
+
+QString sperrdateiIn(const QString &ordner)
+{
+    return QDir(ordner).filePath(QStringLiteral(".lock"));
+}
+
+} // namespace
+
+QString temporaryFolder()
+{
+    const QString basis = QDir(g().Datenpfad).filePath(TemporaryFolder);
+    std::shared_ptr<Lauf> &lauf = laeufe()[basis];
+    if (lauf && QFileInfo(lauf->ordner).isDir())
+        return lauf->ordner;
+    lauf.reset();
+    if (!QDir().mkpath(basis))
+        return {};
+    QTemporaryDir neu(QDir(basis).filePath(QStringLiteral("lauf-XXXXXX")));
+    if (!neu.isValid())
+        return {};
+    auto l = std::make_shared<Lauf>();
+    l->ordner = neu.path();
+    l->sperre = std::make_unique<FileLock>(sperrdateiIn(l->ordner));
+    l->sperre->lock(FileLock::Mode::Exclusive);
+    neu.setAutoRemove(false);
+    lauf = l;
+    return lauf->ordner;
+}
+
+void clearTemporaryFolder()
+{
+    const QString basis = QDir(g().Datenpfad).filePath(TemporaryFolder);
+    laeufe().remove(basis);
+    const QDir dir(basis);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString ordner = dir.filePath(name);
+        FileLock sperre(sperrdateiIn(ordner));
+        // Busy: the run goes on. Without any lock nobody can tell, and the folder stays.
+        if (sperre.lock(FileLock::Mode::Exclusive) == FileLock::Result::Locked)
+            QDir(ordner).removeRecursively();
+    }
 }
 
 } // namespace Datei

@@ -48,6 +48,18 @@ std::optional<QString> ersteZeile(const QString &path);
 bool zeileSchreiben(const QString &name, const QString &line, QString *error = nullptr);
 // A folder without its closing separator.
 QString ohneSchlussTrenner(QString folder);
+
+// The files a run writes on its way (copies of a restore, the archive of a backup and its check,
+// the compacted copy) live in a folder of the run's own below this folder of the data folder: on
+// the data folder's file system, so that a finished file takes its place by a rename in one
+// step, and never where a user or another workstation looks for plants or backups. The run
+// holds its folder's lock while it runs; a start empties the folders of runs that ended.
+inline const QString TemporaryFolder = QStringLiteral(".fermo-temp");
+// This run's folder in the data folder, made on first use; empty when it cannot be made.
+QString temporaryFolder();
+// Removes the folders of the data folder's runs that ended (this run's own included); the folder
+// of a run still going on, on this or another workstation, stays.
+void clearTemporaryFolder();
 } // namespace Datei
 
 // True when `ordner` holds a file named `datei`, both trimmed and compared without regard to case;

@@ -25,4 +25,10 @@ bool programmBeenden(int sicherungPruefen)
     return h ? h(sicherungPruefen) : true;
 }
 
+void reportVerbindungenSchliessen()
+{
+    if (const auto &h = upcalls().reportVerbindungenSchliessen)
+        h();
+}
+
 } // namespace Upcall

@@ -22,6 +22,9 @@ struct Upcalls
     std::function<void(bool verfuegbar)> importWaageVerfuegbar;
     // Shows a modal window and returns when it is closed; `exec` when unset (tests drive it).
     std::function<void(QDialog &fenster)> modalZeigen;
+    // The report layer lets go of the plant (`LLVerbindungenSchliessen`) before a plant file is
+    // deleted, compacted, backed up or restored.
+    std::function<void()> reportVerbindungenSchliessen;
 };
 
 Upcalls &upcalls();
@@ -31,4 +34,5 @@ void resetUpcalls();
 namespace Upcall {
 QWidget *mainWindow();
 bool programmBeenden(int sicherungPruefen);
+void reportVerbindungenSchliessen();
 } // namespace Upcall

@@ -22,7 +22,10 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
     Listing l;
     QStringList bedingung{QStringLiteral("aktiv <> -1")};
     const QString zahl = filter.number.trimmed();
-    if (!zahl.isEmpty()) {
+    if (!zahl.isEmpty() && filter.numberMatch == NumberMatch::DecimalPrefix) {
+        bedingung << QStringLiteral("cast(nummer as text) like ? escape '\\'");
+        l.binds << Db::likePrefixPattern(zahl);
+    } else if (!zahl.isEmpty()) {
         bool ok = false;
         const qlonglong n = zahl.toLongLong(&ok);
         if (ok) {
@@ -61,9 +64,11 @@ qint64 CatalogueTable::nextNumber(const QSqlDatabase &db) const
     return hoechste < 999 ? hoechste + 1 : 0;
 }
 
-qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields) const
+qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields,
+                            const std::function<void(qint64)> &afterWrite) const
 {
     bool angehaengt = false;
+    bool geschrieben = false;
     try {
         TransactionGuard tx(dat.database());
         if (tx.beginError())
@@ -97,26 +102,37 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             extraFields();
         dat.setField(QStringLiteral("Anmerkung"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark));
         const qint64 schluessel = dat.update();
+        geschrieben = true;
         angehaengt = mode == Save::Insert;
         if (angehaengt && m_stamps)
             AenderungStempeln(m_table, schluessel, 4);
+        if (afterWrite)
+            afterWrite(schluessel);
         if (const DbError e = tx.commit())
             throw e;
         return schluessel;
     } catch (...) {
-        speichernZuruecknehmen(dat, angehaengt);
+        speichernZuruecknehmen(dat, geschrieben && mode == Save::Change, angehaengt);
         throw;
     }
 }
 
-void speichernZuruecknehmen(DataControl &dat, bool angehaengt)
+void speichernZuruecknehmen(DataControl &dat, bool geaendert, bool angehaengt)
 {
     dat.cancelUpdate();
-    if (!angehaengt)
-        return;
-    // The row was rolled back: the list must not show it.
-    try {
-        dat.refresh();
-    } catch (const DbError &) {
+    if (geaendert) {
+        // The row was rolled back: the list shows it as it is stored again.
+        try {
+            dat.edit();
+            dat.cancelUpdate();
+        } catch (const DbError &) {
+        }
+    }
+    if (angehaengt) {
+        // The row was rolled back: the list must not show it.
+        try {
+            dat.refresh();
+        } catch (const DbError &) {
+        }
     }
 }

@@ -22,6 +22,10 @@ public:
     enum class Activity { Active, Inactive, All };
     enum class Sort { ByNumber, ByName };
     enum class Save { Change, Insert };
+    // How the number column's filter cell selects rows: the one number typed, or every row whose
+    // number, written as decimal text, begins with the typed text (taken literally, never
+    // refused).
+    enum class NumberMatch { Equal, DecimalPrefix };
 
     // What was typed into the filter cells of the number and the name column, as typed.
     struct Filter
@@ -29,6 +33,7 @@ public:
         QString number; // one number
         QString name;   // a literal prefix, compared without case
         Activity activity = Activity::Active;
+        NumberMatch numberMatch = NumberMatch::Equal;
     };
 
     // The list query for a DataControl. A number filter that is not a number is refused as the
@@ -67,16 +72,20 @@ public:
     // on which the record stamps are written): the current row of `dat` (Change) or a new row
     // appended to `dat` (Insert). A number that another row holds is refused with a DuplicateKey
     // DbError, checked inside the transaction. `extraFields` sets an instance's further fields in
-    // the same buffer (through dat.setField) before the remark. Returns the row's key.
+    // the same buffer (through dat.setField) before the remark. `afterWrite` runs with the row's
+    // key once the row and its stamps are written, inside the same transaction, for the rows an
+    // instance keeps beside it. Returns the row's key.
     // On any failure nothing is stored, `dat` holds no edit buffer, no appended row, and the
     // exception goes on to the caller.
-    qint64 save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields = {}) const;
+    qint64 save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields = {},
+                const std::function<void(qint64)> &afterWrite = {}) const;
 
 private:
     QString m_table;
     bool m_stamps;
 };
 
-// After a save that failed inside its transaction: `dat` keeps no edit buffer, and a row it
-// appended (rolled back with the transaction) is read away again.
-void speichernZuruecknehmen(DataControl &dat, bool angehaengt);
+// After a save that failed inside its transaction: `dat` keeps no edit buffer, a changed row it
+// had written shows as stored again, and a row it appended is read away again (both were rolled
+// back with the transaction).
+void speichernZuruecknehmen(DataControl &dat, bool geaendert, bool angehaengt);

@@ -8,11 +8,13 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/texte.h"
+#include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
+#include "ui/numberfield.h"
 #include "ui/tabkette.h"
 #include "ui/waitcursor.h"
 
@@ -180,7 +182,7 @@ void Katalogformular::Anzeige()
                             : eintrag == 1 ? CatalogueTable::Activity::Inactive
                                            : CatalogueTable::Activity::All;
     const CatalogueTable::Listing liste = m_tabelle.listing(
-        {grd->filterText(0), grd->filterText(1), aktivitaet},
+        {grd->filterText(0), grd->filterText(1), aktivitaet, zahlFilter()},
         Sortierung == QLatin1String("Bezeichnung") ? CatalogueTable::Sort::ByName : CatalogueTable::Sort::ByNumber);
     Filterbedingung = liste.condition;
 
@@ -363,6 +365,7 @@ void Katalogformular::Laden()
     Ladesperre = 0;
     LadenVollstaendig = false;
     try {
+        vorLaden();
         // Every field is emptied first, so a Null value never shows what the row before held.
         chkaktiv->setTristate(false);
         chkaktiv->setChecked(false);
@@ -427,8 +430,9 @@ void Katalogformular::Speichern()
     zeile.remark = txtanmerkung->toPlainText();
     try {
         Ladesperre = 1;
-        m_tabelle.save(*dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert,
-                       zeile, [this] { speichernExtra(); });
+        m_tabelle.save(
+            *dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
+            [this] { speichernExtra(); }, [this](qint64 schluessel) { nachZeileGeschrieben(schluessel); });
         Ladesperre = 0;
         SpeicherStatus = 0;
     } catch (const DbError &e) {
@@ -455,9 +459,25 @@ void Katalogformular::loeschen()
                           MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
+    bool entfernt = false;
     try {
+        // The rows an instance keeps beside this one go with it, or nothing goes.
+        TransactionGuard tx(dat->database());
+        if (tx.beginError())
+            throw tx.beginError();
+        vorZeileLoeschen(dat->field(QStringLiteral("lnummer")).toLongLong());
         dat->deleteCurrent();
+        entfernt = true;
+        if (const DbError e = tx.commit())
+            throw e;
     } catch (const DbError &) {
+        if (entfernt) {
+            // The list let the row go; the database kept it.
+            try {
+                dat->refresh();
+            } catch (const DbError &) {
+            }
+        }
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
                           MeldungTitel(2), Dialogs::Icon::Critical);
     }
@@ -690,7 +710,7 @@ void Katalogformular::feldAbweisen(QWidget *feld)
     feld->setFocus(Qt::OtherFocusReason);
 }
 
-void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest)
+void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest, const std::function<void()> &abgewiesen)
 {
     if (Kontrolle != 1) {
         Kontrolle = 1;
@@ -700,9 +720,11 @@ void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest)
     const QString t = feld->text().trimmed();
     if (t.isEmpty() || (zahlTest && beginntMitZahl(t)))
         Fehler = 1;
-    if (Fehler == 1)
+    if (Fehler == 1) {
+        if (abgewiesen)
+            abgewiesen();
         feldAbweisen(feld);
-    else
+    } else
         Kontrolle = 1;
 }
 
@@ -768,7 +790,7 @@ void Katalogformular::txtbezeichnung_KeyPress(int &KeyAscii)
 
 void Katalogformular::txtbezeichnung_LostFocus()
 {
-    namePruefen(txtbezeichnung, true);
+    namePruefen(txtbezeichnung, true, [this] { nameAbgewiesen(); });
 }
 
 void Katalogformular::txtanmerkung_GotFocus()
@@ -847,6 +869,30 @@ void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> verlasse
     onGotFocus(feld, [this] { feldBetreten(); });
     onLostFocus(feld, std::move(verlassen));
     onKeyPress(feld, [this, feld](int &k) { enterWeiter(feld, k); });
+}
+
+int Katalogformular::seiteEinfuegen(QWidget *seite, const QString &titel)
+{
+    const int index = tab->count() - 1;
+    tab->insertTab(index, seite, titel);
+    pan1.insert(index, seite);
+    return index;
+}
+
+void Katalogformular::zahlfeldAnmelden(NumberField *feld, std::function<void()> pruefen)
+{
+    connect(feld, &NumberField::invalidEntry, this, [this, feld, pruefen] {
+        m_abgewiesen.insert(feld);
+        // Refused while the field keeps the focus (Enter): its check reports now. On leaving, the
+        // check that follows reports it.
+        if (QApplication::focusWidget() == feld)
+            pruefen();
+    });
+}
+
+bool Katalogformular::eingabeAbgewiesen(NumberField *feld)
+{
+    return m_abgewiesen.remove(feld);
 }
 
 void Katalogformular::onKeyPress(QWidget *w, std::function<void(int &)> handler)

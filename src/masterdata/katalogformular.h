@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -16,6 +17,7 @@
 
 class DataControl;
 class FilterGrid;
+class NumberField;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -165,6 +167,39 @@ protected:
     // The order of the Tab key.
     virtual QList<QWidget *> tabReihenfolge() const;
 
+    // Hooks of the instances that keep more than their row, or change a step of the template.
+    // Each does nothing in the template; an instance overrides only what it needs.
+    //
+    // After the row and its record stamps are written, with the row's key, inside the save's
+    // transaction: a DbError it throws undoes the row too and is reported as the save's failure
+    // (nothing of the save stays). Rows an instance keeps beside its own are written here.
+    virtual void nachZeileGeschrieben(qint64 schluessel) { Q_UNUSED(schluessel) }
+    // After the user confirmed a delete and before the row goes, with the row's key, inside the
+    // delete's transaction: a DbError it throws keeps the row and everything the step deleted.
+    virtual void vorZeileLoeschen(qint64 schluessel) { Q_UNUSED(schluessel) }
+    // How the number column's filter cell selects: the number typed, or a prefix of the number's
+    // decimal text.
+    virtual CatalogueTable::NumberMatch zahlFilter() const { return CatalogueTable::NumberMatch::Equal; }
+    // When the name check refuses the name: before the first page and the message are shown.
+    virtual void nameAbgewiesen() {}
+    // First step of a load that loads (not of one the window's own save blocked), before the
+    // fields are emptied and filled.
+    virtual void vorLaden() {}
+    // Adds a page between "Allgemeine Daten" and "Anmerkung" (the remark page stays last);
+    // returns its index. Called by an instance's constructor.
+    int seiteEinfuegen(QWidget *seite, const QString &titel);
+    // A number field an instance adds, whose check on leaving is `pruefen` (registered for its
+    // LostFocus by the instance, with `feldAnmelden` or its own handlers): the field's own refusal
+    // of an entry that is no number is reported by that check, which asks `eingabeAbgewiesen`:
+    // on leaving, or at once when the field keeps the focus (Enter taken by the field). So the
+    // control the focus went to does not check itself as well.
+    void zahlfeldAnmelden(NumberField *feld, std::function<void()> pruefen);
+    // Whether the field refused an entry since its check last asked; asking clears it.
+    bool eingabeAbgewiesen(NumberField *feld);
+    // Key handling of a control: Enter (13) reaches `handler` first; a handler that leaves the
+    // key makes OK the default button as everywhere in the window.
+    void onKeyPress(QWidget *w, std::function<void(int &)> handler);
+
     // The light-yellow background of a field that must not be left empty.
     static void pflichtfeld(QWidget *feld);
     // A further row of the first page: label and field.
@@ -173,8 +208,9 @@ protected:
     // Enter follows the Enter chain.
     void feldAnmelden(QWidget *feld, std::function<void()> verlassen);
     // The shared steps of a text field that must not be empty and, with `zahlTest`, must not begin
-    // with a number other than 0: fails with the field's message, the first page, the focus back.
-    void namePruefen(QLineEdit *feld, bool zahlTest);
+    // with a number other than 0: fails with the field's message, the first page, the focus back;
+    // `abgewiesen` runs first when it fails.
+    void namePruefen(QLineEdit *feld, bool zahlTest, const std::function<void()> &abgewiesen = {});
     // A field's failure: `Fehler` 1, first page, the field's message, `Kontrolle` 0, focus back.
     void feldAbweisen(QWidget *feld);
     void feldBetreten();
@@ -202,7 +238,6 @@ private:
     void zurZeile();
     // The fields after the list mode is back: the current row, or empty and disabled.
     void showCurrentRow();
-    void onKeyPress(QWidget *w, std::function<void(int &)> handler);
     void standardSchaltflaeche();
     QWidget *rahmenStamm() const;
 
@@ -213,6 +248,7 @@ private:
     QGridLayout *m_seite0 = nullptr;
     int m_zeilen = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
+    QSet<NumberField *> m_abgewiesen;
     int m_NurLesen = 0;
     int m_NurLesenRecht = 0;
     int m_aktivGeladen = 0; // a stored activity other than 0 and 1, shown greyed

@@ -159,6 +159,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Adresse hat keine Adresszeile"));
     const QSqlDatabase db = dat.database();
     bool angehaengt = false;
+    bool geaendert = false;
     try {
         TransactionGuard tx(db);
         if (tx.beginError())
@@ -173,6 +174,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             dat.edit();
             zeileSetzen(dat, felder, saetze.first());
             dat.update();
+            geaendert = true;
         } else {
             dat.addNew();
             zeileSetzen(dat, felder, saetze.first());
@@ -185,7 +187,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             throw e;
         return schluessel;
     } catch (...) {
-        speichernZuruecknehmen(dat, angehaengt);
+        speichernZuruecknehmen(dat, geaendert, angehaengt);
         throw;
     }
 }

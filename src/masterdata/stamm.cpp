@@ -1,13 +1,18 @@
 #include "stamm.h"
 #include "ui/formularuebersetzen.h"
 
+#include "kassa.h"
 #include "katalogformular.h"
+#include "stammartikelgruppen.h"
 #include "stammbankverbindungen.h"
 #include "stammeinheiten.h"
 #include "stammgebinde.h"
 #include "stammkostenstellen.h"
 #include "stammkundengruppen.h"
 #include "stammlagerstellen.h"
+#include "stammsteuergruppen.h"
+#include "stammsteuersaetze.h"
+#include "stammzahlungsziele.h"
 
 #include "common/betrieb.h"
 #include "common/standardwerte.h"
@@ -56,7 +61,7 @@ QList<CatalogueEntry> &katalog()
         {"Arbeitsbereiche", "33", "stammArbeitsbereiche", "tabArbeitsbereiche", 0, 3, {}, {}},
         {"Analyse", "31", "stammAnalyse", "tabAnalyse", 0, 1, {}, {}},
         {"Analyseparameter", "32", "stammAnalyseParameter", "tabAnalyseParameter", 0, 2, {}, {}},
-        {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen", 1, 4, {}, {}},
+        {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen", 1, 4, {}, fabrik<stammartikelgruppen>()},
         {"Bezirke", "36", "stammbezirke", "tabbezirke", 3, 6, {}, {}},
         {"Bankverbindungen", "35", "stammbankverbindungen", "tabBankverbindungen", 2, 5, {},
          fabrik<stammbankverbindungen>()},
@@ -81,10 +86,10 @@ QList<CatalogueEntry> &katalog()
         {"Sorten", "", "StammSorten", "tabsorten", 0, 22, "49", {}},
         {"Staaten", "50", "stammstaaten", "tabstaaten", 18, 23, {}, {}},
         {"Standorte", "52", "stammstandorte", "tabstandorte", 19, 24, {}, {}},
-        {"Steuergruppen", "53", "stammsteuergruppen", "tabsteuergruppen", 20, 25, {}, {}},
-        {"Steuersätze", "54", "stammsteuersätze", "tabsteuersätze", 21, 26, {}, {}},
+        {"Steuergruppen", "53", "stammsteuergruppen", "tabsteuergruppen", 20, 25, {}, fabrik<stammsteuergruppen>()},
+        {"Steuersätze", "54", "stammsteuersätze", "tabsteuersätze", 21, 26, {}, fabrik<stammsteuersaetze>()},
         {"Touren", "56", "stammTouren", "tabTouren", 22, 28, {}, {}},
-        {"Zahlungsziele", "57", "stammZahlungsziele", "tabZahlungsziele", 23, 29, {}, {}},
+        {"Zahlungsziele", "57", "stammZahlungsziele", "tabZahlungsziele", 23, 29, {}, fabrik<stammZahlungsziele>()},
         {"Zeiträume", "59", "stammzeiträume", "tabzeiträume", 24, 0, {}, {}},
         {"Zuordnungen", "60", "stammzuordnungen", "tabzuordnungen", 25, 31, {}, {}},
         {"Zapfsäulen", "58", "StammZapfsäulen", "tabZapfsäulen", 0, 30, {}, {}},
@@ -183,6 +188,8 @@ stamm::stamm(QWidget *parent) : WindowBase(WindowName::MasterData, parent)
 
 void stammdatenFensterRegistrieren()
 {
+    // The cash desk can be opened by name; no menu or tool does it.
+    kassaRegistrieren();
     // A child of the main window, so that the factory puts it into the work area.
     WindowFactory::registerWindow(WindowName::MasterData, [](QWidget *parent) -> QWidget * {
         if (stamm *s = stamm::instanz())
@@ -411,6 +418,12 @@ bool stamm::formulareentladen()
         return false;
     m_editor = nullptr;
     return true;
+}
+
+void stamm::auswahlLeeren()
+{
+    tvstammdaten->setCurrentItem(nullptr);
+    tvstammdaten->clearSelection();
 }
 
 void stamm::Form_Activate()

@@ -72,6 +72,10 @@ public:
     void Form_KeyPress(int &KeyAscii);
     void tvstammdaten_NodeClick(QTreeWidgetItem *node);
 
+    // Clears the tree's selection, as the article-group window does when it refuses a name; the
+    // catalogue shown and the open editor stay.
+    void auswahlLeeren();
+
     QWidget *editor() const { return m_editor; }
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
 
@@ -94,5 +98,6 @@ private:
     bool m_geladen = false;
 };
 
-// Registers the windows of this area that others open by name: the master-data window "stamm".
+// Registers the windows of this area that others open by name: the master-data window "stamm"
+// and the cash desk "kassa".
 void stammdatenFensterRegistrieren();

@@ -47,6 +47,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <vector>
+
 namespace {
 
 QPointer<Betriebe> &instanzZeiger()
@@ -724,6 +726,7 @@ void Betriebe::cmdbetriebneu_Click()
 
 void Betriebe::betriebFreigeben()
 {
+    Upcall::reportVerbindungenSchliessen();
     Db::closeAllOn(Betrieb::pfad());
 }
 
@@ -747,17 +750,28 @@ void Betriebe::cmdbetriebloeschen_Click()
               gl.MeldungTitel4)) {
         betriebFreigeben();
         QCoreApplication::processEvents();
-        for (const QString &datei : Betriebsverwaltung::zuLoeschendeDateien(gl.Datenpfad, name)) {
-            const QString pfad = QDir(gl.Datenpfad).filePath(datei);
-            Db::closeAllOn(pfad);
-            QFile f(pfad);
-            if (!f.remove()) {
-                dialogs().message(QStringLiteral("Fehler %1 beim Löschen des Betriebes.\n\n%2.")
-                                      .arg(Sicherung::Nummer::ZugriffVerweigert)
-                                      .arg(f.errorString()),
-                                  gl.MeldungTitel2, Dialogs::Icon::Critical);
-                return;
-            }
+        auto fehler = [&gl](const QString &text) {
+            dialogs().message(QStringLiteral("Fehler %1 beim Löschen des Betriebes.\n\n%2.")
+                                  .arg(Sicherung::Nummer::ZugriffVerweigert)
+                                  .arg(text),
+                              gl.MeldungTitel2, Dialogs::Icon::Critical);
+        };
+        // Every year for this program alone before the first goes: a plant open on another
+        // workstation loses no year.
+        const QStringList dateien = Betriebsverwaltung::zuLoeschendeDateien(gl.Datenpfad, name);
+        std::vector<std::unique_ptr<FileLock>> sperren;
+        for (const QString &datei : dateien) {
+            DbError e;
+            sperren.push_back(Betrieb::lockExclusive(QDir(gl.Datenpfad).filePath(datei), &e));
+            if (e)
+                return fehler(e.text);
+        }
+        for (std::size_t i = 0; i < sperren.size(); ++i) {
+            QFile f(QDir(gl.Datenpfad).filePath(dateien[qsizetype(i)]));
+            if (!f.remove())
+                return fehler(f.errorString());
+            if (sperren[i])
+                sperren[i]->removeFile();
         }
     }
     chkstamm->setChecked(true);

@@ -2,6 +2,7 @@
 
 #include "keingabe.h"
 #include "kennwort.h"
+#include "plantcheck.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
@@ -30,17 +31,11 @@
 
 namespace {
 
-// The upgrade chain on the plant about to open; false when the opening must stop.
-bool datenbankAnpassen()
+bool fortsetzen(Upgrade::Outcome o)
 {
-    switch (Upgrade::DatenbankAnpassen1(Betrieb::pfad())) {
-    case Upgrade::Outcome::Completed:
-    case Upgrade::Outcome::Stopped:
+    if (o != Upgrade::Outcome::EndProgram)
         return true;
-    case Upgrade::Outcome::EndProgram:
-        Upcall::programmBeenden(0);
-        return false;
-    }
+    Upcall::programmBeenden(0);
     return false;
 }
 
@@ -67,21 +62,23 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
         target = v->toString();
 }
 
-// A file that is no database at all, or a database whose pages are damaged.
-bool beschaedigt(const DbError &e)
-{
-    constexpr int sqliteCorrupt = 11;
-    return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == sqliteCorrupt;
-}
+using PlantCheck::damaged;
 
-// A damaged plant: the user may choose another one; otherwise the program ends cleanly. The
-// last-plant file is left alone, so a plant that is only unreachable for now opens next time.
+// A damaged plant: the user may choose another one; otherwise the program ends cleanly, and the
+// next start opens the general master-data template instead of meeting the damaged file again.
 void betriebBeschaedigt(const QString &text)
 {
     dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
     if (andererBetriebWaehlen())
         return;
+    Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);
     Upcall::programmBeenden(0);
+}
+
+QString beschaedigtText()
+{
+    return QStringLiteral("Die Datenbank ") + g().Betriebsdatei +
+           QStringLiteral(" ist beschädigt und kann nicht verwendet werden.");
 }
 
 } // namespace
@@ -155,8 +152,27 @@ bool andererBetriebWaehlen()
 bool BetriebOeffnen()
 {
     Globals &gl = g();
-    if (!datenbankAnpassen())
-        return false;
+    // The upgrade chain runs on the plant's own connection, which holds the plant's lock (no
+    // other workstation replaces the file while it is upgraded or read), once the file is known
+    // to be a sound plant: the chain would take a damage for a failed step. A file that cannot
+    // be opened at all, a plant being replaced elsewhere included, gets the chain's own messages.
+    {
+        const QString pfad = Betrieb::pfad();
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = PlantCheck::soundPlant(db, pfad);
+        if (damaged(e)) {
+            betriebBeschaedigt(beschaedigtText());
+            return false;
+        }
+        if (e) {
+            fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
+            return false;
+        }
+        if (!fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
+            return false;
+    }
     DbError error;
     QString emailadresse;
     try {
@@ -170,9 +186,8 @@ bool BetriebOeffnen()
         if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureSpeedIndexes(db);
     } catch (const DbError &e) {
-        if (beschaedigt(e)) {
-            betriebBeschaedigt(QStringLiteral("Die Datenbank ") + gl.Betriebsdatei +
-                               QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
+        if (damaged(e)) {
+            betriebBeschaedigt(beschaedigtText());
         } else {
             dialogs().message(
                 QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(e.code).arg(e.text),
@@ -276,13 +291,24 @@ DbError DatenbankKompaktieren()
 {
     Globals &gl = g();
     const QString plant = Betrieb::pfad();
-    const QString kopie = QDir(gl.Datenpfad).filePath(Datei::DatenSic);
 
-    const qint64 zaehler = aenderungszaehler(plant);
-    // Every connection on the file, the report layer's among them, goes first.
-    Db::closeAllOn(plant);
-
+    // Every connection on the file, the report layer's among them, goes first. A workstation
+    // that has the plant open would be left on the old file: then nothing is compacted.
+    Upcall::reportVerbindungenSchliessen();
     DbError e;
+    const std::unique_ptr<FileLock> allein = Betrieb::lockExclusive(plant, &e);
+    if (e)
+        return e;
+    const qint64 zaehler = aenderungszaehler(plant);
+    // In this run's own folder: two workstations compacting two plants of one data folder never
+    // meet in one copy.
+    const QString ordner = Datei::temporaryFolder();
+    if (ordner.isEmpty())
+        return DbError::make(DbError::Kind::Other, 0,
+                             QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad));
+    const QString kopie = QDir(ordner).filePath(Datei::DatenSic);
+    QFile::remove(kopie);
+
     const QString leftover = Files::findNoCase(gl.Datenpfad, Datei::DatenSic);
     if (!leftover.isEmpty() && !QFile::remove(leftover))
         e = DbError::make(DbError::Kind::Other, 0,
@@ -319,7 +345,7 @@ void DatenbankReorganisieren(int &fehler)
         dialogs().message(QStringLiteral("Zum Reorganisieren der Datenbank brauchen Sie mindestens so viel freien "
                                          "Festplattenspeicher wie für die Datenbank selbst."),
                           gl.MeldungTitel5, Dialogs::Icon::Information);
-    } else if (beschaedigt(e)) {
+    } else if (damaged(e)) {
         betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
                            QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
     } else {

@@ -4,7 +4,9 @@
 #include "plantrow.h"
 
 #include "common/betrieb.h"
+#include "common/dateien.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -21,8 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -106,11 +108,15 @@ void rsichern::dateiFehler(const Sicherung::Fehler &f, const QString &text)
     Fehler = 1;
 }
 
+QString rsichern::arbeitsPfad(const QString &name) const
+{
+    return QDir(m_ordner).filePath(name);
+}
+
 void rsichern::ruecksicherung(const QString &arbeitskopie)
 {
-    const Globals &gl = g();
     const QString quelle = txtpfad->text().trimmed();
-    const QString ziel = QDir(gl.Datenpfad).filePath(arbeitskopie);
+    const QString ziel = arbeitsPfad(arbeitskopie);
     Fehler = 0;
     if (QFileInfo::exists(ziel) && !QFile::remove(ziel)) {
         dateiFehler({Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(ziel)},
@@ -135,34 +141,25 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
 
 Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 {
-    const Globals &gl = g();
     status(QStringLiteral(" Expandieren: ") + arbeitskopie);
     const Namen n = namenBilden(txtpfad->text());
-    // Unpacked beside the plant and checked there; only a whole database replaces it.
-    QTemporaryFile neu(QDir(gl.Datenpfad).filePath(QStringLiteral("fermo-ruecksicherung-XXXXXX")));
-    if (!neu.open())
-        return {Nummer::PfadZugriffsfehler, neu.errorString()};
-    neu.close();
-    if (Sicherung::Fehler f = entpacken(QDir(gl.Datenpfad).filePath(arbeitskopie), n.ziel, neu.fileName()))
+    // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
+    const QString neu = arbeitsPfad(n.ziel);
+    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu))
         return f;
-    if (Sicherung::Fehler f = datenbankPruefen(neu.fileName()))
+    if (Sicherung::Fehler f = datenbankPruefen(neu))
         return f;
-    if (Sicherung::Fehler f = ersetzen(neu.fileName(), m_ziel))
-        return f;
-    neu.setAutoRemove(false);
-    return {};
+    return ersetzen(neu, m_ziel);
 }
 
 void rsichern::kopieren(const QString &arbeitskopie)
 {
-    const QString kopie = QDir(g().Datenpfad).filePath(arbeitskopie);
+    const QString kopie = arbeitsPfad(arbeitskopie);
     Sicherung::Fehler f = datenbankPruefen(kopie);
     if (!f)
         f = ersetzen(kopie, m_ziel);
-    if (f) {
-        QFile::remove(kopie);
+    if (f)
         dateiFehler(f, QStringLiteral("Fehler %1 beim Kopieren der Datenbank.\n%2"));
-    }
 }
 
 void rsichern::cmdok_Click()
@@ -194,33 +191,36 @@ void rsichern::cmdok_Click()
     m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
+    Upcall::reportVerbindungenSchliessen();
+    auto abbruch = [&](const Sicherung::Fehler &f) {
+        laufEnde();
+        dialogs().message(QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+    };
+    // Nobody may have the plant open while it is replaced: a workstation left on the old file
+    // could not save any more.
+    DbError gesperrt;
+    const std::unique_ptr<FileLock> allein = Betrieb::lockExclusive(m_ziel, &gesperrt);
+    if (gesperrt)
+        return abbruch({Nummer::ZugriffVerweigert, gesperrt.text});
+    // The copies of the run live in the run's own folder (never under a name of the data
+    // folder, where "r" + a name can be another plant), and go whatever the outcome.
+    m_ordner = Datei::temporaryFolder();
+    if (m_ordner.isEmpty())
+        return abbruch({Nummer::PfadZugriffsfehler,
+                        QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)});
+    const auto aufraeumen = qScopeGuard([&] {
+        QFile::remove(arbeitsPfad(n.arbeitskopie));
+        QFile::remove(arbeitsPfad(n.ziel));
+    });
     Fehler = 0;
-    // A database copy comes in under a name of our own: "r" + its name can be another plant of
-    // the data folder ("rHof.0001" beside "Hof.0001"), which the copy would overwrite.
-    QTemporaryFile eingang(QDir(gl.Datenpfad).filePath(QStringLiteral("fermo-ruecksicherung-XXXXXX")));
-    QString arbeitskopie = n.arbeitskopie;
-    if (!n.archiv) {
-        if (eingang.open()) {
-            eingang.close();
-            arbeitskopie = QFileInfo(eingang.fileName()).fileName();
-        } else {
-            dateiFehler({Nummer::PfadZugriffsfehler, eingang.errorString()},
-                        QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
-        }
-    }
-    if (Fehler == 0)
-        ruecksicherung(arbeitskopie);
+    ruecksicherung(n.arbeitskopie);
     if (Fehler == 0) {
         if (n.archiv) {
-            if (const Sicherung::Fehler f = expandieren(n.arbeitskopie)) {
-                laufEnde();
-                dialogs().message(
-                    QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
-                    gl.MeldungTitel2, Dialogs::Icon::Critical);
-                return;
-            }
+            if (const Sicherung::Fehler f = expandieren(n.arbeitskopie))
+                return abbruch(f);
         } else {
-            kopieren(arbeitskopie);
+            kopieren(n.arbeitskopie);
         }
     }
     laufEnde();

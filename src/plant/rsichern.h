@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sicherung.h"
 #include "backupdialog.h"
+#include "sicherung.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +33,10 @@ public:
 
 private:
     void dateiFehler(const Sicherung::Fehler &f, const QString &text);
+    // A file of the run's own folder.
+    QString arbeitsPfad(const QString &name) const;
     // The file the restore replaces or creates.
     QString m_ziel;
+    // The run's folder of the copies on their way.
+    QString m_ordner;
 };

@@ -8,6 +8,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/texte.h"
+#include "common/upcalls.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QUrl>
@@ -221,19 +223,23 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     status(QStringLiteral(" Komprimieren: ") + datei);
     Fehler = 0;
     const QDir daten(gl.Datenpfad);
-    const QString archivPfad = daten.filePath(archiv);
-    if (QFileInfo::exists(archivPfad) && !QFile::remove(archivPfad))
-        return {Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(archiv)};
-    if (Sicherung::Fehler f = archivieren(daten.filePath(datei), archivPfad))
-        return f;
-    const QString pruefOrdner = daten.filePath(PruefOrdner);
-    const QString kopie = QDir(pruefOrdner).filePath(datei);
-    if (QFileInfo::exists(kopie) && !QFile::remove(kopie))
-        return {Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(kopie)};
-    if (!QDir().mkpath(pruefOrdner))
+    // The archive and its check are made in the run's own folder: an archive under its name in
+    // the data folder is always a whole and checked one, even after a run cut short.
+    const QString ordner = Datei::temporaryFolder();
+    if (ordner.isEmpty())
         return {Nummer::PfadZugriffsfehler,
-                QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(pruefOrdner)};
-    if (Sicherung::Fehler f = entpacken(archivPfad, datei, kopie))
+                QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
+    const QString neu = QDir(ordner).filePath(archiv);
+    const QString kopie = QDir(ordner).filePath(datei);
+    const auto entfernen = [&] {
+        QFile::remove(neu);
+        QFile::remove(kopie);
+    };
+    entfernen();
+    const auto aufraeumen = qScopeGuard(entfernen);
+    if (Sicherung::Fehler f = archivieren(daten.filePath(datei), neu))
+        return f;
+    if (Sicherung::Fehler f = entpacken(neu, datei, kopie))
         return f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
@@ -248,8 +254,9 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
                           gl.MeldungTitel2, Dialogs::Icon::Exclamation);
         chkkomprimieren->setChecked(false);
         Fehler = 1;
+        return {};
     }
-    return {};
+    return ersetzen(neu, daten.filePath(archiv));
 }
 
 void sichern::kopierFehler(const Sicherung::Fehler &f)
@@ -330,6 +337,7 @@ void sichern::cmdok_Click()
     Timer1->stop();
     Timer1_Timer();
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
+    Upcall::reportVerbindungenSchliessen();
 
     const QString datei = QFileInfo(Betrieb::pfad()).fileName();
     reorganisieren(datei);

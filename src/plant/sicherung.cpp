@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -270,6 +272,11 @@ Fehler archivieren(const QString &datei, const QString &archiv)
     return {};
 }
 
+qint64 hoechstensEntpackt(qint64 gepackt)
+{
+    return std::min(GroessterBetrieb, std::max(GepacktBisJedenfalls, gepackt * HoechsteVerdichtung));
+}
+
 Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel)
 {
     const Fehler kaputt{
@@ -285,8 +292,21 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     if (namen.size() != 1 || namen.first() != eintrag)
         return {Nummer::DateiNichtGefunden,
                 QStringLiteral("Das Archiv enthält nicht genau die Datenbank %1").arg(eintrag)};
-    if (!zip.setCurrentFile(eintrag, QuaZip::csSensitive))
+    QuaZipFileInfo64 info;
+    if (!zip.setCurrentFile(eintrag, QuaZip::csSensitive) || !zip.getCurrentFileInfo(&info))
         return kaputt;
+    // What the entry says it holds is checked before a byte is written: a small archive can
+    // state a huge file (a packed run of zeros), which would fill the data folder.
+    const qint64 angegeben = qint64(info.uncompressedSize);
+    if (angegeben < 0 || angegeben > hoechstensEntpackt(qint64(info.compressedSize)))
+        return {Nummer::DateiBeschaedigt,
+                QStringLiteral("Das Archiv %1 gibt für %2 eine unmögliche Größe an (%3 Bytes)")
+                    .arg(QFileInfo(archiv).fileName(), eintrag)
+                    .arg(angegeben)};
+    const QStorageInfo platz(QFileInfo(ziel).absolutePath());
+    if (platz.isValid() && platz.bytesAvailable() >= 0 && angegeben > platz.bytesAvailable())
+        return {Nummer::FestplatteVoll,
+                QStringLiteral("Für %1 (%2 Bytes) ist nicht genug Platz frei").arg(eintrag).arg(angegeben)};
     QuaZipFile in(&zip);
     if (!in.open(QIODevice::ReadOnly))
         return kaputt;
@@ -294,9 +314,12 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     if (!out.open(QIODevice::WriteOnly))
         return ausGeraet(out, Nummer::PfadZugriffsfehler);
     char puffer[1 << 16];
+    qint64 gelesen = 0;
     for (;;) {
         const qint64 n = in.read(puffer, sizeof puffer);
-        if (n < 0) {
+        gelesen += std::max<qint64>(n, 0);
+        // More than the entry stated: the archive lies, and nothing of it is kept.
+        if (n < 0 || gelesen > angegeben) {
             out.cancelWriting();
             return kaputt;
         }

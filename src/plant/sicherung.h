@@ -20,7 +20,6 @@ inline constexpr qint64 DiskettenInhalt = Blockgroesse * BloeckeJeDiskette; // 1
 inline constexpr qint64 GanzAufEineDiskette = 1400000;
 inline constexpr int HoechsteDisketten = 100;
 inline const QString DiskDat = QStringLiteral("DISK.DAT");
-inline const QString PruefOrdner = QStringLiteral("Sicherung");
 // The target that stands for the diskette drive.
 inline const QString Laufwerk = QStringLiteral("A:");
 // The settings section and key of the folder that serves as the diskette drive.
@@ -105,16 +104,25 @@ Fehler dateifehler(int nummer, const QString &text);
 
 // Packs `datei` into a new archive `archiv` under its file name alone.
 Fehler archivieren(const QString &datei, const QString &archiv);
+// The largest file an entry of `gepackt` bytes may unpack to. A plant packs to no less than a
+// two-hundredth of its size (an empty template, all but empty pages, to a thirty-fifth), and no
+// plant of the old engine grew past 2 GB; a small entry may be anything up to 16 MB.
+inline constexpr qint64 GroessterBetrieb = qint64(2) << 30;
+inline constexpr qint64 HoechsteVerdichtung = 200;
+inline constexpr qint64 GepacktBisJedenfalls = qint64(16) << 20;
+qint64 hoechstensEntpackt(qint64 gepackt);
 // Extracts the one entry `eintrag` of the archive to the file `ziel`. The archive must hold
-// exactly that entry and nothing else; its checksum is checked.
+// exactly that entry and nothing else; its stated size must be one a plant can have and fit
+// into the free space, and its checksum is checked. Nothing is written when it does not.
 Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel);
 
 // Whether `datei` is a whole plant database: it opens as SQLite, its integrity check passes and
 // it has the table Betrieb2.
 Fehler datenbankPruefen(const QString &datei);
 
-// Puts `neu` (a checked file in the same folder) in place of `ziel` in one step, with the rights
-// of `ziel`. Every connection on `ziel` is closed first.
+// Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
+// rights of `ziel`. Every connection on `ziel` is closed first; the caller holds `ziel`
+// exclusively (`Betrieb::lockExclusive`) when it is a plant.
 Fehler ersetzen(const QString &neu, const QString &ziel);
 
 // --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------

@@ -307,7 +307,9 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
         if (!q.value(1).isNull() && !q.value(2).isNull())
             stored_ += q.value(1).toDouble() * 10000.0 + q.value(2).toDouble();
     }
-    if (runningVersion().number() < stored_)
+    // A structure past the end of this chain was made by a newer program as well, whatever
+    // program version the file names.
+    if (runningVersion().number() < stored_ || version > r.currentVersion())
         dialogs().message(
             QStringLiteral("ACHTUNG: Ihre Datenbank gehört zu einer neueren Programmversion.") + LF + LF +
                 QStringLiteral("Diese Datenbank wurde nicht mit dieser Programmversion erstellt, sondern mit einer "

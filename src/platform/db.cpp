@@ -7,13 +7,18 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -112,10 +117,7 @@ inline char32_t asciiFold(unsigned char c)
 class UnitReader
 {
 public:
-    UnitReader(const char *s, int len)
-        : m_p(reinterpret_cast<const unsigned char *>(s)), m_end(m_p + len)
-    {
-    }
+    UnitReader(const char *s, int len) : m_p(reinterpret_cast<const unsigned char *>(s)), m_end(m_p + len) {}
 
     bool next(Unit &u)
     {
@@ -189,8 +191,8 @@ inline PatternChar readPatternChar(const unsigned char *&p, const unsigned char 
     return {cp, false, false};
 }
 
-bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned char *t,
-              const unsigned char *tend, char32_t escape)
+bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned char *t, const unsigned char *tend,
+              char32_t escape)
 {
     const unsigned char *starP = nullptr;
     const unsigned char *starT = nullptr;
@@ -259,6 +261,71 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, likeUtf8(pattern, pattern + plen, text, text + tlen, escape) ? 1 : 0);
 }
 
+// A number as a user types it: decimal comma, no grouping, no trailing zeros, at most 15
+// significant digits (so 0.1 + 0.2 reads "0,3"), no exponent.
+int shortestText(double d, char *buf, int size)
+{
+    auto r = std::to_chars(buf, buf + size, d, std::chars_format::general, 15);
+    if (r.ec != std::errc() || std::find(buf, r.ptr, 'e') != r.ptr)
+        r = std::to_chars(buf, buf + size, d, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return 0;
+    for (char *p = buf; p < r.ptr; ++p)
+        if (*p == '.')
+            *p = ',';
+    return int(r.ptr - buf);
+}
+
+// A Currency value (ten-thousandths) with the decimals it has: "1234,5", "12", "-0,0001".
+int currencyText(sqlite3_int64 raw, char *buf)
+{
+    const bool negative = raw < 0;
+    const unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(raw) : raw;
+    int n = std::snprintf(buf, 32, "%s%llu", negative ? "-" : "", u / 10000);
+    unsigned frac = unsigned(u % 10000);
+    if (frac) {
+        int digits = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        n += std::snprintf(buf + n, 16, ",%0*u", digits, frac);
+    }
+    return n;
+}
+
+// jettext(x [, declared type]): a stored value as the text the older engine compared a LIKE
+// pattern with, so that a typed "12,5" finds an amount of 12,50 and "12" no longer finds 1200.
+// With the declared type "CURRENCY" an integer is read as ten-thousandths.
+void jettextFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    bool currency = false;
+    if (argc == 2) {
+        const unsigned char *t = sqlite3_value_text(argv[1]);
+        currency = t && sqlite3_stricmp(reinterpret_cast<const char *>(t), "CURRENCY") == 0;
+    }
+    char buf[64];
+    int n = 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        if (currency)
+            n = currencyText(sqlite3_value_int64(v), buf);
+        else
+            n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(sqlite3_value_int64(v)));
+        break;
+    case SQLITE_FLOAT:
+        n = shortestText(currency ? sqlite3_value_double(v) / 10000.0 : sqlite3_value_double(v), buf, sizeof buf);
+        break;
+    default:
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    sqlite3_result_text(ctx, buf, n, SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Connection registry
 
@@ -294,10 +361,10 @@ DbError checkFolderWritable(const QString &path)
     const QFileInfo dir(QFileInfo(path).absolutePath());
     if (!dir.exists())
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
-                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden.").arg(dir.absoluteFilePath()));
+                             QStringLiteral("Der Ordner „%1“ ist nicht vorhanden").arg(dir.absoluteFilePath()));
     if (!hasWriteBit(dir) || !dir.isWritable())
         return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
-                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt.").arg(dir.absoluteFilePath()));
+                             QStringLiteral("Der Ordner „%1“ ist schreibgeschützt").arg(dir.absoluteFilePath()));
     return {};
 }
 
@@ -305,7 +372,7 @@ DbError openConnection(const QString &path, const QString &name, const Db::Optio
 {
     if (QSqlDatabase::contains(name))
         return DbError::make(DbError::Kind::Other, SQLITE_MISUSE,
-                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet.").arg(name));
+                             QStringLiteral("Die Verbindung „%1“ ist bereits geöffnet").arg(name));
     DbError error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -446,20 +513,70 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.data());
 }
 
+QStringList declaredTypes(const QSqlQuery &q)
+{
+    QStringList out;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return out;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    if (!stmt)
+        return out;
+    const int count = sqlite3_column_count(stmt);
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    return out;
+}
+
+bool fileReplaced(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    int moved = 0;
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+DbError followReplacedFile(const QSqlDatabase &db)
+{
+    if (!fileReplaced(db))
+        return {};
+    const QString name = db.connectionName();
+    bool inTransaction = !sqlite3_get_autocommit(rawHandle(db));
+    {
+        QMutexLocker lock(&txMutex);
+        inTransaction = inTransaction || txStates().value(name).depth > 0;
+    }
+    if (!inTransaction) {
+        static const QRegularExpression busy(QStringLiteral("QSQLITE_BUSY_TIMEOUT=(\\d+)"));
+        const QRegularExpressionMatch m = busy.match(db.connectOptions());
+        // The copies of the connection share its handle: every holder writes to the new file.
+        QSqlDatabase same = db;
+        same.close();
+        if (same.open() && !configure(same, m.hasMatch() ? m.captured(1).toInt() : Options{}.busyTimeoutMs))
+            return {};
+        same.close();
+    }
+    return DbError::fromSqlite(SQLITE_READONLY_DBMOVED, {});
+}
+
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
 {
     sqlite3 *h = rawHandle(db);
     if (!h)
-        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung."));
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung"));
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                                     nullptr, nullptr);
+        rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                                     nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                                     nullptr, nullptr);
+        rc = sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                                     nullptr);
+    for (int args : {1, 2})
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h, "jettext", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         jettextFunction, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     // Reading the schema proves the file is a database and not locked by someone else.
@@ -490,24 +607,23 @@ DbError openExisting(const QString &path, const QString &connectionName, const O
     const QFileInfo fi(path);
     if (!fi.exists())
         return DbError::make(DbError::Kind::MissingFile, SQLITE_CANTOPEN,
-                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden.").arg(shown));
+                             QStringLiteral("Die Datei „%1“ ist nicht vorhanden").arg(shown));
     if (!fi.isFile())
-        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                             QStringLiteral("„%1“ ist keine Datei.").arg(shown));
+        return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN, QStringLiteral("„%1“ ist keine Datei").arg(shown));
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(shown));
         const QByteArray header = f.read(16);
         if (header != QByteArray("SQLite format 3\0", 16))
             return DbError::make(DbError::Kind::NotADatabase, SQLITE_NOTADB,
-                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ ist keine Datenbank").arg(shown));
     }
     if (!options.readOnly) {
         if (!hasWriteBit(fi) || !fi.isWritable())
             return DbError::make(DbError::Kind::ReadOnly, SQLITE_READONLY,
-                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(shown));
+                                 QStringLiteral("Die Datei „%1“ ist schreibgeschützt").arg(shown));
         if (DbError e = checkFolderWritable(path))
             return e;
     }
@@ -519,7 +635,7 @@ DbError create(const QString &path, const QString &connectionName, const Options
     const QString shown = QDir::toNativeSeparators(path);
     if (QFileInfo::exists(path))
         return DbError::make(DbError::Kind::Other, SQLITE_CANTOPEN,
-                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(shown));
+                             QStringLiteral("Die Datei „%1“ ist bereits vorhanden").arg(shown));
     if (DbError e = checkFolderWritable(path))
         return e;
     {
@@ -534,8 +650,9 @@ DbError create(const QString &path, const QString &connectionName, const Options
         sqlite3_close(h);
         if (rc != SQLITE_OK || rc2 != SQLITE_OK) {
             QFile::remove(path);
-            return DbError::fromSqlite(rc != SQLITE_OK ? rc : rc2,
-                                       QStringLiteral("Die Datenbank „%1“ kann nicht angelegt werden: %2").arg(shown, msg));
+            return DbError::fromSqlite(
+                rc != SQLITE_OK ? rc : rc2,
+                QStringLiteral("Die Datenbank „%1“ kann nicht angelegt werden: %2").arg(shown, msg));
         }
     }
     Options o = options;
@@ -641,7 +758,9 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_name(db.connectio
     TxState &s = txStates()[m_name];
     if (s.depth == 0) {
         lock.unlock();
-        m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        m_beginError = Db::followReplacedFile(m_db);
+        if (!m_beginError)
+            m_beginError = Db::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
         lock.relock();
         if (m_beginError) {
             m_done = true;
@@ -665,7 +784,7 @@ DbError TransactionGuard::commit()
     if (m_beginError)
         return m_beginError;
     if (m_done)
-        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet."));
+        return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Die Transaktion ist bereits beendet"));
     m_done = true;
     QMutexLocker lock(&txMutex);
     TxState &s = txStates()[m_name];
@@ -678,7 +797,7 @@ DbError TransactionGuard::commit()
     if (failed) {
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
         return DbError::make(DbError::Kind::Other, -1,
-                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert."));
+                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert"));
     }
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
     if (e)

@@ -12,8 +12,10 @@ struct sqlite3;
 
 // Connections to SQLite files. Every connection gets the same set-up: a busy time-out, the
 // rollback journal (plant folders may be network shares, where WAL does not work), foreign
-// keys, extended result codes, the case-folding collation `Db::Collation` and a LIKE that
-// folds case the same way.
+// keys, extended result codes, the case-folding collation `Db::Collation`, a LIKE that
+// folds case the same way, and the function jettext(value [, declared type]) that gives a stored
+// number as the text a user types (decimal comma, no grouping, no trailing zeros; a CURRENCY
+// integer read as ten-thousandths), for LIKE patterns over number columns.
 namespace Db {
 
 // Name of the case-insensitive collation in German order; text columns that are compared or
@@ -46,6 +48,18 @@ QStringList connectionsOn(const QString &path);
 QString filePathOf(const QString &connectionName);
 
 sqlite3 *rawHandle(const QSqlDatabase &db);
+// The declared column type of each result column of an executed query ("CURRENCY", "TEXT(30)"),
+// an empty text for an expression. SQLite keeps the declared type through joins and AS names,
+// where Qt's field type only knows the storage class.
+QStringList declaredTypes(const QSqlQuery &q);
+
+// Whether the file a connection has open is no longer the file under its name: another
+// workstation replaced it (compaction, restore) or deleted it.
+bool fileReplaced(const QSqlDatabase &db);
+// Before a write: a connection whose file was replaced opens the file now under its name, as long
+// as no transaction is open on it. Otherwise, or when the file cannot be opened, the error says
+// that the plant must be opened again; the old file is never written to.
+DbError followReplacedFile(const QSqlDatabase &db);
 
 // Sets a connection up as ours (collation, LIKE, pragmas); used for connections made elsewhere.
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);

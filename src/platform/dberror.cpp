@@ -48,6 +48,11 @@ DbError::Kind DbError::kindOf(int code)
 
 DbError DbError::fromSqlite(int code, const QString &text)
 {
+    // The engine's own words ("attempt to write a readonly database") would not say why.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return make(Kind::ReadOnly, code,
+                    QStringLiteral("Die Datenbank wurde an einem anderen Arbeitsplatz ersetzt (reorganisiert, "
+                                   "rückgesichert oder gelöscht). Öffnen Sie den Betrieb bitte erneut"));
     return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "currency.h"
 #include "rights.h"
+#include "sqlfilter.h"
 
 #include <QString>
 
@@ -111,6 +112,22 @@ struct Globals
     int KonvertierungAbziehen = 0;
     // The evaluation tree's node to open.
     QString Auswertungsart;
+
+    // --- The journal --------------------------------------------------------------------------
+    // The record kind the journal lists and the key of its tree's node that chose it.
+    int JournalArt = 0;
+    QString JournalKnoten;
+    // The condition of the journal's list on show; the column filters and sum rows build on it.
+    SqlFilter JournalFilter;
+    // The ORDER BY column lists of the journal's lists, per table (set when the journal loads).
+    QString SortierungVorgaenge;
+    QString SortierungMesswerte;
+    QString SortierungWiegungen;
+    QString SortierungVertraege;
+    QString SortierungAnalysen;
+    QString SortierungArbeitszeit;
+    // The action the journal hands to an editor (3 change, 4 new, 5 copy, 6 cancel).
+    int JournalAktion = 0;
 
     // --- Reports and devices ------------------------------------------------------------------
     // Printer a report job writes into its template.

@@ -10,6 +10,11 @@ namespace Fehlernummer {
 inline constexpr int Ueberlauf = 6;
 inline constexpr int DivisionDurchNull = 11;
 inline constexpr int NullWert = 94;
+inline constexpr int IndexAusserhalb = 9;
+inline constexpr int ObjektNichtFestgelegt = 91;
+inline constexpr int MethodeFehlt = 438;
+inline constexpr int KeinAktuellerDatensatz = 3021;
+inline constexpr int NichtInAuflistung = 3265;
 } // namespace Fehlernummer
 
 // An error that carries the number the old runtime gave it, so that callers keep branching on

@@ -54,3 +54,15 @@ bool Rights::maySee(const QString &codes) const
     }
     return false;
 }
+
+bool Rights::mayEvaluate(const QString &codes) const
+{
+    if (m_text.isEmpty())
+        return true;
+    for (const int code : Rights::codes(codes)) {
+        const QChar d = digit(code);
+        if (d == u'3' || d == u'4' || d == u'5')
+            return true;
+    }
+    return false;
+}

@@ -44,6 +44,9 @@ public:
     // Whether a window of one of the codes is offered at all: some code grants reading or more.
     // An empty rights text offers everything.
     bool maySee(const QString &codes) const;
+    // Whether an evaluation of one of the codes is offered: some code's digit is "3", "4" or "5".
+    // An empty rights text offers everything; a text too short for a code grants nothing for it.
+    bool mayEvaluate(const QString &codes) const;
 
 private:
     QString m_text;

@@ -223,6 +223,8 @@ void MDI0::MDIForm_Load()
     Globals &gl = g();
     gl.IstWin9x = 0;
     DatenpfadLaden();
+    // What a run that ended badly left on its way (a restore or backup cut short).
+    Datei::clearTemporaryFolder();
     gl.BetriebGeladen = 0;
     LetztenBetriebLaden();
     BetriebOeffnen();

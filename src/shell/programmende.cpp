@@ -11,6 +11,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/report/reportengine.h"
 #include "ui/fenster.h"
 
 #include <QDate>
@@ -108,6 +109,7 @@ bool ProgrammBeenden(int sicherungPruefen)
     if (QWidget *main = Start::hauptfenster())
         FensterstatusSpeichern(main, 1);
     reportTempDateienLoeschen();
+    Report::ReportEngine::removeTempFiles();
     Betrieb::schliessen();
     Start::beenden();
     return true;

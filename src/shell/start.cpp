@@ -5,6 +5,7 @@
 #include "programmbild.h"
 #include "programmende.h"
 #include "protokollfenster.h"
+#include "router.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
@@ -12,13 +13,18 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
+#include "evaluations/ausbaum.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/reportoutput.h"
+#include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
@@ -30,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Start {
@@ -64,6 +71,8 @@ void hooksInstallieren()
     u.mainWindow = []() -> QWidget * { return fenster().data(); };
     u.programmBeenden = [](int sicherungPruefen) { return ProgrammBeenden(sicherungPruefen); };
     u.mnuVerwaltung = [] {
+        // A change of user or plant leaves no evaluation open on rights or rows it no longer has.
+        EvaluationTree::close();
         if (MDI0 *m = fenster().data())
             m->MnuVerwaltung();
     };
@@ -75,14 +84,19 @@ void hooksInstallieren()
         if (MDI0 *m = fenster().data())
             m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), verfuegbar);
     };
+    u.reportVerbindungenSchliessen = [] { LLVerbindungenSchliessen(); };
     // The report engine's own boxes read their texts as every window does; a text database that
     // fails leaves a caption empty rather than break off a print job.
-    Report::setTextProvider([](const QString &element, const QString &property) {
-        return Texte::textOrEmpty(QStringLiteral("Report"), element, QString(), property);
+    Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
+        return Texte::textOrEmpty(form, element, QString(), property);
     });
+    // An export that asks for its result to be shown opens the file as the desktop does.
+    Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     kundenFensterRegistrieren();
+    vorgaengeFensterRegistrieren();
+    auswertungenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

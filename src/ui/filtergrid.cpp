@@ -7,11 +7,13 @@
 #include <QScrollBar>
 
 FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent)
-    : QAbstractTableModel(parent), m_quelle(quelle), m_spalten(spalten)
+    : QAbstractTableModel(parent), m_quelle(quelle), m_spalten(spalten), m_ausrichtung(int(spalten.size()))
 {
+    zuordnen();
     // Small lists: every change of the rows is shown as a new list.
     auto neu = [this] {
         beginResetModel();
+        zuordnen();
         endResetModel();
     };
     connect(quelle, &QAbstractItemModel::modelReset, this, neu);
@@ -20,6 +22,13 @@ FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalt
     connect(quelle, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &a, const QModelIndex &b) {
         emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
     });
+}
+
+void FilterGridModel::zuordnen()
+{
+    m_quellspalte.resize(m_spalten.size());
+    for (int i = 0; i < m_spalten.size(); ++i)
+        m_quellspalte[i] = m_quelle->fieldIndex(m_spalten[i].feld);
 }
 
 int FilterGridModel::rowCount(const QModelIndex &parent) const
@@ -34,13 +43,23 @@ int FilterGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant FilterGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    const int spalte = m_quelle->fieldIndex(m_spalten.at(index.column()).feld);
+    if (role == Qt::TextAlignmentRole) {
+        const Qt::Alignment a = m_ausrichtung.value(index.column());
+        return a ? QVariant(int(a)) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const int spalte = m_quellspalte.value(index.column(), -1);
     if (spalte < 0)
         return {};
+    const QModelIndex q = m_quelle->index(index.row(), spalte);
+    if (role == Qt::DisplayRole && m_formatter)
+        if (const auto text = m_formatter(index.column(), m_quelle->data(q, Qt::EditRole)))
+            return *text;
     // The source's own text for display, so a money column shows as money.
-    const QVariant v = m_quelle->data(m_quelle->index(index.row(), spalte), role);
+    const QVariant v = m_quelle->data(q, role);
     return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
 }
 
@@ -63,6 +82,22 @@ bool FilterGridModel::setHeaderData(int section, Qt::Orientation orientation, co
     m_spalten[section].caption = value.toString();
     emit headerDataChanged(orientation, section, section);
     return true;
+}
+
+void FilterGridModel::setFormatter(Formatter f)
+{
+    beginResetModel();
+    m_formatter = std::move(f);
+    endResetModel();
+}
+
+void FilterGridModel::setAusrichtung(int spalte, Qt::Alignment a)
+{
+    if (spalte < 0 || spalte >= m_ausrichtung.size())
+        return;
+    m_ausrichtung[spalte] = a;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, spalte), index(rowCount() - 1, spalte), {Qt::TextAlignmentRole});
 }
 
 FilterHeader::FilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -125,6 +160,43 @@ void FilterHeader::ausrichten()
     }
 }
 
+// The footer under the columns: each column's text in its column's place, the fixed pane's
+// columns where that pane shows them.
+class FooterRow : public QWidget
+{
+public:
+    FooterRow(FilterGrid *grid, QTableView *ansicht, const QVector<QString> &texte, QWidget *parent)
+        : QWidget(parent), m_grid(grid), m_ansicht(ansicht), m_texte(texte)
+    {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::ButtonText));
+        QHeaderView *h = m_ansicht->horizontalHeader();
+        FilterGridModel *m = m_grid->spaltenModell();
+        for (int i = 0; i < h->count() && i < m_texte.size(); ++i) {
+            if (h->isSectionHidden(i) || m_texte[i].isEmpty())
+                continue;
+            const QRect r(h->sectionViewportPosition(i) + 3, 2, h->sectionSize(i) - 6, height() - 3);
+            const QVariant a = m ? m->index(0, i).data(Qt::TextAlignmentRole) : QVariant();
+            const int horizontal = a.isValid() ? (a.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft);
+            p.drawText(r, horizontal | Qt::AlignTop, m_texte[i]);
+        }
+    }
+
+private:
+    FilterGrid *m_grid;
+    QTableView *m_ansicht;
+    const QVector<QString> &m_texte;
+};
+
 FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new FilterHeader(this))
 {
     setObjectName(QStringLiteral("grd"));
@@ -145,16 +217,34 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     connect(this, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
 }
 
+FilterGrid::~FilterGrid() = default;
+
 void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &spalten)
 {
     m_dat = dat;
     m_spalten = new FilterGridModel(dat, spalten, this);
     setModel(m_spalten);
     m_header->setZellen(int(spalten.size()));
+    m_fusstexte = QVector<QString>(int(spalten.size()));
+    m_formate = QVector<QString>(int(spalten.size()));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &neu) { aktuelleZeileGeaendert(neu); });
-    connect(m_spalten, &QAbstractItemModel::modelReset, this, &FilterGrid::zeileAbgleichen);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilterGrid::auswahlGeaendert);
+    // A new query keeps the columns scrolled into view.
+    connect(m_spalten, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_gemerkteLinke = linkeSpalte(); });
+    connect(m_spalten, &QAbstractItemModel::modelReset, this, [this] {
+        m_reihenfolge.clear();
+        zeileAbgleichen();
+        setLinkeSpalte(m_gemerkteLinke);
+    });
     connect(dat, &DataControl::reposition, this, &FilterGrid::zeileAbgleichen);
+    if (!m_fest.isEmpty())
+        setFesteSpalten(m_fest);
+}
+
+int FilterGrid::spaltenAnzahl() const
+{
+    return m_spalten ? m_spalten->columnCount() : 0;
 }
 
 QString FilterGrid::caption() const
@@ -162,23 +252,33 @@ QString FilterGrid::caption() const
     return property("caption").toString();
 }
 
+FilterHeader *FilterGrid::headerVon(int spalte) const
+{
+    return m_festHeader && m_fest.contains(spalte) ? m_festHeader : m_header;
+}
+
 QString FilterGrid::filterText(int spalte) const
 {
-    const QLineEdit *z = m_header->zelle(spalte);
+    const QLineEdit *z = headerVon(spalte)->zelle(spalte);
     return z ? z->text() : QString();
 }
 
 QLineEdit *FilterGrid::filterZelle(int spalte) const
 {
-    return m_header->zelle(spalte);
+    return headerVon(spalte)->zelle(spalte);
 }
 
 bool FilterGrid::filterBearbeitung() const
 {
-    for (int i = 0; i < m_header->zellenAnzahl(); ++i)
-        if (m_header->zelle(i)->hasFocus())
-            return true;
-    return m_filterBearbeitung && m_header->isAncestorOf(QWidget::focusWidget());
+    for (FilterHeader *h : {m_header, m_festHeader}) {
+        if (!h)
+            continue;
+        for (int i = 0; i < h->zellenAnzahl(); ++i)
+            if (h->zelle(i)->hasFocus())
+                return true;
+    }
+    return m_filterBearbeitung && (m_header->isAncestorOf(QWidget::focusWidget()) ||
+                                   (m_festHeader && m_festHeader->isAncestorOf(QWidget::focusWidget())));
 }
 
 void FilterGrid::zeileAbgleichen()
@@ -190,8 +290,11 @@ void FilterGrid::zeileAbgleichen()
     if (zeile >= 0 && zeile < m_spalten->rowCount()) {
         const int spalte = qMax(0, currentIndex().column());
         const QModelIndex i = m_spalten->index(zeile, spalte);
+        // The row comes into view; the columns stay as the user scrolled them.
+        const int links = horizontalScrollBar()->value();
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(i);
+        horizontalScrollBar()->setValue(links);
     } else {
         selectionModel()->clearSelection();
     }
@@ -203,4 +306,268 @@ void FilterGrid::aktuelleZeileGeaendert(const QModelIndex &neu)
     if (m_abgleich || !m_dat || !neu.isValid() || neu.row() == m_dat->currentRow())
         return;
     emit zeileGewaehlt(neu.row());
+}
+
+void FilterGrid::auswahlGeaendert(const QItemSelection &neu, const QItemSelection &alt)
+{
+    for (const QModelIndex &i : alt.indexes())
+        if (!selectionModel()->isRowSelected(i.row(), {}))
+            m_reihenfolge.removeAll(i.row());
+    for (const QModelIndex &i : neu.indexes())
+        if (!m_reihenfolge.contains(i.row()))
+            m_reihenfolge << i.row();
+}
+
+QList<qint64> FilterGrid::ausgewaehlteSchluessel(const QString &feld) const
+{
+    QList<qint64> out;
+    if (!m_dat)
+        return out;
+    for (const int zeile : m_reihenfolge)
+        out << m_dat->value(zeile, feld).toLongLong();
+    return out;
+}
+
+void FilterGrid::setMehrfachauswahl(bool ein)
+{
+    setSelectionMode(ein ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (m_festAnsicht)
+        m_festAnsicht->setSelectionMode(selectionMode());
+}
+
+void FilterGrid::setFormatter(FilterGridModel::Formatter f)
+{
+    if (m_spalten)
+        m_spalten->setFormatter(std::move(f));
+}
+
+void FilterGrid::setZahlenformat(int spalte, const QString &format)
+{
+    if (spalte >= 0 && spalte < m_formate.size())
+        m_formate[spalte] = format;
+}
+
+QString FilterGrid::zahlenformat(int spalte) const
+{
+    return m_formate.value(spalte);
+}
+
+void FilterGrid::setAusrichtung(int spalte, Qt::Alignment a)
+{
+    if (m_spalten)
+        m_spalten->setAusrichtung(spalte, a);
+}
+
+void FilterGrid::setFusszeilen(int zeilen)
+{
+    m_fusszeilen = qMax(0, zeilen);
+    if (m_fusszeilen > 0 && !m_fuss) {
+        m_fuss = new FooterRow(this, this, m_fusstexte, this);
+        m_fuss->setObjectName(QStringLiteral("fusszeile"));
+        m_fuss->show();
+    }
+    if (m_fuss)
+        m_fuss->setVisible(m_fusszeilen > 0);
+    if (m_festFuss)
+        m_festFuss->setVisible(m_fusszeilen > 0);
+    updateGeometries();
+}
+
+void FilterGrid::setFusstext(int spalte, const QString &text)
+{
+    if (spalte < 0 || spalte >= m_fusstexte.size())
+        return;
+    m_fusstexte[spalte] = text;
+    if (m_fuss)
+        m_fuss->update();
+    if (m_festFuss)
+        m_festFuss->update();
+}
+
+QString FilterGrid::fusstext(int spalte) const
+{
+    return m_fusstexte.value(spalte);
+}
+
+void FilterGrid::fusstexteLeeren()
+{
+    for (QString &t : m_fusstexte)
+        t.clear();
+    if (m_fuss)
+        m_fuss->update();
+    if (m_festFuss)
+        m_festFuss->update();
+}
+
+void FilterGrid::setFesteSpalten(const QList<int> &spalten)
+{
+    m_fest = spalten;
+    if (!m_spalten)
+        return;
+    const int n = m_spalten->columnCount();
+    m_fest.removeIf([n](int c) { return c < 0 || c >= n; });
+    if (m_fest.isEmpty()) {
+        delete m_festAnsicht;
+        delete m_festFuss;
+        m_festAnsicht = nullptr;
+        m_festHeader = nullptr;
+        m_festFuss = nullptr;
+        for (int i = 0; i < m_header->zellenAnzahl(); ++i)
+            m_header->zelle(i)->setEnabled(true);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        updateGeometries();
+        return;
+    }
+    if (!m_festAnsicht) {
+        // A second view of the same rows and selection over the fixed columns; the main view's
+        // columns slide beneath it when the list scrolls sideways.
+        m_festAnsicht = new QTableView(this);
+        m_festAnsicht->setObjectName(QStringLiteral("festeSpalten"));
+        m_festHeader = new FilterHeader(m_festAnsicht);
+        m_festAnsicht->setHorizontalHeader(m_festHeader);
+        m_festAnsicht->setModel(m_spalten);
+        m_festAnsicht->setSelectionModel(selectionModel());
+        m_festAnsicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_festAnsicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_festAnsicht->setTabKeyNavigation(false);
+        m_festAnsicht->setFocusPolicy(Qt::NoFocus);
+        m_festAnsicht->verticalHeader()->hide();
+        m_festAnsicht->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        m_festAnsicht->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_festAnsicht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_festAnsicht->setFrameShape(QFrame::NoFrame);
+        connect(m_festHeader, &FilterHeader::filterChange, this, [this] {
+            m_filterBearbeitung = true;
+            emit filterChange();
+        });
+        connect(m_festHeader, &QHeaderView::sectionClicked, this, &FilterGrid::headClick);
+        connect(m_festHeader, &QHeaderView::sectionResized, this, [this](int i, int, int breite) {
+            if (m_fest.contains(i))
+                setColumnWidth(i, breite);
+            updateGeometries();
+        });
+        connect(m_header, &QHeaderView::sectionResized, this, [this](int i, int, int breite) {
+            if (m_festAnsicht && m_fest.contains(i))
+                m_festAnsicht->setColumnWidth(i, breite);
+        });
+        connect(m_festAnsicht, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, m_festAnsicht->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                &QScrollBar::setValue);
+        m_festFuss = new FooterRow(this, m_festAnsicht, m_fusstexte, this);
+        m_festAnsicht->show();
+    }
+    m_festAnsicht->setSelectionMode(selectionMode());
+    m_festFuss->setVisible(m_fusszeilen > 0);
+    m_festHeader->setZellen(n);
+    // Both views put the fixed columns first, in the order given; the main view's lie beneath
+    // the pane, whose own filter cells take the text.
+    for (int v = 0; v < m_fest.size(); ++v) {
+        m_header->moveSection(m_header->visualIndex(m_fest[v]), v);
+        m_festHeader->moveSection(m_festHeader->visualIndex(m_fest[v]), v);
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool fest = m_fest.contains(i);
+        m_festAnsicht->setColumnHidden(i, !fest);
+        if (fest)
+            m_festAnsicht->setColumnWidth(i, columnWidth(i));
+        if (QLineEdit *z = m_header->zelle(i))
+            z->setEnabled(!fest);
+    }
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    updateGeometries();
+}
+
+int FilterGrid::festeBreite() const
+{
+    if (!m_festAnsicht)
+        return 0;
+    int b = 0;
+    for (const int i : m_fest)
+        b += m_festAnsicht->columnWidth(i);
+    return b;
+}
+
+int FilterGrid::linkeSpalte() const
+{
+    return columnAt(festeBreite());
+}
+
+void FilterGrid::setLinkeSpalte(int spalte)
+{
+    if (!m_spalten || spalte < 0 || spalte >= m_spalten->columnCount())
+        return;
+    updateGeometries();
+    if (horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(spalte) - festeBreite());
+    else
+        horizontalScrollBar()->setValue(horizontalHeader()->visualIndex(spalte));
+}
+
+void FilterGrid::resizeEvent(QResizeEvent *event)
+{
+    if (m_imAnordnen)
+        return;
+    QTableView::resizeEvent(event);
+}
+
+void FilterGrid::updateGeometries()
+{
+    if (m_imAnordnen)
+        return;
+    QTableView::updateGeometries();
+    anordnen();
+}
+
+void FilterGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (m_fuss && dx)
+        m_fuss->update();
+}
+
+void FilterGrid::anordnen()
+{
+    // The base placed the headers and set the margins for them alone; the footer takes its room
+    // below the rows. Setting the margins resizes the rows' area, which must not start the
+    // layout over again.
+    m_imAnordnen = true;
+    const int fuss = m_fusszeilen > 0 ? m_fusszeilen * fontMetrics().lineSpacing() + 6 : 0;
+    if (fuss > 0) {
+        const QMargins m = viewportMargins();
+        setViewportMargins(m.left(), m.top(), m.right(), fuss);
+        // The rows the base let scroll counted the room the footer now takes.
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+            verticalScrollBar()->setRange(0, qMax(0, verticalHeader()->length() - viewport()->height()));
+        } else {
+            const int zeilen = verticalHeader()->count();
+            int sichtbar = 0;
+            int hoehe = 0;
+            for (int r = zeilen - 1; r >= 0; --r) {
+                hoehe += verticalHeader()->sectionSize(r);
+                if (hoehe > viewport()->height())
+                    break;
+                ++sichtbar;
+            }
+            verticalScrollBar()->setRange(0, qMax(0, zeilen - qMax(1, sichtbar)));
+        }
+        const QRect vg = viewport()->geometry();
+        verticalHeader()->setGeometry(verticalHeader()->x(), vg.top(), verticalHeader()->width(), vg.height());
+    }
+    const QRect vg = viewport()->geometry();
+    if (m_fuss)
+        m_fuss->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), fuss);
+    if (m_festAnsicht) {
+        const int breite = festeBreite();
+        const int kopf = horizontalHeader()->height();
+        m_festHeader->setFixedHeight(kopf);
+        m_festAnsicht->setGeometry(vg.left(), vg.top() - kopf, breite, kopf + vg.height());
+        if (m_festFuss)
+            m_festFuss->setGeometry(vg.left(), vg.bottom() + 1, breite, fuss);
+        m_festAnsicht->raise();
+        if (m_festFuss)
+            m_festFuss->raise();
+    }
+    m_imAnordnen = false;
 }

@@ -7,11 +7,17 @@
 #include <QList>
 #include <QPointer>
 #include <QTableView>
+#include <QVector>
+
+#include <functional>
+#include <optional>
 
 class QLineEdit;
+class FooterRow;
 
 // The designed columns of a list over a data control: the query may return every field of its
-// table, the grid shows only these, in this order, and keeps them across every new query.
+// table, the grid shows only these, in this order, and keeps them across every new query. Several
+// grids can show one data control, each through its own columns.
 class FilterGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,6 +27,10 @@ public:
         QString caption;
         QString feld;
     };
+    // The text a cell shows instead of the stored value; nothing keeps the data control's text.
+    // Asked with the column's index in the grid's column set and the stored value.
+    using Formatter = std::function<std::optional<QString>(int spalte, const QVariant &wert)>;
+
     FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -31,9 +41,19 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
 
+    const QList<Spalte> &spalten() const { return m_spalten; }
+    void setFormatter(Formatter f);
+    void setAusrichtung(int spalte, Qt::Alignment a);
+
 private:
+    // The data control's column of each grid column, found again after every new query.
+    void zuordnen();
+
     DataControl *m_quelle;
     QList<Spalte> m_spalten;
+    QVector<int> m_quellspalte;
+    QVector<Qt::Alignment> m_ausrichtung;
+    Formatter m_formatter;
 };
 
 // A header with one filter cell under each column heading.
@@ -62,15 +82,23 @@ private:
 // The list of a record window: a grid bound to a data control with a filter cell per column.
 // It reports what the windows handle: a changed filter cell, a click on a column heading, the
 // activation of a row, and a row the user made current (the window moves its data control and
-// may refuse the move). Its caption (property "caption") is set by the translation.
+// may refuse the move; a new query or a move made by the program raises nothing). Its caption
+// (property "caption") is set by the translation.
+//
+// Columns are addressed by their index in the grid's column set (the field they show), never by
+// where the user dragged them: filter cells, footer texts, formats and the formatter stay with
+// their field.
 class FilterGrid : public QTableView
 {
     Q_OBJECT
 public:
     explicit FilterGrid(QWidget *parent = nullptr);
+    ~FilterGrid() override;
 
     void binden(DataControl *dat, const QList<FilterGridModel::Spalte> &spalten);
     DataControl *datenelement() const { return m_dat; }
+    FilterGridModel *spaltenModell() const { return m_spalten; }
+    int spaltenAnzahl() const;
 
     QString caption() const;
     QString filterText(int spalte) const;
@@ -81,6 +109,37 @@ public:
     // Shows the data control's current row as the grid's current row; raises nothing.
     void zeileAbgleichen();
 
+    // The text a cell shows, per column; see FilterGridModel::Formatter.
+    void setFormatter(FilterGridModel::Formatter f);
+    // A column's number format as the window set it ("###,###,##0.00"); kept for the formatter
+    // and the sum rows, which read it back.
+    void setZahlenformat(int spalte, const QString &format);
+    QString zahlenformat(int spalte) const;
+    void setAusrichtung(int spalte, Qt::Alignment a);
+
+    // The footer under the columns: 0 lines hides it. A text may hold several lines ("\n").
+    void setFusszeilen(int zeilen);
+    int fusszeilen() const { return m_fusszeilen; }
+    void setFusstext(int spalte, const QString &text);
+    QString fusstext(int spalte) const;
+    // Forgets every footer text (a new list is on show).
+    void fusstexteLeeren();
+
+    // These columns stand, in this order, in a pane of their own on the left that does not scroll
+    // sideways; none gives one pane.
+    void setFesteSpalten(const QList<int> &spalten);
+    QList<int> festeSpalten() const { return m_fest; }
+
+    // Several rows can be selected (Ctrl and Shift with the mouse and the arrow keys).
+    void setMehrfachauswahl(bool ein);
+    // The selected rows in the order the user selected them; the keys of their `feld`.
+    QList<int> ausgewaehlteZeilen() const { return m_reihenfolge; }
+    QList<qint64> ausgewaehlteSchluessel(const QString &feld = QStringLiteral("lnummer")) const;
+
+    // The leftmost column scrolled into view, as a new query keeps it.
+    int linkeSpalte() const;
+    void setLinkeSpalte(int spalte);
+
 signals:
     void filterChange();
     void headClick(int spalte);
@@ -88,12 +147,33 @@ signals:
     // The user made another row current; the window moves its data control to it.
     void zeileGewaehlt(int zeile);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
     void aktuelleZeileGeaendert(const QModelIndex &neu);
+    void auswahlGeaendert(const QItemSelection &neu, const QItemSelection &alt);
+    // Places the fixed pane and the footers and reserves their room around the rows.
+    void anordnen();
+    FilterHeader *headerVon(int spalte) const;
+    int festeBreite() const;
 
     FilterHeader *m_header;
     QPointer<DataControl> m_dat;
     FilterGridModel *m_spalten = nullptr;
+    QTableView *m_festAnsicht = nullptr;
+    FilterHeader *m_festHeader = nullptr;
+    FooterRow *m_fuss = nullptr;
+    FooterRow *m_festFuss = nullptr;
+    QVector<QString> m_fusstexte;
+    QVector<QString> m_formate;
+    QList<int> m_reihenfolge;
+    QList<int> m_fest;
+    int m_fusszeilen = 0;
+    int m_gemerkteLinke = 0;
     bool m_abgleich = false;
+    bool m_imAnordnen = false;
     bool m_filterBearbeitung = false;
 };

@@ -23,15 +23,6 @@
 
 namespace {
 
-QSqlDatabase betrieb()
-{
-    DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
-    if (e)
-        throw e;
-    return db;
-}
-
 } // namespace
 
 QWidget *steuerelement(QWidget *frm, const QString &name)
@@ -71,7 +62,7 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
                   bool letzterSatz, const QVariantList &binds)
 {
     try {
-        dat.setDatabase(betrieb());
+        dat.setDatabase(Betrieb::datenbankOderFehler());
         dat.setRecordSource(sql, binds);
         // The window kept its current row (a change it could not store): the new rows were
         // not read, so nothing may be loaded, edited or added on the strength of them.
@@ -252,7 +243,7 @@ void VorgaengeFensterOeffnen()
     WaitCursor sanduhr;
     try {
         if (!g().SperreVorgaengeFensterStart) {
-            QSqlQuery q(betrieb());
+            QSqlQuery q(Betrieb::datenbankOderFehler());
             if (!Db::query(q, QStringLiteral("select VorgaengeFensterStarten from Betrieb1")) && q.next() &&
                 q.value(0).toInt() == 1)
                 WindowFactory::open(WindowName::Journal);

@@ -1,5 +1,7 @@
 #include "formularuebersetzen.h"
 
+#include "fieldlimit.h"
+
 #include "common/datacontrol.h"
 #include "lookupcombo.h"
 #include "spracheneu.h"
@@ -222,6 +224,9 @@ void sammeln(QObject *parent, QList<QObject *> &out)
 
 void formularuebersetzen(QWidget *frm)
 {
+    // Every window passes here as it loads: its fields' limits become whole-character limits
+    // before any text is typed or loaded into them.
+    FieldLimit::applyTo(frm);
     const QString name = frm->objectName().trimmed();
     const Translator u(name);
     if (const auto t = u.text(name, {}, QStringLiteral("caption"))) {

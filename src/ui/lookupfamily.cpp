@@ -11,6 +11,7 @@
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 
 #include <QHash>
@@ -96,7 +97,7 @@ void LookupFamily::Suchen(const LookupBinding &b) const
     cbo->dropDown();
     const QString text = cbo->text().trimmed();
     if (text.size() == 1) {
-        const QChar erstes = ungetrimmt ? cbo->text().front() : text[0];
+        const QChar erstes = rohtext ? cbo->text().front() : text[0];
         const bool ziffer = erstes >= u'0' && erstes <= u'9';
         cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
     }
@@ -125,6 +126,9 @@ QString LookupFamily::anzeigeText(const DataControl &d, int row) const
         return rechts(d.value(row, nummerSpalte), 4) + u' ' + name;
     case Anzeige::KN:
         return d.value(row, nummerSpalte).toString().trimmed() + u' ' + name;
+    case Anzeige::N3Prozent:
+        return rechts(d.value(row, nummerSpalte), 3) + u' ' +
+               Format::muster(Currency::fromSql(d.value(row, QStringLiteral("Prozent"))), QStringLiteral("#0")) + u'%';
     }
     return name;
 }
@@ -153,7 +157,7 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
     for (int r = 0; r < d.recordCount(); ++r)
         if (d.value(r, nameSpalte).toString().trimmed() == text)
             return r;
-    const QString zweit = ungetrimmt ? roh : text;
+    const QString zweit = rohtext ? roh : text;
     const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant nummer = d.value(r, nummerSpalte);
@@ -192,7 +196,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     LookupCombo *cbo = b.combo;
     DataControl &d = *b.data;
     const QString text = cbo->text().trimmed();
-    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, cbo->text());
+    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, rohtext ? cbo->text() : text);
     if (row >= 0) {
         anzeigen(d.value(row, QStringLiteral("lnummer")).toLongLong(), d, *cbo);
         if (scharf != Scharf::FensterUnveraendert)
@@ -430,6 +434,30 @@ const LookupFamily &Katastralgemeinde()
     return f;
 }
 
+const LookupFamily &KostenstelleMatrix()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("Kostenstellen"), {});
+        f.neuBedingung = QStringLiteral("aktiv <> 0");
+        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.rohtext = true;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamily &SteuersatzMatrix()
+{
+    static const F f = [] {
+        F f = KostenstelleMatrix();
+        f.tabelle = QStringLiteral("Steuersätze");
+        f.anzeige = F::Anzeige::N3Prozent;
+        return f;
+    }();
+    return f;
+}
+
 const LookupFamily &KundenKatalog(const QString &tabelle)
 {
     static const QHash<QString, F> familien = [] {
@@ -451,7 +479,7 @@ const LookupFamily &KundenKatalog(const QString &tabelle)
             F f = nummernFamilie(QString::fromUtf8(t), QString::fromUtf8(element));
             f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
             f.scharf = F::Scharf::FensterLoeschen;
-            f.ungetrimmt = true;
+            f.rohtext = true;
             h.insert(f.tabelle, f);
         }
         return h;
@@ -472,7 +500,7 @@ const LookupFamily &KundenMitarbeiter()
         f.kuerzelFilter = F::Schalter::Aus;
         f.meldungStamm = false;
         f.meldungElement = QStringLiteral("cbokundenmitarbeiter");
-        f.ungetrimmt = true;
+        f.rohtext = true;
         return f;
     }();
     return f;

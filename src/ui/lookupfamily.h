@@ -13,7 +13,8 @@ struct EditState;
 // The controls one look-up field acts on, bound once by the window that owns them: the combo and
 // its data control (one row of a control array when `index` is 0 or more), the window (the form
 // of the field's messages), the window's edit flags (needed by the families armed by them) and
-// the tab control whose first page shows when the check on leaving fails (none: no page moves).
+// the tab control whose page `seite` (the first unless set) shows when the check on leaving fails
+// (no tab control: no page moves).
 struct LookupBinding
 {
     LookupCombo *combo = nullptr;
@@ -22,7 +23,6 @@ struct LookupBinding
     EditState *editState = nullptr;
     QTabWidget *tab = nullptr;
     int index = -1;
-    // The page of `tab` shown when the check fails: the one that holds the field.
     int seite = 0;
 };
 
@@ -32,8 +32,9 @@ struct LookupBinding
 struct LookupFamily
 {
     // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
-    // and name.
-    enum class Anzeige { N3, N4, KN };
+    // and name, or (N3Prozent, the VAT rates) the number in 3 places and the column `Prozent` as
+    // a whole percentage ("  1 19%").
+    enum class Anzeige { N3, N4, KN, N3Prozent };
     // The second key tried on leaving when no name matches.
     enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer4, Kuerzel };
     // Which flags arm the leave check: the program-wide ones, or the window's `Kontrolle` and
@@ -52,14 +53,16 @@ struct LookupFamily
     Anzeige anzeige = Anzeige::N3;
     Zweitschluessel zweitschluessel = Zweitschluessel::Nummer3;
     bool leerFehler = true;
-    // The text as typed, blanks included, decides the search column and gives the second key
-    // (" 7" searches by name; " 07 Meier" names no short name); else the trimmed text.
-    bool ungetrimmt = false;
     Scharf scharf = Scharf::Global;
     // The setting that makes a single typed letter choose the short-name column, and the one
     // that narrows the list while the short-name column is chosen.
     Schalter kuerzelSpalte = Schalter::Aus;
     Schalter kuerzelFilter = Schalter::Aus;
+    // The second key on leaving (the number, or the short name before the first blank) is read
+    // from the text as typed, and a single typed character chooses the search column by the first
+    // character as typed (a blank before a digit: the name; " 07 Meier" names no short name).
+    // Otherwise both read the trimmed text.
+    bool rohtext = false;
     // Message form "stamm" (else the window's name) and element.
     bool meldungStamm = false;
     QString meldungElement;
@@ -99,11 +102,16 @@ const LookupFamily &Arbeitsbereich();
 const LookupFamily &ArbeitsbereichVorgang();
 const LookupFamily &Fahrzeug();
 const LookupFamily &Katastralgemeinde();
+// The VAT rates ("  1 19%") and the cost centres of the article groups' tax matrix: the usable
+// rows and the one the matrix names, by number on entering; the text as typed decides; the
+// window's flags, cleared on failure. The window sets the element of its messages.
+const LookupFamily &SteuersatzMatrix();
+const LookupFamily &KostenstelleMatrix();
 // The look-ups of the address window `kunden`, armed by its flags (cleared on failure), messages
-// under the window's name: a numbered catalogue by its table (Staaten, Länder, Bezirke,
-// Kundengruppen, Steuergruppen, Preislisten, Zahlungsziele, Bankverbindungen, Touren, Standorte,
-// Kostenstellen; the three customer-group fields share one), and its employees. Throws FormError
-// for another table.
+// under the window's name, the text as typed deciding: a numbered catalogue by its table
+// (Staaten, Länder, Bezirke, Kundengruppen, Steuergruppen, Preislisten, Zahlungsziele,
+// Bankverbindungen, Touren, Standorte, Kostenstellen; the three customer-group fields share
+// one), and its employees. Throws FormError for another table.
 const LookupFamily &KundenKatalog(const QString &tabelle);
 const LookupFamily &KundenMitarbeiter();
 } // namespace Families

@@ -2,6 +2,8 @@
 
 #include "platform/formatierung.h"
 
+#include <algorithm>
+
 NumberField::NumberField(QWidget *parent) : EntryField(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,7 +76,17 @@ int NumberField::take(const QString &text)
         m_value.reset();
         return 0;
     }
-    const std::optional<Currency> v = read(text, m_editFormat);
+    QString t = text;
+    if (m_cut) {
+        const int stellen = std::min(Format::patternInfo(m_editFormat).maxDecimals, 4);
+        const qsizetype komma = t.indexOf(u',');
+        qsizetype ende = komma + 1;
+        while (komma >= 0 && ende < t.size() && t[ende].isDigit())
+            ++ende;
+        if (komma >= 0 && ende - komma - 1 > stellen)
+            t.remove(stellen > 0 ? komma + 1 + stellen : komma, ende - komma - 1 - stellen + (stellen > 0 ? 0 : 1));
+    }
+    const std::optional<Currency> v = read(t, m_editFormat);
     if (!v)
         return NotAValue;
     if (m_minimum && *v < *m_minimum)

@@ -28,6 +28,11 @@ public:
     QString displayFormat() const { return m_displayFormat; }
     QString editFormat() const { return m_editFormat; }
 
+    // Decimals typed beyond the edit pattern's are cut off, not refused ("12,345" under "#0.00"
+    // is 12,34), as the older reading of typed numbers did. Off unless set.
+    void setCutExcessDecimals(bool cut) { m_cut = cut; }
+    bool cutExcessDecimals() const { return m_cut; }
+
     // No limit where nothing is given.
     void setRange(std::optional<Currency> minimum, std::optional<Currency> maximum);
     std::optional<Currency> minimum() const { return m_minimum; }
@@ -47,4 +52,5 @@ private:
     QString m_editFormat = m_displayFormat;
     std::optional<Currency> m_minimum;
     std::optional<Currency> m_maximum;
+    bool m_cut = false;
 };

@@ -12,6 +12,7 @@ inline const QString ActivityLog = QStringLiteral("Protokoll");
 inline const QString MasterData = QStringLiteral("stamm");
 inline const QString Addresses = QStringLiteral("kunden");
 inline const QString Articles = QStringLiteral("artikel");
+inline const QString CashDesk = QStringLiteral("kassa");
 inline const QString Settings = QStringLiteral("ein");
 inline const QString FormSettings = QStringLiteral("formulare");
 inline const QString Chart = QStringLiteral("grafik");

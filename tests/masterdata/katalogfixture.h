@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <functional>
+
 // The catalogue plant as the program has it open: its file, a signed-on user, the main window
 // shown and active.
 class KatalogAnlage : public CataloguePlant
@@ -63,4 +65,17 @@ inline void tippen(QWidget *feld, const QString &text, QWidget *weiter)
     if (auto *l = qobject_cast<QLineEdit *>(feld))
         l->setText(text);
     fokus(weiter);
+}
+
+// The controls the focus visits, named by `name`: where it is, then after each of `schritte`
+// presses of Tab (with Shift in `mod`: backwards).
+inline QStringList tabGehen(int schritte, Qt::KeyboardModifiers mod, const std::function<QString()> &name)
+{
+    QStringList gegangen{name()};
+    for (int i = 0; i < schritte; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mod);
+        QCoreApplication::processEvents();
+        gegangen << name();
+    }
+    return gegangen;
 }

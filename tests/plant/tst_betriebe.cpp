@@ -110,6 +110,7 @@ class tst_betriebe : public QObject
 private slots:
     void ladenUndSpeichern();
     void nullWerte();
+    void grenzeTeiltKeinZeichen();
     void ohneEingabeKeinSpeichern();
     void nameLeer();
     void zahlfelder_data();
@@ -202,6 +203,25 @@ void tst_betriebe::nullWerte()
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Randhochoben FROM Betrieb1")).toInt(), 0);
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT einstellungenter FROM Betrieb1")).toInt(), 1);
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Kontrollesicherung FROM Betrieb2")).toInt(), 0);
+}
+
+// A field of 30 characters takes a text of 30 characters, a pair of surrogates among them, and
+// the column stores it as typed; a character past the limit stays out whole.
+void tst_betriebe::grenzeTeiltKeinZeichen()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    BearbeitungBeginnen(frm);
+    const QString emoji = QStringLiteral("\U0001F600");
+    frm.txtbetriebname->clear();
+    frm.txtbetriebname->insert(QString(29, u'a') + emoji);
+    frm.txtbetriebstrasse->clear();
+    frm.txtbetriebstrasse->insert(QString(30, u'b') + emoji);
+    frm.Speichern();
+    QCOMPARE(frm.SpeicherStatus, 0);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(), QString(29, u'a') + emoji);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT length(Betriebname) FROM Betrieb1")).toInt(), 30);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString(30, u'b'));
 }
 
 void tst_betriebe::ohneEingabeKeinSpeichern()

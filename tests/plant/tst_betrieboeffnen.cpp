@@ -208,9 +208,10 @@ private slots:
         dlg().expectOpenFile(otherChosen ? inData("Gut.0001") : QString());
         QVERIFY(!BetriebOeffnen());
         QCOMPARE(ended, otherChosen ? 0 : 1);
-        // The damaged plant stays the last plant unless another one opened.
+        // The next start meets the plant opened instead, or the general template, never the
+        // damaged plant again.
         QCOMPARE(readAll(inProgram("FERMO.DAT")).trimmed(),
-                 otherChosen ? QByteArray("Gut.0001") : QByteArray("Kaputt.0001"));
+                 otherChosen ? QByteArray("Gut.0001") : QByteArray("Stammdaten allgemein.0000"));
         QCOMPARE(readAll(inData("Kaputt.0001")), before);
         QCOMPARE(g().Betriebsdatei, otherChosen ? QStringLiteral("Gut.0001") : QStringLiteral("Kaputt.0001"));
     }

@@ -1,5 +1,6 @@
 #include "betriebefixture.h"
 
+#include "archivfixture.h"
 #include "plant/rsichern.h"
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
@@ -7,12 +8,14 @@
 
 #include "support/testenvironment.h"
 
+#include "common/dateien.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "ui/elidedlabel.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +55,17 @@ struct Welt
     int einheiten() const
     {
         return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt();
+    }
+    // The files of the runs' own folders, which a run leaves empty.
+    QStringList unterwegs() const
+    {
+        QStringList dateien;
+        QDirIterator it(QDir(env.dataDir()).filePath(Datei::TemporaryFolder), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = it.next(); QFileInfo(f).fileName() != u".lock")
+                dateien << QFileInfo(f).fileName();
+        return dateien;
     }
     QByteArray inhalt(const QString &pfad) const
     {
@@ -98,6 +112,7 @@ private slots:
     void fremdesArchivWirdAbgelehnt_data();
     void fremdesArchivWirdAbgelehnt();
     void keineDatenbankWirdAbgelehnt();
+    void riesigesArchivWirdAbgelehnt();
     void neinAendertNichts();
     void arbeitskopieLaesstAndereBetriebe();
     void ungueltigerName();
@@ -122,10 +137,10 @@ void tst_sicherung::hinUndZurueck()
     w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
     const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
     QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(datei)));
-    if (zip) {
-        QVERIFY(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))));
-        QVERIFY(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung/Hof.0001"))));
-    }
+    // The archive stays in the data folder; its check is gone.
+    QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))), zip);
+    QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung"))));
+    QCOMPARE(w.unterwegs(), QStringList());
 
     aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
     QCOMPARE(w.einheiten(), 1);
@@ -139,10 +154,10 @@ void tst_sicherung::hinUndZurueck()
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(QFile::permissions(w.hof), rechte);
     QVERIFY(Betrieb::datenbank().isOpen());
-    // The working copy of an archive stays, that of a copy goes; no temporary file is left.
-    QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("r") + datei)), zip);
-    for (const QString &f : QDir(w.env.dataDir()).entryList(QDir::Files))
-        QVERIFY2(!f.startsWith(QStringLiteral("fermo-")), qPrintable(f));
+    // No working copy stays, in the data folder or on the way.
+    QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
+             (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
+    QCOMPARE(w.unterwegs(), QStringList());
 }
 
 void tst_sicherung::sicherungWirdVermerkt()
@@ -287,6 +302,23 @@ void tst_sicherung::keineDatenbankWirdAbgelehnt()
     frm.cmdok_Click();
     QCOMPARE(w.inhalt(w.hof), plant);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("rHof.0001"))));
+}
+
+// An archive of a few kilobytes that claims to hold a file of 1.5 GB: refused before anything is
+// written, in the data folder or on the way.
+void tst_sicherung::riesigesArchivWirdAbgelehnt()
+{
+    Welt w;
+    const QByteArray plant = w.inhalt(w.hof);
+    const QString archiv = QDir(w.ziel).filePath(QStringLiteral("Hof0001.ZIP"));
+    Archivfixture::bauen(archiv, QStringLiteral("Hof.0001"), QByteArray(1 << 20, '\0'));
+    Archivfixture::groesseAngeben(archiv, 1500000000);
+    w.ruecksichern(archiv, true,
+                   QStringLiteral("Fehler 3031 beim Rücksichern der Daten.\n\nDas Archiv rHof0001.ZIP gibt für "
+                                  "Hof.0001 eine unmögliche Größe an"));
+    QCOMPARE(w.inhalt(w.hof), plant);
+    QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
+    QCOMPARE(w.unterwegs(), QStringList());
 }
 
 void tst_sicherung::neinAendertNichts()

@@ -1,3 +1,4 @@
+#include "archivfixture.h"
 #include "plant/sicherung.h"
 #include "testlaufwerk.h"
 
@@ -38,6 +39,8 @@ private slots:
     void archivEntpacken_data();
     void archivEntpacken();
     void beschaedigtesArchiv();
+    void angegebeneGroesse_data();
+    void angegebeneGroesse();
     void datenbankPruefen();
     void kopierenFehler();
     void schreibprobe();
@@ -278,6 +281,32 @@ void tst_sicherungsformate::beschaedigtesArchiv()
     QVERIFY(Files_write(archiv, verfaelscht));
     QVERIFY(entpacken(archiv, QStringLiteral("Hof.0001"), ziel));
     QVERIFY(!QFileInfo::exists(ziel));
+}
+
+// The size an entry states is checked before a byte is written: a few packed kilobytes that
+// claim 1.5 GB never reach the disk, and an entry that holds more than it states is cut off.
+void tst_sicherungsformate::angegebeneGroesse_data()
+{
+    QTest::addColumn<qint64>("angegeben"); // -1: as packed
+    QTest::addColumn<int>("nummer");
+    QTest::newRow("as packed") << qint64(-1) << 0;
+    QTest::newRow("a packed bomb") << qint64(1500000000) << int(Nummer::DateiBeschaedigt);
+    QTest::newRow("holds more than it states") << qint64(1000) << int(Nummer::DateiBeschaedigt);
+}
+
+void tst_sicherungsformate::angegebeneGroesse()
+{
+    QFETCH(qint64, angegeben);
+    QFETCH(int, nummer);
+    TestEnvironment env;
+    const QString archiv = env.tempPath(QStringLiteral("Hof0001.ZIP"));
+    Archivfixture::bauen(archiv, QStringLiteral("Hof.0001"), QByteArray(1 << 20, '\0'));
+    if (angegeben >= 0)
+        Archivfixture::groesseAngeben(archiv, quint32(angegeben));
+    const QString ziel = QDir(env.dataDir()).filePath(QStringLiteral("Hof.0001"));
+    QCOMPARE(entpacken(archiv, QStringLiteral("Hof.0001"), ziel).nummer, nummer);
+    QCOMPARE(QFileInfo(ziel).size(), nummer ? 0 : 1 << 20);
+    QCOMPARE(QDir(env.dataDir()).entryList(QDir::Files | QDir::Hidden).size(), nummer ? 0 : 1);
 }
 
 void tst_sicherungsformate::datenbankPruefen()

@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(env->dialogs().shown().size(), 0);
     }
 
-    // A current plant, a newer one and a negative version run no step and are not changed.
+    // A current plant, a newer one and a negative version run no step and are not changed; a
+    // structure past the chain's end was made by a newer program, which the warning says.
     void noStepDue_data()
     {
         QTest::addColumn<int>("offset");
@@ -115,7 +116,11 @@ private slots:
                           "programmversion2 = 0, programmversion3 = 0",
                           {stored}));
         const QString before = structureDump();
+        if (offset > 0)
+            env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                         "ACHTUNG: Ihre Datenbank gehört zu einer neueren Programmversion.");
         QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(env->dialogs().pending(), 0);
         QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), stored);
         QCOMPARE(structureDump(), before);
     }

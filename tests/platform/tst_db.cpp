@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -59,6 +60,17 @@ private slots:
         QByteArray corrupt("SQLite format 3\0", 16);
         corrupt += QByteArray(4000, '\x7f');
         QTest::newRow("damaged header") << corrupt << true << int(DbError::Kind::NotADatabase);
+        // A file cut short is damaged, whatever its first pages say.
+        QTemporaryDir dir;
+        const QString whole = dir.filePath(QStringLiteral("whole.0001"));
+        QVERIFY(!Db::create(whole, QStringLiteral("whole")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("whole")),
+                          QStringLiteral("CREATE TABLE t AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                         "FROM n WHERE i < 100) SELECT i, randomblob(1000) AS x FROM n")));
+        Db::close(QStringLiteral("whole"));
+        QFile f(whole);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("truncated") << f.readAll().left(f.size() / 2) << true << int(DbError::Kind::Other);
     }
     void openRefusesWhatIsNotAnExistingDatabase()
     {
@@ -75,6 +87,8 @@ private slots:
         QCOMPARE(int(e.kind), kind);
         QVERIFY(!e.text.isEmpty());
         QVERIFY(e.text.contains(QStringLiteral("Hof.0001")));
+        // A description is what a message puts its full stop after: it has none of its own.
+        QVERIFY2(!e.text.endsWith(u'.'), qPrintable(e.text));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("plant")));
         QCOMPARE(QFile::exists(p), exists);
         if (exists) {
@@ -313,6 +327,36 @@ private slots:
             QVERIFY(again.isOuter());
             QVERIFY(!again.commit());
         }
+    }
+
+    // Another workstation put a new file in the place of the one a connection has open: the next
+    // write goes into the file now under the name, through every copy of the connection; a write
+    // already under way stops with words that say why.
+    void aReplacedFileIsFollowedBeforeAWrite()
+    {
+        const QString p = makeDb(QStringLiteral("hof.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QVERIFY(!Db::fileReplaced(db));
+        const QString neu = makeDb(QStringLiteral("neu.0001"));
+        QVERIFY(!Db::openExisting(neu, QStringLiteral("n")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("n")), QStringLiteral("INSERT INTO t(x) VALUES ('dort')")));
+        Db::close(QStringLiteral("n"));
+        QVERIFY(QFile::rename(p, path(QStringLiteral("alt.0001"))) && QFile::rename(neu, p));
+        QVERIFY(Db::fileReplaced(db));
+        {
+            TransactionGuard tx(db);
+            QVERIFY(!tx.beginError());
+            QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('hier')")));
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t ORDER BY id")), (QStringList{"dort", "hier"}));
+
+        TransactionGuard tx(db);
+        QVERIFY(QFile::rename(p, path(QStringLiteral("weg.0001"))) && QFile::copy(path(QStringLiteral("weg.0001")), p));
+        const DbError e = Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES ('verloren')"));
+        QCOMPARE(e.code, SQLITE_READONLY_DBMOVED);
+        QVERIFY2(e.text.contains(QStringLiteral("an einem anderen Arbeitsplatz ersetzt")), qPrintable(e.text));
     }
 
     void errorsHaveTheirKind()

@@ -1,5 +1,6 @@
 // Settings store, dialogs and file helpers.
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
@@ -223,6 +224,33 @@ private slots:
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("alt"));
+    }
+
+    // Shared holders share; an exclusive holder is alone, and waits give up as told. Two locks of
+    // one program conflict as two programs' locks do. A lock file deleted by its exclusive holder
+    // is made anew by the next one, who then guards the file under the name.
+    void fileLockSharedAndExclusive()
+    {
+        const QString datei = FileLock::lockFileFor(env->tempPath(QStringLiteral("Hof.0001")));
+        QCOMPARE(QFileInfo(datei).fileName(), QStringLiteral(".Hof.0001.lock"));
+        using M = FileLock::Mode;
+        using R = FileLock::Result;
+        FileLock a(datei), b(datei), c(datei);
+        QCOMPARE(a.lock(M::Shared), R::Locked);
+        QCOMPARE(b.lock(M::Shared), R::Locked);
+        QCOMPARE(c.lock(M::Exclusive, 100), R::Busy);
+        a.unlock();
+        b.unlock();
+        QCOMPARE(c.lock(M::Exclusive), R::Locked);
+        QCOMPARE(a.lock(M::Shared), R::Busy);
+        c.removeFile();
+        QVERIFY(!QFileInfo::exists(datei));
+        QCOMPARE(a.lock(M::Shared), R::Locked);
+        QVERIFY(QFileInfo::exists(datei));
+        QCOMPARE(b.lock(M::Exclusive), R::Busy);
+        // A folder that takes no file: no lock can be had, which is not someone else's lock.
+        FileLock d(FileLock::lockFileFor(env->tempPath(QStringLiteral("fehlt/Hof.0001"))));
+        QCOMPARE(d.lock(M::Shared), R::Failed);
     }
 };
 

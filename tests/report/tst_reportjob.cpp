@@ -3,6 +3,7 @@
 #include "pdftext.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
+#include "reporttest.h"
 #include "support/platformenvironment.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <memory>
 
 using namespace Report;
+using ReportTest::templateText;
+using ReportTest::writeFile;
 
 namespace {
 
@@ -39,18 +42,6 @@ private:
 
 // A page of 60 x 32 mm with 5 mm margins: 22 mm for the rows, four rows of 10 pt.
 const char *const TinyPage = "PAGE size=60x32 margins=5 font=\"Liberation Sans\",10\n";
-
-QString templateText(const QString &kind, const QString &body)
-{
-    return QStringLiteral("#FERMO-REPORT 1 %1\n#TITLE Test\nSORT=default\n").arg(kind) + body;
-}
-
-void writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
-}
 
 void declareRow(ReportEngine &e, const QString &row)
 {

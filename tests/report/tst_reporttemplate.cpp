@@ -3,6 +3,7 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/valueformat.h"
+#include "reporttest.h"
 #include "support/platformenvironment.h"
 
 #include <QDir>
@@ -12,18 +13,12 @@
 #include <memory>
 
 using namespace Report;
+using ReportTest::writeFile;
 
 Q_DECLARE_METATYPE(Report::ValueType)
 Q_DECLARE_METATYPE(Report::TemplateError::Kind)
 
 namespace {
-
-void writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
-}
 
 const char *const Head = "#FERMO-REPORT 1 list\n#TITLE T\nSORT=default\n";
 

@@ -7,6 +7,7 @@
 #include "common/texte.h"
 #include "plant/templates.h"
 #include "shell/mdi0.h"
+#include "support/smallplant.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -411,18 +412,100 @@ private slots:
         ::close(master);
     }
 
-    void damagedPlantIsLeftAsItWas()
+    // A last plant that cannot be used never reaches the upgrade chain and never locks the user
+    // out: the opening's own message, the choice of another plant, a clean end that the next
+    // start does not repeat, and the file as it was.
+    void badLastPlant_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("meldung"); // the first message
+        QTest::addColumn<bool>("wahl");       // another plant is offered
+        QTest::addColumn<bool>("startet");
+        QTest::addColumn<QString>("fermoDat"); // FERMO.DAT afterwards
+        const QString kaputt = "Die Datenbank Test.0001 ist beschädigt und kann nicht verwendet werden.";
+        const QString vorlage = "Stammdaten allgemein.0000";
+        QTest::newRow("empty") << "leer" << kaputt << true << false << vorlage;
+        QTest::newRow("not a database") << "text" << kaputt << true << false << vorlage;
+        QTest::newRow("truncated") << "gekuerzt" << kaputt << true << false << vorlage;
+        QTest::newRow("damaged settings page") << "betrieb2" << kaputt << true << false << vorlage;
+        QTest::newRow("damaged page, upgrade due") << "seite" << kaputt << true << false << vorlage;
+        QTest::newRow("no Betrieb2") << "ohne" << kaputt << true << false << vorlage;
+        QTest::newRow("newer structure") << "neuer"
+                                         << "ACHTUNG: Ihre Datenbank gehört zu einer neueren Programmversion." << false
+                                         << true << "Test.0001";
+        // The chain's own message; the user keeps the plant for the next start.
+        QTest::newRow("read-only") << "schreibgeschuetzt"
+                                   << "Test.0001' kann nicht geöffnet werden." << false << false << "Test.0001";
+    }
+    void badLastPlant()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, meldung);
+        QFETCH(bool, wahl);
+        QFETCH(bool, startet);
+        QFETCH(QString, fermoDat);
+        ShellWelt w;
+        const QString test = QDir(w.env.dataDir()).filePath("Test.0001");
+        if (art == "leer") {
+            dateiSchreiben(test, {});
+        } else if (art == "text") {
+            dateiSchreiben(test, QByteArray("Das ist keine Datenbank.").repeated(100));
+        } else if (art == "ohne") {
+            QVERIFY(!Db::create(test, "ohne"));
+            QVERIFY(!Db::exec(Db::connection("ohne"), "CREATE TABLE Betrieb1 (x TEXT)"));
+            Db::close("ohne");
+        } else {
+            betriebKopieren(w.env.dataDir(), "Test.0001");
+            if (art == "gekuerzt")
+                QVERIFY(QFile::resize(test, QFileInfo(test).size() / 2));
+            else if (art == "betrieb2")
+                SmallPlant::damageTable(test, "Betrieb2");
+            else if (art == "seite") {
+                aufBetrieb(test, {"UPDATE Betrieb2 SET datenbankversion3 = 120"});
+                SmallPlant::damageTable(test, "Kunden");
+            } else if (art == "neuer")
+                aufBetrieb(test, {"UPDATE Betrieb2 SET datenbankversion3 = 999"});
+            else if (art == "schreibgeschuetzt")
+                QFile::setPermissions(test, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const QByteArray vorher = dateiInhalt(test);
+        dateiSchreiben(w.programm("FERMO.DAT"), "Test.0001\r\n");
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        if (wahl)
+            w.dialogs().expectOpenFile(QString());
+        if (art == "schreibgeschuetzt")
+            w.dialogs().expectMessage(Dialogs::Answer::No, "Soll beim nächsten Programmstart");
+        QCOMPARE(Start::Main(), startet);
+        QCOMPARE(w.dialogs().pending(), 0);
+        QCOMPARE(w.dialogs().shown().size(), wahl || art == "schreibgeschuetzt" ? 2 : 1);
+        QCOMPARE(dateiText(w.programm("FERMO.DAT")), fermoDat);
+        if (!startet)
+            QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
+        QVERIFY(dateiInhalt(test) == vorher);
+        if (!wahl)
+            return;
+        // The next start opens the general template and says why.
+        Start::zuruecksetzen();
+        w.dialogs().clear();
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Stammdaten allgemein.0000' ist nicht vorhanden.");
+        QVERIFY(Start::Main());
+        QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
+        QCOMPARE(w.dialogs().shown().size(), 1);
+    }
+
+    void damagedLastPlantAnotherChosen()
     {
         ShellWelt w;
-        const QString kaputt = QDir(w.env.dataDir()).filePath("Kaputt.0001");
-        dateiSchreiben(kaputt, QByteArray("Das ist keine Datenbank.").repeated(100));
-        dateiSchreiben(w.programm("FERMO.DAT"), "Kaputt.0001\r\n");
-        // The upgrade finds no database, says so, and the program ends cleanly.
-        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Kaputt.0001");
-        QVERIFY(!Start::Main());
-        QCOMPARE(dateiText(w.programm("STATUS.DAT")), QStringLiteral("0"));
-        QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Kaputt.0001"));
-        QCOMPARE(dateiText(kaputt), QString(QByteArray("Das ist keine Datenbank.").repeated(100)));
+        const QString test = QDir(w.env.dataDir()).filePath("Test.0001");
+        dateiSchreiben(test, QByteArray(8192, '\0'));
+        dateiSchreiben(w.programm("FERMO.DAT"), "Test.0001\r\n");
+        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Die Datenbank Test.0001 ist beschädigt");
+        w.dialogs().expectOpenFile(w.hof());
+        QVERIFY(Start::Main());
+        QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+        QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Betrieb: Hof");
+        QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Hof.0001"));
+        QCOMPARE(dateiInhalt(test), QByteArray(8192, '\0'));
     }
 
     void aWindowThatKeepsAChangeStopsTheEnd()

@@ -29,6 +29,8 @@ class TestFormularuebersetzen : public QObject
 private slots:
     void formularuebersetzen();
     void formularuebersetzenFehler();
+    void feldgrenzen_data();
+    void feldgrenzen();
     void spracheBeimStartOhneDatei();
     void spracheneuOk();
     void spracheneuUebersetzt();
@@ -176,6 +178,61 @@ void TestFormularuebersetzen::formularuebersetzenFehler()
     grd->setModel(&dat);
     Texte::formularuebersetzen(&w3);
     QCOMPARE(grd->property("caption").toString(), QStringLiteral("Liste"));
+}
+
+// The limits a window gives its fields count characters as the database does and never cut one
+// in two: a surrogate pair or a letter with its combining mark is kept whole or kept out.
+void TestFormularuebersetzen::feldgrenzen_data()
+{
+    QTest::addColumn<int>("grenze");
+    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("art"); // "einfuegen" at the cursor, "tippen" at the cursor, "setzen" by code
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("erwartet");
+    const QString a29(29, u'a'), a30(30, u'a');
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString eAkut = QStringLiteral("e\u0301");
+    QTest::newRow("a pair that fits") << 30 << "" << 0 << "einfuegen" << a29 + emoji << a29 + emoji;
+    QTest::newRow("a pair past the limit") << 30 << "" << 0 << "einfuegen" << a30 + emoji << a30;
+    QTest::newRow("a pair past the limit, by code") << 30 << "" << 0 << "setzen" << a29 + "b" + emoji << a29 + "b";
+    QTest::newRow("a combining mark past the limit") << 30 << "" << 0 << "einfuegen" << a29 + eAkut << a29;
+    QTest::newRow("a combining mark, by code") << 5 << "" << 0 << "setzen"
+                                               << "abcd" + eAkut << "abcd";
+    QTest::newRow("typed into a full field") << 5 << "abcde" << 2 << "tippen"
+                                             << "x"
+                                             << "abcde";
+    QTest::newRow("pasted into the middle") << 6 << "abcde" << 2 << "einfuegen"
+                                            << "xyz"
+                                            << "abxcde";
+    QTest::newRow("a pair pasted into the middle")
+        << 7 << "abcde" << 2 << "einfuegen" << emoji + emoji + emoji << "ab" + emoji + emoji + "cde";
+}
+
+void TestFormularuebersetzen::feldgrenzen()
+{
+    QFETCH(int, grenze);
+    QFETCH(QString, vorher);
+    QFETCH(int, cursor);
+    QFETCH(QString, art);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, erwartet);
+    TestEnvironment env;
+    QWidget w;
+    w.setObjectName("probe");
+    auto *txt = new QLineEdit(vorher, &w);
+    txt->setObjectName("txtFeld");
+    txt->setMaxLength(grenze); // as a .ui file sets it
+    Texte::formularuebersetzen(&w);
+    txt->setCursorPosition(cursor);
+    if (art == "setzen")
+        txt->setText(eingabe);
+    else if (art == "tippen")
+        QTest::keyClicks(txt, eingabe);
+    else
+        txt->insert(eingabe);
+    QCOMPARE(txt->text(), erwartet);
+    QVERIFY(!txt->text().contains(QChar::ReplacementCharacter));
 }
 
 void TestFormularuebersetzen::spracheBeimStartOhneDatei()

@@ -596,4 +596,50 @@ void JobRunner::finish()
         closePage();
 }
 
+// --- The designer's sample ------------------------------------------------------------------------
+
+namespace {
+
+int sampleFields(JobRunner &job)
+{
+    int rc = job.printFields();
+    while (rc == Code::Repeat) {
+        job.print();
+        rc = job.printFields();
+    }
+    return rc;
+}
+
+// One row of the table due, one row of each of its sub-tables, then the table's end; answers
+// the code of that end (-996: a further table is due).
+int sampleTable(JobRunner &job)
+{
+    int rc = sampleFields(job);
+    while (rc == Code::TableChange)
+        rc = sampleTable(job);
+    while ((rc = job.printFieldsEnd()) == Code::Repeat) {
+    }
+    return rc;
+}
+
+} // namespace
+
+void layOutSample(const Template &tpl, const Declarations &declarations, const DataModelStore &model,
+                  DisplayDocument &doc)
+{
+    doc.clear();
+    JobRunner job(tpl, declarations, model, doc);
+    if (tpl.kind == ProjectKind::Label) {
+        for (int i = 0; i < tpl.label.cols * tpl.label.rows; ++i)
+            job.print();
+    } else {
+        job.print();
+        if (job.rootTableCount() > 0) {
+            while (sampleTable(job) == Code::TableChange) {
+            }
+        }
+    }
+    job.finish();
+}
+
 } // namespace Report

@@ -127,4 +127,9 @@ private:
     Value m_today;
 };
 
+// The pages of a template filled with the values declared now, one row for each table and each
+// sub-table, or a page of labels: what the designer shows before any real job ran.
+void layOutSample(const Template &tpl, const Declarations &declarations, const DataModelStore &model,
+                  DisplayDocument &doc);
+
 } // namespace Report

@@ -2,9 +2,40 @@
 
 #include "textmeasure.h"
 
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace Report {
+
+namespace {
+
+QPageLayout layoutOf(const DisplayPage &page)
+{
+    const bool landscape = page.size.width() > page.size.height();
+    const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+bool Renderer::paintDocument(QPagedPaintDevice &device, const DisplayDocument &doc)
+{
+    if (!doc.pages.isEmpty())
+        device.setPageLayout(layoutOf(doc.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (qsizetype i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(layoutOf(doc.pages[i]));
+            device.newPage();
+        }
+        paintPage(painter, doc, int(i));
+    }
+    return painter.end();
+}
 
 void Renderer::paintPage(QPainter &painter, const DisplayDocument &doc, int page)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/report/displaylist.h"
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace Report {
@@ -12,6 +13,10 @@ class Renderer
 {
 public:
     static void paintPage(QPainter &painter, const DisplayDocument &doc, int page);
+    // Paints every page onto a paged device (a PDF writer, a printer), each page in its own paper
+    // size and without margins, since the items stand where they are on the paper. False when
+    // the device cannot be painted on.
+    static bool paintDocument(QPagedPaintDevice &device, const DisplayDocument &doc);
 };
 
 } // namespace Report

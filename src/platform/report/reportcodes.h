@@ -23,6 +23,10 @@ inline constexpr int JobRunning = -1004;      // a job is already running
 inline constexpr int ExportFailed = -1005;    // the output file could not be written
 inline constexpr int UnknownTarget = -1006;   // no output of that kind exists
 inline constexpr int UnknownParameter = -1007;
+inline constexpr int NoPrinter = -1008;         // paper printing without any printer installed
+inline constexpr int PrintFailed = -1009;       // the printer refused the pages
+inline constexpr int NoPreview = -1010;         // the last job kept no pages for a preview
+inline constexpr int PrinterFileFailed = -1011; // the template's printer could not be stored
 } // namespace Code
 
 // The container job prints at most this many rows of one table; list jobs print every row, so

@@ -1,13 +1,20 @@
 #include "reportengine.h"
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/report/jobrunner.h"
 #include "platform/report/pdfoutput.h"
+#include "platform/report/printercatalog.h"
+#include "platform/report/printeroutput.h"
+#include "platform/report/printersetup.h"
+#include "platform/report/reportdialogs.h"
 #include "platform/report/reporttexts.h"
+#include "platform/report/xlsoutput.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace Report {
 
@@ -21,8 +28,37 @@ ProgressBoxFactory &boxFactory()
 
 QMap<QString, OutputWriter> &outputs()
 {
-    static QMap<QString, OutputWriter> o{{QStringLiteral("PDF"), &ReportEngine::writePdf}};
+    static QMap<QString, OutputWriter> o{{QStringLiteral("PDF"), &ReportEngine::writePdf},
+                                         {QStringLiteral("XLS"), &ReportEngine::writeXls},
+                                         {QStringLiteral("PRN"), &PrinterOutput::write}};
     return o;
+}
+
+std::unique_ptr<QTemporaryDir> &temporary()
+{
+    static std::unique_ptr<QTemporaryDir> d;
+    return d;
+}
+
+const QString Preview = QStringLiteral("PRV");
+
+using FileWriter = bool (*)(const DisplayDocument &, const QString &, QString *);
+
+// An export into its file; a failure is said in a message, as the export runs without a dialog.
+int writeExport(const DisplayDocument &doc, const ExportSettings &settings, QString *written, const QString &extension,
+                FileWriter write)
+{
+    QString error;
+    const QString path = ReportEngine::exportPath(settings, extension, &error);
+    if (!path.isEmpty() && write(doc, path, &error)) {
+        if (written)
+            *written = path;
+        return Code::Ok;
+    }
+    dialogs().message(text(QStringLiteral("Export"), QStringLiteral("fehler")) + QStringLiteral("\n") +
+                          (path.isEmpty() ? settings.folder : path) + QStringLiteral("\n") + error,
+                      g().Programmtitel, Dialogs::Icon::Critical);
+    return Code::ExportFailed;
 }
 
 std::function<void(const QString &)> &showResultHook()
@@ -92,14 +128,15 @@ int ReportEngine::printWithBoxStart(ProjectKind, const QString &templatePath, in
     Template t = Template::load(templatePath, folders(), &m_error);
     if (m_error)
         return m_error.code();
-    m_target = options == ToPrinter ? QStringLiteral("PRN") : QStringLiteral("PRV");
-    if (m_target != u"PRV" && !hasOutput(m_target))
+    m_target = options == ToPrinter ? QStringLiteral("PRN") : Preview;
+    if (m_target != Preview && !hasOutput(m_target))
         return Code::UnknownTarget;
     m_template = std::make_unique<Template>(std::move(t));
     m_runner = std::make_unique<JobRunner>(*m_template, m_declarations, m_model, m_doc);
     m_export = ExportSettings{};
     m_export.templatePath = templatePath;
     m_aborted = false;
+    m_previewReady = false;
     m_box = boxFactory() ? boxFactory()() : ProgressBox::createDefault();
     if (m_box)
         m_box->open(title);
@@ -119,7 +156,7 @@ int ReportEngine::setOptionString(const QString &target)
 {
     if (!m_runner)
         return Code::NotStarted;
-    if (target != u"PRV" && !hasOutput(target))
+    if (target != Preview && !hasOutput(target))
         return Code::UnknownTarget;
     m_target = target;
     return Code::Ok;
@@ -217,7 +254,8 @@ int ReportEngine::printEnd()
         m_doc.clear();
     } else {
         m_runner->finish();
-        if (m_target != u"PRV") {
+        m_previewReady = m_target == Preview;
+        if (!m_previewReady) {
             const OutputWriter writer = outputs().value(m_target);
             rc = writer ? writer(m_doc, m_export, &m_written) : Code::UnknownTarget;
             if (rc == Code::Ok && m_export.showResult && !m_written.isEmpty() && showResultHook())
@@ -252,26 +290,123 @@ void ReportEngine::setShowResult(std::function<void(const QString &)> show)
     showResultHook() = std::move(show);
 }
 
-int ReportEngine::writePdf(const DisplayDocument &doc, const ExportSettings &settings, QString *written)
+int ReportEngine::optionsDialog(const QString &title)
+{
+    if (const int rc = running())
+        return rc;
+    const PrinterCatalog &catalog = PrinterCatalog::instance();
+    const QStringList printers = catalog.printerNames();
+    OutputChoice preset{m_target,
+                        catalog.resolve(m_export.printer.isEmpty() ? PrinterSetup::storedPrinter(m_export.templatePath)
+                                                                   : m_export.printer)};
+    if (printers.isEmpty() && preset.target == u"PRN")
+        preset.target = Preview;
+    const std::optional<OutputChoice> choice = ReportDialogs::instance().options(title, preset, printers);
+    if (!choice) {
+        m_aborted = true;
+        return Code::Aborted;
+    }
+    if (const int rc = setOptionString(choice->target))
+        return rc;
+    m_export.printer = choice->printer;
+    if ((m_target == u"PDF" || m_target == u"XLS") && m_export.file.isEmpty()) {
+        m_export.file = QFileInfo(m_export.templatePath).completeBaseName() + u'_' +
+                        Clock::today().toString(QStringLiteral("dd.MM.yyyy")) + u'.' + m_target;
+        m_export.showResult = true;
+    }
+    return Code::Ok;
+}
+
+int ReportEngine::printerSetup(const QString &templatePath)
+{
+    const PrinterCatalog &catalog = PrinterCatalog::instance();
+    if (catalog.count() == 0) {
+        PrinterOutput::noPrinterMessage();
+        return Code::NoPrinter;
+    }
+    const std::optional<QString> chosen =
+        ReportDialogs::instance().printerSetup(text(QStringLiteral("Druckereinrichtung"), QStringLiteral("caption")),
+                                               catalog.resolve(PrinterSetup::storedPrinter(templatePath)));
+    if (!chosen)
+        return Code::Aborted;
+    return setPrinterInPrinterFile(templatePath, *chosen);
+}
+
+int ReportEngine::setPrinterInPrinterFile(const QString &templatePath, const QString &printer)
+{
+    return PrinterSetup::store(templatePath, printer) ? Code::Ok : Code::PrinterFileFailed;
+}
+
+int ReportEngine::previewDisplay(const QString &)
+{
+    if (m_runner)
+        return Code::JobRunning;
+    if (!m_previewReady)
+        return Code::NoPreview;
+    ReportDialogs::instance().preview(m_doc, m_doc.title);
+    return Code::Ok;
+}
+
+int ReportEngine::previewDeleteFiles(const QString &)
+{
+    m_previewReady = false;
+    return Code::Ok;
+}
+
+int ReportEngine::defineLayout(const QString &title, ProjectKind kind, const QString &templatePath)
+{
+    if (m_runner)
+        return Code::JobRunning;
+    ReportDialogs::instance().design(DesignRequest{title, kind, templatePath, folders(), &m_declarations, &m_model});
+    return Code::Ok;
+}
+
+QString ReportEngine::exportPath(const ExportSettings &settings, const QString &extension, QString *error)
 {
     const QString folder = settings.folder.isEmpty() ? QDir(g().Programmpfad).filePath(QStringLiteral("Exporte"))
                                                      : QDir::fromNativeSeparators(settings.folder);
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = folder;
+        return QString();
+    }
     QString file = settings.file;
     if (file.isEmpty())
-        file = QFileInfo(settings.templatePath).completeBaseName() + QStringLiteral(".PDF");
-    const QString path = QDir(folder).filePath(file);
-    QString error;
-    if (!QDir().mkpath(folder))
-        error = folder;
-    else if (PdfOutput::write(doc, path, &error)) {
-        if (written)
-            *written = path;
-        return Code::Ok;
-    }
-    dialogs().message(text(QStringLiteral("Export"), QStringLiteral("fehler")) + QStringLiteral("\n") + path +
-                          QStringLiteral("\n") + error,
-                      g().Programmtitel, Dialogs::Icon::Critical);
-    return Code::ExportFailed;
+        file = QFileInfo(settings.templatePath).completeBaseName() + u'.' + extension;
+    // An own template's "*** " stands in the choosers, not in a file name.
+    if (file.startsWith(QStringLiteral("*** ")))
+        file.remove(0, 4);
+    const QDir dir(folder);
+    QString path = dir.filePath(file);
+    const QFileInfo name(file);
+    const QString base = name.suffix().isEmpty() ? file : name.completeBaseName();
+    const QString ext = name.suffix().isEmpty() ? QString() : u'.' + name.suffix();
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1_%2%3").arg(base).arg(n).arg(ext));
+    return path;
+}
+
+int ReportEngine::writePdf(const DisplayDocument &doc, const ExportSettings &settings, QString *written)
+{
+    return writeExport(doc, settings, written, QStringLiteral("PDF"), &PdfOutput::write);
+}
+
+int ReportEngine::writeXls(const DisplayDocument &doc, const ExportSettings &settings, QString *written)
+{
+    return writeExport(doc, settings, written, QStringLiteral("XLS"), &XlsOutput::write);
+}
+
+QString ReportEngine::tempFolder()
+{
+    if (!temporary())
+        temporary() =
+            std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("fermo-report-XXXXXX")));
+    return temporary()->path();
+}
+
+void ReportEngine::removeTempFiles()
+{
+    temporary().reset();
 }
 
 } // namespace Report

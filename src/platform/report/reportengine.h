@@ -20,8 +20,9 @@ class JobRunner;
 // Where and how an output writes a job's pages (the export parameters of the job).
 struct ExportSettings
 {
-    QString file;   // "Export.File": the file name with its extension
-    QString folder; // "Export.Path": created when missing; empty: Programmpfad/Exporte
+    QString file;    // "Export.File": the file name with its extension
+    QString folder;  // "Export.Path": created when missing; empty: Programmpfad/Exporte
+    QString printer; // for paper: the printer chosen in the options dialog; empty: the template's
     bool quiet = true;
     bool showResult = false;
     QString templatePath;
@@ -41,6 +42,12 @@ using OutputWriter = std::function<int(const DisplayDocument &doc, const ExportS
 // print()/printFields()/printFieldsEnd() lay the pages out; printEnd() closes the box and hands
 // the pages to the target's output. After an abort in the box every call answers -99 and
 // printEnd() writes nothing.
+//
+// Targets: "PRV" keeps the pages in memory for previewDisplay(); "PRN" prints them (see
+// PrinterOutput); "PDF" and "XLS" write a file into the export folder. An export never
+// overwrites: a name that is taken gets "_2", "_3"... before its extension, and the "*** " of an
+// own template is left out of the file name. The dialogs the engine opens (options, printer
+// setup, preview, designer) go through ReportDialogs.
 class ReportEngine
 {
 public:
@@ -89,6 +96,26 @@ public:
     int setBoxText(const QString &text, int percent);
     int printEnd();
 
+    // --- Dialogs and printers --------------------------------------------------------------------
+    // The options dialog of a running job: the target (preview preset as the job set it, paper
+    // when a printer exists, PDF, XLS) and the printer. -99 when cancelled, which ends the job's
+    // output as an abort does. A PDF or XLS chosen here is written as
+    // "<template>_<dd.mm.yyyy>.<ext>" into the export folder and opened afterwards.
+    int optionsDialog(const QString &title);
+    // The printer dialog for a template; the printer chosen is kept with it. -99 when cancelled;
+    // without any printer the no-printer message and NoPrinter.
+    int printerSetup(const QString &templatePath);
+    // Keeps `printer` (a device name) as the template's printer.
+    static int setPrinterInPrinterFile(const QString &templatePath, const QString &printer);
+    // Shows the pages of the last job, when that job's target was "PRV"; NoPreview otherwise
+    // (a caller may ask whatever the user chose in the options dialog).
+    int previewDisplay(const QString &templatePath);
+    // The pages live in memory only: this ends the preview's turn and answers 0.
+    int previewDeleteFiles(const QString &templatePath);
+    // The designer on a template, with the names declared now; a missing file opens as an empty
+    // template of `kind` and is written there when saved. Returns when the designer is closed.
+    int defineLayout(const QString &title, ProjectKind kind, const QString &templatePath);
+
     bool isRunning() const { return bool(m_runner); }
     ProjectKind projectKind() const;
     // The pages of the running or the last finished job (the preview shows them from here).
@@ -111,6 +138,14 @@ public:
     // The output of "PDF": the file in the export folder, made when missing; a failure is reported
     // in a message and answered ExportFailed.
     static int writePdf(const DisplayDocument &doc, const ExportSettings &settings, QString *written);
+    // The output of "XLS", as writePdf() with XlsOutput.
+    static int writeXls(const DisplayDocument &doc, const ExportSettings &settings, QString *written);
+    // The export file of the settings: the folder made when missing, the name made unique.
+    static QString exportPath(const ExportSettings &settings, const QString &extension, QString *error);
+    // A temporary folder for this run of the program, made on first use; removeTempFiles(),
+    // called at the program's end, deletes it with everything in it.
+    static QString tempFolder();
+    static void removeTempFiles();
 
 private:
     int running();
@@ -128,6 +163,7 @@ private:
     QString m_written;
     QStringList m_folders;
     bool m_aborted = false;
+    bool m_previewReady = false;
 };
 
 } // namespace Report

@@ -8,6 +8,7 @@ TextProvider &provider()
     static TextProvider p;
     return p;
 }
+const QString ReportForm = QStringLiteral("Report");
 } // namespace
 
 void setTextProvider(TextProvider p)
@@ -17,9 +18,15 @@ void setTextProvider(TextProvider p)
 
 QString text(const QString &element, const QString &property)
 {
+    return text(ReportForm, element, property);
+}
+
+QString text(const QString &form, const QString &element, const QString &property)
+{
     if (provider())
-        return provider()(element, property);
-    return element + u'.' + property;
+        return provider()(form, element, property);
+    const QString key = element + u'.' + property;
+    return form == ReportForm ? key : form + u'.' + key;
 }
 
 } // namespace Report

@@ -1,0 +1,224 @@
+#include "journaldevicehost.h"
+
+#include "dienste.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QHash<int, JournalDeviceHost::Handler> &timerHandlers()
+{
+    static QHash<int, JournalDeviceHost::Handler> h;
+    return h;
+}
+
+QHash<int, JournalDeviceHost::Handler> &schrittHandlers()
+{
+    static QHash<int, JournalDeviceHost::Handler> h;
+    return h;
+}
+
+} // namespace
+
+TalvikTerminal::TalvikTerminal(SerialLine *line, QObject *parent)
+    : QObject(parent), m_line(line), m_antwortZeit(new QTimer(this))
+{
+    m_antwortZeit->setSingleShot(true);
+    m_antwortZeit->setInterval(AntwortZeitMs);
+    connect(m_antwortZeit, &QTimer::timeout, this, &TalvikTerminal::anfrageBeendet);
+    connect(m_line, &SerialLine::received, this, &TalvikTerminal::empfangen);
+}
+
+void TalvikTerminal::befehl(const QByteArray &bytes)
+{
+    if (m_anfrageOffen) {
+        m_warteschlange << bytes;
+        return;
+    }
+    try {
+        m_line->write(bytes);
+    } catch (const DeviceError &) {
+        // A lamp the closed port cannot switch is passed over; the panels still follow.
+    }
+}
+
+void TalvikTerminal::ampelWiegungen()
+{
+    const quint64 meine = ++m_generation;
+    const QPointer<TalvikTerminal> self(this);
+    Warten(AmpelWartezeit);
+    // Another kind was chosen while this one waited (its lamps stand), or the journal closed.
+    if (!self || meine != m_generation)
+        return;
+    befehl("<OC04>");
+    emit rotSichtbar(true);
+    befehl("<OS02>");
+    emit gruenSichtbar(true);
+}
+
+void TalvikTerminal::ampelAus()
+{
+    ++m_generation;
+    befehl("<OC04>");
+    emit rotSichtbar(false);
+    befehl("<OC02>");
+    emit gruenSichtbar(false);
+}
+
+void TalvikTerminal::gewichtAnfragen()
+{
+    if (m_anfrageOffen)
+        return;
+    m_line->write("<RM>");
+    m_anfrageOffen = true;
+    m_antwort.clear();
+    m_antwortZeit->start();
+}
+
+void TalvikTerminal::empfangen(const QByteArray &bytes)
+{
+    if (!m_anfrageOffen)
+        return;
+    m_antwort += bytes;
+    const qsizetype ende = m_antwort.indexOf('\r') >= 0 ? m_antwort.indexOf('\r') : m_antwort.indexOf('\n');
+    if (ende < 0)
+        return;
+    const QString text = QString::fromLatin1(m_antwort.left(ende)).trimmed();
+    anfrageBeendet();
+    emit gewicht(text);
+}
+
+void TalvikTerminal::anfrageAbbrechen()
+{
+    if (m_anfrageOffen)
+        anfrageBeendet();
+}
+
+void TalvikTerminal::anfrageBeendet()
+{
+    m_antwortZeit->stop();
+    m_anfrageOffen = false;
+    m_antwort.clear();
+    const QList<QByteArray> warten = std::exchange(m_warteschlange, {});
+    for (const QByteArray &b : warten)
+        befehl(b);
+}
+
+void JournalDeviceHost::registerTimer(Timer timer, Handler handler)
+{
+    if (handler)
+        timerHandlers().insert(int(timer), std::move(handler));
+    else
+        timerHandlers().remove(int(timer));
+}
+
+void JournalDeviceHost::registerSchritt(Schritt s, Handler handler)
+{
+    if (handler)
+        schrittHandlers().insert(int(s), std::move(handler));
+    else
+        schrittHandlers().remove(int(s));
+}
+
+JournalDeviceHost::LineFactory &JournalDeviceHost::lineFactory()
+{
+    static LineFactory f = [] { return std::make_unique<PortLine>(); };
+    return f;
+}
+
+JournalDeviceHost::JournalDeviceHost(QObject *parent)
+    : QObject(parent), m_sertalvik(lineFactory()()), m_comfunkdisplay(lineFactory()()),
+      m_commischerwaage(lineFactory()())
+{
+    m_terminal = new TalvikTerminal(m_sertalvik.get(), this);
+    const int intervalle[] = {1000, 200, 100, 2000};
+    for (int i = 0; i < 4; ++i) {
+        m_timer[i] = new QTimer(this);
+        m_timer[i]->setInterval(intervalle[i]);
+        connect(m_timer[i], &QTimer::timeout, this, [this, i] { tick(Timer(i)); });
+    }
+    connect(m_terminal, &TalvikTerminal::gewicht, this, &JournalDeviceHost::anzeige);
+}
+
+JournalDeviceHost::~JournalDeviceHost()
+{
+    for (QTimer *t : m_timer)
+        t->stop();
+}
+
+QTimer *JournalDeviceHost::timer(Timer t) const
+{
+    return m_timer[int(t)];
+}
+
+void JournalDeviceHost::schritt(Schritt s)
+{
+    if (const Handler h = schrittHandlers().value(int(s)))
+        h(*this);
+}
+
+void JournalDeviceHost::tick(Timer t)
+{
+    if (const Handler h = timerHandlers().value(int(t))) {
+        h(*this);
+        return;
+    }
+    if (t != Timer::Timer1)
+        return;
+    try {
+        m_terminal->gewichtAnfragen();
+    } catch (const DeviceError &e) {
+        // Once, not every second: the polling stops until the weighings are chosen again.
+        timer(Timer::Timer1)->stop();
+        emit ausfall(e);
+    }
+}
+
+void JournalDeviceHost::oeffnen(const Geraete &g)
+{
+    m_geraete = g;
+    timer(Timer::Funkdisplay)->stop();
+    if (g.funkdisplayverwenden > 0) {
+        schritt(Schritt::PausierungAus);
+        m_comfunkdisplay->open(g.Comportfunkdisplay + 1, QStringLiteral("9600,N,8,1"));
+        timer(Timer::Funkdisplay)->start();
+        m_commischerwaage->open(g.Comportmischer + 1, QStringLiteral("2400,E,7,2"));
+        FunkdisplayFreigabe = 1;
+        schritt(Schritt::FunkdisplayInit);
+    }
+    AmpelAktiv = 0;
+    TalvikAktiv = 0;
+    if (g.TalvikVerwenden == 1) {
+        TalvikAktiv = 1;
+        m_sertalvik->open(g.Comporttalvik + 1, QStringLiteral("9600,N,8,1"));
+        if (g.talvikampelverwenden == 1)
+            AmpelAktiv = 1;
+    }
+}
+
+void JournalDeviceHost::talvikSchliessen()
+{
+    timer(Timer::Timer1)->stop();
+    m_terminal->anfrageAbbrechen();
+    if (AmpelAktiv == 1)
+        m_terminal->ampelAus();
+    m_sertalvik->close();
+}
+
+void JournalDeviceHost::funkdisplaySchliessen()
+{
+    timer(Timer::Funkdisplay)->stop();
+    timer(Timer::Mischerwaage)->stop();
+    if (m_geraete.funkdisplayverwenden > 0) {
+        try {
+            m_comfunkdisplay->write(QByteArray("\x1b"
+                                               "DL"));
+        } catch (const DeviceError &) {
+            // The unload always completes.
+        }
+        m_comfunkdisplay->close();
+        m_commischerwaage->close();
+    }
+}

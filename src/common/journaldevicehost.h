@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/serialline.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+// The terminal of the second scale with its traffic light, on the port `sertalvik`. One object
+// owns the line, so that a lamp command never slips in between the weight request "<RM>" and
+// its answer: commands sent while an answer is awaited wait for it (or for its time-out).
+class TalvikTerminal : public QObject
+{
+    Q_OBJECT
+public:
+    // How long the lamps wait before they switch for the weighings, and how long an answer to
+    // the weight request is awaited.
+    static constexpr double AmpelWartezeit = 0.25;
+    static constexpr int AntwortZeitMs = 1000;
+
+    explicit TalvikTerminal(SerialLine *line, QObject *parent = nullptr);
+
+    // The weighings are shown: after the wait, red off ("<OC04>") and green on ("<OS02>"). A lamp
+    // call made meanwhile (another kind chosen during the wait) wins: this one then sends nothing.
+    void ampelWiegungen();
+    // Any other kind, or the journal closes: red off ("<OC04>"), green off ("<OC02>").
+    void ampelAus();
+    // Asks for the current weight ("<RM>"); the answer line comes as `gewicht`. Nothing is sent
+    // while an earlier request is still unanswered. Throws DeviceError when the port is not open.
+    void gewichtAnfragen();
+    bool anfrageOffen() const { return m_anfrageOffen; }
+    // Stops waiting for an answer; the commands that waited for it are sent.
+    void anfrageAbbrechen();
+
+signals:
+    // The lamp panels follow the commands: each signal comes right after its command was sent
+    // (or could not be sent).
+    void rotSichtbar(bool sichtbar);
+    void gruenSichtbar(bool sichtbar);
+    void gewicht(const QString &text);
+
+private:
+    // Sends now, or after the pending answer; a failed send of a lamp command is passed over.
+    void befehl(const QByteArray &bytes);
+    void empfangen(const QByteArray &bytes);
+    void anfrageBeendet();
+
+    SerialLine *m_line;
+    QTimer *m_antwortZeit;
+    QByteArray m_antwort;
+    QList<QByteArray> m_warteschlange;
+    bool m_anfrageOffen = false;
+    quint64 m_generation = 0;
+};
+
+// The serial devices and polling timers the journal window holds while it is open: the second
+// scale with its traffic light, the radio display of loading runs and the mixer scale. The areas
+// that own those devices (weighing, feeding) register what runs on each timer and at the device
+// steps; until they do, the second scale's timer asks for the weight through its terminal and
+// the other timers do nothing.
+class JournalDeviceHost : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Timer { Timer1, Funkdisplay, Mischerwaage, Pausierungskontrolle };
+    // Device steps of the journal's load: the feeding pause set to 0, the radio display's start.
+    enum class Schritt { PausierungAus, FunkdisplayInit };
+    using Handler = std::function<void(JournalDeviceHost &)>;
+    using LineFactory = std::function<std::unique_ptr<SerialLine>()>;
+
+    // The device switches and port indexes of the settings row `Einstellungen`.
+    struct Geraete
+    {
+        int funkdisplayverwenden = 0;
+        int Comportfunkdisplay = 0;
+        int Comportmischer = 0;
+        int TalvikVerwenden = 0;
+        int Comporttalvik = 0;
+        int talvikampelverwenden = 0;
+    };
+
+    // What an area runs on a timer's tick or at a device step; a second registration replaces
+    // the first, an empty handler removes it.
+    static void registerTimer(Timer timer, Handler handler);
+    static void registerSchritt(Schritt schritt, Handler handler);
+    // Makes the lines; tests put lines in that record the bytes.
+    static LineFactory &lineFactory();
+
+    explicit JournalDeviceHost(QObject *parent = nullptr);
+    ~JournalDeviceHost() override;
+
+    // The device steps of the journal's load. A port that cannot be opened stays closed and the
+    // steps after it still run, so the flags follow the settings alone.
+    void oeffnen(const Geraete &geraete);
+    // The unload's steps for the second scale: both lamps off when the traffic light is used,
+    // then its port closed.
+    void talvikSchliessen();
+    // The unload's last steps: the radio display's timers off, the display cleared and its two
+    // ports closed when it is used.
+    void funkdisplaySchliessen();
+
+    SerialLine &sertalvik() { return *m_sertalvik; }
+    SerialLine &comfunkdisplay() { return *m_comfunkdisplay; }
+    SerialLine &commischerwaage() { return *m_commischerwaage; }
+    TalvikTerminal &terminal() { return *m_terminal; }
+    QTimer *timer(Timer t) const;
+
+    int TalvikAktiv = 0;
+    int AmpelAktiv = 0;
+    int FunkdisplayFreigabe = 0;
+
+signals:
+    // The answer of the second scale to a poll, for the weight display.
+    void anzeige(const QString &text);
+    // A poll failed; reported once, and the polling stops until it is switched on again.
+    void ausfall(const DeviceError &fehler);
+
+private:
+    void tick(Timer t);
+    void schritt(Schritt s);
+
+    Geraete m_geraete;
+    std::unique_ptr<SerialLine> m_sertalvik;
+    std::unique_ptr<SerialLine> m_comfunkdisplay;
+    std::unique_ptr<SerialLine> m_commischerwaage;
+    TalvikTerminal *m_terminal;
+    QTimer *m_timer[4];
+};

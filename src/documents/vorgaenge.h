@@ -1,0 +1,164 @@
+#pragma once
+
+#include "platform/sqlfilter.h"
+#include "ui/windowbase.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class DataControl;
+class DateField;
+class FilterGrid;
+class JournalDeviceHost;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct DbError;
+namespace Ui {
+class vorgaenge;
+}
+
+// The journal: the tree of record kinds that the program type and the user's rights offer, and
+// the list of the chosen kind for the chosen period, one grid per kind over the one data control
+// `datvorgänge`. It holds the serial devices of the second scale, the radio display and the mixer
+// scale while it is open. One instance; other windows reach it by name.
+class vorgaenge : public WindowBase
+{
+    Q_OBJECT
+public:
+    explicit vorgaenge(QWidget *parent = nullptr);
+    ~vorgaenge() override;
+
+    // The open journal, or null.
+    static vorgaenge *instanz();
+
+    // Public procedures.
+    // The list query of the current kind `JournalArt`: its condition `JournalFilter` (kind,
+    // period, active state), the kind's grid and caption, the query of `datvorgänge`. A failure
+    // is reported and leaves the list and its condition as they were.
+    void Anzeige();
+    // The grid of the current kind (kinds 1-4, 7, 13, 14, 17, 20, 25, 40-47), or null.
+    FilterGrid *JournalGridHolen() const;
+    // Chooses the node with that key (JournalKnoten), the kind it stands for (JournalArt) and
+    // shows the kind's list; switches the second scale's display and lamps.
+    void ArtAusKnoten(const QString &knoten);
+    // The sum row of the current kind's grid: the journal's sum rows add theirs here.
+    void summenZeileBerechnen();
+
+    // Event handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyPress(int &KeyAscii);
+    void Form_Unload();
+    void tvvorgaenge_NodeClick(QTreeWidgetItem *node);
+    void cbojahr_Click();
+    void cbomonat_Click();
+    void cboTag_Click();
+    void cboFilter_Click();
+    void cmdjahrealle_Click();
+    void cmdjahrezurueck_Click();
+    void cmdjahreweiter_Click();
+    void cmdmonatalle_Click();
+    void cmdmonatzurueck_Click();
+    void cmdmonatweiter_Click();
+    void cmdTagAlle_Click();
+    void cmdTagZurueck_Click();
+    void cmdTagWeiter_Click();
+    void cmdTagHeute_Click();
+    void txtDatumVon_Change();
+    void txtDatumBis_Change();
+    void panjahr_Click();
+    void cmdschliessen_Click();
+
+    // The node of the tree with that key, or null.
+    QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
+    JournalDeviceHost &geraete() const { return *m_geraete; }
+    // The list that narrows the current kind to one stored `Art` (0 = none).
+    int nurArt() const { return m_nurArt; }
+
+    // Controls, under their specified names.
+    QTreeWidget *tvvorgaenge;
+    QFrame *panvorgaenge;
+    QList<FilterGrid *> grids;
+    FilterGrid *grdAngebote, *grdReservierungen, *grdBestellungen, *grdLieferscheine, *grdRechnungen,
+        *grdLieferantenBestellungen, *grdEingangsLieferscheine, *grdEingangsRechnung, *grdbestand, *grdschwund,
+        *grdeigen, *grdrepr, *grdbefuellungen, *grderzeugungen, *grdWartungen, *grdTankungen, *grdmesswerte,
+        *grdWiegungen, *grdVertrag, *grdAnalysen, *grdArbeitszeit, *grdvorgaenge;
+    QComboBox *cbojahr, *cbomonat, *cboTag, *cboFilter;
+    QPushButton *cmdjahrealle, *cmdjahrezurueck, *cmdjahreweiter;
+    QPushButton *cmdmonatalle, *cmdmonatzurueck, *cmdmonatweiter;
+    QPushButton *cmdTagAlle, *cmdTagZurueck, *cmdTagWeiter, *cmdTagHeute;
+    QLabel *panjahr, *panmonat, *panTag, *panDatum, *panbis, *panfilter;
+    DateField *txtDatumVon, *txtDatumBis;
+    QPushButton *cmdneu, *cmdkopieren, *cmdloeschen, *cmdaendern, *cmdDownAendern, *cmdLL, *cmdLLDown, *cmdRechnung,
+        *cmdRechnungDown, *cmdimport, *cmdschliessen, *cmdgegen, *cmdvorgaenge;
+    QComboBox *cboAendern, *cboLL, *cboRechnung;
+    QLabel *pananzeige, *panampelrot, *panampelgruen;
+
+    DataControl *datvorgaenge;
+    DataControl *datvorgaengetemp;
+    DataControl *dattemp;
+    DataControl *datTemp1;
+    DataControl *datBewegungen;
+    DataControl *dateinstellungen;
+    DataControl *datbetrieb2;
+    DataControl *datkostenstellen;
+    DataControl *dateinheiten;
+
+    // While the period lists are put back to the whole period because a date range was entered:
+    // their handlers then keep the dates.
+    bool DatumSperre = false;
+
+protected:
+    void frameActivated() override { Form_Activate(); }
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void KnotenHinzufuegen(int ebene, const QString &codes, const QString &eltern, const QString &schluessel);
+    void baumAufbauen();
+    void periodenlistenFuellen();
+    void befehlslistenFuellen();
+    void FilterEintraegeSetzen();
+    void SpaltenFilter();
+    void FilterWeitere();
+    void DatumFilterDatum1();
+    void DatumFilterDatum();
+    void DatumFilterProbennahme();
+    void datumFilter(const QString &spalte);
+    void JahrMonatTagZuruecksetzen();
+    void DatumVonBisLeeren();
+    // A period list's choice: the date range emptied, the list queried, a chosen entry stored.
+    void periodeGewaehlt(QComboBox *liste, const char *feld);
+    void periodeSpeichern(const char *feld, int wert);
+    // Sets a list's entry as the program does and runs its Click handler.
+    void waehlen(QComboBox *liste, int index);
+    void weiter(QComboBox *liste);
+    void zurueck(QComboBox *liste);
+    // The sort list of the kind's table.
+    QString &sortierung(const QString &tabelle) const;
+    void geraeteOeffnen();
+    void fehler(const QString &aktion, const DbError &e);
+
+    std::unique_ptr<Ui::vorgaenge> ui;
+    JournalDeviceHost *m_geraete;
+    int m_nurArt = 0;
+    // While a node is chosen; the condition of the rows `datvorgänge` holds.
+    bool m_knotenWechsel = false;
+    SqlFilter m_gelesen;
+    bool m_geladen = false;
+    bool m_ladeversuch = false;
+    bool m_entladen = false;
+};
+
+// Registers the journal "vorgänge" with the window factory.
+void vorgaengeFensterRegistrieren();

@@ -1,0 +1,108 @@
+#include "stammsteuersaetze.h"
+
+#include "common/zahlen.h"
+#include "ui/numberfield.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+// 0 to 99,99 percent.
+const Currency ProzentMax = Currency::fromRaw(999900);
+
+// The percentage as the save and the check read the field's text: two decimals, more cut off.
+Currency prozentAus(const NumberField *feld)
+{
+    QString t = feld->text();
+    return Currency::fromDouble(ZahlAusText2(t));
+}
+} // namespace
+
+stammsteuersaetze::stammsteuersaetze(stamm *baum, QWidget *parent)
+    : Katalogformular({QStringLiteral("stammsteuersätze"), QStringLiteral("Steuersätze"), QStringLiteral("Steuersätze"),
+                       QStringLiteral("pansteuersätze"), QStringLiteral("tabsteuersätze"),
+                       QStringLiteral("Steuersätze")},
+                      baum, parent)
+{
+    panprozent = new QLabel(QStringLiteral(" Prozent:"));
+    panprozent->setObjectName(QStringLiteral("panprozent"));
+    txtprozent = new NumberField;
+    txtprozent->setObjectName(QStringLiteral("txtprozent"));
+    txtprozent->setFormat(QStringLiteral("#0.00"));
+    txtprozent->setCutExcessDecimals(true);
+    feldZeile(panprozent, txtprozent, px(800));
+    feldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
+    zahlfeldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
+    connect(txtprozent, &NumberField::keyPress, this, [](int &k) {
+        if (k == 46)
+            k = 44; // a typed period is the decimal comma
+    });
+}
+
+void stammsteuersaetze::txtprozent_GotFocus()
+{
+    feldBetreten();
+}
+
+void stammsteuersaetze::txtprozent_KeyPress(int &KeyAscii)
+{
+    enterWeiter(txtprozent, KeyAscii);
+}
+
+void stammsteuersaetze::txtprozent_LostFocus()
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        eingabeAbgewiesen(txtprozent);
+        return;
+    }
+    Fehler = 0;
+    const Currency p = prozentAus(txtprozent);
+    if (eingabeAbgewiesen(txtprozent) || p < Currency() || p > ProzentMax)
+        Fehler = 1;
+    if (Fehler == 1)
+        txtprozent_Error();
+    else
+        Kontrolle = 1;
+}
+
+void stammsteuersaetze::txtprozent_Error()
+{
+    Fehler = 1;
+    tab->setCurrentIndex(0);
+    feldFehler(txtprozent);
+    txtprozent->setFocus(Qt::OtherFocusReason);
+}
+
+void stammsteuersaetze::ladenExtra()
+{
+    txtprozent->setValue(std::nullopt);
+    const QVariant p = wert(QStringLiteral("Prozent"));
+    if (!p.isNull())
+        txtprozent->setValue(p.value<Currency>());
+}
+
+void stammsteuersaetze::neuExtra()
+{
+    txtprozent->setValue(Currency());
+}
+
+void stammsteuersaetze::speichernExtra()
+{
+    setzen(QStringLiteral("Prozent"), QVariant::fromValue(prozentAus(txtprozent)));
+}
+
+void stammsteuersaetze::aktivierenExtra(bool ein)
+{
+    txtprozent->setEnabled(ein);
+}
+
+void stammsteuersaetze::kontrollierenExtra()
+{
+    txtprozent_LostFocus();
+}
+
+QList<QWidget *> stammsteuersaetze::enterKette() const
+{
+    return {txtbezeichnung, txtprozent};
+}

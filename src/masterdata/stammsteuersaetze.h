@@ -1,0 +1,29 @@
+#pragma once
+
+#include "katalogformular.h"
+
+// The VAT rates: the template with the percentage that documents compute their VAT from.
+class stammsteuersaetze : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammsteuersaetze(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void txtprozent_GotFocus();
+    void txtprozent_KeyPress(int &KeyAscii);
+    void txtprozent_LostFocus();
+    // The refusal of a percentage, also raised by the field itself for an entry that is no
+    // number. Unlike the other checks it leaves `Kontrolle` as it is.
+    void txtprozent_Error();
+
+    QLabel *panprozent;
+    NumberField *txtprozent;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "katalogformular.h"
+
+#include "platform/currency.h"
+
+#include <QList>
+
+#include <optional>
+
+// The payment terms: the template with the text for documents, the net days, two cash-discount
+// tiers (days and percentage) and the days of three dunning levels.
+class stammZahlungsziele : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammZahlungsziele(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void txtText_GotFocus();
+    void txtText_KeyPress(int &KeyAscii);
+    void txtText_LostFocus();
+    // The eight number fields share one check and one range error, each with its own messages.
+    void Zahl_LostFocus(NumberField *feld);
+    void Zahl_Bereichsfehler(NumberField *feld);
+
+    QLabel *panText;
+    QLineEdit *txtText;
+    QLabel *panSkontoTage1;
+    NumberField *txtSkontoTage1;
+    QLabel *panSkontoProzent1;
+    NumberField *txtSkontoprozent1;
+    QLabel *panSkontoTage2;
+    NumberField *txtSkontoTage2;
+    QLabel *panSkontoProzent2;
+    NumberField *txtSkontoProzent2;
+    QLabel *panZieltage;
+    NumberField *txtZieltage;
+    QLabel *panMahntage1;
+    NumberField *txtMahntage1;
+    QLabel *panMahntage2;
+    NumberField *txtMahntage2;
+    QLabel *panMahntage3;
+    NumberField *txtMahntage3;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+
+private:
+    struct Zahl
+    {
+        NumberField *feld;
+        const char *spalte;
+        Currency maximum;
+    };
+    // The eight number fields in the order of the page, with their columns and limits.
+    QList<Zahl> zahlen() const;
+    static std::optional<Currency> wertAus(const NumberField *feld);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Whether a file is a plant that can be worked on, checked before anything writes to it.
+namespace PlantCheck {
+
+// A file that is no database at all, a truncated one, one whose pages are damaged, or a database
+// that is not a plant.
+bool damaged(const DbError &e);
+
+// Checks the plant file `path`, open on `db` (opening refuses an empty, foreign or truncated
+// file), without changing it: it must hold the table Betrieb2 and read the first rows of
+// Betrieb2 and Betrieb1. A plant that the upgrade chain is about to change is checked page by
+// page as well, so the chain never runs on a damaged file. A damage is an error for which
+// `damaged` holds; any other error (a file locked by a writer) is the opening's to report.
+DbError soundPlant(const QSqlDatabase &db, const QString &path);
+
+} // namespace PlantCheck

@@ -1,0 +1,155 @@
+#include "xlsoutput.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <map>
+
+namespace Report {
+
+namespace {
+
+const QString Ns = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+
+// A number as the pages print it: German grouping and decimal comma, no leading zeros.
+struct NumberCell
+{
+    QString value; // in the file's notation: "-1234.50"
+    int decimals = 0;
+    bool grouped = false;
+};
+
+std::optional<NumberCell> numberCell(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^(-?)(0|[1-9]\\d{0,2}(?:\\.\\d{3})+|[1-9]\\d*)(?:,(\\d+))?$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    NumberCell n;
+    QString whole = m.captured(2);
+    // Below 1000 the text shows no grouping either way; amounts (with decimals) are grouped.
+    n.grouped = whole.contains(u'.') || (whole.size() < 4 && !m.captured(3).isEmpty());
+    whole.remove(u'.');
+    const QString fraction = m.captured(3);
+    n.decimals = int(fraction.size());
+    n.value = m.captured(1) + whole + (fraction.isEmpty() ? QString() : u'.' + fraction);
+    return n;
+}
+
+QString numberFormat(int decimals, bool grouped)
+{
+    QString f = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        f += u'.' + QString(decimals, u'0');
+    return f;
+}
+
+// The style of a cell: bold or not, and the number format it prints in.
+QString styleId(bool bold, const std::optional<NumberCell> &n)
+{
+    QString id = bold ? QStringLiteral("b") : QString();
+    if (n)
+        id += QStringLiteral("n%1%2").arg(n->decimals).arg(n->grouped ? QStringLiteral("g") : QString());
+    return id;
+}
+
+QString sheetName(const QString &title)
+{
+    QString name = title;
+    static const QRegularExpression invalid(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    name.replace(invalid, QStringLiteral(" "));
+    name = name.trimmed().left(31);
+    return name.isEmpty() ? QStringLiteral("Tabelle1") : name;
+}
+
+} // namespace
+
+bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *error)
+{
+    // The styles stand before the sheet, so the cells are read once before they are written.
+    struct Style
+    {
+        bool bold;
+        std::optional<NumberCell> number;
+    };
+    std::map<QString, Style> styles;
+    for (const TableRecord &r : doc.records) {
+        const bool bold = r.kind != TableRecord::Kind::Row;
+        for (const QString &c : r.cells) {
+            const std::optional<NumberCell> n = numberCell(c);
+            const QString id = styleId(bold, n);
+            if (!id.isEmpty() && !c.isEmpty())
+                styles.emplace(id, Style{bold, n});
+        }
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QXmlStreamWriter x(&file);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeProcessingInstruction(QStringLiteral("mso-application"), QStringLiteral("progid=\"Excel.Sheet\""));
+    // Elements in the default namespace and attributes under "ss", as spreadsheet programs write
+    // the format themselves (the writer takes the namespace declared last for elements).
+    x.writeNamespace(Ns, QStringLiteral("ss"));
+    x.writeDefaultNamespace(Ns);
+    x.writeStartElement(Ns, QStringLiteral("Workbook"));
+    x.writeStartElement(Ns, QStringLiteral("Styles"));
+    for (const auto &[id, s] : styles) {
+        x.writeStartElement(Ns, QStringLiteral("Style"));
+        x.writeAttribute(Ns, QStringLiteral("ID"), id);
+        if (s.bold) {
+            x.writeEmptyElement(Ns, QStringLiteral("Font"));
+            x.writeAttribute(Ns, QStringLiteral("Bold"), QStringLiteral("1"));
+        }
+        if (s.number) {
+            x.writeEmptyElement(Ns, QStringLiteral("NumberFormat"));
+            x.writeAttribute(Ns, QStringLiteral("Format"), numberFormat(s.number->decimals, s.number->grouped));
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeStartElement(Ns, QStringLiteral("Worksheet"));
+    x.writeAttribute(Ns, QStringLiteral("Name"), sheetName(doc.title));
+    x.writeStartElement(Ns, QStringLiteral("Table"));
+    for (const TableRecord &r : doc.records) {
+        const bool bold = r.kind != TableRecord::Kind::Row;
+        x.writeStartElement(Ns, QStringLiteral("Row"));
+        bool first = true;
+        for (const QString &c : r.cells) {
+            x.writeStartElement(Ns, QStringLiteral("Cell"));
+            if (first && r.level > 0)
+                x.writeAttribute(Ns, QStringLiteral("Index"), QString::number(r.level + 1));
+            first = false;
+            if (!c.isEmpty()) {
+                const std::optional<NumberCell> n = numberCell(c);
+                const QString id = styleId(bold, n);
+                if (!id.isEmpty())
+                    x.writeAttribute(Ns, QStringLiteral("StyleID"), id);
+                x.writeStartElement(Ns, QStringLiteral("Data"));
+                x.writeAttribute(Ns, QStringLiteral("Type"), n ? QStringLiteral("Number") : QStringLiteral("String"));
+                x.writeCharacters(n ? n->value : c);
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndDocument();
+    if (x.hasError() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Report

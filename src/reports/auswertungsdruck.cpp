@@ -1,0 +1,73 @@
+#include "auswertungsdruck.h"
+
+#include "reports/reporthost.h"
+#include "reports/reportoutput.h"
+
+#include "common/steps.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/dberror.h"
+#include "platform/numberederror.h"
+#include "ui/reportauswahl.h"
+#include "ui/waitcursor.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+AuswertungsDruck::AuswertungsDruck(const QString &name, QWidget *parent)
+    : EvaluationWindow(name, parent), cboLLFilter(new QComboBox(this)), druck(new Druckschalter(this))
+{
+    cboLLFilter->setObjectName(QStringLiteral("cboLLFilter"));
+    cboLLFilter->setProperty("Tag", QStringLiteral("0"));
+    connect(druck->cmdLL, &QPushButton::clicked, this, &AuswertungsDruck::cmdLL_Click);
+}
+
+void AuswertungsDruck::berichteFuellen(const QString &reportName)
+{
+    int index = 0;
+    ReportAuswahlFuellen(this, reportName, QString(), index);
+}
+
+QString AuswertungsDruck::exportName() const
+{
+    QString bericht = cboLLFilter->currentText();
+    if (bericht.startsWith(QStringLiteral("*** ")))
+        bericht = bericht.mid(4);
+    return bericht + u'_' + Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void AuswertungsDruck::cmdLL_Click()
+{
+    const int modus = druck->modus();
+    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf)
+        return;
+    try {
+        if (!vorbedingung())
+            return;
+        ReportHost &h = frmAus9();
+        h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
+        QString erweiterung;
+        QString name;
+        LLVorlagePfad(this, erweiterung, name);
+        const QString export_ = exportName();
+        const std::optional<ReportFilter> filter = auswahl();
+        if (!filter)
+            return;
+        WaitCursor warten;
+        LLVerbindungenSchliessen();
+        LLVerbindungenOeffnen();
+        LLDatenstrukturDefinieren(quelle());
+        LLSatzVariablenDefinieren(false, quelle(), QStringLiteral("Betrieb1"), 0);
+        variablen();
+        if (modus == Ausgabemodus::Design) {
+            h.ListLabel1.defineLayout(QStringLiteral("Design report"), Report::ProjectKind::List, h.LLVorlage);
+            return;
+        }
+        int kopien = 0;
+        LLDrucken(quelle(), modus, export_, *filter, kopien);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("Drucken"), e);
+    } catch (const NumberedError &e) {
+        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+    }
+}

@@ -1,0 +1,291 @@
+#include "reportoutput.h"
+
+#include "reportjobcache.h"
+#include "reportvalues.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/sqlidentifier.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+#include "platform/numberederror.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+QString abfrage(const QString &tabelle)
+{
+    return QStringLiteral("SELECT * FROM ") + quoted(tabelle);
+}
+
+} // namespace
+
+// --- Template paths and helpers ------------------------------------------------------------------
+
+void LLVorlagePfad(const QWidget *fenster, QString &erweiterung, QString &name)
+{
+    if (erweiterung.isEmpty())
+        erweiterung = QStringLiteral(".lst");
+    if (name.isEmpty()) {
+        const auto *chooser = fenster ? fenster->findChild<const QComboBox *>(QStringLiteral("cboLLFilter")) : nullptr;
+        if (!chooser)
+            ReportFehler::werfen(ReportFehler::MethodeFehlt, QStringLiteral("cboLLFilter"));
+        name = chooser->currentText();
+    }
+    const Globals &gl = g();
+    if (name.startsWith(QStringLiteral("*** "))) {
+        // Without an own report folder the name stays a bare file name, which the job reports missing.
+        const QString datei = name.mid(4) + erweiterung;
+        frmAus9().LLVorlage = gl.Auswertungspfad.isEmpty() ? datei : Files::resolve(gl.Auswertungspfad, datei);
+        return;
+    }
+    frmAus9().LLVorlage = Files::resolve(Datei::imProgrammordner(Datei::Reporte), name + erweiterung);
+}
+
+QString SortierungAusVorlage(const QString &vorlage, const QStringList &felder)
+{
+    QFile f(vorlage);
+    if (!f.open(QIODevice::ReadOnly))
+        throw NumberedError(53, QStringLiteral("Datei nicht gefunden: ") + vorlage);
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    if (lines.size() < 3)
+        return {};
+    QString line = lines[2];
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    if (line.size() <= 5 || line.contains(QStringLiteral("default")))
+        return {};
+    const std::optional<QString> order =
+        ReportFilter::geprueft(line.mid(5), felder.isEmpty() ? frmAus9().schemaFelder() : felder);
+    return order ? QStringLiteral(" ORDER BY ") + *order : QString();
+}
+
+QString BetragInWorten(double betrag)
+{
+    static const char *const words[] = {"null ", "eins ",  "zwei ",   "drei ", "vier ",
+                                        "fünf ", "sechs ", "sieben ", "acht ", "neun "};
+    const QString figures = Format::zahl(std::fabs(betrag), 2);
+    QString out;
+    for (int i = 0; i < figures.size(); ++i) {
+        const QChar c = figures[i];
+        if (c.isDigit()) {
+            out += QString::fromUtf8(words[c.digitValue()]);
+        } else if (c == u',') {
+            out += u',' + figures.mid(i + 1, 2);
+            break;
+        }
+    }
+    // A cancellation prints its amount with the sign it has; a value that rounds to 0,00 has none.
+    const bool negative = betrag < 0 && figures != QStringLiteral("0,00");
+    return negative ? QStringLiteral("minus ") + out : out;
+}
+
+// --- Report connections and schema ---------------------------------------------------------------
+
+void LLSchemaLesen()
+{
+    ReportHost &h = frmAus9();
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    QList<LLSchemaEintrag> tabellen;
+    for (const QString &name : Schema::tableNames(db)) {
+        LLSchemaEintrag t;
+        t.Tabelle = name;
+        t.Abfrage = abfrage(name);
+        tabellen << t;
+    }
+    std::sort(tabellen.begin(), tabellen.end(),
+              [](const LLSchemaEintrag &a, const LLSchemaEintrag &b) { return a.Tabelle < b.Tabelle; });
+
+    QList<LLSchemaEintrag> relationen;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // A foreign key that names no parent column refers to the parent's primary key.
+    const QString sql = QStringLiteral(
+        "SELECT m.name, f.\"table\", f.\"from\", coalesce(f.\"to\", (SELECT p.name FROM pragma_table_info(f.\"table\") "
+        "p "
+        "WHERE p.pk = 1)) FROM sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = 'table'");
+    if (const DbError e = Db::query(q, sql))
+        throw e;
+    QSet<QString> known;
+    for (const LLSchemaEintrag &t : std::as_const(tabellen))
+        known.insert(t.Tabelle);
+    while (q.next()) {
+        LLSchemaEintrag r;
+        r.FKTabelle = q.value(0).toString();
+        r.PKTabelle = q.value(1).toString();
+        r.FKSpalte = q.value(2).toString();
+        r.PKSpalte = q.value(3).toString();
+        if (!known.contains(r.FKTabelle))
+            continue;
+        r.RelationID = r.PKTabelle + u'2' + r.FKTabelle;
+        r.Abfrage = abfrage(r.PKTabelle);
+        relationen << r;
+    }
+    q.finish();
+    // A child that refers to one parent through several columns ("Fahrzeug1" to "Fahrzeug3") has
+    // one id for all of them: the first column wins a look-up by id.
+    std::sort(relationen.begin(), relationen.end(), [](const LLSchemaEintrag &a, const LLSchemaEintrag &b) {
+        return std::tie(a.FKTabelle, a.FKSpalte, a.PKTabelle) < std::tie(b.FKTabelle, b.FKSpalte, b.PKTabelle);
+    });
+    h.LLSchemaTabellen = tabellen;
+    h.LLSchemaRelationen = relationen;
+    h.m_felderGelesen = false;
+    h.m_felder.clear();
+}
+
+void LLVerbindungenOeffnen()
+{
+    LLSchemaLesen();
+    frmAus9().verbunden = true;
+}
+
+void LLVerbindungenSchliessen()
+{
+    ReportHost &h = frmAus9();
+    h.verbunden = false;
+    h.jobCacheLeeren();
+}
+
+RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte)
+{
+    return RowCopy::read(Betrieb::datenbankOderFehler(), sql, werte);
+}
+
+// --- Data model ----------------------------------------------------------------------------------
+
+namespace {
+
+// The first entry whose field equals the text exactly.
+int ersterIndex(const QList<LLSchemaEintrag> &eintraege, QString LLSchemaEintrag::*feld, const QString &wert)
+{
+    for (int i = 0; i < eintraege.size(); ++i) {
+        if (eintraege[i].*feld == wert)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+int TabellenIndex(const QString &tabelle)
+{
+    return ersterIndex(frmAus9().LLSchemaTabellen, &LLSchemaEintrag::Tabelle, tabelle);
+}
+
+int RelationIndex(const QString &relationId)
+{
+    return ersterIndex(frmAus9().LLSchemaRelationen, &LLSchemaEintrag::RelationID, relationId);
+}
+
+QString ElternPraefix(const LLSchemaEintrag &r)
+{
+    return r.FKTabelle + u'.' + r.FKSpalte + u'@' + r.PKTabelle + u'.' + r.PKSpalte + u':';
+}
+
+QString GrosselternPraefix(const LLSchemaEintrag &r, const LLSchemaEintrag &zweite)
+{
+    return ElternPraefix(r) + r.PKTabelle + u'.' + zweite.FKSpalte + u'@' + zweite.PKTabelle + u'.' + zweite.PKSpalte +
+           u':';
+}
+
+void LLTabellenFelderDefinieren(const RowCopy &rs, const QString &prefix, bool nurBenutzte, ReportDataSource *quelle)
+{
+    Report::ReportEngine &engine = frmAus9().ListLabel1;
+    if (rs.eof()) {
+        // While a job prints, a row that is gone (a parent look-up that finds nothing) must not
+        // leave the previous row's values standing; a declaration of the data model starts empty.
+        if (nurBenutzte)
+            engine.clearPrefix(prefix);
+        return;
+    }
+    const int row = rs.position();
+    if (!nurBenutzte) {
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            const RowColumn &col = rs.columns()[c];
+            const auto d = ReportValues::declare(col.type, rs.value(row, c), ReportValues::Use::DataModel);
+            engine.defineField(prefix + col.name, d->contents, d->type);
+        }
+    } else {
+        // Which columns the template prints is asked once per prefix and job.
+        ReportHost::JobCache &cache = frmAus9().jobCache();
+        auto it = cache.usedColumns.find(prefix);
+        if (it == cache.usedColumns.end()) {
+            QVector<int> used;
+            if (prefix.isEmpty() || cache.uses(prefix)) {
+                for (int c = 0; c < rs.columnCount(); ++c) {
+                    if (engine.isFieldUsed(prefix + rs.columns()[c].name))
+                        used << c;
+                }
+            }
+            it = cache.usedColumns.insert(prefix, used);
+        }
+        for (int c : std::as_const(*it)) {
+            const RowColumn &col = rs.columns()[c];
+            const auto d = ReportValues::declare(col.type, rs.value(row, c), ReportValues::Use::DataModel);
+            engine.defineField(prefix + col.name, d->contents, d->type);
+        }
+    }
+    if (quelle)
+        quelle->rowDeclared(prefix, rs);
+}
+
+void LLSortierungenDefinieren(const RowCopy &rs, const QString &tabelle)
+{
+    Report::ReportEngine &engine = frmAus9().ListLabel1;
+    for (const RowColumn &c : rs.columns()) {
+        engine.dbAddTableSortOrder(tabelle, c.name + QStringLiteral(" ASC"), c.name + QStringLiteral(" [+]"));
+        engine.dbAddTableSortOrder(tabelle, c.name + QStringLiteral(" DESC"), c.name + QStringLiteral(" [-]"));
+    }
+}
+
+void LLDatenstrukturDefinieren(ReportDataSource *quelle)
+{
+    ReportHost &h = frmAus9();
+    Report::ReportEngine &engine = h.ListLabel1;
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    // The designer's sample values: the first row of each table, read once per declaration.
+    QHash<QString, RowCopy> ersteZeilen;
+    auto ersteZeile = [&](const QString &tabelle) -> const RowCopy & {
+        auto it = ersteZeilen.find(tabelle);
+        if (it == ersteZeilen.end())
+            it = ersteZeilen.insert(tabelle, RowCopy::read(db, abfrage(tabelle) + QStringLiteral(" LIMIT 1")));
+        return *it;
+    };
+
+    engine.defineFieldStart();
+    engine.dbAddTable(QString());
+    for (int i = 0; i <= h.LLTabellenMax(); ++i) {
+        const QString &t = h.LLSchemaTabellen[i].Tabelle;
+        engine.dbAddTable(t);
+        const RowCopy &rs = ersteZeile(t);
+        LLTabellenFelderDefinieren(rs, t + u'.', false, quelle);
+        LLSortierungenDefinieren(rs, t);
+    }
+    for (int j = 0; j <= h.LLRelationenMax(); ++j) {
+        const LLSchemaEintrag &r = h.LLSchemaRelationen[j];
+        engine.dbAddTableRelation(r.FKTabelle, r.PKTabelle, r.RelationID);
+        LLTabellenFelderDefinieren(ersteZeile(r.PKTabelle), ElternPraefix(r), false, quelle);
+        for (int k = 0; k <= h.LLRelationenMax(); ++k) {
+            const LLSchemaEintrag &zweite = h.LLSchemaRelationen[k];
+            if (zweite.FKTabelle == r.PKTabelle)
+                LLTabellenFelderDefinieren(ersteZeile(zweite.PKTabelle), GrosselternPraefix(r, zweite), false, quelle);
+        }
+    }
+}
+
+void ComboAufklappen(QComboBox *combo)
+{
+    if (combo)
+        combo->showPopup();
+}

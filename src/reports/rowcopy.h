@@ -1,0 +1,70 @@
+#pragma once
+
+#include "plant/schema.h"
+#include "platform/numberederror.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// The rows of one query, copied at once: the statement is finished before the copy is used, so a
+// report that takes its time (a preview, a slow printer) never holds a read lock on the plant,
+// which would keep every other workstation from writing. Nothing is written back.
+//
+// A column knows its field type in the old engine's terms, read from the declared column type
+// (it follows a column through joins and AS names); an expression takes the type of its values.
+// Values are kept as stored: a Currency column holds ten-thousandths.
+struct RowColumn
+{
+    QString name;
+    Schema::Type type = Schema::Type::Text;
+};
+
+class RowCopy
+{
+public:
+    // Runs the query with its bound values and copies every row; a failure is thrown as DbError.
+    static RowCopy read(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    // The same on a prepared query that is run again with other values; `columns` keeps the columns
+    // of its first run, so a look-up repeated for every printed row reads them once.
+    static RowCopy read(QSqlQuery &prepared, const QVariantList &values, QList<RowColumn> &columns);
+
+    const QList<RowColumn> &columns() const { return m_columns; }
+    int columnCount() const { return int(m_columns.size()); }
+    int rowCount() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    // The column of that name, found without regard to case as the old engine did; -1 when none.
+    int indexOf(const QString &name) const;
+    const QVariant &value(int row, int column) const { return m_values[row * columnCount() + column]; }
+
+    // The cursor of a record set that a job moves through.
+    void moveFirst() { m_position = 0; }
+    void moveNext() { ++m_position; }
+    bool eof() const { return m_position >= m_count; }
+    int position() const { return m_position; }
+    // A value of the current row; a cursor past the end raises "no current record" (3021).
+    const QVariant &field(int column) const;
+    // By name; a name the rows lack raises error 3265 (the old engine's "not in this collection").
+    const QVariant &field(const QString &name) const;
+
+    // Sorts stably by an order of the data model ("Datum DESC", "Nummer ASC, Name"): numbers by
+    // value, texts in the program's collation, Null first. False, and the order unchanged, when the
+    // order names a column the rows lack or is no order at all.
+    bool sort(const QString &order);
+
+private:
+    QList<RowColumn> m_columns;
+    QVector<QVariant> m_values;
+    int m_count = 0;
+    int m_position = 0;
+};
+
+// Errors of the old engine that the print windows report by number (`Fehlernummer`): raised as a
+// NumberedError with the engine's text and, in brackets, what was missing.
+namespace ReportFehler {
+using namespace Fehlernummer;
+[[noreturn]] void werfen(int nummer, const QString &zusatz = {});
+} // namespace ReportFehler

@@ -1,0 +1,67 @@
+#include "evaluationtree.h"
+
+#include "fenster.h"
+#include "windownames.h"
+
+#include <QWidget>
+
+namespace EvaluationTree {
+namespace {
+
+QStringList &registry()
+{
+    static QStringList r;
+    return r;
+}
+
+} // namespace
+
+void registerWindow(const QString &key, WindowFactory::Factory factory)
+{
+    WindowFactory::registerWindow(key, std::move(factory));
+    if (!registry().contains(key))
+        registry() << key;
+}
+
+bool has(const QString &key)
+{
+    return registry().contains(key) && WindowFactory::has(key);
+}
+
+QStringList keys()
+{
+    return registry();
+}
+
+QWidget *tree()
+{
+    return WindowFactory::find(WindowName::EvaluationTree);
+}
+
+QRect geometry()
+{
+    QWidget *t = tree();
+    if (!t || !t->isVisible())
+        t = WindowFactory::open(WindowName::EvaluationTree);
+    return t ? Fenster::rahmen(t)->geometry() : QRect();
+}
+
+void close()
+{
+    WindowFactory::close(WindowName::EvaluationTree);
+}
+
+QWidget *show(const QString &key)
+{
+    if (!has(key))
+        return nullptr;
+    return WindowFactory::open(key);
+}
+
+void closeWindows()
+{
+    for (const QString &key : registry())
+        WindowFactory::close(key);
+}
+
+} // namespace EvaluationTree

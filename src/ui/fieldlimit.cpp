@@ -1,0 +1,116 @@
+#include "fieldlimit.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QValidator>
+
+namespace FieldLimit {
+
+namespace {
+
+// QLineEdit's own limit when none is set.
+constexpr int OhneGrenze = 32767;
+
+// The limit of one field. An edit is found as the part that differs from the text before it;
+// only that part is cut, so a full field keeps its text when more is typed into its middle.
+class Grenze : public QValidator
+{
+public:
+    Grenze(QLineEdit *field, int limit)
+        : QValidator(field), m_limit(limit), m_vorher(field->text()), m_eigen(field->validator())
+    {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString &t) { m_vorher = t; });
+    }
+
+    void setLimit(int limit) { m_limit = limit; }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const State s = m_eigen ? m_eigen->validate(input, pos) : Acceptable;
+        if (s == Invalid || length(input) <= m_limit)
+            return s;
+        const qsizetype n = std::min(input.size(), m_vorher.size());
+        qsizetype vorn = 0;
+        while (vorn < n && input[vorn] == m_vorher[vorn])
+            ++vorn;
+        qsizetype hinten = 0;
+        while (hinten < n - vorn && input[input.size() - 1 - hinten] == m_vorher[m_vorher.size() - 1 - hinten])
+            ++hinten;
+        // Never between the halves of a pair that the edit touches.
+        if (vorn > 0 && input[vorn - 1].isHighSurrogate())
+            --vorn;
+        if (hinten > 0 && input[input.size() - hinten].isLowSurrogate())
+            --hinten;
+        const QString kopf = input.left(vorn);
+        const QString fuss = input.right(hinten);
+        const int platz = m_limit - length(kopf) - length(fuss);
+        if (platz < 0) {
+            input = cut(input, m_limit);
+            pos = int(std::min<qsizetype>(pos, input.size()));
+            return s;
+        }
+        const QString neu = cut(input.mid(vorn, input.size() - vorn - hinten), platz);
+        input = kopf + neu + fuss;
+        pos = int(kopf.size() + neu.size());
+        return s;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (m_eigen)
+            m_eigen->fixup(input);
+    }
+
+private:
+    int m_limit;
+    QString m_vorher;
+    QPointer<const QValidator> m_eigen;
+};
+
+} // namespace
+
+int length(const QString &text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return n;
+}
+
+QString cut(const QString &text, int limit)
+{
+    if (length(text) <= limit)
+        return text;
+    QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, text);
+    qsizetype ende = 0;
+    int gezaehlt = 0;
+    for (qsizetype b = zeichen.toNextBoundary(); b > 0; b = zeichen.toNextBoundary()) {
+        gezaehlt += length(text.mid(ende, b - ende));
+        if (gezaehlt > limit)
+            break;
+        ende = b;
+    }
+    return text.left(ende);
+}
+
+void set(QLineEdit *field, int limit)
+{
+    if (auto *grenze = dynamic_cast<Grenze *>(const_cast<QValidator *>(field->validator())))
+        grenze->setLimit(limit);
+    else
+        field->setValidator(new Grenze(field, limit));
+    field->setMaxLength(OhneGrenze);
+    if (length(field->text()) > limit)
+        field->setText(field->text());
+}
+
+void applyTo(QWidget *window)
+{
+    for (QLineEdit *field : window->findChildren<QLineEdit *>())
+        if (field->maxLength() < OhneGrenze)
+            set(field, field->maxLength());
+}
+
+} // namespace FieldLimit

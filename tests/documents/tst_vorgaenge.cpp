@@ -1,0 +1,597 @@
+#include "journalfixture.h"
+
+#include "platform/clock.h"
+#include "platform/settingsstore.h"
+#include "ui/datefield.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+// Records the files the program asks the desktop to open.
+class UrlEmpfaenger : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList *ziel = nullptr;
+    Q_INVOKABLE void oeffnen(const QUrl &u) { *ziel << u.toLocalFile(); }
+};
+
+// The journal window on a real plant: the kind tree by program type and rights, the list of
+// each node, the period lists and buttons with what they store, the date range, the load and
+// close, keys, the second scale's lamps, and a list that cannot be read.
+class tst_vorgaenge : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<JournalAnlage> anlage;
+
+    // A rights text of 23 codes, "0" but where given.
+    static QString rechte(const QList<std::pair<int, char>> &ziffern)
+    {
+        QString t(23, u'0');
+        for (const auto &[code, ziffer] : ziffern)
+            t[code] = QChar::fromLatin1(ziffer);
+        return t;
+    }
+    static QStringList baumSchluessel(vorgaenge *w)
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
+            const QString k = (*it)->data(0, Qt::UserRole).toString();
+            out << ((*it)->parent() ? (*it)->parent()->data(0, Qt::UserRole).toString() + u'/' + k : k);
+        }
+        return out;
+    }
+    static QString binds(const SqlFilter &f)
+    {
+        QStringList l;
+        for (const QVariant &v : f.binds())
+            l << v.toString();
+        return l.join(u',');
+    }
+    static void klick(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+    void periodeKlicken(vorgaenge *w, const QString &folge)
+    {
+        const QHash<QString, QPushButton *> knopf{{"jahr>>", w->cmdjahreweiter},   {"jahr<<", w->cmdjahrezurueck},
+                                                  {"jahralle", w->cmdjahrealle},   {"monat>>", w->cmdmonatweiter},
+                                                  {"monat<<", w->cmdmonatzurueck}, {"monatalle", w->cmdmonatalle},
+                                                  {"tag>>", w->cmdTagWeiter},      {"tag<<", w->cmdTagZurueck},
+                                                  {"tagalle", w->cmdTagAlle},      {"heute", w->cmdTagHeute}};
+        for (const QString &schritt : folge.split(u',', Qt::SkipEmptyParts)) {
+            QVERIFY2(knopf.contains(schritt), qPrintable(schritt));
+            klick(knopf.value(schritt));
+        }
+    }
+    QString gespeichert() const
+    {
+        return QStringLiteral("%1/%2/%3")
+            .arg(anlage->wert("SELECT Journaljahr FROM Betrieb2").toInt())
+            .arg(anlage->wert("SELECT Journalmonat FROM Betrieb2").toInt())
+            .arg(anlage->wert("SELECT JournalTag FROM Betrieb2").toInt());
+    }
+    static void datumTippen(DateField *f, const QString &ziffern, QWidget *weiter)
+    {
+        f->setFocus(Qt::MouseFocusReason);
+        f->selectAll();
+        if (ziffern.isEmpty())
+            QTest::keyClick(f, Qt::Key_Delete);
+        else
+            QTest::keyClicks(f, ziffern);
+        weiter->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        anlage = std::make_unique<JournalAnlage>();
+        anlage->exec(QStringLiteral("UPDATE Betrieb2 SET Journaljahr = 0, Journalmonat = 0, JournalTag = 0"));
+    }
+    void cleanup()
+    {
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        anlage.reset();
+        Clock::reset();
+    }
+
+    void baum_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("rechteText");
+        QTest::addColumn<QStringList>("knoten");
+        const QStringList biogas{"Intern",
+                                 "Intern/Analysen",
+                                 "Intern/Arbeitszeit",
+                                 "Intern/Befüllungen",
+                                 "Intern/Bestände",
+                                 "Intern/Erzeugungen",
+                                 "Intern/Messwerte",
+                                 "Intern/Tankungen",
+                                 "Intern/Vertrag",
+                                 "Intern/Wartungen",
+                                 "Intern/Wiegungen",
+                                 "Verkauf",
+                                 "Verkauf/Angebote",
+                                 "Verkauf/Reservierungen",
+                                 "Verkauf/Bestellungen",
+                                 "Verkauf/Lieferscheine",
+                                 "Verkauf/Rechnungen",
+                                 "Zukauf",
+                                 "Zukauf/Lieferantenbestellungen",
+                                 "Zukauf/Eingangslieferscheine",
+                                 "Zukauf/Eingangsrechnungen"};
+        QTest::newRow("biogas, empty rights") << 7 << "" << biogas;
+        QTest::newRow("contracts only") << 7 << rechte({{20, '1'}}) << QStringList{"Intern", "Intern/Vertrag"};
+        QTest::newRow("08 admits two") << 7 << rechte({{8, '2'}})
+                                       << QStringList{"Intern", "Intern/Analysen", "Intern/Arbeitszeit"};
+        QTest::newRow("3 denies, 4 grants")
+            << 7 << rechte({{0, '3'}, {1, '4'}}) << QStringList{"Verkauf", "Verkauf/Reservierungen"};
+        QTest::newRow("5 grants") << 7 << rechte({{7, '5'}}) << QStringList{"Zukauf", "Zukauf/Eingangsrechnungen"};
+        QTest::newRow("short text") << 7 << "0001" << QStringList{"Verkauf", "Verkauf/Lieferscheine"};
+        QTest::newRow("nothing granted") << 7 << rechte({}) << QStringList{};
+        QStringList handel{"Verkauf",
+                           "Verkauf/Angebote",
+                           "Verkauf/Reservierungen",
+                           "Verkauf/Bestellungen",
+                           "Verkauf/Lieferscheine",
+                           "Verkauf/Tageslosungen",
+                           "Verkauf/Barrechnungen",
+                           "Verkauf/Zielrechnungen",
+                           "Zukauf",
+                           "Zukauf/Lieferantenbestellungen",
+                           "Zukauf/Eingangslieferscheine",
+                           "Zukauf/Bar-Eingangsrechnungen",
+                           "Zukauf/Ziel-Eingangsrechnungen",
+                           "Intern"};
+        for (const char *k :
+             {"Bestände", "Ernten", "Verarbeitungen", "Umlagerungen", "Um/Abfüllungen", "Befüllungen", "Behandlungen",
+              "Schwunde", "Eigenverbräuche", "Repräsentationen", "Kontrollen", "Beobachtungen", "Erzeugungen"})
+            handel << QStringLiteral("Intern/") + QString::fromUtf8(k);
+        QTest::newRow("merchandise ignores rights") << 3 << rechte({}) << handel;
+        QTest::newRow("other program type") << 0 << "" << QStringList{};
+    }
+    void baum()
+    {
+        QFETCH(int, typ);
+        QFETCH(QString, rechteText);
+        QFETCH(QStringList, knoten);
+        g().ProgrammtypNr = typ;
+        g().Rechte = Rights(rechteText, !rechteText.isEmpty());
+        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(w);
+        QCOMPARE(baumSchluessel(w), knoten);
+        // The texts come from the text table.
+        if (QTreeWidgetItem *i = w->knotenMitSchluessel(QStringLiteral("Vertrag")))
+            QCOMPARE(i->text(0), QStringLiteral("Verträge"));
+    }
+
+    void knoten_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<QString>("werte");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("nummern");
+        QTest::addColumn<int>("filterEintraege");
+        QTest::addColumn<bool>("protokolliert");
+        const QString vorgaenge = QStringLiteral("\"Vorgänge\"");
+        QTest::newRow("offers") << 7 << "Angebote" << 1 << vorgaenge << "(art = 1) and aktiv = ?"
+                                << "1"
+                                << "Angebote"
+                                << "grdAngebote"
+                                << "1,2,4,5" << 3 << false;
+        QTest::newRow("credit and cash invoices")
+            << 7 << "Rechnungen" << 7 << vorgaenge << "(art = 7 or art = 8) and aktiv = ?"
+            << "1"
+            << "Rechnungen"
+            << "grdRechnungen"
+            << "10,11" << 3 << false;
+        QTest::newRow("incoming invoices")
+            << 7 << "Eingangsrechnungen" << 17 << vorgaenge << "(art = 17 or art = 18) and aktiv = ?"
+            << "1"
+            << "Eingangsrechnungen"
+            << "grdEingangsRechnung"
+            << "20,21" << 3 << false;
+        QTest::newRow("stock-taking") << 7 << "Bestände" << 20 << vorgaenge << "art = 20"
+                                      << ""
+                                      << "Bestände"
+                                      << "grdbestand"
+                                      << "30,31" << 1 << false;
+        QTest::newRow("weighings") << 7 << "Wiegungen" << 44 << "\"Wiegungen\""
+                                   << "1 = 1"
+                                   << ""
+                                   << "Wiegungen"
+                                   << "grdWiegungen"
+                                   << "1,2,3" << 1 << true;
+        QTest::newRow("analyses") << 7 << "Analysen" << 46 << "\"Analysen\""
+                                  << "1 = 1 and aktiv = ?"
+                                  << "1"
+                                  << "Analysen"
+                                  << "grdAnalysen"
+                                  << "1" << 3 << true;
+        QTest::newRow("contracts") << 7 << "Vertrag" << 45 << "\"Vertraege\""
+                                   << "1 = 1 and aktiv = ?"
+                                   << "1"
+                                   << "Verträge"
+                                   << "grdVertrag"
+                                   << "1" << 3 << true;
+        QTest::newRow("group without list") << 7 << "Verkauf" << 9 << vorgaenge << "art = 9"
+                                            << ""
+                                            << "Vorgänge"
+                                            << ""
+                                            << "50" << 1 << true;
+        QTest::newRow("cash invoices of the merchandise tree")
+            << 3 << "Barrechnungen" << 7 << vorgaenge << "art = ? and aktiv = ?"
+            << "8,1"
+            << "Rechnungen"
+            << "grdRechnungen"
+            << "11" << 3 << false;
+        QTest::newRow("credit invoices of the merchandise tree")
+            << 3 << "Ziel-Eingangsrechnungen" << 17 << vorgaenge << "art = ? and aktiv = ?"
+            << "17,1"
+            << "Eingangsrechnungen"
+            << "grdEingangsRechnung"
+            << "20" << 3 << false;
+        QTest::newRow("shrinkage has its list") << 3 << "Schwunde" << 27 << vorgaenge << "art = 27"
+                                                << ""
+                                                << "Schwunde"
+                                                << "grdschwund"
+                                                << "40" << 1 << false;
+    }
+    void knoten()
+    {
+        QFETCH(int, typ);
+        QFETCH(QString, schluessel);
+        QFETCH(QString, grid);
+        g().ProgrammtypNr = typ;
+        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(w);
+        JournalAnlage::klicken(w, schluessel);
+        QCOMPARE(g().JournalKnoten, schluessel);
+        QTEST(g().JournalArt, "art");
+        QTEST(g().JournalFilter.sql(), "bedingung");
+        QTEST(binds(g().JournalFilter), "werte");
+        QFETCH(QString, tabelle);
+        QVERIFY2(w->datvorgaenge->recordSource().contains(QStringLiteral("from ") + tabelle + u' '),
+                 qPrintable(w->datvorgaenge->recordSource()));
+        QTEST(w->windowTitle(), "titel");
+        QCOMPARE(JournalAnlage::sichtbaresGrid(w), grid);
+        QTEST(JournalAnlage::nummern(w).join(u','), "nummern");
+        QTEST(w->cboFilter->count(), "filterEintraege");
+        QCOMPARE(w->cboFilter->isEnabled(), w->cboFilter->count() == 3);
+        QCOMPARE(w->cboFilter->currentIndex(), w->cboFilter->count() == 3 ? 1 : -1);
+        // A kind without a list hides the panel and withholds new records.
+        QCOMPARE(w->panvorgaenge->isVisibleTo(w), !grid.isEmpty());
+        QCOMPARE(w->cmdneu->isEnabled(), !grid.isEmpty());
+        QFETCH(bool, protokolliert);
+        QCOMPARE(TestEnvironment::activityLog().contains(w->windowTitle()), protokolliert);
+        QCOMPARE(w->JournalGridHolen() != nullptr, grid != u"grdschwund" && !grid.isEmpty());
+    }
+
+    // The active-state list: all, active, inactive; and a key no node selects keeps the kind.
+    void aktivUndUnbekannterSchluessel()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        QCOMPARE(w->cboFilter->itemText(2), QStringLiteral("inaktive Angebote"));
+        w->cboFilter->setCurrentIndex(2);
+        emit w->cboFilter->activated(2);
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"3"}));
+        w->cboFilter->setCurrentIndex(0);
+        emit w->cboFilter->activated(0);
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "3", "4", "5"}));
+        // The first record of the list before is current again after the list changed.
+        QVERIFY(w->datvorgaenge->moveTo(0));
+        w->ArtAusKnoten(QStringLiteral("wiegungen"));
+        QCOMPARE(g().JournalArt, 1);
+        QCOMPARE(g().JournalKnoten, QStringLiteral("wiegungen"));
+        QCOMPARE(w->cboFilter->currentIndex(), 1);
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
+        // The kind's list is asked for twice when its node is chosen; the second time makes the
+        // first row current, even where the first found the record first in the list before.
+        w->ArtAusKnoten(QStringLiteral("Barrechnungen"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"11"}));
+        w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"10", "11"}));
+        QCOMPARE(w->datvorgaenge->currentRow(), 0);
+        // A new query of the same list keeps the first record of the list before current.
+        QVERIFY(w->datvorgaenge->moveTo(1));
+        w->Anzeige();
+        QCOMPARE(w->datvorgaenge->currentRow(), 0);
+    }
+
+    void perioden_data()
+    {
+        QTest::addColumn<QDate>("heute");
+        QTest::addColumn<QString>("folge");
+        QTest::addColumn<QString>("jahr");
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<QString>("werte");
+        QTest::addColumn<QString>("nummern");
+        const QString prefix = QStringLiteral("(art = 1) and \"Datum1\" >= ? and \"Datum1\" < ? and aktiv = ?");
+        const QString monat =
+            QStringLiteral("(art = 1) and CAST(substr(\"Datum1\", 5, 2) AS INTEGER) = ? and aktiv = ?");
+        QTest::newRow("year forward from all") << QDate() << "jahr>>"
+                                               << "2023" << 0 << 0 << "2023/0/0" << prefix << "2023,2023:,1"
+                                               << "1";
+        QTest::newRow("year back from all") << QDate() << "jahr<<"
+                                            << "2026" << 0 << 0 << "2026/0/0" << prefix << "2026,2026:,1"
+                                            << "";
+        QTest::newRow("year wraps to the first") << QDate() << "jahr<<,jahr>>"
+                                                 << "2023" << 0 << 0 << "2023/0/0" << prefix << "2023,2023:,1"
+                                                 << "1";
+        QTest::newRow("back from the first year") << QDate() << "jahr>>,jahr<<"
+                                                  << "2026" << 0 << 0 << "2026/0/0" << prefix << "2026,2026:,1"
+                                                  << "";
+        QTest::newRow("January from all months") << QDate() << "monat>>"
+                                                 << "(alle)" << 1 << 0 << "0/1/0" << monat << "1,1"
+                                                 << "2,4";
+        QTest::newRow("December from all months") << QDate() << "monat<<"
+                                                  << "(alle)" << 12 << 0 << "0/12/0" << monat << "12,1"
+                                                  << "";
+        QTest::newRow("day wraps") << QDate() << "tag<<,tag>>"
+                                   << "(alle)" << 0 << 1 << "0/0/1"
+                                   << "(art = 1) and CAST(substr(\"Datum1\", 7, 2) AS INTEGER) = ? and aktiv = ?"
+                                   << "1,1"
+                                   << "4";
+        QTest::newRow("year and month") << QDate() << "jahr>>,jahr>>,monat>>,monat>>,monat>>"
+                                        << "2024" << 3 << 0 << "2024/3/0" << prefix << "202403,202403:,1"
+                                        << "5";
+        QTest::newRow("day without month") << QDate() << "jahr>>,jahr>>,tag>>,tag>>,tag>>,tag>>,tag>>"
+                                           << "2024" << 0 << 5 << "2024/0/5"
+                                           << "(art = 1) and \"Datum1\" >= ? and \"Datum1\" < ? and "
+                                              "CAST(substr(\"Datum1\", 7, 2) AS INTEGER) = ? and aktiv = ?"
+                                           << "2024,2024:,5,1"
+                                           << "5";
+        QTest::newRow("all keeps what was stored") << QDate() << "jahr>>,jahr>>,jahralle"
+                                                   << "(alle)" << 0 << 0 << "2024/0/0"
+                                                   << "(art = 1) and aktiv = ?"
+                                                   << "1"
+                                                   << "1,2,4,5";
+        QTest::newRow("today") << QDate(2024, 3, 5) << "heute"
+                               << "2024" << 3 << 5 << "2024/3/5" << prefix << "20240305,20240305:,1"
+                               << "5";
+        QTest::newRow("today outside the years") << QDate(2030, 1, 1) << "heute"
+                                                 << "(alle)" << 1 << 1 << "0/1/1"
+                                                 << "(art = 1) and CAST(substr(\"Datum1\", 5, 2) AS INTEGER) = ? and "
+                                                    "CAST(substr(\"Datum1\", 7, 2) AS INTEGER) = ? and aktiv = ?"
+                                                 << "1,1,1"
+                                                 << "4";
+    }
+    void perioden()
+    {
+        QFETCH(QDate, heute);
+        QFETCH(QString, folge);
+        if (heute.isValid())
+            Clock::set(QDateTime(heute, QTime(10, 0)));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        periodeKlicken(w, folge);
+        QTEST(w->cbojahr->currentText(), "jahr");
+        QTEST(w->cbomonat->currentIndex(), "monat");
+        QTEST(w->cboTag->currentIndex(), "tag");
+        QTEST(gespeichert(), "gespeichert");
+        QTEST(g().JournalFilter.sql(), "bedingung");
+        QTEST(binds(g().JournalFilter), "werte");
+        QTEST(JournalAnlage::nummern(w).join(u','), "nummern");
+        // The caption names the month and the year chosen.
+        if (w->cbomonat->currentIndex() > 0 && w->cbojahr->currentIndex() > 0)
+            QVERIFY(w->windowTitle().endsWith(u' ' + g().Monatsnamen[w->cbomonat->currentIndex()] + u' ' +
+                                              w->cbojahr->currentText()));
+    }
+
+    // A date range wins over the lists and puts them back to the whole period; a list chosen
+    // empties the range; an impossible date is refused and queries nothing.
+    void datumsbereich()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        periodeKlicken(w, QStringLiteral("jahr>>,jahr>>"));
+        datumTippen(w->txtDatumVon, QStringLiteral("01032024"), w->cmdneu);
+        QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240301"));
+        QCOMPARE(w->cbojahr->currentIndex(), 0);
+        QCOMPARE(g().JournalFilter.sql(), QStringLiteral("(art = 1) and \"Datum1\" >= ? and aktiv = ?"));
+        QCOMPARE(binds(g().JournalFilter), QStringLiteral("20240301,1"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"4", "5"}));
+        QCOMPARE(gespeichert(), QStringLiteral("2024/0/0"));
+        QCOMPARE(g().JournalJahr, 2024);
+        datumTippen(w->txtDatumBis, QStringLiteral("15032024"), w->cmdneu);
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"5"}));
+        const SqlFilter vorher = g().JournalFilter;
+        datumTippen(w->txtDatumBis, QStringLiteral("31022024"), w->cmdneu);
+        QCOMPARE(w->txtDatumBis->value(), QStringLiteral("20240315"));
+        QCOMPARE(g().JournalFilter, vorher);
+        // The user empties a date: the range is what is left of it.
+        datumTippen(w->txtDatumVon, QString(), w->cmdneu);
+        QCOMPARE(w->txtDatumVon->value(), QString());
+        QCOMPARE(g().JournalFilter.sql(), QStringLiteral("(art = 1) and \"Datum1\" <= ? and aktiv = ?"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "5"}));
+        klick(w->cmdmonatweiter);
+        QCOMPARE(w->txtDatumBis->value(), QString());
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"2", "4"}));
+        datumTippen(w->txtDatumVon, QStringLiteral("01012025"), w->cmdneu);
+        QCOMPARE(w->cbomonat->currentIndex(), 0);
+        periodeKlicken(w, QStringLiteral("jahr>>"));
+        QTest::mouseClick(w->panjahr, Qt::LeftButton);
+        QCOMPARE(w->cbojahr->currentIndex(), 0);
+        QCOMPARE(w->txtDatumVon->value(), QString());
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
+    }
+
+    void laden_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("eingabeart");
+        QTest::addColumn<QString>("rechteText");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<int>("art");
+        QTest::newRow("stored node") << "Wiegungen"
+                                     << ""
+                                     << ""
+                                     << "Wiegungen" << 44;
+        QTest::newRow("nothing stored") << ""
+                                        << ""
+                                        << ""
+                                        << "Analysen" << 46;
+        QTest::newRow("entry type wins") << "Wiegungen"
+                                         << "Rechnungen"
+                                         << ""
+                                         << "Rechnungen" << 7;
+        QTest::newRow("stored node no longer held") << "Wiegungen"
+                                                    << "" << rechte({{1, '1'}}) << "Reservierungen" << 2;
+    }
+    void laden()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, eingabeart);
+        QFETCH(QString, rechteText);
+        if (!gespeichert.isEmpty())
+            SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                           gespeichert);
+        g().Eingabeart = eingabeart;
+        g().Rechte = Rights(rechteText, !rechteText.isEmpty());
+        // A stored period outside the lists is the whole period.
+        g().JournalJahr = 1999;
+        g().JournalMonat = 3;
+        vorgaenge *w = anlage->oeffnen();
+        QTEST(g().JournalKnoten, "knoten");
+        QTEST(g().JournalArt, "art");
+        QCOMPARE(w->tvvorgaenge->currentItem()->data(0, Qt::UserRole).toString(), g().JournalKnoten);
+        QCOMPARE(w->cbojahr->currentIndex(), 0);
+        QCOMPARE(w->cbomonat->currentIndex(), 3);
+        QCOMPARE(g().JournalAktion, 3);
+        QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Nummer,Datum1"));
+        QCOMPARE(w->cboLL->count(), 6);
+        QCOMPARE(w->cboAendern->itemText(1), QStringLiteral("Stornieren"));
+        // Closing stores the node on show.
+        w->cmdschliessen->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!WindowFactory::find(WindowName::Journal));
+        QCOMPARE(g().Eingabeart, QString());
+        QTEST(SettingsStore::instance().getText(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge")),
+              "knoten");
+    }
+
+    void tasten()
+    {
+        QStringList geoeffnet;
+        UrlEmpfaenger empfaenger;
+        empfaenger.ziel = &geoeffnet;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &empfaenger, "oeffnen");
+        vorgaenge *w = anlage->oeffnen();
+        w->tvvorgaenge->setFocus();
+        QTest::keyClick(w->tvvorgaenge, Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(geoeffnet.size(), 1);
+        QVERIFY(geoeffnet.at(0).endsWith(QStringLiteral("/vorgänge.HTM")));
+        // Enter moving on like Tab does not close; otherwise it is the close command.
+        g().EnterAlsTab = 1;
+        QTest::keyClick(w->cbojahr, Qt::Key_Return);
+        QVERIFY(WindowFactory::find(WindowName::Journal));
+        g().EnterAlsTab = 0;
+        JournalAnlage::klicken(w, QStringLiteral("Bestände"));
+        QTest::keyClick(w->tvvorgaenge, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!WindowFactory::find(WindowName::Journal));
+        w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Tankungen"));
+        QTest::keyClick(w->grdTankungen, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!WindowFactory::find(WindowName::Journal));
+        QCOMPARE(
+            SettingsStore::instance().getText(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge")),
+            QStringLiteral("Tankungen"));
+    }
+
+    // The activation gives the focus to new where it may be used, and restores the frame.
+    void aktivierung()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(rahmen);
+        JournalAnlage::klicken(w, QStringLiteral("Verkauf"));
+        rahmen->showMaximized();
+        auto *andere = anlage->haupt.findChild<QMdiArea *>()->addSubWindow(new QWidget);
+        andere->show();
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(andere);
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(rahmen);
+        QCoreApplication::processEvents();
+        QVERIFY(!rahmen->isMaximized());
+        QCOMPARE(QApplication::focusWidget(), w->cmdschliessen);
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(andere);
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(rahmen);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), w->cmdneu);
+    }
+
+    // The second scale's display and lamps: the exact bytes, the lamps switched on only for the
+    // weighings, a choice made during the wait winning, and everything off when the journal
+    // closes.
+    void zweiteWaage()
+    {
+        anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikVerwenden = 1, TalvikAmpelverwenden = 1, "
+                                    "ComPortTalvik = 2"));
+        vorgaenge *w = anlage->oeffnen();
+        FakeSerialLine &line = JournalAnlage::talvik(w);
+        QCOMPARE(line.port, 3);
+        QCOMPARE(line.settings, QStringLiteral("9600,N,8,1"));
+        QCOMPARE(line.geschrieben, QByteArray("<OC04><OC02>"));
+        auto mitschrift = std::make_shared<QByteArray>();
+        line.mitschrift = mitschrift;
+        JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
+        QCOMPARE(*mitschrift, QByteArray("<OC04><OS02>"));
+        QVERIFY(w->pananzeige->isVisibleTo(w));
+        QVERIFY(w->panampelgruen->isVisibleTo(w) && w->panampelrot->isVisibleTo(w));
+        QCOMPARE(w->panampelgruen->palette().color(QPalette::Window), QColor(0, 192, 0));
+        QVERIFY(w->geraete().timer(JournalDeviceHost::Timer::Timer1)->isActive());
+        // The poll: the answer is the display.
+        w->geraete().terminal().gewichtAnfragen();
+        line.antworten("12.340 kg\r");
+        QCOMPARE(w->pananzeige->text(), QStringLiteral("12.340 kg"));
+        mitschrift->clear();
+        QTimer::singleShot(50, this, [w] { JournalAnlage::klicken(w, QStringLiteral("Angebote")); });
+        JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
+        QCOMPARE(*mitschrift, QByteArray("<OC04><OC02>"));
+        QCOMPARE(g().JournalKnoten, QStringLiteral("Angebote"));
+        QVERIFY(!w->panampelgruen->isVisibleTo(w));
+        QVERIFY(!w->pananzeige->isVisibleTo(w));
+        QVERIFY(!w->geraete().timer(JournalDeviceHost::Timer::Timer1)->isActive());
+        mitschrift->clear();
+        w->cmdschliessen->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(*mitschrift, QByteArray("<OC04><OC02>|zu"));
+    }
+
+    // A list that cannot be read: one message, no rows of another condition on show, and the
+    // journal goes on working.
+    void listeNichtLesbar()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        anlage->exec(QStringLiteral("DROP TABLE MesswerteStunde"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                            QStringLiteral("Die Liste konnte nicht angezeigt werden."));
+        JournalAnlage::klicken(w, QStringLiteral("Messwerte"));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
+        QCOMPARE(w->datvorgaenge->recordCount(), 0);
+        QVERIFY(g().JournalFilter.matchesNothing());
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
+    }
+};
+
+QTEST_MAIN(tst_vorgaenge)
+#include "tst_vorgaenge.moc"

@@ -1,0 +1,439 @@
+// Two workstations on one plant. The other workstation is this test program started again with
+// "--arbeitsplatz": a process of its own on the same data folder, as a second computer on a
+// shared folder is.
+#include "betriebefixture.h"
+
+#include "plant/betriebe.h"
+#include "plant/plantopening.h"
+#include "plant/plantwindows.h"
+#include "plant/rsichern.h"
+#include "plant/sichern.h"
+#include "plant/sicherung.h"
+
+#include "common/datacontrol.h"
+#include "common/dateien.h"
+#include "common/upcalls.h"
+#include "platform/dialogs.h"
+#include "platform/filelock.h"
+#include "platform/settingsstore.h"
+#include "support/testenvironment.h"
+#include "ui/formsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Betriebefixture;
+
+namespace {
+
+const QString AndernortsOffen = QStringLiteral("Der Betrieb ist an einem anderen Arbeitsplatz geöffnet");
+
+// The other workstation's user answers every message with OK (and No).
+class Bestaetigen : public Dialogs
+{
+public:
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(m.text));
+        return m.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
+};
+
+// The other workstation: "--arbeitsplatz", its task, the program folder, the data folder, the
+// plant, and what the task needs.
+int zweiterArbeitsplatz(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    resetGlobals();
+    Globals &gl = g();
+    gl.Programmpfad = gl.installFolder = a.value(3);
+    gl.Datenpfad = a.value(4);
+    gl.Betriebsdatei = a.value(5);
+    SettingsStore::instance().useFile(QDir(gl.Programmpfad).filePath(QStringLiteral("arbeitsplatz.ini")));
+    Dialogs::install(std::make_unique<Bestaetigen>());
+    QTextStream aus(stdout);
+    const QString aufgabe = a.value(2);
+    if (aufgabe == u"halten") {
+        // Has the plant open until the test lets go.
+        DbError e;
+        Betrieb::datenbank(&e);
+        aus << (e ? e.text : QStringLiteral("offen")) << Qt::endl;
+        QTextStream(stdin).readLine();
+        return 0;
+    }
+    if (aufgabe == u"allein") {
+        // Has the plant for itself (a compaction, a restore) until the test lets go.
+        DbError e;
+        const auto allein = Betrieb::lockExclusive(Betrieb::pfad(), &e);
+        aus << (e ? e.text : QStringLiteral("allein")) << Qt::endl;
+        QTextStream(stdin).readLine();
+        return 0;
+    }
+    if (aufgabe == u"unterwegs") {
+        // A run with files on their way.
+        const QString ordner = Datei::temporaryFolder();
+        QFile f(QDir(ordner).filePath(QStringLiteral("halb.tmp")));
+        f.open(QIODevice::WriteOnly);
+        aus << ordner << Qt::endl;
+        QTextStream(stdin).readLine();
+        return 0;
+    }
+    // A workstation that knows no lock, or a hand at the file manager.
+    if (aufgabe == u"ersetzen")
+        return std::rename(QFile::encodeName(a.value(6)).constData(), QFile::encodeName(Betrieb::pfad()).constData());
+    if (aufgabe == u"loeschen")
+        return QFile::remove(Betrieb::pfad()) ? 0 : 1;
+    if (aufgabe == u"sichern") {
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(a.value(6));
+        frm.chkkomprimieren->setChecked(true);
+        frm.cmdok_Click();
+        return 0;
+    }
+    return 2;
+}
+
+class Arbeitsplatz
+{
+public:
+    explicit Arbeitsplatz(const QString &aufgabe, const QStringList &mehr = {})
+    {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_p.setProcessEnvironment(umgebung);
+        m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const Globals &gl = g();
+        m_p.start(
+            QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--arbeitsplatz"), aufgabe, gl.Programmpfad, gl.Datenpfad, gl.Betriebsdatei} +
+                mehr);
+        m_p.waitForStarted(20000);
+    }
+    ~Arbeitsplatz() { abstuerzen(); }
+    // The line it wrote when it was ready.
+    QString zeile()
+    {
+        while (!m_p.canReadLine() && m_p.waitForReadyRead(20000)) {
+        }
+        return QString::fromUtf8(m_p.readLine()).trimmed();
+    }
+    int ende()
+    {
+        m_p.closeWriteChannel();
+        m_p.waitForFinished(60000);
+        return m_p.exitStatus() == QProcess::NormalExit ? m_p.exitCode() : -1;
+    }
+    // Ends as a crash or a switched-off computer does: the system takes its locks back.
+    void abstuerzen()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(20000);
+        }
+    }
+    bool laeuft() const { return m_p.state() == QProcess::Running; }
+
+private:
+    QProcess m_p;
+};
+
+QByteArray inhalt(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files below the runs' own folders.
+QStringList unterwegs(const QString &daten)
+{
+    QStringList dateien;
+    QDirIterator it(QDir(daten).filePath(Datei::TemporaryFolder), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << it.next();
+    return dateien;
+}
+
+} // namespace
+
+class tst_arbeitsplaetze : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    QString hof;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        resetUpcalls();
+        betriebeFensterRegistrieren();
+        hof = anlegen(env->dataDir(), QStringLiteral("Hof.0001"));
+        aendern(hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (101, 'Sack', 1)"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        g().BetriebGeladen = 1;
+    }
+    void cleanup()
+    {
+        Betrieb::schliessen();
+        env.reset();
+    }
+
+    // While another workstation has the plant open, compaction, restore and delete stop with
+    // the message of their "any other error" and leave the plant as it was; once that
+    // workstation is gone, even by a crash, they go through.
+    void nichtsErsetztWasAnderswoOffenIst_data()
+    {
+        QTest::addColumn<QString>("was");
+        QTest::newRow("compaction") << "reorganisieren";
+        QTest::newRow("restore") << "ruecksichern";
+        QTest::newRow("delete") << "loeschen";
+    }
+    void nichtsErsetztWasAnderswoOffenIst()
+    {
+        QFETCH(QString, was);
+        const QString ziel = env->tempPath(QStringLiteral("usb"));
+        QDir().mkpath(ziel);
+        QVERIFY(QFile::copy(hof, QDir(ziel).filePath(QStringLiteral("Hof.0001"))));
+        anlegen(env->dataDir(), QStringLiteral("Anger.0001"));
+        std::unique_ptr<Betriebe> fenster;
+        if (was == u"loeschen") {
+            fenster = std::make_unique<Betriebe>();
+            fenster->Form_Load();
+            QCOMPARE(fenster->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+        }
+        ScriptedDialogs &dlg = env->dialogs();
+        // Runs the command; `erfolg`: the other workstation is gone.
+        auto ausfuehren = [&](bool erfolg) {
+            if (was == u"reorganisieren") {
+                if (!erfolg) {
+                    dlg.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler beim Reorganisieren der Datenbank: "
+                                                                          "Hof.0001\nim Datenpfad: ") +
+                                                               env->dataDir() + u'\n' + AndernortsOffen);
+                    dlg.expectMessage(Dialogs::Answer::Ok,
+                                      QStringLiteral("ACHTUNG: Die Reorganisation wurde abgebrochen."));
+                }
+                int fehler = -1;
+                DatenbankReorganisieren(fehler);
+                QCOMPARE(fehler, erfolg ? 0 : 1);
+            } else if (was == u"ruecksichern") {
+                rsichern frm;
+                frm.Form_Load();
+                frm.txtpfad->setText(QDir(ziel).filePath(QStringLiteral("Hof.0001")));
+                dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+                dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+                dlg.expectMessage(Dialogs::Answer::Ok,
+                                  erfolg ? QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt.")
+                                         : QStringLiteral("Fehler 70 beim Rücksichern der Daten.\n\n") +
+                                               AndernortsOffen + u'.');
+                frm.cmdok_Click();
+            } else {
+                fenster->lstbetriebe->setCurrentRow(fenster->lstbetriebe->currentRow());
+                dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie den Betrieb Hof wirklich löschen?"));
+                dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+                if (!erfolg)
+                    dlg.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 70 beim Löschen des Betriebes.\n\n") +
+                                                               AndernortsOffen + u'.');
+                fenster->cmdbetriebloeschen_Click();
+            }
+            QCOMPARE(dlg.pending(), 0);
+        };
+
+        Arbeitsplatz anderer(QStringLiteral("halten"));
+        QCOMPARE(anderer.zeile(), QStringLiteral("offen"));
+        const QByteArray vorher = inhalt(hof);
+        ausfuehren(false);
+        QCOMPARE(inhalt(hof), vorher);
+        QVERIFY(anderer.laeuft());
+
+        anderer.abstuerzen();
+        dlg.clear();
+        ausfuehren(true);
+        if (was == u"loeschen") {
+            QVERIFY(!QFileInfo::exists(hof));
+            QVERIFY(!QFileInfo::exists(FileLock::lockFileFor(hof)));
+        }
+    }
+
+    // While another workstation compacts, restores or deletes the plant, it does not open here:
+    // the chain's message for a plant that cannot be opened, after waiting a while; once the
+    // other is done, it opens.
+    void oeffnenWartetAufDenAnderen()
+    {
+        int beendet = 0;
+        upcalls().programmBeenden = [&beendet](int) {
+            ++beendet;
+            return true;
+        };
+        Arbeitsplatz anderer(QStringLiteral("allein"));
+        QCOMPARE(anderer.zeile(), QStringLiteral("allein"));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Hof.0001' kann nicht geöffnet werden."));
+        env->dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Soll beim nächsten Programmstart"));
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(beendet, 1);
+        QVERIFY(!Db::isOpen(Betrieb::Verbindung));
+        QCOMPARE(anderer.ende(), 0);
+        QVERIFY(BetriebOeffnen());
+        QCOMPARE(beendet, 1);
+    }
+
+    // Another workstation put a new file in the plant's place without asking for the lock (a
+    // program that knows none, a copy by hand): the next save of this one goes into the file now
+    // under the name, through the connection it holds; a write already under way, or a plant
+    // that is gone, says so in words, never with the engine's "readonly database".
+    void speichernNachdemAndererErsetzte()
+    {
+        const QSqlDatabase db = Betrieb::datenbank(); // as a window's data control holds it
+        QVERIFY(db.isOpen());
+        auto ersetzen = [&](int nummer) {
+            const QString neu = QDir(env->dataDir()).filePath(QStringLiteral("neu.tmp"));
+            QFile::remove(neu);
+            QVERIFY(QFile::copy(hof, neu));
+            aendern(neu, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (?, 'dort', 1)"),
+                    {nummer});
+            Arbeitsplatz anderer(QStringLiteral("ersetzen"), {neu});
+            QCOMPARE(anderer.ende(), 0);
+        };
+        auto einheit = [&](int nummer) {
+            return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer = ?"), {nummer}).toInt();
+        };
+
+        ersetzen(555);
+        {
+            TransactionGuard t(db);
+            QVERIFY(!t.beginError());
+            QVERIFY(!Db::exec(db, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 12")));
+            QVERIFY(!t.commit());
+        }
+        QCOMPARE(wert(hof, QStringLiteral("SELECT Kontrollesicherung FROM Betrieb2")).toInt(), 12);
+        QCOMPARE(einheit(555), 1);
+
+        // A record loaded before, saved by a data control without a transaction of its own.
+        DataControl dat;
+        dat.setDatabase(db);
+        dat.setRecordSource(QStringLiteral("SELECT * FROM Einheiten WHERE Nummer = 101"));
+        QVERIFY(dat.refresh());
+        ersetzen(556);
+        try {
+            dat.edit();
+            dat.setField(QStringLiteral("Bezeichnung"), QStringLiteral("hier"));
+            dat.update();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text));
+        }
+        QCOMPARE(wert(hof, QStringLiteral("SELECT Bezeichnung FROM Einheiten WHERE Nummer = 101")).toString(),
+                 QStringLiteral("hier"));
+        QCOMPARE(einheit(556), 1);
+
+        // Replaced while a save is under way: that save stops, the next one goes through.
+        {
+            TransactionGuard t(db);
+            QVERIFY(!t.beginError());
+            ersetzen(557);
+            const DbError e = Db::exec(db, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 13"));
+            QVERIFY(e);
+            QVERIFY2(e.text.contains(QStringLiteral("Öffnen Sie den Betrieb bitte erneut")), qPrintable(e.text));
+        }
+        QVERIFY(!Db::exec(Betrieb::datenbank(), QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 14")));
+        QCOMPARE(wert(hof, QStringLiteral("SELECT Kontrollesicherung FROM Betrieb2")).toInt(), 14);
+        QCOMPARE(einheit(557), 1);
+
+        // Deleted: nothing is written anywhere, and the words say why.
+        {
+            Arbeitsplatz anderer(QStringLiteral("loeschen"));
+            QCOMPARE(anderer.ende(), 0);
+        }
+        TransactionGuard t(db);
+        QVERIFY(t.beginError());
+        QVERIFY2(t.beginError().text.contains(QStringLiteral("an einem anderen Arbeitsplatz ersetzt")),
+                 qPrintable(t.beginError().text));
+        QVERIFY(!QFileInfo::exists(hof));
+    }
+
+    // A backup cut off while it packs (a crash, a switched-off computer) leaves no file under a
+    // backup's name, in the data folder or at the target; what it left on its way goes at the
+    // next start.
+    void abgebrocheneSicherungHinterlaesstKeineSicherung()
+    {
+        // Large and packing slowly, so that the packing is under way when the run is cut off.
+        aendern(hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+        aendern(hof, QStringLiteral("INSERT INTO Ballast SELECT randomblob(1000000) FROM (WITH RECURSIVE n(i) AS "
+                                    "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) SELECT i FROM n)"));
+        const QString ziel = env->tempPath(QStringLiteral("usb"));
+        QDir().mkpath(ziel);
+        Arbeitsplatz anderer(QStringLiteral("sichern"), {ziel});
+        bool gepackt = false;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!gepackt && anderer.laeuft() && uhr.elapsed() < 60000) {
+            const QStringList dateien = unterwegs(env->dataDir()) << QDir(env->dataDir()).filePath("Hof0001.ZIP");
+            for (const QString &f : dateien)
+                gepackt = gepackt || (f.endsWith(QStringLiteral(".ZIP")) && QFileInfo(f).size() > 0);
+            if (!gepackt)
+                QThread::msleep(2);
+        }
+        QVERIFY2(gepackt, "the backup did not pack");
+        anderer.abstuerzen();
+
+        QCOMPARE(QDir(env->dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("Hof.0001")});
+        QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!Sicherung::datenbankPruefen(hof));
+        QVERIFY(!unterwegs(env->dataDir()).isEmpty());
+        Datei::clearTemporaryFolder();
+        QCOMPARE(unterwegs(env->dataDir()), QStringList());
+    }
+
+    // A start empties the runs' folders, except that of a run still going on elsewhere.
+    void startLeertNurVerlasseneOrdner()
+    {
+        const QString verlassen = QDir(env->dataDir()).filePath(Datei::TemporaryFolder + QStringLiteral("/lauf-tot"));
+        QVERIFY(QDir().mkpath(verlassen));
+        QFile halb(QDir(verlassen).filePath(QStringLiteral("rHof0001.ZIP")));
+        QVERIFY(halb.open(QIODevice::WriteOnly));
+        halb.close();
+        Arbeitsplatz anderer(QStringLiteral("unterwegs"));
+        const QString lebt = anderer.zeile();
+        QVERIFY(QFileInfo::exists(QDir(lebt).filePath(QStringLiteral("halb.tmp"))));
+
+        Datei::clearTemporaryFolder();
+        QVERIFY(!QFileInfo::exists(verlassen));
+        QVERIFY(QFileInfo::exists(QDir(lebt).filePath(QStringLiteral("halb.tmp"))));
+
+        anderer.abstuerzen();
+        Datei::clearTemporaryFolder();
+        QCOMPARE(unterwegs(env->dataDir()), QStringList());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--arbeitsplatz") == 0)
+        return zweiterArbeitsplatz(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_arbeitsplaetze tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_arbeitsplaetze.moc"

@@ -1,0 +1,274 @@
+// The outputs of a job: the spreadsheet read back, paper through the printer path onto printers
+// that write PDFs, export names that never overwrite, and the run's temporary folder.
+#include "pdftext.h"
+#include "platform/globals.h"
+#include "platform/report/printersetup.h"
+#include "reporttest.h"
+#include "support/platformenvironment.h"
+
+#include <QDir>
+#include <QXmlStreamReader>
+
+using namespace Report;
+using namespace ReportTest;
+
+namespace {
+
+struct XlsCell
+{
+    int index = 0; // 1-based column
+    QString type;
+    QString data;
+    bool bold = false;
+    QString format;
+};
+
+// The rows of the one worksheet, with each cell's style resolved.
+QList<QList<XlsCell>> readXls(const QString &path, QString *sheet)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString ns = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+    QXmlStreamReader x(&f);
+    QHash<QString, std::pair<bool, QString>> styles;
+    QString style;
+    QList<QList<XlsCell>> rows;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attr = [&](const char *name) { return x.attributes().value(ns, QLatin1String(name)).toString(); };
+        const QStringView n = x.name();
+        if (x.namespaceUri() != ns) {
+            continue;
+        } else if (n == u"Style") {
+            style = attr("ID");
+        } else if (n == u"Font") {
+            styles[style].first = attr("Bold") == u"1";
+        } else if (n == u"NumberFormat") {
+            styles[style].second = attr("Format");
+        } else if (n == u"Worksheet") {
+            *sheet = attr("Name");
+        } else if (n == u"Row") {
+            rows.append(QList<XlsCell>());
+        } else if (n == u"Cell") {
+            XlsCell c;
+            const QString index = attr("Index");
+            c.index = index.isEmpty() ? (rows.last().isEmpty() ? 1 : rows.last().last().index + 1) : index.toInt();
+            std::tie(c.bold, c.format) = styles.value(attr("StyleID"));
+            rows.last().append(c);
+        } else if (n == u"Data") {
+            rows.last().last().type = attr("Type");
+            rows.last().last().data = x.readElementText();
+        }
+    }
+    if (x.hasError())
+        return {};
+    return rows;
+}
+
+QString describe(const QList<XlsCell> &row)
+{
+    QStringList cells;
+    for (const XlsCell &c : row)
+        cells << QStringLiteral("%1:%2%3 %4%5")
+                     .arg(c.index)
+                     .arg(c.bold ? QStringLiteral("*") : QString(), c.type, c.data,
+                          c.format.isEmpty() ? QString() : u'@' + c.format);
+    return cells.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class tst_reportoutput : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PlatformEnvironment> env;
+
+    QString reportFolder() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Reporte")); }
+    QString exports() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Exporte")); }
+    QString listTemplate(const QString &name)
+    {
+        const QString path = QDir(reportFolder()).filePath(name);
+        writeFile(path,
+                  templateText(QStringLiteral("list"),
+                               QStringLiteral("PAGE size=A5 margins=10\nTABLE *\n  COL w=60 \"Artikel\" \"{Text}\"\n"
+                                              "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n")));
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<PlatformEnvironment>();
+        ReportEngine::setProgressBoxFactory([] { return nullptr; });
+        QDir().mkpath(reportFolder());
+    }
+    void cleanup()
+    {
+        PrinterCatalog::install(nullptr);
+        ReportEngine::setProgressBoxFactory({});
+        env.reset();
+    }
+
+    // A container job as a spreadsheet: titles and sums bold, numbers as numbers in their
+    // printed format, text kept as text (leading zeros, markup characters, line breaks), a
+    // sub-table's lines one column further right.
+    void spreadsheet()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Tabelle.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QStringLiteral("TABLE A\n  COL w=40 \"Artikel\" \"{Text}\"\n"
+                                                    "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n"
+                                                    "  SUBTABLE relation=\"A2B\"\n    COL w=40 \"Pos\" \"{Text}\"\n")));
+        ReportEngine e;
+        e.dbAddTable(QStringLiteral("A"));
+        e.dbAddTable(QStringLiteral("B"));
+        e.dbAddTableRelation(QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("A2B"));
+        const auto row = [&](const QString &text, const QString &amount) {
+            e.defineFieldStart();
+            e.defineField(QStringLiteral("Text"), text, ValueType::Text);
+            e.defineField(QStringLiteral("Betrag"), amount, ValueType::Number);
+            return e.printFields();
+        };
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), QStringLiteral("Liste.XLS")), 0);
+        QCOMPARE(e.print(), 0);
+        QCOMPARE(row(QStringLiteral("Erde"), QStringLiteral("1234,5")), Code::TableChange);
+        QCOMPARE(row(QStringLiteral("00123"), QString()), 0);
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(row(QStringLiteral("<a & b>\nzwei"), QStringLiteral("-3")), Code::TableChange);
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        const QString file = QDir(exports()).filePath(QStringLiteral("Liste.XLS"));
+        QCOMPARE(e.writtenFile(), file);
+
+        QString sheet;
+        const QList<QList<XlsCell>> rows = readXls(file, &sheet);
+        QCOMPARE(sheet, QStringLiteral("Test"));
+        QStringList got;
+        for (const auto &r : rows)
+            got << describe(r);
+        const QStringList want{
+            QStringLiteral("1:*String Artikel | 2:*String Preis"),
+            QStringLiteral("1:String Erde | 2:Number 1234.50@#,##0.00"),
+            QStringLiteral("2:*String Pos"),
+            QStringLiteral("2:String 00123"),
+            QStringLiteral("1:String <a & b>\nzwei | 2:Number -3.00@#,##0.00"),
+            QStringLiteral("1:  | 2:*Number 1231.50@#,##0.00"),
+        };
+        QCOMPARE(got, want);
+    }
+
+    void paper_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printedOn");
+        const QStringList two{QStringLiteral("Büro"), QStringLiteral("Lager")};
+        QTest::newRow("the template's own printer") << two << "Lager"
+                                                    << "Lager";
+        QTest::newRow("a stored printer that is gone gives the default") << two << "Alt"
+                                                                         << "Büro";
+        QTest::newRow("no stored printer: the default") << two << ""
+                                                        << "Büro";
+        QTest::newRow("no printer: the message, nothing printed") << QStringList{} << "Lager"
+                                                                  << "";
+    }
+
+    // Paper runs the real printer path (QPrinter, page by page) on the printer the template keeps.
+    void paper()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(QString, stored);
+        QFETCH(QString, printedOn);
+        const TableTexts texts;
+        g().MeldungTitel2 = QStringLiteral("Fehler");
+        auto catalog = std::make_unique<PdfPrinters>(printers, QStringLiteral("Büro"), env->tempPath(QString()));
+        const PdfPrinters &pdf = *catalog;
+        PrinterCatalog::install(std::move(catalog));
+        const QString path = listTemplate(QStringLiteral("Papier.lst"));
+        if (!stored.isEmpty())
+            QCOMPARE(ReportEngine::setPrinterInPrinterFile(path, stored), 0);
+        QCOMPARE(PrinterSetup::printerFile(path), QDir(reportFolder()).filePath(QStringLiteral("Papier.lsp")));
+        if (printedOn.isEmpty())
+            env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Es ist kein Drucker installiert."));
+        QStringList rows;
+        for (int i = 1; i <= 80; ++i)
+            rows << QStringLiteral("Artikel %1|%1").arg(i);
+        ReportEngine e;
+        const int rc = runList(e, path, QString(), rows, ReportEngine::ToPrinter);
+        QCOMPARE(env->dialogs().pending(), 0);
+        if (printedOn.isEmpty()) {
+            QCOMPARE(rc, Code::NoPrinter);
+            QCOMPARE(env->dialogs().shown().size(), 1);
+            QCOMPARE(env->dialogs().shown().first().title, QStringLiteral("Fehler"));
+            return;
+        }
+        QCOMPARE(rc, 0);
+        QVERIFY(e.writtenFile().isEmpty());
+        for (const QString &p : printers)
+            QCOMPARE(QFile::exists(pdf.file(p)), p == printedOn);
+        QFile f(pdf.file(printedOn));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const PdfText printed = PdfText::read(f.readAll());
+        QCOMPARE(printed.pages.size(), e.document().pages.size());
+        QCOMPARE_GT(printed.pages.size(), 1);
+        QVERIFY(printed.pages.first().contains(QStringLiteral("Artikel 1\n")));
+        QVERIFY(printed.pages.last().contains(QStringLiteral("3.240,00")));
+        QVERIFY(texts.missing().isEmpty());
+    }
+
+    void exportNames_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("a taken name gets _2, _3")
+            << "PDF"
+            << "Liste.PDF" << QStringList{"Liste.PDF", "Liste_2.PDF", "Liste_3.PDF"};
+        QTest::newRow("an own template's prefix stays out of the name")
+            << "XLS"
+            << "*** Eigene_01.02.2024.XLS" << QStringList{"Eigene_01.02.2024.XLS", "Eigene_01.02.2024_2.XLS"};
+    }
+
+    // Exports never overwrite a file.
+    void exportNames()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, file);
+        QFETCH(QStringList, written);
+        const QString path = listTemplate(QStringLiteral("Namen.lst"));
+        for (const QString &name : written) {
+            ReportEngine e;
+            QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+            QCOMPARE(e.setOptionString(target), 0);
+            QCOMPARE(e.xSetParameter(target, QStringLiteral("Export.File"), file), 0);
+            QCOMPARE(e.printEnd(), 0);
+            QCOMPARE(e.writtenFile(), QDir(exports()).filePath(name));
+        }
+        QStringList files = QDir(exports()).entryList(QDir::Files, QDir::Name);
+        QStringList sorted = written;
+        sorted.sort();
+        QCOMPARE(files, sorted);
+    }
+
+    // One temporary folder for the run, gone after removeTempFiles().
+    void temporaryFolder()
+    {
+        const QString folder = ReportEngine::tempFolder();
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(ReportEngine::tempFolder(), folder);
+        writeFile(folder + QStringLiteral("/bild.png"), QStringLiteral("x"));
+        ReportEngine::removeTempFiles();
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(ReportEngine::tempFolder() != folder);
+        ReportEngine::removeTempFiles();
+    }
+};
+
+QTEST_MAIN(tst_reportoutput)
+#include "tst_reportoutput.moc"

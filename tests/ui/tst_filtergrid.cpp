@@ -1,0 +1,215 @@
+#include "common/datacontrol.h"
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "support/testenvironment.h"
+#include "ui/filtergrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// Grids over one data control: each with its own columns, the footer, the formatter, the fixed
+// pane, the selection in the user's order, and which row changes count as the user's.
+class tst_filtergrid : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QWidget> fenster;
+    DataControl *dat = nullptr;
+
+    FilterGrid *neuesGrid(const QList<FilterGridModel::Spalte> &spalten)
+    {
+        auto *g = new FilterGrid(fenster.get());
+        g->binden(dat, spalten);
+        g->setGeometry(0, 0, 420, 260);
+        return g;
+    }
+    static QList<FilterGridModel::Spalte> alleSpalten()
+    {
+        QList<FilterGridModel::Spalte> s;
+        for (const char *f : {"lnummer", "name", "betrag", "ort", "land", "plz", "strasse", "info"})
+            s << FilterGridModel::Spalte{QString::fromUtf8(f).toUpper(), QString::fromUtf8(f)};
+        return s;
+    }
+    static void klick(QTableView *v, int zeile, Qt::KeyboardModifiers mod = {})
+    {
+        const QModelIndex i = v->model()->index(zeile, v->horizontalHeader()->logicalIndexAt(5));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, mod, v->visualRect(i).center());
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(!Db::create(env->tempPath(QStringLiteral("g.db")), QStringLiteral("g")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("g"));
+        QVERIFY(!Db::exec(db, QStringLiteral("CREATE TABLE t (lnummer INTEGER PRIMARY KEY, name TEXT, betrag CURRENCY, "
+                                             "ort TEXT, land TEXT, plz TEXT, strasse TEXT, info TEXT)")));
+        for (int i = 1; i <= 40; ++i)
+            QVERIFY(!Db::exec(db,
+                              QStringLiteral("INSERT INTO t VALUES (?, ?, ?, 'Ort mit langem Namen', 'Land', "
+                                             "'12345', 'Straße mit langem Namen', 'Info')"),
+                              {i * 10, QStringLiteral("Name %1").arg(i), qint64(i) * 12500}));
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(440, 280);
+        dat = new DataControl(QStringLiteral("dat"), fenster.get());
+        dat->setDatabase(db);
+        dat->setRecordSource(QStringLiteral("SELECT * FROM t ORDER BY lnummer"));
+        QVERIFY(dat->refresh());
+    }
+    void cleanup()
+    {
+        fenster.reset();
+        Db::close(QStringLiteral("g"));
+        env.reset();
+    }
+
+    // Two grids on one source, each with its own columns; a new query and a move of the data
+    // control raise no row change of the user's, a click does.
+    void vieleGridsEineQuelle()
+    {
+        FilterGrid *a = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
+        FilterGrid *b = neuesGrid({{"Betrag", "betrag"}, {"Name", "name"}, {"Fehlt", "gibtsnicht"}});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        a->hide();
+        QCOMPARE(a->model()->index(2, 1).data().toString(), QStringLiteral("Name 3"));
+        QCOMPARE(b->model()->index(2, 0).data().toString(), QStringLiteral("3,75"));
+        QCOMPARE(b->model()->index(2, 2).data(), QVariant());
+        QSignalSpy gewaehltA(a, &FilterGrid::zeileGewaehlt);
+        QSignalSpy gewaehltB(b, &FilterGrid::zeileGewaehlt);
+        dat->setRecordSource(QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer"), {100});
+        QVERIFY(dat->refresh());
+        QVERIFY(dat->moveTo(4));
+        QCOMPARE(b->currentIndex().row(), 4);
+        QCOMPARE(a->currentIndex().row(), 4);
+        QCOMPARE(b->model()->index(0, 1).data().toString(), QStringLiteral("Name 11"));
+        QCOMPARE(gewaehltA.size() + gewaehltB.size(), 0);
+        klick(b, 2);
+        QCOMPARE(gewaehltB.size(), 1);
+        QCOMPARE(gewaehltB.at(0).at(0).toInt(), 2);
+        QCOMPARE(gewaehltA.size(), 0);
+    }
+
+    void formatterUndAusrichtung()
+    {
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Betrag", "betrag"}});
+        QList<int> gefragt;
+        g->setFormatter([&](int spalte, const QVariant &wert) -> std::optional<QString> {
+            gefragt << spalte;
+            if (spalte != 1)
+                return std::nullopt;
+            return QStringLiteral("%1 €").arg(wert.value<Currency>().toString(2));
+        });
+        g->setAusrichtung(1, Qt::AlignRight);
+        const QModelIndex i = g->model()->index(0, 1);
+        QCOMPARE(i.data().toString(), QStringLiteral("1,25 €"));
+        QCOMPARE(i.data(Qt::EditRole).value<Currency>(), Currency::fromRaw(12500));
+        QCOMPARE(g->model()->index(0, 0).data().toInt(), 10);
+        QCOMPARE(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()), Qt::AlignRight);
+        QVERIFY(gefragt.contains(0) && gefragt.contains(1));
+        g->setZahlenformat(1, QStringLiteral("###,###,##0.00"));
+        QCOMPARE(g->zahlenformat(1), QStringLiteral("###,###,##0.00"));
+        QCOMPARE(g->zahlenformat(7), QString());
+    }
+
+    // The footer takes its room below the rows: the last row stays reachable above it.
+    void fusszeile()
+    {
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Betrag", "betrag"}});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        g->setFusszeilen(2);
+        g->setFusstext(0, QStringLiteral("Summe:\nMittelwert:"));
+        g->setFusstext(1, QStringLiteral("512,50\n12,81"));
+        QCOMPARE(g->fusstext(0), QStringLiteral("Summe:\nMittelwert:"));
+        QCoreApplication::processEvents();
+        auto *fuss = g->findChild<QWidget *>(QStringLiteral("fusszeile"));
+        QVERIFY(fuss && fuss->isVisible());
+        QVERIFY(fuss->height() >= 2 * g->fontMetrics().lineSpacing());
+        QCOMPARE(fuss->y(), g->viewport()->geometry().bottom() + 1);
+        g->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QRect letzte = g->visualRect(g->model()->index(39, 0));
+        QVERIFY2(letzte.isValid() && letzte.bottom() <= g->viewport()->height(), "last row hidden by the footer");
+        g->fusstexteLeeren();
+        QCOMPARE(g->fusstext(1), QString());
+        g->setFusszeilen(0);
+        QVERIFY(!fuss->isVisible());
+    }
+
+    // Fixed columns keep their place while the others scroll; their filter cells are the pane's.
+    void festeSpalten()
+    {
+        FilterGrid *g = neuesGrid(alleSpalten());
+        for (int c = 0; c < 8; ++c)
+            g->setColumnWidth(c, 110);
+        g->setFesteSpalten({0, 2});
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        auto *pane = g->findChild<QTableView *>(QStringLiteral("festeSpalten"));
+        QVERIFY(pane && pane->isVisible());
+        QVERIFY(!pane->isColumnHidden(0) && !pane->isColumnHidden(2) && pane->isColumnHidden(1));
+        QCOMPARE(pane->width(), 220);
+        QCOMPARE(g->horizontalHeader()->visualIndex(2), 1);
+        QVERIFY(pane->isAncestorOf(g->filterZelle(2)));
+        QVERIFY(!pane->isAncestorOf(g->filterZelle(3)));
+        QSignalSpy filter(g, &FilterGrid::filterChange);
+        QTest::keyClicks(g->filterZelle(2), QStringLiteral("1"));
+        QCOMPARE(filter.size(), 1);
+        QCOMPARE(g->filterText(2), QStringLiteral("1"));
+        const QPoint vorher = pane->pos();
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(pane->pos(), vorher);
+        QCOMPARE(g->linkeSpalte(), g->columnAt(220));
+        QVERIFY(g->linkeSpalte() != 1);
+        // Both panes show the same current row.
+        klick(g, 5);
+        QCOMPARE(pane->currentIndex().row(), 5);
+        g->setFesteSpalten({});
+        QVERIFY(!g->findChild<QTableView *>(QStringLiteral("festeSpalten")));
+        QVERIFY(g->filterZelle(2)->isEnabled());
+    }
+
+    void auswahlInReihenfolge()
+    {
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
+        g->setMehrfachauswahl(true);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        klick(g, 3);
+        klick(g, 1, Qt::ControlModifier);
+        klick(g, 5, Qt::ControlModifier);
+        QCOMPARE(g->ausgewaehlteZeilen(), QList<int>({3, 1, 5}));
+        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({40, 20, 60}));
+        klick(g, 1, Qt::ControlModifier);
+        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({40, 60}));
+        // A new list: only the current row is selected.
+        QVERIFY(dat->refresh());
+        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({10}));
+    }
+
+    // A new query keeps the column scrolled to the left edge.
+    void spaltePositionBleibt()
+    {
+        FilterGrid *g = neuesGrid(alleSpalten());
+        for (int c = 0; c < 8; ++c)
+            g->setColumnWidth(c, 110);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        g->setLinkeSpalte(3);
+        QCOMPARE(g->linkeSpalte(), 3);
+        QVERIFY(dat->refresh());
+        QCoreApplication::processEvents();
+        QCOMPARE(g->linkeSpalte(), 3);
+    }
+};
+
+QTEST_MAIN(tst_filtergrid)
+#include "tst_filtergrid.moc"
