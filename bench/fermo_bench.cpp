@@ -12,8 +12,10 @@
 #include "masterdata/kassa.h"
 #include "masterdata/kunden.h"
 #include "masterdata/kundentabelle.h"
+#include "masterdata/stamm.h"
 #include "masterdata/taxmatrix.h"
 #include "plant/plantcheck.h"
+#include "plant/plantopening.h"
 #include "plant/schema.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
@@ -38,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -55,6 +58,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -110,67 +114,231 @@ void schreiben(const QString &path, const QByteArray &content)
         f.write(content);
 }
 
+struct StartFigures
+{
+    double start = -1;      // the start procedure to the shown main window
+    double masterData = -1; // opening the master-data window in it
+};
+
+// A program folder and a data folder with the demo plant, or with `plant` (a plant file at the
+// current version) in its place, in which the program is started again and again.
+class StartPlace
+{
+public:
+    explicit StartPlace(const QString &plant = {})
+        : m_programm(m_dir.filePath(QStringLiteral("program"))), m_daten(m_dir.filePath(QStringLiteral("data")))
+    {
+        QDir().mkpath(m_programm);
+        QDir().mkpath(m_daten);
+        const QString demo = QDir(m_daten).filePath(QStringLiteral("Demobetrieb.0001"));
+        if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
+                                                      QStringLiteral("bench_demo"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+            return;
+        }
+        Db::close(QStringLiteral("bench_demo"));
+        completed(demo);
+        for (const QString &v : Start::vorlagen())
+            QFile::copy(demo, QDir(m_programm).filePath(v));
+        if (!plant.isEmpty()) {
+            QFile::remove(demo);
+            QFile::copy(plant, demo);
+            completed(demo);
+        }
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(m_programm).filePath(QStringLiteral("texte.db")));
+        m_ready = true;
+    }
+
+    // One start and one opening of the master-data window; nothing when the program did not start.
+    std::optional<StartFigures> run()
+    {
+        if (!m_ready)
+            return std::nullopt;
+        SettingsStore::instance().useFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        g().Programmpfad = m_programm;
+        g().installFolder = m_programm;
+        schreiben(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
+        Start::hooksInstallieren();
+        StartFigures f;
+        QElapsedTimer t;
+        t.start();
+        bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
+                  g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
+        f.start = t.nsecsElapsed() / 1e6;
+        if (ok) {
+            t.restart();
+            stamm *s = stamm::oeffnen();
+            ok = s && s->isVisible();
+            f.masterData = t.nsecsElapsed() / 1e6;
+        }
+        Start::zuruecksetzen();
+        for (const QString &name : QSqlDatabase::connectionNames())
+            Db::close(name);
+        Dialogs::install(nullptr);
+        return ok ? std::optional<StartFigures>(f) : std::nullopt;
+    }
+
+private:
+    // What the start reads that a chain still being built may not make yet; a failing statement
+    // means the chain has it already.
+    static void completed(const QString &file)
+    {
+        Db::openExisting(file, QStringLiteral("bench_demo"));
+        for (const char *sql :
+             {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
+              "Anmerkung TEXT)",
+              "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
+              "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
+              "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
+              "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
+              "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
+            Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
+        Db::close(QStringLiteral("bench_demo"));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_programm;
+    QString m_daten;
+    bool m_ready = false;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
 // From the start procedure to the shown main window with the demo plant open; the median of
 // several runs in milliseconds, or a negative value when the program did not start.
 double startZeit(int runs)
 {
-    QTemporaryDir dir;
-    const QString programm = dir.filePath(QStringLiteral("program"));
-    const QString daten = dir.filePath(QStringLiteral("data"));
-    QDir().mkpath(programm);
-    QDir().mkpath(daten);
-    const QString demo = QDir(daten).filePath(QStringLiteral("Demobetrieb.0001"));
-    if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
-                                                  QStringLiteral("bench_demo"))) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.text));
-        return -1;
-    }
-    // What the start reads that a chain still being built may not make yet; a failing statement
-    // means the chain has it already.
-    for (const char *sql :
-         {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
-          "Anmerkung TEXT)",
-          "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
-          "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
-          "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
-          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
-          "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
-          "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
-          "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
-          "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
-        Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
-    Db::close(QStringLiteral("bench_demo"));
-    for (const QString &v : Start::vorlagen())
-        QFile::copy(demo, QDir(programm).filePath(v));
-    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
-    SettingsStore::instance().useFile(dir.filePath(QStringLiteral("settings.ini")));
-    Dialogs::install(std::make_unique<StilleDialoge>());
-
-    QList<double> zeiten;
+    StartPlace place;
+    QList<double> starts;
     for (int i = 0; i < runs; ++i) {
-        resetGlobals();
-        resetUpcalls();
-        g().Programmpfad = programm;
-        g().installFolder = programm;
-        schreiben(QDir(programm).filePath(QStringLiteral("PFAD.DAT")), daten.toUtf8() + "\r\n");
-        schreiben(QDir(programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
-        schreiben(QDir(programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
-        schreiben(QDir(programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
-        Start::hooksInstallieren();
+        const auto f = place.run();
+        if (!f)
+            return -1;
+        starts << f->start;
+    }
+    return median(starts);
+}
+
+// Start and the master-data window on the upgraded 100,000-row plant against the same on the
+// demo plant, the runs of the two taking turns so that both meet the same load of the machine.
+// The first start on the upgraded plant makes the indexes of the lists; it is left out.
+void plantSizeBench(const QString &bigPlant)
+{
+    const int runs = 9;
+    StartPlace demo, big(bigPlant);
+    QList<double> starts[2], masterData[2];
+    bool ok = bool(big.run());
+    for (int i = 0; i < runs && ok; ++i) {
+        int n = 0;
+        for (StartPlace *place : {&demo, &big}) {
+            const auto f = place->run();
+            ok = ok && f;
+            if (f) {
+                starts[n] << f->start;
+                masterData[n] << f->masterData;
+            }
+            ++n;
+        }
+    }
+    if (!ok) {
+        std::printf("%-40s did not start\n", "start, 100,000-row plant");
+        return;
+    }
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "start, 100,000-row plant", median(starts[1]),
+                median(starts[0]), median(starts[1]) / median(starts[0]));
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "master-data window, 100,000-row plant",
+                median(masterData[1]), median(masterData[0]), median(masterData[1]) / median(masterData[0]));
+}
+
+void printPhases(const Schema::PhaseTimes &p)
+{
+    std::printf("  row passes %10.1f ms  structure %10.1f ms  key checks %8.1f ms  commits %8.1f ms\n", p.rowPasses,
+                p.structure, p.keyChecks, p.commits);
+    auto steps = p.steps;
+    double sum = 0;
+    for (const auto &s : steps)
+        sum += s.first;
+    std::printf("  %d steps %10.1f ms\n", int(steps.size()), sum);
+    std::sort(steps.begin(), steps.end(), std::greater<>());
+    for (int i = 0; i < steps.size() && i < 12; ++i)
+        std::printf("    step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+}
+
+// FERMO_BENCH_STEPS=1: the same upgrade one step at a time (the way a failed jump is redone), with
+// its phases and its slowest steps.
+int upgradeStepByStep(const QString &base, const QString &copy)
+{
+    const QString conn = QStringLiteral("steps");
+    QFile::copy(base, copy);
+    Db::openExisting(copy, conn);
+    Schema::PhaseTimes times;
+    Schema::collectPhaseTimes(&times);
+    std::optional<Upgrade::Failure> failure;
+    QElapsedTimer t;
+    t.start();
+    // As the chain goes when a jump failed: each step checks the keys of what it changed, the
+    // last one every key.
+    const int last = Upgrade::Registry::instance().currentVersion() - 1;
+    for (int v = 0; v <= last && !failure; ++v)
+        failure =
+            Upgrade::runStep(Db::connection(conn), *Upgrade::Registry::instance().step(v), copy,
+                             v == last ? Schema::Transaction::KeyCheck::All : Schema::Transaction::KeyCheck::Changed);
+    const double ms = t.nsecsElapsed() / 1e6;
+    Schema::collectPhaseTimes(nullptr);
+    Db::close(conn);
+    if (failure) {
+        std::fprintf(stderr, "step %d: %s\n", failure->version, qPrintable(failure->error.text));
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms\n", "the same, step by step", ms);
+    printPhases(times);
+    return 0;
+}
+
+// The compaction of the plant (`DatenbankKompaktieren`: the online copy, its check, the swap)
+// against one plain online copy of the same file.
+void compactionBench(const QString &plant)
+{
+    const QString folder = QFileInfo(plant).absolutePath();
+    const QString conn = QStringLiteral("compaction");
+    QList<double> plain, compaction;
+    for (int i = 0; i < 3; ++i) {
+        const QString copy = folder + QStringLiteral("/plain.0001");
+        QFile::remove(copy);
+        Db::openExisting(plant, conn);
         QElapsedTimer t;
         t.start();
-        const bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
-                        g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
-        zeiten << t.nsecsElapsed() / 1e6;
-        Start::zuruecksetzen();
-        for (const QString &name : QSqlDatabase::connectionNames())
-            Db::close(name);
-        if (!ok)
-            return -1;
+        if (DbError e = Db::exec(Db::connection(conn), QStringLiteral("VACUUM INTO ?"), {copy}))
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        plain << t.nsecsElapsed() / 1e6;
+        Db::close(conn);
+        QFile::remove(copy);
+
+        resetGlobals();
+        g().Datenpfad = folder;
+        g().Betriebsdatei = QFileInfo(plant).fileName();
+        t.restart();
+        if (DbError e = DatenbankKompaktieren())
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        compaction << t.nsecsElapsed() / 1e6;
     }
-    Dialogs::install(nullptr);
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[zeiten.size() / 2];
+    std::sort(plain.begin(), plain.end());
+    std::sort(compaction.begin(), compaction.end());
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f\n", "compaction, 100,000-row plant", compaction[1],
+                plain[1], compaction[1] / plain[1]);
 }
 
 // What every opening of a plant does besides opening it, since a plant is held under its lock
@@ -284,23 +452,15 @@ int upgradeBench(const QString &folder, int rows)
         return ms;
     };
     vacuumInto(base, copy);
+    const bool phases = qEnvironmentVariableIsSet("FERMO_BENCH_STEPS");
+    Schema::PhaseTimes times;
     Db::openExisting(copy, conn);
+    Schema::collectPhaseTimes(phases ? &times : nullptr);
     QElapsedTimer t;
     t.start();
-    // FERMO_BENCH_STEPS=1: one step at a time, and the slowest steps listed.
-    std::optional<Upgrade::Failure> failure;
-    QList<std::pair<double, int>> steps;
-    if (qEnvironmentVariableIsSet("FERMO_BENCH_STEPS")) {
-        for (int v = 1; v <= Upgrade::Registry::instance().currentVersion() && !failure; ++v) {
-            QElapsedTimer st;
-            st.start();
-            failure = Upgrade::runChain(Db::connection(conn), v, copy);
-            steps << std::pair{st.nsecsElapsed() / 1e6, v - 1};
-        }
-    } else {
-        failure = Upgrade::runChain(Db::connection(conn), 1 << 30, copy);
-    }
+    const auto failure = Upgrade::runChain(Db::connection(conn), 1 << 30, copy);
     const double upgradeMs = t.nsecsElapsed() / 1e6;
+    Schema::collectPhaseTimes(nullptr);
     const int reached = Upgrade::storedVersion(Db::connection(conn)).value_or(-1);
     Db::close(conn);
     if (failure) {
@@ -308,76 +468,107 @@ int upgradeBench(const QString &folder, int rows)
         return 1;
     }
     const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
-    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables)\n",
-                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows);
-    std::sort(steps.begin(), steps.end(), std::greater<>());
-    for (int i = 0; i < steps.size() && i < 20; ++i)
-        std::printf("  step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables, %.0f MB)\n",
+                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows,
+                QFileInfo(copy).size() / 1e6);
+    if (phases) {
+        printPhases(times);
+        return upgradeStepByStep(base, folder + QStringLiteral("/steps.0001"));
+    }
     return 0;
 }
+
+// The journal open on a plant in its own program folder and settings, on a main window's work
+// area; every dialog answered at once.
+class JournalSitzung
+{
+public:
+    JournalSitzung(const QString &folder, const QString &datei)
+    {
+        const QString programm = folder + QStringLiteral("/journalprogramm");
+        QDir().mkpath(programm);
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+        SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        Globals &gl = g();
+        gl.Programmpfad = programm;
+        gl.installFolder = programm;
+        gl.Datenpfad = folder;
+        gl.Betriebsdatei = datei;
+        gl.ProgrammtypNr = 7;
+        gl.JournalJahr = 2024;
+        for (int m = 1; m <= 12; ++m)
+            gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+        SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                       QStringLiteral("Lieferscheine"));
+        haupt.setCentralWidget(new QMdiArea);
+        haupt.resize(1200, 800);
+        haupt.show();
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaengeFensterRegistrieren();
+        w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QCoreApplication::processEvents();
+        if (!w)
+            std::fprintf(stderr, "journal did not open\n");
+    }
+    ~JournalSitzung()
+    {
+        WindowFactory::close(WindowName::Journal);
+        QCoreApplication::processEvents();
+        Betrieb::schliessen();
+        Dialogs::install(nullptr);
+    }
+    // The list is on show once its grid has painted the rows in view.
+    void gemalt() const
+    {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    }
+    // Every value of every row of the journal's current query, read bare.
+    double bareSelect(int runs = 3) const
+    {
+        const QString sql = QStringLiteral("SELECT * FROM \"Vorgänge\"") + g().JournalFilter.whereClause() +
+                            QStringLiteral(" ORDER BY ") + g().SortierungVorgaenge;
+        const SqlFilter filter = g().JournalFilter;
+        return timeMs(
+            [&] {
+                QSqlQuery q(Betrieb::datenbank());
+                q.setForwardOnly(true);
+                if (Db::query(q, sql, filter.binds()))
+                    return;
+                const int n = q.record().count();
+                while (q.next())
+                    for (int i = 0; i < n; ++i)
+                        q.value(i);
+            },
+            runs);
+    }
+
+    QMainWindow haupt;
+    vorgaenge *w = nullptr;
+};
 
 // The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
 // kind for the year up to its first page painted, and a switch to another kind's node, each
 // against the bare SELECT of the same rows (every value of every row read).
 int journalBench(const QString &folder, const QString &datei)
 {
-    const QString programm = folder + QStringLiteral("/journalprogramm");
-    QDir().mkpath(programm);
-    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
-    SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
-    Dialogs::install(std::make_unique<StilleDialoge>());
-    resetGlobals();
-    resetUpcalls();
-    Globals &gl = g();
-    gl.Programmpfad = programm;
-    gl.installFolder = programm;
-    gl.Datenpfad = folder;
-    gl.Betriebsdatei = datei;
-    gl.ProgrammtypNr = 7;
-    gl.JournalJahr = 2024;
-    for (int m = 1; m <= 12; ++m)
-        gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
-    SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
-                                   QStringLiteral("Lieferscheine"));
-    QMainWindow haupt;
-    haupt.setCentralWidget(new QMdiArea);
-    haupt.resize(1200, 800);
-    haupt.show();
-    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
-    vorgaengeFensterRegistrieren();
-    auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
-    QCoreApplication::processEvents();
-    if (!w) {
-        std::fprintf(stderr, "journal did not open\n");
+    JournalSitzung s(folder, datei);
+    vorgaenge *w = s.w;
+    if (!w)
         return 1;
-    }
-    // The list is on show once its grid has painted the rows in view.
-    const auto gemalt = [w] {
-        if (FilterGrid *grd = w->JournalGridHolen())
-            grd->viewport()->repaint();
-    };
     const auto nachArt = [&](const QString &knoten) {
         w->ArtAusKnoten(knoten);
-        gemalt();
+        s.gemalt();
     };
     nachArt(QStringLiteral("Angebote"));
     const int zeilen = w->datvorgaenge->recordCount();
-    const SqlFilter filter = gl.JournalFilter;
-    const QString bare = QStringLiteral("SELECT * FROM \"Vorgänge\"") + filter.whereClause() +
-                         QStringLiteral(" ORDER BY ") + gl.SortierungVorgaenge;
-    const double floorMs = timeMs([&] {
-        QSqlQuery q(Betrieb::datenbank());
-        q.setForwardOnly(true);
-        if (Db::query(q, bare, filter.binds()))
-            return;
-        const int n = q.record().count();
-        while (q.next())
-            for (int i = 0; i < n; ++i)
-                q.value(i);
-    });
+    const double floorMs = s.bareSelect();
     const double listeMs = timeMs([&] {
         w->Anzeige();
-        gemalt();
+        s.gemalt();
     });
     const double wechselMs = timeMs([&] {
                                  nachArt(QStringLiteral("Lieferscheine"));
@@ -388,10 +579,45 @@ int journalBench(const QString &folder, const QString &datei)
                 listeMs, floorMs, listeMs / floorMs, zeilen);
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
                 wechselMs / floorMs);
-    WindowFactory::close(WindowName::Journal);
-    QCoreApplication::processEvents();
-    Betrieb::schliessen();
-    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The same list narrowed by one character typed in its customer filter cell, and ordered by a click
+// on a column header, each up to the first page painted, against the bare SELECT with the same
+// bound LIKE, or the same ORDER BY.
+int journalFilterBench(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei);
+    vorgaenge *w = s.w;
+    if (!w)
+        return 1;
+    // Short figures on a shared machine: the best of several runs on both sides.
+    const int Laeufe = 7;
+    w->ArtAusKnoten(QStringLiteral("Angebote"));
+    FilterGrid *grd = w->grdAngebote;
+    QLineEdit *zelle = grd->filterZelle(4);
+    const double filterMs = timeMs(
+        [&] {
+            zelle->setText(QStringLiteral("M"));
+            w->grd_FilterChange();
+            s.gemalt();
+        },
+        Laeufe);
+    const int gefiltert = w->datvorgaenge->recordCount();
+    const double filterFloorMs = s.bareSelect(Laeufe);
+    zelle->clear();
+    w->grd_FilterChange();
+    const double sortMs = timeMs(
+        [&] {
+            w->grd_HeadClick(grd, 4);
+            s.gemalt();
+        },
+        Laeufe);
+    const double sortFloorMs = s.bareSelect(Laeufe);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
+                filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
+                sortMs / sortFloorMs, qPrintable(g().SortierungVorgaenge));
     return 0;
 }
 
@@ -1408,7 +1634,12 @@ int run()
     const int kasse = kassaBench(dir.path());
     const int adressen = addressBench(dir.path());
     const int upgrade = upgradeBench(dir.path(), rows);
+    if (!upgrade) {
+        plantSizeBench(dir.filePath(QStringLiteral("copy.0001")));
+        compactionBench(dir.filePath(QStringLiteral("copy.0001")));
+    }
     // The journal works on the plant the upgrade made.
     const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
-    return upgrade | documents | report | journal | reportOutput | steuer | kasse | adressen;
+    const int journalFilter = upgrade ? 1 : journalFilterBench(dir.path(), QStringLiteral("copy.0001"));
+    return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | adressen;
 }

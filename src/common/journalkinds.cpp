@@ -145,12 +145,14 @@ QString rightCode(int art)
         return QStringLiteral("03");
     case 6:
     case 7:
+    case 8:
         return QStringLiteral("04");
     case 13:
         return QStringLiteral("05");
     case 14:
         return QStringLiteral("06");
     case 17:
+    case 18:
         return QStringLiteral("07");
     // Working times go by the code that admits their node to the tree; shrinkage, own
     // consumption and representation by the stock-taking's, as the vouchers of that family.
@@ -176,6 +178,52 @@ QString rightCode(int art)
         return QStringLiteral("21");
     case 44:
         return QStringLiteral("22");
+    default:
+        return {};
+    }
+}
+
+QString editorOf(int art)
+{
+    switch (art) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+        return QStringLiteral("vorgänge1");
+    case 20:
+        return QStringLiteral("bestand");
+    case 25:
+        return QStringLiteral("befüllung");
+    case 27:
+        return QStringLiteral("schwund");
+    case 28:
+        return QStringLiteral("eigen");
+    case 29:
+        return QStringLiteral("repr");
+    case 40:
+        return QStringLiteral("erzeugung");
+    case 41:
+        return QStringLiteral("Wartung");
+    case 42:
+        return QStringLiteral("Tanken");
+    case 43:
+        return QStringLiteral("Messwerte");
+    case 44:
+        return QStringLiteral("Wiegungen");
+    case 45:
+        return QStringLiteral("Vertrag");
+    case 46:
+        return QStringLiteral("frmAnalysen");
+    case 47:
+        return QStringLiteral("frmArbeitszeit");
     default:
         return {};
     }

@@ -46,6 +46,11 @@ QList<Node> tree(int programmtyp, const Rights &rechte);
 std::optional<Selection> kindOfNode(const QString &key);
 
 // The right code an editor of the kind checks its write right by; "" for a kind that has none.
+// Cash invoices go by the invoices' code, incoming cash invoices by the incoming invoices'.
 QString rightCode(int art);
+
+// The window name of the editor of a kind; "" for a kind that has none (the groups and the kinds
+// without an entry window).
+QString editorOf(int art);
 
 } // namespace JournalKinds

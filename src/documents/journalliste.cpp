@@ -1,54 +1,96 @@
 #include "journalliste.h"
 
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <cmath>
+
 namespace Journalliste {
 
 namespace {
 
-QList<Spalte> felder(std::initializer_list<std::pair<const char *, const char *>> l)
+Anzeige muster(const char *m, bool leerBeiNull = false)
 {
-    QList<Spalte> out;
-    for (const auto &[caption, feld] : l)
-        out << Spalte{QString::fromUtf8(caption), QString::fromUtf8(feld)};
-    return out;
+    return Anzeige{Anzeige::Muster, QString::fromUtf8(m), leerBeiNull, {}, {}};
+}
+Anzeige regel(Anzeige::Art a, bool leerBeiNull = false)
+{
+    return Anzeige{a, {}, leerBeiNull, {}, {}};
+}
+Anzeige werte(std::initializer_list<std::pair<const char *, const char *>> l)
+{
+    Anzeige a{Anzeige::Werte, {}, false, {}, {}};
+    for (const auto &[wert, text] : l)
+        a.werte.append({QString::fromUtf8(wert), QString::fromUtf8(text)});
+    return a;
+}
+const Anzeige Betrag = muster("###,###,##0.00");
+const Anzeige BetragLeer = muster("###,###,##0.00", true);
+// The empty cell of a weighing whose reference names the built-in row.
+const Anzeige OhneZuordnung = werte({{"nicht zugeordnet", ""}});
+
+Spalte spalte(const char *caption, const char *feld, const char *sortierung = "", Anzeige a = {})
+{
+    return Spalte{
+        QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(sortierung), a, Filter::Keiner, {}};
+}
+// The same with a filter cell on `filterspalte` (the field itself when none is given).
+Spalte gefiltert(Spalte s, const char *filterspalte = nullptr)
+{
+    s.filter = Filter::Muster;
+    s.filterspalte = filterspalte ? QString::fromUtf8(filterspalte) : s.feld;
+    return s;
 }
 
-// The columns of the business documents' grids.
-QList<Spalte> belegSpalten()
+// The columns of the business documents' grids; column 0 shows the kind by `arten`.
+QList<Spalte> belegSpalten(std::initializer_list<std::pair<const char *, const char *>> arten)
 {
-    QList<Spalte> s = felder({{"Art", "Art"},
-                              {"Nummer", "Nummer"},
-                              {"Datum1", "Datum1"},
-                              {"Datum2", "Datum2"},
-                              {"Kundenname", "Kundenname"},
-                              {"Nettosumme", "Nettosumme"},
-                              {"UstSumme", "UstSumme"},
-                              {"Bruttosumme", "Bruttosumme"},
-                              {"Rabattprozent1", "Rabattprozent1"},
-                              {"Rabattprozent2", "Rabattprozent2"},
-                              {"Anzahlung", "Anzahlung"}});
-    for (int n = 1; n <= 6; ++n)
-        s << Spalte{QStringLiteral("Rechnungsadresse%1").arg(n), QStringLiteral("Rechnungsadresse%1").arg(n)};
-    for (int n = 1; n <= 6; ++n)
-        s << Spalte{QStringLiteral("Lieferadresse%1").arg(n), QStringLiteral("Lieferadresse%1").arg(n)};
-    s << felder({{"KundenKürzel", "KundenKürzel"},
-                 {"Mengensumme1", "Mengensumme"},
-                 {"Mengensumme2", "Mengensumme2"},
-                 {"Netto", "Netto"},
-                 {"Info", "Info"},
-                 {"Info", "Info2"},
-                 {"Werbetext", "Werbetext"}});
+    QList<Spalte> s{
+        spalte("Art", "Art", "Art,Datum1", werte(arten)),
+        gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum1")),
+        spalte("Datum1", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum, true)),
+        spalte("Datum2", "Datum2", "Datum2,Nummer", regel(Anzeige::Datum, true)),
+        gefiltert(spalte("Kundenname", "Kundenname", "Kundenname,Nummer")),
+        gefiltert(spalte("Nettosumme", "Nettosumme", "Nettosumme", Betrag)),
+        gefiltert(spalte("UstSumme", "UstSumme", "Ustsumme", Betrag), "Ustsumme"),
+        gefiltert(spalte("Bruttosumme", "Bruttosumme", "Bruttosumme", Betrag)),
+        gefiltert(spalte("Rabattprozent1", "Rabattprozent1", "Rabattprozent1", muster("##0.00"))),
+        gefiltert(spalte("Rabattprozent2", "Rabattprozent2", "Rabattprozent2", muster("##0.00"))),
+        gefiltert(spalte("Anzahlung", "Anzahlung", "Anzahlung", Betrag)),
+    };
+    for (const char *adresse : {"Rechnungsadresse", "Lieferadresse"})
+        for (int n = 1; n <= 6; ++n) {
+            const QString name = QString::fromUtf8(adresse) + QString::number(n);
+            s << Spalte{name, name, name, {}, Filter::Muster, name};
+        }
+    Spalte netto = spalte("Netto", "Netto", "Netto", werte({{"0", "Brutto"}, {"1", "Netto"}}));
+    netto.filter = Filter::Flagge;
+    netto.filterspalte = netto.feld;
+    s << gefiltert(spalte("KundenKürzel", "KundenKürzel", "Kundenkürzel"))
+      << gefiltert(spalte("Mengensumme1", "Mengensumme", "Mengensumme", Betrag))
+      << gefiltert(spalte("Mengensumme2", "Mengensumme2", "Mengensumme2", Betrag)) << netto
+      << gefiltert(spalte("Info", "Info", "Info")) << gefiltert(spalte("Info", "Info2", "Info2"))
+      << gefiltert(spalte("Werbetext", "Werbetext", "Werbetext"));
     return s;
 }
 
 QList<Spalte> messwertSpalten()
 {
-    QList<Spalte> s = felder({{"Datum", "Datum"}, {"Stunde", "Stunde"}});
-    for (int n = 1; n <= 50; ++n)
-        s << Spalte{QStringLiteral("Messwert%1").arg(n), QStringLiteral("Messwert%1").arg(n)};
+    QList<Spalte> s{spalte("Datum", "Datum", "Datum,Stunde", regel(Anzeige::Datum)),
+                    spalte("Stunde", "Stunde", "Stunde,Datum")};
+    for (int n = 1; n <= 50; ++n) {
+        const QString name = QStringLiteral("Messwert%1").arg(n);
+        s << Spalte{name, name, name, muster("###,###,##0.0000"), Filter::Keiner, {}};
+    }
     return s;
 }
 
-// Every field of the general list captioned with its name.
+// Every field of the general list captioned with its name; only the first sorts.
 QList<Spalte> vorgangSpalten()
 {
     QStringList namen{"Lnummer", "Status", "Aktiv", "Art",          "Nummer",
@@ -66,8 +108,70 @@ QList<Spalte> vorgangSpalten()
     namen << QStringLiteral("Werbetext");
     QList<Spalte> s;
     for (const QString &n : namen)
-        s << Spalte{n, n};
+        s << Spalte{n, n, s.isEmpty() ? QStringLiteral("Nummer,Datum1") : QString(), {}, Filter::Keiner, {}};
     return s;
+}
+
+// Number, date and note of the vouchers without a list filter of their own.
+QList<Spalte> kurzSpalten()
+{
+    return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
+            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+            spalte("Anmerkung", "Info", "Info,Datum1,Nummer")};
+}
+
+// Stock-taking and feedings: the quantity key is written as each list writes it.
+QList<Spalte> mengenSpalten(const char *mengenSortierung, const char *infoCaption)
+{
+    return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
+            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+            spalte("Menge", "Mengensumme", mengenSortierung, BetragLeer),
+            spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", BetragLeer),
+            gefiltert(spalte(infoCaption, "Info", "Info,Nummer"))};
+}
+
+QList<Spalte> wiegungSpalten()
+{
+    const auto bild = regel(Anzeige::Bild);
+    const auto ganz = muster("###,###,##0");
+    return {
+        spalte("Richtung", "Richtung", "Richtung,Nummer", bild),
+        spalte("Nummer", "Nummer", "Nummer"),
+        spalte("Datum", "Datum", "Datum,Zeit,Nummer", regel(Anzeige::KurzDatum)),
+        spalte("Zeit", "Zeit", "Zeit,Datum,Nummer", regel(Anzeige::Zeit)),
+        gefiltert(spalte("Artikel", "Artikelbezeichnung", "Artikelnummer,Nummer", OhneZuordnung), "artikelbezeichnung"),
+        spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", ganz),
+        gefiltert(spalte("Kunde/Lieferant", "Adressebezeichnung", "Adressenummer,Nummer", OhneZuordnung),
+                  "adressebezeichnung"),
+        gefiltert(spalte("Schlag", "Schlagbezeichnung", "Schlagnummer,Nummer", OhneZuordnung), "schlagbezeichnung"),
+        gefiltert(spalte("Sonstige Zuordnung", "Zuordnungbezeichnung", "Zuordnungnummer,Nummer", OhneZuordnung),
+                  "zuordnungbezeichnung"),
+        gefiltert(spalte("Fahrzeug 1", "Fahrzeug1bezeichnung", "Fahrzeug1nummer,Nummer", OhneZuordnung),
+                  "fahrzeug1bezeichnung"),
+        gefiltert(spalte("Fahrzeug 2", "Fahrzeug2bezeichnung", "Fahrzeug2nummer,Nummer", OhneZuordnung),
+                  "fahrzeug2bezeichnung"),
+        gefiltert(spalte("Fahrzeug 3", "Fahrzeug3bezeichnung", "Fahrzeug3nummer,Nummer", OhneZuordnung),
+                  "fahrzeug3bezeichnung"),
+        spalte("Leergewicht", "Leergewicht", "Leergewicht,Nummer", muster("###,###,##0", true)),
+        spalte("Ok", "Ok", "Ok,Nummer", bild),
+        spalte("TM", "TM", "TM,Nummer", Betrag),
+        spalte("h", "h", "h,Nummer", Betrag),
+        spalte("km", "KM", "km,Nummer", Betrag),
+        gefiltert(spalte("Lagerstelle", "LagerstelleBezeichnung", "Lagerstelle,Nummer"), "lagerstellebezeichnung"),
+        spalte("FahrzeugKosten1", "FahrzeugKosten1", "Fahrzeugkosten1,Nummer", Betrag),
+        spalte("FahrzeugKosten2", "FahrzeugKosten2", "Fahrzeugkosten2,Nummer", Betrag),
+        spalte("FahrzeugKosten3", "FahrzeugKosten3", "Fahrzeugkosten3,Nummer", Betrag),
+        gefiltert(spalte("FahrerBezeichnung", "FahrerBezeichnung", "Fahrerbezeichnung,Nummer"), "fahrerbezeichnung"),
+        spalte("FahrerKosten", "FahrerKosten", "Fahrerkosten,Nummer", Betrag),
+        spalte("IDWaage", "IDWaage", "IDWaage,Nummer"),
+        spalte("Nettogewicht", "Nettogewicht", "Nettogewicht,Nummer", ganz),
+        spalte("Netto TM", "NettoTM", "NettoTM,Nummer", ganz),
+        spalte("Preis", "Preis", "Preis,Nummer", Betrag),
+        spalte("Betrag", "Betrag", "Betrag,Nummer", Betrag),
+        spalte("Anmerkung", "Anmerkung", "Anmerkung,Nummer"),
+        spalte("Art", "Leergewichtverwenden", "",
+               werte({{"0", "-"}, {"1", "Voll+Leergewicht"}, {"2", "Voll+Leerwiegung"}, {"3", "Leerwiegung"}})),
+    };
 }
 
 } // namespace
@@ -75,127 +179,118 @@ QList<Spalte> vorgangSpalten()
 const QList<Grid> &grids()
 {
     static const QList<Grid> g = [] {
+        const QString vorgaenge = QStringLiteral("Vorgänge");
         const QList<int> belegFest{0, 1, 2, 3};
         QList<Grid> l;
-        for (const char *name :
-             {"grdAngebote", "grdReservierungen", "grdBestellungen", "grdLieferscheine", "grdRechnungen",
-              "grdLieferantenBestellungen", "grdEingangsLieferscheine", "grdEingangsRechnung"})
-            l << Grid{QString::fromUtf8(name), belegSpalten(), belegFest};
-        l << Grid{QStringLiteral("grdbestand"),
-                  felder({{"Nummer", "Nummer"},
-                          {"Datum", "Datum1"},
-                          {"Menge", "Mengensumme"},
-                          {"Menge 2", "Mengensumme2"},
-                          {"Anmerkung", "Info"}}),
-                  {}};
-        const QList<Spalte> kurz = felder({{"Nummer", "Nummer"}, {"Datum", "Datum1"}, {"Anmerkung", "Info"}});
-        l << Grid{QStringLiteral("grdschwund"), kurz, {}};
-        l << Grid{QStringLiteral("grdeigen"), kurz, {}};
-        l << Grid{QStringLiteral("grdrepr"), kurz, {}};
-        l << Grid{QStringLiteral("grdbefüllungen"),
-                  felder({{"Nummer", "Nummer"},
-                          {"Datum", "Datum1"},
-                          {"Menge", "Mengensumme"},
-                          {"Menge 2", "Mengensumme2"},
-                          {"Mischer", "Info"}}),
-                  {}};
+        const auto beleg = [&](const char *name, std::initializer_list<std::pair<const char *, const char *>> arten) {
+            l << Grid{QString::fromUtf8(name), belegSpalten(arten), belegFest, vorgaenge};
+        };
+        beleg("grdAngebote", {{"1", "Angebot"}});
+        beleg("grdReservierungen", {{"2", "Reservierung"}});
+        beleg("grdBestellungen", {{"3", "Bestellung"}});
+        beleg("grdLieferscheine", {{"4", "Lieferschein"}});
+        beleg("grdRechnungen", {{"7", "Ziel Re."}, {"8", "Bar Re."}});
+        beleg("grdLieferantenBestellungen", {{"13", "Lief. Bestellung"}});
+        beleg("grdEingangsLieferscheine", {{"14", "Ein. Lieferschein"}});
+        beleg("grdEingangsRechnung", {{"17", "Ziel Eing.Re."}, {"18", "Bar Eing.Re."}});
+        l << Grid{QStringLiteral("grdbestand"), mengenSpalten("Mengensumme,Nummer", "Anmerkung"), {}, vorgaenge};
+        // The vouchers of shrinkage, own consumption and representation: nothing stored, and a
+        // double click runs the change command with the function it shows.
+        for (const char *name : {"grdschwund", "grdeigen", "grdrepr"}) {
+            QList<Spalte> s = kurzSpalten();
+            if (qstrcmp(name, "grdeigen") == 0)
+                s[2].sortierung = QStringLiteral("Info,Nummer");
+            l << Grid{QString::fromUtf8(name), s, {}, vorgaenge, false, false};
+        }
+        l << Grid{QStringLiteral("grdbefüllungen"), mengenSpalten("MengenSumme,Nummer", "Mischer"), {}, vorgaenge};
         l << Grid{QStringLiteral("grderzeugungen"),
-                  felder({{"Nummer", "Nummer"},
-                          {"Monat", "Datum1"},
-                          {"Menge", "Mengensumme"},
-                          {"Erzeugnis 1", "Info"},
-                          {"Menge 2", "Mengensumme2"},
-                          {"Erzeugnis 2", "Info2"}}),
-                  {}};
+                  {spalte("Nummer", "Nummer", "Nummer,Datum1"),
+                   spalte("Monat", "Datum1", "Datum1,Nummer", regel(Anzeige::Monat)),
+                   spalte("Menge", "Mengensumme", "Mengensumme,Nummer", BetragLeer),
+                   gefiltert(spalte("Erzeugnis 1", "Info", "Info,Nummer")),
+                   spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", BetragLeer),
+                   gefiltert(spalte("Erzeugnis 2", "Info2", "Info2,Nummer"))},
+                  {},
+                  vorgaenge};
         l << Grid{QStringLiteral("grdWartungen"),
-                  felder({{"Nummer", "Nummer"},
-                          {"Datum", "Datum1"},
-                          {"Fahrzeug", "info2"},
-                          {"Bh", "Bh"},
-                          {"Wartungsarbeit", "info"}}),
-                  {}};
+                  {spalte("Nummer", "Nummer", "Nummer,Datum1"),
+                   spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+                   gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer", BetragLeer), "Info2"),
+                   spalte("Bh", "Bh", "Bh,Nummer"), gefiltert(spalte("Wartungsarbeit", "info", "Info,Nummer"), "Info")},
+                  {},
+                  vorgaenge};
         l << Grid{QStringLiteral("grdTankungen"),
-                  felder({{"Nummer", "Nummer"},
-                          {"Datum", "Datum1"},
-                          {"Zeit", "Zeit"},
-                          {"Fahrzeug", "info2"},
-                          {"Bh", "Bh"},
-                          {"Liter", "Mengensumme"},
-                          {"Preis", "Mengensumme2"},
-                          {"Betrag", "Bruttosumme"},
-                          {"Wartungsarbeit", "info"}}),
-                  {}};
-        l << Grid{QStringLiteral("grdmesswerte"), messwertSpalten(), {0, 1}};
-        l << Grid{QStringLiteral("grdWiegungen"),
-                  felder({{"Richtung", "Richtung"},
-                          {"Nummer", "Nummer"},
-                          {"Datum", "Datum"},
-                          {"Zeit", "Zeit"},
-                          {"Artikel", "Artikelbezeichnung"},
-                          {"Gewicht", "Gesamtgewicht"},
-                          {"Kunde/Lieferant", "Adressebezeichnung"},
-                          {"Schlag", "Schlagbezeichnung"},
-                          {"Sonstige Zuordnung", "Zuordnungbezeichnung"},
-                          {"Fahrzeug 1", "Fahrzeug1bezeichnung"},
-                          {"Fahrzeug 2", "Fahrzeug2bezeichnung"},
-                          {"Fahrzeug 3", "Fahrzeug3bezeichnung"},
-                          {"Leergewicht", "Leergewicht"},
-                          {"Ok", "Ok"},
-                          {"TM", "TM"},
-                          {"h", "h"},
-                          {"km", "KM"},
-                          {"Lagerstelle", "LagerstelleBezeichnung"},
-                          {"FahrzeugKosten1", "FahrzeugKosten1"},
-                          {"FahrzeugKosten2", "FahrzeugKosten2"},
-                          {"FahrzeugKosten3", "FahrzeugKosten3"},
-                          {"FahrerBezeichnung", "FahrerBezeichnung"},
-                          {"FahrerKosten", "FahrerKosten"},
-                          {"IDWaage", "IDWaage"},
-                          {"Nettogewicht", "Nettogewicht"},
-                          {"Netto TM", "NettoTM"},
-                          {"Preis", "Preis"},
-                          {"Betrag", "Betrag"},
-                          {"Anmerkung", "Anmerkung"},
-                          {"Art", "Leergewichtverwenden"}}),
-                  {0, 1, 2, 3, 5, 13, 29}};
+                  {spalte("Nummer", "Nummer", "Nummer,Datum1,Zeit"),
+                   spalte("Datum", "Datum1", "Datum1,Zeit,Nummer", regel(Anzeige::Datum)),
+                   spalte("Zeit", "Zeit", "Zeit,Nummer", regel(Anzeige::Zeit)),
+                   gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer"), "Info2"),
+                   spalte("Bh", "Bh", "Bh,Nummer", muster("###,###,##0", true)),
+                   spalte("Liter", "Mengensumme", "Mengensumme", BetragLeer),
+                   spalte("Preis", "Mengensumme2", "Mengensumme2", BetragLeer),
+                   spalte("Betrag", "Bruttosumme", "Bruttosumme,Nummer", BetragLeer),
+                   gefiltert(spalte("Wartungsarbeit", "info", "Info,Nummer"), "Info")},
+                  {},
+                  vorgaenge};
+        l << Grid{QStringLiteral("grdmesswerte"), messwertSpalten(), {0, 1}, QStringLiteral("MesswerteStunde")};
+        l << Grid{
+            QStringLiteral("grdWiegungen"), wiegungSpalten(), {0, 1, 2, 3, 5, 13, 29}, QStringLiteral("Wiegungen")};
+        const Anzeige euro = muster("###,##0.00 €");
         l << Grid{QStringLiteral("grdVertrag"),
-                  felder({{"Nummer", "Nummer"},
-                          {"Datum", "Datum"},
-                          {"Erntejahr", "Erntejahr"},
-                          {"Lieferant", "LieferantBezeichnung"},
-                          {"Artikel", "ArtikelBezeichnung"},
-                          {"Einheit", "EinheitBezeichnung"},
-                          {"Preis", "Preis"},
-                          {"Menge", "Vertragsmenge"},
-                          {"Fläche", "Vertragsflaeche"},
-                          {"Anmerkung", "Anmerkung"}}),
-                  {}};
-        l << Grid{QStringLiteral("grdAnalysen"),
-                  felder({{"Nummer", "Nummer"},
-                          {"AnalyseBezeichnung", "AnalyseBezeichnung"},
-                          {"ArtikelBezeichnung", "ArtikelBezeichnung"},
-                          {"LagerstelleBezeichnung", "LagerstelleBezeichnung"},
-                          {"ProbenehmerBezeichnung", "ProbenehmerBezeichnung"},
-                          {"DatumProbennahme", "DatumProbennahme"},
-                          {"UhrzeitProbennahme", "UhrzeitProbennahme"},
-                          {"UntersucherBezeichnung", "UntersucherBezeichnung"},
-                          {"DatumUntersuchung", "DatumUntersuchung"},
-                          {"StundenUntersuchung", "StundenUntersuchung"},
-                          {"MinutenUntersuchung", "MinutenUntersuchung"}}),
-                  {}};
-        l << Grid{QStringLiteral("grdArbeitszeit"),
-                  felder({{"MitarbeiterKürzel", "MitarbeiterKürzel"},
-                          {"MitarbeiterNamenszeile", "MitarbeiterNamenszeile"},
-                          {"ArbeitsbereichNummer", "ArbeitsbereichNummer"},
-                          {"ArbeitsbereichBezeichnung", "ArbeitsbereichBezeichnung"},
-                          {"Datum", "Datum"},
-                          {"UhrzeitVon", "UhrzeitVon"},
-                          {"UhrzeitBis", "UhrzeitBis"},
-                          {"Arbeitszeit", "Arbeitszeit"},
-                          {"manuell", "manuell"},
-                          {"Anmerkung", "Anmerkung"}}),
-                  {}};
-        l << Grid{QStringLiteral("grdvorgänge"), vorgangSpalten(), {}};
+                  {gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum"), "nummer"),
+                   gefiltert(spalte("Datum", "Datum", "Datum,Nummer", regel(Anzeige::Datum))),
+                   gefiltert(spalte("Erntejahr", "Erntejahr", "Erntejahr,Datum,Nummer")),
+                   gefiltert(spalte("Lieferant", "LieferantBezeichnung", "LieferantBezeichnung")),
+                   gefiltert(spalte("Artikel", "ArtikelBezeichnung", "ArtikelBezeichnung")),
+                   gefiltert(spalte("Einheit", "EinheitBezeichnung", "EinheitBezeichnung")),
+                   gefiltert(spalte("Preis", "Preis", "Preis", euro)),
+                   gefiltert(spalte("Menge", "Vertragsmenge", "Vertragsmenge")),
+                   gefiltert(spalte("Fläche", "Vertragsflaeche", "Vertragsflaeche")),
+                   gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung"))},
+                  {},
+                  QStringLiteral("Vertraege")};
+        l << Grid{
+            QStringLiteral("grdAnalysen"),
+            {gefiltert(spalte("Nummer", "Nummer", "Nummer,DatumProbennahme"), "nummer"),
+             gefiltert(spalte("AnalyseBezeichnung", "AnalyseBezeichnung", "AnalyseBezeichnung,Nummer")),
+             gefiltert(spalte("ArtikelBezeichnung", "ArtikelBezeichnung", "ArtikelBezeichnung,Nummer")),
+             gefiltert(spalte("LagerstelleBezeichnung", "LagerstelleBezeichnung", "LagerstelleBezeichnung,Nummer")),
+             gefiltert(spalte("ProbenehmerBezeichnung", "ProbenehmerBezeichnung", "ProbenehmerBezeichnung,Nummer")),
+             gefiltert(spalte("DatumProbennahme", "DatumProbennahme", "DatumProbennahme,Nummer",
+                              regel(Anzeige::Datum, true))),
+             gefiltert(spalte("UhrzeitProbennahme", "UhrzeitProbennahme", "UhrzeitProbennahme,DatumProbennahme",
+                              regel(Anzeige::Probenzeit, true))),
+             gefiltert(spalte("UntersucherBezeichnung", "UntersucherBezeichnung", "UntersucherBezeichnung,Nummer")),
+             gefiltert(spalte("DatumUntersuchung", "DatumUntersuchung", "DatumUntersuchung,Nummer",
+                              regel(Anzeige::Datum, true))),
+             gefiltert(spalte("StundenUntersuchung", "StundenUntersuchung",
+                              "DatumUntersuchung,StundenUntersuchung,MinutenUntersuchung")),
+             gefiltert(spalte("MinutenUntersuchung", "MinutenUntersuchung",
+                              "DatumUntersuchung,MinutenUntersuchung,StundenUntersuchung"))},
+            {},
+            QStringLiteral("Analysen")};
+        Anzeige erfassung = werte({{"0", "Schlüssel"}});
+        erfassung.sonst = QStringLiteral("Manuell");
+        Grid arbeitszeit{
+            QStringLiteral("grdArbeitszeit"),
+            {gefiltert(spalte("MitarbeiterKürzel", "MitarbeiterKürzel", "MitarbeiterKürzel,MitarbeiterNamenszeile")),
+             gefiltert(spalte("MitarbeiterNamenszeile", "MitarbeiterNamenszeile",
+                              "MitarbeiterNamenszeile,MitarbeiterKürzel")),
+             gefiltert(spalte("ArbeitsbereichNummer", "ArbeitsbereichNummer",
+                              "ArbeitsbereichNummer,ArbeitsbereichBezeichnung")),
+             gefiltert(spalte("ArbeitsbereichBezeichnung", "ArbeitsbereichBezeichnung",
+                              "ArbeitsbereichBezeichnung,ArbeitsbereichNummer")),
+             spalte("Datum", "Datum", "Datum,UhrzeitVon", regel(Anzeige::Datum, true)),
+             gefiltert(spalte("UhrzeitVon", "UhrzeitVon", "UhrzeitVon,Datum", regel(Anzeige::Zeit, true))),
+             gefiltert(spalte("UhrzeitBis", "UhrzeitBis", "UhrzeitBis,Datum", regel(Anzeige::Zeit, true))),
+             gefiltert(spalte("Arbeitszeit", "Arbeitszeit", "Arbeitszeit,Datum", muster("##0.00"))),
+             spalte("Erfassung", "manuell", "", erfassung),
+             gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung,MitarbeiterKürzel"))},
+            {},
+            QStringLiteral("Arbeitszeit")};
+        arbeitszeit.nummernfeld = QStringLiteral("lnummer");
+        l << arbeitszeit;
+        Grid allgemein{QStringLiteral("grdvorgänge"), vorgangSpalten(), {}, vorgaenge, false, false, true};
+        l << allgemein;
         return l;
     }();
     return g;
@@ -352,6 +447,266 @@ QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &
     if (!sortierung.isEmpty())
         sql += QStringLiteral(" order by ") + sortierung;
     return sql;
+}
+
+namespace {
+
+// The stored value as the text the display rules cut up.
+QString alsText(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return Format::kurz(v.value<Currency>());
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 1e15)
+            return QString::number(qint64(d));
+    }
+    return v.toString();
+}
+
+bool istNull(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>() == Currency();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong() == 0;
+    case QMetaType::Double:
+        return v.toDouble() == 0;
+    default:
+        return v.toString() == QLatin1String("0");
+    }
+}
+
+// VB's Mid$: characters from position `von` (counting from 1), at most `n`.
+QString mitte(const QString &t, int von, int n)
+{
+    return t.mid(von - 1, n);
+}
+
+} // namespace
+
+std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
+{
+    if (a.art == Anzeige::Wert)
+        return std::nullopt;
+    if (a.art == Anzeige::Bild || wert.isNull())
+        return QString();
+    if (a.leerBeiNull && istNull(wert))
+        return QString();
+    const QString t = alsText(wert);
+    switch (a.art) {
+    case Anzeige::Datum:
+        return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 1, 4);
+    case Anzeige::KurzDatum:
+        return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 3, 2);
+    case Anzeige::Zeit:
+        return mitte(t, 1, 2) + u':' + mitte(t, 3, 2);
+    case Anzeige::Probenzeit:
+        return mitte(t, 1, 2) + u':' + mitte(t, 3, 2) + u'.' + t.right(2);
+    case Anzeige::Monat: {
+        // A month that is none shows nothing.
+        bool ok = false;
+        const int monat = mitte(t, 5, 2).toInt(&ok);
+        if (!ok || monat < 1 || monat > 12)
+            return QString();
+        return g().Monatsnamen[monat] + u'.' + mitte(t, 1, 4);
+    }
+    case Anzeige::Muster: {
+        if (wert.metaType() == QMetaType::fromType<Currency>())
+            return Format::muster(wert.value<Currency>(), a.muster);
+        bool ok = false;
+        const double d =
+            wert.typeId() == QMetaType::QString ? wert.toString().trimmed().toDouble(&ok) : wert.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return Format::muster(d, a.muster);
+    }
+    case Anzeige::Werte:
+        for (const auto &[w, text] : a.werte)
+            if (t == w)
+                return text;
+        return a.sonst;
+    default:
+        return std::nullopt;
+    }
+}
+
+void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, bool waehrung)
+{
+    const QString name = Db::quotedName(spalte.filterspalte.isEmpty() ? spalte.feld : spalte.filterspalte);
+    switch (spalte.filter) {
+    case Filter::Keiner:
+        return;
+    case Filter::Flagge:
+        // The cell as typed: the words the grid shows for the flag add nothing.
+        if (text == QLatin1String("0") || text == QLatin1String("1"))
+            filter.add(name + QStringLiteral(" = ?"), {text.toInt()});
+        return;
+    case Filter::Muster: {
+        // Only blanks are trimmed; a tab or an inner blank is part of the text.
+        qsizetype anfang = 0, ende = text.size();
+        while (anfang < ende && text[anfang] == u' ')
+            ++anfang;
+        while (ende > anfang && text[ende - 1] == u' ')
+            --ende;
+        if (anfang == ende)
+            return;
+        const QString muster = Db::jetLikePattern(text.mid(anfang, ende - anfang) + u'*');
+        const QString wert =
+            waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name) : QStringLiteral("jettext(%1)").arg(name);
+        filter.add(wert + QStringLiteral(" LIKE ? ESCAPE '\\'"), {muster});
+        return;
+    }
+    }
+}
+
+std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &spalten)
+{
+    static const QRegularExpression teil(QStringLiteral(R"(^\s*([\p{L}_][\p{L}\p{N}_]*)(\s+(?:ASC|DESC))?\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    if (sortierung.trimmed().isEmpty())
+        return std::nullopt;
+    QStringList out;
+    for (const QString &t : sortierung.split(u',')) {
+        const auto m = teil.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QString name = m.captured(1);
+        const auto it = std::find_if(spalten.cbegin(), spalten.cend(),
+                                     [&](const QString &s) { return Db::compareText(s, name) == 0; });
+        if (it == spalten.cend())
+            return std::nullopt;
+        // The name as written where the engine finds it so (it folds only ASCII letters).
+        const auto ascii = [](QString t) {
+            for (QChar &c : t)
+                if (c.unicode() < 128)
+                    c = c.toLower();
+            return t;
+        };
+        out << (ascii(name) == ascii(*it) ? name : *it) + m.captured(2).toUpper();
+    }
+    return out.join(u',');
+}
+
+QString aktionswort(int aktion)
+{
+    switch (aktion) {
+    case 4:
+        return QStringLiteral("neu");
+    case 3:
+        return QStringLiteral("ändern");
+    case 6:
+        return QStringLiteral("stornieren");
+    case 5:
+        return QStringLiteral("kopieren");
+    default:
+        return {};
+    }
+}
+
+std::optional<EditorTitel> editorTitel(int art, int aktion)
+{
+    const int a = aktion == 4 ? 0 : aktion == 3 ? 1 : aktion == 6 ? 2 : aktion == 5 ? 3 : -1;
+    if (a < 0)
+        return std::nullopt;
+    struct Zeile
+    {
+        std::array<const char *, 4> schluessel; // new, change, cancel, copy
+        std::array<bool, 4> protokoll;
+    };
+    const auto gleich = [](const char *k) { return std::array<const char *, 4>{k, k, k, k}; };
+    const std::array<bool, 4> ohneNeu{false, true, true, true}, alle{true, true, true, true},
+        keine{false, false, false, false};
+    std::optional<Zeile> z;
+    switch (art) {
+    case 1:
+        z = Zeile{gleich("Angebote"), ohneNeu};
+        break;
+    case 2:
+        z = Zeile{gleich("Reservierungen"), ohneNeu};
+        break;
+    case 3:
+        z = Zeile{gleich("Bestellungen"), ohneNeu};
+        break;
+    case 4:
+        z = Zeile{gleich("Lieferscheine"), ohneNeu};
+        break;
+    case 6: {
+        // Daily takings have fixed captions, never logged.
+        static const char *const fest[] = {"Neue Tageslosung", "Tageslosung ändern", "Tageslosung stornieren",
+                                           "Tageslosung kopieren"};
+        return EditorTitel{{}, QString::fromUtf8(fest[a]), false};
+    }
+    case 7:
+        z = Zeile{{"Rechnung", "Rechnungen", "Rechnungen", "Rechnungen"}, ohneNeu};
+        break;
+    case 8:
+    case 17:
+    case 18:
+        // Copying an invoice of these kinds is captioned with the kind's own payment type.
+        if (a == 3)
+            return EditorTitel{{},
+                               art == 8    ? QStringLiteral("Barrechnung kopieren")
+                               : art == 17 ? QStringLiteral("Ziel-Eingangsrechnung kopieren")
+                                           : QStringLiteral("Bar-Eingangsrechnung kopieren"),
+                               false};
+        z = art == 8 ? Zeile{{"Rechnung", "Rechnungen", "Rechnungen", ""}, ohneNeu}
+                     : Zeile{{"EingangsRechnung", "EingangsRechnungen", "EingangsRechnungen", ""}, ohneNeu};
+        break;
+    case 13:
+        z = Zeile{gleich("Lieferantenbestellungen"), ohneNeu};
+        break;
+    case 14:
+        z = Zeile{gleich("Eingangslieferscheine"), ohneNeu};
+        break;
+    case 20:
+        z = Zeile{gleich("bestand"), {false, false, true, true}};
+        break;
+    case 25:
+        z = Zeile{gleich("befüllung"), alle};
+        break;
+    case 27:
+        z = Zeile{gleich("schwund"), keine};
+        break;
+    case 28:
+        z = Zeile{gleich("eigen"), keine};
+        break;
+    case 29:
+        z = Zeile{gleich("repr"), keine};
+        break;
+    case 40:
+        z = Zeile{gleich("erzeugung"), alle};
+        break;
+    case 41:
+        z = Zeile{{"Wartung", "Wartung", "Wartung", "Wartungen"}, alle};
+        break;
+    case 42:
+        z = Zeile{gleich("Tanken"), alle};
+        break;
+    case 43:
+        z = Zeile{gleich("Messwerte"), alle};
+        break;
+    case 44:
+        z = Zeile{{"wiegungen", "Wiegungen", "Wiegungen", "Wiegungen"}, alle};
+        break;
+    case 45:
+        z = Zeile{gleich("Vertrag"), alle};
+        break;
+    case 46:
+        z = Zeile{gleich("Analysen"), alle};
+        break;
+    case 47:
+        z = Zeile{gleich("Arbeitszeit"), alle};
+        break;
+    default:
+        return std::nullopt;
+    }
+    return EditorTitel{QString::fromUtf8(z->schluessel[a]), {}, z->protokoll[a]};
 }
 
 } // namespace Journalliste

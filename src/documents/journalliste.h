@@ -4,27 +4,96 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
 
 // What the journal's list of a record kind is made of, and the query built from it: table,
 // kind condition, period column, sort order, grid, caption. No widgets: the window fills its
 // controls from this and runs the query.
 namespace Journalliste {
 
-// The column set of one journal grid, and the columns its fixed left pane shows.
+// How a cell shows its stored value; the stored value itself is what the filter cells, the sort
+// and the sum rows work on.
+struct Anzeige
+{
+    enum Art {
+        Wert,       // as stored
+        Datum,      // "yyyymmdd" as "dd.mm.yyyy"
+        KurzDatum,  // "yyyymmdd" as "dd.mm.yy"
+        Zeit,       // "hhmmss" as "hh:mm"
+        Probenzeit, // "hhmmss" as "hh:mm.ss"
+        Monat,      // "yyyymmdd" as the month's name, a point and the year
+        Muster,     // a number pattern ("###,###,##0.00"); a value that is no number as stored
+        Werte,      // listed values as their texts (compared exactly), others as stored
+        Bild,       // a picture for 0 and 1, no text
+    };
+    Art art = Wert;
+    QString muster;
+    // The number 0, or the text "0", shows as an empty cell.
+    bool leerBeiNull = false;
+    QList<std::pair<QString, QString>> werte;
+    // What every value the list does not name shows; none keeps it as stored.
+    std::optional<QString> sonst;
+};
+
+// How a filter cell narrows the list.
+enum class Filter {
+    Keiner, // text typed there adds nothing
+    Muster, // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
+    Flagge, // exactly "0" or "1" compares the column with that number; anything else adds nothing
+};
+
+// A column of a journal grid: its caption, the field it shows, the sort list a click on its
+// header sets (none keeps the order), its display and its filter cell with the column the
+// clause tests.
 struct Spalte
 {
     QString caption;
     QString feld;
+    QString sortierung = {};
+    Anzeige anzeige = {};
+    Filter filter = Filter::Keiner;
+    QString filterspalte = {};
 };
+
 struct Grid
 {
     QString name; // objectName, as stored (umlauts included)
     QList<Spalte> spalten;
     QList<int> fest;
+    // The table whose sort list the header click sets.
+    QString tabelle;
+    // A header click stores the sort list under the grid's name, and the list set-up takes the
+    // stored one back.
+    bool sortierungSpeichern = true;
+    // A double click sets the change command back to change before it runs it.
+    bool aendernZuruecksetzen = true;
+    // A failing step of the double click or the row change is reported.
+    bool fehlerMelden = false;
+    // The field that remembers the current record (`JournalNummer`).
+    QString nummernfeld = QStringLiteral("nummer");
 };
 // The 22 grids of the journal, in the order they are declared.
 const QList<Grid> &grids();
 const Grid *grid(const QString &name);
+
+// The text a cell of that display shows for the stored value; nothing keeps the stored value's
+// own text. A missing value shows as an empty cell.
+std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert);
+
+// The clause a filter cell adds for the typed text (nothing for an empty cell or a column without
+// a filter): the typed text is bound, never part of the SQL. A number column is compared as the
+// text a user types for it (jettext); `waehrung` reads the column as a Currency.
+void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, bool waehrung);
+
+// A sort list as stored for a grid, checked against the columns of its table: the list, each name
+// in the table's own spelling where the engine would not find it as written (it folds ASCII
+// letters only), or nothing when a name is no column of the table (or the text is no list of
+// names with an optional ASC or DESC).
+std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &spalten);
 
 // The kind's list.
 struct Art
@@ -52,6 +121,20 @@ struct Art
     bool inVorgaengen() const { return tabelle == QStringLiteral("Vorgänge"); }
 };
 Art art(int journalArt);
+
+// The caption of the editor a command opens for a kind: the text of the key (`vorgänge`, action
+// word, "", `schluessel`), written to the activity log when `protokoll`, or a fixed text.
+struct EditorTitel
+{
+    QString schluessel;
+    QString fest;
+    bool protokoll = false;
+};
+// Action 4 new ("neu"), 3 change ("ändern"), 6 cancel ("stornieren"), 5 copy ("kopieren"). Nothing
+// for a kind without an editor.
+std::optional<EditorTitel> editorTitel(int art, int aktion);
+// The action word of an action's caption key.
+QString aktionswort(int aktion);
 
 // The journal period: year, month, day (0 = all), or a date range (yyyymmdd, "" = open).
 struct Periode

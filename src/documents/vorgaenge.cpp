@@ -14,27 +14,33 @@
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/formularuebersetzen.h"
+#include "ui/recordeditor.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -105,6 +111,58 @@ template <class F> void schritt(F &&f)
     try {
         f();
     } catch (...) {
+    }
+}
+
+// The pictures of the weighings' direction (arrows, 52 x 17) and check (cross or tick, 17 x 17),
+// drawn on white; other values have none.
+QVariant bild(bool richtung, int wert)
+{
+    if (wert != 0 && wert != 1)
+        return {};
+    static QPixmap cache[2][2];
+    QPixmap &p = cache[richtung ? 0 : 1][wert];
+    if (!p.isNull())
+        return p;
+    p = QPixmap(richtung ? 52 : 17, 17);
+    p.fill(Qt::white);
+    QPainter m(&p);
+    m.setRenderHint(QPainter::Antialiasing);
+    if (richtung) {
+        const QColor farbe = wert == 0 ? QColor(255, 128, 64) : QColor(0, 0, 255);
+        m.setPen(QPen(farbe, 3));
+        m.setBrush(farbe);
+        m.drawLine(6, 8, 46, 8);
+        const QPolygon spitze = wert == 0 ? QPolygon({QPoint(2, 8), QPoint(12, 2), QPoint(12, 14)})
+                                          : QPolygon({QPoint(50, 8), QPoint(40, 2), QPoint(40, 14)});
+        m.drawPolygon(spitze);
+    } else if (wert == 0) {
+        m.setPen(QPen(QColor(255, 0, 0), 3));
+        m.drawLine(3, 3, 13, 13);
+        m.drawLine(13, 3, 3, 13);
+    } else {
+        m.setPen(QPen(QColor(0, 128, 0), 3));
+        m.drawPolyline(QPolygon({QPoint(3, 9), QPoint(7, 13), QPoint(14, 3)}));
+    }
+    return p;
+}
+
+// A text as wide as the widest a column of that display shows.
+QString breitesterText(const Journalliste::Anzeige &a)
+{
+    switch (a.art) {
+    case Journalliste::Anzeige::Datum:
+        return QStringLiteral("00.00.0000");
+    case Journalliste::Anzeige::KurzDatum:
+        return QStringLiteral("00.00.00");
+    case Journalliste::Anzeige::Probenzeit:
+        return QStringLiteral("00:00.00");
+    case Journalliste::Anzeige::Monat:
+        return QStringLiteral("September.0000");
+    case Journalliste::Anzeige::Muster:
+        return Format::muster(888888.8888, a.muster);
+    default:
+        return {};
     }
 }
 
@@ -234,12 +292,41 @@ vorgaenge::vorgaenge(QWidget *parent)
         for (const Journalliste::Spalte &s : g->spalten)
             spalten << FilterGridModel::Spalte{s.caption, s.feld};
         grd->binden(datvorgaenge, spalten);
-        // Wide enough for the whole caption.
+        // Wide enough for the whole caption and for what the column's display shows.
         for (int c = 0; c < grd->spaltenAnzahl(); ++c)
-            grd->setColumnWidth(c, qMax(grd->horizontalHeader()->sectionSizeHint(c), 75));
+            grd->setColumnWidth(
+                c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
+                             grd->fontMetrics().horizontalAdvance(breitesterText(g->spalten[c].anzeige)) + 12}));
         grd->setFesteSpalten(g->fest);
         grd->hide();
+        grd->setFormatter([grd, g](int spalte, const QVariant &wert) -> std::optional<QString> {
+            // A number format the window set (the measured values') replaces the column's rule.
+            if (const QString format = grd->zahlenformat(spalte); !format.isEmpty())
+                return Journalliste::anzeigen({Journalliste::Anzeige::Muster, format, false, {}, {}}, wert);
+            return Journalliste::anzeigen(g->spalten.value(spalte).anzeige, wert);
+        });
+        grd->setBildgeber([g](int spalte, const QVariant &wert) -> QVariant {
+            if (g->spalten.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
+                return {};
+            return bild(spalte == 0, wert.toInt());
+        });
+        connect(grd, &FilterGrid::click, this, &vorgaenge::grd_Click);
+        connect(grd, &FilterGrid::rowActivate, this, [this, grd] { grd_DblClick(grd); });
+        connect(grd, &FilterGrid::filterChange, this, &vorgaenge::grd_FilterChange);
+        connect(grd, &FilterGrid::headClick, this, [this, grd](int spalte) { grd_HeadClick(grd, spalte); });
+        // The row the user makes current becomes the list's current record.
+        connect(grd, &FilterGrid::zeileGewaehlt, this, [this, grd](int zeile) {
+            if (datvorgaenge->moveTo(zeile))
+                grd_RowColChange(grd);
+        });
+        onGotFocus(grd, [this] { grd_GotFocus(); });
+        onLostFocus(grd, [this, grd] { grd_LostFocus(grd); });
     }
+    cmdaendern->setProperty("Tag", QStringLiteral("0"));
+    connect(cmdneu, &QPushButton::clicked, this, &vorgaenge::cmdneu_Click);
+    connect(cmdaendern, &QPushButton::clicked, this, &vorgaenge::cmdaendern_Click);
+    connect(cmdkopieren, &QPushButton::clicked, this, &vorgaenge::cmdkopieren_Click);
+    connect(cboAendern, &QComboBox::activated, this, &vorgaenge::cboAendern_Click);
 
     // The combo boxes of the drop-down commands lie beneath their buttons; the arrow opens them.
     for (QComboBox *c : {cboAendern, cboLL, cboRechnung})
@@ -304,6 +391,7 @@ vorgaenge::vorgaenge(QWidget *parent)
 
     if (!offen())
         offen() = this;
+    JournalLink::anmelden(this);
 }
 
 vorgaenge::~vorgaenge() = default;
@@ -329,6 +417,10 @@ void vorgaenge::showEvent(QShowEvent *event)
     m_ladeversuch = true;
     try {
         Form_Load();
+        if (m_aktivierungNachLaden) {
+            m_aktivierungNachLaden = false;
+            QMetaObject::invokeMethod(this, &vorgaenge::Form_Activate, Qt::QueuedConnection);
+        }
     } catch (const DbError &e) {
         // The load stops at the failing step, and the window goes again.
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("laden"),
@@ -461,18 +553,36 @@ void vorgaenge::befehlslistenFuellen()
 
 void vorgaenge::Form_Activate()
 {
-    if (!m_geladen || m_entladen)
+    if (m_entladen)
         return;
+    // The frame became active before the window was loaded: the activation follows the load.
+    if (!m_geladen) {
+        m_aktivierungNachLaden = true;
+        return;
+    }
     QWidget *rahmen = Fenster::rahmen(this);
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
     Anzeige();
+    try {
+        funktionen();
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
+    positionieren();
     summenZeileBerechnen();
     if (cmdneu->isEnabled())
         cmdneu->setFocus();
     else
         cmdschliessen->setFocus();
     DoEvents();
+    Globals &gl = g();
+    // An entry series opens the next new record, as the new command would: not where that
+    // command is not offered. The import the feeding tool asks for comes with the import command.
+    if (!gl.Eingabeart.isEmpty() && gl.ImportStarten != 1 && cmdneu->isEnabled()) {
+        cmdneu_Click();
+        DoEvents();
+    }
 }
 
 void vorgaenge::Form_KeyDown(int KeyCode, int Shift)
@@ -493,8 +603,12 @@ void vorgaenge::Form_KeyPress(int &KeyAscii)
 
 void vorgaenge::keyPressEvent(QKeyEvent *event)
 {
-    // Unless Enter moves on like Tab, it runs the close command, the window's default button.
+    // Unless Enter moves on like Tab, it runs the close command, the window's default button;
+    // in a filter cell it only ends the typing there, as the list already follows the text.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && g().EnterAlsTab != 1) {
+        for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+            if (qobject_cast<FilterGrid *>(w))
+                return;
         cmdschliessen_Click();
         return;
     }
@@ -534,9 +648,12 @@ void vorgaenge::Form_Unload()
     schritt([this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
     schritt([this] { m_geraete->talvikSchliessen(); });
     schritt([] {
+        QStringList namen;
         for (const char *name : Satzfenster)
-            WindowFactory::close(QString::fromUtf8(name));
+            namen << QString::fromUtf8(name);
+        RecordEditor::entladen(namen);
     });
+    JournalLink::abmelden(this);
     schritt([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
     schritt([this] { m_geraete->funkdisplaySchliessen(); });
 }
@@ -728,20 +845,25 @@ void vorgaenge::Anzeige()
         if (m_knotenWechsel && sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen) {
             if (datvorgaenge->recordCount() > 0)
                 datvorgaenge->moveFirst();
-            return;
+        } else {
+            datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
+            m_gelesen = SqlFilter();
+            datvorgaenge->refresh();
+            m_gelesen = gl.JournalFilter;
+            if (erster.isValid())
+                datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
         }
-        datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
-        m_gelesen = SqlFilter();
-        datvorgaenge->refresh();
-        m_gelesen = gl.JournalFilter;
-        if (erster.isValid())
-            datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
     } catch (const DbError &e) {
         // No grid shows rows of another condition, and the sum rows find none either.
         SqlFilter keine;
         keine.in(QStringLiteral("lnummer"), {});
         gl.JournalFilter = keine;
         datvorgaenge->release();
+        fehler(QStringLiteral("anzeige"), e);
+    }
+    try {
+        funktionen();
+    } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
 }
@@ -755,30 +877,120 @@ void vorgaenge::SpaltenFilter()
         w->setVisible(art.konvertieren);
     if (!art.konvertieren)
         cmdimport->hide();
-    if (art.eigeneListe && art.inVorgaengen()) {
-        setWindowTitle(text(art.titel, {}, {}, art.titelProtokollieren ? 1 : 0));
-        if (auto *grd = findChild<FilterGrid *>(art.grid))
-            grd->show();
-        summenZeileBerechnen();
-    }
+    if (art.eigeneListe && (art.inVorgaengen() || artNr == 43 || artNr == 44))
+        listeEinrichten(artNr);
     FilterWeitere();
 }
 
 void vorgaenge::FilterWeitere()
 {
-    const Journalliste::Art art = Journalliste::art(g().JournalArt);
-    if (art.eigeneListe && art.inVorgaengen())
-        return;
-    setWindowTitle(text(art.titel, {}, {}, 1));
-    if (art.eigeneListe) {
-        if (auto *grd = findChild<FilterGrid *>(art.grid))
-            grd->show();
-        summenZeileBerechnen();
+    const int artNr = g().JournalArt;
+    const Journalliste::Art art = Journalliste::art(artNr);
+    if (artNr == 45 || artNr == 46 || artNr == 47) {
+        listeEinrichten(artNr);
         return;
     }
+    if (art.eigeneListe)
+        return;
+    setWindowTitle(text(art.titel, {}, {}, 1));
     cmdimport->hide();
     panvorgaenge->hide();
     cmdneu->setEnabled(false);
+}
+
+void vorgaenge::listeEinrichten(int artNr)
+{
+    Globals &gl = g();
+    const Journalliste::Art art = Journalliste::art(artNr);
+    setWindowTitle(text(art.titel, {}, {}, art.titelProtokollieren ? 1 : 0));
+    auto *grd = findChild<FilterGrid *>(art.grid);
+    if (!grd)
+        return;
+    grd->show();
+    if (artNr == 20) {
+        cmdimport->hide();
+    } else if (artNr == 25) {
+        // The feeding import: from the feeding controller, or the recipe of the radio display.
+        cmdimport->hide();
+        dateinstellungen->setRecordSource(QStringLiteral("select * from Einstellungen"));
+        dateinstellungen->refresh();
+        const auto an = [this](const char *feld) {
+            const QString f = QString::fromUtf8(feld);
+            return dateinstellungen->recordCount() > 0 && dateinstellungen->hasField(f) &&
+                   dateinstellungen->field(f).toInt() == 1;
+        };
+        if (an("biovorluxverwenden")) {
+            cmdimport->setText(QStringLiteral("&Import"));
+            cmdimport->show();
+        }
+        if (an("funkdisplayverwenden")) {
+            cmdimport->setText(QStringLiteral("Rezept"));
+            cmdimport->show();
+        }
+    } else if (artNr == 42) {
+        cmdimport->setText(QStringLiteral("&Import"));
+        cmdimport->show();
+    }
+    const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
+    const Spalten &tabelle = spalten(art.tabelle);
+    for (int c = 0; c < g->spalten.size(); ++c) {
+        const Journalliste::Spalte &s = g->spalten[c];
+        if (s.filter == Journalliste::Filter::Keiner)
+            continue;
+        const QString feld = s.filterspalte.isEmpty() ? s.feld : s.filterspalte;
+        const bool waehrung = std::any_of(tabelle.waehrung.cbegin(), tabelle.waehrung.cend(),
+                                          [&](const QString &n) { return Db::compareText(n, feld) == 0; });
+        Journalliste::filterAnhaengen(gl.JournalFilter, s, grd->filterText(c), waehrung);
+    }
+    // A stored order that is no list of the table's columns leaves the current one.
+    if (g->sortierungSpeichern) {
+        QString &sort = sortierung(art.tabelle);
+        if (const auto gespeichert =
+                Journalliste::sortierungPruefen(SortierungLaden(grd->objectName(), sort), tabelle.namen))
+            sort = *gespeichert;
+    }
+    if (artNr == 43) {
+        MesswerteSpalten();
+        for (int c = 2; c < grd->spaltenAnzahl(); ++c)
+            grd->setAusrichtung(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    summenZeileBerechnen();
+}
+
+const vorgaenge::Spalten &vorgaenge::spalten(const QString &tabelle)
+{
+    const auto it = m_spalten.constFind(tabelle);
+    if (it != m_spalten.constEnd())
+        return *it;
+    Spalten s;
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e = Db::query(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabelle}))
+        throw e;
+    while (q.next()) {
+        s.namen << q.value(0).toString();
+        if (q.value(1).toString().compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0)
+            s.waehrung << q.value(0).toString();
+    }
+    return *m_spalten.insert(tabelle, s);
+}
+
+void vorgaenge::MesswerteSpalten()
+{
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e = Db::query(q, QStringLiteral("SELECT nummer, kurzbezeichnung, dezimalstellen FROM Messwerte "
+                                                      "WHERE aktiv = 1 ORDER BY nummer")))
+        throw e;
+    static const char *const formate[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
+                                          "###,###,##0.0000"};
+    while (q.next()) {
+        const int spalte = q.value(0).toInt() + 1;
+        if (spalte < 2 || spalte >= grdmesswerte->spaltenAnzahl())
+            throw DbError::make(DbError::Kind::Other, 9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+        grdmesswerte->spaltenModell()->setHeaderData(spalte, Qt::Horizontal, q.value(1).toString());
+        const QVariant stellen = q.value(2);
+        if (!stellen.isNull() && stellen.toInt() >= 0 && stellen.toInt() <= 4)
+            grdmesswerte->setZahlenformat(spalte, QString::fromUtf8(formate[stellen.toInt()]));
+    }
 }
 
 void vorgaenge::summenZeileBerechnen()
@@ -984,4 +1196,424 @@ void vorgaenge::DatumVonBisLeeren()
         const QSignalBlocker b(f);
         f->setValue(QString());
     }
+}
+
+// ---- Rights and command states --------------------------------------------------------------
+
+void vorgaenge::funktionen()
+{
+    const int art = g().JournalArt;
+    const bool liste = datvorgaenge->recordCount() > 0;
+    if (liste) {
+        for (QWidget *w : {static_cast<QWidget *>(cmdaendern), static_cast<QWidget *>(cmdkopieren),
+                           static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdDownAendern)})
+            w->setEnabled(true);
+        static const QList<int> drucken{1, 2, 3, 4, 7, 8, 13, 14, 17, 18, 44, 45};
+        for (QWidget *w :
+             {static_cast<QWidget *>(cmdLL), static_cast<QWidget *>(cmdLLDown), static_cast<QWidget *>(cboLL)})
+            w->setEnabled(drucken.contains(art));
+        // Working times are changed, never cancelled.
+        cboAendern->setEnabled(art != 47);
+        cmdDownAendern->setEnabled(art != 47);
+        if (art == 44) {
+            // Weighings taken over from the scale program are not entered here.
+            const bool fremd =
+                vorhanden(QStringLiteral("SELECT 1 FROM Einstellungen WHERE Feroviaverwenden = 1 LIMIT 1"));
+            cmdneu->setEnabled(!fremd);
+            cmdkopieren->setEnabled(!fremd);
+        }
+    } else {
+        for (QWidget *w : {static_cast<QWidget *>(cmdaendern), static_cast<QWidget *>(cmdkopieren),
+                           static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdDownAendern),
+                           static_cast<QWidget *>(cmdLL), static_cast<QWidget *>(cmdLLDown),
+                           static_cast<QWidget *>(cboLL), static_cast<QWidget *>(cboAendern)})
+            w->setEnabled(false);
+    }
+    if (art == 43) {
+        // Measured values are entered and changed, never copied, cancelled or printed here.
+        for (QWidget *w : {static_cast<QWidget *>(cmdLL), static_cast<QWidget *>(cmdLLDown),
+                           static_cast<QWidget *>(cboLL), static_cast<QWidget *>(cmdkopieren),
+                           static_cast<QWidget *>(cboAendern), static_cast<QWidget *>(cmdDownAendern)})
+            w->setEnabled(false);
+        cmdaendern->setProperty("Tag", QStringLiteral("0"));
+        cmdaendern->setText(text(QStringLiteral("cmdändern"), {}, QStringLiteral("Caption")));
+    }
+    BenutzerVerwaltung(0);
+}
+
+int vorgaenge::BenutzerVerwaltung(int modus, QWidget *frm)
+{
+    // A user without an account row may do everything.
+    if (!JournalLink::kontoVorhanden())
+        return 0;
+    // Every check starts afresh: no right is taken over from the kind checked before.
+    ArtNurLesen = 0;
+    if (const QString code = JournalKinds::rightCode(g().JournalArt); !code.isEmpty())
+        RechteCodesPruefen(code);
+    if (modus == 1 && frm) {
+        if (auto *ok = frm->findChild<QPushButton *>(QStringLiteral("cmdok")))
+            ok->setEnabled(ArtNurLesen == 0);
+        return ArtNurLesen == -1 ? 1 : 0;
+    }
+    if (ArtNurLesen == -1) {
+        // A reader opens records with change and previews them in the mode last chosen.
+        cmdaendern->setEnabled(true);
+        for (QWidget *w :
+             {static_cast<QWidget *>(cmdkopieren), static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdneu),
+              static_cast<QWidget *>(cmdimport), static_cast<QWidget *>(cmdDownAendern),
+              static_cast<QWidget *>(cboAendern), static_cast<QWidget *>(cmdRechnung),
+              static_cast<QWidget *>(cmdRechnungDown), static_cast<QWidget *>(cboRechnung)})
+            w->setEnabled(false);
+        if (g().JournalArt != 46) {
+            cmdLL->setEnabled(true);
+            cmdLLDown->setEnabled(false);
+            cboLL->setEnabled(false);
+        }
+    }
+    return 0;
+}
+
+void vorgaenge::RechteCodesPruefen(const QString &codes)
+{
+    ArtNurLesen = JournalLink::rechteCodesPruefen(codes, g().Rechte);
+}
+
+bool vorgaenge::darfAendern(int art)
+{
+    try {
+        return JournalLink::artNurLesen(art).value_or(0) == 0;
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+        return false;
+    }
+}
+
+void vorgaenge::cboAendern_Click()
+{
+    if (!cboAendern->isVisible())
+        return;
+    const QString tag = QString::number(cboAendern->currentIndex());
+    cmdaendern->setProperty("Tag", tag);
+    if (tag == QLatin1String("0"))
+        cmdaendern->setText(text(QStringLiteral("cmdändern"), {}, QStringLiteral("Caption")));
+    else if (tag == QLatin1String("1"))
+        cmdaendern->setText(text(QStringLiteral("cmdändern"), {}, QStringLiteral("Caption1")));
+    cmdaendern_Click();
+}
+
+void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
+{
+    const QString titel = name;
+    static const QHash<QString, QString> mehrzahl{{"Angebot", "Angebote"},
+                                                  {"Reservierung", "Reservierungen"},
+                                                  {"Bestellung", "Bestellungen"},
+                                                  {"Lieferschein", "Lieferscheine"},
+                                                  {"Rechnung", "Rechnungen"},
+                                                  {"Lieferantenbestellung", "Lieferantenbestellungen"},
+                                                  {"Eingangslieferschein", "Eingangslieferscheine"},
+                                                  {"Eingangsrechnung", "Eingangsrechnungen"}};
+    name = mehrzahl.value(name, name);
+    QTreeWidgetItem *knoten = knotenMitSchluessel(name);
+    if (!knoten)
+        return;
+    tvvorgaenge->setCurrentItem(knoten);
+    ArtAusKnoten(name);
+    try {
+        datvorgaenge->refresh();
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+        return;
+    }
+    DoEvents();
+    datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
+    if (aktuellerSchluessel() != schluessel)
+        return;
+    {
+        const QSignalBlocker b(cboAendern);
+        cboAendern->setCurrentIndex(0);
+    }
+    cboAendern_Click();
+    if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
+        editor->setWindowTitle(titel +
+                               (g().KonvertierungAbziehen != 0
+                                    ? QStringLiteral(" fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen")
+                                    : QStringLiteral(" fertigstellen")));
+}
+
+// ---- Opening the editors --------------------------------------------------------------------
+
+bool vorgaenge::vorhanden(const QString &sql, const QVariantList &werte)
+{
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    if (e)
+        throw e;
+    QSqlQuery q(db);
+    if (const DbError f = Db::query(q, sql, werte))
+        throw f;
+    return q.next();
+}
+
+void vorgaenge::meldung(const QString &text)
+{
+    dialogs().message(text, MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+int vorgaenge::KontrolleKunden()
+{
+    QString rolle, teil;
+    switch (g().JournalArt) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        rolle = QStringLiteral("(ZuordnungInteressent = 1 OR ZuordnungKunde = 1)");
+        teil = QStringLiteral("1");
+        break;
+    case 7:
+    case 8:
+        rolle = QStringLiteral("ZuordnungKunde = 1");
+        teil = QStringLiteral("3");
+        break;
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+        rolle = QStringLiteral("ZuordnungLieferant = 1");
+        teil = QStringLiteral("2");
+        break;
+    default:
+        return 1;
+    }
+    if (vorhanden(QStringLiteral("SELECT 1 FROM Kunden WHERE aktiv = 1 AND %1 LIMIT 1").arg(rolle)))
+        return 1;
+    meldung(text(QStringLiteral("Allgemein"), QStringLiteral("Wiegungverrechnen"), teil));
+    return 0;
+}
+
+int vorgaenge::KontrolleArtikel()
+{
+    if (vorhanden(QStringLiteral("SELECT 1 FROM Artikel WHERE aktiv = 1 LIMIT 1")))
+        return 1;
+    meldung(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Lieferant"), {}, QStringLiteral("vorhanden")));
+    return 0;
+}
+
+qint64 vorgaenge::aktuellerSchluessel() const
+{
+    if (datvorgaenge->currentRow() < 0 || datvorgaenge->eof() || !datvorgaenge->hasField(QStringLiteral("lnummer")))
+        return 0;
+    return datvorgaenge->field(QStringLiteral("lnummer")).toLongLong();
+}
+
+int vorgaenge::uebergabeArt(bool neu) const
+{
+    const int art = g().JournalArt;
+    if (neu)
+        return m_nurArt != 0 ? m_nurArt : art;
+    // A list of several kinds (cash and credit invoices) opens each record as its own kind.
+    if (Journalliste::art(art).inVorgaengen() && datvorgaenge->currentRow() >= 0 && !datvorgaenge->eof() &&
+        datvorgaenge->hasField(QStringLiteral("Art")))
+        if (const QVariant a = datvorgaenge->field(QStringLiteral("Art")); !a.isNull())
+            return a.toInt();
+    return art;
+}
+
+void vorgaenge::editorOeffnen(int art, int aktion)
+{
+    const QString editor = JournalKinds::editorOf(art);
+    const auto titel = Journalliste::editorTitel(art, aktion);
+    if (editor.isEmpty() || !titel)
+        return;
+    JournalLink::uebergeben({editor, art, aktion, aktion == JournalLink::Neu ? 0 : aktuellerSchluessel()});
+    const QString caption =
+        titel->fest.isEmpty() ? text(Journalliste::aktionswort(aktion), {}, titel->schluessel, titel->protokoll ? 1 : 0)
+                              : titel->fest;
+    RecordEditor::oeffnen(editor, caption);
+}
+
+void vorgaenge::cmdneu_Click()
+{
+    Globals &gl = g();
+    try {
+        if (KontrolleKunden() == 0 || KontrolleArtikel() == 0)
+            return;
+        const int art = uebergabeArt(true);
+        if (!darfAendern(art))
+            return;
+        WaitCursor s;
+        // The kind's own master data; the hand-over is given only once they are there.
+        struct Test
+        {
+            const char *sql;
+            const char *element;
+            const char *teil;
+        };
+        QList<Test> tests;
+        if (art == 25)
+            tests = {{"SELECT 1 FROM Artikel WHERE aktiv = 1 AND Komponente = 1 LIMIT 1", "artikel", ""},
+                     {"SELECT 1 FROM Lagerstellen WHERE aktiv = 1 AND Art = 1 LIMIT 1", "mischer", ""}};
+        else if (art == 40)
+            tests = {{"SELECT 1 FROM Artikel WHERE aktiv = 1 AND Erzeugnis = 1 LIMIT 1", "erzeugnis", ""}};
+        else if (art == 42)
+            tests = {{"SELECT 1 FROM Artikel WHERE aktiv = 1 AND Tankstellenartikel = 1 LIMIT 1", "Tankung", ""},
+                     {"SELECT 1 FROM Fahrzeuge WHERE aktiv = 1 AND Tanken = 1 LIMIT 1", "Tankung", "Fahrzeug"}};
+        for (const Test &t : tests)
+            if (!vorhanden(QString::fromUtf8(t.sql))) {
+                s.restore();
+                meldung(textlesen(QStringLiteral("Allgemein"), QString::fromUtf8(t.element), QString::fromUtf8(t.teil),
+                                  QStringLiteral("vorhanden")));
+                return;
+            }
+        gl.KonvertierungUrsprung = 0;
+        gl.KonvertierungAbziehen = 0;
+        editorOeffnen(art, JournalLink::Neu);
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
+}
+
+void vorgaenge::cmdaendern_Click()
+{
+    g().Eingabeart.clear();
+    const bool aendern = cmdaendern->property("Tag").toString() == QLatin1String("0");
+    WaitCursor s;
+    if (datvorgaenge->recordCount() < 1)
+        return;
+    const int art = uebergabeArt(false);
+    // A reader opens the record to read it; cancelling writes.
+    if (!aendern && !darfAendern(art))
+        return;
+    editorOeffnen(art, aendern ? JournalLink::Aendern : JournalLink::Stornieren);
+}
+
+void vorgaenge::cmdkopieren_Click()
+{
+    Globals &gl = g();
+    WaitCursor s;
+    if (datvorgaenge->recordCount() < 1)
+        return;
+    const int art = uebergabeArt(false);
+    if (!darfAendern(art))
+        return;
+    gl.KonvertierungUrsprung = 0;
+    gl.KonvertierungAbziehen = 0;
+    editorOeffnen(art, JournalLink::Kopieren);
+}
+
+// ---- Grid events ----------------------------------------------------------------------------
+
+void vorgaenge::zeileMerken(FilterGrid *grd)
+{
+    const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
+    const int art = uebergabeArt(false);
+    JournalLink::erneuern(JournalKinds::editorOf(art), art, aktuellerSchluessel());
+    if (datvorgaenge->recordCount() <= 0)
+        return;
+    try {
+        // A record without a number leaves the one remembered.
+        const QVariant nummer = datvorgaenge->field(grid->nummernfeld);
+        if (!nummer.isNull())
+            g().JournalNummer = nummer.toDouble();
+    } catch (const DbError &e) {
+        if (grid->fehlerMelden)
+            fehler(QStringLiteral("laden"), e);
+    }
+}
+
+void vorgaenge::grd_Click()
+{
+    g().Eingabeart.clear();
+}
+
+void vorgaenge::grd_DblClick(FilterGrid *grd)
+{
+    if (grd->filterBearbeitung())
+        return;
+    zeileMerken(grd);
+    DoEvents();
+    if (!cmdaendern->isEnabled())
+        return;
+    if (Journalliste::grid(grd->objectName())->aendernZuruecksetzen) {
+        cmdaendern->setProperty("Tag", QStringLiteral("0"));
+        cmdaendern->setText(text(QStringLiteral("cmdändern"), {}, QStringLiteral("Caption")));
+    }
+    cmdaendern->setFocus(Qt::OtherFocusReason);
+    cmdaendern_Click();
+}
+
+void vorgaenge::grd_FilterChange()
+{
+    Anzeige();
+}
+
+void vorgaenge::grd_GotFocus()
+{
+    g().KontrolleGlobal = 1;
+}
+
+void vorgaenge::grd_LostFocus(FilterGrid *grd)
+{
+    g().KontrolleGlobal = 1;
+    grd->filterBearbeitungBeenden();
+}
+
+void vorgaenge::grd_HeadClick(FilterGrid *grd, int ColIndex)
+{
+    const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
+    QString &sort = sortierung(g->tabelle);
+    if (ColIndex >= 0 && ColIndex < g->spalten.size() && !g->spalten[ColIndex].sortierung.isEmpty())
+        sort = g->spalten[ColIndex].sortierung;
+    if (g->sortierungSpeichern)
+        SortierungSpeichern(grd->objectName(), sort);
+    Anzeige();
+}
+
+void vorgaenge::grd_RowColChange(FilterGrid *grd)
+{
+    zeileMerken(grd);
+}
+
+void vorgaenge::positionieren()
+{
+    const Globals &gl = g();
+    if (gl.JournalArt == 43 || gl.JournalNummer == 0)
+        return;
+    try {
+        datvorgaenge->findFirst(gl.JournalArt == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer"),
+                                gl.JournalNummer);
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("laden"), e);
+    }
+    DoEvents();
+}
+
+// ---- The editors' services ------------------------------------------------------------------
+
+std::optional<qint64> vorgaenge::blaettern(int richtung)
+{
+    const bool bewegt = richtung > 0 ? datvorgaenge->moveNext() : datvorgaenge->movePrevious();
+    if (!bewegt) {
+        if (richtung > 0)
+            datvorgaenge->moveLast();
+        else
+            datvorgaenge->moveFirst();
+        return std::nullopt;
+    }
+    const QString feld = g().JournalArt == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
+    if (datvorgaenge->hasField(feld))
+        if (const QVariant n = datvorgaenge->field(feld); !n.isNull())
+            g().JournalNummer = n.toDouble();
+    return aktuellerSchluessel();
+}
+
+void vorgaenge::aktualisieren()
+{
+    Anzeige();
+    positionieren();
+}
+
+void vorgaenge::fokusZurueck()
+{
+    WindowFactory::open(WindowName::Journal);
 }

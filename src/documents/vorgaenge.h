@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/journallink.h"
 #include "platform/sqlfilter.h"
 #include "ui/windowbase.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class DataControl;
 class DateField;
@@ -27,8 +29,12 @@ class vorgaenge;
 // The journal: the tree of record kinds that the program type and the user's rights offer, and
 // the list of the chosen kind for the chosen period, one grid per kind over the one data control
 // `datvorgänge`. It holds the serial devices of the second scale, the radio display and the mixer
-// scale while it is open. One instance; other windows reach it by name.
-class vorgaenge : public WindowBase
+// scale while it is open. One instance; other windows reach it by name, the editors it opens
+// through the JournalLink it registers while it is loaded.
+//
+// Each of the 22 grids answers the same events through the handlers `grd_…` below, with the
+// column, sort, format and filter tables of its own (Journalliste::grids).
+class vorgaenge : public WindowBase, public JournalLink
 {
     Q_OBJECT
 public:
@@ -50,6 +56,20 @@ public:
     void ArtAusKnoten(const QString &knoten);
     // The sum row of the current kind's grid: the journal's sum rows add theirs here.
     void summenZeileBerechnen();
+    // The enabled state of the commands for the kind, its list and the user's right.
+    void funktionen();
+    // The journal's right check of the current kind. Mode 0: the journal's own commands (a user
+    // who may only read keeps change, to open a record for reading, and print); mode 1: the
+    // window `frm` asks for itself, its `cmdok` follows the right. Returns `NurLesen` (1 = read
+    // only) for the asking window; nothing changes for a user without an account row.
+    int BenutzerVerwaltung(int modus, QWidget *frm = nullptr);
+    // Makes the record `JournalNummer` names the list's current record again.
+    void positionieren();
+    // The master data a new record of the kind needs: 1 when present, else 0 after the message.
+    int KontrolleKunden();
+    int KontrolleArtikel();
+    // Shows a document the conversion made, in its kind's list, and opens it for completion.
+    void KonvertierungOeffnen(QString &name, qint64 schluessel);
 
     // Event handlers.
     void Form_Load();
@@ -76,6 +96,23 @@ public:
     void txtDatumBis_Change();
     void panjahr_Click();
     void cmdschliessen_Click();
+    void cmdneu_Click();
+    void cmdaendern_Click();
+    void cmdkopieren_Click();
+    void cboAendern_Click();
+    // The grids' events.
+    void grd_Click();
+    void grd_DblClick(FilterGrid *grd);
+    void grd_FilterChange();
+    void grd_GotFocus();
+    void grd_HeadClick(FilterGrid *grd, int ColIndex);
+    void grd_LostFocus(FilterGrid *grd);
+    void grd_RowColChange(FilterGrid *grd);
+
+    // The editors' services (JournalLink).
+    std::optional<qint64> blaettern(int richtung) override;
+    void aktualisieren() override;
+    void fokusZurueck() override;
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
@@ -115,6 +152,8 @@ public:
     // While the period lists are put back to the whole period because a date range was entered:
     // their handlers then keep the dates.
     bool DatumSperre = false;
+    // The right the last check found for the kind it checked: -1 read only, 0 may change.
+    int ArtNurLesen = 0;
 
 protected:
     void frameActivated() override { Form_Activate(); }
@@ -148,6 +187,32 @@ private:
     QString &sortierung(const QString &tabelle) const;
     void geraeteOeffnen();
     void fehler(const QString &aktion, const DbError &e);
+    void RechteCodesPruefen(const QString &codes);
+    void MesswerteSpalten();
+    // What the list set-up does for a kind with a list: caption, grid, import button, the filter
+    // cells' clauses, the stored sort order, the kind's own steps, the sum row.
+    void listeEinrichten(int art);
+    // The hand-over of a command: the kind of the record it opens (the row's own kind in the
+    // invoice lists), and the editor of that kind opened with its caption.
+    int uebergabeArt(bool neu) const;
+    void editorOeffnen(int art, int aktion);
+    // The key of the current record, 0 without one.
+    qint64 aktuellerSchluessel() const;
+    // Whether a command that writes may run for the kind: false for a read-only user.
+    bool darfAendern(int art);
+    // The current row remembered for the editors and for positioning; errors reported where
+    // the grid says so.
+    void zeileMerken(FilterGrid *grd);
+    // The columns of a table, with those declared CURRENCY.
+    struct Spalten
+    {
+        QStringList namen;
+        QStringList waehrung;
+    };
+    const Spalten &spalten(const QString &tabelle);
+    // Queries `SELECT 1 ...` with the values bound: whether a row exists.
+    bool vorhanden(const QString &sql, const QVariantList &werte = {});
+    void meldung(const QString &text);
 
     std::unique_ptr<Ui::vorgaenge> ui;
     JournalDeviceHost *m_geraete;
@@ -155,8 +220,10 @@ private:
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
     SqlFilter m_gelesen;
+    QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
     bool m_ladeversuch = false;
+    bool m_aktivierungNachLaden = false;
     bool m_entladen = false;
 };
 

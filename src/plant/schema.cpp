@@ -1,10 +1,16 @@
 #include "schema.h"
 
+#include "platform/currency.h"
 #include "platform/db.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -70,7 +76,32 @@ QVariant parseLiteral(const QString &sql, Type type)
     return ok ? QVariant(d) : QVariant(s);
 }
 
-QString columnDefinition(const Field &f)
+// The CHECK conditions of a field, on the value `ref` (the field itself in a table).
+QStringList checkExpressions(const Field &f, const QString &ref)
+{
+    QStringList out;
+    switch (f.type) {
+    case Type::Text:
+        out << QStringLiteral("length(%1) <= %2").arg(ref).arg(f.textSize());
+        break;
+    case Type::Byte:
+        out << QStringLiteral("%1 BETWEEN 0 AND 255").arg(ref);
+        break;
+    case Type::Integer:
+        out << QStringLiteral("%1 BETWEEN -32768 AND 32767").arg(ref);
+        break;
+    case Type::Long:
+        out << QStringLiteral("%1 BETWEEN -2147483648 AND 2147483647").arg(ref);
+        break;
+    default:
+        break;
+    }
+    if (f.isText() && !f.allowZeroLength)
+        out << QStringLiteral("%1 <> ''").arg(ref);
+    return out;
+}
+
+QString columnDefinition(const Field &f, bool withChecks = true, const QString &defaultLiteral = {})
 {
     const QString q = quoted(f.name);
     QString sql = q + QLatin1Char(' ') + declaredType(f);
@@ -80,28 +111,15 @@ QString columnDefinition(const Field &f)
     }
     if (f.required)
         sql += QStringLiteral(" NOT NULL");
-    if (!f.defaultValue.isNull())
+    if (!defaultLiteral.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + defaultLiteral;
+    else if (!f.defaultValue.isNull())
         sql += QStringLiteral(" DEFAULT ") + sqlLiteral(f);
     if (f.isText())
         sql += QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(Db::Collation));
-    switch (f.type) {
-    case Type::Text:
-        sql += QStringLiteral(" CHECK (length(%1) <= %2)").arg(q).arg(f.textSize());
-        break;
-    case Type::Byte:
-        sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(q);
-        break;
-    case Type::Integer:
-        sql += QStringLiteral(" CHECK (%1 BETWEEN -32768 AND 32767)").arg(q);
-        break;
-    case Type::Long:
-        sql += QStringLiteral(" CHECK (%1 BETWEEN -2147483648 AND 2147483647)").arg(q);
-        break;
-    default:
-        break;
-    }
-    if (f.isText() && !f.allowZeroLength)
-        sql += QStringLiteral(" CHECK (%1 <> '')").arg(q);
+    if (withChecks)
+        for (const QString &c : checkExpressions(f, q))
+            sql += QStringLiteral(" CHECK (%1)").arg(c);
     return sql;
 }
 
@@ -195,16 +213,217 @@ QString convertedValue(const Field &from, const Field &to)
     return q;
 }
 
+// Rebuilds that wait for the commit (`Transaction::deferRebuilds`), for a transaction that
+// changes the same tables again and again (a jump of the upgrade chain over many steps):
+// - a relation made or dropped only marks its table, and the commit rebuilds it once;
+// - the fields a unit of work adds are queued and go into the table at its end, or as soon as
+//   anything reads the table's structure; values that `fillAll` gives every row of them are
+//   kept with them. A small table takes them, values and checks included, in one rebuild.
+// - A big table takes each by an ALTER TABLE without its CHECK constraints: SQLite would
+//   otherwise scan every existing row, though they all hold Null in it and Null passes every
+//   check. What the unit wrote into such a field is checked at its end, as the constraints would
+//   have. A value every row got goes in as the field's default, which every existing row reads,
+//   instead of every row being rewritten; the commit's rebuild writes it into the rows and gives
+//   the field its constraints and its own default.
+// Anything that would make the result differ from a rebuild per change (a row added to a table
+// while a default stands in for a value) is kept as an error that fails the commit; the caller
+// then does the work again without waiting rebuilds.
+} // namespace
+
+struct DeferredTable
+{
+    QString name;
+    bool big = false;
+    bool rebuild = false;
+    QList<Field> queued;             // added in this unit, not yet in the table
+    QHash<QString, QString> claimed; // queued field (lower case) -> the SQL literal every row gets
+    QList<Field> unchecked;          // in the table without their CHECK constraints
+    QHash<QString, Field> standIns;  // field (lower case) -> its own definition, while a default stands in
+    QList<Index> indexes;            // of relations made meanwhile, built by the rebuild
+};
+
+struct Deferred
+{
+    QSet<QString> big; // lower case
+    QStringList order; // the tables (lower case), in the order first met
+    QHash<QString, DeferredTable> tables;
+    DbError broken;
+};
+
+std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table);
+
+namespace {
+
+QHash<QString, Deferred *> &deferredByConnection()
+{
+    static QHash<QString, Deferred *> d;
+    return d;
+}
+
+Deferred *deferredFor(const QSqlDatabase &db)
+{
+    return deferredByConnection().value(db.connectionName());
+}
+
+DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
+{
+    Deferred *d = deferredFor(db);
+    if (!d)
+        return nullptr;
+    const QString key = table.toLower();
+    auto it = d->tables.find(key);
+    if (it == d->tables.end()) {
+        d->order << key;
+        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}});
+    }
+    return &it.value();
+}
+
+DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
+                const QStringList &skipIndexes = {}, bool valuesChecked = false);
+DbError missingTable(const QString &table);
+
+DbError checkFailed(const QString &table)
+{
+    return DbError::make(DbError::Kind::Constraint, 275 /* SQLITE_CONSTRAINT_CHECK */,
+                         QStringLiteral("CHECK constraint failed: %1").arg(table));
+}
+
+// Whether a row of `from` (a query naming the fields) fails a check of `fields`.
+DbError checkFields(const QSqlDatabase &db, const QString &table, const QList<Field> &fields, const QString &from)
+{
+    QStringList failing;
+    for (const Field &f : fields)
+        for (const QString &c : checkExpressions(f, quoted(f.name)))
+            failing << QStringLiteral("NOT (%1)").arg(c);
+    if (failing.isEmpty())
+        return {};
+    QSqlQuery q(db);
+    if (DbError e = Db::query(
+            q, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(from, failing.join(QStringLiteral(" OR ")))))
+        return e;
+    return q.next() ? checkFailed(table) : DbError{};
+}
+
+// The fields queued for a table become its columns.
+DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
+{
+    const QList<Field> queued = std::exchange(t.queued, {});
+    const QHash<QString, QString> claimed = std::exchange(t.claimed, {});
+    if (queued.isEmpty())
+        return {};
+    if (!t.big && (queued.size() > 1 || !claimed.isEmpty())) {
+        // A small table takes its new fields, values and checks in one rebuild: cheaper than an
+        // ALTER TABLE per field, each of which makes SQLite read every definition again.
+        auto table = readTableAsIs(db, t.name);
+        if (!table)
+            return missingTable(t.name);
+        QStringList sources;
+        for (const Field &f : table->fields)
+            sources << quoted(f.name);
+        for (const Field &f : queued) {
+            table->fields << f;
+            sources << claimed.value(f.name.toLower());
+        }
+        // An ALTER TABLE leaves the key counter as it is: an empty table that never had one gets
+        // none from this rebuild either, unless it also stands in for a rebuild that waited.
+        const bool counted = t.rebuild || sequenceOf(db, t.name).has_value();
+        if (DbError e = rebuild(db, *table, sources))
+            return e;
+        return counted ? DbError{}
+                       : Db::exec(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table->name});
+    }
+    for (const Field &f : queued) {
+        if (!t.big) {
+            if (DbError e = Db::exec(
+                    db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(t.name), columnDefinition(f))))
+                return e;
+            continue;
+        }
+        const QString key = f.name.toLower();
+        const QString literal = claimed.value(key);
+        if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                         .arg(quoted(t.name), columnDefinition(f, false, literal))))
+            return e;
+        const bool checked = !checkExpressions(f, {}).isEmpty();
+        if (checked)
+            t.unchecked << f;
+        if (!literal.isEmpty()) {
+            t.standIns.insert(key, f);
+            // The value every row now reads passes the field's checks, as it would have in each
+            // row; the first row tells (an empty table gets no value, as with the update).
+            if (DbError e = checkFields(
+                    db, t.name, {f}, QStringLiteral("(SELECT %1 FROM %2 LIMIT 1)").arg(quoted(f.name), quoted(t.name))))
+                return e;
+        }
+        t.rebuild = t.rebuild || checked || !literal.isEmpty();
+    }
+    return {};
+}
+
+void breakDeferral(const QSqlDatabase &db, const DbError &e)
+{
+    if (Deferred *d = deferredFor(db); d && !d->broken)
+        d->broken = e;
+}
+
+// Before anything reads or changes a deferred table's structure, its queued fields go in.
+void addQueuedOf(const QSqlDatabase &db, const QString &table)
+{
+    if (DeferredTable *t = deferredTable(db, table); t && !t->queued.isEmpty())
+        if (DbError e = addQueued(db, *t))
+            breakDeferral(db, e);
+}
+
+// A table rebuilt owes nothing any more: its fields have their constraints and defaults.
+void settled(const QSqlDatabase &db, const QString &table)
+{
+    if (DeferredTable *t = deferredTable(db, table)) {
+        t->rebuild = false;
+        t->unchecked.clear();
+        t->standIns.clear();
+    }
+}
+
+// An SQL literal that, as a field's default, reads as the value bound in an update would be
+// stored; none for values without such a literal.
+QString literalOf(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return QString::number(v.value<Currency>().raw());
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QString::number(v.toLongLong());
+    case QMetaType::QString: {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    default:
+        return {};
+    }
+}
+
 // Rebuilds `table` as `target` (same name). `sources` gives, per field of the target, the
 // expression that fills it from the old table, or an empty text for none (new field).
-DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
-                const QStringList &skipIndexes = {})
+DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources, const QStringList &skipIndexes,
+                bool valuesChecked)
 {
     const QString &name = target.name;
+    // What the current unit wrote into a field still without its checks is checked before the
+    // rebuild, which may drop or convert the field.
+    if (DeferredTable *t = valuesChecked ? nullptr : deferredTable(db, name))
+        if (DbError e = checkFields(db, name, t->unchecked, quoted(name)))
+            return e;
     const auto seq = sequenceOf(db, name);
     const QList<IndexObject> indexes = indexObjects(db, name);
-    if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
-        return e;
     QStringList cols, exprs;
     for (int i = 0; i < target.fields.size(); ++i) {
         if (sources.value(i).isEmpty())
@@ -212,21 +431,66 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         cols << quoted(target.fields[i].name);
         exprs << sources[i];
     }
-    if (!cols.isEmpty())
-        if (DbError e = Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                                         .arg(quoted(RebuildName), cols.join(QStringLiteral(", ")),
-                                              exprs.join(QStringLiteral(", ")), quoted(name))))
+    const auto copy = [&](const QString &into, const QString &from) {
+        if (cols.isEmpty())
+            return DbError{};
+        return Db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                .arg(into, cols.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), from));
+    };
+    if (isBigTable(db, name)) {
+        // SQLite's own way: the new table beside the old one, then renamed.
+        if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
             return e;
-    if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(name))))
-        return e;
-    if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(RebuildName), quoted(name))))
-        return e;
+        // Values that passed their checks when they were written need not pass them again.
+        if (valuesChecked)
+            if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
+                return e;
+        const DbError copied = copy(quoted(RebuildName), quoted(name));
+        if (valuesChecked)
+            Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        if (copied)
+            return copied;
+        if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(name))))
+            return e;
+        if (DbError e =
+                Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(RebuildName), quoted(name))))
+            return e;
+    } else {
+        // A small table's rows are set aside instead and the table made anew under its name: a
+        // rename makes SQLite rewrite and read again every definition of the plant, which costs
+        // more than copying a few rows twice. The copy aside keeps every value as it is stored.
+        QStringList old;
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q, QStringLiteral("SELECT name FROM pragma_table_xinfo(?) ORDER BY cid"), {name}))
+            return e;
+        while (q.next())
+            old << quoted(q.value(0).toString());
+        q.finish();
+        const QString aside = QStringLiteral("temp.") + quoted(RebuildName);
+        const QString columns = old.join(QStringLiteral(", "));
+        for (const QString &sql :
+             {QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoted(RebuildName), columns),
+              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM main.%3").arg(aside, columns, quoted(name)),
+              QStringLiteral("DROP TABLE main.%1").arg(quoted(name)),
+              createTableSql(name, target, relationsOf(db, name))})
+            if (DbError e = Db::exec(db, sql))
+                return e;
+        if (DbError e = copy(QStringLiteral("main.") + quoted(name), aside))
+            return e;
+        if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(aside)))
+            return e;
+    }
     for (const IndexObject &i : indexes) {
         if (skipIndexes.contains(i.name, Qt::CaseInsensitive))
             continue;
         if (DbError e = Db::exec(db, i.sql))
             return e;
     }
+    if (DeferredTable *t = deferredTable(db, name))
+        for (const Index &i : std::exchange(t->indexes, {}))
+            if (DbError e = createIndexObject(db, name, i))
+                return e;
+    settled(db, name);
     if (seq) {
         // The copy restarts the counter at the highest key left; keys of deleted rows stay used.
         if (DbError e = Db::exec(db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
@@ -242,7 +506,8 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
 }
 
 // Rebuilds a table with its definition unchanged (after its relations changed).
-DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {})
+DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {},
+                    bool valuesChecked = false)
 {
     const auto t = readTable(db, table);
     if (!t)
@@ -250,7 +515,7 @@ DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringL
     QStringList sources;
     for (const Field &f : t->fields)
         sources << quoted(f.name);
-    return rebuild(db, *t, sources, skipIndexes);
+    return rebuild(db, *t, sources, skipIndexes, valuesChecked);
 }
 
 int fieldPosition(const Table &t, const QString &name)
@@ -299,14 +564,28 @@ DbError doCreateTable(const QSqlDatabase &db, const Table &t)
 
 DbError doAddField(const QSqlDatabase &db, const QString &table, const Field &f)
 {
-    auto t = readTable(db, table);
+    DeferredTable *deferred = deferredTable(db, table);
+    auto t = deferred ? readTableAsIs(db, table) : readTable(db, table);
     if (!t)
         return missingTable(table);
-    if (t->field(f.name))
+    const auto queued = [&] {
+        return deferred && std::any_of(deferred->queued.cbegin(), deferred->queued.cend(),
+                                       [&](const Field &q) { return sameName(q.name, f.name); });
+    };
+    if (t->field(f.name) || queued())
         return fail(FieldExistsCode,
                     QStringLiteral("Das Feld '%1' ist in der Tabelle '%2' bereits definiert").arg(f.name, table));
-    if (f.type != Type::Counter && !(f.required && f.defaultValue.isNull()))
+    if (f.type != Type::Counter && !(f.required && f.defaultValue.isNull())) {
+        if (deferred) {
+            deferred->queued << f;
+            return {};
+        }
         return Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), columnDefinition(f)));
+    }
+    if (deferred) {
+        addQueuedOf(db, table);
+        t = readTable(db, table);
+    }
     QStringList sources;
     for (const Field &old : t->fields)
         sources << quoted(old.name);
@@ -360,6 +639,16 @@ DbError doRenameField(const QSqlDatabase &db, const QString &table, const QStrin
     if (DbError e = Db::exec(
             db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(quoted(table), quoted(from), quoted(to))))
         return e;
+    if (DeferredTable *d = deferredTable(db, table)) {
+        for (Field &f : d->unchecked)
+            if (sameName(f.name, from))
+                f.name = to;
+        if (d->standIns.contains(from.toLower())) {
+            Field f = d->standIns.take(from.toLower());
+            f.name = to;
+            d->standIns.insert(to.toLower(), f);
+        }
+    }
     if (DbError e =
             Db::exec(db, QStringLiteral("UPDATE %1 SET field = ? WHERE tbl = ? AND field = ?").arg(quoted(Catalogue)),
                      {to, table, from}))
@@ -424,9 +713,18 @@ DbError doCreateRelation(const QSqlDatabase &db, const Relation &r)
                                  .arg(quoted(Catalogue)),
                              {r.name, r.table, r.field, r.foreignTable, r.foreignField}))
         return e;
-    if (DbError e = rebuildSame(db, r.foreignTable))
+    const Index index{r.name, {r.foreignField}, false, false};
+    if (DeferredTable *d = deferredTable(db, foreign->name)) {
+        d->rebuild = true;
+        // A big table's index is built once, by the rebuild.
+        if (d->big) {
+            d->indexes << index;
+            return {};
+        }
+    } else if (DbError e = rebuildSame(db, r.foreignTable)) {
         return e;
-    return createIndexObject(db, r.foreignTable, Index{r.name, {r.foreignField}, false, false});
+    }
+    return createIndexObject(db, r.foreignTable, index);
 }
 
 DbError doDropRelation(const QSqlDatabase &db, const QString &name)
@@ -436,6 +734,13 @@ DbError doDropRelation(const QSqlDatabase &db, const QString &name)
             continue;
         if (DbError e = Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(quoted(Catalogue)), {r.name}))
             return e;
+        if (DeferredTable *d = deferredTable(db, r.foreignTable)) {
+            d->rebuild = true;
+            if (d->indexes.removeIf([&](const Index &i) { return sameName(i.name, r.name); }) > 0)
+                return {};
+            return Db::exec(
+                db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(indexObjectName(r.foreignTable, r.name))));
+        }
         return rebuildSame(db, r.foreignTable, {indexObjectName(r.foreignTable, r.name)});
     }
     return fail(3265, QStringLiteral("Die Beziehung '%1' ist nicht vorhanden").arg(name));
@@ -451,7 +756,13 @@ DbError doDropTable(const QSqlDatabase &db, const QString &table)
     if (DbError e =
             Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE foreign_tbl = ?").arg(quoted(Catalogue)), {table}))
         return e;
-    return Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(table)));
+    if (DbError e = Db::exec(db, QStringLiteral("DROP TABLE %1").arg(quoted(table))))
+        return e;
+    if (Deferred *d = deferredFor(db)) {
+        d->tables.remove(table.toLower());
+        d->order.removeAll(table.toLower());
+    }
+    return {};
 }
 
 DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString &to)
@@ -464,6 +775,13 @@ DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString
     const QList<IndexObject> indexes = indexObjects(db, from);
     if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(from), quoted(to))))
         return e;
+    if (Deferred *d = deferredFor(db); d && d->tables.contains(from.toLower())) {
+        DeferredTable moved = d->tables.take(from.toLower());
+        moved.name = to;
+        d->tables.insert(to.toLower(), moved);
+        d->order.replaceInStrings(
+            QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(from.toLower()))), to.toLower());
+    }
     for (const char *col : {"tbl", "foreign_tbl"})
         if (DbError e = Db::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted(Catalogue), col),
                                  {to, from}))
@@ -495,6 +813,66 @@ DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString
 }
 
 } // namespace
+
+DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
+                const QString &where)
+{
+    if (DeferredTable *t = where.isEmpty() ? deferredTable(db, table) : nullptr) {
+        QHash<QString, QString> literals;
+        for (const auto &[field, value] : values) {
+            const QString key = field.toLower();
+            const QString literal = literalOf(value);
+            const bool queued = std::any_of(t->queued.cbegin(), t->queued.cend(),
+                                            [&](const Field &f) { return sameName(f.name, field); });
+            if (!queued || literal.isEmpty() || t->claimed.contains(key) || literals.contains(key)) {
+                literals.clear();
+                break;
+            }
+            literals.insert(key, literal);
+        }
+        if (!literals.isEmpty()) {
+            t->claimed.insert(literals);
+            return {};
+        }
+    }
+    addQueuedOf(db, table);
+    QStringList sets;
+    QVariantList bound;
+    for (const auto &[field, value] : values) {
+        sets << quoted(field) + QStringLiteral(" = ?");
+        bound << value;
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return Db::exec(db, sql, bound);
+}
+
+bool isBigTable(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    return !Db::query(q, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                             .arg(quoted(table))
+                             .arg(BigTableRows)) &&
+           q.next() && q.value(0).toInt() >= BigTableRows;
+}
+
+bool rebuildsWait(const QSqlDatabase &db)
+{
+    return deferredFor(db) != nullptr;
+}
+
+DbError addQueuedFields(const QSqlDatabase &db)
+{
+    Deferred *d = deferredFor(db);
+    if (!d)
+        return {};
+    for (const QString &key : QStringList(d->order))
+        if (DeferredTable *t = deferredTable(db, key))
+            if (DbError e = addQueued(db, *t))
+                return e;
+    return d->broken;
+}
 
 DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i)
 {
@@ -682,7 +1060,122 @@ Change relate(const QString &table, const QString &foreignTable, const QString &
 
 // ---------------------------------------------------------------------------------------------
 
-Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+namespace {
+
+PhaseTimes *&phaseCollector()
+{
+    static PhaseTimes *p = nullptr;
+    return p;
+}
+
+bool isOwnTable(const char *name)
+{
+    return !name || qstrnicmp(name, "sqlite_", 7) == 0 || RebuildName.compare(QLatin1String(name)) == 0 ||
+           Catalogue.compare(QLatin1String(name)) == 0;
+}
+
+// One foreign key as SQLite holds it: `child`.`from` refers to `parent`.`to`.
+struct ForeignKey
+{
+    QString child;
+    QString from;
+    QString parent;
+    QString to;
+};
+
+QList<ForeignKey> foreignKeys(const QSqlDatabase &db)
+{
+    QList<ForeignKey> out;
+    QSqlQuery q(db);
+    if (!Db::query(q, QStringLiteral("SELECT m.name, f.\"from\", f.\"table\", f.\"to\" FROM sqlite_master m, "
+                                     "pragma_foreign_key_list(m.name) f WHERE m.type = 'table'")))
+        while (q.next())
+            out << ForeignKey{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString()};
+    return out;
+}
+
+QString lower(const char *s)
+{
+    return QString::fromUtf8(s).toLower();
+}
+
+} // namespace
+
+// What the statements of a transaction changed, as SQLite's authorizer reports them while they
+// are prepared. Names are kept in lower case: SQL names are case-insensitive.
+struct Transaction::ChangeLog
+{
+    QSet<QString> inserted;
+    QSet<QString> deleted;
+    QSet<QString> restructured;
+    QHash<QString, QSet<QString>> updated; // table -> fields
+    QString dropped; // a dropped table's rows go with it: its next "delete" is no deletion of rows
+    // Since the last end of a unit of work (`Transaction::endOfUnit`).
+    QSet<QString> unitInserted;
+    QHash<QString, QSet<QString>> unitUpdated;
+    Deferred *deferred = nullptr;
+
+    static int callback(void *self, int action, const char *a, const char *b, const char *, const char *)
+    {
+        auto *log = static_cast<ChangeLog *>(self);
+        const QString previousDrop = std::exchange(log->dropped, QString());
+        if (isOwnTable(a))
+            return SQLITE_OK;
+        switch (action) {
+        case SQLITE_INSERT:
+            log->inserted.insert(lower(a));
+            log->unitInserted.insert(lower(a));
+            log->insertedInto(lower(a));
+            break;
+        case SQLITE_UPDATE:
+            log->updated[lower(a)].insert(lower(b));
+            log->unitUpdated[lower(a)].insert(lower(b));
+            break;
+        case SQLITE_DELETE:
+            if (lower(a) != previousDrop)
+                log->deleted.insert(lower(a));
+            break;
+        case SQLITE_CREATE_TABLE:
+            log->restructured.insert(lower(a));
+            break;
+        case SQLITE_DROP_TABLE:
+            log->restructured.insert(lower(a));
+            log->dropped = lower(a);
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+
+    // A new row would read a default that stands in for a value the old rows got, where with the
+    // update it would have the field's own default.
+    void insertedInto(const QString &table)
+    {
+        if (!deferred || deferred->broken)
+            return;
+        const auto t = deferred->tables.constFind(table);
+        if (t != deferred->tables.constEnd() && (!t->claimed.isEmpty() || !t->standIns.isEmpty()))
+            deferred->broken = fail(-1, QStringLiteral("Neue Zeile in der Tabelle '%1'").arg(t->name));
+    }
+
+    // The tables whose foreign keys the changes can have broken.
+    QSet<QString> toCheck(const QList<ForeignKey> &keys) const
+    {
+        QSet<QString> out = inserted + restructured;
+        for (const ForeignKey &k : keys) {
+            const QString child = k.child.toLower(), parent = k.parent.toLower();
+            if (updated.value(child).contains(k.from.toLower()))
+                out.insert(child);
+            if (deleted.contains(parent) || updated.value(parent).contains(k.to.toLower()))
+                out.insert(child);
+        }
+        return out;
+    }
+};
+
+Transaction::Transaction(const QSqlDatabase &db, KeyCheck check) : m_db(db), m_check(check)
 {
     if ((m_beginError = Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = OFF"))))
         return;
@@ -696,11 +1189,91 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
         return;
     }
     m_active = true;
+    if (m_check == KeyCheck::Changed)
+        startLogging();
 }
 
 Transaction::~Transaction()
 {
     rollback();
+}
+
+void Transaction::startLogging()
+{
+    if (m_log)
+        return;
+    m_log = std::make_unique<ChangeLog>();
+    sqlite3_set_authorizer(Db::rawHandle(m_db), &ChangeLog::callback, m_log.get());
+}
+
+void Transaction::deferRebuilds(const QStringList &bigTables)
+{
+    if (!m_active || m_deferred)
+        return;
+    m_deferred = std::make_unique<Deferred>();
+    for (const QString &name : bigTables)
+        m_deferred->big.insert(name.toLower());
+    deferredByConnection().insert(m_db.connectionName(), m_deferred.get());
+    startLogging();
+    m_log->deferred = m_deferred.get();
+}
+
+void Transaction::stopDeferring()
+{
+    if (m_log)
+        m_log->deferred = nullptr;
+    if (m_deferred)
+        deferredByConnection().remove(m_db.connectionName());
+    m_deferred.reset();
+}
+
+DbError Transaction::addQueuedFields()
+{
+    return Schema::addQueuedFields(m_db);
+}
+
+DbError Transaction::endOfUnit()
+{
+    if (!m_deferred)
+        return {};
+    if (DbError e = addQueuedFields())
+        return e;
+    for (const QString &key : QStringList(m_deferred->order)) {
+        const DeferredTable &t = *deferredTable(m_db, key);
+        const bool inserted = m_log->unitInserted.contains(key);
+        const QSet<QString> updated = m_log->unitUpdated.value(key);
+        QList<Field> written;
+        for (const Field &f : t.unchecked)
+            if (inserted || updated.contains(f.name.toLower()))
+                written << f;
+        if (DbError e = checkFields(m_db, t.name, written, quoted(t.name)))
+            return e;
+    }
+    m_log->unitInserted.clear();
+    m_log->unitUpdated.clear();
+    return m_deferred->broken;
+}
+
+DbError Transaction::rebuildDeferred()
+{
+    if (!m_deferred)
+        return {};
+    if (DbError e = endOfUnit())
+        return e;
+    // Every value of a waiting table passed its checks: when written, at the end of its unit, or
+    // as the default standing in for it.
+    for (const QString &key : QStringList(m_deferred->order))
+        if (const DeferredTable *t = deferredTable(m_db, key); t->rebuild)
+            if (DbError e = rebuildSame(m_db, t->name, {}, true))
+                return e;
+    stopDeferring();
+    return {};
+}
+
+void Transaction::stopLogging()
+{
+    if (m_log)
+        sqlite3_set_authorizer(Db::rawHandle(m_db), nullptr, nullptr);
 }
 
 DbError Transaction::commit()
@@ -709,16 +1282,51 @@ DbError Transaction::commit()
         return m_beginError;
     if (!m_active)
         return fail(-1, QStringLiteral("Die Transaktion ist bereits beendet"));
-    QSqlQuery q(m_db);
-    DbError e = Db::query(q, QStringLiteral("PRAGMA foreign_key_check"));
-    if (!e && q.next())
-        e = DbError::make(DbError::Kind::ForeignKey, 787,
-                          QStringLiteral("Ein Datensatz der Tabelle '%1' verweist auf einen fehlenden Datensatz der "
-                                         "Tabelle '%2'")
-                              .arg(q.value(0).toString(), q.value(2).toString()));
-    q.finish();
+    QElapsedTimer clock;
+    clock.start();
+    if (DbError e = rebuildDeferred()) {
+        rollback();
+        return e;
+    }
+    stopLogging();
+    if (PhaseTimes *p = phaseCollector())
+        p->structure += clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    // The tables in the order SQLite's own full check visits them, so that the first broken
+    // reference reported is the one a full check would report.
+    QStringList tables;
+    if (m_check == KeyCheck::Changed) {
+        const QSet<QString> wanted = m_log->toCheck(foreignKeys(m_db));
+        QSqlQuery t(m_db);
+        if (!wanted.isEmpty() &&
+            !Db::query(t,
+                       QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'")))
+            while (t.next())
+                if (wanted.contains(t.value(0).toString().toLower()))
+                    tables << t.value(0).toString();
+    } else {
+        tables << QString();
+    }
+    DbError e;
+    for (const QString &table : std::as_const(tables)) {
+        QSqlQuery q(m_db);
+        e = Db::query(q, table.isEmpty() ? QStringLiteral("PRAGMA foreign_key_check")
+                                         : QStringLiteral("PRAGMA foreign_key_check(%1)").arg(quoted(table)));
+        if (!e && q.next())
+            e = DbError::make(DbError::Kind::ForeignKey, 787,
+                              QStringLiteral("Ein Datensatz der Tabelle '%1' verweist auf einen fehlenden Datensatz "
+                                             "der Tabelle '%2'")
+                                  .arg(q.value(0).toString(), q.value(2).toString()));
+        if (e)
+            break;
+    }
+    if (PhaseTimes *p = phaseCollector())
+        p->keyChecks += clock.nsecsElapsed() / 1e6;
+    clock.restart();
     if (!e)
         e = m_guard->commit();
+    if (PhaseTimes *p = phaseCollector())
+        p->commits += clock.nsecsElapsed() / 1e6;
     if (e) {
         rollback();
         return e;
@@ -731,12 +1339,24 @@ DbError Transaction::commit()
 
 void Transaction::rollback()
 {
+    stopDeferring();
     if (!m_active)
         return;
+    stopLogging();
     m_active = false;
     m_guard->rollback();
     m_guard.reset();
     Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+void collectPhaseTimes(PhaseTimes *into)
+{
+    phaseCollector() = into;
+}
+
+PhaseTimes *collectedPhaseTimes()
+{
+    return phaseCollector();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -810,6 +1430,7 @@ bool hasTable(const QSqlDatabase &db, const QString &table)
 
 bool hasField(const QSqlDatabase &db, const QString &table, const QString &field)
 {
+    addQueuedOf(db, table);
     QSqlQuery q(db);
     return !Db::query(q, QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? COLLATE NOCASE"),
                       {table, field}) &&
@@ -817,6 +1438,17 @@ bool hasField(const QSqlDatabase &db, const QString &table, const QString &field
 }
 
 std::optional<Table> readTable(const QSqlDatabase &db, const QString &table)
+{
+    addQueuedOf(db, table);
+    auto t = readTableAsIs(db, table);
+    if (const DeferredTable *d = t ? deferredTable(db, table) : nullptr)
+        for (Field &f : t->fields)
+            if (const auto own = d->standIns.constFind(f.name.toLower()); own != d->standIns.constEnd())
+                f.defaultValue = own->defaultValue;
+    return t;
+}
+
+std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),

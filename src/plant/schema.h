@@ -15,6 +15,10 @@
 
 class TransactionGuard;
 
+namespace Schema {
+struct Deferred;
+}
+
 // The plant database's structure in the terms of the old engine (tables, typed fields, indexes,
 // named relations), applied to SQLite.
 //
@@ -37,9 +41,10 @@ class TransactionGuard;
 //
 // Changes use ALTER TABLE where SQLite can (add field, rename, indexes) and otherwise rebuild the
 // table: a new table from the changed definition, the rows copied over, the old table dropped and
-// the new one renamed, its indexes recreated and the auto-increment counter kept, so that keys
-// are never reused. Foreign keys are switched off for the rebuild and checked in full before
-// the change is committed (see `Schema::Transaction`).
+// the new one renamed (a small table's rows are set aside and the table made anew under its
+// name), its indexes recreated and the auto-increment counter kept, so that keys are never
+// reused. Foreign keys are switched off for the rebuild and checked before the change is
+// committed (see `Schema::Transaction`).
 namespace Schema {
 
 enum class Type { Text, Memo, Byte, Integer, Long, Counter, Single, Double, Currency, YesNo, Date };
@@ -47,6 +52,10 @@ enum class Type { Text, Memo, Byte, Integer, Long, Counter, Single, Double, Curr
 // The engine's text fields default to 50 characters and refuse more than 255.
 inline constexpr int DefaultTextSize = 50;
 inline constexpr int MaxTextSize = 255;
+
+// From this many rows on, a table is big: rebuilding it costs more than the schema work around
+// it, and a transaction over many changes keeps its rebuilds waiting (`Transaction::deferRebuilds`).
+inline constexpr int BigTableRows = 1000;
 
 // The error code of adding a field that exists already (the old engine's number for a field
 // defined twice; the upgrade chain tells a version mismatch by it).
@@ -157,32 +166,92 @@ QList<Change> addFields(const QString &table, const QList<Field> &fields);
 Change relate(const QString &table, const QString &foreignTable, const QString &foreignField,
               const QString &suffix = {});
 
-// Runs structure changes on a connection: foreign keys off, one transaction, a full foreign key
-// check before the commit, foreign keys on again. Must begin outside any transaction (SQLite
-// ignores the foreign-key switch inside one); everything applied through it is one change. It is
-// a `TransactionGuard` underneath, so guards that helpers open inside it join it.
+// Runs structure changes on a connection: foreign keys off, one transaction, a foreign key check
+// before the commit, foreign keys on again. Must begin outside any transaction (SQLite ignores
+// the foreign-key switch inside one); everything applied through it is one change. It is a
+// `TransactionGuard` underneath, so guards that helpers open inside it join it.
+//
+// The check covers what the transaction can have broken, collected from the statements it ran:
+// the tables it inserted into, rebuilt or created, the tables whose referring fields it updated,
+// and the tables referring to one it deleted rows from or whose referred-to field it updated.
+// A plant with many rows in a few big tables then pays for checking them only when a change
+// touched them. `KeyCheck::All` checks every table, as for a change whose statements are not
+// seen one by one.
 class Transaction
 {
 public:
-    explicit Transaction(const QSqlDatabase &db);
+    enum class KeyCheck { Changed, All };
+    explicit Transaction(const QSqlDatabase &db, KeyCheck check = KeyCheck::Changed);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     const DbError &beginError() const { return m_beginError; }
-    // Checks every foreign key, then commits; on any error everything is rolled back.
+    // Checks the foreign keys, then commits; on any error everything is rolled back.
     DbError commit();
     void rollback();
 
+    // From now on rebuilds wait for the commit, which rebuilds each changed table once: for a
+    // transaction that changes the same tables many times (the upgrade chain's jump over many
+    // steps). Fields added to a table go in at the end of the unit of work (or as soon as
+    // anything reads the table's structure), a small table's all in one rebuild that also
+    // writes the values `fillAll` gave them. A big one (`bigTables`) is not rebuilt before the
+    // commit: its fields go in without their CHECK constraints, which are checked against what
+    // the unit wrote and put in place by the commit's rebuild, and values `fillAll` gave them are
+    // read through defaults until then. The structure and every row come out as with a rebuild
+    // per change; where that could differ, the commit fails.
+    void deferRebuilds(const QStringList &bigTables);
+    // The fields added so far get their columns (before work that reads them).
+    DbError addQueuedFields();
+    // Ends one unit of work (an upgrade step) while rebuilds wait: its added fields get their
+    // columns, and what it wrote into fields still without their CHECK constraints is checked.
+    DbError endOfUnit();
+
+    struct ChangeLog;
+
 private:
+    void startLogging();
+    void stopLogging();
+    void stopDeferring();
+    DbError rebuildDeferred();
+
     QSqlDatabase m_db;
+    KeyCheck m_check;
     std::unique_ptr<TransactionGuard> m_guard;
+    std::unique_ptr<ChangeLog> m_log;
+    std::unique_ptr<Deferred> m_deferred;
     bool m_active = false;
     DbError m_beginError;
 };
 
+// Milliseconds spent in each phase of the upgrade chain, summed while a collector is set (the
+// bench's per-phase figures).
+struct PhaseTimes
+{
+    double rowPasses = 0;
+    double structure = 0;
+    double keyChecks = 0;
+    double commits = 0;
+    QList<std::pair<double, int>> steps; // milliseconds of each unit of work (an upgrade step)
+};
+void collectPhaseTimes(PhaseTimes *into);
+PhaseTimes *collectedPhaseTimes();
+
 // Applies changes in order inside the caller's `Schema::Transaction`; stops at the first error.
 DbError apply(const QSqlDatabase &db, const QList<Change> &changes);
 DbError apply(const QSqlDatabase &db, const Change &change);
+
+// Every row of `table` (or those matching `where`, an SQL condition without outside values) gets
+// the values. While the table's rebuilds wait (`Transaction::deferRebuilds`), fields added in the
+// current unit of work and not yet in the table take the values as their defaults instead.
+DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
+                const QString &where = {});
+
+// Whether `table` holds at least `BigTableRows` rows.
+bool isBigTable(const QSqlDatabase &db, const QString &table);
+// Whether a transaction on the connection keeps tables' rebuilds waiting.
+bool rebuildsWait(const QSqlDatabase &db);
+// While rebuilds wait: the fields added so far get their columns (`Transaction::addQueuedFields`).
+DbError addQueuedFields(const QSqlDatabase &db);
 
 // Creates an index outside any step unless one of that name is there; for indexes that only
 // serve speed and that a plant gets whatever version it came from.

@@ -6,6 +6,7 @@
 #include "platform/globals.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -206,45 +207,160 @@ std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error)
     return q.value(0).isNull() ? 0 : q.value(0).toInt();
 }
 
-std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path)
+namespace {
+
+// The work of one step inside the caller's transaction: its structure, its rows, the structure
+// after them, and its version stores.
+std::optional<Failure> stepWork(const QSqlDatabase &db, const Step &step, const QString &path,
+                                Schema::Transaction *jump = nullptr)
 {
     const int n = step.number;
-    Schema::Transaction tx(db);
-    if (tx.beginError())
-        return failure(Failure::Where::Step, n, tx.beginError(), path);
+    Schema::PhaseTimes *times = Schema::collectedPhaseTimes();
+    QElapsedTimer clock, whole;
+    clock.start();
+    whole.start();
+    const auto lap = [&](double Schema::PhaseTimes::*phase) {
+        if (times)
+            times->*phase += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+    };
     if (DbError e = Schema::apply(db, step.structure))
         return failure(Failure::Where::Step, n, e, path);
+    if (jump && !givesValuesOnly(step.rows))
+        if (DbError e = jump->addQueuedFields())
+            return failure(Failure::Where::Step, n, e, path);
+    lap(&Schema::PhaseTimes::structure);
     if (step.rows)
         if (DbError e = step.rows(db))
             return failure(Failure::Where::Step, n, e, path);
+    lap(&Schema::PhaseTimes::rowPasses);
     if (DbError e = Schema::apply(db, step.structureAfter))
         return failure(Failure::Where::Step, n, e, path);
+    lap(&Schema::PhaseTimes::structure);
     if (DbError e = DatenbankversionSpeichern(db, n + 1))
         return failure(Failure::Where::StoringVersion, n, e, path);
     if (step.storesProgramVersion)
         if (DbError e = ProgrammversionSpeichern(db))
             return failure(Failure::Where::StoringProgramVersion, n, e, path);
-    if (DbError e = tx.commit())
-        return failure(Failure::Where::Step, n, e, path);
+    lap(&Schema::PhaseTimes::rowPasses);
+    if (jump)
+        if (DbError e = jump->endOfUnit())
+            return failure(Failure::Where::Step, n, e, path);
+    lap(&Schema::PhaseTimes::structure);
+    if (times)
+        times->steps << std::pair{whole.nsecsElapsed() / 1e6, n};
     return std::nullopt;
 }
 
-std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path)
+// The whole jump in one transaction, its foreign keys checked once at the end: a plant several
+// versions behind is rewritten once instead of once per step, and its big tables are rebuilt
+// once. Whether it worked; when it did not, nothing of it stays.
+bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString &path)
+{
+    Schema::Transaction tx(db, Schema::Transaction::KeyCheck::All);
+    if (tx.beginError())
+        return false;
+    QStringList big;
+    for (const QString &table : Schema::tableNames(db))
+        if (Schema::isBigTable(db, table))
+            big << table;
+    tx.deferRebuilds(big);
+    for (const Step *step : due)
+        if (stepWork(db, *step, path, &tx))
+            return false;
+    return !tx.commit();
+}
+
+// A larger page cache while the chain runs: its steps rewrite whole tables, and a plant that
+// fits the cache is written once at the commit instead of spilled page by page.
+class ChainCache
+{
+public:
+    explicit ChainCache(const QSqlDatabase &db) : m_db(db)
+    {
+        QSqlQuery q(m_db);
+        if (!Db::query(q, QStringLiteral("PRAGMA cache_size")) && q.next())
+            m_before = q.value(0);
+        q.finish();
+        Db::exec(m_db, QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    ~ChainCache()
+    {
+        if (m_before.isValid())
+            Db::exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(m_before.toLongLong()));
+    }
+    ChainCache(const ChainCache &) = delete;
+    ChainCache &operator=(const ChainCache &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QVariant m_before;
+};
+
+} // namespace
+
+std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path,
+                               Schema::Transaction::KeyCheck check)
+{
+    Schema::Transaction tx(db, check);
+    if (tx.beginError())
+        return failure(Failure::Where::Step, step.number, tx.beginError(), path);
+    if (auto f = stepWork(db, step, path))
+        return f;
+    if (DbError e = tx.commit())
+        return failure(Failure::Where::Step, step.number, e, path);
+    return std::nullopt;
+}
+
+namespace {
+
+// The steps due from the stored version while below `upTo`.
+std::optional<Failure> dueSteps(const QSqlDatabase &db, int upTo, const QString &path, QList<const Step *> &due)
 {
     DbError e;
     const auto stored = storedVersion(db, &e);
     if (!stored)
         return failure(Failure::Where::ReadingVersion, 0, e, path);
     int version = *stored;
-    const Registry &r = Registry::instance();
-    for (const Stretch &s : r.stretches())
-        for (const Step &step : s.steps) {
-            if (step.number != version || version >= upTo)
-                continue;
-            if (auto f = runStep(db, step, path))
-                return f;
-            ++version;
-        }
+    for (const Stretch &s : Registry::instance().stretches())
+        for (const Step &step : s.steps)
+            if (step.number == version && version < upTo) {
+                due << &step;
+                ++version;
+            }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool runJump(const QSqlDatabase &db, int upTo, const QString &path)
+{
+    QList<const Step *> due;
+    if (dueSteps(db, upTo, path, due) || due.isEmpty())
+        return false;
+    const ChainCache cache(db);
+    return jump(db, due, path);
+}
+
+std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path)
+{
+    QList<const Step *> due;
+    if (auto f = dueSteps(db, upTo, path, due))
+        return f;
+    if (due.isEmpty())
+        return std::nullopt;
+    const ChainCache cache(db);
+    // Anything that fails the jump is found again step by step from the start, so that the
+    // failing step is named and the plant stays at the version before it.
+    if (due.size() > 1 && jump(db, due, path))
+        return std::nullopt;
+    // A step checks the foreign keys of what it changed; the last one checks them all, so that
+    // the plant it leaves is as sound as the full check after every step made it.
+    for (const Step *step : std::as_const(due))
+        if (auto f = runStep(db, *step, path,
+                             step == due.last() ? Schema::Transaction::KeyCheck::All
+                                                : Schema::Transaction::KeyCheck::Changed))
+            return f;
     return std::nullopt;
 }
 
@@ -252,7 +368,8 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
 {
     // Reads that must not grow with the plant: the year range of the documents at every
     // opening; the journal by kind and number or period, the weighings by date, the stock
-    // movements of an article by date. The base's ArtNummer does not outlive the chain.
+    // movements of an article by date. The base structure means to make ArtNummer but never did:
+    // its table's name is compared as Latin-1.
     static const QList<std::pair<QString, Schema::Index>> indexes{
         {QStringLiteral("Vorgänge"), {QStringLiteral("Datum1"), {QStringLiteral("Datum1")}}},
         {QStringLiteral("Vorgänge"), {QStringLiteral("ArtNummer"), {QStringLiteral("Art"), QStringLiteral("nummer")}}},
@@ -348,29 +465,100 @@ DbError createPlantAtVersion(const QString &path, int version, const QString &co
 DbError setAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
                const QString &where)
 {
-    QStringList sets;
-    QVariantList bound;
-    for (const auto &[field, value] : values) {
-        sets << Schema::quoted(field) + QStringLiteral(" = ?");
-        bound << value;
-    }
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Schema::quoted(table), sets.join(QStringLiteral(", ")));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return Db::exec(db, sql, bound);
+    return Schema::fillAll(db, table, values, where);
 }
 
-std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                  DbError *error)
 {
     QSqlQuery q(db);
-    if (Db::query(q, sql, values) || !q.next() || q.value(0).isNull())
+    if (DbError e = Db::query(q, sql, values)) {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    }
+    if (!q.next() || q.value(0).isNull())
         return std::nullopt;
     return q.value(0).toLongLong();
 }
 
+namespace {
+
+// The row passes that only give rows values, told apart by their types (`givesValuesOnly`).
+struct FillPass
+{
+    QString table;
+    Values values;
+    DbError operator()(const QSqlDatabase &db) const { return setAll(db, table, values); }
+};
+
+struct PointAtPass
+{
+    QString table;
+    QStringList fields;
+    QString lookup;
+    Values more;
+    WithoutRow without;
+    QString what;
+
+    DbError operator()(const QSqlDatabase &db) const
+    {
+        if (!hasRows(db, table))
+            return {};
+        DbError error;
+        const auto key = firstKey(db, lookup, {}, &error);
+        // A look-up that fails while a jump hands values to new fields might read a field not
+        // there yet: the jump is given up rather than take it for "no row".
+        if (error && Schema::rebuildsWait(db))
+            return error;
+        if (!key)
+            return without == WithoutRow::Fails ? noRow(what.isEmpty() ? lookup : what) : DbError{};
+        Values values;
+        for (const QString &f : fields)
+            values << std::pair{f, QVariant(*key)};
+        values << more;
+        return setAll(db, table, values);
+    }
+};
+
+// Before a part that may read fields its step adds, those fields get their columns.
+struct InOrderPass
+{
+    QList<RowPass> passes;
+    DbError operator()(const QSqlDatabase &db) const
+    {
+        for (const RowPass &p : passes) {
+            if (!givesValuesOnly(p))
+                if (DbError e = Schema::addQueuedFields(db))
+                    return e;
+            if (DbError e = p(db))
+                return e;
+        }
+        return {};
+    }
+};
+
+} // namespace
+
 RowPass fill(const QString &table, const Values &values)
 {
-    return [table, values](const QSqlDatabase &db) { return setAll(db, table, values); };
+    return FillPass{table, values};
+}
+
+RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more,
+                WithoutRow without, const QString &what)
+{
+    return PointAtPass{table, fields, lookup, more, without, what};
+}
+
+RowPass inOrder(const QList<RowPass> &passes)
+{
+    return InOrderPass{passes};
+}
+
+bool givesValuesOnly(const RowPass &rows)
+{
+    return !rows || rows.target<FillPass>() || rows.target<PointAtPass>() || rows.target<InOrderPass>();
 }
 
 Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v)
@@ -398,7 +586,7 @@ DbError insertRow(const QSqlDatabase &db, const QString &table, const Values &va
 
 bool hasRows(const QSqlDatabase &db, const QString &table)
 {
-    return firstKey(db, QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quoted(table))).value_or(0) > 0;
+    return firstKey(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(Schema::quoted(table))).value_or(0) > 0;
 }
 
 DbError noRow(const QString &what)
@@ -409,16 +597,7 @@ DbError noRow(const QString &what)
 DbError pointAllAt(const QSqlDatabase &db, const QString &table, const QStringList &fields, const QString &lookup,
                    const Values &more)
 {
-    if (!hasRows(db, table))
-        return {};
-    const auto key = firstKey(db, lookup);
-    if (!key)
-        return noRow(lookup);
-    Values values;
-    for (const QString &f : fields)
-        values << std::pair{f, QVariant(*key)};
-    values << more;
-    return setAll(db, table, values);
+    return pointAt(table, fields, lookup, more)(db);
 }
 
 } // namespace Upgrade

@@ -40,10 +40,16 @@
 // calls), so nothing else needs to change. The driver runs the stretches in the order of their
 // first step, which is the hand-over from one procedure to the next. A row pass gets the plant
 // connection inside the step's transaction; it returns the first error, which fails the step
-// (the helpers at the end of this header: `fill` for "every row gets ...", `pointAllAt` for
-// "every row refers to the first row that ... returns", `insertRow` for a built-in row,
-// `firstKey` for a look-up; a look-up that finds no row where the old row pass needed one is
-// `noRow`, code 3021).
+// (the helpers at the end of this header: `fill` for "every row gets ...", `pointAt` for
+// "every row refers to the first row that ... returns", `inOrder` for several of them,
+// `insertRow` for a built-in row, `firstKey` for a look-up; a look-up that finds no row where
+// the old row pass needed one is `noRow`, code 3021). A row pass writes each field of a row at
+// most once: a jump over many steps checks the values a step wrote at its end.
+//
+// Several due steps run as one jump (`runJump`): one transaction, the rebuilds of the big tables
+// once at its end, the values of `fill` and `pointAt` handed to the fields their step adds
+// without rewriting every row, the foreign keys checked once. When anything fails, the steps run
+// again one by one from the start, each in its own transaction.
 //
 // Tests of a stretch get a plant at version k with `Upgrade::createPlantAtVersion(path, k,
 // connectionName)`: the base structure and its rows (version 0), then the real chain up to
@@ -150,10 +156,18 @@ DbError ProgrammversionSpeichern(const QSqlDatabase &db);
 std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error = nullptr);
 
 // Without messages: runs every due step from the stored version while it is below `upTo`.
-// Returns the failure, if any.
+// Returns the failure, if any. More than one due step are tried first as one jump (`runJump`);
+// when that fails, they run one by one from the start, so that a failure names its step and the
+// plant keeps the version before it.
 std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
-// Runs one step with its version stores in one transaction.
-std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {});
+// The due steps below `upTo` in one transaction, the rebuilds of their tables waiting for its
+// end (`Schema::Transaction::deferRebuilds`) and their foreign keys checked once there. Whether it
+// was done; when not, nothing of it stays.
+bool runJump(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
+// Runs one step with its version stores in one transaction; its commit checks the foreign keys
+// of every table, or of those the step changed.
+std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {},
+                               Schema::Transaction::KeyCheck check = Schema::Transaction::KeyCheck::All);
 
 // Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
 // current version has them.
@@ -171,12 +185,27 @@ DbError createPlantAtVersion(const QString &path, int version, const QString &co
 // condition without outside values) gets the values.
 DbError setAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
                const QString &where = {});
-// The key of the first row of `sql` (the old engine's "first row yielded"), or nothing.
-std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// The key of the first row of `sql` (the old engine's "first row yielded"), or nothing; a query
+// that fails finds nothing too, and leaves its error in `error` when given.
+std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                                  DbError *error = nullptr);
 
 using Values = QList<std::pair<QString, QVariant>>;
 // The row pass "every row of `table` gets the values".
 RowPass fill(const QString &table, const Values &values);
+// What a row pass of `pointAt` does when its look-up finds no row.
+enum class WithoutRow { Fails, LeavesRows };
+// The row pass of `pointAllAt`; with `LeavesRows` a look-up without a row leaves the rows as they
+// are, and `what` names the look-up in the failure (the look-up itself when empty).
+RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more = {},
+                WithoutRow without = WithoutRow::Fails, const QString &what = {});
+// Row passes one after the other; the first failure ends them. Before a part that does not only
+// give values, the fields its step added so far get their columns.
+RowPass inOrder(const QList<RowPass> &passes);
+// Whether a row pass only gives rows values (`fill`, `pointAt`, `inOrder`): it reads no field
+// that its step adds, so that a jump over many steps may hand the values to the fields as they
+// are added (`Schema::fillAll`) instead of rewriting every row.
+bool givesValuesOnly(const RowPass &rows);
 // Every field the same value.
 Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v);
 // Adds one row (a built-in row).

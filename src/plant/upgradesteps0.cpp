@@ -163,16 +163,13 @@ Step step17()
                 {Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Wartungsarbeit"))),
                  Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Fahrzeug"))),
                  Change::addField(QStringLiteral("Vorgänge"), currency(QStringLiteral("Bh")))},
-                [](const QSqlDatabase &db) {
-                    if (DbError e = pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Wartungsarbeit")},
-                                               QStringLiteral("SELECT Lnummer FROM Wartungsarbeit WHERE Aktiv = -1 "
-                                                              "ORDER BY nummer, Lnummer LIMIT 1")))
-                        return e;
-                    return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Fahrzeug")},
-                                      QStringLiteral("SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1 ORDER BY nummer, "
-                                                     "Lnummer LIMIT 1"),
-                                      {{"Bh", 0}});
-                }};
+                Upgrade::inOrder({Upgrade::pointAt(QStringLiteral("Vorgänge"), {QStringLiteral("Wartungsarbeit")},
+                                                   QStringLiteral("SELECT Lnummer FROM Wartungsarbeit WHERE Aktiv = "
+                                                                  "-1 ORDER BY nummer, Lnummer LIMIT 1")),
+                                  Upgrade::pointAt(QStringLiteral("Vorgänge"), {QStringLiteral("Fahrzeug")},
+                                                   QStringLiteral("SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1 "
+                                                                  "ORDER BY nummer, Lnummer LIMIT 1"),
+                                                   {{"Bh", 0}})})};
 }
 
 Step step20()
@@ -221,11 +218,9 @@ Step step23()
 {
     return Step{23,
                 {Change::addField(QStringLiteral("Vorgänge"), longField(QStringLiteral("Zapfsäule")))},
-                [](const QSqlDatabase &db) {
-                    return pointAllAt(db, QStringLiteral("Vorgänge"), {QStringLiteral("Zapfsäule")},
-                                      QStringLiteral("SELECT Lnummer FROM Zapfsäulen WHERE Aktiv = -1 ORDER BY "
-                                                     "kürzel, Lnummer LIMIT 1"));
-                }};
+                Upgrade::pointAt(QStringLiteral("Vorgänge"), {QStringLiteral("Zapfsäule")},
+                                 QStringLiteral("SELECT Lnummer FROM Zapfsäulen WHERE Aktiv = -1 ORDER BY kürzel, "
+                                                "Lnummer LIMIT 1"))};
 }
 
 Step step31()

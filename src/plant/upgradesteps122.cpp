@@ -19,10 +19,7 @@ Field t(const QString &name, int size, bool allowZeroLength = true)
     return text(name, size, allowZeroLength);
 }
 
-Upgrade::RowPass fill(const QString &table, const Values &values)
-{
-    return [table, values](const QSqlDatabase &db) { return Upgrade::setAll(db, table, values); };
-}
+using Upgrade::fill;
 
 DbError noRow(const QString &what)
 {
@@ -111,22 +108,23 @@ const QString WeighingTicket = QStringLiteral("Vorgänge_Wiegungen_Formular");
 
 Step step130()
 {
-    return Step{
-        130,
-        {Change::addField(QStringLiteral("Wiegungen"), t(QStringLiteral("FormularName"), 255, false)),
-         Change::addField(QStringLiteral("Wiegungen"), byte(QStringLiteral("Kopien")))},
-        [](const QSqlDatabase &db) {
-            // Only the number of slots is looked at, as the old step did: a table with
-            // 1 to 25 slots gets slot 26, an empty or a full one nothing.
-            const qlonglong slotCount = rowCount(db, QStringLiteral("Einstellungformulare"));
-            if (slotCount > 0 && slotCount < 26)
-                if (DbError e = Db::exec(db,
-                                         QStringLiteral("INSERT INTO Einstellungformulare (nummer, formular, "
-                                                        "Kopien, Drucker) VALUES (26, 0, 1, ?)"),
-                                         {WeighingTicket}))
-                    return e;
-            return Upgrade::setAll(db, QStringLiteral("Wiegungen"), {{"FormularName", WeighingTicket}, {"Kopien", 1}});
-        }};
+    return Step{130,
+                {Change::addField(QStringLiteral("Wiegungen"), t(QStringLiteral("FormularName"), 255, false)),
+                 Change::addField(QStringLiteral("Wiegungen"), byte(QStringLiteral("Kopien")))},
+                // The weighings' values, then the slot: the two touch different tables.
+                Upgrade::inOrder({fill(QStringLiteral("Wiegungen"), {{"FormularName", WeighingTicket}, {"Kopien", 1}}),
+                                  [](const QSqlDatabase &db) {
+                                      // Only the number of slots is looked at, as the old step did: a table
+                                      // with 1 to 25 slots gets slot 26, an empty or a full one nothing.
+                                      const qlonglong slotCount = rowCount(db, QStringLiteral("Einstellungformulare"));
+                                      if (slotCount > 0 && slotCount < 26)
+                                          return Db::exec(
+                                              db,
+                                              QStringLiteral("INSERT INTO Einstellungformulare (nummer, "
+                                                             "formular, Kopien, Drucker) VALUES (26, 0, 1, ?)"),
+                                              {WeighingTicket});
+                                      return DbError{};
+                                  }})};
 }
 
 Step step131()

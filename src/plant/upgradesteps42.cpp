@@ -171,22 +171,47 @@ QVariant fitted(const QVariant &v, int size)
     return v.toString().left(size);
 }
 
+// A row pass as one statement where that gives every row exactly what the pass row by row gives
+// it. `unusual` finds any row for which that is not certain: a look-up that would fail, a value
+// of a type the statement might read differently. Then, or when the statement fails (an amount
+// out of range), the pass runs row by row, which stops at the first failing row in its order with
+// that row's message. The statement runs inside a savepoint, so a failure leaves no row of it.
+DbError setBased(const QSqlDatabase &db, const QString &unusual, const QString &statement, const QVariantList &values,
+                 const std::function<DbError()> &rowByRow)
+{
+    QSqlQuery q(db);
+    const bool plain = !Db::query(q, unusual) && !q.next();
+    q.finish();
+    if (plain && !Db::exec(db, QStringLiteral("SAVEPOINT set_based"))) {
+        if (!Db::exec(db, statement, values))
+            return Db::exec(db, QStringLiteral("RELEASE set_based"));
+        Db::exec(db, QStringLiteral("ROLLBACK TO set_based"));
+        Db::exec(db, QStringLiteral("RELEASE set_based"));
+    }
+    return rowByRow();
+}
+
+// A text that a copy into a narrower field may cut: the statement cuts characters, the row pass
+// cut UTF-16 units, which differ only for characters outside the basic plane.
+QString mayBeCutDifferently(const QString &field)
+{
+    return QStringLiteral("(typeof(%1) NOT IN ('text', 'null') OR %1 GLOB '*[' || char(65536) || '-' || "
+                          "char(1114111) || ']*')")
+        .arg(field);
+}
+
 // --- steps 42 to 50: weighings ---------------------------------------------------------------
 
 Step step42()
 {
-    return Step{42,
-                addFields(QStringLiteral("Wiegungen"), {longField(QStringLiteral("Fahrer")),
-                                                        currency(QStringLiteral("Km")), currency(QStringLiteral("h"))}),
-                [](const QSqlDatabase &db) {
-                    const auto builtIn = Upgrade::firstKey(
-                        db, QStringLiteral("SELECT Lnummer FROM Kunden WHERE aktiv = -1 ORDER BY rowid LIMIT 1"));
-                    if (!builtIn)
-                        return DbError{};
-                    return Upgrade::setAll(
-                        db, QStringLiteral("Wiegungen"),
-                        {{QStringLiteral("fahrer"), *builtIn}, {QStringLiteral("km"), 0}, {QStringLiteral("h"), 0}});
-                }};
+    // Without a built-in address the weighings keep the new fields empty.
+    return Step{
+        42,
+        addFields(QStringLiteral("Wiegungen"),
+                  {longField(QStringLiteral("Fahrer")), currency(QStringLiteral("Km")), currency(QStringLiteral("h"))}),
+        Upgrade::pointAt(QStringLiteral("Wiegungen"), {QStringLiteral("fahrer")},
+                         QStringLiteral("SELECT Lnummer FROM Kunden WHERE aktiv = -1 ORDER BY rowid LIMIT 1"),
+                         {{QStringLiteral("km"), 0}, {QStringLiteral("h"), 0}}, Upgrade::WithoutRow::LeavesRows)};
 }
 
 Step step44()
@@ -241,8 +266,8 @@ DbError fillWeighing49(const QSqlDatabase &db, LookUpCache &cache, const QSqlRec
                              vehicle.value(QStringLiteral("variablekostenh")))};
     }
     QSqlRecord driver;
-    if (DbError e = cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(QStringLiteral("fahrer")),
-                               driver))
+    if (DbError e =
+            cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(QStringLiteral("fahrer")), driver))
         return e;
     v << std::pair{QStringLiteral("FahrerKürzel"), fitted(driver.value(QStringLiteral("kürzel")), 20)}
       << std::pair{QStringLiteral("FahrerBezeichnung"), fitted(driver.value(QStringLiteral("Namenszeile")), 30)}
@@ -280,9 +305,40 @@ Step step49()
                     QSqlRecord storage;
                     if (DbError e = lookUp(db, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), 0, storage))
                         return e;
-                    LookUpCache cache(db);
-                    return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
-                                      [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
+                    const auto rowByRow = [&] {
+                        LookUpCache cache(db);
+                        return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
+                                          [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
+                    };
+                    QString unusual = QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.fahrer) <> 'integer' "
+                                                     "OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = "
+                                                     "w.fahrer) OR typeof(w.Leergewichtverwenden) NOT IN "
+                                                     "('integer', 'null')");
+                    QString update = QStringLiteral("UPDATE Wiegungen SET lagerstelle = ?, lagerstelleNummer = ?, "
+                                                    "lagerstelleBezeichnung = ?, idwaage = 0");
+                    for (int k = 1; k <= 3; ++k) {
+                        unusual += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR NOT EXISTS (SELECT 1 "
+                                                  "FROM Fahrzeuge f WHERE f.lnummer = w.Fahrzeug%1)")
+                                       .arg(k);
+                        update += QStringLiteral(", FahrzeugKosten%1 = (SELECT currency_mul(Wiegungen.h, "
+                                                 "currency_add(f.fixkostenh, f.variablekostenh)) FROM Fahrzeuge f "
+                                                 "WHERE f.lnummer = Wiegungen.Fahrzeug%1)")
+                                      .arg(k);
+                    }
+                    unusual += QStringLiteral(" UNION ALL SELECT 1 FROM Kunden WHERE ") +
+                               mayBeCutDifferently(QStringLiteral("kürzel")) + QStringLiteral(" OR ") +
+                               mayBeCutDifferently(QStringLiteral("Namenszeile")) + QStringLiteral(" LIMIT 1");
+                    update += QStringLiteral(
+                        ", FahrerKürzel = (SELECT substr(k.kürzel, 1, 20) FROM Kunden k WHERE k.lnummer = "
+                        "Wiegungen.fahrer), FahrerBezeichnung = (SELECT substr(k.Namenszeile, 1, 30) FROM Kunden k "
+                        "WHERE k.lnummer = Wiegungen.fahrer), FahrerKosten = (SELECT currency_mul(Wiegungen.h, "
+                        "currency_add(k.kosten, 0)) FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer), "
+                        "Nettogewicht = CASE WHEN Leergewichtverwenden = 1 THEN currency_sub(Gesamtgewicht, "
+                        "Leergewicht) ELSE 0 END");
+                    return setBased(db, unusual, update,
+                                    {storage.value(QStringLiteral("lnummer")), storage.value(QStringLiteral("nummer")),
+                                     fitted(storage.value(QStringLiteral("bezeichnung")), 30)},
+                                    rowByRow);
                 }};
 }
 
@@ -294,33 +350,51 @@ Step step54()
         54,
         {Change::addField(QStringLiteral("Wiegungen"), currency(QStringLiteral("Preis")))},
         [](const QSqlDatabase &db) {
-            LookUpCache cache(db);
-            return forEachRow(
-                db, QStringLiteral("SELECT rowid, Adresse, artikel FROM Wiegungen ORDER BY rowid"),
-                [&](const QSqlRecord &w) {
-                    QSqlRecord address;
-                    if (DbError e = cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
-                        return e;
-                    const QVariant list = address.value(QStringLiteral("preisliste"));
-                    QVariant price = 0;
-                    // An address without a price list prices nothing.
-                    if (!list.isNull()) {
-                        QSqlRecord found;
-                        if (DbError e = cache.find(QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
+            const auto rowByRow = [&] {
+                LookUpCache cache(db);
+                return forEachRow(
+                    db, QStringLiteral("SELECT rowid, Adresse, artikel FROM Wiegungen ORDER BY rowid"),
+                    [&](const QSqlRecord &w) {
+                        QSqlRecord address;
+                        if (DbError e =
+                                cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
                             return e;
-                        if (w.value(2).isNull())
-                            return incompleteQuery(QStringLiteral("Preise"), QStringLiteral("Artikel"));
-                        QList<QSqlRecord> prices;
-                        if (DbError e = rowsOf(db,
-                                               QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? "
-                                                              "AND Artikel = ? ORDER BY rowid LIMIT 1"),
-                                               prices, {list, w.value(2)}))
-                            return e;
-                        if (!prices.isEmpty())
-                            price = prices.first().value(0);
-                    }
-                    return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), {{QStringLiteral("Preis"), price}});
-                });
+                        const QVariant list = address.value(QStringLiteral("preisliste"));
+                        QVariant price = 0;
+                        // An address without a price list prices nothing.
+                        if (!list.isNull()) {
+                            QSqlRecord found;
+                            if (DbError e =
+                                    cache.find(QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
+                                return e;
+                            if (w.value(2).isNull())
+                                return incompleteQuery(QStringLiteral("Preise"), QStringLiteral("Artikel"));
+                            QList<QSqlRecord> prices;
+                            if (DbError e = rowsOf(db,
+                                                   QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? "
+                                                                  "AND Artikel = ? ORDER BY rowid LIMIT 1"),
+                                                   prices, {list, w.value(2)}))
+                                return e;
+                            if (!prices.isEmpty())
+                                price = prices.first().value(0);
+                        }
+                        return updateRow(db, QStringLiteral("Wiegungen"), w.value(0),
+                                         {{QStringLiteral("Preis"), price}});
+                    });
+            };
+            return setBased(
+                db,
+                QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT "
+                               "1 FROM Kunden k WHERE k.lnummer = w.Adresse) OR EXISTS (SELECT 1 FROM Kunden k WHERE "
+                               "k.lnummer = w.Adresse AND k.preisliste IS NOT NULL AND (typeof(k.preisliste) <> "
+                               "'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
+                               "k.preisliste) OR typeof(w.artikel) <> 'integer')) LIMIT 1"),
+                QStringLiteral("UPDATE Wiegungen SET Preis = (SELECT CASE WHEN k.preisliste IS NULL THEN 0 WHEN "
+                               "EXISTS (SELECT 1 FROM Preise p WHERE p.Preisliste = k.preisliste AND p.Artikel = "
+                               "Wiegungen.artikel) THEN (SELECT p.preis FROM Preise p WHERE p.Preisliste = "
+                               "k.preisliste AND p.Artikel = Wiegungen.artikel ORDER BY p.rowid LIMIT 1) ELSE 0 END "
+                               "FROM Kunden k WHERE k.lnummer = Wiegungen.Adresse)"),
+                {}, rowByRow);
         }};
 }
 
@@ -342,15 +416,25 @@ Step step55()
 Step step58()
 {
     // The time of a document's first stock movement, "000000" for a document without any.
-    return Step{58,
-                {Change::addField(QStringLiteral("Vorgänge"), textField(QStringLiteral("Zeit"), 6, true))},
-                [](const QSqlDatabase &db) {
-                    return Db::exec(
-                        db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = CASE WHEN EXISTS (SELECT 1 FROM Bewegungen "
-                                           "b WHERE b.Vorgang = \"Vorgänge\".Lnummer) THEN (SELECT b.Zeit FROM "
-                                           "Bewegungen b WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY b.laufnummer, "
-                                           "b.rowid LIMIT 1) ELSE '000000' END"));
-                }};
+    return Step{
+        58,
+        {Change::addField(QStringLiteral("Vorgänge"), textField(QStringLiteral("Zeit"), 6, true))},
+        [](const QSqlDatabase &db) {
+            // An index in the movements' order for the time of the pass, so that each
+            // document finds its first movement without sorting; whether it has one at
+            // all is asked only when that one's time is empty.
+            const QString order = QStringLiteral("\"schema_first_movement\"");
+            if (DbError e =
+                    Db::exec(db, QStringLiteral("CREATE INDEX %1 ON Bewegungen (Vorgang, laufnummer)").arg(order)))
+                return e;
+            if (DbError e = Db::exec(
+                    db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = coalesce((SELECT b.Zeit FROM Bewegungen b "
+                                       "WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY b.laufnummer, b.rowid "
+                                       "LIMIT 1), CASE WHEN EXISTS (SELECT 1 FROM Bewegungen b WHERE b.Vorgang = "
+                                       "\"Vorgänge\".Lnummer) THEN NULL ELSE '000000' END)")))
+                return e;
+            return Db::exec(db, QStringLiteral("DROP INDEX %1").arg(order));
+        }};
 }
 
 // `KaufmRunden2`: half away from zero to cents.
@@ -366,38 +450,56 @@ Step step61()
         addFields(QStringLiteral("Wiegungen"),
                   {currency(QStringLiteral("NettoTM")), currency(QStringLiteral("Betrag"))}),
         [](const QSqlDatabase &db) {
-            return forEachRow(
-                db, QStringLiteral("SELECT rowid, artikel, Nettogewicht, TM, Preis FROM Wiegungen ORDER BY rowid"),
-                [&](const QSqlRecord &w) {
-                    // A weighing without an article, like one whose article is gone, gets neither value.
-                    if (w.value(1).isNull())
-                        return DbError{};
-                    QList<QSqlRecord> article;
-                    if (DbError e = rowsOf(db,
-                                           QStringLiteral("SELECT VerrechnungTM FROM Artikel WHERE Lnummer = ? "
-                                                          "ORDER BY rowid LIMIT 1"),
-                                           article, {w.value(1)}))
-                        return e;
-                    if (article.isEmpty())
-                        return DbError{};
-                    const QVariant net = w.value(2), dry = w.value(3), price = w.value(4);
-                    // An empty operand leaves its result unwritten, and a result computed from it too.
-                    std::optional<Currency> netDry;
-                    Values v;
-                    if (!net.isNull() && !dry.isNull()) {
-                        netDry = commercial(moneyOf(net) * moneyOf(dry) / Currency::fromInt(100));
-                        v << std::pair{QStringLiteral("NettoTM"), money(*netDry)};
-                    }
-                    const QVariant billing = article.first().value(0);
-                    const bool byDryMatter = !billing.isNull() && billing.toLongLong() == 1;
-                    if (!price.isNull()) {
-                        if (byDryMatter && netDry)
-                            v << std::pair{QStringLiteral("Betrag"), money(commercial(*netDry * moneyOf(price)))};
-                        else if (!byDryMatter && !net.isNull())
-                            v << std::pair{QStringLiteral("Betrag"), money(commercial(moneyOf(net) * moneyOf(price)))};
-                    }
-                    return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
-                });
+            const auto rowByRow = [&] {
+                return forEachRow(
+                    db, QStringLiteral("SELECT rowid, artikel, Nettogewicht, TM, Preis FROM Wiegungen ORDER BY rowid"),
+                    [&](const QSqlRecord &w) {
+                        // A weighing without an article, like one whose article is gone, gets neither value.
+                        if (w.value(1).isNull())
+                            return DbError{};
+                        QList<QSqlRecord> article;
+                        if (DbError e = rowsOf(db,
+                                               QStringLiteral("SELECT VerrechnungTM FROM Artikel WHERE Lnummer = ? "
+                                                              "ORDER BY rowid LIMIT 1"),
+                                               article, {w.value(1)}))
+                            return e;
+                        if (article.isEmpty())
+                            return DbError{};
+                        const QVariant net = w.value(2), dry = w.value(3), price = w.value(4);
+                        // An empty operand leaves its result unwritten, and a result computed from it too.
+                        std::optional<Currency> netDry;
+                        Values v;
+                        if (!net.isNull() && !dry.isNull()) {
+                            netDry = commercial(moneyOf(net) * moneyOf(dry) / Currency::fromInt(100));
+                            v << std::pair{QStringLiteral("NettoTM"), money(*netDry)};
+                        }
+                        const QVariant billing = article.first().value(0);
+                        const bool byDryMatter = !billing.isNull() && billing.toLongLong() == 1;
+                        if (!price.isNull()) {
+                            if (byDryMatter && netDry)
+                                v << std::pair{QStringLiteral("Betrag"), money(commercial(*netDry * moneyOf(price)))};
+                            else if (!byDryMatter && !net.isNull())
+                                v << std::pair{QStringLiteral("Betrag"),
+                                               money(commercial(moneyOf(net) * moneyOf(price)))};
+                        }
+                        return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
+                    });
+            };
+            const QString netDry = QStringLiteral("currency_round(currency_div(currency_mul(Nettogewicht, TM), %1), 2)")
+                                       .arg(Currency::fromInt(100).raw());
+            return setBased(
+                db,
+                QStringLiteral("SELECT 1 FROM Wiegungen WHERE typeof(artikel) NOT IN ('integer', 'null') UNION ALL "
+                               "SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN ('integer', 'null') LIMIT 1"),
+                QStringLiteral("UPDATE Wiegungen SET NettoTM = CASE WHEN Nettogewicht IS NOT NULL AND TM IS NOT NULL "
+                               "THEN %1 ELSE NettoTM END, Betrag = CASE WHEN Preis IS NULL THEN Betrag WHEN (SELECT "
+                               "a.VerrechnungTM FROM Artikel a WHERE a.Lnummer = Wiegungen.artikel) = 1 THEN CASE "
+                               "WHEN Nettogewicht IS NOT NULL AND TM IS NOT NULL THEN currency_round(currency_mul(%1, "
+                               "Preis), 2) ELSE Betrag END WHEN Nettogewicht IS NOT NULL THEN "
+                               "currency_round(currency_mul(Nettogewicht, Preis), 2) ELSE Betrag END WHERE artikel IS "
+                               "NOT NULL AND EXISTS (SELECT 1 FROM Artikel a WHERE a.Lnummer = Wiegungen.artikel)")
+                    .arg(netDry),
+                {}, rowByRow);
         }};
 }
 
@@ -480,19 +582,20 @@ Step step73()
                           numbered(QStringLiteral("UstLn"), 1, 4, longField);
     for (const char *name : {"ZwSumme1", "ZwSumme2", "WertRabatt1", "WertRabatt2", "EndSumme"})
         fields << currency(QString::fromUtf8(name));
-    return Step{73, addFields(QStringLiteral("Vorgänge"), fields), [fields](const QSqlDatabase &db) {
-                    if (!Upgrade::hasRows(db, QStringLiteral("Vorgänge")))
-                        return DbError{};
-                    const auto builtIn = Upgrade::firstKey(
-                        db,
-                        QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE aktiv = -1 ORDER BY rowid LIMIT 1"));
-                    if (!builtIn)
-                        return Upgrade::noRow(QStringLiteral("Steuersätze aktiv = -1"));
-                    Values v;
-                    for (const Field &f : fields)
-                        v << std::pair{f.name, f.type == Type::Long ? QVariant(*builtIn) : QVariant(0)};
-                    return Upgrade::setAll(db, QStringLiteral("Vorgänge"), v);
-                }};
+    // The VAT slots name the built-in rate, the amounts are 0.
+    QStringList vatSlots;
+    Values amounts;
+    for (const Field &f : fields) {
+        if (f.type == Type::Long)
+            vatSlots << f.name;
+        else
+            amounts << std::pair{f.name, QVariant(0)};
+    }
+    return Step{
+        73, addFields(QStringLiteral("Vorgänge"), fields),
+        Upgrade::pointAt(QStringLiteral("Vorgänge"), vatSlots,
+                         QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE aktiv = -1 ORDER BY rowid LIMIT 1"),
+                         amounts, Upgrade::WithoutRow::Fails, QStringLiteral("Steuersätze aktiv = -1"))};
 }
 
 Step step76()

@@ -159,10 +159,10 @@ Step step89()
 
 Step step90()
 {
-    return Step{90, {}, [](const QSqlDatabase &db) {
-                    return Upgrade::pointAllAt(db, QStringLiteral("Einstellungen"), {QStringLiteral("Vertreter")},
-                                               firstOf(QStringLiteral("Kunden"), BuiltIn));
-                }};
+    return Step{90,
+                {},
+                Upgrade::pointAt(QStringLiteral("Einstellungen"), {QStringLiteral("Vertreter")},
+                                 firstOf(QStringLiteral("Kunden"), BuiltIn))};
 }
 
 Step step91()
@@ -202,19 +202,14 @@ Step step93()
 
 Step step96()
 {
+    // The first curve of all, not the built-in one: on a plant that went through step 91 in the
+    // same pass they are the same row. Without a curve the new fields stay empty.
     return Step{96,
                 addFields(QStringLiteral("Wiegungen"),
                           {lng("FKalibrierung"), money("FMesswert"), money("FTemperatur"), money("FTM")}),
-                [](const QSqlDatabase &db) {
-                    // The first curve of all, not the built-in one: on a plant that went through
-                    // step 91 in the same pass they are the same row.
-                    const auto curve = Upgrade::firstKey(db, firstOf(QStringLiteral("Kalibrierung")));
-                    if (!curve)
-                        return DbError{};
-                    return Upgrade::setAll(
-                        db, QStringLiteral("Wiegungen"),
-                        {{"FKalibrierung", *curve}, {"FMesswert", 0}, {"FTemperatur", 0}, {"FTM", 0}});
-                }};
+                Upgrade::pointAt(QStringLiteral("Wiegungen"), {QStringLiteral("FKalibrierung")},
+                                 firstOf(QStringLiteral("Kalibrierung")),
+                                 {{"FMesswert", 0}, {"FTemperatur", 0}, {"FTM", 0}}, Upgrade::WithoutRow::LeavesRows)};
 }
 
 Step step97()
@@ -233,11 +228,10 @@ Step step97()
 Step step98()
 {
     return versionOnly(
-        Step{98, {Change::addField(QStringLiteral("Wiegungen"), lng("MesswerteTM"))}, [](const QSqlDatabase &db) {
-                 return Upgrade::pointAllAt(
-                     db, QStringLiteral("Wiegungen"), {QStringLiteral("MesswerteTM")},
-                     firstOf(QStringLiteral("MesswerteTM"), QStringLiteral("Datum = '0' AND Messwert = 0")));
-             }});
+        Step{98,
+             {Change::addField(QStringLiteral("Wiegungen"), lng("MesswerteTM"))},
+             Upgrade::pointAt(QStringLiteral("Wiegungen"), {QStringLiteral("MesswerteTM")},
+                              firstOf(QStringLiteral("MesswerteTM"), QStringLiteral("Datum = '0' AND Messwert = 0")))});
 }
 
 // --- steps 100 to 108 ------------------------------------------------------------------------
@@ -379,18 +373,15 @@ QStringList stampedTables()
 Step step114()
 {
     QList<Change> changes;
-    for (const QString &table : stampedTables())
+    // Existing rows get no real creator: both user stamps name the built-in address, the dates
+    // and times stay empty.
+    QList<Upgrade::RowPass> stamps;
+    for (const QString &table : stampedTables()) {
         changes << addFields(table, recordStamps());
-    return Step{114, changes, [](const QSqlDatabase &db) {
-                    // Existing rows get no real creator: both user stamps name the built-in
-                    // address, the dates and times stay empty.
-                    for (const QString &table : stampedTables())
-                        if (DbError e = Upgrade::pointAllAt(
-                                db, table, {QStringLiteral("LNrAnlage"), QStringLiteral("LNrAenderung")},
-                                firstOf(QStringLiteral("Kunden"), BuiltInAddress)))
-                            return e;
-                    return DbError{};
-                }};
+        stamps << Upgrade::pointAt(table, {QStringLiteral("LNrAnlage"), QStringLiteral("LNrAenderung")},
+                                   firstOf(QStringLiteral("Kunden"), BuiltInAddress));
+    }
+    return Step{114, changes, Upgrade::inOrder(stamps)};
 }
 
 // --- step 115: supply contracts --------------------------------------------------------------
@@ -640,11 +631,9 @@ Step step121()
     return Step{121,
                 addFields(QStringLiteral("VertraegeDetails"),
                           {lng("Sorte"), lng("Sortenummer"), txtEmptyOk("Sortebezeichnung", 50)}),
-                [](const QSqlDatabase &db) {
-                    return Upgrade::pointAllAt(db, QStringLiteral("VertraegeDetails"), {QStringLiteral("Sorte")},
-                                               firstOf(QStringLiteral("Sorten"), BuiltIn),
-                                               {{"Sortenummer", 0}, {"Sortebezeichnung", NichtZugeordnet}});
-                }};
+                Upgrade::pointAt(QStringLiteral("VertraegeDetails"), {QStringLiteral("Sorte")},
+                                 firstOf(QStringLiteral("Sorten"), BuiltIn),
+                                 {{"Sortenummer", 0}, {"Sortebezeichnung", NichtZugeordnet}})};
 }
 
 QList<Step> steps()

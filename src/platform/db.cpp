@@ -327,6 +327,75 @@ void jettextFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Currency arithmetic in SQL: the operations of the `Currency` type itself, so that a statement
+// computes exactly what C++ computes on the values it reads. An operand is converted as a value
+// read through Qt would be (`Currency::fromSql`); a Null operand gives Null; overflow and
+// division by zero are errors of the statement, never a wrapped or a floating value.
+
+QVariant readAsQt(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return {};
+    }
+}
+
+// An operand as `Currency::fromSql` reads it; a stored amount (an integer) needs no detour.
+Currency operand(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return Currency::fromRaw(sqlite3_value_int64(v));
+    return Currency::fromSql(readAsQt(v));
+}
+
+template <typename Op> void currencyFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, Op op)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return; // Null
+    try {
+        sqlite3_result_int64(ctx, op(operand(argv[0]), argv).raw());
+    } catch (const CurrencyError &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void currencyMul(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a * operand(v[1]); });
+}
+
+void currencyDiv(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a / operand(v[1]); });
+}
+
+void currencyAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a + operand(v[1]); });
+}
+
+void currencySub(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv, [](Currency a, sqlite3_value **v) { return a - operand(v[1]); });
+}
+
+// Commercial rounding to 0..4 decimals, half away from zero (`Currency::rounded`).
+void currencyRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    currencyFunction(ctx, argc, argv,
+                     [](Currency a, sqlite3_value **v) { return a.rounded(int(sqlite3_value_int64(v[1]))); });
+}
+
+// ---------------------------------------------------------------------------------------------
 // Connection registry
 
 QMutex registryMutex;
@@ -577,6 +646,19 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function(h, "jettext", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                          jettextFunction, nullptr, nullptr);
+    const struct
+    {
+        const char *name;
+        void (*function)(sqlite3_context *, int, sqlite3_value **);
+    } currencyFunctions[] = {{"currency_mul", currencyMul},
+                             {"currency_div", currencyDiv},
+                             {"currency_add", currencyAdd},
+                             {"currency_sub", currencySub},
+                             {"currency_round", currencyRound}};
+    for (const auto &f : currencyFunctions)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h, f.name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.function, nullptr,
+                                         nullptr);
     if (rc != SQLITE_OK)
         return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(h)));
     // Reading the schema proves the file is a database and not locked by someone else.

@@ -12,10 +12,14 @@ struct sqlite3;
 
 // Connections to SQLite files. Every connection gets the same set-up: a busy time-out, the
 // rollback journal (plant folders may be network shares, where WAL does not work), foreign
-// keys, extended result codes, the case-folding collation `Db::Collation`, a LIKE that
-// folds case the same way, and the function jettext(value [, declared type]) that gives a stored
-// number as the text a user types (decimal comma, no grouping, no trailing zeros; a CURRENCY
-// integer read as ten-thousandths), for LIKE patterns over number columns.
+// keys, extended result codes, the case-folding collation `Db::Collation`, a LIKE that folds
+// case the same way, the function jettext(value [, declared type]) that gives a stored number as
+// the text a user types (decimal comma, no grouping, no trailing zeros; a CURRENCY integer read
+// as ten-thousandths), for LIKE patterns over number columns, and the `Currency` operations as
+// SQL functions on stored (scaled) values: currency_mul(a, b), currency_div(a, b),
+// currency_add(a, b), currency_sub(a, b) and currency_round(a, decimals) (commercial rounding).
+// These compute exactly what the C++ type does, give Null for a Null operand and fail the
+// statement on overflow.
 namespace Db {
 
 // Name of the case-insensitive collation in German order; text columns that are compared or

@@ -128,6 +128,17 @@ struct Globals
     QString SortierungArbeitszeit;
     // The action the journal hands to an editor (3 change, 4 new, 5 copy, 6 cancel).
     int JournalAktion = 0;
+    // 1 while the hand-over waits for its editor's next activation (the editors' names for it:
+    // `ErsteAktivierung`, `LadenBeiAktivierung`, `JournalUebernahme`).
+    int JournalAktionOffen = 0;
+    // What the hand-over captured: the editor (window name) it is for, the record kind and the
+    // record's key (`lnummer`; 0 for a new record). The editor loads and saves by this key.
+    QString JournalEditor;
+    int JournalUebergabeArt = 0;
+    qint64 JournalSchluessel = 0;
+    // The journal's current record, by which its list is positioned again: its `nummer` (for
+    // working times its `lnummer`); 0 = none. Also `AktuelleBelegnummer`.
+    double JournalNummer = 0;
 
     // --- Reports and devices ------------------------------------------------------------------
     // Printer a report job writes into its template.

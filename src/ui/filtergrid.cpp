@@ -49,12 +49,14 @@ QVariant FilterGridModel::data(const QModelIndex &index, int role) const
         const Qt::Alignment a = m_ausrichtung.value(index.column());
         return a ? QVariant(int(a)) : QVariant();
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::DecorationRole)
         return {};
     const int spalte = m_quellspalte.value(index.column(), -1);
     if (spalte < 0)
         return {};
     const QModelIndex q = m_quelle->index(index.row(), spalte);
+    if (role == Qt::DecorationRole)
+        return m_bildgeber ? m_bildgeber(index.column(), m_quelle->data(q, Qt::EditRole)) : QVariant();
     if (role == Qt::DisplayRole && m_formatter)
         if (const auto text = m_formatter(index.column(), m_quelle->data(q, Qt::EditRole)))
             return *text;
@@ -91,6 +93,13 @@ void FilterGridModel::setFormatter(Formatter f)
     endResetModel();
 }
 
+void FilterGridModel::setBildgeber(Bildgeber b)
+{
+    beginResetModel();
+    m_bildgeber = std::move(b);
+    endResetModel();
+}
+
 void FilterGridModel::setAusrichtung(int spalte, Qt::Alignment a)
 {
     if (spalte < 0 || spalte >= m_ausrichtung.size())
@@ -116,7 +125,8 @@ void FilterHeader::setZellen(int anzahl)
     for (int i = 0; i < anzahl; ++i) {
         auto *z = new QLineEdit(this);
         z->setObjectName(QStringLiteral("filterzelle_%1").arg(i));
-        z->setFrame(false);
+        // A frame shows the filter row under the headings, also over an empty list.
+        z->setFrame(true);
         connect(z, &QLineEdit::textEdited, this, &FilterHeader::filterChange);
         m_zellen << z;
     }
@@ -215,6 +225,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     });
     connect(m_header, &QHeaderView::sectionClicked, this, &FilterGrid::headClick);
     connect(this, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
+    connect(this, &QAbstractItemView::clicked, this, &FilterGrid::click);
 }
 
 FilterGrid::~FilterGrid() = default;
@@ -235,7 +246,9 @@ void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &
     connect(m_spalten, &QAbstractItemModel::modelReset, this, [this] {
         m_reihenfolge.clear();
         zeileAbgleichen();
-        setLinkeSpalte(m_gemerkteLinke);
+        // A hidden grid has nothing in view to keep.
+        if (isVisible())
+            setLinkeSpalte(m_gemerkteLinke);
     });
     connect(dat, &DataControl::reposition, this, &FilterGrid::zeileAbgleichen);
     if (!m_fest.isEmpty())
@@ -290,11 +303,13 @@ void FilterGrid::zeileAbgleichen()
     if (zeile >= 0 && zeile < m_spalten->rowCount()) {
         const int spalte = qMax(0, currentIndex().column());
         const QModelIndex i = m_spalten->index(zeile, spalte);
-        // The row comes into view; the columns stay as the user scrolled them.
-        const int links = horizontalScrollBar()->value();
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(i);
-        horizontalScrollBar()->setValue(links);
+        // The row comes into view; the columns stay as the user scrolled them.
+        if (isVisible()) {
+            const int links = horizontalScrollBar()->value();
+            scrollTo(i);
+            horizontalScrollBar()->setValue(links);
+        }
     } else {
         selectionModel()->clearSelection();
     }
@@ -339,6 +354,12 @@ void FilterGrid::setFormatter(FilterGridModel::Formatter f)
 {
     if (m_spalten)
         m_spalten->setFormatter(std::move(f));
+}
+
+void FilterGrid::setBildgeber(FilterGridModel::Bildgeber b)
+{
+    if (m_spalten)
+        m_spalten->setBildgeber(std::move(b));
 }
 
 void FilterGrid::setZahlenformat(int spalte, const QString &format)
@@ -451,6 +472,7 @@ void FilterGrid::setFesteSpalten(const QList<int> &spalten)
                 m_festAnsicht->setColumnWidth(i, breite);
         });
         connect(m_festAnsicht, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
+        connect(m_festAnsicht, &QAbstractItemView::clicked, this, &FilterGrid::click);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, m_festAnsicht->verticalScrollBar(),
                 &QScrollBar::setValue);
         connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),

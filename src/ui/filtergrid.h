@@ -30,6 +30,9 @@ public:
     // The text a cell shows instead of the stored value; nothing keeps the data control's text.
     // Asked with the column's index in the grid's column set and the stored value.
     using Formatter = std::function<std::optional<QString>(int spalte, const QVariant &wert)>;
+    // The picture a cell shows beside its text (a null QVariant for none), asked like the
+    // formatter.
+    using Bildgeber = std::function<QVariant(int spalte, const QVariant &wert)>;
 
     FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent = nullptr);
 
@@ -43,6 +46,7 @@ public:
 
     const QList<Spalte> &spalten() const { return m_spalten; }
     void setFormatter(Formatter f);
+    void setBildgeber(Bildgeber b);
     void setAusrichtung(int spalte, Qt::Alignment a);
 
 private:
@@ -54,6 +58,7 @@ private:
     QVector<int> m_quellspalte;
     QVector<Qt::Alignment> m_ausrichtung;
     Formatter m_formatter;
+    Bildgeber m_bildgeber;
 };
 
 // A header with one filter cell under each column heading.
@@ -111,6 +116,7 @@ public:
 
     // The text a cell shows, per column; see FilterGridModel::Formatter.
     void setFormatter(FilterGridModel::Formatter f);
+    void setBildgeber(FilterGridModel::Bildgeber b);
     // A column's number format as the window set it ("###,###,##0.00"); kept for the formatter
     // and the sum rows, which read it back.
     void setZahlenformat(int spalte, const QString &format);
@@ -144,6 +150,8 @@ signals:
     void filterChange();
     void headClick(int spalte);
     void rowActivate();
+    // A click on a row of the list (either pane).
+    void click();
     // The user made another row current; the window moves its data control to it.
     void zeileGewaehlt(int zeile);
 

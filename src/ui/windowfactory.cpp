@@ -2,6 +2,7 @@
 
 #include "common/upcalls.h"
 #include "fenster.h"
+#include "windowbase.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -108,9 +109,11 @@ QWidget *find(const QString &name)
     return nullptr;
 }
 
-QWidget *open(const QString &name)
+QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
 {
     if (QWidget *w = find(name)) {
+        if (vorher)
+            vorher(w);
         nachVorne(w);
         return w;
     }
@@ -126,7 +129,14 @@ QWidget *open(const QString &name)
         if (bleibt)
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         w->installEventFilter(new RahmenMitnehmen(sub));
+        // The frame becomes active as it is first shown: that is the window's first activation.
+        if (auto *wb = qobject_cast<WindowBase *>(w))
+            wb->aktivierungVerfolgen();
+        if (vorher)
+            vorher(w);
         w->show();
+    } else if (vorher) {
+        vorher(w);
     }
     nachVorne(w);
     return w;
@@ -139,6 +149,20 @@ void close(const QString &name)
             sub->close();
         else
             w->close();
+    }
+}
+
+void unload(const QString &name)
+{
+    QWidget *w = find(name);
+    if (!w)
+        return;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+    } else {
+        w->close();
     }
 }
 

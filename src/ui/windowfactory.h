@@ -35,11 +35,15 @@ QWidget *create(const QString &name, QWidget *parent);
 // The loaded window of that name (a hidden one too), else a new one from its factory: a dialog or
 // a top-level window is shown on its own, any other window as a child window of the main window.
 // The window is shown and brought to the front either way. Null when no factory is registered.
-QWidget *open(const QString &name);
+// `vorher` runs on the window before it is shown (a caption that its activation already shows).
+QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher = {});
 // The loaded window of that name, hidden or not, or null.
 QWidget *find(const QString &name);
 // Closes the loaded window of that name (which unloads it, or hides it when it lives until the
 // program ends); nothing when it is not loaded.
 void close(const QString &name);
+// Unloads the loaded window of that name, also one that lives until the program ends; nothing
+// when it is not loaded or keeps itself open (a change it could not store).
+void unload(const QString &name);
 
 } // namespace WindowFactory

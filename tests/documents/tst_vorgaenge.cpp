@@ -465,6 +465,9 @@ private slots:
         // A stored period outside the lists is the whole period.
         g().JournalJahr = 1999;
         g().JournalMonat = 3;
+        // The activation after the load starts the entry series: a new invoice needs a customer.
+        if (!eingabeart.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein aktiver Kunde"));
         vorgaenge *w = anlage->oeffnen();
         QTEST(g().JournalKnoten, "knoten");
         QTEST(g().JournalArt, "art");

@@ -2,6 +2,7 @@
 #include "platform/db.h"
 #include "support/testenvironment.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -39,6 +40,31 @@ private:
     {
         return keyedTable(QStringLiteral("Eltern"),
                           {integer(QStringLiteral("Nummer")), text(QStringLiteral("Name"), 10)});
+    }
+
+    // A parent with two rows and a big table of children naming the first.
+    void bigPlant()
+    {
+        QVERIFY(!applyAll({Change::createTable(parent()),
+                           Change::createTable(keyedTable("Gross", {longField("Eltern"), text("Name", 10)}))}));
+        QVERIFY(!Db::exec(db, "INSERT INTO Eltern (Nummer) VALUES (1), (2)"));
+        QVERIFY(!Db::exec(db, QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                      "INSERT INTO Gross (Eltern, Name) SELECT 1, 'Zeile' FROM n")
+                                  .arg(BigTableRows + 10)));
+    }
+
+    QString everything()
+    {
+        QStringList out;
+        QSqlQuery q(db);
+        Db::query(q, "SELECT name, sql FROM sqlite_master ORDER BY name");
+        while (q.next())
+            out << q.value(0).toString() + ": " + q.value(1).toString();
+        Db::query(q, "SELECT * FROM Gross ORDER BY Lnummer");
+        while (q.next())
+            for (int i = 0; i < 6; ++i)
+                out << (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+        return out.join('\n');
     }
 
 private slots:
@@ -203,6 +229,123 @@ private slots:
         QVERIFY(!applyAll({Change::createTable(parent())}));
         QCOMPARE(applyAll(changes).code, code);
         QCOMPARE(readTable(db, "Eltern")->fields.size(), 3);
+    }
+
+    // Rebuilds that wait for the commit give the big table the structure and rows that a rebuild
+    // per change gives: new fields with their checks and their own defaults, the values handed
+    // to them, a relation with its index.
+    void waitingRebuildsGiveTheSameTable()
+    {
+        const QList<Change> fields{Change::addField("Gross", byte("Stufe")),
+                                   Change::addField("Gross", text("Kennung", 4, false)),
+                                   Change::addField("Gross", currency("Betrag"))};
+        const auto work = [&](bool wait) -> DbError {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            if (wait)
+                tx.deferRebuilds({"Gross"});
+            if (DbError e = apply(db, fields))
+                return e;
+            if (DbError e = fillAll(db, "Gross", {{"Stufe", 7}, {"Kennung", QString("ab")}}))
+                return e;
+            if (wait)
+                if (DbError e = tx.endOfUnit())
+                    return e;
+            if (DbError e = apply(db, relate("Eltern", "Gross", "Eltern")))
+                return e;
+            if (DbError e = Db::exec(db, "UPDATE Gross SET Betrag = Lnummer * 3 WHERE Lnummer % 2 = 0"))
+                return e;
+            return tx.commit();
+        };
+        bigPlant();
+        QVERIFY(!Db::exec(db, "VACUUM INTO ?", {env->tempPath("vorher.db")}));
+        QVERIFY(!work(false));
+        const QString rebuilt = everything();
+        Db::close("s");
+        QFile::remove(env->tempPath("s.db"));
+        QVERIFY(QFile::rename(env->tempPath("vorher.db"), env->tempPath("s.db")));
+        QVERIFY(!Db::openExisting(env->tempPath("s.db"), "s"));
+        db = Db::connection("s");
+        QVERIFY(!work(true));
+        QCOMPARE(everything(), rebuilt);
+        QVERIFY(rebuilt.contains("\"Stufe\" TINYINT CHECK"));
+        QCOMPARE(value("SELECT count(*) FROM Gross WHERE Stufe = 7 AND Kennung = 'ab'").toInt(), BigTableRows + 10);
+    }
+
+    // What a rebuild per change would refuse, the waiting rebuilds refuse too, and nothing stays.
+    void waitingRebuildsRefuseWhatRebuildsRefuse_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a value beyond a new field's check")
+            << "add; UPDATE Gross SET Stufe = 300 WHERE Lnummer = 5" << int(DbError::Kind::Constraint);
+        QTest::newRow("a value handed to a new field beyond its check")
+            << "fill Stufe 256" << int(DbError::Kind::Constraint);
+        // The new row would read the value handed to the old ones.
+        QTest::newRow("a row added after a value was handed to a new field")
+            << "fill Stufe 1; INSERT INTO Gross (Eltern) VALUES (2)" << int(DbError::Kind::Other);
+        QTest::newRow("a reference to no row")
+            << "UPDATE Gross SET Eltern = 99 WHERE Lnummer = 3" << int(DbError::Kind::ForeignKey);
+    }
+    void waitingRebuildsRefuseWhatRebuildsRefuse()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, kind);
+        bigPlant();
+        const QString before = everything();
+        DbError e;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            e = apply(db, Change::addField("Gross", byte("Stufe")));
+            for (const QString &sql : write.split("; ")) {
+                if (e)
+                    break;
+                if (sql == u"add")
+                    e = tx.addQueuedFields();
+                else if (sql.startsWith("fill "))
+                    e = fillAll(db, "Gross", {{sql.section(' ', 1, 1), sql.section(' ', 2).toInt()}});
+                else
+                    e = Db::exec(db, sql);
+            }
+            if (!e)
+                e = tx.endOfUnit();
+            if (!e)
+                e = apply(db, relate("Eltern", "Gross", "Eltern"));
+            if (!e)
+                e = tx.commit();
+        }
+        QCOMPARE(int(e.kind), kind);
+        QCOMPARE(everything(), before);
+    }
+
+    // A change checks the references it can have broken: rows it wrote, and rows that referred to
+    // rows it deleted. A broken reference elsewhere is no business of it.
+    void keyCheckOfWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another table") << "INSERT INTO Eltern (Nummer) VALUES (3)" << false;
+        QTest::newRow("a field that refers to nothing") << "UPDATE Gross SET Name = 'x' WHERE Lnummer = 1" << false;
+        QTest::newRow("a reference written") << "UPDATE Gross SET Eltern = 2 WHERE Lnummer = 1" << true;
+        QTest::newRow("a row referred to deleted") << "DELETE FROM Eltern WHERE Nummer = 2" << true;
+    }
+    void keyCheckOfWhatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        bigPlant();
+        QVERIFY(!applyAll({relate("Eltern", "Gross", "Eltern")}));
+        // A damaged row from before: it refers to a row that is gone.
+        QVERIFY(!Db::exec(db, "PRAGMA foreign_keys = OFF"));
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Eltern = 99 WHERE Lnummer = 2"));
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Eltern = 2 WHERE Lnummer = 4"));
+        QVERIFY(!Db::exec(db, "PRAGMA foreign_keys = ON"));
+        Transaction tx(db);
+        QVERIFY(!Db::exec(db, change));
+        const DbError e = tx.commit();
+        QCOMPARE(bool(e), refused);
+        if (refused)
+            QCOMPARE(e.kind, DbError::Kind::ForeignKey);
     }
 
     void renames()

@@ -1,3 +1,4 @@
+#include "platform/currency.h"
 #include "platform/db.h"
 #include "support/platformenvironment.h"
 
@@ -8,7 +9,9 @@
 #include <QTest>
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
 
 class tst_db : public QObject
 {
@@ -327,6 +330,70 @@ private slots:
             QVERIFY(again.isOuter());
             QVERIFY(!again.commit());
         }
+    }
+
+    // The Currency operations in SQL give what the C++ type gives on the values a query reads:
+    // stored amounts, amounts stored as fractions or texts, Null; and fail where it throws.
+    void currencyInSql_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        const QVariant null;
+        const QVariant max = std::numeric_limits<qint64>::max();
+        QTest::newRow("product, half to even down") << "currency_mul" << QVariant(25) << QVariant(5000);
+        QTest::newRow("product, half to even up") << "currency_mul" << QVariant(35) << QVariant(5000);
+        QTest::newRow("product, negative half") << "currency_mul" << QVariant(-25) << QVariant(5000);
+        QTest::newRow("product of a fraction") << "currency_mul" << QVariant(12.5) << QVariant(30000);
+        QTest::newRow("product of a text") << "currency_mul" << QVariant("123455") << QVariant(5);
+        QTest::newRow("product with Null") << "currency_mul" << null << QVariant(5);
+        QTest::newRow("product out of range") << "currency_mul" << max << QVariant(20000);
+        QTest::newRow("quotient, half to even") << "currency_div" << QVariant(5) << QVariant(1000000);
+        QTest::newRow("quotient by zero") << "currency_div" << QVariant(5) << QVariant(0);
+        QTest::newRow("sum") << "currency_add" << QVariant(-7) << QVariant(12);
+        QTest::newRow("sum out of range") << "currency_add" << max << QVariant(1);
+        QTest::newRow("difference out of range")
+            << "currency_sub" << QVariant(std::numeric_limits<qint64>::min()) << QVariant(1);
+        QTest::newRow("commercial rounding, half away") << "currency_round" << QVariant(-10050) << QVariant(2);
+        QTest::newRow("commercial rounding to units") << "currency_round" << QVariant(25000) << QVariant(0);
+    }
+    void currencyInSql()
+    {
+        QFETCH(QString, function);
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QVERIFY(!Db::openExisting(makeDb(QStringLiteral("geld.0001")), QStringLiteral("p")));
+        QSqlQuery q(Db::connection(QStringLiteral("p")));
+        const DbError e = Db::query(q, QStringLiteral("SELECT %1(?, ?)").arg(function), {a, b});
+        std::optional<qint64> expected;
+        bool throws = false;
+        try {
+            const Currency x = Currency::fromSql(a);
+            const Currency y = Currency::fromSql(b);
+            if (!a.isNull() && !b.isNull()) {
+                if (function == u"currency_mul")
+                    expected = (x * y).raw();
+                else if (function == u"currency_div")
+                    expected = (x / y).raw();
+                else if (function == u"currency_add")
+                    expected = (x + y).raw();
+                else if (function == u"currency_sub")
+                    expected = (x - y).raw();
+                else
+                    expected = x.rounded(b.toInt()).raw();
+            }
+        } catch (const CurrencyError &) {
+            throws = true;
+        }
+        if (throws) {
+            QVERIFY(e || !q.next());
+            return;
+        }
+        QVERIFY2(!e, qPrintable(e.text));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).isNull(), !expected.has_value());
+        if (expected)
+            QCOMPARE(q.value(0).toLongLong(), *expected);
     }
 
     // Another workstation put a new file in the place of the one a connection has open: the next

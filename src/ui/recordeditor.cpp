@@ -1,0 +1,358 @@
+#include "recordeditor.h"
+
+#include "datefield.h"
+#include "entryfield.h"
+#include "fenster.h"
+#include "lookupcombo.h"
+#include "numberfield.h"
+#include "timefield.h"
+
+#include "common/datacontrol.h"
+#include "windowfactory.h"
+
+#include "common/texte.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QUrl>
+
+RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(name, parent)
+{
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (!m_hilfeseite.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_hilfeseite)));
+    });
+}
+
+RecordEditor::~RecordEditor() = default;
+
+// ---- Registry -------------------------------------------------------------------------------
+
+void RecordEditor::registrieren(const QString &name, Fabrik fabrik)
+{
+    WindowFactory::registerWindow(
+        name, [fabrik = std::move(fabrik)](QWidget *parent) -> QWidget * { return fabrik(parent); },
+        WindowFactory::Lifetime::Program);
+}
+
+RecordEditor *RecordEditor::oeffnen(const QString &name, const QString &titel)
+{
+    if (!WindowFactory::has(name))
+        return nullptr;
+    return qobject_cast<RecordEditor *>(WindowFactory::open(name, [&titel](QWidget *w) { w->setWindowTitle(titel); }));
+}
+
+void RecordEditor::entladen(const QStringList &namen)
+{
+    for (const QString &n : namen)
+        WindowFactory::unload(n);
+}
+
+// ---- Activation -----------------------------------------------------------------------------
+
+void RecordEditor::Form_Activate()
+{
+    QWidget *rahmen = Fenster::rahmen(this);
+    if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
+        rahmen->showNormal();
+    if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
+        ok->setDefault(g().EnterAlsTab == 0);
+    if (const auto u = JournalLink::abholen(objectName())) {
+        m_uebergabe = *u;
+        fokus(erstesFeld());
+        uebernehmen(u->aktion);
+        const bool aendern = u->aktion == JournalLink::Aendern;
+        for (const char *name : {"cmdweiter", "cmdzurück"})
+            if (QPushButton *b = knopf(QString::fromUtf8(name)))
+                b->setEnabled(aendern);
+    }
+    aktiviert();
+    BenutzerVerwaltung();
+}
+
+void RecordEditor::uebernehmen(int aktion)
+{
+    if (aktion == JournalLink::Neu)
+        Neu();
+    else
+        Laden();
+}
+
+void RecordEditor::BenutzerVerwaltung()
+{
+    m_NurLesen = 0;
+    std::optional<int> artNurLesen;
+    try {
+        artNurLesen = JournalLink::artNurLesen(m_uebergabe.art != 0 ? m_uebergabe.art : g().JournalArt);
+    } catch (const DbError &e) {
+        // Without the answer nothing is written.
+        artNurLesen = -1;
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    if (!artNurLesen)
+        return;
+    if (*artNurLesen == -1)
+        m_NurLesen = 1;
+    if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
+        ok->setEnabled(m_NurLesen == 0);
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+void RecordEditor::Form_KeyPress(int &KeyAscii)
+{
+    Globals &gl = g();
+    if (KeyAscii != 27 || gl.EscapeAktiv != 0)
+        return;
+    KeyAscii = 0;
+    gl.EscapeAktiv = 1;
+    switch (m_escape) {
+    case EscapeTaste::Abbrechen:
+        abbrechen();
+        break;
+    case EscapeTaste::Schliessen:
+        Fenster::rahmen(this)->close();
+        break;
+    case EscapeTaste::Nichts:
+        break;
+    }
+    gl.EscapeAktiv = 0;
+}
+
+void RecordEditor::enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare)
+{
+    for (const auto &[von, nach] : paare)
+        m_enter.insert(von, nach);
+}
+
+void RecordEditor::mehrzeilig(QWidget *feld)
+{
+    m_mehrzeilig.insert(feld);
+}
+
+void RecordEditor::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    tastenAnmelden();
+}
+
+void RecordEditor::tastenAnmelden()
+{
+    if (m_tastenAngemeldet)
+        return;
+    m_tastenAngemeldet = true;
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
+}
+
+QWidget *RecordEditor::feldVon(QWidget *w) const
+{
+    for (QWidget *p = w; p && p != this; p = p->parentWidget())
+        if (m_enter.contains(p) || m_mehrzeilig.contains(p) || qobject_cast<LookupCombo *>(p))
+            return p;
+    return w;
+}
+
+bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (w->hasFocus() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && enterTaste(w))
+            return true;
+    }
+    return WindowBase::eventFilter(watched, event);
+}
+
+bool RecordEditor::enterTaste(QWidget *w)
+{
+    // A button presses itself (the program's keyboard conventions).
+    if (qobject_cast<QPushButton *>(w))
+        return false;
+    QWidget *feld = feldVon(w);
+    if (m_mehrzeilig.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+        return false;
+    // A list that is open takes its Enter itself.
+    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->isDroppedDown())
+        return false;
+    if (g().EnterAlsTab == 1) {
+        const QPointer<QWidget> nach = m_enter.value(feld);
+        if (!nach)
+            return false;
+        fokus(nach);
+        return true;
+    }
+    QPushButton *ok = knopf(QStringLiteral("cmdok"));
+    if (!ok || !ok->isDefault() || !ok->isEnabled() || !ok->isVisibleTo(this))
+        return false;
+    // The value typed counts, as on leaving the field.
+    if (auto *e = qobject_cast<EntryField *>(w); e && !e->commit())
+        return true;
+    ok->click();
+    return true;
+}
+
+// ---- Fields ---------------------------------------------------------------------------------
+
+void RecordEditor::fokus(QWidget *feld)
+{
+    if (!feld)
+        return;
+    seiteZeigen(feld);
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordEditor::seiteZeigen(QWidget *feld)
+{
+    for (QWidget *p = feld; p && p != this; p = p->parentWidget()) {
+        auto *stapel = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (!stapel)
+            continue;
+        if (auto *tab = qobject_cast<QTabWidget *>(stapel->parentWidget()))
+            tab->setCurrentWidget(p);
+        else
+            stapel->setCurrentWidget(p);
+    }
+}
+
+void RecordEditor::fieldError(QWidget *feld)
+{
+    Globals &gl = g();
+    seiteZeigen(feld);
+    feldFehler(feld);
+    gl.FehlerGlobal = 1;
+    gl.KontrolleGlobal = 0;
+    fokus(feld);
+}
+
+void RecordEditor::ladenBeginnen()
+{
+    LadenVollstaendig = false;
+    felderLeeren();
+}
+
+void RecordEditor::felderLeeren()
+{
+    // Fields inside a list, a look-up or a spin box belong to it.
+    const auto teilVon = [this](QWidget *w) {
+        for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<LookupCombo *>(p) ||
+                qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
+                return true;
+        return false;
+    };
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (teilVon(w))
+            continue;
+        const QSignalBlocker b(w);
+        if (auto *n = qobject_cast<NumberField *>(w))
+            n->setValue(std::nullopt);
+        else if (auto *d = qobject_cast<DateField *>(w))
+            d->setValue(QString());
+        else if (auto *t = qobject_cast<TimeField *>(w))
+            t->setValue(QString());
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->clear();
+        else if (auto *l = qobject_cast<LookupCombo *>(w)) {
+            l->setText(QString());
+            l->setTag(QString());
+        } else if (auto *c = qobject_cast<QComboBox *>(w))
+            c->setCurrentIndex(-1);
+        else if (auto *k = qobject_cast<QCheckBox *>(w))
+            k->setCheckState(Qt::Unchecked);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            p->clear();
+        else if (auto *t = qobject_cast<QTextEdit *>(w))
+            t->clear();
+    }
+}
+
+// ---- Saving and moving ----------------------------------------------------------------------
+
+bool RecordEditor::speichernErlaubt() const
+{
+    return m_NurLesen == 0 && LadenVollstaendig;
+}
+
+void RecordEditor::gespeichert(double nummer)
+{
+    g().JournalNummer = nummer;
+    if (JournalLink *j = JournalLink::journal())
+        j->aktualisieren();
+}
+
+void RecordEditor::datensatzFehlt()
+{
+    dialogs().message(
+        textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
+        MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+bool RecordEditor::blaettern(int richtung)
+{
+    JournalLink *j = JournalLink::journal();
+    if (!j)
+        return false;
+    QPushButton *hin = knopf(QString::fromUtf8(richtung > 0 ? "cmdweiter" : "cmdzurück"));
+    QPushButton *zurueck = knopf(QString::fromUtf8(richtung > 0 ? "cmdzurück" : "cmdweiter"));
+    const std::optional<qint64> schluessel = j->blaettern(richtung);
+    if (!schluessel) {
+        if (hin)
+            hin->setEnabled(false);
+        return false;
+    }
+    m_uebergabe.schluessel = *schluessel;
+    m_uebergabe.aktion = JournalLink::Aendern;
+    Laden();
+    if (zurueck)
+        zurueck->setEnabled(true);
+    DoEvents();
+    return true;
+}
+
+void RecordEditor::zumJournal()
+{
+    if (JournalLink *j = JournalLink::journal())
+        j->fokusZurueck();
+}
+
+void RecordEditor::abbrechen()
+{
+    Globals &gl = g();
+    gl.Eingabeart.clear();
+    gl.KonvertierungUrsprung = 0;
+    gl.KonvertierungAbziehen = 0;
+    gl.KontrolleGlobal = 0;
+    if (QPushButton *b = knopf(QStringLiteral("cmdabbrechen")))
+        b->setFocus(Qt::OtherFocusReason);
+    zumJournal();
+}
+
+QPushButton *RecordEditor::knopf(const QString &name) const
+{
+    return findChild<QPushButton *>(name);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "windowbase.h"
+
+#include "common/journallink.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+
+// The base of every record window the journal opens (its editors: the document editor, the
+// vouchers, weighings, production, fuelling, measured values, analyses, contracts, working
+// times). The journal opens an editor through the registry below; the editor carries out the
+// journal's hand-over when it is next activated, and from then on loads and saves the record by
+// the key captured then, never by whatever row the journal's list stands on later.
+//
+// What an instance does:
+//  - name itself (the window name of its kind, JournalKinds::editorOf) and register a factory
+//    with `registrieren` at start;
+//  - give its first entry field (`erstesFeld`), and its `Laden` and `Neu`: Laden reads the record
+//    `schluessel()` for `aktion()` (change, copy: a new record dated today, cancel: a new record
+//    with the quantities negated), Neu prepares a new record with the next number;
+//  - begin every load with `ladenBeginnen` (every field emptied, the next save blocked) and end a
+//    complete one with `ladenBeendet`;
+//  - before it writes, ask `speichernErlaubt` (false for a read-only user, whose typing is simply
+//    not stored, and after a load that did not complete); write a change by `schluessel()`, and
+//    when no row was updated (the record was deleted meanwhile) call `datensatzFehlt` instead of
+//    writing another row; after a save call `gespeichert` with the record's number;
+//  - call `blaettern` from its ">>" and "<<" after saving, `zumJournal` from OK, and leave Escape
+//    and its cancel command (`abbrechen`) to the base unless it has other steps;
+//  - report a refused field with `fieldError`, give Enter its moves with `enterKette` and name
+//    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already).
+//
+// Controls the base reaches by name when the instance has them: `cmdok` (the save button, enabled
+// or disabled by the write right), `cmdabbrechen` (takes the focus on cancel), `cmdweiter` and
+// `cmdzurück` (">>", "<<": enabled only for a change).
+class RecordEditor : public WindowBase, public EditState
+{
+    Q_OBJECT
+public:
+    enum class EscapeTaste {
+        Abbrechen,  // the cancel command, as its click (the editors of the journal)
+        Schliessen, // the window closes
+        Nichts,
+    };
+
+    RecordEditor(const QString &name, QWidget *parent = nullptr);
+    ~RecordEditor() override;
+
+    // The registry of the editors: by window name, made at the first open and kept while the
+    // program runs (closing one only hides it with what it shows); the journal unloads them.
+    using Fabrik = std::function<RecordEditor *(QWidget *parent)>;
+    static void registrieren(const QString &name, Fabrik fabrik);
+    // The editor of that name, made when it does not exist, captioned and shown modeless in
+    // front; its activation then carries out a pending hand-over. Null when none is registered.
+    static RecordEditor *oeffnen(const QString &name, const QString &titel);
+    // Unloads the loaded editors of these names, in this order.
+    static void entladen(const QStringList &namen);
+
+    // The hand-over taken at the last activation that found one for this window.
+    const JournalLink::Uebergabe &uebergabe() const { return m_uebergabe; }
+    int art() const { return m_uebergabe.art; }
+    int aktion() const { return m_uebergabe.aktion; }
+    qint64 schluessel() const { return m_uebergabe.schluessel; }
+    // The read-only state taken at activation (`NurLesen`): 1 = the user may only read records of
+    // the kind; the window lets him type, but stores nothing.
+    int nurLesen() const { return m_NurLesen; }
+
+    // The activation protocol, run each time the window becomes the active child window:
+    // normal window state, the default button by `EnterAlsTab`, then a pending hand-over for this
+    // window (focus to the first field, Neu or Laden by the action, ">>"/"<<" enabled for a
+    // change only; the hand-over is then taken), the instance's own steps (`aktiviert`), last the
+    // write right of the kind (`BenutzerVerwaltung`).
+    void Form_Activate();
+    // The journal's right check for this window's kind: `NurLesen` and `cmdok`. Without an
+    // account row in the plant both stay as they are.
+    void BenutzerVerwaltung();
+    // Escape, whatever field has the focus.
+    void Form_KeyPress(int &KeyAscii);
+
+    // Whether a save may write: not for a read-only user (the save then silently stores nothing)
+    // and not after a load that did not complete.
+    bool speichernErlaubt() const;
+    // After a save: the journal remembers the record (`JournalNummer`) and shows its list again
+    // with it current.
+    void gespeichert(double nummer);
+    // The record to be changed was deleted meanwhile: says so; nothing is written.
+    void datensatzFehlt();
+    // ">>" (+1) and "<<" (-1) after the instance saved: the journal's list moves, and the record
+    // it then stands on is loaded for a change. At the end of the list the button of that
+    // direction is disabled and the record shown stays; false then.
+    bool blaettern(int richtung);
+    // The journal gets the focus (OK and cancel).
+    void zumJournal();
+    // The cancel command: the entry series and a conversion in progress end, the checks are
+    // disarmed, the focus leaves the field for the cancel button and goes to the journal.
+    virtual void abbrechen();
+
+    // A refused field: its two-sentence message under MeldungTitel1, `FehlerGlobal` 1,
+    // `KontrolleGlobal` 0, and the focus back to it on its tab page.
+    void fieldError(QWidget *feld);
+    // Gives a control the focus, bringing the tab pages that hold it to the front first.
+    void fokus(QWidget *feld);
+
+protected:
+    virtual QWidget *erstesFeld() const = 0;
+    virtual void Neu() = 0;
+    virtual void Laden() = 0;
+    // What the activation does with the action handed over: Laden for change, copy and cancel,
+    // Neu for new. An instance with another way to start a record overrides it.
+    virtual void uebernehmen(int aktion);
+    // The instance's own steps of the activation, after the hand-over, before the right check.
+    virtual void aktiviert() {}
+
+    // Empties every entry field of the window and blocks the next save until `ladenBeendet`.
+    void ladenBeginnen();
+    // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
+    // check boxes, text boxes); nothing signals.
+    void felderLeeren();
+    // Enter with `EnterAlsTab` on: from the first control of a pair to the second.
+    void enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare);
+    // Fields where Enter stays in the field (a line break), also with `EnterAlsTab` off.
+    void mehrzeilig(QWidget *feld);
+    void setEscapeTaste(EscapeTaste e) { m_escape = e; }
+    // The help page F1 opens from the program folder.
+    void setHilfeseite(const QString &datei) { m_hilfeseite = datei; }
+
+    void frameActivated() override { Form_Activate(); }
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPushButton *knopf(const QString &name) const;
+    // The tab pages that hold the control come to the front.
+    void seiteZeigen(QWidget *feld);
+    // The registered control a widget belongs to (the line of a look-up belongs to the look-up).
+    QWidget *feldVon(QWidget *w) const;
+    bool enterTaste(QWidget *w);
+    void tastenAnmelden();
+
+    JournalLink::Uebergabe m_uebergabe;
+    int m_NurLesen = 0;
+    EscapeTaste m_escape = EscapeTaste::Abbrechen;
+    QString m_hilfeseite;
+    QHash<QWidget *, QPointer<QWidget>> m_enter;
+    QSet<QWidget *> m_mehrzeilig;
+    bool m_tastenAngemeldet = false;
+};
