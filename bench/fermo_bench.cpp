@@ -1,5 +1,6 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
-// the program. Run by hand: build/bench/fermo-bench
+// the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
+// prints its phases and slowest steps, and runs once more step by step.
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
@@ -8,6 +9,8 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "masterdata/articletable.h"
+#include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
 #include "masterdata/kassa.h"
 #include "masterdata/kunden.h"
@@ -1546,6 +1549,125 @@ int kassaBench(const QString &folder)
 
 } // namespace
 
+// The article window on a plant of 20,000 articles made from a template: a keystroke in the name
+// filter, without and with the old "*" wildcard, to the list's first page shown, against the bare
+// SELECT of the list with the same bound pattern and order; then the load of one article with 40
+// active price lists against the bare SELECTs of its row and its price rows.
+int articleBench(const QString &folder)
+{
+    const int count = 20000;
+    const QString datei = QStringLiteral("artikel.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei)) ||
+        !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")))) {
+        std::fprintf(stderr, "no template or text database\n");
+        return 1;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("artikel.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(7);
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, Kurzbezeichnung, Aktiv, status, "
+                                 "Artikelgruppe, Einheit, lagerstelle, gebinde1, gebinde2, gebinde3, Standort, "
+                                 "Lieferant, Verrechnungeinheit, kommamenge, kommapreis) SELECT ?, ?, 'Bench', ?, 0, "
+                                 "a.Artikelgruppe, a.Einheit, a.lagerstelle, a.gebinde1, a.gebinde2, a.gebinde3, "
+                                 "a.Standort, a.Lieferant, 1, 2, 2 FROM Artikel a WHERE a.\"kürzel\" = 'HW'"));
+        for (int i = 0; i < count; ++i) {
+            q.bindValue(0, QStringLiteral("B%1").arg(i, 5, 10, QChar(u'0')));
+            q.bindValue(1, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            q.bindValue(2, i % 10 ? 1 : 0);
+            q.exec();
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    {
+        artikel w;
+        w.show();
+        QCoreApplication::processEvents();
+        std::printf("article window, %d articles\n", count);
+        for (const QString &getippt : {QStringLiteral("Mais"), QStringLiteral("*silage")}) {
+            w.grdArtikel->filterZelle(1)->setText(getippt);
+            const ArticleTable::Listing l = ArticleTable::listing({QString(), getippt, ArticleTable::Activity::Active},
+                                                                  ArticleTable::Sort::ByNumber);
+            int zeilen = 0;
+            // Alternating, so that both see the same load of the machine; the best of each.
+            double fenster = 1e100;
+            double bare = 1e100;
+            for (int i = 0; i < 9; ++i) {
+                fenster = std::min(fenster, timeMs(
+                                                [&] {
+                                                    w.AnzeigeArtikel();
+                                                    w.grdArtikel->viewport()->repaint();
+                                                },
+                                                1));
+                bare = std::min(bare, timeMs(
+                                          [&] {
+                                              QSqlQuery q(db);
+                                              q.setForwardOnly(true);
+                                              Db::query(q, l.sql, l.binds);
+                                              zeilen = readAll(q);
+                                          },
+                                          1));
+            }
+            std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d rows listed)\n",
+                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), fenster, bare, fenster / bare,
+                        zeilen);
+            if (w.datArtikel->recordCount() != zeilen)
+                rc = 1;
+        }
+        // The plant's price lists grow to 40, each with a price of the article loaded.
+        {
+            TransactionGuard tx(db);
+            for (int n = 2; n <= 40; ++n)
+                Db::exec(db,
+                         QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, netto, Aktiv, Status, DatumVon, "
+                                        "DatumBis) VALUES (?, 'Liste', 1, 1, 0, '20240101', '20301231')"),
+                         {n});
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) "
+                                    "SELECT 0, a.lnummer, l.lnummer, 120000, 0, 0, 0 FROM Artikel a, Preislisten l "
+                                    "WHERE a.\"kürzel\" = 'B00001' AND l.aktiv = 1"));
+            tx.commit();
+        }
+        w.grdArtikel->filterZelle(1)->setText(QStringLiteral("*"));
+        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("B00001"));
+        w.AnzeigeArtikel();
+        const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        double laden = 1e100;
+        double bare = 1e100;
+        for (int i = 0; i < 20; ++i) {
+            laden = std::min(laden, timeMs([&] { w.ladenartikel(); }, 1));
+            bare = std::min(
+                bare, timeMs(
+                          [&] {
+                              QSqlQuery q(db);
+                              q.setForwardOnly(true);
+                              Db::query(q, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
+                              readAll(q);
+                              Db::query(q, QStringLiteral("SELECT * FROM Preise WHERE artikel = ?"), {schluessel});
+                              readAll(q);
+                          },
+                          1));
+        }
+        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d price lists)\n", "article load", laden, bare,
+                    laden / bare, w.PreiszeilenAnzahl);
+        if (w.PreiszeilenAnzahl != 40 || !w.LadenVollstaendig)
+            rc = 1;
+    }
+    Dialogs::install(nullptr);
+    Betrieb::schliessen();
+    return rc;
+}
+
 int run();
 
 int main(int argc, char *argv[])
@@ -1641,5 +1763,6 @@ int run()
     // The journal works on the plant the upgrade made.
     const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
     const int journalFilter = upgrade ? 1 : journalFilterBench(dir.path(), QStringLiteral("copy.0001"));
-    return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | adressen;
+    const int articles = articleBench(dir.path());
+    return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles | adressen;
 }

@@ -14,8 +14,9 @@
 #include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
+#include "ui/listrow.h"
 #include "ui/numberfield.h"
-#include "ui/tabkette.h"
+#include "ui/taborder.h"
 #include "ui/waitcursor.h"
 
 #include <QApplication>
@@ -334,7 +335,7 @@ bool Katalogformular::zeileVerlassen()
 
 void Katalogformular::zeileGewaehlt(int zeile)
 {
-    listenzeileWaehlen(grd, dat, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
+    chooseListRow(*this, *grd, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
 
 // ---- load, save, numbering, copy and delete --------------------------------------------------
@@ -638,7 +639,7 @@ void Katalogformular::Form_Load()
     funktionen();
     if (par.rechtBeimLaden && m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
-    TabKette::setzen(TabKette::stopps(tabReihenfolge()));
+    TabOrder::apply(tabStops());
 }
 
 void Katalogformular::Form_Activate()
@@ -836,13 +837,21 @@ QList<QWidget *> Katalogformular::tabReihenfolge() const
     return r;
 }
 
+QList<QWidget *> Katalogformular::tabStops() const
+{
+    QList<QWidget *> r;
+    for (QWidget *w : TabOrder::stops(tabReihenfolge(), tab)) {
+        r << w;
+        if (w == grd)
+            for (int i = 0; i < grd->model()->columnCount(); ++i)
+                r << grd->filterZelle(i);
+    }
+    return r;
+}
+
 bool Katalogformular::focusNextPrevChild(bool next)
 {
-    // A focus that must leave a control being disabled or hidden goes where Qt sends it.
-    QWidget *f = QApplication::focusWidget();
-    if (f && f->isEnabled() && f->isVisible() && TabKette::weiter(this, TabKette::stopps(tabReihenfolge()), next))
-        return true;
-    return WindowBase::focusNextPrevChild(next);
+    return TabOrder::move(this, tab, tabStops(), next) || WindowBase::focusNextPrevChild(next);
 }
 
 void Katalogformular::pflichtfeld(QWidget *feld)

@@ -239,6 +239,9 @@ private:
     // The fields after the list mode is back: the current row, or empty and disabled.
     void showCurrentRow();
     void standardSchaltflaeche();
+    // The Tab order as the controls that take the focus: the list's filter cells after the list,
+    // the tab strip for the tab widget.
+    QList<QWidget *> tabStops() const;
     QWidget *rahmenStamm() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln};

@@ -18,10 +18,11 @@
 #include "ui/filtergrid.h"
 #include "ui/formsupport.h"
 #include "ui/formularuebersetzen.h"
+#include "ui/listrow.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
-#include "ui/tabkette.h"
+#include "ui/taborder.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -322,7 +323,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         int k = 116;
         Form_KeyDown(k, 0);
     });
-    TabKette::setzen(TabKette::stopps(tabReihenfolge()));
+    TabOrder::apply(TabOrder::stops(tabReihenfolge(), tabKunden));
     // The form's layouts still hold the sizes the controls had before they got their texts.
     for (QLayout *l : findChildren<QLayout *>())
         l->invalidate();
@@ -659,7 +660,7 @@ void kunden::grdKunden_FilterChange()
 
 void kunden::zeileGewaehlt(int zeile)
 {
-    listenzeileWaehlen(grdKunden, datkunden, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
+    chooseListRow(*this, *grdKunden, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
 
 void kunden::datkunden_Reposition()
@@ -987,7 +988,10 @@ QList<QWidget *> kunden::zuordnungFelder() const
 
 QList<QWidget *> kunden::tabReihenfolge() const
 {
-    QList<QWidget *> r{cboKunden, cmdKunden, grdKunden, tabKunden};
+    QList<QWidget *> r{cboKunden, cmdKunden, grdKunden};
+    for (int i = 0; i < KundenTabelle::spalten().size(); ++i)
+        r << grdKunden->filterZelle(i);
+    r << tabKunden;
     for (QWidget *w : adressenFelder()) {
         r << w;
         // The buttons beside their fields.
@@ -1003,11 +1007,8 @@ QList<QWidget *> kunden::tabReihenfolge() const
 
 bool kunden::focusNextPrevChild(bool next)
 {
-    // A focus that must leave a control being disabled or hidden goes where Qt sends it.
-    QWidget *f = QApplication::focusWidget();
-    if (f && f->isEnabled() && f->isVisible() && TabKette::weiter(this, TabKette::stopps(tabReihenfolge()), next))
-        return true;
-    return WindowBase::focusNextPrevChild(next);
+    return TabOrder::move(this, tabKunden, TabOrder::stops(tabReihenfolge(), tabKunden), next) ||
+           WindowBase::focusNextPrevChild(next);
 }
 
 // ---- look-up fields ----------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "stamm.h"
+#include "artikel.h"
 #include "ui/formularuebersetzen.h"
 
 #include "kassa.h"
@@ -188,6 +189,7 @@ stamm::stamm(QWidget *parent) : WindowBase(WindowName::MasterData, parent)
 
 void stammdatenFensterRegistrieren()
 {
+    artikelFensterRegistrieren();
     // The cash desk can be opened by name; no menu or tool does it.
     kassaRegistrieren();
     // A child of the main window, so that the factory puts it into the work area.

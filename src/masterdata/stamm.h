@@ -98,6 +98,6 @@ private:
     bool m_geladen = false;
 };
 
-// Registers the windows of this area that others open by name: the master-data window "stamm"
-// and the cash desk "kassa".
+// Registers the windows of this area that others open by name: the master-data window "stamm",
+// the article window "artikel" and the cash desk "kassa".
 void stammdatenFensterRegistrieren();

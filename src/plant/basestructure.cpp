@@ -141,7 +141,7 @@ QList<Table> baseTables()
                "menge1:C menge2:C Menge3:C kommamenge:I kommapreis:I Zeile:I Spalte:I Text:T255 "
                "Schriftname:T255 Schriftgröße:C Schriftfett:I Schriftkursiv:I Schriftunterstrichen:I "
                "Schriftdurchgestrichen:I Schriftfarbe:L Hintergrundfarbe:L bild:T255 Anmerkung:M Einheit:L "
-               "lagerstelle:L");
+               "lagerstelle:L Lieferant:L");
     t << keyed("Preise", "status:I artikel:L preisliste:L preis:C preis1:C preis2:C preis3:C");
     t << keyed("Artikelgruppen", "Nummer:I Bezeichnung:T50 Aktiv:I Status:I Anmerkung:M");
     t << keyed("Steuertabellen",

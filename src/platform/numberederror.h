@@ -10,6 +10,8 @@ namespace Fehlernummer {
 inline constexpr int Ueberlauf = 6;
 inline constexpr int DivisionDurchNull = 11;
 inline constexpr int NullWert = 94;
+// A value a control cannot take (a check box value other than 0 to 2, a list position beyond the list).
+inline constexpr int UngueltigerEigenschaftswert = 380;
 inline constexpr int IndexAusserhalb = 9;
 inline constexpr int ObjektNichtFestgelegt = 91;
 inline constexpr int MethodeFehlt = 438;

@@ -47,6 +47,9 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->hide();
+    // One line per row, the name taking the width the list has.
+    m_view->setWordWrap(false);
+    m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->setModel(m_model);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { chooseRow(i.row()); });
     connect(m_edit, &QLineEdit::textEdited, this, &LookupCombo::userTextChanged);
@@ -144,6 +147,12 @@ void LookupCombo::chooseRow(int row)
 
 bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape while the list is down closes the list, not the window that has Escape as a shortcut.
+    if (watched == m_edit && event->type() == QEvent::ShortcutOverride && isDroppedDown() &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         emit keyDown(k->key(), k->modifiers());

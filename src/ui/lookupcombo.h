@@ -18,7 +18,7 @@ class LookupCombo : public QWidget
     Q_OBJECT
 public:
     explicit LookupCombo(const QString &name = {}, QWidget *parent = nullptr);
-    // As a form made with Qt Designer makes it; the form then sets the name.
+    // As a fixed layout makes it; the layout names it.
     explicit LookupCombo(QWidget *parent) : LookupCombo(QString(), parent) {}
     ~LookupCombo() override;
 

@@ -66,8 +66,12 @@ void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVarian
 {
     if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
         d.setDatabase(db);
-    d.setRecordSource(QStringLiteral("select * from %1 where %2 order by %3")
-                          .arg(quoted(tabelle), bedingung, reihenfolge.isEmpty() ? ordnung : reihenfolge),
+    QStringList felder;
+    for (const QString &s : spalten)
+        felder << quoted(s);
+    d.setRecordSource(QStringLiteral("select %1 from %2 where %3 order by %4")
+                          .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
+                               reihenfolge.isEmpty() ? ordnung : reihenfolge),
                       binds);
     d.refresh();
 }
@@ -458,6 +462,68 @@ const LookupFamily &SteuersatzMatrix()
     return f;
 }
 
+namespace Artikelfenster {
+
+namespace {
+F katalog(const QString &tabelle, const QString &element)
+{
+    F f = nummernFamilie(tabelle, element);
+    f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv")};
+    f.neuBedingung = QStringLiteral("aktiv <> 0");
+    f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+    f.scharf = F::Scharf::FensterLoeschen;
+    return f;
+}
+} // namespace
+
+const LookupFamily &Artikelgruppe()
+{
+    static const F f = katalog(QStringLiteral("Artikelgruppen"), QStringLiteral("cboartikelgruppe"));
+    return f;
+}
+
+const LookupFamily &Einheit()
+{
+    static const F f = katalog(QStringLiteral("Einheiten"), QStringLiteral("cboeinheit"));
+    return f;
+}
+
+const LookupFamily &Gebinde()
+{
+    static const F f = katalog(QStringLiteral("Gebinde"), QStringLiteral("cbogebinde"));
+    return f;
+}
+
+const LookupFamily &Lagerstelle()
+{
+    static const F f = katalog(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+    return f;
+}
+
+const LookupFamily &Standort()
+{
+    static const F f = katalog(QStringLiteral("Standorte"), QStringLiteral("cbostandort"));
+    return f;
+}
+
+const LookupFamily &Lieferant()
+{
+    static const F f = [] {
+        F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
+        f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv"),
+                     QStringLiteral("ZuordnungLieferant")};
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.kuerzelSpalte = F::Schalter::Aus;
+        f.kuerzelFilter = F::Schalter::Aus;
+        f.meldungStamm = false;
+        f.meldungElement = QStringLiteral("cbolieferant");
+        return f;
+    }();
+    return f;
+}
+
+} // namespace Artikelfenster
+
 const LookupFamily &KundenKatalog(const QString &tabelle)
 {
     static const QHash<QString, F> familien = [] {
@@ -477,6 +543,7 @@ const LookupFamily &KundenKatalog(const QString &tabelle)
         };
         for (const auto &[t, element] : tabellen) {
             F f = nummernFamilie(QString::fromUtf8(t), QString::fromUtf8(element));
+            f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv")};
             f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
             f.scharf = F::Scharf::FensterLoeschen;
             f.rohtext = true;
@@ -494,6 +561,8 @@ const LookupFamily &KundenMitarbeiter()
 {
     static const F f = [] {
         F f = adressFamilie(Mitarbeiter);
+        f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv"),
+                     QStringLiteral("ZuordnungMitarbeiter")};
         f.suchenOrdnung = quoted(f.nummerSpalte);
         f.scharf = F::Scharf::FensterLoeschen;
         f.kuerzelSpalte = F::Schalter::Aus;

@@ -44,6 +44,9 @@ struct LookupFamily
     enum class Schalter { Aus, FilterArtikel, FilterKunde };
 
     QString tabelle;
+    // The columns the lists read; all of them unless named (windows may read further fields from
+    // the row a check leaves the data control on).
+    QStringList spalten;
     QString nummerSpalte; // "Nummer" or "Kürzel"
     QString nameSpalte;
     QString ordnung;
@@ -107,6 +110,21 @@ const LookupFamily &Katastralgemeinde();
 // window's flags, cleared on failure. The window sets the element of its messages.
 const LookupFamily &SteuersatzMatrix();
 const LookupFamily &KostenstelleMatrix();
+
+// The look-up fields of the article window: messages under the window's name, its own flags (a
+// refused field disarms the next check), an empty text refused. The lists for a new article hold
+// the active rows and the built-in one, the other lists the referenced row besides; a typed name
+// narrows them, a typed number leaves them as they are. The catalogues are resolved by name, then
+// by the number in the first three characters; the supplier by name line, then by short name.
+namespace Artikelfenster {
+const LookupFamily &Artikelgruppe();
+const LookupFamily &Einheit();
+const LookupFamily &Gebinde(); // the three containers share it
+const LookupFamily &Lagerstelle();
+const LookupFamily &Standort();
+// The supplier addresses and the built-in one, whether or not it is marked as a supplier.
+const LookupFamily &Lieferant();
+} // namespace Artikelfenster
 // The look-ups of the address window `kunden`, armed by its flags (cleared on failure), messages
 // under the window's name, the text as typed deciding: a numbered catalogue by its table
 // (Staaten, Länder, Bezirke, Kundengruppen, Steuergruppen, Preislisten, Zahlungsziele,

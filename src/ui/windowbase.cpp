@@ -3,14 +3,12 @@
 #include "common/datacontrol.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "filtergrid.h"
 #include "focusdispatcher.h"
 #include "formsupport.h"
 
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
@@ -56,16 +54,6 @@ void WindowBase::closeEvent(QCloseEvent *event)
             return;
         }
     QWidget::closeEvent(event);
-}
-
-void WindowBase::listenzeileWaehlen(FilterGrid *grd, DataControl *dat, int zeile,
-                                    const std::function<bool()> &verweigert)
-{
-    DoEvents();
-    QWidget *f = QApplication::focusWidget();
-    const bool bleibt = verweigert() && f != grd && !grd->isAncestorOf(f);
-    if (bleibt || !dat->moveTo(zeile))
-        QMetaObject::invokeMethod(grd, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
 }
 
 void WindowBase::onGotFocus(QWidget *control, std::function<void()> handler)

@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class DataControl;
-class FilterGrid;
 class FocusDispatcher;
 class QMdiSubWindow;
 struct DbError;
@@ -50,11 +48,6 @@ protected:
     // closed, another program left) keeps the same child active and calls neither.
     virtual void frameActivated() {}
     virtual void frameDeactivated() {}
-    // The user chose another row of the window's list. The click has already run the leave check
-    // of the field it left: when `verweigert` says that check refused (its message was the one
-    // message and the focus is back in the field), the row stays without being checked a second
-    // time; else the data control moves, its validate deciding. A row that stays shows again.
-    void listenzeileWaehlen(FilterGrid *grd, DataControl *dat, int zeile, const std::function<bool()> &verweigert);
     void showEvent(QShowEvent *event) override;
     // Offers the current row of every data control to its validate before the window goes; one
     // that keeps its row (a change it could not store) keeps the window open.

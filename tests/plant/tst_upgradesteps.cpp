@@ -65,7 +65,7 @@ private slots:
         const QList<std::tuple<const char *, int, int>> counts{
             {"Betrieb1", 39, 1},        {"Betrieb2", 18, 1},
             {"Kunden", 51, 1},          {"Adressen", 27, 0},
-            {"Artikel", 41, 1},         {"Preise", 8, 0},
+            {"Artikel", 42, 1},         {"Preise", 8, 0},
             {"Artikelgruppen", 6, 1},   {"Steuertabellen", 14, 0},
             {"Steuergruppen", 6, 1},    {"Steuersätze", 7, 1},
             {"Zahlungsziele", 6, 1},    {"Gebinde", 6, 1},

@@ -1,0 +1,1560 @@
+#include "artikel.h"
+#include "ui_artikel.h"
+
+#include "articletable.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "common/zahlen.h"
+#include "platform/dberror.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+#include "platform/richtext.h"
+#include "platform/vbcolor.h"
+#include "ui/colorswatch.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/filtergrid.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/listrow.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/taborder.h"
+#include "ui/waitcursor.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// The load passes over a statement whose value the control refuses.
+NumberedError ungueltig()
+{
+    return {Fehlernummer::UngueltigerEigenschaftswert, QStringLiteral("Ungültiger Eigenschaftswert")};
+}
+
+DbError keinDatensatz()
+{
+    return DbError::make(DbError::Kind::Other, Fehlernummer::KeinAktuellerDatensatz,
+                         QStringLiteral("Kein aktueller Datensatz."));
+}
+
+// A stored number as the number fields hold it.
+Currency betrag(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    return Currency::fromDouble(notNull<double>(v));
+}
+
+// A number written plainly: a point before the decimals it has, no grouping ("2.5", "1000").
+QString klar(double v)
+{
+    QString s = QString::number(v, 'f', 4);
+    while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+// The number patterns by number of decimals, 0 to 4.
+const QString Muster[] = {QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                          QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                          QStringLiteral("###,###,##0.0000")};
+
+} // namespace
+
+artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui(std::make_unique<Ui::artikel>())
+{
+    ui->setupUi(this);
+    setObjectName(WindowName::Articles);
+    setWindowTitle(QStringLiteral("Artikel"));
+
+    grdArtikel = ui->grdArtikel;
+    cboArtikel = ui->cboArtikel;
+    cmdArtikel = ui->cmdArtikel;
+    tabArtikel = ui->tabArtikel;
+    cmdneu = ui->cmdneu;
+    cmdkopieren = ui->cmdkopieren;
+    cmdloeschen = ui->cmdloeschen;
+    cmdexport = ui->cmdexport;
+    cmdok = ui->cmdok;
+    cmdschliessen = ui->cmdschliessen;
+
+    txtKuerzel = ui->txtKuerzel;
+    chkaktiv = ui->chkaktiv;
+    txtbezeichnung = ui->txtbezeichnung;
+    txtKurzbezeichnung = ui->txtKurzbezeichnung;
+    chkverkaufsartikel = ui->chkverkaufsartikel;
+    chkkomponente = ui->chkkomponente;
+    chkZusatzKomponente = ui->chkZusatzKomponente;
+    chkerzeugnis = ui->chkerzeugnis;
+    chkTankstelle = ui->chkTankstelle;
+    chkVerbrauch = ui->chkVerbrauch;
+    chkZuordnungVertrag = ui->chkZuordnungVertrag;
+    txtBezeichnungVertrag = ui->txtBezeichnungVertrag;
+    txtAmaBezeichnung = ui->txtAmaBezeichnung;
+    panKurzbezeichnung = ui->panKurzbezeichnung;
+    txttextbiovorlux = ui->txttextbiovorlux;
+    chkartikeltm = ui->chkartikeltm;
+    txtTM = ui->txtTM;
+    txtkommamenge = ui->txtkommamenge;
+    cboartikelgruppe = ui->cboartikelgruppe;
+    cboEinheit = ui->cboEinheit;
+    cbolagerstelle = ui->cbolagerstelle;
+    cbogebinde1 = ui->cbogebinde1;
+    cbogebinde2 = ui->cbogebinde2;
+    cbogebinde3 = ui->cbogebinde3;
+    txtinhalt1 = ui->txtinhalt1;
+    txtinhalt2 = ui->txtinhalt2;
+    txtinhalt3 = ui->txtinhalt3;
+    txtinhalteinheit1 = ui->txtinhalteinheit1;
+    txtinhalteinheit2 = ui->txtinhalteinheit2;
+    txtinhalteinheit3 = ui->txtinhalteinheit3;
+    chkfix1 = ui->chkfix1;
+    chkfix2 = ui->chkfix2;
+    chkfix3 = ui->chkfix3;
+
+    txtkommapreis = ui->txtkommapreis;
+    optverrechnung1 = ui->optverrechnung1;
+    optverrechnung2 = ui->optverrechnung2;
+    txtmenge1 = ui->txtmenge1;
+    txtmenge2 = ui->txtmenge2;
+    txtmenge3 = ui->txtmenge3;
+    txtmenge1bezeichnung = ui->txtmenge1bezeichnung;
+    txtmenge2bezeichnung = ui->txtmenge2bezeichnung;
+    txtmenge3bezeichnung = ui->txtmenge3bezeichnung;
+    panDatum = ui->panDatum;
+    txtDatumVon = ui->txtDatumVon;
+    txtDatumBis = ui->txtDatumBis;
+    panPreis = ui->panPreis;
+    panpreis1 = ui->panpreis1;
+    panpreis2 = ui->panpreis2;
+    panpreis3 = ui->panpreis3;
+    panpreisliste = {ui->panpreisliste_0, ui->panpreisliste_1, ui->panpreisliste_2, ui->panpreisliste_3,
+                     ui->panpreisliste_4};
+    panbn = {ui->panbn_0, ui->panbn_1, ui->panbn_2, ui->panbn_3, ui->panbn_4};
+    txtPreis = {ui->txtPreis_0, ui->txtPreis_1, ui->txtPreis_2, ui->txtPreis_3, ui->txtPreis_4};
+    txtpreis1 = {ui->txtpreis1_0, ui->txtpreis1_1, ui->txtpreis1_2, ui->txtpreis1_3, ui->txtpreis1_4};
+    txtpreis2 = {ui->txtpreis2_0, ui->txtpreis2_1, ui->txtpreis2_2, ui->txtpreis2_3, ui->txtpreis2_4};
+    txtpreis3 = {ui->txtpreis3_0, ui->txtpreis3_1, ui->txtpreis3_2, ui->txtpreis3_3, ui->txtpreis3_4};
+    vsbpreislisten = ui->vsbpreislisten;
+    chkSummenRabatt1 = ui->chkSummenRabatt1;
+    chkSummenRabatt2 = ui->chkSummenRabatt2;
+    chkTM = ui->chkTM;
+    chktmbasis = ui->chktmbasis;
+    txttmbasis = ui->txttmbasis;
+    txttmzuschlag = ui->txttmzuschlag;
+    txttmabschlag = ui->txttmabschlag;
+
+    cboLieferant = ui->cboLieferant;
+    cbostandort = ui->cbostandort;
+    txtzeile = ui->txtzeile;
+    txtspalte = ui->txtspalte;
+    txtText = ui->txtText;
+    txtschrift = ui->txtschrift;
+    cmdschrift = ui->cmdschrift;
+    txthintergrund = ui->txthintergrund;
+    cmdhintergrund = ui->cmdhintergrund;
+    txtbild = ui->txtbild;
+    cmdbild = ui->cmdbild;
+    txtFarbe = ui->txtFarbe;
+    cmdFarbe = ui->cmdFarbe;
+    chkSummierung = ui->chkSummierung;
+    chknullwerteanzeigen = ui->chknullwerteanzeigen;
+    cbopunktgroesse = ui->cbopunktgroesse;
+    cbostrichstaerke = ui->cbostrichstaerke;
+    txtSollWert = ui->txtSollWert;
+    cbopunktgroessesoll = ui->cbopunktgroessesoll;
+    cbostrichstaerkesoll = ui->cbostrichstaerkesoll;
+
+    tbFormat = ui->tbFormat;
+    cboFontname = ui->cboFontname;
+    cboFontSize = ui->cboFontSize;
+    rtfArtikelText = ui->rtfArtikelText;
+    txtanmerkung = ui->txtanmerkung;
+    txtBarCode = ui->txtBarCode;
+    // The validity's caption takes the list's number without moving the fields beside it.
+    panDatum->setMinimumWidth(panDatum->fontMetrics().horizontalAdvance(panDatum->text() + QStringLiteral(" 999")));
+    // The tier headings name their quantity on a second line.
+    for (QLabel *l : {panPreis, panpreis1, panpreis2, panpreis3}) {
+        l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    m_designFont = txtText->font();
+    m_designPalette = txtText->palette();
+
+    // Data controls: the list, the shown article, one list per look-up field.
+    datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
+    datArtikel->setProperty("Enabled", true);
+    m_record = new DataControl(QStringLiteral("record"), this);
+    const auto liste = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
+    datartikelgruppe = liste("datartikelgruppe");
+    datEinheit = liste("datEinheit");
+    datgebinde1 = liste("datgebinde1");
+    datgebinde2 = liste("datgebinde2");
+    datgebinde3 = liste("datgebinde3");
+    datLieferant = liste("datLieferant");
+    datstandort = liste("datstandort");
+    datlagerstelle = liste("datlagerstelle");
+
+    grdArtikel->setObjectName(QStringLiteral("grdArtikel"));
+    grdArtikel->binden(datArtikel, {{QStringLiteral("Kürzel"), QStringLiteral("kürzel")},
+                                    {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
+    grdArtikel->setColumnWidth(0, 90);
+    grdArtikel->setColumnWidth(1, 170);
+    grdArtikel->horizontalHeader()->setStretchLastSection(true);
+    // Numbers of thousands of rows tell nothing; the current row shows by its colour.
+    grdArtikel->verticalHeader()->hide();
+
+    // Number fields: the design's patterns and bounds; the decimals of an article replace the
+    // patterns of the quantities and prices.
+    const auto zahl = [](NumberField *f, const char *anzeige, const char *bearbeiten, const char *min,
+                         const char *max) {
+        f->setDisplayFormat(QString::fromUtf8(anzeige));
+        f->setEditFormat(QString::fromUtf8(bearbeiten));
+        f->setRange(Currency::parse(QString::fromUtf8(min)), Currency::parse(QString::fromUtf8(max)));
+    };
+    zahl(txtTM, "##0.00", "##0.00", "0", "999,99");
+    zahl(txtkommamenge, "0", "0", "0", "4");
+    zahl(txtkommapreis, "0", "0", "0", "4");
+    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
+        zahl(f, "###,###,##0.0000", "###,###,##0.0000", "0", "999999999,9999");
+    for (int i = 0; i < 5; ++i)
+        for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]})
+            zahl(f, "###,##0.0000", "###,##0.0000", "0", "999999,9999");
+    zahl(txttmbasis, "##0.00", "##0.00", "0", "100");
+    zahl(txttmzuschlag, "###,###,##0.####", "###,###,##0.0000", "-999,9999", "999,9999");
+    zahl(txttmabschlag, "###,###,##0.####", "###,###,##0.0000", "-999,9999", "999,9999");
+    zahl(txtzeile, "#0", "#0", "0", "99");
+    zahl(txtspalte, "#0", "#0", "0", "99");
+    zahl(txtSollWert, "###,###,##0.####", "###,###,##0.0000", "-999999999,9999", "999999999,9999");
+
+    // The look-up fields, each with its list, the page its message shows and where Enter goes.
+    namespace A = Families::Artikelfenster;
+    registerLookup(m_artikelgruppe, cboartikelgruppe, datartikelgruppe, A::Artikelgruppe(), 0, cboEinheit);
+    registerLookup(m_einheit, cboEinheit, datEinheit, A::Einheit(), 0, cbolagerstelle);
+    registerLookup(m_lagerstelle, cbolagerstelle, datlagerstelle, A::Lagerstelle(), 0, cbogebinde1);
+    registerLookup(m_gebinde1, cbogebinde1, datgebinde1, A::Gebinde(), 0, txtinhalt1);
+    registerLookup(m_gebinde2, cbogebinde2, datgebinde2, A::Gebinde(), 0, txtinhalt2);
+    registerLookup(m_gebinde3, cbogebinde3, datgebinde3, A::Gebinde(), 0, txtinhalt3);
+    registerLookup(m_lieferant, cboLieferant, datLieferant, A::Lieferant(), 2, cbostandort);
+    registerLookup(m_standort, cbostandort, datstandort, A::Standort(), 2, txtzeile);
+    m_einheit.afterMatch = [this](const DataControl &d) {
+        captionUnit(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
+    };
+    m_gebinde1.afterMatch = [this](const DataControl &d) {
+        captionContainer1(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
+    };
+    m_gebinde2.afterMatch = [this](const DataControl &d) {
+        captionContainer2(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
+    };
+
+    // The other entry fields and where Enter goes from each.
+    registerField(chkaktiv, chkverkaufsartikel);
+    registerField(txtKuerzel, txtbezeichnung);
+    registerField(txtbezeichnung, txtKurzbezeichnung);
+    registerField(txtKurzbezeichnung, chkverkaufsartikel);
+    registerField(chkverkaufsartikel, chkkomponente);
+    registerField(chkkomponente, chkZusatzKomponente);
+    registerField(chkZusatzKomponente, chkTankstelle);
+    registerField(chkTankstelle, chkVerbrauch);
+    registerField(chkVerbrauch, chkerzeugnis);
+    registerField(chkerzeugnis, chkZuordnungVertrag);
+    registerField(chkZuordnungVertrag, txtBezeichnungVertrag);
+    registerField(txtBezeichnungVertrag, txtAmaBezeichnung);
+    registerField(txtAmaBezeichnung);
+    setEnterTarget(txtAmaBezeichnung, [this]() -> QWidget * {
+        return txttextbiovorlux->isVisibleTo(this) ? static_cast<QWidget *>(txttextbiovorlux) : chkartikeltm;
+    });
+    registerField(txttextbiovorlux, chkartikeltm);
+    registerField(chkartikeltm, txtTM);
+    registerField(txtTM, txtkommamenge);
+    registerField(txtkommamenge, cboartikelgruppe);
+    registerField(txtinhalt1, chkfix1);
+    registerField(chkfix1, cbogebinde2);
+    registerField(txtinhalt2, chkfix2);
+    registerField(chkfix2, cbogebinde3);
+    registerField(txtinhalt3, chkfix3);
+    registerField(chkfix3);
+    setEnterTarget(chkfix3, [this] { return okOrList(); });
+
+    registerField(txtkommapreis);
+    setEnterTarget(txtkommapreis, [this]() -> QWidget * {
+        return optverrechnung1->isChecked()   ? static_cast<QWidget *>(optverrechnung1)
+               : optverrechnung2->isChecked() ? optverrechnung2
+                                              : nullptr;
+    });
+    registerField(optverrechnung1, txtmenge1);
+    registerField(optverrechnung2, txtmenge1);
+    registerField(txtmenge1, txtmenge2);
+    registerField(txtmenge2, txtmenge3);
+    registerField(txtmenge3);
+    setEnterTarget(txtmenge3, [this]() -> QWidget * {
+        return txtPreis[0]->isEnabled() ? static_cast<QWidget *>(txtPreis[0]) : chkSummenRabatt1;
+    });
+    for (int i = 0; i < 5; ++i) {
+        onGotFocus(txtPreis[i], [this, i] { txtPreis_GotFocus(i); });
+        onGotFocus(txtpreis1[i], [this, i] { txtPreis_GotFocus(i); });
+        onGotFocus(txtpreis2[i], [this, i] { txtPreis_GotFocus(i); });
+        onGotFocus(txtpreis3[i], [this, i] { txtPreis_GotFocus(i); });
+        for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]}) {
+            onLostFocus(f, [this] { FeldPruefung = 1; });
+            f->installEventFilter(this);
+        }
+        setEnterTarget(txtPreis[i], [this, i] { return txtpreis1[i]; });
+        setEnterTarget(txtpreis1[i], [this, i] { return txtpreis2[i]; });
+        setEnterTarget(txtpreis2[i], [this, i] { return txtpreis3[i]; });
+        setEnterTarget(txtpreis3[i], [this, i]() -> QWidget * {
+            return i < 4 && txtPreis[i + 1]->isEnabled() ? static_cast<QWidget *>(txtPreis[i + 1]) : chkSummenRabatt1;
+        });
+    }
+    registerField(chkSummenRabatt1, chkSummenRabatt2);
+    registerField(chkSummenRabatt2, chkTM);
+    registerField(chkTM, chktmbasis);
+    registerField(chktmbasis, txttmbasis);
+    registerField(txttmbasis, txttmzuschlag);
+    registerField(txttmzuschlag, txttmabschlag);
+    registerField(txttmabschlag);
+    setEnterTarget(txttmabschlag, [this] { return okOrList(); });
+
+    registerField(txtzeile, txtspalte);
+    registerField(txtspalte, chkSummierung);
+    registerField(txtText);
+    registerField(txtschrift);
+    registerField(txthintergrund);
+    registerField(txtbild);
+    registerField(txtFarbe);
+    registerField(chkSummierung, chknullwerteanzeigen);
+    registerField(chknullwerteanzeigen, cbopunktgroesse);
+    registerField(cbopunktgroesse, cbostrichstaerke);
+    registerField(cbostrichstaerke, txtSollWert);
+    registerField(txtSollWert, cbopunktgroessesoll);
+    registerField(cbopunktgroessesoll, cbostrichstaerkesoll);
+    registerField(cbostrichstaerkesoll);
+    setEnterTarget(cbostrichstaerkesoll, [this] { return okOrList(); });
+
+    registerField(rtfArtikelText);
+    registerField(txtanmerkung);
+    registerField(txtBarCode);
+    setEnterTarget(txtBarCode, [this] { return okOrList(); });
+
+    // The commands that write, and the dialogs of the settings page, are not part of the window
+    // yet.
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdneu, cmdkopieren, cmdloeschen, cmdok, cmdexport, cmdschrift,
+                                                       cmdhintergrund, cmdbild, cmdFarbe})
+        w->setEnabled(false);
+
+    // Events.
+    connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
+    connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
+    connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
+    connect(chktmbasis, &QCheckBox::clicked, this, &artikel::chktmbasis_Click);
+    connect(vsbpreislisten, &QScrollBar::valueChanged, this, &artikel::vsbpreislisten_Change);
+    connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
+    connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
+    connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
+    connect(grdArtikel, &FilterGrid::zeileGewaehlt, this, &artikel::rowChosen);
+    connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
+    connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
+        int action = aktion;
+        datArtikel_Validate(action, 0);
+        cancel = action == 0;
+    });
+    onGotFocus(grdArtikel, [this] { grdArtikel_GotFocus(); });
+    onLostFocus(grdArtikel, [this] { grdArtikel_LostFocus(); });
+    grdArtikel->installEventFilter(this);
+    for (int i = 0; i < 2; ++i)
+        grdArtikel->filterZelle(i)->installEventFilter(this);
+    const auto taste = [this](Qt::Key key, std::function<void()> handler) {
+        auto *k = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(k, &QShortcut::activated, this, std::move(handler));
+    };
+    taste(Qt::Key_Escape, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+    taste(Qt::Key_F1, [this] {
+        int k = 112;
+        Form_KeyDown(k, 0);
+    });
+}
+
+artikel::~artikel() = default;
+
+// ---- look-up fields --------------------------------------------------------------------------
+
+void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &family, int page,
+                             QWidget *next)
+{
+    n.family = &family;
+    n.binding.combo = cbo;
+    n.binding.data = dat;
+    n.binding.window = this;
+    n.binding.editState = this;
+    // A refused field shows its own page, also the first page's unit and group when the record
+    // check finds them while another page is shown: the focus cannot reach a page not shown.
+    n.binding.tab = tabArtikel;
+    n.binding.seite = page;
+    cbo->setDataControl(dat);
+    const bool adresse = family.anzeige == LookupFamily::Anzeige::KN;
+    cbo->setColumns({family.nummerSpalte, family.nameSpalte});
+    cbo->setListField(adresse ? family.nameSpalte : QStringLiteral("Bezeichnung"));
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
+        try {
+            schritt();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("anzeige"), e);
+        }
+    };
+    onGotFocus(cbo, [this, &n, gemeldet] {
+        FeldBetreten();
+        gemeldet([&n] { n.family->ListeOeffnen(n.binding); });
+    });
+    onLostFocus(cbo, [this, &n, gemeldet] { gemeldet([this, &n] { leaveLookup(n); }); });
+    connect(cbo, &LookupCombo::userTextChanged, this,
+            [&n, gemeldet] { gemeldet([&n] { n.family->Suchen(n.binding); }); });
+    connect(cbo, &LookupCombo::rowChosen, this,
+            [&n, gemeldet] { gemeldet([&n] { n.family->Uebernehmen(n.binding); }); });
+    cbo->lineEdit()->installEventFilter(this);
+    m_enter.insert(cbo->lineEdit(), [next] { return next; });
+}
+
+void artikel::leaveLookup(Lookup &n)
+{
+    const bool geprueft = FeldPruefung == 1;
+    if (n.family->Pruefen(n.binding) == 1 && geprueft && n.afterMatch)
+        n.afterMatch(*n.binding.data);
+}
+
+int artikel::showKey(Lookup &n, qint64 lnummer)
+{
+    if (n.binding.data->isEmpty())
+        return 0;
+    return n.family->Anzeigen(lnummer, n.binding);
+}
+
+int artikel::TextAnzeigeEinheit(qint64 lnummer)
+{
+    return showKey(m_einheit, lnummer);
+}
+
+int artikel::textanzeigeartikelgruppe(qint64 lnummer)
+{
+    return showKey(m_artikelgruppe, lnummer);
+}
+
+int artikel::textanzeigegebinde1(qint64 lnummer)
+{
+    return showKey(m_gebinde1, lnummer);
+}
+
+int artikel::textanzeigegebinde2(qint64 lnummer)
+{
+    return showKey(m_gebinde2, lnummer);
+}
+
+int artikel::textanzeigegebinde3(qint64 lnummer)
+{
+    return showKey(m_gebinde3, lnummer);
+}
+
+int artikel::textanzeigestandort(qint64 lnummer)
+{
+    return showKey(m_standort, lnummer);
+}
+
+int artikel::TextAnzeigeLagerstelle(qint64 lnummer)
+{
+    return showKey(m_lagerstelle, lnummer);
+}
+
+int artikel::TextAnzeigeLieferant(qint64 lnummer)
+{
+    return showKey(m_lieferant, lnummer);
+}
+
+void artikel::cboartikelgruppe_LostFocus()
+{
+    leaveLookup(m_artikelgruppe);
+}
+
+void artikel::cboEinheit_LostFocus()
+{
+    leaveLookup(m_einheit);
+}
+
+void artikel::cbogebinde1_LostFocus()
+{
+    leaveLookup(m_gebinde1);
+}
+
+void artikel::cbogebinde2_LostFocus()
+{
+    leaveLookup(m_gebinde2);
+}
+
+void artikel::cbogebinde3_LostFocus()
+{
+    leaveLookup(m_gebinde3);
+}
+
+void artikel::cboLieferant_LostFocus()
+{
+    leaveLookup(m_lieferant);
+}
+
+void artikel::cbostandort_LostFocus()
+{
+    leaveLookup(m_standort);
+}
+
+void artikel::cbolagerstelle_LostFocus()
+{
+    leaveLookup(m_lagerstelle);
+}
+
+// ---- captions of the measure -----------------------------------------------------------------
+
+void artikel::setMeasureCaption(QWidget *w, const QString &text)
+{
+    m_captionBase.insert(w, text);
+    QString t = text;
+    // The tiers and the price heading carry the mark always, the options and contents only when
+    // they name something.
+    const bool immer =
+        w == txtmenge1bezeichnung || w == txtmenge2bezeichnung || w == txtmenge3bezeichnung || w == panPreis;
+    if (chkTM->isChecked() && (immer || t.size() > 1))
+        t += QStringLiteral(" TM");
+    if (auto *o = qobject_cast<QRadioButton *>(w))
+        o->setText(t);
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(t);
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(t);
+}
+
+void artikel::showMeasureCaptions()
+{
+    const auto texte = m_captionBase;
+    for (auto it = texte.cbegin(); it != texte.cend(); ++it)
+        setMeasureCaption(it.key(), it.value());
+}
+
+void artikel::captionMeasure(QRadioButton *option, QLineEdit *inhalt, bool zugeordnet, const QString &name)
+{
+    if (inhalt)
+        setMeasureCaption(inhalt, zugeordnet ? name : QString());
+    setMeasureCaption(option, zugeordnet ? QStringLiteral("pro ") + name : QString());
+    if (!option->isChecked())
+        return;
+    for (QLineEdit *stufe : {txtmenge1bezeichnung, txtmenge2bezeichnung, txtmenge3bezeichnung})
+        setMeasureCaption(stufe, zugeordnet ? u' ' + name : QString());
+    setMeasureCaption(panPreis, zugeordnet ? QStringLiteral("Preis pro ") + name : QStringLiteral("Preis"));
+}
+
+void artikel::captionUnit(const QVariant &nummer, const QVariant &name)
+{
+    captionMeasure(optverrechnung1, txtinhalteinheit1, nummer.toLongLong() != 0, name.toString().trimmed());
+}
+
+void artikel::captionContainer1(const QVariant &nummer, const QVariant &name)
+{
+    captionMeasure(optverrechnung2, txtinhalteinheit2, nummer.toLongLong() != 0, name.toString().trimmed());
+}
+
+void artikel::captionContainer2(const QVariant &nummer, const QVariant &name)
+{
+    setMeasureCaption(txtinhalteinheit3, nummer.toLongLong() != 0 ? name.toString().trimmed() : QString());
+}
+
+void artikel::BeschriftungTM()
+{
+    // The captions carry the mark exactly while the article is settled by dry matter; without it
+    // the unit's captions are derived again from the unit in the field.
+    if (!chkTM->isChecked())
+        cboEinheit_LostFocus();
+    showMeasureCaptions();
+}
+
+void artikel::chkTM_Click()
+{
+    BeschriftungTM();
+    if (chkTM->isChecked() && chktmbasis->isChecked())
+        chktmbasis->setChecked(false);
+}
+
+void artikel::chktmbasis_Click()
+{
+    if (chkTM->isChecked() && chktmbasis->isChecked()) {
+        chkTM->setChecked(false);
+        chkTM_Click();
+    }
+}
+
+// ---- list, filter and states -----------------------------------------------------------------
+
+void artikel::AnzeigeArtikel()
+{
+    WaitCursor sanduhr;
+    const int eintrag = cboArtikel->currentIndex();
+    const auto aktivitaet = eintrag == 0   ? ArticleTable::Activity::Active
+                            : eintrag == 1 ? ArticleTable::Activity::Inactive
+                                           : ArticleTable::Activity::All;
+    const ArticleTable::Listing liste = ArticleTable::listing(
+        {grdArtikel->filterText(0), grdArtikel->filterText(1), aktivitaet},
+        SortierSpalte == QLatin1String("Bezeichnung") ? ArticleTable::Sort::ByName : ArticleTable::Sort::ByNumber);
+    Filterbedingung = liste.condition;
+    const int spalte = grdArtikel->currentIndex().column();
+    try {
+        datArtikel->setRecordSource(liste.sql, liste.binds);
+        // An article changed and refused by its checks keeps the list as it was.
+        if (!datArtikel->refresh())
+            return;
+        // Nothing of an article that is no longer listed stays in the fields.
+        if (datArtikel->isEmpty())
+            clearFields();
+    } catch (const DbError &e) {
+        sanduhr.restore();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+    if (spalte >= 0 && datArtikel->currentRow() >= 0)
+        grdArtikel->setCurrentIndex(grdArtikel->model()->index(datArtikel->currentRow(), spalte));
+    AktivierenArtikel(0);
+}
+
+void artikel::AktivierenArtikel(int erzwingen)
+{
+    const bool ein = erzwingen == 1 || datArtikel->recordCount() > 0;
+    // Copy, delete and the colour dialog of the chart are switched with the fields once they act.
+    const QList<QWidget *> felder{txtKuerzel,
+                                  chkaktiv,
+                                  txtbezeichnung,
+                                  txtKurzbezeichnung,
+                                  txtAmaBezeichnung,
+                                  txtBarCode,
+                                  txttextbiovorlux,
+                                  cboartikelgruppe,
+                                  cboEinheit,
+                                  txtkommamenge,
+                                  txtkommapreis,
+                                  cbogebinde1,
+                                  cbogebinde2,
+                                  cbogebinde3,
+                                  txtinhalt1,
+                                  txtinhalt2,
+                                  txtinhalt3,
+                                  txtTM,
+                                  chkTM,
+                                  chktmbasis,
+                                  txttmbasis,
+                                  txttmzuschlag,
+                                  txttmabschlag,
+                                  optverrechnung1,
+                                  optverrechnung2,
+                                  txtmenge1,
+                                  txtmenge2,
+                                  txtmenge3,
+                                  cboLieferant,
+                                  cbostandort,
+                                  cbolagerstelle,
+                                  chkverkaufsartikel,
+                                  chkkomponente,
+                                  chkZusatzKomponente,
+                                  chkerzeugnis,
+                                  chkTankstelle,
+                                  chkVerbrauch,
+                                  txtFarbe,
+                                  chkSummierung,
+                                  chknullwerteanzeigen,
+                                  cbopunktgroesse,
+                                  cbostrichstaerke,
+                                  txtSollWert,
+                                  cbopunktgroessesoll,
+                                  cbostrichstaerkesoll,
+                                  txtanmerkung};
+    for (QWidget *w : felder)
+        w->setEnabled(ein);
+}
+
+void artikel::funktionenartikel()
+{
+    const bool liste = Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change;
+    cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
+                                liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    cboArtikel->setEnabled(liste);
+    cmdArtikel->setEnabled(liste);
+    datArtikel->setProperty("Enabled", liste);
+}
+
+void artikel::kontrollierenartikel()
+{
+    if (!isVisible())
+        return;
+    // The leave checks in the window's order of validation; the first wrong field ends it.
+    const std::function<void()> pruefungen[] = {
+        [this] { cboartikelgruppe_LostFocus(); }, [this] { cboEinheit_LostFocus(); },
+        [this] { cbogebinde1_LostFocus(); },      [this] { cbogebinde2_LostFocus(); },
+        [this] { cbogebinde3_LostFocus(); },      [this] { cboLieferant_LostFocus(); },
+        [this] { cbostandort_LostFocus(); },      [this] { cbolagerstelle_LostFocus(); },
+    };
+    bool erste = true;
+    for (const auto &pruefen : pruefungen) {
+        if (!erste && EingabeFehler == 1)
+            return;
+        erste = false;
+        pruefen();
+    }
+}
+
+void artikel::ueberschrift()
+{
+    setWindowTitle(text(QStringLiteral("bearbeiten"), {}, {}, 1));
+}
+
+void artikel::MengenFormat(int nachkommastellen)
+{
+    if (nachkommastellen < 0 || nachkommastellen > 4)
+        return;
+    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
+        f->setFormat(Muster[nachkommastellen]);
+}
+
+void artikel::PreisFormat(int nachkommastellen)
+{
+    if (nachkommastellen < 0 || nachkommastellen > 4)
+        return;
+    for (int i = 0; i < 5; ++i)
+        for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]})
+            f->setFormat(Muster[nachkommastellen]);
+}
+
+void artikel::cboArtikel_Click()
+{
+    AnzeigeArtikel();
+}
+
+void artikel::grdArtikel_GotFocus()
+{
+    FeldPruefung = 1;
+    SchliessenSperre = 0;
+    EscapeSperre = 0;
+}
+
+void artikel::grdArtikel_LostFocus()
+{
+    FeldPruefung = 1;
+    grdArtikel->filterBearbeitungBeenden();
+}
+
+void artikel::grdArtikel_HeadClick(int ColIndex)
+{
+    if (ColIndex == 0)
+        SortierSpalte = QStringLiteral("Kürzel");
+    else if (ColIndex == 1)
+        SortierSpalte = QStringLiteral("Bezeichnung");
+    SortierungSpeichern(QStringLiteral("grdArtikel"), SortierSpalte);
+    AnzeigeArtikel();
+}
+
+void artikel::grdArtikel_DblClick()
+{
+    if (grdArtikel->filterBearbeitung())
+        return;
+    intoRecord();
+}
+
+void artikel::grdArtikel_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 13 || g().EnterAlsTab != 1)
+        return;
+    KeyAscii = 0;
+    grdArtikel->filterBearbeitungBeenden();
+    intoRecord();
+}
+
+void artikel::intoRecord()
+{
+    if (txtKuerzel->isEnabled()) {
+        tabArtikel->setCurrentIndex(0);
+        txtKuerzel->setFocus(Qt::OtherFocusReason);
+    } else {
+        cmdneu->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void artikel::rowChosen(int zeile)
+{
+    chooseListRow(*this, *grdArtikel, zeile,
+                  [this] { return Bearbeitungsmodus == WindowMode::Change && EingabeFehler == 1; });
+}
+
+void artikel::datArtikel_Reposition()
+{
+    if (LadenSperre == 1)
+        return;
+    if (!datArtikel->isEmpty() && Bearbeitungsmodus == WindowMode::Change)
+        ladenartikel();
+}
+
+void artikel::datArtikel_Validate(int &Action, int)
+{
+    if (LadenSperre == 1 || Bearbeitungsmodus != WindowMode::Change || datArtikel->isEmpty())
+        return;
+    // An article no field of which was entered is left as it was loaded.
+    if (SpeicherStatus != 1)
+        return;
+    kontrollierenartikel();
+    if (EingabeFehler == 1)
+        Action = 0;
+}
+
+// ---- price rows --------------------------------------------------------------------------------
+
+namespace {
+// A price field's colours; set only when they change, since every change restyles the field.
+void farben(NumberField *f, const QColor &hintergrund, const QColor &schrift)
+{
+    if (f->palette().color(QPalette::Base) != hintergrund)
+        f->setBackgroundColor(hintergrund);
+    if (f->palette().color(QPalette::Text) != schrift)
+        f->setTextColor(schrift);
+}
+} // namespace
+
+void artikel::felderaktivierenpreislisten(int zeile)
+{
+    m_rowInUse[zeile] = true;
+    for (NumberField *f : {txtPreis[zeile], txtpreis1[zeile], txtpreis2[zeile], txtpreis3[zeile]}) {
+        f->setEnabled(true);
+        farben(f, Qt::white, fromVbColor(0x80000008));
+    }
+}
+
+void artikel::felderdeaktivierenpreislisten(int zeile)
+{
+    m_rowInUse[zeile] = false;
+    const QColor grau = fromVbColor(g().Feldfarbe);
+    for (NumberField *f : {txtPreis[zeile], txtpreis1[zeile], txtpreis2[zeile], txtpreis3[zeile]}) {
+        f->setValue(std::nullopt);
+        f->setEnabled(false);
+        farben(f, grau, grau);
+    }
+}
+
+namespace {
+void zeileZeigen(QLabel *liste, QLabel *bn, const Preiszeile &z)
+{
+    liste->setText((QStringLiteral("    ") + QString::number(z.nummer)).right(3) + u' ' + z.bezeichnung.trimmed());
+    bn->setText(z.netto == 1 ? QStringLiteral("netto") : QStringLiteral("brutto"));
+}
+} // namespace
+
+void artikel::anzeigepreislisten()
+{
+    PreiszeilenBereit = 0;
+    vsbpreislisten->setMinimum(1);
+    if (PreiszeilenAnzahl > 5) {
+        vsbpreislisten->setMaximum(PreiszeilenAnzahl - 4);
+        vsbpreislisten->setFocusPolicy(Qt::StrongFocus);
+    } else {
+        vsbpreislisten->setMaximum(1);
+        vsbpreislisten->setFocusPolicy(Qt::NoFocus);
+    }
+    vsbpreislisten->setValue(1);
+    PreiszeilenBereit = 1;
+    const int n = std::min(PreiszeilenAnzahl, 5);
+    for (int i = 1; i <= n; ++i) {
+        const Preiszeile &z = Preiszeilen[i - 1];
+        zeileZeigen(panpreisliste[i - 1], panbn[i - 1], z);
+        txtPreis[i - 1]->setValue(z.preis);
+        txtpreis1[i - 1]->setValue(z.preis1);
+        txtpreis2[i - 1]->setValue(z.preis2);
+        txtpreis3[i - 1]->setValue(z.preis3);
+        felderaktivierenpreislisten(i - 1);
+    }
+    for (int i = n + 1; i <= 5; ++i) {
+        panpreisliste[i - 1]->clear();
+        felderdeaktivierenpreislisten(i - 1);
+    }
+    AktuellePreiszeile = 1;
+    ErstePreiszeile = 1;
+}
+
+void artikel::ladenpreislisten()
+{
+    const int n = std::min(PreiszeilenAnzahl, 5);
+    for (int i = 1; i <= n; ++i) {
+        felderaktivierenpreislisten(i - 1);
+        const Preiszeile &z = Preiszeilen[ErstePreiszeile + i - 2];
+        zeileZeigen(panpreisliste[i - 1], panbn[i - 1], z);
+        txtPreis[i - 1]->setValue(z.preis);
+        txtpreis1[i - 1]->setValue(z.preis1);
+        txtpreis2[i - 1]->setValue(z.preis2);
+        txtpreis3[i - 1]->setValue(z.preis3);
+    }
+}
+
+void artikel::speichernpreislisten()
+{
+    const auto wert = [](NumberField *f) {
+        f->commit();
+        return f->value().value_or(Currency());
+    };
+    for (int i = 1; i <= 5; ++i) {
+        if (!m_rowInUse[i - 1])
+            return;
+        if (PreiszeileBetreten[i - 1] != 1)
+            continue;
+        Preiszeile &z = Preiszeilen[ErstePreiszeile + i - 2];
+        z.preis = wert(txtPreis[i - 1]);
+        z.preis1 = wert(txtpreis1[i - 1]);
+        z.preis2 = wert(txtpreis2[i - 1]);
+        z.preis3 = wert(txtpreis3[i - 1]);
+        PreiszeileBetreten[i - 1] = 0;
+    }
+}
+
+void artikel::vsbpreislisten_Change()
+{
+    if (PreiszeilenBereit != 1)
+        return;
+    vsbpreislisten->setEnabled(false);
+    kontrollierenartikel();
+    if (EingabeFehler == 1) {
+        const QSignalBlocker still(vsbpreislisten);
+        vsbpreislisten->setValue(ErstePreiszeile);
+    } else {
+        speichernpreislisten();
+        ErstePreiszeile = vsbpreislisten->value();
+        ladenpreislisten();
+    }
+    vsbpreislisten->setEnabled(true);
+}
+
+void artikel::AnzeigenPreisliste(int zeile)
+{
+    // Also called before any price row exists: then nothing changes.
+    const int eintrag = ErstePreiszeile + zeile - 1;
+    if (eintrag < 1 || eintrag > Preiszeilen.size() || eintrag > PreiszeilenAnzahl)
+        return;
+    const int nummer = Preiszeilen[eintrag - 1].nummer;
+    try {
+        const auto g = ArticleTable::validity(Betrieb::datenbank(), nummer);
+        if (!g)
+            return;
+        txtDatumVon->setValue(g->von.toString());
+        txtDatumBis->setValue(g->bis.toString());
+        panDatum->setText(text(QStringLiteral("panDatum"), {}, QStringLiteral("caption")) + u' ' +
+                          QString::number(nummer));
+    } catch (const DbError &) {
+    }
+}
+
+void artikel::txtPreis_GotFocus(int Index)
+{
+    PreiszeileBetreten[Index] = 1;
+    AktuellePreiszeile = Index + 1;
+    FeldPruefung = 1;
+    AnzeigenPreisliste(AktuellePreiszeile);
+}
+
+// ---- load ----------------------------------------------------------------------------------------
+
+void artikel::clearFields(bool mitPreiszeilen)
+{
+    for (QLineEdit *e : {txtKuerzel, txtbezeichnung, txtKurzbezeichnung, txtBezeichnungVertrag, txtAmaBezeichnung,
+                         txttextbiovorlux, txtBarCode, txtschrift, txtbild})
+        e->clear();
+    for (LookupCombo *c : {cboartikelgruppe, cboEinheit, cbolagerstelle, cbogebinde1, cbogebinde2, cbogebinde3,
+                           cboLieferant, cbostandort}) {
+        c->setText(QString());
+        c->setTag(QString());
+    }
+    for (NumberField *f :
+         {txtTM, txtkommamenge, txtinhalt1, txtinhalt2, txtinhalt3, txtkommapreis, txtmenge1, txtmenge2, txtmenge3,
+          txttmbasis, txttmzuschlag, txttmabschlag, txtzeile, txtspalte, txtSollWert})
+        f->setValue(std::nullopt);
+    for (QCheckBox *c : {chkaktiv, chkartikeltm, chkfix1, chkfix2, chkfix3, chkTM, chkSummenRabatt1, chkSummenRabatt2,
+                         chktmbasis, chkverkaufsartikel, chkkomponente, chkZusatzKomponente, chkerzeugnis,
+                         chkTankstelle, chkVerbrauch, chkZuordnungVertrag, chkSummierung, chknullwerteanzeigen}) {
+        const QSignalBlocker still(c);
+        c->setTristate(false);
+        c->setChecked(false);
+    }
+    for (QRadioButton *o : {optverrechnung1, optverrechnung2}) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{optverrechnung1, optverrechnung2, txtinhalteinheit1,
+                                                       txtinhalteinheit2, txtinhalteinheit3, txtmenge1bezeichnung,
+                                                       txtmenge2bezeichnung, txtmenge3bezeichnung})
+        setMeasureCaption(w, QString());
+    setMeasureCaption(panPreis, QStringLiteral("Preis"));
+    for (QLabel *l : {panpreis1, panpreis2, panpreis3})
+        l->clear();
+    for (QComboBox *c : {cbopunktgroesse, cbostrichstaerke, cbopunktgroessesoll, cbostrichstaerkesoll})
+        c->setCurrentIndex(-1);
+    txtText->clear();
+    txtText->setFont(m_designFont);
+    txtText->setPalette(m_designPalette);
+    txthintergrund->setColor(Qt::white);
+    txtFarbe->setColor(Qt::white);
+    txtanmerkung->clear();
+    rtfArtikelText->clear();
+    if (mitPreiszeilen)
+        clearPriceRows();
+}
+
+void artikel::clearPriceRows()
+{
+    Preiszeilen.clear();
+    PreiszeilenAnzahl = 0;
+    anzeigepreislisten();
+}
+
+QString artikel::tierHeading(int stufe, NumberField *menge) const
+{
+    // The headings' texts are read once: every load and every tier quantity shows them.
+    const auto textVon = [this](const QString &element, const QString &eigenschaft) {
+        const QString schluessel = element + u'/' + eigenschaft;
+        if (!m_tierTexts.contains(schluessel))
+            m_tierTexts.insert(schluessel, text(element, {}, eigenschaft));
+        return m_tierTexts.value(schluessel);
+    };
+    // A tier without a quantity is as unused as one from 0 on.
+    const std::optional<Currency> m = menge->value();
+    if (!m || *m == Currency())
+        return textVon(QStringLiteral("txtmenge%1").arg(stufe), QStringLiteral("staffel"));
+    QString gezeigt = menge->text();
+    return textVon(QStringLiteral("txtmenge"), QStringLiteral("preis")) + u'\n' + klar(ZahlAusText4(gezeigt));
+}
+
+void artikel::ladenartikel()
+{
+    if (LadenSperre == 1) {
+        LadenSperre = 0;
+        return;
+    }
+    LadenSperre = 0;
+    // A load that stops half-way leaves nothing of the article before and blocks the next save.
+    LadenVollstaendig = false;
+    SpeicherStatus = 0;
+    // The price rows are shown anew by the load itself; only a load that stops before shows none.
+    clearFields(false);
+    bool preiszeilenGezeigt = false;
+    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
+            {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
+    const QSqlDatabase db = Betrieb::datenbank();
+    qint64 schluessel = 0;
+    const auto wert = [this](const char *feld) { return m_record->field(QString::fromUtf8(feld)); };
+    const auto schluesselVon = [&](const char *feld) { return notNull<qint64>(wert(feld)); };
+    const auto haken = [&](QCheckBox *c, const char *feld, const std::function<void()> &klick = {}) {
+        const int v = notNull<int>(wert(feld));
+        if (v < 0 || v > 2)
+            throw ungueltig();
+        const Qt::CheckState vorher = c->checkState();
+        c->setTristate(v == 2);
+        c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
+        if (klick && c->checkState() != vorher)
+            klick();
+    };
+    const auto zahl = [&](NumberField *f, const char *feld) { f->setValue(betrag(wert(feld))); };
+    const auto liste = [&](QComboBox *c, const char *feld) {
+        const int v = notNull<int>(wert(feld));
+        if (v < 0 || v >= c->count())
+            throw ungueltig();
+        c->setCurrentIndex(v);
+    };
+
+    // 1. The article on the list's current row.
+    s([&] {
+        schluessel = datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        m_record->setDatabase(db);
+        m_record->setRecordSource(ArticleTable::rowSql(), {schluessel});
+        m_record->refresh();
+        if (m_record->isEmpty())
+            throw keinDatensatz();
+    });
+    // 2. The look-up lists: the active rows and the one the article refers to.
+    s([&] { m_artikelgruppe.family->ListeLaden(m_artikelgruppe.binding, wert("Artikelgruppe").toLongLong()); });
+    s([&] { m_einheit.family->ListeLaden(m_einheit.binding, wert("Einheit").toLongLong()); });
+    s([&] { m_gebinde1.family->ListeLaden(m_gebinde1.binding, wert("gebinde1").toLongLong()); });
+    s([&] { m_gebinde2.family->ListeLaden(m_gebinde2.binding, wert("gebinde2").toLongLong()); });
+    s([&] { m_gebinde3.family->ListeLaden(m_gebinde3.binding, wert("gebinde3").toLongLong()); });
+    s([&] { m_lieferant.family->ListeLaden(m_lieferant.binding, wert("Lieferant").toLongLong()); });
+    s([&] { m_standort.family->ListeLaden(m_standort.binding, wert("Standort").toLongLong()); });
+    s([&] { m_lagerstelle.family->ListeLaden(m_lagerstelle.binding, wert("lagerstelle").toLongLong()); });
+    // 3. Names and flags of the general page.
+    s([&] { txtKuerzel->setText(notNull<QString>(wert("kürzel")).trimmed()); });
+    s([&] { haken(chkaktiv, "Aktiv"); });
+    s([&] { haken(chkartikeltm, "artikeltm"); });
+    s([&] { haken(chkfix1, "Fix1"); });
+    s([&] { haken(chkfix2, "Fix2"); });
+    s([&] { haken(chkfix3, "Fix3"); });
+    s([&] { txtbezeichnung->setText(notNull<QString>(wert("bezeichnung"))); });
+    s([&] { txtKurzbezeichnung->setText(notNull<QString>(wert("kurzbezeichnung"))); });
+    s([&] { txtAmaBezeichnung->setText(notNull<QString>(wert("Amabezeichnung"))); });
+    s([&] { txtBarCode->setText(notNull<QString>(wert("barcode"))); });
+    s([&] { zahl(txtTM, "TM"); });
+    s([&] { haken(chkTM, "verrechnungtm", [this] { chkTM_Click(); }); });
+    // 4. Group and unit.
+    s([&] { textanzeigeartikelgruppe(schluesselVon("Artikelgruppe")); });
+    s([&] { TextAnzeigeEinheit(schluesselVon("Einheit")); });
+    // 5. Decimals, and the patterns of the quantities and prices by them.
+    const auto ganz = [](NumberField *f) {
+        const std::optional<Currency> v = f->value();
+        if (!v)
+            throw NumberedError::nullValue();
+        return int(CIntChecked(v->toDouble()));
+    };
+    s([&] { zahl(txtkommamenge, "kommamenge"); });
+    s([&] { zahl(txtkommapreis, "kommapreis"); });
+    s([&] { MengenFormat(ganz(txtkommamenge)); });
+    s([&] { PreisFormat(ganz(txtkommapreis)); });
+    // 6. Containers.
+    s([&] { textanzeigegebinde1(schluesselVon("gebinde1")); });
+    s([&] { textanzeigegebinde2(schluesselVon("gebinde2")); });
+    s([&] { textanzeigegebinde3(schluesselVon("gebinde3")); });
+    s([&] { zahl(txtinhalt1, "Inhalt1"); });
+    s([&] { zahl(txtinhalt2, "Inhalt2"); });
+    s([&] { zahl(txtinhalt3, "Inhalt3"); });
+    // 7. Price per unit, or per first container for any other value.
+    s([&] {
+        const QVariant v = wert("Verrechnungeinheit");
+        (!v.isNull() && v.toInt() == 1 ? optverrechnung1 : optverrechnung2)->setChecked(true);
+    });
+    // 8. Quantity tiers and the headings of their prices.
+    s([&] { zahl(txtmenge1, "menge1"); });
+    s([&] { zahl(txtmenge2, "menge2"); });
+    s([&] { zahl(txtmenge3, "Menge3"); });
+    s([&] { panpreis1->setText(tierHeading(1, txtmenge1)); });
+    s([&] { panpreis2->setText(tierHeading(2, txtmenge2)); });
+    s([&] { panpreis3->setText(tierHeading(3, txtmenge3)); });
+    // 9. What the contents and the price are measured in. A reference that names no row (or
+    // none at all) ends the load.
+    qint64 nummer1 = 0;
+    qint64 nummer2 = 0;
+    // The rows come from the look-up lists just read, which hold every row an article refers to.
+    const auto katalog = [&](const DataControl *liste, const char *feld) {
+        const QVariant key = wert(feld);
+        for (int r = 0; !key.isNull() && r < liste->recordCount(); ++r)
+            if (liste->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
+                return std::pair{liste->value(r, QStringLiteral("nummer")).toLongLong(),
+                                 liste->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
+        throw keinDatensatz();
+    };
+    s([&] {
+        const auto [nummer, name] = katalog(datgebinde2, "gebinde2");
+        nummer2 = nummer;
+        setMeasureCaption(txtinhalteinheit3, nummer2 == 0 ? QString() : name);
+    });
+    s([&] {
+        const auto [nummer, name] = katalog(datgebinde1, "gebinde1");
+        nummer1 = nummer;
+        setMeasureCaption(txtinhalteinheit2, nummer1 == 0 || nummer2 == 0 ? QString() : name);
+        captionMeasure(optverrechnung2, nullptr, nummer1 != 0, name);
+    });
+    s([&] {
+        const auto [nummer, name] = katalog(datEinheit, "Einheit");
+        setMeasureCaption(txtinhalteinheit1, nummer == 0 || nummer1 == 0 ? QString() : name);
+        captionMeasure(optverrechnung1, nullptr, nummer != 0, name);
+    });
+    s([&] { BeschriftungTM(); });
+    // 10. One price row per active price list; without any the load cannot go on.
+    s([&] {
+        PreiszeilenAnzahl = 0;
+        ErstePreiszeile = 1;
+        AktuellePreiszeile = 1;
+    });
+    s([&] {
+        const QVector<Preiszeile> zeilen = ArticleTable::priceRows(db, schluessel);
+        if (zeilen.isEmpty())
+            throw keinDatensatz();
+        Preiszeilen = zeilen;
+        PreiszeilenAnzahl = int(zeilen.size());
+    });
+    s([&] {
+        anzeigepreislisten();
+        preiszeilenGezeigt = true;
+    });
+    if (!preiszeilenGezeigt)
+        clearPriceRows();
+    // 11. Discounts, presets, the dry-matter basis and the kind.
+    s([&] { haken(chkSummenRabatt1, "summenrabattfähig1"); });
+    s([&] { haken(chkSummenRabatt2, "summenrabattfähig2"); });
+    s([&] { TextAnzeigeLieferant(schluesselVon("Lieferant")); });
+    s([&] { textanzeigestandort(schluesselVon("Standort")); });
+    s([&] { TextAnzeigeLagerstelle(schluesselVon("lagerstelle")); });
+    s([&] { haken(chktmbasis, "Verrechnungtmbasis", [this] { chktmbasis_Click(); }); });
+    s([&] { zahl(txttmbasis, "TMBasis"); });
+    s([&] { zahl(txttmzuschlag, "Zuschlagtmbasis"); });
+    s([&] { zahl(txttmabschlag, "Abschlagtmbasis"); });
+    s([&] { haken(chkverkaufsartikel, "Verkaufsartikel"); });
+    s([&] { haken(chkkomponente, "Komponente"); });
+    s([&] { haken(chkZusatzKomponente, "Zusatzkomponente"); });
+    s([&] { haken(chkerzeugnis, "Erzeugnis"); });
+    s([&] { haken(chkTankstelle, "TankstellenArtikel"); });
+    s([&] { haken(chkVerbrauch, "VerbrauchsArtikel"); });
+    s([&] { haken(chkZuordnungVertrag, "Zuordnungvertrag"); });
+    s([&] { txtBezeichnungVertrag->setText(notNull<QString>(wert("bezeichnungvertrag"))); });
+    // 12. The article's button on the cash desk: row, column, caption in its font and colour,
+    // background and picture.
+    s([&] { zahl(txtzeile, "Zeile"); });
+    s([&] { zahl(txtspalte, "Spalte"); });
+    s([&] { txtText->setPlainText(notNull<QString>(wert("Text"))); });
+    const auto schrift = [&](const std::function<void(QFont &)> &aendern) {
+        QFont f = txtText->font();
+        aendern(f);
+        txtText->setFont(f);
+    };
+    s([&] {
+        const QVariant name = wert("Schriftname");
+        if (!name.isNull() && !name.toString().trimmed().isEmpty())
+            schrift([&](QFont &f) { f.setFamily(name.toString()); });
+    });
+    s([&] {
+        const Currency groesse = betrag(wert("Schriftgröße"));
+        if (groesse == Currency())
+            return;
+        if (groesse < Currency())
+            throw ungueltig();
+        schrift([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
+    });
+    s([&] { schrift([&](QFont &f) { f.setBold(notNull<int>(wert("Schriftfett")) != 0); }); });
+    s([&] { schrift([&](QFont &f) { f.setItalic(notNull<int>(wert("Schriftkursiv")) != 0); }); });
+    s([&] { schrift([&](QFont &f) { f.setUnderline(notNull<int>(wert("Schriftunterstrichen")) != 0); }); });
+    s([&] { schrift([&](QFont &f) { f.setStrikeOut(notNull<int>(wert("Schriftdurchgestrichen")) != 0); }); });
+    s([&] {
+        QPalette p = txtText->palette();
+        p.setColor(QPalette::Text, fromVbColor(notNull<qint64>(wert("Schriftfarbe"))));
+        txtText->setPalette(p);
+    });
+    s([&] { txtschrift->setText(QFontInfo(txtText->font()).family()); });
+    s([&] { txthintergrund->setVbColor(notNull<qint64>(wert("Hintergrundfarbe"))); });
+    s([&] { txtbild->setText(notNull<QString>(wert("bild"))); });
+    // 13. The name on the feeding controller and the remark.
+    s([&] { txttextbiovorlux->setText(notNull<QString>(wert("Bezeichnungbiovorlux"))); });
+    s([&] { txtanmerkung->setPlainText(notNull<QString>(wert("Anmerkung"))); });
+    // 14. The article's series in the charts.
+    s([&] { txtFarbe->setVbColor(notNull<qint64>(wert("GrafikFarbe"))); });
+    s([&] { haken(chkSummierung, "GrafikAufsumWert"); });
+    s([&] { haken(chknullwerteanzeigen, "nullwerteanzeigen"); });
+    s([&] { liste(cbopunktgroesse, "punktgröße"); });
+    s([&] { liste(cbostrichstaerke, "strichstärke"); });
+    s([&] { zahl(txtSollWert, "GrafikSollwert"); });
+    s([&] { liste(cbopunktgroessesoll, "Punktgrößesoll"); });
+    s([&] { liste(cbostrichstaerkesoll, "Strichstärkesoll"); });
+    // 15. The article text.
+    s([&] {
+        const QVariant t = wert("artikeltext");
+        if (t.isNull())
+            rtfArtikelText->clear();
+        else
+            RichText::read(t.toString(), *rtfArtikelText->document());
+    });
+    if (!s.ended())
+        ladenBeendet();
+}
+
+// ---- window ------------------------------------------------------------------------------------
+
+void artikel::FeldBetreten()
+{
+    BearbeitungBeginnen(*this);
+    EscapeSperre = 0;
+}
+
+void artikel::registerField(QWidget *feld, QWidget *ziel)
+{
+    onGotFocus(feld, [this] { FeldBetreten(); });
+    onLostFocus(feld, [this] { FeldPruefung = 1; });
+    feld->installEventFilter(this);
+    if (ziel)
+        setEnterTarget(feld, [ziel] { return ziel; });
+}
+
+void artikel::setEnterTarget(QWidget *feld, std::function<QWidget *()> ziel)
+{
+    m_enter.insert(feld, std::move(ziel));
+    feld->installEventFilter(this);
+}
+
+QWidget *artikel::okOrList() const
+{
+    return cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : grdArtikel;
+}
+
+void artikel::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+    // The frame can have become the active child window before this window was shown; that
+    // activation counts as well.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+        QMetaObject::invokeMethod(this, &artikel::Form_Activate, Qt::QueuedConnection);
+}
+
+void artikel::Form_Load()
+{
+    FensterPositionieren(this);
+    FensterstatusLaden(this, 1, 0);
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    QString schema = QStringLiteral("Artikel");
+    GridSchemaLaden(schema, grdArtikel);
+    Bearbeitungsmodus = WindowMode::Change;
+    SchliessenSperre = 0;
+    EscapeSperre = 0;
+    try {
+        DbError fehler;
+        const QSqlDatabase db = Betrieb::datenbank(&fehler);
+        if (fehler)
+            throw fehler;
+        for (DataControl *d : findChildren<DataControl *>())
+            d->setDatabase(db);
+        SortierSpalte = QStringLiteral("Kürzel");
+        SortierSpalte = SortierungLaden(QStringLiteral("grdArtikel"), QStringLiteral("Kürzel"));
+        {
+            const QSignalBlocker still(cboArtikel);
+            cboArtikel->clear();
+            for (int i = 1; i <= 3; ++i)
+                cboArtikel->addItem(text(QStringLiteral("Filtereintrag%1").arg(i)));
+            cboArtikel->setCurrentIndex(-1);
+        }
+        AnzeigenPreisliste(AktuellePreiszeile);
+        for (QComboBox *c : {cbopunktgroesse, cbostrichstaerke, cbopunktgroessesoll, cbostrichstaerkesoll})
+            c->clear();
+        for (int n = 0; n <= 10; ++n) {
+            cbopunktgroesse->addItem(QString::number(n));
+            cbopunktgroessesoll->addItem(QString::number(n));
+            if (n <= 5) {
+                cbostrichstaerke->addItem(QString::number(n));
+                cbostrichstaerkesoll->addItem(QString::number(n));
+            }
+        }
+        const bool fuetterung = ArticleTable::feedingControllerInUse(db);
+        panKurzbezeichnung->setVisible(fuetterung);
+        txttextbiovorlux->setVisible(fuetterung);
+        // One size per installed font, from 8 on, at most 67 of them.
+        const QStringList schriften = QFontDatabase::families();
+        for (int i = 0; i < schriften.size(); ++i) {
+            cboFontname->addItem(schriften[i]);
+            if (i <= 66)
+                cboFontSize->addItem(QString::number(i + 8));
+        }
+        cboFontname->setCurrentText(QStringLiteral("Arial"));
+        cboFontSize->setCurrentText(QStringLiteral("10"));
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    TabOrder::apply(TabOrder::stops(tabOrder(), tabArtikel));
+    funktionenartikel();
+    // Choosing the active articles lists them and loads the first.
+    cboArtikel->setCurrentIndex(0);
+}
+
+void artikel::Form_Activate()
+{
+    if (QWidget *r = Fenster::rahmen(this); r->isMinimized() || r->isMaximized())
+        r->showNormal();
+    cmdok->setDefault(g().EnterAlsTab == 0);
+    tabArtikel->setCurrentIndex(0);
+    grdArtikel->setFocus(Qt::OtherFocusReason);
+    AktivierenArtikel(0);
+    ueberschrift();
+    m_NurLesenRecht = SchreibrechtPruefen(QStringLiteral("23"));
+    if (m_NurLesenRecht == -1)
+        SchaltflaechenSperren(this);
+    DoEvents();
+}
+
+void artikel::Form_KeyDown(int &KeyCode, int)
+{
+    if (KeyCode != 112)
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("artikel.HTM"))));
+}
+
+void artikel::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 27 || EscapeSperre != 0 || g().IstWin9x != 0)
+        return;
+    EscapeSperre = 1;
+    KeyAscii = 0;
+    EingabeFehler = 0;
+    cmdschliessen->setFocus(Qt::OtherFocusReason);
+    DoEvents();
+    // The field the focus left refused its value: its message was the answer, the window stays.
+    if (EingabeFehler == 1 && (Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change))
+        return;
+    cmdschliessen_Click();
+}
+
+void artikel::cmdschliessen_Click()
+{
+    if (Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change) {
+        if (SchliessenSperre == 1)
+            return;
+        SchliessenSperre = 1;
+        if (!Fenster::rahmen(this)->close())
+            SchliessenSperre = 0;
+        return;
+    }
+    // An entry given up: nothing is stored, the list's article comes back.
+    FeldPruefung = 0;
+    Bearbeitungsmodus = WindowMode::Change;
+    funktionenartikel();
+    if (datArtikel->isEmpty())
+        AktivierenArtikel(0);
+    else
+        ladenartikel();
+    ueberschrift();
+}
+
+void artikel::closeEvent(QCloseEvent *event)
+{
+    // The shown article is offered to its checks before the window goes; a refused field keeps
+    // the window open.
+    if ((Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change) &&
+        !datArtikel->schliessen()) {
+        event->ignore();
+        return;
+    }
+    FensterstatusSpeichern(this, 0);
+    QString schema = QStringLiteral("Artikel");
+    GridSchemaSpeichern(schema, grdArtikel);
+    event->accept();
+}
+
+QList<QWidget *> artikel::tabOrder() const
+{
+    QList<QWidget *> r{grdArtikel};
+    for (int i = 0; i < 2; ++i)
+        r << grdArtikel->filterZelle(i);
+    r << QList<QWidget *>{cboArtikel, cmdArtikel, cmdneu,        cmdkopieren, cmdloeschen,
+                          cmdexport,  cmdok,      cmdschliessen, tabArtikel};
+    // The general page.
+    r << QList<QWidget *>{chkaktiv,
+                          txtKuerzel,
+                          txtbezeichnung,
+                          txtKurzbezeichnung,
+                          chkverkaufsartikel,
+                          chkZusatzKomponente,
+                          chkVerbrauch,
+                          chkkomponente,
+                          chkTankstelle,
+                          chkerzeugnis,
+                          chkZuordnungVertrag,
+                          txtBezeichnungVertrag,
+                          txtAmaBezeichnung,
+                          txttextbiovorlux,
+                          chkartikeltm,
+                          txtTM,
+                          txtkommamenge,
+                          cboartikelgruppe,
+                          cboEinheit,
+                          cbolagerstelle,
+                          cbogebinde1,
+                          txtinhalt1,
+                          chkfix1,
+                          cbogebinde2,
+                          txtinhalt2,
+                          chkfix2,
+                          cbogebinde3,
+                          txtinhalt3,
+                          chkfix3};
+    // Prices.
+    r << QList<QWidget *>{txtkommapreis, optverrechnung1, optverrechnung2, txtmenge1,
+                          txtmenge2,     txtmenge3,       txtDatumVon,     txtDatumBis};
+    for (int i = 0; i < 5; ++i)
+        r << QList<QWidget *>{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
+    r << QList<QWidget *>{vsbpreislisten, chkSummenRabatt1, chkSummenRabatt2, chkTM,
+                          chktmbasis,     txttmbasis,       txttmzuschlag,    txttmabschlag};
+    // Settings.
+    r << QList<QWidget *>{cboLieferant,    cbostandort,      txtzeile,       txtspalte,           txtText,
+                          txtschrift,      cmdschrift,       txthintergrund, cmdhintergrund,      txtbild,
+                          cmdbild,         txtFarbe,         cmdFarbe,       chkSummierung,       chknullwerteanzeigen,
+                          cbopunktgroesse, cbostrichstaerke, txtSollWert,    cbopunktgroessesoll, cbostrichstaerkesoll};
+    // Text and remark.
+    r << QList<QWidget *>{cboFontname, cboFontSize, rtfArtikelText, txtanmerkung, txtBarCode};
+    return r;
+}
+
+bool artikel::focusNextPrevChild(bool next)
+{
+    return TabOrder::move(this, tabArtikel, TabOrder::stops(tabOrder(), tabArtikel), next) ||
+           WindowBase::focusNextPrevChild(next);
+}
+
+bool artikel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (WindowBase::eventFilter(watched, event))
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    // A look-up list that is down takes Enter for the row it shows.
+    if (auto *cbo = qobject_cast<LookupCombo *>(w ? w->parentWidget() : nullptr);
+        cbo && cbo->isDroppedDown() && cbo->listView()->currentIndex().isValid())
+        return false;
+    int taste = 13;
+    if (w == grdArtikel || grdArtikel->isAncestorOf(w)) {
+        grdArtikel_KeyPress(taste);
+    } else if (m_enter.contains(w) && g().EnterAlsTab == 1) {
+        taste = 0;
+        if (QWidget *ziel = m_enter.value(w)())
+            ziel->setFocus(Qt::TabFocusReason);
+    } else if (!m_enter.contains(w)) {
+        return false;
+    }
+    if (taste == 0)
+        return true;
+    // Without Enter as Tab the OK button is the window's default button.
+    if (g().EnterAlsTab != 1 && cmdok->isEnabled()) {
+        cmdok->click();
+        return true;
+    }
+    return false;
+}
+
+void artikelFensterRegistrieren()
+{
+    WindowFactory::registerWindow(WindowName::Articles,
+                                  [](QWidget *parent) -> QWidget * { return new artikel(parent); });
+}

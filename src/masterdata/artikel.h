@@ -1,0 +1,307 @@
+#pragma once
+
+#include "preiszeile.h"
+
+#include "common/windowmode.h"
+#include "ui/lookupfamily.h"
+#include "ui/windowbase.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class ColorSwatch;
+class DataControl;
+class DateField;
+class FilterGrid;
+class LookupCombo;
+class NumberField;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+namespace Ui {
+class artikel;
+}
+
+// The article window: the articles in a filtered, sorted list on the left, the current one on four
+// pages on the right (names and kind, prices per price list, presets and settings, text), changed in
+// place. Its procedures carry the names the rest of the program knows them by; the SQL is
+// ArticleTable's.
+//
+// The window does not write articles yet: new, copy, delete, OK and the export stay off, and
+// leaving an article checks its look-up fields but stores nothing.
+class artikel : public WindowBase, public EditState
+{
+    Q_OBJECT
+public:
+    explicit artikel(QWidget *parent = nullptr);
+    ~artikel() override;
+
+    // Record procedures.
+    void ladenartikel();
+    void AnzeigeArtikel();
+    void AktivierenArtikel(int erzwingen);
+    void funktionenartikel();
+    void kontrollierenartikel();
+    void BeschriftungTM();
+    void ueberschrift();
+    void MengenFormat(int nachkommastellen);
+    void PreisFormat(int nachkommastellen);
+
+    // Captions of the looked-up rows: 1 when the field's list holds the key and shows it now.
+    int TextAnzeigeEinheit(qint64 lnummer);
+    int textanzeigeartikelgruppe(qint64 lnummer);
+    int textanzeigegebinde1(qint64 lnummer);
+    int textanzeigegebinde2(qint64 lnummer);
+    int textanzeigegebinde3(qint64 lnummer);
+    int textanzeigestandort(qint64 lnummer);
+    int TextAnzeigeLagerstelle(qint64 lnummer);
+    int TextAnzeigeLieferant(qint64 lnummer);
+
+    // Price rows: the first five shown, scrolled, copied back, switched, and the validity of the
+    // price list of a visible row (1 to 5).
+    void anzeigepreislisten();
+    void ladenpreislisten();
+    void speichernpreislisten();
+    void felderaktivierenpreislisten(int zeile);
+    void felderdeaktivierenpreislisten(int zeile);
+    void AnzeigenPreisliste(int zeile);
+
+    // Event handlers (public: several are also called as procedures).
+    void Form_Load();
+    void Form_Activate();
+    void Form_KeyDown(int &KeyCode, int Shift);
+    void Form_KeyPress(int &KeyAscii);
+    void cmdschliessen_Click();
+    void datArtikel_Reposition();
+    void datArtikel_Validate(int &Action, int Save);
+    void grdArtikel_DblClick();
+    void grdArtikel_KeyPress(int &KeyAscii);
+    void grdArtikel_HeadClick(int ColIndex);
+    void grdArtikel_GotFocus();
+    void grdArtikel_LostFocus();
+    void cboArtikel_Click();
+    void vsbpreislisten_Change();
+    void chkTM_Click();
+    void chktmbasis_Click();
+    void cboartikelgruppe_LostFocus();
+    void cboEinheit_LostFocus();
+    void cbogebinde1_LostFocus();
+    void cbogebinde2_LostFocus();
+    void cbogebinde3_LostFocus();
+    void cboLieferant_LostFocus();
+    void cbostandort_LostFocus();
+    void cbolagerstelle_LostFocus();
+    void txtPreis_GotFocus(int Index);
+
+    // Right of the signed-on user taken at the last activation: -1 read only, 0 may change.
+    int nurLesenRecht() const { return m_NurLesenRecht; }
+
+    // Controls, under the names the texts and the shared routines use.
+    DataControl *datArtikel;
+    FilterGrid *grdArtikel;
+    QComboBox *cboArtikel;
+    QPushButton *cmdArtikel;
+    QTabWidget *tabArtikel;
+    QPushButton *cmdneu;
+    QPushButton *cmdkopieren;
+    QPushButton *cmdloeschen;
+    QPushButton *cmdexport;
+    QPushButton *cmdok;
+    QPushButton *cmdschliessen;
+
+    QLineEdit *txtKuerzel;
+    QCheckBox *chkaktiv;
+    QLineEdit *txtbezeichnung;
+    QLineEdit *txtKurzbezeichnung;
+    QCheckBox *chkverkaufsartikel;
+    QCheckBox *chkkomponente;
+    QCheckBox *chkZusatzKomponente;
+    QCheckBox *chkerzeugnis;
+    QCheckBox *chkTankstelle;
+    QCheckBox *chkVerbrauch;
+    QCheckBox *chkZuordnungVertrag;
+    QLineEdit *txtBezeichnungVertrag;
+    QLineEdit *txtAmaBezeichnung;
+    QLabel *panKurzbezeichnung;
+    QLineEdit *txttextbiovorlux;
+    QCheckBox *chkartikeltm;
+    NumberField *txtTM;
+    NumberField *txtkommamenge;
+    LookupCombo *cboartikelgruppe;
+    LookupCombo *cboEinheit;
+    LookupCombo *cbolagerstelle;
+    LookupCombo *cbogebinde1;
+    LookupCombo *cbogebinde2;
+    LookupCombo *cbogebinde3;
+    NumberField *txtinhalt1;
+    NumberField *txtinhalt2;
+    NumberField *txtinhalt3;
+    QLineEdit *txtinhalteinheit1;
+    QLineEdit *txtinhalteinheit2;
+    QLineEdit *txtinhalteinheit3;
+    QCheckBox *chkfix1;
+    QCheckBox *chkfix2;
+    QCheckBox *chkfix3;
+
+    NumberField *txtkommapreis;
+    QRadioButton *optverrechnung1;
+    QRadioButton *optverrechnung2;
+    NumberField *txtmenge1;
+    NumberField *txtmenge2;
+    NumberField *txtmenge3;
+    QLineEdit *txtmenge1bezeichnung;
+    QLineEdit *txtmenge2bezeichnung;
+    QLineEdit *txtmenge3bezeichnung;
+    QLabel *panDatum;
+    DateField *txtDatumVon;
+    DateField *txtDatumBis;
+    QLabel *panPreis;
+    QLabel *panpreis1;
+    QLabel *panpreis2;
+    QLabel *panpreis3;
+    QVector<QLabel *> panpreisliste;
+    QVector<QLabel *> panbn;
+    QVector<NumberField *> txtPreis;
+    QVector<NumberField *> txtpreis1;
+    QVector<NumberField *> txtpreis2;
+    QVector<NumberField *> txtpreis3;
+    QScrollBar *vsbpreislisten;
+    QCheckBox *chkSummenRabatt1;
+    QCheckBox *chkSummenRabatt2;
+    QCheckBox *chkTM;
+    QCheckBox *chktmbasis;
+    NumberField *txttmbasis;
+    NumberField *txttmzuschlag;
+    NumberField *txttmabschlag;
+
+    LookupCombo *cboLieferant;
+    LookupCombo *cbostandort;
+    NumberField *txtzeile;
+    NumberField *txtspalte;
+    QPlainTextEdit *txtText;
+    QLineEdit *txtschrift;
+    QPushButton *cmdschrift;
+    ColorSwatch *txthintergrund;
+    QPushButton *cmdhintergrund;
+    QLineEdit *txtbild;
+    QPushButton *cmdbild;
+    ColorSwatch *txtFarbe;
+    QPushButton *cmdFarbe;
+    QCheckBox *chkSummierung;
+    QCheckBox *chknullwerteanzeigen;
+    QComboBox *cbopunktgroesse;
+    QComboBox *cbostrichstaerke;
+    NumberField *txtSollWert;
+    QComboBox *cbopunktgroessesoll;
+    QComboBox *cbostrichstaerkesoll;
+
+    QToolBar *tbFormat;
+    QComboBox *cboFontname;
+    QComboBox *cboFontSize;
+    QTextEdit *rtfArtikelText;
+    QPlainTextEdit *txtanmerkung;
+    QLineEdit *txtBarCode;
+
+    // The look-up lists, one per field.
+    DataControl *datartikelgruppe;
+    DataControl *datEinheit;
+    DataControl *datgebinde1;
+    DataControl *datgebinde2;
+    DataControl *datgebinde3;
+    DataControl *datLieferant;
+    DataControl *datstandort;
+    DataControl *datlagerstelle;
+
+    // State. The shared routines know `FeldPruefung` as `Kontrolle`, `EingabeFehler` as `Fehler`
+    // and `SchliessenSperre` as `exitsperre1` (EditState); `SpeicherStatus` is 1 once a field was
+    // entered since the article was loaded.
+    WindowMode Bearbeitungsmodus = WindowMode::Change;
+    int &FeldPruefung = Kontrolle;
+    int &EingabeFehler = Fehler;
+    int &SchliessenSperre = exitsperre1;
+    int SpeicherFehler = 0;
+    int LadenSperre = 0;
+    int EscapeSperre = 0;
+    QString SortierSpalte;
+    QString Filterbedingung;
+
+    QVector<Preiszeile> Preiszeilen; // entry i (from 1) is Preiszeilen[i - 1]
+    int PreiszeilenAnzahl = 0;
+    int ErstePreiszeile = 1;
+    int AktuellePreiszeile = 1;
+    int PreiszeilenBereit = 1;
+    std::array<int, 21> PreiszeileBetreten{};
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void frameActivated() override { Form_Activate(); }
+
+private:
+    // One look-up field: its family, its binding and what a match writes besides the field.
+    struct Lookup
+    {
+        const LookupFamily *family = nullptr;
+        LookupBinding binding;
+        std::function<void(const DataControl &)> afterMatch;
+    };
+    void registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &family, int page,
+                        QWidget *next);
+    void leaveLookup(Lookup &n);
+    int showKey(Lookup &n, qint64 lnummer);
+
+    // The entry fields' shared handlers: entering arms the checks, leaving rearms them, Enter
+    // moves to the field the window names.
+    void FeldBetreten();
+    void registerField(QWidget *field, QWidget *next = nullptr);
+    void setEnterTarget(QWidget *field, std::function<QWidget *()> target);
+    QWidget *okOrList() const;
+
+    // Captions that name the measure of contents, tiers and price; each carries the dry-matter
+    // mark while the article is settled by dry matter.
+    void setMeasureCaption(QWidget *w, const QString &text);
+    void showMeasureCaptions();
+    void captionUnit(const QVariant &nummer, const QVariant &name);
+    void captionContainer1(const QVariant &nummer, const QVariant &name);
+    void captionContainer2(const QVariant &nummer, const QVariant &name);
+    void captionMeasure(QRadioButton *option, QLineEdit *content, bool assigned, const QString &name);
+
+    // Everything an article shows, emptied before a load and while no article is listed.
+    void clearFields(bool withPriceRows = true);
+    void clearPriceRows();
+    QString tierHeading(int tier, NumberField *quantity) const;
+    void rowChosen(int row);
+    void intoRecord();
+    QList<QWidget *> tabOrder() const;
+
+    std::unique_ptr<Ui::artikel> ui;
+    DataControl *m_record; // all fields of the shown article
+    Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
+    QHash<QWidget *, std::function<QWidget *()>> m_enter;
+    QHash<QWidget *, QString> m_captionBase;
+    mutable QHash<QString, QString> m_tierTexts;
+    QFont m_designFont;
+    QPalette m_designPalette;
+    int m_NurLesenRecht = 0;
+    bool m_loaded = false;
+    bool m_rowInUse[5] = {};
+};
+
+// Registers the article window with the window factory.
+void artikelFensterRegistrieren();

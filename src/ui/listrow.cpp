@@ -1,0 +1,17 @@
+#include "listrow.h"
+
+#include "filtergrid.h"
+#include "windowbase.h"
+
+#include "common/datacontrol.h"
+
+#include <QApplication>
+
+void chooseListRow(WindowBase &window, FilterGrid &grid, int row, const std::function<bool()> &refused)
+{
+    window.DoEvents();
+    QWidget *focus = QApplication::focusWidget();
+    const bool fieldKeepsFocus = refused() && focus != &grid && !grid.isAncestorOf(focus);
+    if (fieldKeepsFocus || !grid.datenelement() || !grid.datenelement()->moveTo(row))
+        QMetaObject::invokeMethod(&grid, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
+}
