@@ -587,36 +587,38 @@ int journalBench(const QString &folder, const QString &datei)
 
 // The same list narrowed by one character typed in its customer filter cell, and ordered by a click
 // on a column header, each up to the first page painted, against the bare SELECT with the same
-// bound LIKE, or the same ORDER BY.
+// bound LIKE, or the same ORDER BY. On a shared machine the two sides take turns, so that both
+// meet the same load, and the best run of each counts.
 int journalFilterBench(const QString &folder, const QString &datei)
 {
     JournalSitzung s(folder, datei);
     vorgaenge *w = s.w;
     if (!w)
         return 1;
-    // Short figures on a shared machine: the best of several runs on both sides.
-    const int Laeufe = 7;
+    const int laeufe = 9;
+    const auto abwechselnd = [&](const std::function<void()> &unsere) {
+        double wir = 1e100, boden = 1e100;
+        for (int i = 0; i < laeufe; ++i) {
+            wir = std::min(wir, timeMs(unsere, 1));
+            boden = std::min(boden, s.bareSelect(1));
+        }
+        return std::pair{wir, boden};
+    };
     w->ArtAusKnoten(QStringLiteral("Angebote"));
     FilterGrid *grd = w->grdAngebote;
     QLineEdit *zelle = grd->filterZelle(4);
-    const double filterMs = timeMs(
-        [&] {
-            zelle->setText(QStringLiteral("M"));
-            w->grd_FilterChange();
-            s.gemalt();
-        },
-        Laeufe);
+    const auto [filterMs, filterFloorMs] = abwechselnd([&] {
+        zelle->setText(QStringLiteral("M"));
+        w->grd_FilterChange();
+        s.gemalt();
+    });
     const int gefiltert = w->datvorgaenge->recordCount();
-    const double filterFloorMs = s.bareSelect(Laeufe);
     zelle->clear();
     w->grd_FilterChange();
-    const double sortMs = timeMs(
-        [&] {
-            w->grd_HeadClick(grd, 4);
-            s.gemalt();
-        },
-        Laeufe);
-    const double sortFloorMs = s.bareSelect(Laeufe);
+    const auto [sortMs, sortFloorMs] = abwechselnd([&] {
+        w->grd_HeadClick(grd, 4);
+        s.gemalt();
+    });
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
                 filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,

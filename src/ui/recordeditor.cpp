@@ -143,8 +143,13 @@ void RecordEditor::Form_KeyPress(int &KeyAscii)
 
 void RecordEditor::enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare)
 {
-    for (const auto &[von, nach] : paare)
+    for (const auto &[von, nach] : paare) {
         m_enter.insert(von, nach);
+        // A field made after the window was first shown gets its keys here.
+        von->installEventFilter(this);
+        for (QWidget *w : von->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
 }
 
 void RecordEditor::mehrzeilig(QWidget *feld)

@@ -35,7 +35,10 @@ class QPushButton;
 //  - call `blaettern` from its ">>" and "<<" after saving, `zumJournal` from OK, and leave Escape
 //    and its cancel command (`abbrechen`) to the base unless it has other steps;
 //  - report a refused field with `fieldError`, give Enter its moves with `enterKette` and name
-//    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already).
+//    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
+//    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
+//  - work on the kind `art()` it took over and never write `JournalArt`, which is the journal's;
+//  - add its own activation steps in `aktiviert`, or another start of a record in `uebernehmen`.
 //
 // Controls the base reaches by name when the instance has them: `cmdok` (the save button, enabled
 // or disabled by the write right), `cmdabbrechen` (takes the focus on cancel), `cmdweiter` and
