@@ -13,6 +13,8 @@
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
 #include "masterdata/kassa.h"
+#include "masterdata/kunden.h"
+#include "masterdata/kundentabelle.h"
 #include "masterdata/stamm.h"
 #include "masterdata/taxmatrix.h"
 #include "plant/plantcheck.h"
@@ -42,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
@@ -1259,6 +1262,162 @@ void richTextBench()
                 qint64(rtfSize));
 }
 
+// The address window over 20,000 addresses. (1) A keystroke in the "Name" filter cell: the list
+// queried anew, its first address loaded and the list painted, against the bare SELECT with the
+// same bound LIKE and ORDER BY read to its last row. (2) F5 over 2,000 listed addresses, each
+// saved again with its address rows and the next one loaded, against bare UPDATEs of the same
+// rows, one transaction per address.
+int addressBench(const QString &folder)
+{
+    const int count = 20000;
+    const int listed = 2000;
+    if (!vorlageOeffnen(folder, QStringLiteral("adressen.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("adressen.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    const QSqlDatabase db = Betrieb::datenbank();
+    const auto eingebaut = [&](const char *t) {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from \"%1\" where aktiv = -1").arg(QString::fromUtf8(t)));
+        return q.next() ? q.value(0) : QVariant(0);
+    };
+    {
+        const QStringList refs{"Gruppe1",      "Gruppe2",        "Gruppe3",     "steuergruppe", "preisliste",
+                               "zahlungsziel", "Bankverbindung", "Mitarbeiter", "Tour",         "Standort",
+                               "kostenstelle", "Staat",          "Land",        "Bezirk"};
+        const QVariantList refWerte{
+            eingebaut("Kundengruppen"),    eingebaut("Kundengruppen"), eingebaut("Kundengruppen"),
+            eingebaut("Steuergruppen"),    eingebaut("Preislisten"),   eingebaut("Zahlungsziele"),
+            eingebaut("Bankverbindungen"), eingebaut("Kunden"),        eingebaut("Touren"),
+            eingebaut("Standorte"),        eingebaut("Kostenstellen"), eingebaut("Staaten"),
+            eingebaut("Länder"),           eingebaut("Bezirke")};
+        TransactionGuard tx(db);
+        QSqlQuery k(db), a(db);
+        QStringList spalten{"\"kürzel\"", "Name",       "Vorname", "Namenszeile",    "Ort",
+                            "Plz",        "\"Straße\"", "Aktiv",   "Zuordnungkunde", "Geschlecht"};
+        for (const QString &r : refs)
+            spalten << r;
+        k.prepare(QStringLiteral("insert into Kunden (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        a.prepare(QStringLiteral("insert into Adressen (Kunde, nummer, status, Aktiv, Geschlecht, Name, Vorname, Ort, "
+                                 "Plz, \"Straße\", Staat, Land, Bezirk) values (?,0,0,1,1,?,?,?,?,?,?,?,?)"));
+        QRandomGenerator rng(7);
+        for (int i = 1; i <= count; ++i) {
+            const QString name = QString::fromUtf8(Words[rng.bounded(12)]) + QString::number(i);
+            const QString vorname = QString::fromUtf8(Words[rng.bounded(12)]);
+            const QString ort = i <= listed ? QStringLiteral("Prüfstadt") : QString::fromUtf8(Words[rng.bounded(12)]);
+            QVariantList v{QString::number(i),
+                           name,
+                           vorname,
+                           name + u' ' + vorname,
+                           ort,
+                           QString::number(10000 + i),
+                           QStringLiteral("Weg %1").arg(i),
+                           1,
+                           1,
+                           1};
+            v << refWerte;
+            for (int j = 0; j < v.size(); ++j)
+                k.bindValue(j, v[j]);
+            Db::exec(k);
+            const QVariantList w{k.lastInsertId(),
+                                 name,
+                                 vorname,
+                                 ort,
+                                 QString::number(10000 + i),
+                                 QStringLiteral("Weg %1").arg(i),
+                                 refWerte[11],
+                                 refWerte[12],
+                                 refWerte[13]};
+            for (int j = 0; j < w.size(); ++j)
+                a.bindValue(j, w[j]);
+            Db::exec(a);
+        }
+        tx.commit();
+    }
+
+    auto *fenster = new kunden;
+    fenster->show();
+    QCoreApplication::processEvents();
+    QLineEdit *nameZelle = fenster->grdKunden->filterZelle(1);
+    QLineEdit *ortZelle = fenster->grdKunden->filterZelle(3);
+    if (fenster->datkunden->recordCount() != count) {
+        std::fprintf(stderr, "address list: %d rows\n", fenster->datkunden->recordCount());
+        return 1;
+    }
+    // From the keystroke to the painted list, the full list restored before each run.
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        nameZelle->setText(QString());
+        fenster->AnzeigeKunden();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(nameZelle, &taste);
+        fenster->grdKunden->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        // What the window leaves to the event loop (freeing the list before) is not the keystroke's.
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = fenster->datkunden->recordCount();
+    const KundenTabelle::Listing liste =
+        KundenTabelle::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
+    const double selectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, liste.sql, liste.binds);
+            const int n = q.record().count();
+            while (q.next())
+                for (int c = 0; c < n; ++c)
+                    q.value(c);
+        },
+        5);
+
+    // F5 over the listed addresses of one town.
+    nameZelle->setText(QString());
+    ortZelle->setText(QStringLiteral("Prüf"));
+    fenster->AnzeigeKunden();
+    if (fenster->datkunden->recordCount() != listed) {
+        std::fprintf(stderr, "F5 list: %d rows\n", fenster->datkunden->recordCount());
+        return 1;
+    }
+    QList<qint64> schluessel;
+    for (int r = 0; r < listed; ++r)
+        schluessel << fenster->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
+    QElapsedTimer t;
+    t.start();
+    int f5 = 116;
+    fenster->Form_KeyDown(f5, 0);
+    const double f5Ms = t.nsecsElapsed() / 1e6;
+    int gestempelt = 0;
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select count(*) from Kunden where DatumAenderung is not null"));
+        gestempelt = q.next() ? q.value(0).toInt() : 0;
+    }
+    t.restart();
+    // The rows F5 writes: the address and its address row.
+    for (int i = 0; i < listed - 1; ++i) {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("update Kunden set status = 0 where Lnummer = ?"), {schluessel[i]});
+        Db::exec(db, QStringLiteral("update Adressen set status = 0 where Kunde = ?"), {schluessel[i]});
+        tx.commit();
+    }
+    const double updateMs = t.nsecsElapsed() / 1e6;
+    delete fenster;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
+                "address list, keystroke in Name", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d addresses, %d saved)\n", "address window F5",
+                f5Ms, updateMs, f5Ms / updateMs, listed, gestempelt);
+    return gestempelt == listed - 1 ? 0 : 1;
+}
+
 // A plant from a template with 2,000 more article groups, each with its tax-matrix row for every
 // tax group: the save of a new tax group (its row, its stamps and one matrix row per article
 // group, copied from a tax group, in one transaction) against a bare INSERT ... SELECT of the same
@@ -1595,6 +1754,7 @@ int run()
     const int reportOutput = reportOutputBench(dir.path());
     const int steuer = steuergruppeBench(dir.path());
     const int kasse = kassaBench(dir.path());
+    const int adressen = addressBench(dir.path());
     const int upgrade = upgradeBench(dir.path(), rows);
     if (!upgrade) {
         plantSizeBench(dir.filePath(QStringLiteral("copy.0001")));
@@ -1604,5 +1764,5 @@ int run()
     const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
     const int journalFilter = upgrade ? 1 : journalFilterBench(dir.path(), QStringLiteral("copy.0001"));
     const int articles = articleBench(dir.path());
-    return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles;
+    return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles | adressen;
 }

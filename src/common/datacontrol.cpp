@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -127,16 +131,20 @@ bool DataControl::refresh()
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
             row[i] = currency[i] ? currencyOf(q.value(i)) : q.value(i);
-        rows.append(row);
+        rows.append(std::move(row));
     }
     beginResetModel();
     m_fields = fields;
     m_currency = currency;
-    m_rows = std::move(rows);
+    QVector<QVector<QVariant>> vorher = std::exchange(m_rows, std::move(rows));
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_modus = Modus::Keiner;
     endResetModel();
     emit reposition();
+    // The rows read before are freed once the new ones have been shown: freeing a long list
+    // would hold up the keystroke in a filter cell that asked for the new one.
+    if (vorher.size() > 1000)
+        QTimer::singleShot(0, this, [vorher = std::make_shared<decltype(vorher)>(std::move(vorher))] {});
     return true;
 }
 

@@ -112,22 +112,27 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             throw e;
         return schluessel;
     } catch (...) {
-        dat.cancelUpdate();
-        if (geschrieben && mode == Save::Change) {
-            // The row was rolled back: the list shows it as it is stored again.
-            try {
-                dat.edit();
-                dat.cancelUpdate();
-            } catch (const DbError &) {
-            }
-        }
-        if (angehaengt) {
-            // The row was rolled back: the list must not show it.
-            try {
-                dat.refresh();
-            } catch (const DbError &) {
-            }
-        }
+        speichernZuruecknehmen(dat, geschrieben && mode == Save::Change, angehaengt);
         throw;
+    }
+}
+
+void speichernZuruecknehmen(DataControl &dat, bool geaendert, bool angehaengt)
+{
+    dat.cancelUpdate();
+    if (geaendert) {
+        // The row was rolled back: the list shows it as it is stored again.
+        try {
+            dat.edit();
+            dat.cancelUpdate();
+        } catch (const DbError &) {
+        }
+    }
+    if (angehaengt) {
+        // The row was rolled back: the list must not show it.
+        try {
+            dat.refresh();
+        } catch (const DbError &) {
+        }
     }
 }

@@ -84,3 +84,8 @@ private:
     QString m_table;
     bool m_stamps;
 };
+
+// After a save that failed inside its transaction: `dat` keeps no edit buffer, a changed row it
+// had written shows as stored again, and a row it appended is read away again (both were rolled
+// back with the transaction).
+void speichernZuruecknehmen(DataControl &dat, bool geaendert, bool angehaengt);

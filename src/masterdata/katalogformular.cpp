@@ -856,9 +856,7 @@ bool Katalogformular::focusNextPrevChild(bool next)
 
 void Katalogformular::pflichtfeld(QWidget *feld)
 {
-    QPalette p = feld->palette();
-    p.setColor(QPalette::Base, QColor(255, 255, 192));
-    feld->setPalette(p);
+    pflichtfeldFarbe(feld);
 }
 
 void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)

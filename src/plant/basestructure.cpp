@@ -222,7 +222,8 @@ QList<Table> baseTables()
     t << keyed("MesswerteTag", parseFields("Datum:T8") + repeated(QStringLiteral("Messwert"), 1, 20, "C"));
 
     // Unique numbers and short names where a save has a "exists already" branch, and the indexes
-    // the journal and the stock evaluations filter by.
+    // the journal and the stock evaluations filter by and the address window reads an address's
+    // rows by.
     const QStringList numbered{"Artikelgruppen",   "Steuergruppen", "Steuersätze",   "Zahlungsziele",
                                "Gebinde",          "Kostenstellen", "Kundengruppen", "Einheiten",
                                "Bankverbindungen", "Lagerstellen",  "Formulare",     "Fahrzeuge",
@@ -233,7 +234,11 @@ QList<Table> baseTables()
         const QString &n = table.name;
         if (numbered.contains(n))
             table = withUnique(table, QStringLiteral("Nummer"), {QStringLiteral("Nummer")});
-        else if (n == QLatin1String("Kunden") || n == QLatin1String("Artikel"))
+        else if (n == QLatin1String("Kunden"))
+            table = withIndex(withUnique(table, QStringLiteral("kürzel"), {QStringLiteral("kürzel")}),
+                              QStringLiteral("AktivMitarbeiter"),
+                              {QStringLiteral("Aktiv"), QStringLiteral("ZuordnungMitarbeiter")});
+        else if (n == QLatin1String("Artikel"))
             table = withUnique(table, QStringLiteral("kürzel"), {QStringLiteral("kürzel")});
         else if (n == QLatin1String("Preise"))
             table = withUnique(table, QStringLiteral("ArtikelPreisliste"),
@@ -247,6 +252,8 @@ QList<Table> baseTables()
                               QStringLiteral("BelegeartDatum"), {QStringLiteral("Belegeart"), QStringLiteral("Datum")});
         else if (n == QLatin1String("Vorgänge"))
             table = withIndex(table, QStringLiteral("ArtNummer"), {QStringLiteral("Art"), QStringLiteral("nummer")});
+        else if (n == QLatin1String("Adressen"))
+            table = withIndex(table, QStringLiteral("Kunde"), {QStringLiteral("Kunde")});
     }
     return t;
 }

@@ -15,6 +15,7 @@
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
 #include "evaluations/ausbaum.h"
+#include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -93,6 +94,7 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     auswertungenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,

@@ -223,6 +223,13 @@ void FarbeWaehlen(QWidget *frm, EditState &zustand)
     }
 }
 
+void pflichtfeldFarbe(QWidget *feld)
+{
+    QPalette p = feld->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 192));
+    feld->setPalette(p);
+}
+
 QList<qint64> ListenauswahlKeys(const QListWidget *lst)
 {
     QList<qint64> keys;

@@ -76,6 +76,8 @@ int PflichtfeldPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *
 int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *tab, int tabIndex, int &fehler,
                        double minimum, double maximum);
 void FarbeWaehlen(QWidget *frm, EditState &zustand);
+// The light-yellow background of a field that must not be left empty.
+void pflichtfeldFarbe(QWidget *feld);
 
 // The keys (item data) of the selected entries, last entry first.
 QList<qint64> ListenauswahlKeys(const QListWidget *lst);

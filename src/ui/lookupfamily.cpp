@@ -14,6 +14,7 @@
 #include "platform/formatierung.h"
 #include "platform/globals.h"
 
+#include <QHash>
 #include <QTabWidget>
 
 #include <cmath>
@@ -107,7 +108,7 @@ void LookupFamily::Suchen(const LookupBinding &b) const
     const QString pattern = Db::likePrefixPattern(text);
     if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),
-              {pattern}, quoted(nameSpalte));
+              {pattern}, suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung);
     else if (zweitschluessel == Zweitschluessel::Kuerzel && an(kuerzelFilter))
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nummerSpalte)),
               {pattern}, quoted(nummerSpalte));
@@ -160,18 +161,20 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
     for (int r = 0; r < d.recordCount(); ++r)
         if (d.value(r, nameSpalte).toString().trimmed() == text)
             return r;
+    const QString zweit = rohtext ? roh : text;
+    const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant nummer = d.value(r, nummerSpalte);
         switch (zweitschluessel) {
         case Zweitschluessel::Kuerzel:
-            if (nummer.toString().trimmed() == text.section(u' ', 0, 0))
+            if (nummer.toString().trimmed() == kuerzel)
                 return r;
             break;
         case Zweitschluessel::Nummer3:
         case Zweitschluessel::Nummer3Gerundet:
         case Zweitschluessel::Nummer4: {
             const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
-            double wert = Val(((rohtext ? roh : text) + QStringLiteral("    ")).left(stellen));
+            double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
             if (zweitschluessel == Zweitschluessel::Nummer3Gerundet)
                 wert = std::nearbyint(wert);
             if (!nummer.isNull() && nummer.toDouble() == wert)
@@ -520,6 +523,57 @@ const LookupFamily &Lieferant()
 }
 
 } // namespace Artikelfenster
+
+const LookupFamily &KundenKatalog(const QString &tabelle)
+{
+    static const QHash<QString, F> familien = [] {
+        QHash<QString, F> h;
+        const QList<QPair<const char *, const char *>> tabellen{
+            {"Staaten", "cbokundenstaat"},
+            {"Länder", "cbokundenland"},
+            {"Bezirke", "cbokundenbezirk"},
+            {"Kundengruppen", "cbokundenkundengruppe"},
+            {"Steuergruppen", "cbokundensteuergruppe"},
+            {"Preislisten", "cbokundenpreisliste"},
+            {"Zahlungsziele", "cbokundenzahlungsziel"},
+            {"Bankverbindungen", "cbokundenbankverbindung"},
+            {"Touren", "cbokundentour"},
+            {"Standorte", "cbokundenstandort"},
+            {"Kostenstellen", "cbokundenkostenstelle"},
+        };
+        for (const auto &[t, element] : tabellen) {
+            F f = nummernFamilie(QString::fromUtf8(t), QString::fromUtf8(element));
+            f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv")};
+            f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+            f.scharf = F::Scharf::FensterLoeschen;
+            f.rohtext = true;
+            h.insert(f.tabelle, f);
+        }
+        return h;
+    }();
+    const auto it = familien.constFind(tabelle);
+    if (it == familien.constEnd())
+        throw FormError(QStringLiteral("Kein Nachschlagefeld des Adressfensters für '%1'").arg(tabelle).toStdString());
+    return *it;
+}
+
+const LookupFamily &KundenMitarbeiter()
+{
+    static const F f = [] {
+        F f = adressFamilie(Mitarbeiter);
+        f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv"),
+                     QStringLiteral("ZuordnungMitarbeiter")};
+        f.suchenOrdnung = quoted(f.nummerSpalte);
+        f.scharf = F::Scharf::FensterLoeschen;
+        f.kuerzelSpalte = F::Schalter::Aus;
+        f.kuerzelFilter = F::Schalter::Aus;
+        f.meldungStamm = false;
+        f.meldungElement = QStringLiteral("cbokundenmitarbeiter");
+        f.rohtext = true;
+        return f;
+    }();
+    return f;
+}
 
 } // namespace Families
 

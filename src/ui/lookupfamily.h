@@ -50,6 +50,8 @@ struct LookupFamily
     QString nummerSpalte; // "Nummer" or "Kürzel"
     QString nameSpalte;
     QString ordnung;
+    // The order of a list narrowed by typing; the name column when empty.
+    QString suchenOrdnung;
     QString neuBedingung, ladenBedingung, oeffnenBedingung, suchenBedingung;
     Anzeige anzeige = Anzeige::N3;
     Zweitschluessel zweitschluessel = Zweitschluessel::Nummer3;
@@ -59,8 +61,9 @@ struct LookupFamily
     // that narrows the list while the short-name column is chosen.
     Schalter kuerzelSpalte = Schalter::Aus;
     Schalter kuerzelFilter = Schalter::Aus;
-    // The number pass on leaving reads the text as typed, and a single typed character chooses
-    // the search column by the first character as typed (a blank before a digit: the name).
+    // The second key on leaving (the number, or the short name before the first blank) is read
+    // from the text as typed, and a single typed character chooses the search column by the first
+    // character as typed (a blank before a digit: the name; " 07 Meier" names no short name).
     // Otherwise both read the trimmed text.
     bool rohtext = false;
     // Message form "stamm" (else the window's name) and element.
@@ -122,6 +125,13 @@ const LookupFamily &Standort();
 // The supplier addresses and the built-in one, whether or not it is marked as a supplier.
 const LookupFamily &Lieferant();
 } // namespace Artikelfenster
+// The look-ups of the address window `kunden`, armed by its flags (cleared on failure), messages
+// under the window's name, the text as typed deciding: a numbered catalogue by its table
+// (Staaten, Länder, Bezirke, Kundengruppen, Steuergruppen, Preislisten, Zahlungsziele,
+// Bankverbindungen, Touren, Standorte, Kostenstellen; the three customer-group fields share
+// one), and its employees. Throws FormError for another table.
+const LookupFamily &KundenKatalog(const QString &tabelle);
+const LookupFamily &KundenMitarbeiter();
 } // namespace Families
 
 // The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name

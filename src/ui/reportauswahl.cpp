@@ -1,9 +1,9 @@
 #include "reportauswahl.h"
 
-#include "common/texte.h"
 #include "common/dateien.h"
-#include "fenster.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
+#include "fenster.h"
 
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -50,7 +50,7 @@ void druckenSperren(QWidget *frm)
 void KeinFormularMeldung()
 {
     dialogs().message(Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("LLAuswertung"), {},
-                                      QStringLiteral("keinFormular1")) +
+                                         QStringLiteral("keinFormular1")) +
                           QStringLiteral("\n\nUm das Problem zu lösen, müssen Sie die Software neu installieren."),
                       g().MeldungTitel7, Dialogs::Icon::Critical);
 }
@@ -107,9 +107,12 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
         return;
     }
     if (entries.isEmpty()) {
-        if (leerEintrag)
-            chooser->setCurrentIndex(0);
         druckenSperren(frm);
+        // Where the blank entry stands for "no template of its own", no template is no fault.
+        if (leerEintrag) {
+            chooser->setCurrentIndex(0);
+            return;
+        }
         KeinFormularMeldung();
         return;
     }

@@ -8,8 +8,9 @@ class QWidget;
 // and of the plant's own report folder (those prefixed "*** "), names without extension. Index 0
 // fills the window's `cboLLFilter` and selects the report last chosen in the window; index n > 0
 // fills `cboLLFilter_<n-1>`, selects the first entry and lowers `index` by one. `leerEintrag`
-// puts an entry of one blank first (choosers where "no template" is a valid choice). Without any
-// template, or when a report folder cannot be read, `cmdLL`, `cmdLLDown` and `cboLL` are disabled.
+// puts an entry of one blank first (choosers where "no template" is a valid choice; such a chooser
+// without templates offers only the blank, silently). Without any template, or when a report
+// folder cannot be read, `cmdLL`, `cmdLLDown` and `cboLL` are disabled.
 void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
                           bool leerEintrag = false);
 void KeinFormularMeldung();

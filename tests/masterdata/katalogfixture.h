@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogueplant.h"
+#include "eingabe.h"
 
 #include "masterdata/stamm.h"
 #include "platform/globals.h"
@@ -56,23 +57,6 @@ public:
     std::unique_ptr<MDI0> m_haupt = std::make_unique<MDI0>();
     MDI0 &haupt = *m_haupt;
 };
-
-// Moves the focus as a user does and lets the leave checks run.
-inline void fokus(QWidget *w)
-{
-    w->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// Types text into a control as the user does, character by character.
-inline void schreiben(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &druck);
-    }
-}
 
 // Enters a field, replaces its text, leaves it to `weiter`.
 inline void tippen(QWidget *feld, const QString &text, QWidget *weiter)

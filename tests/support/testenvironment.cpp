@@ -4,6 +4,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
+#include "platform/globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,17 @@ TestEnvironment::~TestEnvironment()
     resetUpcalls();
     Texte::setMissHandler(nullptr);
     Texte::schliessen();
+}
+
+bool TestEnvironment::plantFromTemplate(const QString &vorlage, const QString &datei)
+{
+    const QString pfad = QDir(dataDir()).filePath(datei);
+    if (!QFile::copy(QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(vorlage), pfad))
+        return false;
+    QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = dataDir();
+    g().Betriebsdatei = datei;
+    return true;
 }
 
 QStringList TestEnvironment::activityLog()

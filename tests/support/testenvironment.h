@@ -15,4 +15,9 @@ public:
 
     // The texts of the activity log, oldest first.
     static QStringList activityLog();
+
+    // A plant of the data folder copied from a template database the build made, writable, and
+    // made the open plant (`Datenpfad`, `Betriebsdatei`); false when there is no such template.
+    bool plantFromTemplate(const QString &vorlage = QStringLiteral("Stammdaten Deutschland.0000"),
+                           const QString &datei = QStringLiteral("probe.0001"));
 };

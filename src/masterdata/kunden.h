@@ -1,0 +1,266 @@
+#pragma once
+
+#include "adresssatz.h"
+
+#include "common/windowmode.h"
+#include "ui/lookupfamily.h"
+#include "ui/windowbase.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class DataControl;
+class FilterGrid;
+class LookupCombo;
+class NumberField;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+namespace Ui {
+class kunden;
+}
+
+// The address window: the list of the plant's addresses with its filters over the address at
+// the list's current row, shown on four pages and saved when the list leaves it. One instance,
+// opened by name ("kunden") from the main window's tools.
+//
+// The read-only state is taken into the window each time it is activated; a read-only user may
+// type, but nothing is stored. The employee box is the window's own state.
+class kunden : public WindowBase, public EditState
+{
+    Q_OBJECT
+public:
+    explicit kunden(QWidget *parent = nullptr);
+    ~kunden() override;
+
+    // The fourteen look-up fields: three of the shown address row on page "Adressen", eleven of
+    // the address on page "Zuordnung".
+    enum Nachschlag {
+        Staat,
+        Land,
+        Bezirk,
+        Kundengruppe1,
+        Kundengruppe2,
+        Kundengruppe3,
+        Steuergruppe,
+        Preisliste,
+        Zahlungsziel,
+        Bankverbindung,
+        Mitarbeiter,
+        Tour,
+        Standort,
+        Kostenstelle,
+        NachschlagAnzahl
+    };
+    // The pages of tabKunden.
+    enum Seite { SeiteAdressen = 0, SeiteBenutzer = 1, SeiteZuordnung = 2, SeiteAnmerkung = 3 };
+
+    // Procedures (public: the window's events and the other procedures call them).
+    void AnzeigeKunden();
+    void anzeigekundenadressen();
+    void aktivierenkunden(int zwang);
+    void funktionenkunden();
+    void kontrollierenkunden();
+    void ladenkunden();
+    void speichernkunden();
+    void speichernkundenadressen();
+    void ueberschrift();
+    void EingabeBeginnen();
+    void RolleVorbelegen();
+
+    // The captions of the looked-up rows: true when the list holds the row of the key, which
+    // then shows in the field and stays the list's current row.
+    bool textanzeigekundenstaat(qint32 key) { return textanzeige(Staat, key); }
+    bool textanzeigekundenland(qint32 key) { return textanzeige(Land, key); }
+    bool textanzeigekundenbezirk(qint32 key) { return textanzeige(Bezirk, key); }
+    bool textanzeigekundenkundengruppe1(qint32 key) { return textanzeige(Kundengruppe1, key); }
+    bool textanzeigekundenkundengruppe2(qint32 key) { return textanzeige(Kundengruppe2, key); }
+    bool textanzeigekundenkundengruppe3(qint32 key) { return textanzeige(Kundengruppe3, key); }
+    bool textanzeigekundensteuergruppe(qint32 key) { return textanzeige(Steuergruppe, key); }
+    bool textanzeigekundenpreisliste(qint32 key) { return textanzeige(Preisliste, key); }
+    bool textanzeigekundenzahlungsziel(qint32 key) { return textanzeige(Zahlungsziel, key); }
+    bool textanzeigekundenbankverbindung(qint32 key) { return textanzeige(Bankverbindung, key); }
+    bool textanzeigekundenmitarbeiter(qint32 key) { return textanzeige(Mitarbeiter, key); }
+    bool textanzeigekundentour(qint32 key) { return textanzeige(Tour, key); }
+    bool textanzeigekundenstandort(qint32 key) { return textanzeige(Standort, key); }
+    bool textanzeigekundenkostenstelle(qint32 key) { return textanzeige(Kostenstelle, key); }
+    bool textanzeige(int feld, qint32 key);
+
+    // Event handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Form_KeyDown(int &KeyCode, int Shift);
+    void Form_KeyPress(int &KeyAscii);
+    void cmdok_Click();
+    void cmdschliessen_Click();
+    void cmdEMail_Click();
+    void cmdinternet_Click();
+    void cboKunden_Click();
+    void grdKunden_GotFocus();
+    void grdKunden_LostFocus();
+    void grdKunden_DblClick();
+    void grdKunden_KeyPress(int &KeyAscii);
+    void grdKunden_HeadClick(int ColIndex);
+    void grdKunden_FilterChange();
+    void datkunden_Reposition();
+    void datkunden_Validate(int &Action, int Save);
+    // The look-up fields' handlers, alike for all fourteen.
+    void cbo_GotFocus(int feld);
+    void cbo_Change(int feld);
+    void cbo_RowChosen(int feld);
+    void cbo_KeyPress(int feld, int &KeyAscii);
+    void cbo_LostFocus(int feld);
+    // The leave checks of the input fields.
+    void txtkundenkuerzel_LostFocus();
+    void txtkundenname_LostFocus();
+    void txtkundenplz_LostFocus();
+    void txtKosten_LostFocus();
+    void txtKosten_OutOfRange(bool &Cancel);
+    // A role box's click; the employee box also shows or hides the cost field.
+    void chkRolle_Click();
+    void chkMitarbeiter_Click();
+
+    // The read-only state taken at the last activation: -1 read only, 0 may change.
+    int nurLesenRecht() const { return m_NurLesenRecht; }
+    // The employee box as this window keeps it: 1 ticked, 0 not.
+    int mitarbeiterGewaehlt() const { return m_Mitarbeiter; }
+    LookupBinding bindung(int feld) const;
+    const LookupFamily &familie(int feld) const;
+
+    // Controls, under the names the texts and the shared routines use.
+    QLabel *panFilter;
+    QComboBox *cboKunden;
+    QPushButton *cmdKunden;
+    FilterGrid *grdKunden;
+    DataControl *datkunden;
+    QTabWidget *tabKunden;
+    QPushButton *cmdneu;
+    QPushButton *cmdkopieren;
+    QPushButton *cmdloeschen;
+    QPushButton *cmdok;
+    QPushButton *cmdschliessen;
+    // Page "Adressen".
+    QLineEdit *txtkundenkuerzel;
+    QCheckBox *chkkundenaktiv;
+    QCheckBox *chkkundenkunde;
+    QCheckBox *chkkundenlieferant;
+    QCheckBox *chkkundeninteressent;
+    QCheckBox *chkEigentuemer;
+    QCheckBox *chkMitarbeiter;
+    QCheckBox *chkFahrer;
+    QCheckBox *chkFirma;
+    QRadioButton *optkundenmaennlich;
+    QRadioButton *optkundenweiblich;
+    QRadioButton *optkundenjur;
+    QButtonGroup *optkundengeschlecht;
+    QComboBox *cbokundenanrede;
+    QComboBox *cbokundentitel;
+    QLineEdit *txtkundenvorname;
+    QLineEdit *txtkundenname;
+    QLineEdit *txtkundennamezusatz;
+    QLineEdit *txtkundenstrasse;
+    QLineEdit *txtkundenplz;
+    QLineEdit *txtkundenort;
+    QComboBox *cbokundenbriefanrede;
+    QComboBox *cbokundenbranche;
+    QLineEdit *txtkundenkontaktperson;
+    QLineEdit *txtkundengeschaeftszeit;
+    QLineEdit *txtbank;
+    QLineEdit *txtBLZ;
+    QLineEdit *txtkontonummer;
+    QLineEdit *txtBIC;
+    QLineEdit *txtIBAN;
+    QLineEdit *txtBetriebNr;
+    QLineEdit *txtkundenuid;
+    QLineEdit *txtkundentelefon;
+    QLineEdit *txtkundentelefax;
+    QLineEdit *txtkundenmobil;
+    QLineEdit *txtkundenemail;
+    QPushButton *cmdEMail;
+    QLineEdit *txtkundeninternet;
+    QPushButton *cmdinternet;
+    QLabel *panKosten;
+    NumberField *txtKosten;
+    // Page "Benutzerverwaltung".
+    QLineEdit *txtschluesselcode;
+    // Page "Anmerkung".
+    QPlainTextEdit *txtkundenanmerkung;
+    // The look-up fields and their lists, by Nachschlag.
+    std::array<LookupCombo *, NachschlagAnzahl> cbo{};
+    std::array<DataControl *, NachschlagAnzahl> dat{};
+    // The report forms per document kind, cboLLFilter(0) to cboLLFilter(7).
+    std::array<QComboBox *, 8> cboLLFilter{};
+
+    // State. Kontrolle, Fehler, exitsperre1 and SpeicherStatus come from EditState.
+    WindowMode Modus = WindowMode::Change;
+    int EscapeSperre = 0;
+    int SpeicherStatusAdressen = 0;
+    int SpeicherStatusBenutzer = 0;
+    int SpeicherSperre = 0;
+    int SpeicherFehler = 0;
+    QString ListenFilter;
+    QString Sortierung;
+    // The address rows of the open address at 1 to Adressanzahl (0 is not used).
+    QVector<Adresssatz> Adresssaetze;
+    int Adressanzahl = 0;
+    int AdresseAktuell = 1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void frameActivated() override { Form_Activate(); }
+
+private:
+    struct Feld
+    {
+        const LookupFamily *familie;
+        QString spalte; // the column of Kunden that holds the key, or of the address row
+        int seite;
+    };
+    // The field a GotFocus of entry kind "A" (the address rows count as changed) or "R"
+    // (EingabeBeginnen) starts, and what its LostFocus checks; no check sets Kontrolle to 1.
+    void feldAnmelden(QWidget *feld, bool adresse, std::function<void()> pruefung = {});
+    void eingabeAdresse();
+    // Every field emptied, so that nothing of the address shown before stays.
+    void felderLeeren();
+    void kostenAnzeigen();
+    // The check of a field that must not be empty.
+    void pflichtfeldPruefen(QLineEdit *feld);
+    // Runs a handler that the window's events call; a database error is reported, the window
+    // stays as it is.
+    void sicher(const QString &aktion, const std::function<void()> &f);
+    void zeileGewaehlt(int zeile);
+    void zurZeile();
+    QWidget *naechstes(QWidget *von) const;
+    // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.
+    QList<QWidget *> adressenFelder() const;
+    QList<QWidget *> zuordnungFelder() const;
+    QList<QWidget *> tabReihenfolge() const;
+    // The columns of `Kunden` from the fields, in the order the save sets them.
+    QList<QPair<QString, QVariant>> kundenFelder() const;
+
+    std::unique_ptr<Ui::kunden> ui;
+    std::array<Feld, NachschlagAnzahl> m_felder{};
+    QHash<QWidget *, QWidget *> m_enterKette;
+    QHash<QObject *, QWidget *> m_tasten; // the widget a key reaches, to the field it belongs to
+    bool m_geladen = false;
+    bool m_kostenAbgelehnt = false;
+    int m_NurLesenRecht = 0;
+    int m_Mitarbeiter = 0;
+};
+
+// Registers the address window with the windows opened by name.
+void kundenFensterRegistrieren();

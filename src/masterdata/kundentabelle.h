@@ -1,0 +1,70 @@
+#pragma once
+
+#include "adresssatz.h"
+
+#include "platform/dberror.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+class DataControl;
+
+// The SQL of the address window apart from the window: the list of addresses with its filter
+// cells, role filter and sort keys, the address rows of one address, and the save of an address
+// with its rows.
+namespace KundenTabelle {
+
+// A column of the address list: its heading, the field it shows, the field its filter cell
+// compares, and the sort key a click on its heading chooses.
+struct Spalte
+{
+    QString caption;
+    QString feld;
+    QString filter;
+    QString sortierung;
+};
+const QList<Spalte> &spalten();
+
+// The sort key as stored; a text that is none of the columns' keys counts as "Kürzel".
+QString sortierung(const QString &gespeichert);
+// The fixed condition of an entry of the role and activity filter (0 to 23); "" for entry 2
+// (all addresses) and for no entry.
+QString rollenBedingung(int eintrag);
+
+struct Listing
+{
+    QString condition; // the list's condition, as `ListenFilter` holds it
+    QString sql;
+    QVariantList binds;
+};
+// The list: every address but the built-in row, the filter cells as literal prefixes of their
+// fields (compared without case, blanks around them ignored), the entry's condition, in the
+// order of the sort key (ties by key).
+Listing listing(const QStringList &filterTexte, int eintrag, const QString &sortierung);
+
+// The address rows of an address in the order they were saved (by `nummer`, then by key).
+// Throws DbError.
+QVector<Adresssatz> adressen(const QSqlDatabase &db, qint64 kunde);
+
+// How a save writes the `Kunden` row: the list's current row changed (stamped as changed), or a
+// new row appended to the list (stamped as made, mode 4 new, 5 copy).
+enum class Speichern { Aendern = 3, Neu = 4, Kopie = 5 };
+// The columns of `Kunden` the window sets, in the order it sets them (the address columns and
+// the name line are the save's).
+using Felder = QList<QPair<QString, QVariant>>;
+
+// Writes the address in one transaction on `dat`'s connection: the record stamp, the `Kunden`
+// row (`felder`, then the 28 address columns of the first address row and the name line) and
+// in place of the address's `Adressen` rows one row per element of `saetze` (`Kunde`, `status`
+// 0, `aktiv`, the 28 columns), which must hold at least one. Returns the address's key. On any
+// failure nothing is stored, `dat` holds no edit buffer and no appended row, and the DbError
+// goes on to the caller.
+qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze);
+
+} // namespace KundenTabelle

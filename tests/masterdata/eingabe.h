@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+// Moves the focus as a user does and lets the leave checks run.
+inline void fokus(QWidget *w)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Types text into a control as the user does, character by character (umlauts too, which
+// QTest::keyClicks refuses).
+inline void schreiben(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &druck);
+    }
+}

@@ -1,0 +1,971 @@
+#include "kundenfixture.h"
+
+#include "common/texte.h"
+#include "masterdata/kunden.h"
+#include "platform/currency.h"
+#include "platform/rights.h"
+#include "ui/fenster.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+QStringList kuerzelListe(kunden *k)
+{
+    QStringList out;
+    for (int r = 0; r < k->grdKunden->model()->rowCount(); ++r)
+        out << k->grdKunden->model()->index(r, 0).data().toString();
+    return out;
+}
+
+void filtern(kunden *k, int spalte, const QString &text)
+{
+    QLineEdit *z = k->grdKunden->filterZelle(spalte);
+    z->setFocus(Qt::MouseFocusReason);
+    z->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(z, Qt::Key_Delete);
+    else
+        schreiben(z, text);
+    QCoreApplication::processEvents();
+}
+
+// A click on a row of the list, as the user makes it (the focus moves first).
+void zeile(kunden *k, int r)
+{
+    FilterGrid *g = k->grdKunden;
+    const QRect rect = g->visualRect(g->model()->index(r, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The row of the list that shows this number.
+int zeileVon(kunden *k, const QString &kuerzel)
+{
+    return int(kuerzelListe(k).indexOf(kuerzel));
+}
+
+QString fehler1(const QString &element)
+{
+    return textlesen(QStringLiteral("kunden"), element, {}, QStringLiteral("fehler1"));
+}
+
+// A rights string with digit `d` for code `code` and "2" elsewhere.
+QString rechte(int code, QChar d)
+{
+    QString r(61, u'2');
+    r[code] = d;
+    return r;
+}
+
+} // namespace
+
+class TestKunden : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void oeffnen();
+    void liste_data();
+    void liste();
+    void leereListe();
+    void nachschlagen_data();
+    void nachschlagen();
+    void nachschlagenListen();
+    void seiteBeiFehler();
+    void rundreise();
+    void doppeltesKuerzel();
+    void gesperrt();
+    void pruefungen_data();
+    void pruefungen();
+    void ohneAdresszeile();
+    void ladenUnvollstaendig();
+    void nurLesen();
+    void f5();
+    void mailUndWeb_data();
+    void mailUndWeb();
+    void enterKette_data();
+    void enterKette();
+    void tabDurchAlle();
+    void schliessen();
+    void escapeNachFehler();
+
+private:
+    std::unique_ptr<KundenAnlage> a;
+    qint64 a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0, a6 = 0, a7 = 0, a8 = 0;
+    // Rows 11 "Nord", 12 "Süd" and the inactive 13 "Alt" in every catalogue a look-up lists.
+    QHash<QString, QList<qint64>> m_katalog;
+};
+
+void TestKunden::init()
+{
+    a = std::make_unique<KundenAnlage>();
+    a1 = a->adresse("1", "Müller", "München", 1, {{"Vorname", "Hans"}, {"Namenszeile", "Müller Hans"}});
+    a2 = a->adresse(
+        "2", "Mueller", "Mainz", 1,
+        {{"Vorname", "Anna"}, {"Namenszeile", "Mueller Anna"}, {"Zuordnungkunde", 0}, {"ZuordnungLieferant", 1}});
+    a3 = a->adresse("3", "O'Brien", "Dublin", 0);
+    a4 = a->adresse("4", "100% Bio", "Berlin", 1, {{"Zuordnungkunde", 0}, {"ZuordnungFirma", 1}});
+    a5 = a->adresse("5", "Ab_c", "Bonn", 1, {{"Zuordnungkunde", 0}, {"Zuordnunginteressent", 1}});
+    a6 = a->adresse("6", "Ärzte*Haus", "Aachen", 1,
+                    {{"Zuordnungkunde", 0},
+                     {"ZuordnungMitarbeiter", 1},
+                     {"ZuordnungFahrer", 1},
+                     {"Kosten", Currency::fromRaw(255000).toSql()}});
+    a7 = a->adresse("7", "Zeller", "Öhringen", 0, {{"Zuordnungkunde", 0}, {"ZuordnungEigentuemer", 1}});
+    a8 = a->adresse("07", "Meier", "Ulm", 1,
+                    {{"Vorname", "Hans"}, {"Namenszeile", "Meier Hans"}, {"ZuordnungMitarbeiter", 1}});
+    for (const char *t : {"Staaten", "Länder", "Bezirke", "Kundengruppen", "Steuergruppen", "Preislisten",
+                          "Zahlungsziele", "Bankverbindungen", "Touren", "Standorte", "Kostenstellen"}) {
+        const QString tabelle = QString::fromUtf8(t);
+        m_katalog[tabelle] = {a->katalog(tabelle, 11, "Nord"), a->katalog(tabelle, 12, "Süd"),
+                              a->katalog(tabelle, 13, "Alt", 0)};
+    }
+}
+
+void TestKunden::cleanup()
+{
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    a.reset();
+}
+
+void TestKunden::oeffnen()
+{
+    kunden *k = a->oeffnen();
+    QVERIFY(k);
+    QCOMPARE(k->objectName(), QStringLiteral("kunden"));
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(k->parentWidget());
+    QVERIFY(rahmen);
+    QCOMPARE(k->windowTitle(), QStringLiteral("Adressen bearbeiten"));
+    QCOMPARE(k->cboKunden->count(), 24);
+    QCOMPARE(k->cboKunden->currentText(), QStringLiteral("Alle aktiven Adressen"));
+    QCOMPARE(k->tabKunden->count(), 4);
+    QVERIFY(!k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
+    // The first active address by number, loaded with its row and captions.
+    QCOMPARE(kuerzelListe(k), (QStringList{"07", "1", "2", "4", "5", "6"}));
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("07"));
+    QCOMPARE(k->txtkundenname->text(), QStringLiteral("Meier"));
+    QCOMPARE(k->Adressanzahl, 1);
+    QCOMPARE(k->cbo[kunden::Staat]->text(), QStringLiteral("  0 nicht zugeordnet"));
+    QCOMPARE(k->cbo[kunden::Steuergruppe]->text(), QStringLiteral("  0 nicht zugeordnet"));
+    QCOMPARE(k->cbo[kunden::Mitarbeiter]->text(), QStringLiteral("0 nicht zugeordnet"));
+    QVERIFY(k->optkundenmaennlich->isChecked());
+    QVERIFY(k->txtKosten->isVisible());
+    // Commands that come with the address record's checks are not offered yet.
+    QVERIFY(!k->cmdneu->isEnabled() && !k->cmdkopieren->isEnabled() && !k->cmdloeschen->isEnabled());
+    QVERIFY(!k->cmdok->isEnabled());
+    QCOMPARE(k->cmdschliessen->text(), QStringLiteral("&Schließen"));
+    // One instance: opening again brings the same window to the front.
+    QCOMPARE(a->oeffnen(), k);
+    // The three fields that must be filled are light yellow.
+    QCOMPARE(k->txtkundenname->palette().color(QPalette::Base), QColor(255, 255, 192));
+    QCOMPARE(k->txtkundenort->palette().color(QPalette::Base), k->palette().color(QPalette::Base));
+}
+
+void TestKunden::liste_data()
+{
+    QTest::addColumn<int>("eintrag");
+    QTest::addColumn<QStringList>("filter"); // column:text pairs
+    QTest::addColumn<int>("sortspalte");     // -1: none
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("active") << 0 << QStringList{} << -1 << QStringList{"07", "1", "2", "4", "5", "6"};
+    QTest::newRow("inactive") << 1 << QStringList{} << -1 << QStringList{"3", "7"};
+    QTest::newRow("all, never the built-in row")
+        << 2 << QStringList{} << -1 << QStringList{"07", "1", "2", "3", "4", "5", "6", "7"};
+    QTest::newRow("active customers") << 3 << QStringList{} << -1 << QStringList{"07", "1"};
+    QTest::newRow("inactive customers") << 4 << QStringList{} << -1 << QStringList{"3"};
+    QTest::newRow("all customers") << 5 << QStringList{} << -1 << QStringList{"07", "1", "3"};
+    QTest::newRow("suppliers") << 8 << QStringList{} << -1 << QStringList{"2"};
+    QTest::newRow("prospects") << 11 << QStringList{} << -1 << QStringList{"5"};
+    QTest::newRow("inactive owners") << 13 << QStringList{} << -1 << QStringList{"7"};
+    QTest::newRow("employees") << 17 << QStringList{} << -1 << QStringList{"07", "6"};
+    QTest::newRow("drivers") << 18 << QStringList{} << -1 << QStringList{"6"};
+    QTest::newRow("firms") << 23 << QStringList{} << -1 << QStringList{"4"};
+    QTest::newRow("name, umlaut is its own letter") << 2 << QStringList{"1:mü"} << -1 << QStringList{"1"};
+    QTest::newRow("name, case folded with umlauts") << 2 << QStringList{"1:MÜL"} << -1 << QStringList{"1"};
+    QTest::newRow("name ue") << 2 << QStringList{"1:mue"} << -1 << QStringList{"2"};
+    QTest::newRow("quote") << 2 << QStringList{"1:o'"} << -1 << QStringList{"3"};
+    QTest::newRow("percent literal") << 2 << QStringList{"1:100%"} << -1 << QStringList{"4"};
+    QTest::newRow("percent is no wildcard") << 2 << QStringList{"1:1%"} << -1 << QStringList{};
+    QTest::newRow("underscore literal") << 2 << QStringList{"1:ab_"} << -1 << QStringList{"5"};
+    QTest::newRow("underscore is no wildcard") << 2 << QStringList{"1:a_"} << -1 << QStringList{};
+    QTest::newRow("star literal") << 2 << QStringList{"1:ärzte*"} << -1 << QStringList{"6"};
+    QTest::newRow("star is no wildcard") << 2 << QStringList{"1:*"} << -1 << QStringList{};
+    QTest::newRow("blanks add nothing") << 0 << QStringList{"1:   "} << -1
+                                        << QStringList{"07", "1", "2", "4", "5", "6"};
+    QTest::newRow("town of customers") << 5 << QStringList{"3:m"} << -1 << QStringList{"1"};
+    QTest::newRow("two cells combine") << 2 << QStringList{"3:M", "1:Mue"} << -1 << QStringList{"2"};
+    QTest::newRow("number prefix") << 2 << QStringList{"0:0"} << -1 << QStringList{"07"};
+    QTest::newRow("sort by town, Ö with O")
+        << 2 << QStringList{} << 3 << QStringList{"6", "4", "5", "3", "2", "1", "7", "07"};
+    QTest::newRow("sort by name") << 2 << QStringList{} << 1 << QStringList{"4", "5", "6", "07", "2", "1", "3", "7"};
+    QTest::newRow("sort and filter") << 0 << QStringList{"3:b"} << 1 << QStringList{"4", "5"};
+}
+
+void TestKunden::liste()
+{
+    QFETCH(int, eintrag);
+    QFETCH(QStringList, filter);
+    QFETCH(int, sortspalte);
+    QFETCH(QStringList, erwartet);
+    kunden *k = a->oeffnen();
+    k->cboKunden->setCurrentIndex(eintrag);
+    for (const QString &f : filter)
+        filtern(k, f.section(u':', 0, 0).toInt(), f.section(u':', 1));
+    if (sortspalte >= 0) {
+        QHeaderView *kopf = k->grdKunden->horizontalHeader();
+        const QPoint p(kopf->sectionViewportPosition(sortspalte) + kopf->sectionSize(sortspalte) / 2, 4);
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+        QCOMPARE(SortierungLaden(QStringLiteral("grdKunden"), {}), k->Sortierung);
+    }
+    QCOMPARE(kuerzelListe(k), erwartet);
+    // The first listed address is the one shown; typing goes on in the filter cell.
+    if (!erwartet.isEmpty())
+        QCOMPARE(k->txtkundenkuerzel->text(), erwartet.first());
+    if (!filter.isEmpty() && sortspalte < 0)
+        QCOMPARE(QApplication::focusWidget(), k->grdKunden->filterZelle(filter.last().section(u':', 0, 0).toInt()));
+}
+
+void TestKunden::leereListe()
+{
+    kunden *k = a->oeffnen();
+    filtern(k, 1, "xyz");
+    QVERIFY(kuerzelListe(k).isEmpty());
+    // Nothing of the address shown before stays, and nothing can be typed.
+    QCOMPARE(k->txtkundenname->text(), QString());
+    QCOMPARE(k->cbo[kunden::Tour]->text(), QString());
+    QVERIFY(!k->txtkundenname->isEnabled() && !k->cbo[kunden::Tour]->isEnabled() && !k->txtKosten->isEnabled());
+    filtern(k, 1, "");
+    QVERIFY(k->txtkundenname->isEnabled());
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("07"));
+    // A stored sort key that is no column's sorts by number.
+    SortierungSpeichern(QStringLiteral("grdKunden"), QStringLiteral("Name; drop table Kunden"));
+    Fenster::rahmen(k)->close();
+    QCoreApplication::processEvents();
+    k = a->oeffnen();
+    QCOMPARE(k->Sortierung, QStringLiteral("Kürzel"));
+    QCOMPARE(kuerzelListe(k).first(), QStringLiteral("07"));
+}
+
+void TestKunden::nachschlagen_data()
+{
+    QTest::addColumn<int>("feld");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<int>("zeile"); // index into the catalogue's rows 11, 12, 13; -1 built-in
+    QTest::addColumn<QString>("anzeige");
+    QTest::addColumn<QString>("element"); // the message when refused
+    QTest::addColumn<bool>("getippt");    // typed (a letter first narrows the list), or shown by code
+    const QStringList namen{"staat",         "land",         "bezirk",     "kundengruppe1", "kundengruppe2",
+                            "kundengruppe3", "steuergruppe", "preisliste", "zahlungsziel",  "bankverbindung",
+                            "mitarbeiter",   "tour",         "standort",   "kostenstelle"};
+    for (int f = 0; f < kunden::NachschlagAnzahl; ++f) {
+        if (f == kunden::Mitarbeiter)
+            continue;
+        QString element = QStringLiteral("cbokunden") + namen[f];
+        if (element.startsWith(QLatin1String("cbokundenkundengruppe")))
+            element.chop(1); // the three share one message
+        const QByteArray n = namen[f].toUtf8();
+        QTest::newRow(n + " by name") << f << "Nord" << 0 << " 11 Nord"
+                                      << "" << true;
+        QTest::newRow(n + " by number") << f << "12" << 1 << " 12 Süd"
+                                        << "" << true;
+        QTest::newRow(n + " unknown number") << f << "99" << 0 << "" << element << true;
+        QTest::newRow(n + " empty") << f << "" << 0 << "" << element << true;
+    }
+    const int t = kunden::Tour;
+    QTest::newRow("shown form reads its number") << t << " 12 Nord" << 1 << " 12 Süd"
+                                                 << "" << false;
+    QTest::newRow("number before name") << t << "12 x" << 1 << " 12 Süd"
+                                        << "" << true;
+    QTest::newRow("no name, no number: built-in row") << t << "nord" << -1 << "  0 nicht zugeordnet"
+                                                      << "" << false;
+    QTest::newRow("case differs after narrowing") << t << "nord" << 0 << ""
+                                                  << "cbokundentour" << true;
+    QTest::newRow("name differs in blanks only") << t << "  Süd " << 1 << " 12 Süd"
+                                                 << "" << false;
+    QTest::newRow("inactive row is not listed") << t << "13" << 0 << ""
+                                                << "cbokundentour" << true;
+    QTest::newRow("blank first narrows by name") << t << " 11" << 0 << ""
+                                                 << "cbokundentour" << true;
+    QTest::newRow("half rounds to even") << t << "12.5" << 1 << " 12 Süd"
+                                         << "" << true;
+    const int m = kunden::Mitarbeiter;
+    QTest::newRow("employee by name line") << m << "Meier Hans" << 8 << "07 Meier Hans"
+                                           << "" << true;
+    QTest::newRow("employee by number") << m << "07 x" << 8 << "07 Meier Hans"
+                                        << "" << true;
+    QTest::newRow("employee other") << m << "6" << 6 << "6 Ärzte*Haus"
+                                    << "" << true;
+    QTest::newRow("employee number is text") << m << "7" << 0 << ""
+                                             << "cbokundenmitarbeiter" << true;
+    QTest::newRow("employee not an employee") << m << "1" << 0 << ""
+                                              << "cbokundenmitarbeiter" << true;
+    QTest::newRow("employee leading blank") << m << " 07" << 0 << ""
+                                            << "cbokundenmitarbeiter" << false;
+    QTest::newRow("employee built-in") << m << "0" << -1 << "0 nicht zugeordnet"
+                                       << "" << true;
+}
+
+void TestKunden::nachschlagen()
+{
+    QFETCH(int, feld);
+    QFETCH(QString, eingabe);
+    QFETCH(int, zeile);
+    QFETCH(QString, anzeige);
+    QFETCH(QString, element);
+    QFETCH(bool, getippt);
+    kunden *k = a->oeffnen();
+    LookupCombo *c = k->cbo[feld];
+    const bool adresse = feld <= kunden::Bezirk;
+    const int seite = adresse ? kunden::SeiteAdressen : kunden::SeiteZuordnung;
+    k->tabKunden->setCurrentIndex(seite);
+    QWidget *nachbar = adresse ? static_cast<QWidget *>(k->txtkundenort) : k->cboLLFilter[0];
+    const QString vorher = c->tag();
+    if (getippt) {
+        eingeben(c, eingabe);
+    } else {
+        fokus(c);
+        c->setText(eingabe);
+    }
+    if (!element.isEmpty())
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
+    fokus(nachbar);
+    if (!element.isEmpty()) {
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(1));
+        QCOMPARE(k->tabKunden->currentIndex(), seite);
+        QCOMPARE(QApplication::focusWidget(), c->lineEdit());
+        QCOMPARE(k->Fehler, 1);
+        QCOMPARE(c->tag(), vorher);
+        return;
+    }
+    const QString tabelle = c->dataControl()->table().isEmpty() ? QString() : c->dataControl()->table().remove(u'"');
+    qint64 erwartet = 0;
+    if (feld == kunden::Mitarbeiter)
+        erwartet = zeile == 8 ? a8 : zeile == 6 ? a6 : a->eingebaut("Kunden");
+    else
+        erwartet = zeile < 0 ? a->eingebaut(tabelle) : m_katalog.value(tabelle).value(zeile);
+    QCOMPARE(c->tag(), QString::number(erwartet));
+    QCOMPARE(c->text(), anzeige);
+    QCOMPARE(k->Fehler, 0);
+}
+
+void TestKunden::nachschlagenListen()
+{
+    const qint64 alt = m_katalog.value("Touren").at(2);
+    // An address that names an inactive row shows it, and entering the field offers it again.
+    a->exec("update Kunden set Tour = ? where Lnummer = ?", {alt, a1});
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, "1"));
+    LookupCombo *tour = k->cbo[kunden::Tour];
+    QCOMPARE(tour->text(), QStringLiteral(" 13 Alt"));
+    k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
+    fokus(tour);
+    auto namen = [&] {
+        QStringList out;
+        for (int r = 0; r < tour->dataControl()->recordCount(); ++r)
+            out << tour->dataControl()->value(r, "bezeichnung").toString();
+        return out;
+    };
+    QCOMPARE(namen(), (QStringList{"nicht zugeordnet", "Nord", "Süd", "Alt"}));
+    // A digit searches the number column and leaves the list; a letter narrows it by name.
+    tour->lineEdit()->selectAll();
+    schreiben(tour->lineEdit(), "1");
+    QCOMPARE(tour->listField(), QStringLiteral("Nummer"));
+    QCOMPARE(namen().size(), 4);
+    tour->lineEdit()->selectAll();
+    schreiben(tour->lineEdit(), "s");
+    QCOMPARE(tour->listField(), QStringLiteral("Bezeichnung"));
+    QCOMPARE(namen(), QStringList{"Süd"});
+    // Choosing a row of the narrowed list takes it over.
+    tour->chooseRow(0);
+    QCOMPARE(tour->tag(), QString::number(m_katalog.value("Touren").at(1)));
+    QCOMPARE(tour->text(), QStringLiteral(" 12 Süd"));
+    // The employee field narrows by name line, in number order.
+    LookupCombo *ma = k->cbo[kunden::Mitarbeiter];
+    fokus(ma);
+    ma->lineEdit()->selectAll();
+    schreiben(ma->lineEdit(), "m");
+    QCOMPARE(ma->dataControl()->recordCount(), 1);
+    QCOMPARE(ma->dataControl()->value(0, "kürzel").toString(), QStringLiteral("07"));
+    ma->chooseRow(0);
+    fokus(k->cboLLFilter[0]);
+    QCOMPARE(ma->text(), QStringLiteral("07 Meier Hans"));
+}
+
+void TestKunden::seiteBeiFehler()
+{
+    kunden *k = a->oeffnen();
+    // A value the field's own check has not seen yet is refused by the checks before the save,
+    // on the field's own page, and the list keeps the address.
+    k->cbo[kunden::Tour]->setText(QStringLiteral("99"));
+    eingeben(k->txtkundenort, "Ulm an der Donau");
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("cbokundentour"));
+    zeile(k, 2);
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(k->tabKunden->currentIndex(), int(kunden::SeiteZuordnung));
+    QCOMPARE(QApplication::focusWidget(), k->cbo[kunden::Tour]->lineEdit());
+    QCOMPARE(k->datkunden->currentRow(), 0);
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Ulm"));
+    // The window stays open too.
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("cbokundentour"));
+    Fenster::rahmen(k)->close();
+    QCoreApplication::processEvents();
+    QVERIFY(k->isVisible());
+    eingeben(k->cbo[kunden::Tour], "11");
+    zeile(k, 2);
+    QCOMPARE(k->datkunden->currentRow(), 2);
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Ulm an der Donau"));
+}
+
+void TestKunden::rundreise()
+{
+    a->exec("update Kunden set \"Schlüsselcode\" = 'K-17' where Lnummer = ?", {a6});
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, "6"));
+    QCOMPARE(k->txtKosten->text(), QStringLiteral("25,50"));
+    // Every field of the address, typed as the user types it, and what it shows when loaded again.
+    struct Eingabe
+    {
+        QWidget *feld;
+        QString text;
+        QString gezeigt;
+    };
+    const QList<Eingabe> seite0{
+        {k->txtkundenkuerzel, "66", "66"},
+        {k->cbokundenanrede, "Frau", "Frau"},
+        {k->cbokundentitel, "Dr.", "Dr."},
+        {k->txtkundenvorname, "Erika", "Erika"},
+        {k->txtkundenname, "Musterfrau", "Musterfrau"},
+        {k->txtkundennamezusatz, "im Hof", "im Hof"},
+        {k->txtkundenstrasse, "Hauptstraße 1", "Hauptstraße 1"},
+        {k->txtkundenplz, "80331", "80331"},
+        {k->txtkundenort, "München", "München"},
+        {k->cbo[kunden::Staat], "11", " 11 Nord"},
+        {k->cbo[kunden::Land], "Süd", " 12 Süd"},
+        {k->cbo[kunden::Bezirk], "0", "  0 nicht zugeordnet"},
+        {k->cbokundenbriefanrede, "Sehr geehrte Frau Dr. Musterfrau", "Sehr geehrte Frau Dr. Musterfrau"},
+        {k->cbokundenbranche, "Landwirtschaft", "Landwirtschaft"},
+        {k->txtkundenkontaktperson, "Herr Ober", "Herr Ober"},
+        {k->txtkundengeschaeftszeit, "8-17 Uhr", "8-17 Uhr"},
+        {k->txtbank, "Sparkasse", "Sparkasse"},
+        {k->txtBLZ, "70050000", "70050000"},
+        {k->txtkontonummer, "1234567890", "1234567890"},
+        {k->txtBIC, "BYLADEMMXXX", "BYLADEMMXXX"},
+        {k->txtIBAN, "DE89370400440532013000", "DE89370400440532013000"},
+        {k->txtBetriebNr, "276091234", "276091234"},
+        {k->txtkundenuid, "DE123456789", "DE123456789"},
+        {k->txtkundentelefon, "089 123", "089 123"},
+        {k->txtkundentelefax, "089 124", "089 124"},
+        {k->txtkundenmobil, "0170 1", "0170 1"},
+        {k->txtkundenemail, "erika@example.de", "erika@example.de"},
+        {k->txtkundeninternet, "www.example.de", "www.example.de"},
+        {k->txtKosten, "1234,5", "1.234,50"},
+    };
+    QList<Eingabe> seite2;
+    const QStringList tabellen{"Kundengruppen", "Kundengruppen", "Kundengruppen",    "Steuergruppen",
+                               "Preislisten",   "Zahlungsziele", "Bankverbindungen", "",
+                               "Touren",        "Standorte",     "Kostenstellen"};
+    for (int f = kunden::Kundengruppe1; f < kunden::NachschlagAnzahl; ++f)
+        if (f == kunden::Mitarbeiter)
+            seite2.append({k->cbo[f], "07", "07 Meier Hans"});
+        else
+            seite2.append({k->cbo[f], f % 2 ? "11" : "12", f % 2 ? " 11 Nord" : " 12 Süd"});
+    for (const Eingabe &e : seite0)
+        eingeben(e.feld, e.text);
+    QTest::mouseClick(k->optkundenweiblich, Qt::LeftButton);
+    for (QCheckBox *c : {k->chkkundenlieferant, k->chkEigentuemer, k->chkFirma, k->chkFahrer})
+        QTest::mouseClick(c, Qt::LeftButton);
+    k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
+    for (const Eingabe &e : seite2)
+        eingeben(e.feld, e.text);
+    k->tabKunden->setCurrentIndex(kunden::SeiteAnmerkung);
+    fokus(k->txtkundenanmerkung);
+    k->txtkundenanmerkung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
+    zeile(k, 0);
+    QCOMPARE(k->datkunden->currentRow(), 0);
+
+    // Stored: the address with its one address row, the copy and the name line.
+    QSqlQuery q(a->db());
+    QVERIFY(q.exec(QStringLiteral("select * from Kunden where Lnummer = %1").arg(a6)) && q.next());
+    QCOMPARE(q.value("kürzel").toString(), QStringLiteral("66"));
+    QCOMPARE(q.value("Namenszeile").toString(), QStringLiteral("Musterfrau Erika Dr."));
+    QCOMPARE(q.value("Name").toString(), QStringLiteral("Musterfrau"));
+    QCOMPARE(q.value("Straße").toString(), QStringLiteral("Hauptstraße 1"));
+    QCOMPARE(q.value("Geschlecht").toInt(), 2);
+    QCOMPARE(q.value("Kosten").toLongLong(), 12345000);
+    QCOMPARE(q.value("Staat").toLongLong(), m_katalog.value("Staaten").at(0));
+    QCOMPARE(q.value("Mitarbeiter").toLongLong(), a8);
+    QCOMPARE(q.value("ZuordnungFirma").toInt(), 1);
+    QCOMPARE(q.value("Zuordnungkunde").toInt(), 0);
+    QCOMPARE(q.value("Schlüsselcode").toString(), QStringLiteral("K-17"));
+    QCOMPARE(q.value("Anmerkung").toString(), QStringLiteral("Zeile 1\nZeile 2"));
+    QCOMPARE(q.value("Formularangebot").toString(), QStringLiteral(" "));
+    QCOMPARE(q.value("DatumAenderung").toString().size(), 8);
+    QCOMPARE(q.value("LNrAenderung").toLongLong(), 7);
+    QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a6}).toInt(), 1);
+    QCOMPARE(a->wert("select IBAN from Adressen where Kunde = ?", {a6}).toString(),
+             QStringLiteral("DE89370400440532013000"));
+    QCOMPARE(a->wert("select Land from Adressen where Kunde = ?", {a6}).toLongLong(), m_katalog.value("Länder").at(1));
+    // The list shows the changed row at once.
+    QCOMPARE(kuerzelListe(k).at(zeileVon(k, "66")), QStringLiteral("66"));
+
+    zeile(k, zeileVon(k, "66"));
+    for (const Eingabe &e : seite0 + seite2) {
+        QString gezeigt;
+        if (auto *c = qobject_cast<LookupCombo *>(e.feld))
+            gezeigt = c->text();
+        else if (auto *c = qobject_cast<QComboBox *>(e.feld))
+            gezeigt = c->currentText();
+        else
+            gezeigt = qobject_cast<QLineEdit *>(e.feld)->text();
+        QCOMPARE(gezeigt, e.gezeigt);
+    }
+    QVERIFY(k->optkundenweiblich->isChecked());
+    QVERIFY(k->chkkundenlieferant->isChecked() && k->chkEigentuemer->isChecked() && k->chkFirma->isChecked());
+    QVERIFY(!k->chkFahrer->isChecked() && !k->chkkundenkunde->isChecked() && k->chkMitarbeiter->isChecked());
+    QCOMPARE(k->txtkundenanmerkung->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
+    QCOMPARE(k->txtschluesselcode->text(), QStringLiteral("K-17"));
+}
+
+void TestKunden::doppeltesKuerzel()
+{
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, "1"));
+    const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1});
+    eingeben(k->txtkundenkuerzel, "2");
+    eingeben(k->txtkundenname, "Neumüller");
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                   textlesen("kunden", "Allgemein", "speichern", "vorhanden1") + "\n\n" +
+                                       textlesen("kunden", "Allgemein", "speichern", "vorhanden2"));
+    zeile(k, zeileVon(k, "4"));
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    // The move is cancelled, the typed values stay, nothing is stored, not even the stamp.
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("2"));
+    QCOMPARE(k->txtkundenname->text(), QStringLiteral("Neumüller"));
+    QCOMPARE(QApplication::focusWidget(), k->txtkundenkuerzel);
+    QCOMPARE(k->SpeicherFehler, 1);
+    QCOMPARE(k->SpeicherSperre, 0);
+    QCOMPARE(kuerzelListe(k).at(k->datkunden->currentRow()), QStringLiteral("1"));
+    QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1}), stempel);
+    QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
+    // The same number in other letter case is the same number.
+    a->exec("update Kunden set \"kürzel\" = 'abc' where Lnummer = ?", {a5});
+    eingeben(k->txtkundenkuerzel, "ABC");
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "vorhanden1"));
+    zeile(k, zeileVon(k, "4"));
+    // A free number saves and the move goes on.
+    eingeben(k->txtkundenkuerzel, "1b");
+    zeile(k, zeileVon(k, "4"));
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("4"));
+    QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Neumüller"));
+    QCOMPARE(a->wert("select \"kürzel\" from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("1b"));
+}
+
+void TestKunden::gesperrt()
+{
+    kunden *k = a->oeffnen();
+    eingeben(k->txtkundenort, "Augsburg");
+    // Another program holds the plant's write lock: one attempt after the wait, then the message;
+    // the address stays with what was typed.
+    Db::exec(a->db(), QStringLiteral("pragma busy_timeout = 100"));
+    QVERIFY(!Db::openExisting(QDir(g().Datenpfad).filePath(g().Betriebsdatei), QStringLiteral("anderes")));
+    QSqlDatabase anderes = Db::connection(QStringLiteral("anderes"));
+    QVERIFY(!Db::exec(anderes, QStringLiteral("begin immediate")));
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
+    zeile(k, 2);
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(2));
+    QCOMPARE(k->datkunden->currentRow(), 0);
+    QCOMPARE(k->txtkundenort->text(), QStringLiteral("Augsburg"));
+    QVERIFY(!Db::exec(anderes, QStringLiteral("rollback")));
+    anderes = QSqlDatabase();
+    Db::close(QStringLiteral("anderes"));
+    zeile(k, 2);
+    QCOMPARE(k->datkunden->currentRow(), 2);
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Augsburg"));
+}
+
+void TestKunden::pruefungen_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("element"); // empty: passes
+    QTest::newRow("number empty") << "txtkundenkürzel"
+                                  << ""
+                                  << "txtkundenkürzel";
+    QTest::newRow("number blanks") << "txtkundenkürzel"
+                                   << "   "
+                                   << "txtkundenkürzel";
+    QTest::newRow("number one character") << "txtkundenkürzel"
+                                          << "x"
+                                          << "";
+    QTest::newRow("name empty") << "txtkundenname"
+                                << ""
+                                << "txtkundenname";
+    QTest::newRow("post code empty") << "txtkundenplz"
+                                     << " "
+                                     << "txtkundenplz";
+    QTest::newRow("cost letters") << "txtKosten"
+                                  << "abc"
+                                  << "txtKosten";
+    QTest::newRow("cost too high") << "txtKosten"
+                                   << "1000000"
+                                   << "txtKosten";
+    QTest::newRow("cost below zero") << "txtKosten"
+                                     << "-0,01"
+                                     << "txtKosten";
+    QTest::newRow("cost highest") << "txtKosten"
+                                  << "999.999,99"
+                                  << "";
+    QTest::newRow("cost zero") << "txtKosten"
+                               << "0"
+                               << "";
+    QTest::newRow("cost empty") << "txtKosten"
+                                << ""
+                                << "";
+}
+
+void TestKunden::pruefungen()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, element);
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, "6")); // an employee: the cost field is shown
+    k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
+    QWidget *w = k->findChild<QWidget *>(feld);
+    QVERIFY(w);
+    eingeben(w, eingabe);
+    if (!element.isEmpty())
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
+    fokus(k->txtkundeninternet);
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    if (element.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), k->txtkundeninternet);
+        return;
+    }
+    QCOMPARE(a->env.dialogs().shown().size(), 1);
+    QCOMPARE(k->Fehler, 1);
+    QCOMPARE(k->tabKunden->currentIndex(), int(kunden::SeiteAdressen));
+    QCOMPARE(QApplication::focusWidget(), w);
+    // A cost refused keeps the value shown before; an empty field fails again when the list is
+    // clicked, which keeps the address.
+    if (feld == "txtKosten")
+        return;
+    const int vorher = k->datkunden->currentRow();
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
+    zeile(k, 0);
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(k->datkunden->currentRow(), vorher);
+}
+
+void TestKunden::ohneAdresszeile()
+{
+    a->exec("delete from Adressen where Kunde = ?", {a1});
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(k->Adressanzahl, 0);
+    QCOMPARE(k->txtkundenname->text(), QString()); // the fields come from the address rows alone
+    eingeben(k->txtkundenname, "Müller");
+    eingeben(k->txtkundenplz, "80331");
+    for (int f : {kunden::Staat, kunden::Land, kunden::Bezirk})
+        eingeben(k->cbo[f], "0");
+    zeile(k, zeileVon(k, "2"));
+    QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
+    QCOMPARE(a->wert("select Plz from Adressen where Kunde = ?", {a1}).toString(), QStringLiteral("80331"));
+    QCOMPARE(a->wert("select Namenszeile from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
+}
+
+void TestKunden::ladenUnvollstaendig()
+{
+    kunden *k = a->oeffnen();
+    a->exec("alter table Adressen rename to AdressenWeg");
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
+    zeile(k, zeileVon(k, "1"));
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    // Nothing of the address before shows, and what is typed into the half-loaded address is
+    // not stored.
+    QCOMPARE(k->txtkundenname->text(), QString());
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
+    eingeben(k->txtkundenname, "Fremd");
+    eingeben(k->txtkundenplz, "1");
+    a->exec("alter table AdressenWeg rename to Adressen");
+    zeile(k, zeileVon(k, "2"));
+    QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
+    QCOMPARE(k->txtkundenname->text(), QStringLiteral("Mueller"));
+}
+
+void TestKunden::nurLesen()
+{
+    g().Rechte = Rights(rechte(24, u'1'), true);
+    kunden *k = a->oeffnen();
+    QCOMPARE(k->nurLesenRecht(), -1);
+    const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8});
+    // Typing is allowed; nothing is stored.
+    eingeben(k->txtkundenname, "Anders");
+    zeile(k, 1);
+    QCOMPARE(k->datkunden->currentRow(), 1);
+    QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Meier"));
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8}), stempel);
+    int f5 = 116;
+    k->Form_KeyDown(f5, 0);
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8}), stempel);
+}
+
+void TestKunden::f5()
+{
+    a->adresse("10", "Zehn", "Ulm");
+    kunden *k = a->oeffnen();
+    k->cboKunden->setCurrentIndex(3); // active customers
+    QCOMPARE(kuerzelListe(k), (QStringList{"07", "1", "10"}));
+    a->exec("update Kunden set UhrzeitAenderung = '000000'");
+    auto gestempelt = [&](const QString &kuerzel) {
+        return a->wert("select UhrzeitAenderung from Kunden where \"kürzel\" = ?", {kuerzel}).toString() != "000000";
+    };
+    QTest::keyClick(k->grdKunden, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    // Every listed address but the last is written again, the list is back on its first row.
+    QVERIFY(gestempelt("07") && gestempelt("1") && !gestempelt("10"));
+    QCOMPARE(k->datkunden->currentRow(), 0);
+    QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
+
+    // The run stops at the first address the database refuses, every earlier one whole.
+    a->exec("update Kunden set UhrzeitAenderung = '000000'");
+    a->exec("create temp trigger scheitern before update of Namenszeile on main.Kunden when new.\"kürzel\" = '1' "
+            "begin select raise(abort, 'eingespielter Fehler'); end");
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
+    QTest::keyClick(k->grdKunden, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QVERIFY(gestempelt("07") && !gestempelt("1") && !gestempelt("10"));
+    QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
+    a->exec("drop trigger scheitern");
+}
+
+void TestKunden::mailUndWeb_data()
+{
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("url"); // empty: the message, nothing opened
+    QTest::newRow("mail") << "cmdEMail"
+                          << " erika@example.de "
+                          << "mailto:erika@example.de";
+    QTest::newRow("mail with header characters") << "cmdEMail"
+                                                 << "a&b@x.de?cc=c@y.de#z"
+                                                 << "mailto:a%26b@x.de%3Fcc%3Dc@y.de%23z";
+    QTest::newRow("mail empty") << "cmdEMail"
+                                << "  "
+                                << "";
+    QTest::newRow("web without scheme") << "cmdinternet"
+                                        << "www.example.de"
+                                        << "http://www.example.de";
+    QTest::newRow("web https") << "cmdinternet"
+                               << "https://example.de/a?b=1"
+                               << "https://example.de/a?b=1";
+    QTest::newRow("web with port") << "cmdinternet"
+                                   << "example.de:8080/x"
+                                   << "http://example.de:8080/x";
+    QTest::newRow("web empty") << "cmdinternet"
+                               << ""
+                               << "";
+    QTest::newRow("local path") << "cmdinternet"
+                                << "/usr/bin/xterm"
+                                << "";
+    QTest::newRow("file") << "cmdinternet"
+                          << "file:///etc/passwd"
+                          << "";
+    QTest::newRow("drive") << "cmdinternet"
+                           << "C:\\Windows\\notepad.exe"
+                           << "";
+    QTest::newRow("share") << "cmdinternet"
+                           << "\\\\server\\share\\x.exe"
+                           << "";
+    QTest::newRow("other scheme") << "cmdinternet"
+                                  << "javascript:alert(1)"
+                                  << "";
+}
+
+void TestKunden::mailUndWeb()
+{
+    QFETCH(QString, knopf);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, url);
+    kunden *k = a->oeffnen();
+    QLineEdit *feld = knopf == "cmdEMail" ? k->txtkundenemail : k->txtkundeninternet;
+    feld->setText(eingabe);
+    if (url.isEmpty())
+        a->env.dialogs().expectMessage(
+            Dialogs::Answer::Ok, textlesen("kunden", knopf == "cmdEMail" ? "cmdemail" : "cmdinternet", {}, "fehler"));
+    QTest::mouseClick(k->findChild<QPushButton *>(knopf), Qt::LeftButton);
+    if (url.isEmpty()) {
+        QVERIFY(a->geoeffnet.isEmpty());
+        QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(2));
+    } else {
+        QCOMPARE(a->geoeffnet.size(), 1);
+        QCOMPARE(QString::fromUtf8(a->geoeffnet.first().toEncoded()), url);
+    }
+}
+
+void TestKunden::enterKette_data()
+{
+    QTest::addColumn<QString>("von");
+    QTest::addColumn<QString>("nach"); // empty: the focus stays
+    QTest::addColumn<bool>("mitarbeiter");
+    QTest::newRow("number to roles") << "txtkundenkürzel"
+                                     << "chkkundenkunde" << false;
+    QTest::newRow("active to roles") << "chkkundenaktiv"
+                                     << "chkkundenkunde" << false;
+    QTest::newRow("roles") << "chkEigentuemer"
+                           << "chkMitarbeiter" << false;
+    QTest::newRow("firm to the chosen option") << "chkFirma"
+                                               << "optkundenmännlich" << false;
+    QTest::newRow("option to salutation") << "optkundenmännlich"
+                                          << "cbokundenanrede" << false;
+    QTest::newRow("town to state") << "txtkundenort"
+                                   << "cbokundenstaat" << false;
+    QTest::newRow("district to letter salutation") << "cbokundenbezirk"
+                                                   << "cbokundenbriefanrede" << false;
+    QTest::newRow("business hours to bank") << "txtkundengeschäftszeit"
+                                            << "txtbank" << false;
+    QTest::newRow("internet to the list") << "txtkundeninternet"
+                                          << "grdKunden" << false;
+    QTest::newRow("internet to the cost") << "txtkundeninternet"
+                                          << "txtKosten" << true;
+    QTest::newRow("cost to the list") << "txtKosten"
+                                      << "grdKunden" << true;
+    QTest::newRow("payment term to location") << "cbokundenzahlungsziel"
+                                              << "cbokundenstandort" << false;
+    QTest::newRow("cost centre to the first form") << "cbokundenkostenstelle"
+                                                   << "cboLLFilter_0" << false;
+    QTest::newRow("last form to the list") << "cboLLFilter_7"
+                                           << "grdKunden" << false;
+}
+
+void TestKunden::enterKette()
+{
+    QFETCH(QString, von);
+    QFETCH(QString, nach);
+    QFETCH(bool, mitarbeiter);
+    g().EnterAlsTab = 1;
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, mitarbeiter ? "6" : "1"));
+    QWidget *w = k->findChild<QWidget *>(von);
+    QVERIFY(w);
+    for (int s = 0; s < k->tabKunden->count(); ++s)
+        if (k->tabKunden->widget(s)->isAncestorOf(w))
+            k->tabKunden->setCurrentIndex(s);
+    fokus(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QWidget *ziel = k->findChild<QWidget *>(nach);
+    QVERIFY(ziel);
+    QVERIFY2(QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget()),
+             qPrintable(QApplication::focusWidget()->objectName()));
+    // Without Enter as Tab the key moves nothing.
+    g().EnterAlsTab = 0;
+    fokus(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestKunden::tabDurchAlle()
+{
+    kunden *k = a->oeffnen();
+    zeile(k, zeileVon(k, "6"));
+    fokus(k->grdKunden);
+    QSet<QString> besucht;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f && k->isAncestorOf(f));
+        while (f && f != k && f->objectName().isEmpty())
+            f = f->parentWidget();
+        if (f && qobject_cast<LookupCombo *>(f->parentWidget()))
+            f = f->parentWidget();
+        besucht << f->objectName();
+    }
+    // Tab reaches the gender options at the chosen one, as everywhere; the arrow keys choose.
+    if (besucht.contains(QStringLiteral("optkundenmännlich")))
+        besucht << QStringLiteral("optkundenweiblich") << QStringLiteral("optkundenjur");
+    QStringList fehlen;
+    for (QWidget *w : k->findChildren<QWidget *>()) {
+        const QString n = w->objectName();
+        const bool feld = n.startsWith("txt") || n.startsWith("cbo") || n.startsWith("chk") || n.startsWith("opt");
+        // The account page is not offered yet.
+        if (feld && w->isEnabledTo(k) && !k->tabKunden->widget(kunden::SeiteBenutzer)->isAncestorOf(w) &&
+            !besucht.contains(n) && !qobject_cast<LookupCombo *>(w->parentWidget()))
+            fehlen << n;
+    }
+    QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(", ")));
+}
+
+void TestKunden::schliessen()
+{
+    kunden *k = a->oeffnen();
+    QPointer<kunden> fenster(k);
+    // A pending change is saved when the window closes by Escape.
+    eingeben(k->txtkundenort, "Neu-Ulm");
+    QTest::keyClick(k->txtkundenort, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!fenster);
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
+    QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
+    // F1 opens the help page of the program folder, whatever the case of its name.
+    QFile hilfe(QDir(a->env.programDir()).filePath("kunden.htm"));
+    QVERIFY(hilfe.open(QIODevice::WriteOnly));
+    hilfe.close();
+    g().installFolder = a->env.programDir();
+    k = a->oeffnen();
+    QTest::keyClick(k->grdKunden, Qt::Key_F1);
+    QCOMPARE(a->geoeffnet.size(), 1);
+    QVERIFY(a->geoeffnet.first().isLocalFile());
+    QCOMPARE(QFileInfo(a->geoeffnet.first().toLocalFile()).fileName(), QStringLiteral("kunden.htm"));
+}
+
+void TestKunden::escapeNachFehler()
+{
+    kunden *k = a->oeffnen();
+    QPointer<kunden> fenster(k);
+    eingeben(k->txtkundenname, "");
+    // Escape leaves the field first: its check refuses, and that one message keeps the window.
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("txtkundenname"));
+    QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(fenster);
+    QCOMPARE(a->env.dialogs().shown().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), k->txtkundenname);
+    // Once the field holds a name, Escape checks it, saves and closes.
+    schreiben(k->txtkundenname, "Meyer");
+    QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!fenster);
+    QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Meyer"));
+}
+
+QTEST_MAIN(TestKunden)
+#include "tst_kunden.moc"

@@ -1,0 +1,214 @@
+#include "support/testenvironment.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "masterdata/adresssatz.h"
+#include "masterdata/kundentabelle.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestKundenTabelle : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    QSqlDatabase db;
+
+    void exec(const QString &sql, const QVariantList &v = {})
+    {
+        if (const DbError e = Db::exec(db, sql, v))
+            QFAIL(qPrintable(e.text));
+    }
+    QVariant wert(const QString &sql, const QVariantList &v = {})
+    {
+        QSqlQuery q(db);
+        if (Db::query(q, sql, v) || !q.next())
+            return {};
+        return q.value(0);
+    }
+    qint64 kunde(const QString &kuerzel)
+    {
+        exec("insert into Kunden (\"kürzel\", Name, Aktiv) values (?, 'Alt', 1)", {kuerzel});
+        return wert("select Lnummer from Kunden where \"kürzel\" = ?", {kuerzel}).toLongLong();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(env->plantFromTemplate());
+        g().BenutzerNr = 7;
+        db = Betrieb::datenbank();
+        QVERIFY(db.isOpen());
+    }
+    void cleanup()
+    {
+        db = QSqlDatabase();
+        Betrieb::schliessen();
+        Clock::reset();
+        env.reset();
+    }
+
+    void namenszeile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vorname");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("zeile");
+        QTest::newRow("name and first name") << "Meier"
+                                             << "Hans"
+                                             << ""
+                                             << "Meier Hans";
+        QTest::newRow("all three, blanks removed") << " Meier "
+                                                   << " Hans"
+                                                   << "Dr. "
+                                                   << "Meier Hans Dr.";
+        QTest::newRow("no name") << ""
+                                 << "Hans"
+                                 << "Dr."
+                                 << "Hans Dr.";
+        QTest::newRow("nothing") << " "
+                                 << ""
+                                 << "  "
+                                 << "";
+        QTest::newRow("cut before the title, its blank removed")
+            << QString(50, u'N') << QString(8, u'V') << "Dr." << QString(50, u'N') + u' ' + QString(8, u'V');
+        QTest::newRow("cut inside the first name")
+            << QString(50, u'N') << QString(30, u'V') << "" << QString(50, u'N') + u' ' + QString(9, u'V');
+    }
+    void namenszeile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, vorname);
+        QFETCH(QString, titel);
+        QFETCH(QString, zeile);
+        QCOMPARE(Namenszeile(name, vorname, titel), zeile);
+    }
+
+    // Text members hold their width: cut, padded with blanks, read without them.
+    void festeBreite()
+    {
+        Adresssatz a;
+        QCOMPARE(a.Plz, QString(10, u' '));
+        const auto spalte = [](const char *n) {
+            for (const AdressSpalte &s : Adressspalten())
+                if (s.spalte == QString::fromUtf8(n))
+                    return s;
+            return AdressSpalte{};
+        };
+        spalte("Plz").lesen(a, QStringLiteral("1010"));
+        QCOMPARE(a.Plz, QStringLiteral("1010      "));
+        spalte("IBAN").lesen(a, QString(40, u'9'));
+        QCOMPARE(a.IBAN.size(), 34);
+        spalte("Vorname").lesen(a, QVariant());
+        QCOMPARE(a.Vorname, QString(30, u' '));
+        spalte("Staat").lesen(a, QVariant());
+        QCOMPARE(a.Staat, 0);
+        QCOMPARE(spalte("Plz").wert(a).toString(), QStringLiteral("1010"));
+        QCOMPARE(Adressspalten().size(), 28);
+    }
+
+    // Rows come back in the order they were saved: by number, equal numbers by key.
+    void adressenReihenfolge()
+    {
+        const qint64 k = kunde("1");
+        for (const auto &[nummer, name] : QList<QPair<int, QString>>{{2, "b"}, {1, "a"}, {5, "e"}, {0, "x"}, {0, "y"}})
+            exec("insert into Adressen (Kunde, nummer, Name) values (?, ?, ?)", {k, nummer, name});
+        QStringList namen;
+        for (const Adresssatz &a : KundenTabelle::adressen(db, k))
+            namen << a.Name.trimmed();
+        QCOMPARE(namen, (QStringList{"x", "y", "a", "b", "e"}));
+    }
+
+    void sortierung()
+    {
+        QCOMPARE(KundenTabelle::sortierung(QStringLiteral("Ort,Name,Vorname")), QStringLiteral("Ort,Name,Vorname"));
+        QCOMPARE(KundenTabelle::sortierung(QStringLiteral("Ort; delete from Kunden")), QStringLiteral("Kürzel"));
+        QCOMPARE(KundenTabelle::sortierung(QString()), QStringLiteral("Kürzel"));
+        QCOMPARE(KundenTabelle::rollenBedingung(2), QString());
+        QCOMPARE(KundenTabelle::rollenBedingung(13), QStringLiteral(" and ZuordnungEigentuemer = 1 and aktiv = 0"));
+        QCOMPARE(KundenTabelle::rollenBedingung(23), QStringLiteral(" and ZuordnungFirma = 1"));
+        QCOMPARE(KundenTabelle::rollenBedingung(24), QString());
+    }
+
+    // A new address: its row with creation and change stamp, its address rows naming it, and
+    // the row at the end of the list.
+    void speichernNeu()
+    {
+        Clock::set(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        kunde("1");
+        DataControl dat;
+        dat.setDatabase(db);
+        dat.setRecordSource(QStringLiteral("select * from Kunden where aktiv <> -1 order by Lnummer"));
+        QVERIFY(dat.refresh());
+        Adresssatz erste, zweite;
+        erste.Name = Adresssatz::fest(QStringLiteral("Neu"), 60);
+        erste.Vorname = Adresssatz::fest(QStringLiteral("Nora"), 30);
+        zweite.Ort = Adresssatz::fest(QStringLiteral("Lager"), 60);
+        const qint64 key = KundenTabelle::speichern(dat, KundenTabelle::Speichern::Neu,
+                                                    {{"kürzel", "2"}, {"status", 0}, {"Aktiv", 1}}, 1, {erste, zweite});
+        QCOMPARE(dat.recordCount(), 2);
+        QCOMPARE(dat.value(1, "Lnummer").toLongLong(), key);
+        QCOMPARE(wert("select Namenszeile from Kunden where Lnummer = ?", {key}).toString(),
+                 QStringLiteral("Neu Nora"));
+        QCOMPARE(wert("select LNrAnlage from Kunden where Lnummer = ?", {key}).toLongLong(), 7);
+        QCOMPARE(wert("select DatumAnlage || UhrzeitAnlage from Kunden where Lnummer = ?", {key}).toString(),
+                 QStringLiteral("20240506070809"));
+        QCOMPARE(wert("select DatumAenderung from Kunden where Lnummer = ?", {key}).toString(),
+                 QStringLiteral("20240506"));
+        QCOMPARE(wert("select count(*) from Adressen where Kunde = ? and Aktiv = 1", {key}).toInt(), 2);
+        QCOMPARE(wert("select Ort from Adressen where Kunde = ? and Name = ''", {key}).toString(),
+                 QStringLiteral("Lager"));
+    }
+
+    // Any failure leaves everything as it was: the row, its address rows, its stamp, the list.
+    void speichernScheitert_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("ausloeser");
+        QTest::newRow("change, address row refused") << 3 << "insert on main.Adressen";
+        QTest::newRow("change, row refused") << 3 << "update on main.Kunden";
+        QTest::newRow("new, address row refused") << 4 << "insert on main.Adressen";
+    }
+    void speichernScheitert()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, ausloeser);
+        const qint64 k = kunde("1");
+        exec("insert into Adressen (Kunde, nummer, Name) values (?, 0, 'Alt')", {k});
+        exec("update Kunden set UhrzeitAenderung = '000000'");
+        exec(QStringLiteral("create temp trigger scheitern before %1 begin select raise(abort, 'nein'); end")
+                 .arg(ausloeser));
+        DataControl dat;
+        dat.setDatabase(db);
+        dat.setRecordSource(QStringLiteral("select * from Kunden where aktiv <> -1 order by Lnummer"));
+        QVERIFY(dat.refresh());
+        Adresssatz a;
+        a.Name = Adresssatz::fest(QStringLiteral("Neu"), 60);
+        bool gescheitert = false;
+        try {
+            KundenTabelle::speichern(dat, KundenTabelle::Speichern(art), {{"kürzel", art == 3 ? "1" : "2"}}, 1, {a});
+        } catch (const DbError &) {
+            gescheitert = true;
+        }
+        QVERIFY(gescheitert);
+        exec("drop trigger scheitern");
+        QCOMPARE(wert("select count(*) from Kunden where aktiv <> -1").toInt(), 1);
+        QCOMPARE(wert("select Name from Kunden where Lnummer = ?", {k}).toString(), QStringLiteral("Alt"));
+        QCOMPARE(wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {k}).toString(),
+                 QStringLiteral("000000"));
+        QCOMPARE(wert("select group_concat(Name) from Adressen").toString(), QStringLiteral("Alt"));
+        QCOMPARE(dat.recordCount(), 1);
+        QCOMPARE(dat.value(0, "Name").toString(), QStringLiteral("Alt"));
+        QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    }
+};
+
+QTEST_MAIN(TestKundenTabelle)
+#include "tst_kundentabelle.moc"
