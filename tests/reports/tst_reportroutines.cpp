@@ -10,6 +10,7 @@
 #include "platform/numberederror.h"
 #include "platform/report/printercatalog.h"
 #include "platform/report/printersetup.h"
+#include "reports/druckerslots.h"
 #include "reports/druckschalter.h"
 #include "reports/reportoutput.h"
 #include "reports/reportvalues.h"
@@ -620,6 +621,53 @@ private slots:
 
     // The print command: a choice from the list sets the tag and the caption and prints at once;
     // without any template the chooser's window offers no printing.
+    // Stored printer positions count in a list that skips unlabelled printer slots; the slot
+    // they stand for must come out the same for every reader, gaps and blank lines included.
+    void druckerslots_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("formularslot");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("slot");
+        const QStringList ohneLuecke{"A", "B", "C", "", ""};
+        const QStringList mitLuecke{"A", "  ", "C", "", "E"};
+        const QStringList ohneErsten{"", "B", "", "", ""};
+        QTest::newRow("first line, no gaps") << ohneLuecke << 13 << 2 << 2;
+        QTest::newRow("second line, blank entry") << ohneLuecke << 14 << 0 << -1;
+        QTest::newRow("second line, shifted by the blank") << ohneLuecke << 14 << 1 << 0;
+        QTest::newRow("gap skipped") << mitLuecke << 26 << 2 << 4;
+        QTest::newRow("gap skipped, second line") << mitLuecke << 15 << 3 << 4;
+        QTest::newRow("past the end") << mitLuecke << 25 << 3 << -1;
+        QTest::newRow("none chosen") << ohneLuecke << 1 << -1 << -1;
+        QTest::newRow("unlabelled first slot keeps its place") << ohneErsten << 1 << 0 << 0;
+        QTest::newRow("after the unlabelled first slot") << ohneErsten << 1 << 1 << 1;
+    }
+    void druckerslots()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(int, formularslot);
+        QFETCH(int, position);
+        QFETCH(int, slot);
+        QCOMPARE(Druckerslots::slotAusPosition(labels, Druckerslots::ersteZeile(formularslot), position), slot);
+    }
+
+    void druckerslotsFromSettings()
+    {
+        p->exec("UPDATE Einstellungen SET BezDr1 = 'Büro', BezDr2 = NULL, BezDr3 = 'Waage', NameDr3 = 'Etiketten', "
+                "NameDr2 = NULL");
+        QStringList labels;
+        QVERIFY(!Druckerslots::bezeichnungen(Betrieb::datenbank(), &labels));
+        const auto liste = Druckerslots::liste(labels, false);
+        QCOMPARE(liste.size(), 3);
+        QCOMPARE(liste.at(0).text, QStringLiteral(" "));
+        QCOMPARE(liste.at(2).text, QStringLiteral("3 Waage"));
+        QString name;
+        QVERIFY(!Druckerslots::geraetename(Betrieb::datenbank(), liste.at(2).druckerslot, &name));
+        QCOMPARE(name, QStringLiteral("Etiketten"));
+        QVERIFY(!Druckerslots::geraetename(Betrieb::datenbank(), 1, &name));
+        QVERIFY(name.isNull());
+    }
+
     void druckschalter()
     {
         QWidget fenster;
