@@ -60,7 +60,7 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
     zeile->addWidget(txtDatumBis);
     zeile->addStretch();
     for (DateField *d : {txtDatumVon, txtDatumBis})
-        d->setFixedWidth(px(1215));
+        d->setFixedWidth(px(1800));
     feldZeile(panDatum, daten);
 
     // The options only re-arm the checks when left; Enter goes on to the "from" date.
