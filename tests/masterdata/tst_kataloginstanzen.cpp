@@ -10,6 +10,7 @@
 #include "masterdata/stammlaender.h"
 #include "masterdata/stammpreislisten.h"
 #include "masterdata/stammstaaten.h"
+#include "masterdata/stammzeitraeume.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -124,6 +125,9 @@ private slots:
     void preislisteLaden();
     void kuerzel_data();
     void kuerzel();
+    void enterKette_data();
+    void enterKette();
+    void stilleNamenspruefung();
 };
 
 void TestKatalogInstanzen::instanzen_data()
@@ -597,6 +601,61 @@ void TestKatalogInstanzen::kuerzel()
     } else {
         QCOMPARE(a.wert("select kürzel from Staaten where nummer = 40").toString(), gespeichert);
     }
+}
+
+void TestKatalogInstanzen::enterKette_data()
+{
+    QTest::addColumn<QString>("knoten");
+    QTest::addColumn<QStringList>("weg"); // from the name on
+    QTest::newRow("price list: the chosen option, the dates, OK")
+        << "Preislisten" << QStringList{"txtbezeichnung", "optnetto", "txtDatumVon", "txtDatumBis", "cmdok"};
+    QTest::newRow("state: the short code, OK") << "Staaten" << QStringList{"txtbezeichnung", "txtKürzel", "cmdok"};
+    QTest::newRow("Land: the state, OK") << "Länder" << QStringList{"txtbezeichnung", "eingabe", "cmdok"};
+}
+
+// With Enter as Tab, Enter walks a new row's fields from the name to OK.
+void TestKatalogInstanzen::enterKette()
+{
+    QFETCH(QString, knoten);
+    QFETCH(QStringList, weg);
+    Anlage a(false);
+    g().EnterAlsTab = 1;
+    auto *ed = a.editor(knoten);
+    QVERIFY(ed);
+    ed->cmdneu->click();
+    pflichtfelderFuellen(ed, QStringLiteral("Weg"));
+    fokus(ed->txtbezeichnung);
+    QStringList gegangen{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < weg.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        gegangen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(gegangen, weg);
+    QCOMPARE(a.dialoge().shown().size(), 0);
+}
+
+// A catalogue whose name check is silent refuses an empty name without a message, and one that
+// keeps its sort does not store a header click.
+void TestKatalogInstanzen::stilleNamenspruefung()
+{
+    Anlage a(false);
+    CatalogueParameters p = stammzeitraeume::parameter();
+    p.nameMeldung = false;
+    p.sortierungSpeichern = false;
+    Katalogformular ed(p);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.Form_Load();
+    ed.cmdneu->click();
+    fokus(ed.txtbezeichnung);
+    fokus(ed.txtnummer);
+    QCOMPARE(ed.Fehler, 1);
+    QCOMPARE(QApplication::focusWidget(), ed.txtbezeichnung);
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    ed.cmdschliessen->click();
+    ed.grd_HeadClick(1);
+    QCOMPARE(SortierungLaden(ed.grd->caption(), QStringLiteral("Nummer")), QStringLiteral("Nummer"));
 }
 
 QTEST_MAIN(TestKatalogInstanzen)
