@@ -93,6 +93,8 @@ private slots:
     void pruefungen();
     void loeschen();
     void unbekannteArt();
+    void nummerNull();
+    void escapeBrichtAb();
     void skizze();
     void skizzeKnoepfe();
 };
@@ -241,6 +243,40 @@ void TestFormulare::unbekannteArt()
     QVERIFY(w->datformulare->moveTo(1));
     QCOMPARE(a.wert("select bezeichnung || '/' || Art from Formulare where nummer = 1").toString(),
              QStringLiteral("Angebot neu/99"));
+}
+
+// A listed form numbered 0 keeps its number in change mode: refused, and the field shows 0 again.
+void TestFormulare::nummerNull()
+{
+    FormAnlage a;
+    a.exec("delete from Formulare where aktiv = -1");
+    a.exec("update Formulare set nummer = 0 where nummer = 1");
+    formulare *w = a.zeigen();
+    QCOMPARE(w->txtnummer->text(), QStringLiteral("0"));
+    fokus(w->txtnummer);
+    w->txtnummer->setText(QStringLiteral("5"));
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Nummer 0 können Sie nicht ändern"));
+    fokus(w->txtbezeichnung);
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(w->txtnummer->text(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), w->txtnummer);
+}
+
+// Escape while a new form is entered drops it and shows the current form again.
+void TestFormulare::escapeBrichtAb()
+{
+    FormAnlage a;
+    formulare *w = a.zeigen();
+    w->cmdneu->click();
+    QCoreApplication::processEvents();
+    w->txtbezeichnung->setText(QStringLiteral("Verworfen"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Aktion, 3);
+    QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Angebot A"));
+    QCOMPARE(w->cmdschliessen->text(), QStringLiteral("&Schließen"));
+    QCOMPARE(a.wert("select count(*) from Formulare where bezeichnung = 'Verworfen'").toInt(), 0);
+    QVERIFY(w->isVisible());
 }
 
 // The sketch: light grey, each band's name written from its upper edge at the left, a line across
