@@ -1759,6 +1759,68 @@ int evaluationBench(const QString &folder)
     return 0;
 }
 
+// The delete check of a price list on a plant from a template with 200,000 prices, 100,000
+// documents and 20,000 addresses, none naming the list (every table is read to its end), against
+// the bare COUNT statements over the same columns.
+int preislisteLoeschenBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("preislisten.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    DbError fehler;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery p(db), v(db), k(db);
+        p.prepare(QStringLiteral("insert into Preise (artikel, preisliste) values "
+                                 "((select min(Lnummer) from Artikel), ?)"));
+        for (int i = 0; i < 200000 && !fehler; ++i) {
+            p.bindValue(0, 100000 + i);
+            fehler = Db::exec(p);
+        }
+        v.prepare(QStringLiteral("insert into Vorgänge (status, Aktiv, Art, nummer, Datum1, Kunde, preisliste) values "
+                                 "(0, 1, 1, ?, '20260101', (select Lnummer from Kunden where Aktiv = -1), ?)"));
+        for (int i = 0; i < 100000 && !fehler; ++i) {
+            v.bindValue(0, i + 1);
+            v.bindValue(1, 100000 + i % 100);
+            fehler = Db::exec(v);
+        }
+        k.prepare(
+            QStringLiteral("insert into Kunden (\"kürzel\", Namenszeile, Aktiv, preisliste) values (?, ?, 1, ?)"));
+        for (int i = 0; i < 20000 && !fehler; ++i) {
+            k.bindValue(0, QStringLiteral("B%1").arg(i));
+            k.bindValue(1, QString::fromUtf8(Words[i % 12]));
+            k.bindValue(2, 100000 + i % 100);
+            fehler = Db::exec(k);
+        }
+        if (!fehler)
+            fehler = tx.commit();
+    }
+    Db::exec(db, QStringLiteral("insert into Preislisten (Status, Aktiv, Nummer, Bezeichnung, netto, DatumVon, "
+                                "DatumBis) values (0, 1, 900, 'Ungenutzt', 1, '19800101', '21001231')"));
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from Preislisten where Nummer = 900"));
+    const qint64 schluessel = q.next() ? q.value(0).toLongLong() : -1;
+    if (fehler || schluessel < 0) {
+        std::fprintf(stderr, "price-list plant: %s\n", qPrintable(fehler.text));
+        Betrieb::schliessen();
+        return 1;
+    }
+    bool benutzt = true;
+    const double checkMs =
+        timeMs([&] { benutzt = CatalogueTable::referenced(db, schluessel, CatalogueReferences::priceLists()); }, 5);
+    const double bareMs = timeMs(
+        [&] {
+            for (const CatalogueTable::Reference &r : CatalogueReferences::priceLists())
+                drain(db, QStringLiteral("select count(*) from \"%1\" where \"%2\" = ?").arg(r.table, r.column),
+                      {schluessel});
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  COUNT    %8.1f ms  ratio %.2f\n", "price-list delete check", checkMs, bareMs,
+                checkMs / bareMs);
+    return benutzt ? 1 : 0;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -1854,6 +1916,7 @@ int run()
     const int journalFilter = upgrade ? 1 : journalFilterBench(dir.path(), QStringLiteral("copy.0001"));
     const int articles = articleBench(dir.path());
     const int auswertung = evaluationBench(dir.path());
+    const int preislisten = preislisteLoeschenBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung;
+           adressen | auswertung | preislisten;
 }
