@@ -1097,7 +1097,10 @@ void vorgaenge1::Neu()
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { neuFehler(e); },
             {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
     m_zeilen->LadeSperre = 1;
-    switch (Belegart) {
+    // A load replaces the address list by the document's own address and gives every row it
+    // shows its own lists, and a row it does not show gets them when a position is added: the
+    // lists of a new document would be read for nothing.
+    switch (m_imLaden ? 0 : Belegart) {
     case 1:
     case 2:
     case 3:
@@ -1115,9 +1118,11 @@ void vorgaenge1::Neu()
     default:
         break;
     }
-    s([&] { ArtikelLaden(); });
-    s([&] { LagerstelleLaden(); });
-    s([&] { UstSaetzeLaden(); });
+    if (!m_imLaden) {
+        s([&] { ArtikelLaden(); });
+        s([&] { LagerstelleLaden(); });
+        s([&] { UstSaetzeLaden(); });
+    }
     if (aktion() != JournalLink::Aendern) {
         s([&] {
             DocumentError fehler;
@@ -1214,7 +1219,9 @@ void vorgaenge1::Laden()
 {
     ladenBeginnen();
     schriftVorgabe();
+    m_imLaden = true;
     Neu();
+    m_imLaden = false;
     DocumentError fehler;
     const std::optional<DocumentHead> gelesen = DocumentStore::readHead(schluessel(), &fehler);
     if (fehler || !gelesen) {

@@ -218,6 +218,8 @@ private:
     PositionArray m_positionen;
     PositionRows *m_zeilen = nullptr;
     bool m_geladen = false;
+    // `Neu` runs as the first step of `Laden`.
+    bool m_imLaden = false;
     // A hand-over was taken at this activation: the set-up ran and the record is open.
     bool m_uebernommen = false;
 };
