@@ -1348,7 +1348,7 @@ int editorBench(const QString &folder)
         5);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d positions)\n", "document editor Laden", ladenMs,
                 kopfZeilenMs, ladenMs / kopfZeilenMs, anzahl);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d heads of the kind)\n", "document editor Neu",
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.3f (%d heads of the kind)\n", "document editor Neu",
                 neuMs, nummerMs, neuMs / nummerMs, koepfe);
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
     RecordEditor::entladen({name});

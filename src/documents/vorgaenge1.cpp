@@ -78,6 +78,16 @@ const Art *artVon(int art)
     return nullptr;
 }
 
+// The row lists read the columns they show and the row captions need: a row is refilled with
+// every scroll, and the master tables are wide.
+const QString ArtikelSpalten =
+    QStringLiteral("select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit, VerrechnungTM from Artikel where %1 "
+                   "order by \"kürzel\"");
+const QString LagerstellenSpalten =
+    QStringLiteral("select lnummer, nummer, bezeichnung from Lagerstellen where %1 order by nummer");
+const QString SaetzeSpalten =
+    QStringLiteral("select lnummer, Nummer, Bezeichnung, Prozent from \"Steuersätze\" where %1 order by nummer");
+
 bool barZiel(int art)
 {
     return art == 7 || art == 8 || art == 17 || art == 18;
@@ -819,7 +829,7 @@ void vorgaenge1::KundenLaden(qint64 kunde)
 void vorgaenge1::ArtikelLaden()
 {
     for (DataControl *d : std::as_const(datArtikel)) {
-        d->setRecordSource(QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
+        d->setRecordSource(ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
         d->refresh();
     }
 }
@@ -827,7 +837,7 @@ void vorgaenge1::ArtikelLaden()
 void vorgaenge1::LagerstelleLaden()
 {
     for (DataControl *d : std::as_const(datlagerstelle)) {
-        d->setRecordSource(QStringLiteral("select * from Lagerstellen where aktiv = 1 order by nummer"));
+        d->setRecordSource(LagerstellenSpalten.arg(QStringLiteral("aktiv = 1")));
         d->refresh();
     }
 }
@@ -835,7 +845,7 @@ void vorgaenge1::LagerstelleLaden()
 void vorgaenge1::UstSaetzeLaden()
 {
     for (DataControl *d : std::as_const(datustsatz)) {
-        d->setRecordSource(QStringLiteral("select * from \"Steuersätze\" where aktiv = 1 order by nummer"));
+        d->setRecordSource(SaetzeSpalten.arg(QStringLiteral("aktiv = 1")));
         d->refresh();
     }
 }
@@ -981,17 +991,14 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     const bool anzeige = art == PositionRows::Fuellung::Anzeige;
     // The rows of a new fill offer the active entries; after scrolling, the built-in one too.
     const QString aktiv = anzeige ? QStringLiteral("aktiv = 1") : QStringLiteral("aktiv <> 0");
-    datArtikel[z]->setRecordSource(
-        QStringLiteral("select * from Artikel where %1 or lnummer = ? order by \"kürzel\"").arg(aktiv), {p.artikel});
+    datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv + QStringLiteral(" or lnummer = ?")), {p.artikel});
     datArtikel[z]->refresh();
-    datlagerstelle[z]->setRecordSource(
-        QStringLiteral("select * from Lagerstellen where %1 or lnummer = ? order by nummer").arg(aktiv),
-        {p.lagerstelle});
+    datlagerstelle[z]->setRecordSource(LagerstellenSpalten.arg(aktiv + QStringLiteral(" or lnummer = ?")),
+                                       {p.lagerstelle});
     datlagerstelle[z]->refresh();
-    datustsatz[z]->setRecordSource(
-        QStringLiteral("select * from \"Steuersätze\" where %1 or lnummer = ? order by nummer")
-            .arg(anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv),
-        {p.ustsatz});
+    datustsatz[z]->setRecordSource(SaetzeSpalten.arg((anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv) +
+                                                     QStringLiteral(" or lnummer = ?")),
+                                   {p.ustsatz});
     datustsatz[z]->refresh();
     panPos[z]->setText(QString::number(p.position));
     if (p.artikel == 0 || !TextAnzeigeArtikel(z, p.artikel)) {
@@ -1008,14 +1015,16 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
 
     paneinheit[z]->clear();
     if (p.einheit != 0) {
-        dateinheiten->setRecordSource(QStringLiteral("select * from Einheiten where lnummer = ?"), {p.einheit});
+        dateinheiten->setRecordSource(QStringLiteral("select kurzbezeichnung from Einheiten where lnummer = ?"),
+                                      {p.einheit});
         dateinheiten->refresh();
         if (!dateinheiten->isEmpty())
             paneinheit[z]->setText(u' ' + dateinheiten->value(0, QStringLiteral("kurzbezeichnung")).toString());
     }
     pangebinde[z]->clear();
     if (p.gebinde1 != 0) {
-        datGebinde->setRecordSource(QStringLiteral("select * from Gebinde where lnummer = ?"), {p.gebinde1});
+        datGebinde->setRecordSource(QStringLiteral("select nummer, bezeichnung from Gebinde where lnummer = ?"),
+                                    {p.gebinde1});
         datGebinde->refresh();
         if (!datGebinde->isEmpty() && datGebinde->value(0, QStringLiteral("nummer")).toInt() != 0)
             pangebinde[z]->setText(u' ' + datGebinde->value(0, QStringLiteral("bezeichnung")).toString());
