@@ -8,16 +8,19 @@
 #include "common/journallink.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
+#include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "support/testenvironment.h"
 #include "ui/datefield.h"
+#include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +37,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -104,6 +108,7 @@ public:
     }
     ~Anlage()
     {
+        WindowFactory::close(WindowName::Journal);
         RecordEditor::entladen({Editor});
         QCoreApplication::processEvents();
         for (const QString &n : QSqlDatabase::connectionNames())
@@ -192,6 +197,21 @@ public:
         QCoreApplication::processEvents();
         return w;
     }
+    // The journal on the offers' node of the whole period.
+    vorgaenge *journal()
+    {
+        g().ProgrammtypNr = 7;
+        exec("update Betrieb2 set Journaljahr = 0, Journalmonat = 0, JournalTag = 0");
+        vorgaengeFensterRegistrieren();
+        auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QCoreApplication::processEvents();
+        QTreeWidgetItem *i = w->knotenMitSchluessel(QStringLiteral("Angebote"));
+        w->tvvorgaenge->scrollToItem(i);
+        QTest::mouseClick(w->tvvorgaenge->viewport(), Qt::LeftButton, {}, w->tvvorgaenge->visualItemRect(i).center());
+        QCoreApplication::processEvents();
+        return w;
+    }
+
     // Another child window becomes active, then the editor again.
     void wiederAktivieren(vorgaenge1 *w)
     {
@@ -393,6 +413,27 @@ private slots:
         QCOMPARE(w->txtkopien1->value(), Currency::fromInt(2));
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Info 100"));
         QCOMPARE(w->vsb1->maximum(), 1);
+    }
+
+    // The way in: the journal's change command on its offer opens this editor with the offer.
+    void ausDemJournal()
+    {
+        // The journal lists the documents not yet processed.
+        anlage->exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {anlage->angebot});
+        vorgaenge *j = anlage->journal();
+        FilterGrid *grd = j->grdAngebote;
+        QCOMPARE(grd->model()->rowCount(), 1);
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(0, 4)).center());
+        QCoreApplication::processEvents();
+        QTest::mouseClick(j->cmdaendern, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }));
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
+        QCOMPARE(w->cboKunde->text(), QStringLiteral("K1 Kunde Eins"));
+        QVERIFY(w->cmdweiter->isEnabled());
+        QCOMPARE(g().JournalArt, 1);
     }
 
     // A later activation opens nothing again: what the user typed stays, and the rows' lists are
