@@ -10,6 +10,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "documents/vorgaenge1.h"
 #include "evaluations/katalogliste.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
@@ -40,6 +41,8 @@
 #include "shell/start.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
+#include "ui/numberfield.h"
+#include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
@@ -54,6 +57,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -1209,6 +1213,151 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
+// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
+// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
+// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
+// first rows on show against the bare SELECT of its head and rows.
+int editorBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/editorprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("editor.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int koepfe = 100000, anzahl = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
+        for (int i = 1; i <= koepfe; ++i) {
+            q.bindValue(0, double(i));
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    Db::exec(db, QStringLiteral(
+                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= anzahl; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 3;
+        p.ustsatz = g().StdLNrSteuersaetze;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.anzahl = Currency::fromInt(i % 7 + 1);
+        p.mengeist = Currency::fromInt(i % 11 + 1);
+        p.preis = Currency::fromInt(3);
+        p.wert = p.mengeist * Currency::fromInt(3);
+    }
+    DocumentStore::SaveRequest r;
+    r.kopf.Art = 1;
+    r.kopf.nummer = koepfe + 1;
+    r.kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        r.kopf.Kunde = q.value(0).toLongLong();
+    }
+    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
+                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
+        *k = 1;
+    DocumentError fehler;
+    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
+                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
+    if (!gespeichert.ok()) {
+        std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
+        return 1;
+    }
+
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    const QString name = QStringLiteral("vorgänge1");
+    auto uebergeben = [&](int aktion, qint64 key) {
+        g().JournalArt = 1;
+        JournalLink::uebergeben({name, 1, aktion, key});
+        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+        QCoreApplication::processEvents();
+        if (w && g().JournalAktionOffen != 0) {
+            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+            anderes->show();
+            flaeche->setActiveSubWindow(anderes);
+            QCoreApplication::processEvents();
+            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            QCoreApplication::processEvents();
+        }
+        return w;
+    };
+    vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
+    if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
+        std::fprintf(stderr, "editor bench: new document not numbered\n");
+        return 1;
+    }
+    const double neuMs = timeMs([&] { w->Neu(); }, 5);
+    const double nummerMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Art = 1 order by nummer"));
+            readAll(q);
+        },
+        5);
+    // The number alone, as the store reads it through the kind and number index.
+    const double indexMs = timeMs(
+        [&] {
+            DocumentError e;
+            DocumentStore::naechsteNummer(1, &e);
+        },
+        5);
+    w = uebergeben(JournalLink::Aendern, gespeichert.lnummer);
+    if (w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
+        return 1;
+    }
+    const double ladenMs = timeMs(
+        [&] {
+            w->Laden();
+            w->paneingabe->repaint();
+        },
+        5);
+    const double kopfZeilenMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {gespeichert.lnummer});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"),
+                      {gespeichert.lnummer});
+            readAll(q);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d positions)\n", "document editor Laden", ladenMs,
+                kopfZeilenMs, ladenMs / kopfZeilenMs, anzahl);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.3f (%d heads of the kind)\n", "document editor Neu",
+                neuMs, nummerMs, neuMs / nummerMs, koepfe);
+    std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
 // A million amounts through the number pattern of the lists and reports, against the German
 // locale formatting the same values as doubles.
 void musterBench()
@@ -1917,6 +2066,7 @@ int run()
     const int articles = articleBench(dir.path());
     const int auswertung = evaluationBench(dir.path());
     const int preislisten = preislisteLoeschenBench(dir.path());
+    const int editor = editorBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten;
+           adressen | auswertung | preislisten | editor;
 }

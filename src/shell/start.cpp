@@ -14,6 +14,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "documents/vorgaenge1.h"
 #include "evaluations/ausbaum.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
@@ -98,6 +99,7 @@ void hooksInstallieren()
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
+    vorgaenge1FensterRegistrieren();
     auswertungenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
