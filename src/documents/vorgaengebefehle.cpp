@@ -426,9 +426,9 @@ void vorgaenge::druckAusfuehren(const Druckauftrag &a)
 {
     ReportHost &h = frmAus9();
     h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
-    const ReportFilter filter =
-        a.nurBedingung ? ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {a.nummer.toLongLong()})
-                       : ReportFilter::keiner();
+    const ReportFilter filter = a.nurBedingung
+                                    ? ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {a.schluessel})
+                                    : ReportFilter::keiner();
     LLVerbindungenSchliessen();
     LLVerbindungenOeffnen();
     LLDatenstrukturDefinieren(nullptr);
