@@ -239,7 +239,8 @@ private:
     bool befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen);
     bool wiegescheinVorbereiten(Druckauftrag &a);
     bool vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen);
-    void druckAusfuehren(const Druckauftrag &a);
+    // False when the user cancelled the job: the command ends.
+    bool druckAusfuehren(const Druckauftrag &a);
     // Applies the printer of a stored list position of print line `formularslot`.
     void druckerAnwenden(int formularslot, const QVariant &position);
     // Whether a shipped template is in the plant's own report folder or the program's.

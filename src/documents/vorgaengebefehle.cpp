@@ -19,6 +19,9 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
+#include "platform/report/printercatalog.h"
+#include "platform/report/printeroutput.h"
+#include "platform/report/reportcodes.h"
 #include "reports/druckerslots.h"
 #include "reports/reportoutput.h"
 #include "reports/vertragsvariablen.h"
@@ -44,10 +47,22 @@ bool istBeleg(int art)
     return belege.contains(art);
 }
 
-// The row of a query as a copy; none gives an empty copy.
-RowCopy zeile(const QString &sql, const QVariantList &werte)
+// The one row a print reads, its cursor on it; a row that is gone fails as the record would.
+RowCopy satz(const QString &sql, const QVariant &wert)
 {
-    return RecordsetOeffnen(sql, werte);
+    RowCopy r = RecordsetOeffnen(sql, {wert});
+    if (r.isEmpty())
+        ReportFehler::werfen(Fehlernummer::KeinAktuellerDatensatz);
+    r.moveFirst();
+    return r;
+}
+
+// The stored printer position of a row of the form settings; Null when there is no such row.
+QVariant druckerposition(int nummer)
+{
+    const RowCopy r =
+        RecordsetOeffnen(QStringLiteral("SELECT formular FROM Einstellungformulare WHERE Nummer = ?"), {nummer});
+    return r.isEmpty() ? QVariant() : r.value(0, 0);
 }
 
 // A number the print needs: a Null is a failure, as the old run-time's was.
@@ -295,12 +310,8 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    const RowCopy beleg = zeile(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), {schluessel});
-    const auto feld = [&](const char *name) -> QVariant {
-        return beleg.isEmpty() ? QVariant() : beleg.value(0, beleg.indexOf(QString::fromUtf8(name)));
-    };
-    if (beleg.isEmpty())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+    const RowCopy beleg = satz(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
+    const auto feld = [&](const char *name) { return beleg.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName1").toString();
     LLVorlagePfad(this, erweiterung, name);
     if (!QFile::exists(frmAus9().LLVorlage)) {
@@ -348,16 +359,12 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
 bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
 {
     const qint64 schluessel = aktuellerSchluessel();
-    const RowCopy wiegung = zeile(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel});
-    if (wiegung.isEmpty())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
-    const auto feld = [&](const char *name) { return wiegung.value(0, wiegung.indexOf(QString::fromUtf8(name))); };
+    const RowCopy wiegung = satz(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), schluessel);
+    const auto feld = [&](const char *name) { return wiegung.field(QString::fromUtf8(name)); };
     WiegungenAuswahl = {schluessel};
     if (feld("Leergewichtverwenden").toInt() == 2) {
-        const RowCopy leer = zeile(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"),
-                                   {feld("Leerverwiegung").toLongLong()});
-        if (leer.isEmpty())
-            throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        const RowCopy leer =
+            satz(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), feld("Leerverwiegung").toLongLong());
         WiegungenAuswahl << leer.value(0, 0).toLongLong();
     } else {
         WiegungenAuswahl = auswahlListe(true);
@@ -385,9 +392,7 @@ bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
     LLVorlagePfad(this, erweiterung, name);
     if (const QVariant k = feld("Kopien"); !k.isNull())
         a.kopien = k.toInt();
-    const RowCopy slot = zeile(QStringLiteral("SELECT formular FROM Einstellungformulare WHERE Nummer = 26"), {});
-    if (!slot.isEmpty())
-        druckerAnwenden(26, slot.value(0, 0));
+    druckerAnwenden(26, druckerposition(26));
     a.exportPraefix = QStringLiteral("Wiegung_");
     a.nummer = QString::number(feld("nummer").toLongLong());
     a.tabelle = QStringLiteral("Wiegungen");
@@ -400,10 +405,8 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    const RowCopy vertrag = zeile(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), {schluessel});
-    if (vertrag.isEmpty())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
-    const auto feld = [&](const char *name) { return vertrag.value(0, vertrag.indexOf(QString::fromUtf8(name))); };
+    const RowCopy vertrag = satz(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
+    const auto feld = [&](const char *name) { return vertrag.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName").toString();
     LLVorlagePfad(this, erweiterung, name);
     a.kopien = zahl(feld("Kopien"));
@@ -411,9 +414,7 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
         KeinFormularMeldung();
         return false;
     }
-    const RowCopy slot = zeile(QStringLiteral("SELECT formular FROM Einstellungformulare WHERE Nummer = 25"), {});
-    if (!slot.isEmpty())
-        druckerAnwenden(25, slot.value(0, 0));
+    druckerAnwenden(25, druckerposition(25));
     a.exportPraefix = QStringLiteral("Vertrag_");
     a.nummer = QString::number(schluessel);
     a.tabelle = QStringLiteral("Vertraege");
@@ -422,7 +423,7 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
     return true;
 }
 
-void vorgaenge::druckAusfuehren(const Druckauftrag &a)
+bool vorgaenge::druckAusfuehren(const Druckauftrag &a)
 {
     ReportHost &h = frmAus9();
     h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
@@ -443,14 +444,14 @@ void vorgaenge::druckAusfuehren(const Druckauftrag &a)
     case Ausgabemodus::Excel:
     case Ausgabemodus::Pdf: {
         int kopien = a.modus == Ausgabemodus::Drucken ? a.kopien : 0;
-        LLDrucken(nullptr, a.modus, exportName, filter, kopien);
-        break;
+        // A job the user cancelled ends the command.
+        return LLDrucken(nullptr, a.modus, exportName, filter, kopien) != Report::Code::Aborted;
     }
     case Ausgabemodus::Design:
         h.ListLabel1.defineLayout(QStringLiteral("Design report"), Report::ProjectKind::List, h.LLVorlage);
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
 }
 
@@ -465,6 +466,12 @@ void vorgaenge::cmdLL_Click()
     if (datvorgaenge->recordCount() < 1)
         return;
     WaitCursor warten;
+    // Paper needs a printer: without one the command says so once, for the whole selection.
+    if (gueltig && modus == Ausgabemodus::Drucken && Report::PrinterCatalog::instance().count() == 0) {
+        warten.restore();
+        Report::PrinterOutput::noPrinterMessage();
+        return;
+    }
     try {
         const QList<qint64> liste = auswahlListe(gueltig && modus == Ausgabemodus::Drucken);
         for (const qint64 schluessel : liste) {
@@ -480,9 +487,8 @@ void vorgaenge::cmdLL_Click()
                 weiter = wiegescheinVorbereiten(a);
             else
                 weiter = vertragVorbereiten(a, schluessel, suchen);
-            if (!weiter)
+            if (!weiter || !druckAusfuehren(a))
                 return;
-            druckAusfuehren(a);
             // One ticket covers every selected weighing.
             if (art == 44)
                 break;

@@ -156,18 +156,22 @@ private slots:
         QVERIFY(shown->previews.isEmpty());
     }
 
-    // No printer stops paper alone; a document whose form is missing prints nothing.
+    // No printer stops paper alone, once for the whole selection; a document whose form is
+    // missing prints nothing.
     void ohneDruckerUndFormular()
     {
         Report::PrinterCatalog::install(
             std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), anlage->env.dataDir()));
+        rechnung(300, "Vorgänge_Rechnungen_Formular", 0);
         rechnung(301, "Vorgänge_Rechnungen_Formular", 0);
         rechnung(302, "Gibt es nicht", 0);
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
-        waehlen(w, 301, false);
+        waehlen(w, 300, false);
+        waehlen(w, 301, true);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Drucker installiert"));
         modus(w, 1);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
         modus(w, 0);
         QCOMPARE(shown->previews.size(), 1);
         waehlen(w, 302, false);
