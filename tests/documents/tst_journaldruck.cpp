@@ -240,6 +240,46 @@ private slots:
         }
     }
 
+    // A contract's supplier values and the purchase VAT rate the tax matrix gives for the
+    // article's group and the supplier's tax group; without a matrix row "0".
+    void vertrag_data()
+    {
+        QTest::addColumn<bool>("matrix");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("Satz aus der Matrix") << true << QStringLiteral("Satz <7,5> Name <Berger> Ort <> Zeile <Hof>");
+        QTest::newRow("ohne Matrixzeile") << false << QStringLiteral("Satz <0> Name <Berger> Ort <> Zeile <Hof>");
+    }
+    void vertrag()
+    {
+        QFETCH(bool, matrix);
+        QFETCH(QString, erwartet);
+        QFile vorlage(QDir(Datei::imProgrammordner(Datei::Reporte)).filePath(QStringLiteral("Vertrag_Probe.lst")));
+        QVERIFY(vorlage.open(QIODevice::WriteOnly));
+        vorlage.write(
+            "#FERMO-REPORT 1 list\n#TITLE Vertrag\nSORT=default\nKOPF first\n"
+            "  TEXT x=20 y=20 w=170 \"Satz <{Steuersatz}> Name <{Lieferant_Name}> Ort <{Lieferant_Ort}> "
+            "Zeile <{Lieferant_Namenszeile}>\"\nTABLE Vertraege\n  COL w=40 \"Nr\" \"{Vertraege.Nummer|0}\"\n");
+        vorlage.close();
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Namenszeile, Name, steuergruppe) VALUES (1, 'Hof', "
+                                    "'Berger', 5)"));
+        anlage->exec(QStringLiteral("INSERT INTO Artikel (aktiv, Artikelgruppe) VALUES (1, 3)"));
+        anlage->exec(QStringLiteral("INSERT INTO \"Steuersätze\" (Nummer, Prozent, Aktiv, DatumAnlage, UhrzeitAnlage, "
+                                    "DatumAenderung, UhrzeitAenderung) VALUES (90, 75000, 1, '20240101', '000000', "
+                                    "'20240101', '000000')"));
+        if (matrix)
+            anlage->exec(QStringLiteral("INSERT INTO Steuertabellen (Artikelgruppe, steuergruppe, zukaufustsatz) "
+                                        "VALUES (3, 5, (SELECT max(lnummer) FROM \"Steuersätze\"))"));
+        anlage->exec(QStringLiteral("UPDATE Vertraege SET FormularName = 'Vertrag_Probe', Kopien = 1, "
+                                    "Lieferant = (SELECT max(lnummer) FROM Kunden), "
+                                    "Artikel = (SELECT max(lnummer) FROM Artikel)"));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Vertrag"));
+        modus(w, 0);
+        QCOMPARE(shown->previews.size(), 1);
+        const QString text = vorschautext(shown->previews.first());
+        QVERIFY2(text.contains(erwartet), qPrintable(text));
+    }
+
     // Convert and invoice open their windows by name; an empty list converts nothing.
     void konvertierenUndVerrechnen()
     {
