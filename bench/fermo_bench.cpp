@@ -9,6 +9,9 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/journalliste.h"
+#include "documents/journalloeschen.h"
+#include "documents/journalsummen.h"
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "evaluations/katalogliste.h"
@@ -30,6 +33,7 @@
 #include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/report/printercatalog.h"
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
@@ -60,6 +64,8 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -488,6 +494,19 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// The engine's dialogs of a bench: no options, no printer setup, a preview that shows nothing.
+struct NoDialogs : Report::ReportDialogs
+{
+    std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                const QStringList &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
+    void preview(const Report::DisplayDocument &, const QString &) override {}
+    void design(const Report::DesignRequest &) override {}
+};
+
 // The journal open on a plant in its own program folder and settings, on a main window's work
 // area; every dialog answered at once.
 class JournalSitzung
@@ -798,17 +817,6 @@ int reportOutputBench(const QString &folder)
     const QSqlDatabase db = Betrieb::datenbank();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
     // The preview shows nothing here: the figure is the layout up to the display list.
-    struct NoDialogs : Report::ReportDialogs
-    {
-        std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
-                                                    const QStringList &) override
-        {
-            return std::nullopt;
-        }
-        std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
-        void preview(const Report::DisplayDocument &, const QString &) override {}
-        void design(const Report::DesignRequest &) override {}
-    };
     Report::ReportDialogs::install(std::make_unique<NoDialogs>());
 
     auto readRows = [](QSqlQuery &q) {
@@ -1834,6 +1842,150 @@ int articleBench(const QString &folder)
 
 int run();
 
+// The journal's commands on plants made from a template: the sum row of the invoice list over
+// 100,000 documents against the bare aggregate SELECT of the same sums and counts; deleting
+// 1,000 documents of 10 positions each, one transaction a document, against the bare DELETEs in
+// the same transactions; 200 selected invoices printed on paper (a printer writing a PDF
+// file) through the shipped form, per document.
+int journalBefehleBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("befehle.0001")))
+        return 1;
+    QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(23);
+    const auto belege = [&](int anzahl, int positionen, int art, const QString &datum) {
+        TransactionGuard t(db);
+        QSqlQuery kopf(db), pos(db);
+        kopf.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme, ustsumme, "
+                                    "Bruttosumme, Anzahlung, Mengensumme, mengensumme2, Kundenname, FormularName1, "
+                                    "Kopien1, Vorschau1, EndSumme) VALUES (?, ?, ?, 1, ?, ?, ?, 0, ?, ?, ?, "
+                                    "'Vorgänge_Rechnungen_Formular', 1, 0, 0)"));
+        pos.prepare(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, wert) VALUES (?, ?, ?)"));
+        for (int i = 0; i < anzahl; ++i) {
+            const qint64 netto = qint64(rng.bounded(100000000)) * 100;
+            kopf.addBindValue(art);
+            kopf.addBindValue(i + 1);
+            kopf.addBindValue(datum);
+            kopf.addBindValue(netto);
+            kopf.addBindValue(netto / 5);
+            kopf.addBindValue(netto + netto / 5);
+            kopf.addBindValue(qint64(rng.bounded(1000000)) * 100);
+            kopf.addBindValue(i % 7 ? QVariant(qint64(rng.bounded(1000000)) * 100) : QVariant());
+            kopf.addBindValue(QStringLiteral("Kunde %1").arg(i));
+            kopf.exec();
+            const qint64 k = kopf.lastInsertId().toLongLong();
+            for (int p = 1; p <= positionen; ++p) {
+                pos.addBindValue(k);
+                pos.addBindValue(p);
+                pos.addBindValue(netto / 10);
+                pos.exec();
+            }
+        }
+        t.commit();
+    };
+
+    // Sum row.
+    belege(100000, 0, 7, QStringLiteral("20240601"));
+    const SqlFilter filter = Journalliste::bedingung(7, 0);
+    JournalSummen::Texte texte;
+    const double summeMs = timeMs([&] { JournalSummen::berechnen(db, 7, filter, &texte); });
+    QStringList teile;
+    for (const char *s : {"Nettosumme", "Ustsumme", "Bruttosumme", "Anzahlung", "Mengensumme", "Mengensumme2"})
+        teile << QStringLiteral("Sum(%1), Count(%1)").arg(QString::fromLatin1(s));
+    const double aggregatMs = timeMs([&] {
+        drain(db,
+              QStringLiteral("SELECT ") + teile.join(u',') + QStringLiteral(" FROM \"Vorgänge\"") +
+                  filter.whereClause(),
+              filter.binds());
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (100000 documents)\n", "journal sum row, invoices",
+                summeMs, aggregatMs, summeMs / aggregatMs);
+
+    // Delete: the same documents made again for each of the two ways.
+    const auto schluessel = [&] {
+        QList<qint64> k;
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1"));
+        while (q.next())
+            k << q.value(0).toLongLong();
+        return k;
+    };
+    belege(1000, 10, 1, QStringLiteral("20240601"));
+    QList<qint64> keys = schluessel();
+    QElapsedTimer uhr;
+    uhr.start();
+    for (const qint64 k : keys) {
+        QStringList bilder;
+        JournalLoeschen::datensatz(db, 1, k, &bilder);
+    }
+    const double loeschenMs = double(uhr.nsecsElapsed()) / 1e6;
+    belege(1000, 10, 1, QStringLiteral("20240601"));
+    keys = schluessel();
+    uhr.restart();
+    for (const qint64 k : keys) {
+        TransactionGuard t(db);
+        Db::exec(db, QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"), {k});
+        Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {k});
+        t.commit();
+    }
+    const double bareMs = double(uhr.nsecsElapsed()) / 1e6;
+    std::printf("%-40s %10.1f ms  DELETE   %8.1f ms  ratio %.2f (1000 documents, 10 positions each)\n",
+                "journal delete, one transaction each", loeschenMs, bareMs, loeschenMs / bareMs);
+    Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\""));
+    Db::exec(db, QStringLiteral("DELETE FROM Bewegungen"));
+    belege(200, 5, 7, QStringLiteral("20240601"));
+    Betrieb::schliessen();
+
+    // Paper: 200 selected invoices, one job each, on a printer that writes a PDF file.
+    struct PdfDrucker : Report::PrinterCatalog
+    {
+        QString datei;
+        QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
+        std::unique_ptr<QPrinter> printer(const QString &) const override
+        {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(datei);
+            return p;
+        }
+    };
+    auto drucker = std::make_unique<PdfDrucker>();
+    drucker->datei = QDir(folder).filePath(QStringLiteral("belege.pdf"));
+    const QString pdf = drucker->datei;
+    Report::PrinterCatalog::install(std::move(drucker));
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    int rc = 0;
+    {
+        JournalSitzung s(folder, QStringLiteral("befehle.0001"));
+        if (!s.w)
+            return 1;
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        Datei::fillFromInstallFolder({Datei::Reporte});
+        s.w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        FilterGrid *grd = s.w->JournalGridHolen();
+        const int anzahl = s.w->datvorgaenge->recordCount();
+        if (!grd || anzahl != 200) {
+            std::fprintf(stderr, "journal print: %d invoices listed\n", anzahl);
+            rc = 1;
+        } else {
+            grd->selectAll();
+            s.w->cmdLL->setProperty("Tag", QStringLiteral("1"));
+            uhr.restart();
+            s.w->cmdLL_Click();
+            const double druckMs = double(uhr.nsecsElapsed()) / 1e6;
+            std::printf("%-40s %10.1f ms  per document %6.1f ms (%d documents, %lld bytes of PDF)\n",
+                        "journal print, selected invoices", druckMs, druckMs / anzahl, anzahl,
+                        qint64(QFileInfo(pdf).size()));
+        }
+    }
+    Report::PrinterCatalog::install(nullptr);
+    Report::ReportDialogs::install(nullptr);
+    Report::ReportEngine::setProgressBoxFactory({});
+    return rc;
+}
+
 // The catalogue list of fields with 20,000 rows exported as PDF from its evaluation window, as a
 // user presses the print button, against the floor: the same rows read bare and one line a row
 // painted on a QPdfWriter.
@@ -2067,6 +2219,7 @@ int run()
     const int auswertung = evaluationBench(dir.path());
     const int preislisten = preislisteLoeschenBench(dir.path());
     const int editor = editorBench(dir.path());
+    const int journalBefehle = journalBefehleBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten | editor;
+           adressen | auswertung | preislisten | editor | journalBefehle;
 }
