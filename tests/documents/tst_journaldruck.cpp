@@ -100,7 +100,13 @@ private slots:
     void beleg()
     {
         const qint64 k = rechnung(301, "Vorgänge_Rechnungen_Formular", 0, "-123,45");
-        rechnung(302, "Vorgänge_Rechnungen_Formular", 0);
+        const qint64 andere = rechnung(302, "Vorgänge_Rechnungen_Formular", 0);
+        // The positions print below their document, in their order, though the plant ties them to
+        // it by no foreign key.
+        anlage->exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Text, mengeist, wert) VALUES "
+                                    "(?, 2, 'Grassilage', 30000, 1500000), (?, 1, 'Maissilage', 120000, 9000000), "
+                                    "(?, 1, 'Gülle', 10000, 10000)"),
+                     {k, k, andere});
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 302, false);
@@ -112,6 +118,10 @@ private slots:
         const QString text = vorschautext(shown->previews.first());
         QVERIFY2(text.contains(QStringLiteral("Rechnung 301")) && text.contains(QStringLiteral("Hof Berger")) &&
                      text.contains(QStringLiteral("minus eins zwei drei ,45")) && !text.contains(QStringLiteral("302")),
+                 qPrintable(text));
+        const qsizetype mais = text.indexOf(QStringLiteral("Maissilage"));
+        QVERIFY2(mais > 0 && text.indexOf(QStringLiteral("Grassilage")) > mais &&
+                     text.contains(QStringLiteral("900,00")) && !text.contains(QStringLiteral("Gülle")),
                  qPrintable(text));
 
         modus(w, 5);
