@@ -23,7 +23,9 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/einbriefkopf.h"
 #include "reports/reportoutput.h"
+#include "settings/ein.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -97,6 +99,8 @@ void hooksInstallieren()
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     auswertungenFensterRegistrieren();
+    einstellungenFensterRegistrieren();
+    briefkopfSeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
