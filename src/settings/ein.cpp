@@ -1,6 +1,7 @@
 #include "ein.h"
 
 #include "eindrucker.h"
+#include "einst.h"
 
 #include "common/texte.h"
 #include "platform/globals.h"
@@ -174,4 +175,6 @@ void einstellungenFensterRegistrieren()
     WindowFactory::registerWindow(WindowName::Settings, [](QWidget *parent) -> QWidget * { return new ein(parent); });
     SettingsNavigatorHost::registerPage(QStringLiteral("Drucker"),
                                         [](QWidget *parent) -> QWidget * { return new EinDrucker(parent); });
+    SettingsNavigatorHost::registerPage(QStringLiteral("Vorgänge"),
+                                        [](QWidget *parent) -> QWidget * { return new Einst(parent); });
 }

@@ -11,11 +11,20 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QTest>
+
+inline QStringList eintraege(const QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
 
 // Installed printers as a test names them; nothing is ever printed on paper here.
 class NamedPrinters : public Report::PrinterCatalog

@@ -20,14 +20,6 @@
 
 namespace {
 
-QStringList eintraege(const QComboBox *c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
-
 QStringList eintraege(const QListWidget *l)
 {
     QStringList out;
