@@ -40,7 +40,9 @@ ein::ein(QWidget *parent) : WindowBase(WindowName::Settings, parent), tveinstell
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(px(60), px(60), px(60), px(60));
     l->addWidget(tveinstellungen);
-    setFixedSize(px(2775), px(7875));
+    // The frame may be wider than the tree asks for (its caption); the tree then fills it.
+    setMinimumWidth(px(2775));
+    setFixedHeight(px(7875));
     connect(tveinstellungen, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { tveinstellungen_NodeClick(item); });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -104,6 +105,14 @@ void SettingsPage::showEvent(QShowEvent *event)
     if (m_platziert)
         return;
     m_platziert = true;
+    // A fixed tool window: no icon, no minimise or maximise button.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        const Qt::WindowFlags werkzeug =
+            Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (sub->windowFlags() != werkzeug)
+            sub->setWindowFlags(werkzeug);
+        sub->setWindowIcon(QIcon());
+    }
     positionieren();
     Laden();
 }
