@@ -65,17 +65,11 @@ void ein::showEvent(QShowEvent *event)
 
 void ein::Form_Load()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        // A tool window: no icon, no minimise or maximise button.
-        const Qt::WindowFlags werkzeug =
-            Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        if (sub->windowFlags() != werkzeug)
-            sub->setWindowFlags(werkzeug);
-        sub->setWindowIcon(QIcon());
-        // While a page locks the tree, the frame holds the focus of an active navigator; Escape
-        // must close it from there too.
+    Fenster::werkzeugfenster(this);
+    // While a page locks the tree, the frame holds the focus of an active navigator; Escape must
+    // close it from there too.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->installEventFilter(this);
-    }
     FensterPositionieren(this);
     FensterstatusLaden(this, 1, 0);
     formularuebersetzen(this);

@@ -138,6 +138,18 @@ bool hauptfensterHoeher(QWidget *frm)
     return haupt && haupt->frameGeometry().height() - 100 > rahmen(frm)->frameGeometry().height();
 }
 
+void werkzeugfenster(QWidget *frm)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
+    if (!sub)
+        return;
+    const Qt::WindowFlags werkzeug =
+        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (sub->windowFlags() != werkzeug)
+        sub->setWindowFlags(werkzeug);
+    sub->setWindowIcon(QIcon());
+}
+
 void normalZeigen(QWidget *frm)
 {
     if (QWidget *r = rahmen(frm); r != frm)

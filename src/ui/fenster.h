@@ -27,6 +27,9 @@ void danebenStellen(QWidget *frm, const QRect &nachbar);
 // Such a window follows its neighbour only while the main window is more than 1500 twips taller
 // than its frame.
 bool hauptfensterHoeher(QWidget *frm);
+// A child window as a fixed tool window: its frame without icon and without minimise or maximise
+// button. Nothing for a window that is no child window.
+void werkzeugfenster(QWidget *frm);
 // An activated child window leaves the minimised or maximised state.
 void normalZeigen(QWidget *frm);
 // The screen width in pixels the placement rules look at; tests set it.

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -105,14 +104,7 @@ void SettingsPage::showEvent(QShowEvent *event)
     if (m_platziert)
         return;
     m_platziert = true;
-    // A fixed tool window: no icon, no minimise or maximise button.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const Qt::WindowFlags werkzeug =
-            Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        if (sub->windowFlags() != werkzeug)
-            sub->setWindowFlags(werkzeug);
-        sub->setWindowIcon(QIcon());
-    }
+    Fenster::werkzeugfenster(this);
     positionieren();
     Laden();
 }
