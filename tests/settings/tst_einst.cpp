@@ -302,6 +302,45 @@ private slots:
         QCOMPARE(slotZeile(1), QStringLiteral("|1|0"));
     }
 
+    void enterKette_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("nach");
+        QTest::newRow("cash customer to tax group") << "cbokassakunde"
+                                                    << "cbosteuergruppe";
+        QTest::newRow("bank connection to the dunning switch") << "cbobankverbindung"
+                                                               << "chkmahnen";
+        QTest::newRow("dunning to the ticked sales-invoice switch") << "chkmahnen"
+                                                            << "chkVerkaufRe";
+        QTest::newRow("report to copies") << "cboLLFilter_3"
+                                          << "txtkopien_3";
+        QTest::newRow("copies to printer") << "txtkopien_3"
+                                           << "cboDrucker_3";
+        QTest::newRow("printer to the next slot") << "cboDrucker_13"
+                                                  << "cboLLFilter_14";
+        QTest::newRow("last slot of a tab to OK") << "cboDrucker_14"
+                                                  << "cmdok";
+    }
+    void enterKette()
+    {
+        QFETCH(QString, von);
+        QFETCH(QString, nach);
+        g().EnterAlsTab = 1;
+        Einst *e = oeffnen();
+        QVERIFY(e);
+        QWidget *start = e->findChild<QWidget *>(von);
+        QVERIFY(start);
+        if (auto *cbo = qobject_cast<LookupCombo *>(start))
+            start = cbo->lineEdit();
+        betreten(e, start);
+        QTest::keyClick(start, Qt::Key_Return);
+        QWidget *fokus = QApplication::focusWidget();
+        QVERIFY(fokus);
+        while (fokus && fokus->objectName() != nach && fokus != e)
+            fokus = fokus->parentWidget();
+        QVERIFY2(fokus && fokus->objectName() == nach, qPrintable(QApplication::focusWidget()->objectName()));
+    }
+
     void escapeBrichtAbUndSchliesst()
     {
         Einst *e = oeffnen();
