@@ -14,6 +14,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "documents/vorgaenge1.h"
 #include "evaluations/ausbaum.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
@@ -24,6 +25,7 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "reports/einbriefkopf.h"
+#include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
 #include "ui/evaluationtree.h"
@@ -96,8 +98,10 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
+    vorgaenge1FensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
