@@ -41,10 +41,12 @@
 #include "platform/settingsstore.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
+#include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
@@ -1986,6 +1988,73 @@ int journalBefehleBench(const QString &folder)
     return rc;
 }
 
+// The cash-customer look-up of the document settings page over 20,000 customer addresses: from one
+// typed character to the narrowed list painted, against the bare bound SELECT of the same rows.
+int kassakundeBench(const QString &folder)
+{
+    const int count = 20000;
+    if (!vorlageOeffnen(folder, QStringLiteral("kassakunde.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("kassakunde.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    // The page stands alone here, beside no navigator and in no main window.
+    resetUpcalls();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Namenszeile, Ort, Aktiv, Zuordnungkunde) "
+                                 "values (?, ?, ?, 1, 1)"));
+        QRandomGenerator rng(11);
+        for (int i = 1; i <= count; ++i) {
+            k.addBindValue(QStringLiteral("K%1").arg(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]));
+            k.exec();
+        }
+        tx.commit();
+    }
+    auto *seite = new Einst;
+    seite->show();
+    QCoreApplication::processEvents();
+    LookupCombo *cbo = seite->cbokassakunde;
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        cbo->closeUp();
+        cbo->setText(QString());
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(cbo->lineEdit(), &taste);
+        cbo->listView()->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = cbo->dataControl()->recordCount();
+    const QString sql = cbo->dataControl()->recordSource();
+    const double selectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, sql, {Db::jetLikePattern(QStringLiteral("M*"))});
+            const int n = q.record().count();
+            while (q.next())
+                for (int c = 0; c < n; ++c)
+                    q.value(c);
+        },
+        5);
+    delete seite;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
+                "cash customer look-up, one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    return gefunden > 0 && gefunden < count ? 0 : 1;
+}
+
 // The catalogue list of fields with 20,000 rows exported as PDF from its evaluation window, as a
 // user presses the print button, against the floor: the same rows read bare and one line a row
 // painted on a QPdfWriter.
@@ -2220,6 +2289,7 @@ int run()
     const int preislisten = preislisteLoeschenBench(dir.path());
     const int editor = editorBench(dir.path());
     const int journalBefehle = journalBefehleBench(dir.path());
+    const int kassakunde = kassakundeBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten | editor | journalBefehle;
+           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde;
 }

@@ -24,8 +24,10 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/einbriefkopf.h"
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
+#include "settings/ein.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -101,6 +103,8 @@ void hooksInstallieren()
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     auswertungenFensterRegistrieren();
+    einstellungenFensterRegistrieren();
+    briefkopfSeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
