@@ -74,13 +74,10 @@ private slots:
             f->p.write(f->p.reporte(), QString::fromUtf8(n), QStringLiteral("#FERMO-REPORT 1 list\n"));
         f->p.write(g().Auswertungspfad, QStringLiteral("Vorgänge_Rechnungen_Formular.lst"),
                    QStringLiteral("#FERMO-REPORT 1 list\n"));
-        // Printer slot 2 has no label: the lists skip it. The defaults the template leaves empty
-        // name the built-in rows, so that the page can be saved as it opens.
-        f->p.exec("UPDATE Einstellungen SET BezDr1 = 'Büro', BezDr2 = '  ', BezDr3 = 'Lager', "
-                  "Standort = (SELECT lnummer FROM Standorte WHERE Nummer = 0), "
-                  "Tour = (SELECT lnummer FROM Touren WHERE Nummer = 0), "
-                  "Bankverbindung = (SELECT lnummer FROM Bankverbindungen WHERE Nummer = 0), "
-                  "Kassakunde = (SELECT lnummer FROM Kunden WHERE Aktiv = -1)");
+        // Printer slot 2 has no label: the lists skip it. The other defaults are the template's
+        // (built-in rows where it has no better one), so every save below shows that a new
+        // plant's page can be saved as it opens.
+        f->p.exec("UPDATE Einstellungen SET BezDr1 = 'Büro', BezDr2 = '  ', BezDr3 = 'Lager'");
     }
     void cleanup() { f.reset(); }
 
