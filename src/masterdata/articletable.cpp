@@ -100,7 +100,10 @@ bool feedingControllerInUse(const QSqlDatabase &db)
 std::optional<QString> proposedNumber(const QSqlDatabase &db)
 {
     QSqlQuery q =
-        run(db, QStringLiteral("select \"kürzel\" from \"Artikel\" order by \"kürzel\" collate DE desc limit 1"), {});
+        run(db,
+            QStringLiteral(
+                "select \"kürzel\" from \"Artikel\" where aktiv <> -1 order by \"kürzel\" collate DE desc limit 1"),
+            {});
     if (!q.next())
         return QStringLiteral("1");
     const double v = Val(q.value(0).toString());

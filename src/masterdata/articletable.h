@@ -60,8 +60,9 @@ std::optional<Validity> validity(const QSqlDatabase &db, int nummer);
 bool feedingControllerInUse(const QSqlDatabase &db);
 
 // The number proposed for a new article: the greatest number in text order, read as a number
-// (its leading digits with a point as decimal mark), plus one; "1" without any article; nothing
-// when that number reads as 0 (it begins with a letter).
+// (its leading digits with a point as decimal mark), plus one; "1" without any article of the
+// user's (the built-in article "0" would otherwise block the first proposal); nothing when that
+// number reads as 0 (it begins with a letter).
 std::optional<QString> proposedNumber(const QSqlDatabase &db);
 
 // How a save writes the article: the list's current row changed, or a new row appended to the

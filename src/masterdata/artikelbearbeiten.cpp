@@ -595,7 +595,7 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     ganz("Spalte", txtspalte);
     feld("Text", txtText->toPlainText());
     const QFont schrift = txtText->font();
-    feld("Schriftname", QFontInfo(schrift).family());
+    feld("Schriftname", schrift.family());
     feld("Schriftgröße", QVariant::fromValue(Currency::fromDouble(QFontInfo(schrift).pointSizeF())));
     feld("Schriftfarbe", toVbColor(txtText->palette().color(QPalette::Text)));
     feld("Schriftfett", wahr(schrift.bold()));
