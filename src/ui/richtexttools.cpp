@@ -12,6 +12,8 @@
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -70,6 +72,34 @@ template <class T> std::optional<T> single(const QTextEdit *box, const std::func
     return mixed ? std::nullopt : value;
 }
 
+// Pictures for the buttons whose meaning a letter does not carry: the three alignments as lines
+// of text, the text colour as an "A" over a red bar.
+QIcon drawnIcon(const QString &key, const QFont &font)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter m(&p);
+    m.setPen(QPen(Qt::black, 1));
+    if (key == QLatin1String("Schriftfarbe")) {
+        QFont f = font;
+        f.setBold(true);
+        f.setPixelSize(12);
+        m.setFont(f);
+        m.drawText(QRect(0, -1, 16, 13), Qt::AlignCenter, QStringLiteral("A"));
+        m.fillRect(QRect(2, 12, 12, 3), QColor(220, 0, 0));
+        return QIcon(p);
+    }
+    const int laengen[] = {14, 9, 14, 9};
+    for (int i = 0; i < 4; ++i) {
+        const int l = laengen[i];
+        const int x = key == QLatin1String("Zentrieren")         ? (16 - l) / 2
+                      : key == QLatin1String("RechtsAusrichten") ? 15 - l
+                                                                 : 1;
+        m.drawLine(x, 2 + i * 4, x + l - 1, 2 + i * 4);
+    }
+    return QIcon(p);
+}
+
 QFont resolved(const QTextEdit *box, const QTextCharFormat &f)
 {
     return f.font().resolve(box->document()->defaultFont());
@@ -93,20 +123,22 @@ RichTextTools::RichTextTools(QTextEdit *box, QToolBar *bar, QComboBox *fontName,
         {"Fett", "F", "Fett", true, false},
         {"Kursiv", "K", "Kursiv", true, false},
         {"Unterstrichen", "U", "Unterstrichen", true, false},
-        {"Schriftfarbe", "Farbe", "Schriftfarbe", false, false},
-        {"LinksAusrichten", "Links", "Links ausrichten", true, true},
-        {"Zentrieren", "Mitte", "zentrieren", true, false},
-        {"RechtsAusrichten", "Rechts", "Rechts ausrichten", true, false},
-        {"Ausschneiden", "Ausschneiden", "Text ausschneiden", false, true},
-        {"Kopieren", "Kopieren", "Text kopieren", false, false},
-        {"Einfuegen", "Einfügen", "Text einfügen", false, false},
-        {"Grafik", "Grafik", "Grafik einfügen", false, true},
+        {"Schriftfarbe", "", "Schriftfarbe", false, false},
+        {"LinksAusrichten", "", "Links ausrichten", true, true},
+        {"Zentrieren", "", "zentrieren", true, false},
+        {"RechtsAusrichten", "", "Rechts ausrichten", true, false},
+        {"Ausschneiden", "Aus", "Text ausschneiden", false, true},
+        {"Kopieren", "Kop", "Text kopieren", false, false},
+        {"Einfuegen", "Ein", "Text einfügen", false, false},
+        {"Grafik", "Bild", "Grafik einfügen", false, true},
     };
     for (const Taste &t : tasten) {
         if (t.separatorBefore)
             m_bar->addSeparator();
         const QString key = QString::fromUtf8(t.key);
         QAction *a = m_bar->addAction(QString::fromUtf8(t.label));
+        if (!*t.label)
+            a->setIcon(drawnIcon(key, m_bar->font()));
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(t.tip));
         a->setCheckable(t.checkable);
