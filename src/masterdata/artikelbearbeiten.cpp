@@ -596,7 +596,8 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     feld("Text", txtText->toPlainText());
     const QFont schrift = txtText->font();
     feld("Schriftname", schrift.family());
-    feld("Schriftgröße", QVariant::fromValue(Currency::fromDouble(QFontInfo(schrift).pointSizeF())));
+    feld("Schriftgröße", QVariant::fromValue(Currency::fromDouble(
+                             schrift.pointSizeF() > 0 ? schrift.pointSizeF() : QFontInfo(schrift).pointSizeF())));
     feld("Schriftfarbe", toVbColor(txtText->palette().color(QPalette::Text)));
     feld("Schriftfett", wahr(schrift.bold()));
     feld("Schriftkursiv", wahr(schrift.italic()));

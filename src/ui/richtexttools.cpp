@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -150,10 +151,26 @@ RichTextTools::RichTextTools(QTextEdit *box, QToolBar *bar, QComboBox *fontName,
         connect(a, &QAction::triggered, this, [this, key] { buttonClick(key); });
         m_actions.insert(key, a);
     }
+    m_box->installEventFilter(this);
     connect(m_box, &QTextEdit::cursorPositionChanged, this, &RichTextTools::followSelection);
     connect(m_box, &QTextEdit::selectionChanged, this, &RichTextTools::followSelection);
     connect(m_fontName, &QComboBox::activated, this, &RichTextTools::fontNameChosen);
     connect(m_fontSize, &QComboBox::activated, this, &RichTextTools::fontSizeChosen);
+}
+
+bool RichTextTools::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box || event->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(event);
+    const char *key = k->matches(QKeySequence::Paste)  ? "Einfuegen"
+                      : k->matches(QKeySequence::Copy) ? "Kopieren"
+                      : k->matches(QKeySequence::Cut)  ? "Ausschneiden"
+                                                       : nullptr;
+    if (!key || m_box->isReadOnly())
+        return false;
+    buttonClick(QString::fromLatin1(key));
+    return true;
 }
 
 QStringList RichTextTools::screenFonts()

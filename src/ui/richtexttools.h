@@ -47,6 +47,10 @@ public:
     // means the user's picture folder.
     static QString &pictureFolder();
 
+protected:
+    // The keyboard's cut, copy and paste in the box go the tool bar's way: plain text only.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setAlignmentButtons();
     void insertPicture();

@@ -12,10 +12,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,7 @@ private slots:
     void nummernvorschlag_data();
     void nummernvorschlag();
     void neuUndOk();
+    void okMitFalschemFeld();
     void doppelteNummer();
     void abgelehnteAenderungLaesstAlles();
     void kopieren();
@@ -430,6 +433,30 @@ void TestArtikelSpeichern::neuUndOk()
     QVERIFY(w->cmdneu->isEnabled());
 }
 
+// OK clicked while a field is wrong: one message, that field's; nothing added, the entry stays.
+void TestArtikelSpeichern::okMitFalschemFeld()
+{
+    ArtikelAnlage a;
+    a.artikelAnlegen("1", "Apfel");
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    w->cmdneu->click();
+    tippen(w->txtbezeichnung, QStringLiteral("Birne"));
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(QStringLiteral("txtKurzbezeichnung")));
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.env.dialogs().shown().size(), 1);
+    QCOMPARE(int(w->Bearbeitungsmodus), 4);
+    QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Birne"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtKurzbezeichnung));
+    QCOMPARE(a.wert("select count(*) from Artikel where aktiv <> -1").toInt(), 1);
+    // Given up, the list's article comes back.
+    w->cmdschliessen->click();
+    QCOMPARE(int(w->Bearbeitungsmodus), 3);
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("1"));
+}
+
 // A number that exists: the message, the general page with the focus on the number, nothing
 // written; corrected, OK adds the article once.
 void TestArtikelSpeichern::doppelteNummer()
@@ -635,7 +662,14 @@ void TestArtikelSpeichern::artikeltext()
     w->tabArtikel->setCurrentIndex(3);
     QTextEdit *box = w->rtfArtikelText;
     fokus(box);
-    QTest::keyClicks(box, QStringLiteral("Mais"));
+    // Pasted by the keyboard as plain text in the formatting at the caret.
+    auto *formatiert = new QMimeData;
+    formatiert->setHtml(QStringLiteral("<b>Mais</b>"));
+    formatiert->setText(QStringLiteral("Mais"));
+    QApplication::clipboard()->setMimeData(formatiert);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), QStringLiteral("Mais"));
+    QVERIFY(!w->textTools->action(QStringLiteral("Fett"))->isChecked());
     box->selectAll();
     w->textTools->action(QStringLiteral("Fett"))->trigger();
     w->textTools->action(QStringLiteral("Zentrieren"))->trigger();
