@@ -697,7 +697,7 @@ void artikel::AktivierenArtikel(int erzwingen)
     for (QWidget *w : felder)
         w->setEnabled(ein);
     // Copy and delete need an article to act on.
-    if (Bearbeitungsmodus == WindowMode::Change || Bearbeitungsmodus == WindowMode::Idle)
+    if (Bearbeitungsmodus != WindowMode::New && Bearbeitungsmodus != WindowMode::Copy)
         for (QWidget *w : {cmdkopieren, cmdloeschen})
             w->setEnabled(ein && m_NurLesenRecht != -1);
 }

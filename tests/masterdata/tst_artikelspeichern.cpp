@@ -42,6 +42,7 @@ private slots:
     void nummernvorschlag();
     void neuUndOk();
     void okMitFalschemFeld();
+    void leereListe();
     void doppelteNummer();
     void abgelehnteAenderungLaesstAlles();
     void kopieren();
@@ -455,6 +456,36 @@ void TestArtikelSpeichern::okMitFalschemFeld()
     w->cmdschliessen->click();
     QCOMPARE(int(w->Bearbeitungsmodus), 3);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("1"));
+}
+
+// In an empty list a new article becomes the list's only row, shown in list mode; deleting it
+// again leaves the defaults of a new article with the fields off.
+void TestArtikelSpeichern::leereListe()
+{
+    ArtikelAnlage a;
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    QVERIFY(!w->txtKuerzel->isEnabled());
+    QVERIFY(!w->cmdloeschen->isEnabled());
+    w->cmdneu->click();
+    QVERIFY(w->txtKuerzel->isEnabled());
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("1"));
+    w->txtbezeichnung->setText(QStringLiteral("Mais"));
+    w->txtKurzbezeichnung->setText(QStringLiteral("Mais"));
+    w->cmdok->click();
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QCOMPARE(w->datArtikel->recordCount(), 1);
+    QCOMPARE(int(w->Bearbeitungsmodus), 3);
+    QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Mais"));
+    QVERIFY(w->cmdloeschen->isEnabled() && !w->cmdok->isEnabled());
+
+    a.env.dialogs().expectMessage(Dialogs::Answer::Yes);
+    w->cmdloeschen->click();
+    QCOMPARE(w->datArtikel->recordCount(), 0);
+    QVERIFY(w->txtbezeichnung->text().isEmpty());
+    QVERIFY(w->chkaktiv->isChecked());
+    QVERIFY(!w->txtKuerzel->isEnabled());
+    QVERIFY(!w->cmdloeschen->isEnabled() && !w->cmdkopieren->isEnabled() && w->cmdneu->isEnabled());
 }
 
 // A number that exists: the message, the general page with the focus on the number, nothing
