@@ -14,6 +14,7 @@
 #include "platform/richtext.h"
 #include "platform/vbcolor.h"
 #include "ui/colorswatch.h"
+#include "ui/listrow.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/richtexttools.h"
@@ -715,14 +716,7 @@ void artikel::cmdok_Click()
     speichernartikel();
     if (SpeicherFehler == 1)
         return;
-    if (datArtikel->recordCount() == 1) {
-        Bearbeitungsmodus = WindowMode::Idle;
-        datArtikel->moveFirst();
-    }
-    Bearbeitungsmodus = WindowMode::Change;
-    ladenartikel();
-    // The row just added stands last until the list is queried again.
-    datArtikel->moveLast();
+    showStoredRow(Bearbeitungsmodus, *datArtikel, [this] { ladenartikel(); });
     funktionenartikel();
     ueberschrift();
 }
