@@ -1721,6 +1721,24 @@ int kassaBench(const QString &folder)
 
 } // namespace
 
+// The plant's active price lists grow to 40 (the template has one), the article with that number
+// priced in each.
+static void vierzigPreislisten(const QSqlDatabase &db, const QString &kuerzel)
+{
+    TransactionGuard tx(db);
+    for (int n = 2; n <= 40; ++n)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, netto, Aktiv, Status, DatumVon, "
+                                "DatumBis) VALUES (?, 'Liste', 1, 1, 0, '20240101', '20301231')"),
+                 {n});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) "
+                            "SELECT 0, a.lnummer, l.lnummer, 120000, 0, 0, 0 FROM Artikel a, Preislisten l "
+                            "WHERE a.\"kürzel\" = ? AND l.aktiv = 1"),
+             {kuerzel});
+    tx.commit();
+}
+
 // The article window on a plant of 20,000 articles made from a template: a keystroke in the name
 // filter, without and with the old "*" wildcard, to the list's first page shown, against the bare
 // SELECT of the list with the same bound pattern and order; then the load of one article with 40
@@ -1799,19 +1817,7 @@ int articleBench(const QString &folder)
                 rc = 1;
         }
         // The plant's price lists grow to 40, each with a price of the article loaded.
-        {
-            TransactionGuard tx(db);
-            for (int n = 2; n <= 40; ++n)
-                Db::exec(db,
-                         QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, netto, Aktiv, Status, DatumVon, "
-                                        "DatumBis) VALUES (?, 'Liste', 1, 1, 0, '20240101', '20301231')"),
-                         {n});
-            Db::exec(db,
-                     QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) "
-                                    "SELECT 0, a.lnummer, l.lnummer, 120000, 0, 0, 0 FROM Artikel a, Preislisten l "
-                                    "WHERE a.\"kürzel\" = 'B00001' AND l.aktiv = 1"));
-            tx.commit();
-        }
+        vierzigPreislisten(db, QStringLiteral("B00001"));
         w.grdArtikel->filterZelle(1)->setText(QStringLiteral("*"));
         w.grdArtikel->filterZelle(0)->setText(QStringLiteral("B00001"));
         w.AnzeigeArtikel();
@@ -1835,6 +1841,92 @@ int articleBench(const QString &folder)
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d price lists)\n", "article load", laden, bare,
                     laden / bare, w.PreiszeilenAnzahl);
         if (w.PreiszeilenAnzahl != 40 || !w.LadenVollstaendig)
+            rc = 1;
+    }
+    Dialogs::install(nullptr);
+    Betrieb::schliessen();
+    return rc;
+}
+
+// Saving one article of a plant with 40 active price lists through the window (its row, its
+// change stamp, the delete and insert of its 40 price rows in one transaction) against the bare
+// statements of the same writes in one transaction.
+int articleSaveBench(const QString &folder)
+{
+    const QString datei = QStringLiteral("artikelsichern.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei)))
+        return 1;
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    const QSqlDatabase db = Betrieb::datenbank();
+    vierzigPreislisten(db, QStringLiteral("HW"));
+    int rc = 0;
+    {
+        artikel w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("HW"));
+        w.AnzeigeArtikel();
+        const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        QSqlQuery zeile(db);
+        Db::query(zeile, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
+        zeile.next();
+        const QSqlRecord gespeichert = zeile.record();
+        zeile.finish();
+        QStringList spalten;
+        QVariantList werte;
+        for (int i = 0; i < gespeichert.count(); ++i)
+            if (gespeichert.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) != 0) {
+                spalten << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
+                werte << gespeichert.value(i);
+            }
+        werte << schluessel;
+        const QString update =
+            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(spalten.join(QStringLiteral(", ")));
+        QVector<qint64> listen;
+        QSqlQuery l(db);
+        Db::query(l, QStringLiteral("SELECT lnummer FROM Preislisten WHERE aktiv = 1"));
+        while (l.next())
+            listen << l.value(0).toLongLong();
+        double fenster = 1e100;
+        double bare = 1e100;
+        for (int i = 0; i < 15; ++i) {
+            fenster = std::min(fenster, timeMs([&] { w.speichernartikel(); }, 1));
+            bare = std::min(
+                bare, timeMs(
+                          [&] {
+                              TransactionGuard tx(db);
+                              Db::exec(db, update, werte);
+                              Db::exec(db,
+                                       QStringLiteral("UPDATE Artikel SET LNrAenderung = 1, DatumAenderung "
+                                                      "= '20260101', UhrzeitAenderung = '120000' WHERE "
+                                                      "lnummer = ?"),
+                                       {schluessel});
+                              QSqlQuery weg(db), neu(db);
+                              weg.prepare(QStringLiteral("DELETE FROM Preise WHERE artikel = ? AND preisliste = ?"));
+                              neu.prepare(QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, "
+                                                         "preis, preis1, preis2, preis3) VALUES (0, ?, ?, "
+                                                         "120000, 0, 0, 0)"));
+                              for (qint64 liste : std::as_const(listen)) {
+                                  weg.bindValue(0, schluessel);
+                                  weg.bindValue(1, liste);
+                                  weg.exec();
+                                  neu.bindValue(0, schluessel);
+                                  neu.bindValue(1, liste);
+                                  neu.exec();
+                              }
+                              tx.commit();
+                          },
+                          1));
+        }
+        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", fenster,
+                    bare, fenster / bare, int(listen.size()));
+        QSqlQuery n(db);
+        Db::query(n, QStringLiteral("SELECT count(*) FROM Preise WHERE artikel = ?"), {schluessel});
+        if (w.SpeicherFehler != 0 || !n.next() || n.value(0).toInt() != 40)
             rc = 1;
     }
     Dialogs::install(nullptr);
@@ -2290,6 +2382,7 @@ int run()
     const int editor = editorBench(dir.path());
     const int journalBefehle = journalBefehleBench(dir.path());
     const int kassakunde = kassakundeBench(dir.path());
+    const int articleSave = articleSaveBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde;
+           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave;
 }

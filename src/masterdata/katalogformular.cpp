@@ -556,13 +556,7 @@ void Katalogformular::cmdok_Click()
         Speichern();
         if (SpeicherFehler == 1)
             return;
-        if (dat->recordCount() == 1) {
-            Modus = WindowMode::Idle;
-            dat->moveFirst();
-        }
-        Modus = WindowMode::Change;
-        Laden();
-        dat->moveLast();
+        showStoredRow(Modus, *dat, [this] { Laden(); });
         funktionen();
         ueberschrift();
     } catch (const DbError &e) {

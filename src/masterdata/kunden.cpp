@@ -516,13 +516,7 @@ void kunden::cmdok_Click()
         speichernkunden();
         if (SpeicherFehler == 1)
             return;
-        if (datkunden->recordCount() == 1) {
-            Modus = WindowMode::Idle;
-            datkunden->moveFirst();
-        }
-        Modus = WindowMode::Change;
-        ladenkunden();
-        datkunden->moveLast();
+        showStoredRow(Modus, *datkunden, [this] { ladenkunden(); });
         funktionenkunden();
         ueberschrift();
     });
