@@ -154,7 +154,8 @@ void TestKunden::oeffnen()
     QCOMPARE(k->cboKunden->count(), 24);
     QCOMPARE(k->cboKunden->currentText(), QStringLiteral("Alle aktiven Adressen"));
     QCOMPARE(k->tabKunden->count(), 4);
-    QVERIFY(!k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
+    // The first address is an employee, and a plant without accounts offers every account.
+    QVERIFY(k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
     // The first active address by number, loaded with its row and captions.
     QCOMPARE(kuerzelListe(k), (QStringList{"07", "1", "2", "4", "5", "6"}));
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("07"));
@@ -165,8 +166,7 @@ void TestKunden::oeffnen()
     QCOMPARE(k->cbo[kunden::Mitarbeiter]->text(), QStringLiteral("0 nicht zugeordnet"));
     QVERIFY(k->optkundenmaennlich->isChecked());
     QVERIFY(k->txtKosten->isVisible());
-    // Commands that come with the address record's checks are not offered yet.
-    QVERIFY(!k->cmdneu->isEnabled() && !k->cmdkopieren->isEnabled() && !k->cmdloeschen->isEnabled());
+    QVERIFY(k->cmdneu->isEnabled() && k->cmdkopieren->isEnabled() && k->cmdloeschen->isEnabled());
     QVERIFY(!k->cmdok->isEnabled());
     QCOMPARE(k->cmdschliessen->text(), QStringLiteral("&Schließen"));
     // One instance: opening again brings the same window to the front.
