@@ -574,6 +574,11 @@ void kunden::cmdok_Click()
 {
     if (Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
+    // A click whose press failed the leave check of the field it came from has been answered by
+    // that check, which took the focus back: the click goes no further.
+    DoEvents();
+    if (Fehler == 1 && QApplication::focusWidget() != cmdok)
+        return;
     sicher(QStringLiteral("speichern"), [this] {
         SpeicherStatus = 1;
         SpeicherStatusAdressen = 1;
@@ -1031,6 +1036,8 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
     if (g().EnterAlsTab != 1 && cmdok->isEnabled()) {
         if (auto *e = qobject_cast<EntryField *>(w))
             e->commit();
+        // Enter in a field runs the whole check, whatever the field's last leave check said.
+        Fehler = 0;
         cmdok->click();
         return true;
     }

@@ -913,9 +913,9 @@ void TestKunden::tabDurchAlle()
     for (QWidget *w : k->findChildren<QWidget *>()) {
         const QString n = w->objectName();
         const bool feld = n.startsWith("txt") || n.startsWith("cbo") || n.startsWith("chk") || n.startsWith("opt");
-        // The account page is not offered yet.
-        if (feld && w->isEnabledTo(k) && !k->tabKunden->widget(kunden::SeiteBenutzer)->isAncestorOf(w) &&
-            !besucht.contains(n) && !qobject_cast<LookupCombo *>(w->parentWidget()))
+        // The account page is offered for this employee; of its rights boxes those of the inner
+        // page shown are on the way (the boxes share their name).
+        if (feld && w->isEnabledTo(k) && !besucht.contains(n) && !qobject_cast<LookupCombo *>(w->parentWidget()))
             fehlen << n;
     }
     QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(", ")));
