@@ -1670,8 +1670,8 @@ void kunden::rechteAufbauen()
     QVBoxLayout *spalten[3][2];
     for (int p = 0; p < 3; ++p) {
         auto *h = new QHBoxLayout(seiten[p]);
-        h->setContentsMargins(6, 6, 6, 6);
-        h->setSpacing(24);
+        h->setContentsMargins(4, 4, 4, 4);
+        h->setSpacing(12);
         for (int c = 0; c < 2; ++c) {
             spalten[p][c] = new QVBoxLayout;
             spalten[p][c]->setSpacing(12);
@@ -1698,7 +1698,7 @@ void kunden::rechteAufbauen()
         const QString n = QString::number(g + 1);
         panBezeichnung[g] = panel(seite, QStringLiteral("panBezeichnung") + n, QString::fromUtf8(gr.caption));
         panBezeichnung[g]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        panBezeichnung[g]->setMinimumWidth(210);
+        panBezeichnung[g]->setMinimumWidth(150);
         panLesen[g] = panel(seite, QStringLiteral("panLesen") + n, QStringLiteral("r"));
         panSchreiben[g] = panel(seite, QStringLiteral("panSchreiben") + n, QStringLiteral("w"));
         panAuswertung[g] = panel(seite, QStringLiteral("panAuswertung") + n, QStringLiteral("r"));

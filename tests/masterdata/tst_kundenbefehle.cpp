@@ -67,6 +67,7 @@ void TestKundenBefehle::naechsteNummer_data()
 {
     QTest::addColumn<QStringList>("nummern"); // besides the built-in row "0"
     QTest::addColumn<QString>("vorschlag");
+    QTest::newRow("empty table") << QStringList{"-"} << "1";
     QTest::newRow("only the built-in row") << QStringList{} << "";
     QTest::newRow("text order: 9 above 10") << QStringList{"1", "2", "9", "10"} << "10";
     QTest::newRow("letter first: none") << QStringList{"1", "K12"} << "";
@@ -82,6 +83,11 @@ void TestKundenBefehle::naechsteNummer()
     QFETCH(QString, vorschlag);
     a->exec("delete from Adressen");
     a->exec("delete from Kunden where aktiv <> -1");
+    if (nummern == QStringList{"-"}) {
+        a->exec("pragma foreign_keys = off");
+        a->exec("delete from Kunden");
+        nummern.clear();
+    }
     for (const QString &n : nummern)
         a->adresse(n, "X" + n, "Ort");
     QCOMPARE(KundenTabelle::neueNummer(a->db()), vorschlag);

@@ -34,6 +34,7 @@ private slots:
     void fremdesKontoKopiert();
     void scheitertMitAdresse();
     void doppelterName();
+    void kaputteRechte();
     void enterKette_data();
     void enterKette();
 
@@ -440,6 +441,20 @@ void TestKundenKonten::doppelterName()
     zeileWaehlen(k, "3");
     // Both are stored: sign-on tries the password on each.
     QCOMPARE(a->wert("select count(*) from System where Benutzername = 'meier' collate DE").toInt(), 2);
+}
+
+void TestKundenKonten::kaputteRechte()
+{
+    // A rights string with a character that is no digit: the codes before it are shown, the load
+    // reports the failure, and the address is not written back from the half-loaded page.
+    konto(meier, "meier", 0, "45x" + QString(58, u'5'));
+    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
+    kunden *k = oeffnenAuf("2");
+    QVERIFY(k->chkRecht[0]->isChecked() && !k->chkRecht[61]->isChecked() && k->chkRecht[122]->isChecked());
+    QVERIFY(k->chkRecht[1]->isChecked() && k->chkRecht[62]->isChecked() && k->chkRecht[123]->isChecked());
+    eingeben(k->txtkundenort, "Augsburg");
+    zeileWaehlen(k, "3");
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {meier}).toString(), QStringLiteral("Ulm"));
 }
 
 void TestKundenKonten::enterKette_data()
