@@ -519,6 +519,29 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
     return r;
 }
 
+NaechsteNummer naechsteNummer(int art, DocumentError *error)
+{
+    const std::array<int, 2> kreis = nummernkreis(art);
+    DbError offen;
+    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!offen)
+        offen = Db::query(q,
+                          QStringLiteral("select nummer, Art from \"Vorgänge\" where Art in (?, ?) "
+                                         "order by nummer desc limit 1"),
+                          {kreis[0], kreis[1]});
+    if (offen) {
+        if (error)
+            *error = fromDb(offen);
+        return {};
+    }
+    if (!q.next())
+        return {};
+    // The stored number read as text and trimmed, as it shows.
+    return {q.value(0).toString().trimmed().toDouble() + 1, q.value(1).toInt()};
+}
+
 std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
 {
     DbError offen;

@@ -138,6 +138,16 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = null
 DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen,
                             QList<int> *ohneArtikel = nullptr);
 
+// The number a new document of a kind gets: the highest of its sequence plus 1 (1 for an empty
+// sequence; gaps are not filled), and the kind of that highest document (0 for none), which
+// decides whether a new invoice starts as cash or credit.
+struct NaechsteNummer
+{
+    double nummer = 1;
+    int letzteArt = 0;
+};
+NaechsteNummer naechsteNummer(int art, DocumentError *error = nullptr);
+
 // The sequence of a kind: credit and cash invoices share one, so do the incoming ones.
 std::array<int, 2> nummernkreis(int art);
 // Kind 7 and 17 on the rows of every invoice, whether cash or credit.

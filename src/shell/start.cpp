@@ -14,6 +14,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "documents/vorgaenge1.h"
 #include "evaluations/ausbaum.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
@@ -23,6 +24,7 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -94,8 +96,10 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
+    vorgaenge1FensterRegistrieren();
     auswertungenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });

@@ -1,0 +1,1539 @@
+#include "vorgaenge1.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/documentstore.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+#include "platform/vbcolor.h"
+#include "reports/druckerslots.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/reportauswahl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("vorgänge1");
+
+// The window variables kept while the program runs: unloading the window keeps them.
+vorgaenge1Zustand &gemerkt()
+{
+    static vorgaenge1Zustand z;
+    return z;
+}
+
+// The report names and caption words of the kinds the editor is set up for.
+struct Art
+{
+    int art;
+    const char *bericht;
+    const char *wort;
+};
+const Art Arten[] = {
+    {1, "Vorgänge_Angebote_Formular", "Angebote"},
+    {2, "Vorgänge_Reservierungen_Formular", "Reservierung"},
+    {3, "Vorgänge_Bestellungen_Formular", "Bestellungen"},
+    {4, "Vorgänge_Lieferscheine_Formular", "Lieferscheine"},
+    {7, "Vorgänge_Rechnungen_Formular", "Rechnung"},
+    {13, "Vorgänge_Lieferantenbestellungen_Formular", "LieferantenBestellungen"},
+    {14, "Vorgänge_Eingangslieferscheine_Formular", "Eingangslieferscheine"},
+    {17, "Vorgänge_Eingangsrechnungen_Formular", "Eingangsrechnung"},
+};
+
+const Art *artVon(int art)
+{
+    for (const Art &a : Arten)
+        if (a.art == art)
+            return &a;
+    return nullptr;
+}
+
+// The row lists read the columns they show and the row captions need: a row is refilled with
+// every scroll, and the master tables are wide.
+const QString ArtikelSpalten =
+    QStringLiteral("select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit, VerrechnungTM from Artikel where %1 "
+                   "order by \"kürzel\"");
+const QString LagerstellenSpalten =
+    QStringLiteral("select lnummer, nummer, bezeichnung from Lagerstellen where %1 order by nummer");
+const QString SaetzeSpalten =
+    QStringLiteral("select lnummer, Nummer, Bezeichnung, Prozent from \"Steuersätze\" where %1 order by nummer");
+
+bool barZiel(int art)
+{
+    return art == 7 || art == 8 || art == 17 || art == 18;
+}
+
+// The three-character number of the caption rules: right-aligned, cut to its last three.
+QString nummer3(const QVariant &nummer)
+{
+    return (QStringLiteral("   ") + QString::number(nummer.toLongLong())).right(3);
+}
+
+QString feldText(const DataControl *dat, int row, const QString &feld)
+{
+    return dat->value(row, feld).toString().trimmed();
+}
+
+// The element a control array's member takes its texts from: its name without the index.
+QString elementname(const QWidget *w)
+{
+    const QString n = w->objectName();
+    const int i = n.lastIndexOf(u'_');
+    return i > 0 ? n.left(i) : n;
+}
+
+template <class T> T *neu(const QString &name, QWidget *parent)
+{
+    auto *w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QLabel *label(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *l = neu<QLabel>(name, parent);
+    l->setText(caption);
+    return l;
+}
+
+QPushButton *befehl(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = neu<QPushButton>(name, parent);
+    b->setText(caption);
+    return b;
+}
+
+} // namespace
+
+vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
+{
+    static_cast<vorgaenge1Zustand &>(*this) = gemerkt();
+    aufbauen();
+    setHilfeseite(QStringLiteral("Rechnung.HTM"));
+}
+
+vorgaenge1::~vorgaenge1()
+{
+    gemerkt() = *this;
+}
+
+// ---- The window -----------------------------------------------------------------------------
+
+void vorgaenge1::aufbauen()
+{
+    setWindowTitle(QStringLiteral("Neue Rechnung"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+    panea = neu<QFrame>(QStringLiteral("panea"), this);
+    haupt->addWidget(panea);
+    auto *ea = new QVBoxLayout(panea);
+    ea->setContentsMargins(0, 0, 0, 0);
+
+    // Head.
+    auto *kopf = new QGridLayout;
+    ea->addLayout(kopf);
+    panfinanzkonto = label(QStringLiteral("panfinanzkonto"), QStringLiteral("  Kunde:"), panea);
+    cboKunde = new LookupCombo(QStringLiteral("cboKunde"), panea);
+    cboKunde->setColumns({QStringLiteral("kürzel"), QStringLiteral("Namenszeile"), QStringLiteral("Straße"),
+                          QStringLiteral("Plz"), QStringLiteral("Ort"), QStringLiteral("Namezusatz"),
+                          QStringLiteral("Branche")});
+    cboKunde->setColumnCaption(QStringLiteral("Namenszeile"), QStringLiteral("Name"));
+    txtadresse = neu<QLineEdit>(QStringLiteral("txtadresse"), panea);
+    txtadresse->setReadOnly(true);
+    txtadresse->setFocusPolicy(Qt::NoFocus);
+    panbelegnummer = label(QStringLiteral("panbelegnummer"), QStringLiteral(" Belegnummer:"), panea);
+    txtbelegnummer = neu<NumberField>(QStringLiteral("txtbelegnummer"), panea);
+    txtbelegnummer->setFormat(QStringLiteral("########0"));
+    pandatum = label(QStringLiteral("pandatum"), QStringLiteral(" Rechnungsdatum:"), panea);
+    txtdatum = neu<DateField>(QStringLiteral("txtdatum"), panea);
+    panlieferdatum = label(QStringLiteral("panlieferdatum"), QStringLiteral(" Lieferdatum:"), panea);
+    txtlieferdatum = neu<DateField>(QStringLiteral("txtlieferdatum"), panea);
+    panbarziel = neu<QFrame>(QStringLiteral("panbarziel"), panea);
+    optbar = neu<QRadioButton>(QStringLiteral("optbar"), panbarziel);
+    optbar->setText(QStringLiteral("Barrechnung"));
+    optziel = neu<QRadioButton>(QStringLiteral("optziel"), panbarziel);
+    optziel->setText(QStringLiteral("Zielrechnung"));
+    auto *bz = new QHBoxLayout(panbarziel);
+    bz->setContentsMargins(0, 0, 0, 0);
+    bz->addWidget(optbar);
+    bz->addWidget(optziel);
+    kopf->addWidget(panfinanzkonto, 0, 0);
+    kopf->addWidget(cboKunde, 0, 1);
+    kopf->addWidget(txtadresse, 0, 2, 1, 3);
+    kopf->addWidget(panbelegnummer, 0, 5);
+    kopf->addWidget(txtbelegnummer, 0, 6);
+    kopf->addWidget(pandatum, 1, 0);
+    kopf->addWidget(txtdatum, 1, 1);
+    kopf->addWidget(panlieferdatum, 1, 2);
+    kopf->addWidget(txtlieferdatum, 1, 3);
+    kopf->addWidget(panbarziel, 1, 4, 1, 3);
+    cboKunde->setMinimumWidth(220);
+
+    // Position rows with their scroll bar and row commands.
+    auto *zeilenZeile = new QHBoxLayout;
+    ea->addLayout(zeilenZeile);
+    paneingabe = neu<QFrame>(QStringLiteral("paneingabe"), panea);
+    zeilenZeile->addWidget(paneingabe);
+    auto *raster = new QGridLayout(paneingabe);
+    raster->setContentsMargins(0, 0, 0, 0);
+    raster->setHorizontalSpacing(2);
+    raster->setVerticalSpacing(1);
+    const QList<std::pair<QLabel **, std::pair<const char *, const char *>>> koepfe{
+        {&panueartikel, {"panüartikel", "Artikel"}},
+        {&panTM, {"panTM", "TM"}},
+        {&panlagerstelle, {"panlagerstelle", "Lagerstelle"}},
+        {&panueustsatz, {"panüustsatz", "Ustsatz"}},
+        {&panueanzahl, {"panüanzahl", "Anzahl"}},
+        {&panuegebinde, {"panügebinde", "Gebinde"}},
+        {&panuemenge, {"panümenge", "Menge"}},
+        {&panueeinheit, {"panüeinheit", "Einh."}},
+        {&panuepreis, {"panüpreis", "Bruttopreis"}},
+        {&panuepreiseinheit, {"panüpreiseinheit", "P.E."}},
+        {&panuerabatt1, {"panürabatt1", "Rabatt-%"}},
+        {&panuebetrag, {"panübetrag", "Bruttobetrag"}},
+    };
+    panPos.resize(9);
+    panPos[8] = label(QStringLiteral("panPos_8"), QStringLiteral("Pos"), paneingabe);
+    raster->addWidget(panPos[8], 0, 0);
+    for (int s = 0; s < koepfe.size(); ++s) {
+        *koepfe[s].first =
+            label(QString::fromUtf8(koepfe[s].second.first), QString::fromUtf8(koepfe[s].second.second), paneingabe);
+        raster->addWidget(*koepfe[s].first, 0, s + 1);
+    }
+    const auto lookup = [this](const QString &name, int i, const QStringList &spalten) {
+        auto *c = new LookupCombo(QStringLiteral("%1_%2").arg(name).arg(i), paneingabe);
+        c->setColumns(spalten);
+        return c;
+    };
+    const auto zahl = [this](const QString &name, int i) {
+        auto *n = neu<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), paneingabe);
+        n->setFixedWidth(80);
+        return n;
+    };
+    const auto tafel = [this](const QString &name, int i) {
+        auto *l = neu<QLabel>(QStringLiteral("%1_%2").arg(name).arg(i), paneingabe);
+        l->setMinimumWidth(45);
+        return l;
+    };
+    const QStringList nummerBezeichnung{QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")};
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        panPos[i] = tafel(QStringLiteral("panPos"), i);
+        panPos[i]->setMinimumWidth(25);
+        cboArtikel << lookup(QStringLiteral("cboArtikel"), i,
+                             {QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
+        cboArtikel[i]->setMinimumWidth(200);
+        txtTM << zahl(QStringLiteral("txtTM"), i);
+        txtTM[i]->setFixedWidth(50);
+        txtTM[i]->setRange(Currency(), Currency::fromInt(99999) / 100);
+        cbolagerstelle << lookup(QStringLiteral("cbolagerstelle"), i, nummerBezeichnung);
+        cboustsatz << lookup(QStringLiteral("cboustsatz"), i, nummerBezeichnung);
+        cbolagerstelle[i]->setFixedWidth(110);
+        cboustsatz[i]->setFixedWidth(80);
+        txtanzahl << zahl(QStringLiteral("txtanzahl"), i);
+        pangebinde << tafel(QStringLiteral("pangebinde"), i);
+        txtmenge << zahl(QStringLiteral("txtmenge"), i);
+        paneinheit << tafel(QStringLiteral("paneinheit"), i);
+        txtPreis << zahl(QStringLiteral("txtPreis"), i);
+        panpreiseinheit << tafel(QStringLiteral("panpreiseinheit"), i);
+        txtrabatt << zahl(QStringLiteral("txtrabatt"), i);
+        txtrabatt[i]->setFixedWidth(60);
+        txtrabatt[i]->setRange(Currency(), Currency::fromInt(9999) / 100);
+        txtbetrag << zahl(QStringLiteral("txtbetrag"), i);
+        const QList<QWidget *> reihe{panPos[i],          cboArtikel[i], txtTM[i],    cbolagerstelle[i], cboustsatz[i],
+                                     txtanzahl[i],       pangebinde[i], txtmenge[i], paneinheit[i],     txtPreis[i],
+                                     panpreiseinheit[i], txtrabatt[i],  txtbetrag[i]};
+        for (int s = 0; s < reihe.size(); ++s)
+            raster->addWidget(reihe[s], i + 1, s);
+        txtTM[i]->setVisible(false);
+    }
+    vsb1 = neu<QScrollBar>(QStringLiteral("vsb1"), panea);
+    vsb1->setOrientation(Qt::Vertical);
+    zeilenZeile->addWidget(vsb1);
+    auto *zeilenbefehle = new QVBoxLayout;
+    zeilenZeile->addLayout(zeilenbefehle);
+    cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"), panea);
+    cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"), panea);
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"), panea);
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"), panea);
+    for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
+        zeilenbefehle->addWidget(b);
+    zeilenbefehle->addStretch();
+
+    // Tabs and sums.
+    auto *unten = new QHBoxLayout;
+    ea->addLayout(unten);
+    tabStamm = neu<QTabWidget>(QStringLiteral("tabStamm"), panea);
+    unten->addWidget(tabStamm, 1);
+    auto *summen = new QGridLayout;
+    unten->addLayout(summen);
+    const auto summe = [this](const QString &name) {
+        auto *n = neu<NumberField>(name, panea);
+        n->setFixedWidth(100);
+        return n;
+    };
+    int sz = 0;
+    const auto summenZeile = [&](QLabel *&l, const char *ln, const char *lc, std::initializer_list<NumberField *> f) {
+        l = label(QString::fromUtf8(ln), QString::fromUtf8(lc), panea);
+        summen->addWidget(l, sz, 0);
+        int s = 1;
+        for (NumberField *n : f)
+            summen->addWidget(n, sz, f.size() == 1 ? 2 : s++);
+        ++sz;
+    };
+    txtzwischensumme1 = summe(QStringLiteral("txtzwischensumme1"));
+    txtsummenrabattprozent1 = summe(QStringLiteral("txtsummenrabattprozent1"));
+    txtsummenrabattbetrag1 = summe(QStringLiteral("txtsummenrabattbetrag1"));
+    txtzwischensumme2 = summe(QStringLiteral("txtzwischensumme2"));
+    txtsummenrabattprozent2 = summe(QStringLiteral("txtsummenrabattprozent2"));
+    txtsummenrabattbetrag2 = summe(QStringLiteral("txtsummenrabattbetrag2"));
+    txtnettosumme = summe(QStringLiteral("txtnettosumme"));
+    txtustsumme = summe(QStringLiteral("txtustsumme"));
+    txtbruttosumme = summe(QStringLiteral("txtbruttosumme"));
+    txtanzahlung = summe(QStringLiteral("txtanzahlung"));
+    txtrestbetrag = summe(QStringLiteral("txtrestbetrag"));
+    txtSumme = summe(QStringLiteral("txtSumme"));
+    txtSummeTM = summe(QStringLiteral("txtSummeTM"));
+    summenZeile(panuezwischensumme1, "panüzwischensumme1", " Zwischensumme:", {txtzwischensumme1});
+    summenZeile(panRabatt1, "panRabatt1", " % Rabatt von", {txtsummenrabattprozent1, txtsummenrabattbetrag1});
+    summenZeile(panuezwischensumme2, "panüzwischensumme2", " Zwischensumme:", {txtzwischensumme2});
+    summenZeile(panRabatt2, "panRabatt2", " % Rabatt:", {txtsummenrabattprozent2, txtsummenrabattbetrag2});
+    summenZeile(panNetto, "panNetto", " Rechnungsbetrag netto:", {txtnettosumme});
+    summenZeile(panUst, "panUst", " Ust:", {txtustsumme});
+    summenZeile(panBrutto, "panBrutto", " Rechnungsbetrag brutto:", {txtbruttosumme});
+    summenZeile(panAnzahlung, "panAnzahlung", " abzüglich Anzahlung:", {txtanzahlung});
+    summenZeile(panBetrag, "panBetrag", " Restbetrag:", {txtrestbetrag});
+    summenZeile(panSumme, "panSumme", " Summe TM:", {txtSumme});
+    summenZeile(panSummeTM, "panSummeTM", " Summe TM:", {txtSummeTM});
+    for (NumberField *n : {txtzwischensumme1, txtsummenrabattbetrag1, txtzwischensumme2, txtsummenrabattbetrag2,
+                           txtnettosumme, txtustsumme, txtbruttosumme, txtrestbetrag, txtSumme, txtSummeTM})
+        n->setReadOnly(true);
+
+    const auto seite = [this](const QString &name, const QString &titel) {
+        auto *p = neu<QFrame>(name, tabStamm);
+        tabStamm->addTab(p, titel);
+        return p;
+    };
+    // 0 "Einstellungen".
+    panzahlung = seite(QStringLiteral("panzahlung"), QStringLiteral("Einstellungen"));
+    auto *ez = new QGridLayout(panzahlung);
+    const auto kopfLookup = [this](const QString &name, QWidget *parent, bool kuerzel = false) {
+        auto *c = new LookupCombo(name, parent);
+        c->setColumns(kuerzel ? QStringList{QStringLiteral("kürzel"), QStringLiteral("Namenszeile")}
+                              : QStringList{QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
+        return c;
+    };
+    cbosteuergruppe = kopfLookup(QStringLiteral("cbosteuergruppe"), panzahlung);
+    cbopreisliste = kopfLookup(QStringLiteral("cbopreisliste"), panzahlung);
+    cbozahlungsziel = kopfLookup(QStringLiteral("cbozahlungsziel"), panzahlung);
+    cbostandort = kopfLookup(QStringLiteral("cbostandort"), panzahlung);
+    cbovertreter = kopfLookup(QStringLiteral("cbovertreter"), panzahlung, true);
+    cbotour = kopfLookup(QStringLiteral("cbotour"), panzahlung);
+    const QList<std::tuple<const char *, const char *, LookupCombo *>> einst{
+        {"pansteuergruppe", " Steuergruppe:", cbosteuergruppe}, {"panpreisliste", " Preisliste:", cbopreisliste},
+        {"panzahlungsziel", " Zahlungsziel:", cbozahlungsziel}, {"panstandort", " Standort:", cbostandort},
+        {"panvertreter", " Vertreter:", cbovertreter},          {"pantour", " Tour:", cbotour},
+    };
+    for (int r = 0; r < einst.size(); ++r) {
+        const auto &[n, c, feld] = einst[r];
+        ez->addWidget(label(QString::fromUtf8(n), QString::fromUtf8(c), panzahlung), r % 3, (r / 3) * 2);
+        ez->addWidget(feld, r % 3, (r / 3) * 2 + 1);
+    }
+    txtInfo = neu<QLineEdit>(QStringLiteral("txtInfo"), panzahlung);
+    txtInfo1 = neu<QLineEdit>(QStringLiteral("txtInfo1"), panzahlung);
+    ez->addWidget(label(QStringLiteral("panInfo"), QStringLiteral(" Info:"), panzahlung), 3, 0);
+    ez->addWidget(txtInfo, 3, 1);
+    ez->addWidget(txtInfo1, 3, 2, 1, 2);
+    chkVerarbeitet = neu<QCheckBox>(QStringLiteral("chkVerarbeitet"), panzahlung);
+    chkVerarbeitet->setText(QStringLiteral("verarbeitet"));
+    chkRe = neu<QCheckBox>(QStringLiteral("chkRe"), panzahlung);
+    chkRe->setText(QStringLiteral("Lagerbewegung"));
+    ez->addWidget(chkVerarbeitet, 4, 1);
+    ez->addWidget(chkRe, 4, 3);
+
+    // 1 "Zahlung".
+    panmahnung = seite(QStringLiteral("panmahnung"), QStringLiteral("Zahlung"));
+    auto *mz = new QGridLayout(panmahnung);
+    chkmahnen = neu<QCheckBox>(QStringLiteral("chkmahnen"), panmahnung);
+    chkmahnen->setText(QStringLiteral("Diese Rechnung mahnen"));
+    chkzahlungabgeschlossen = neu<QCheckBox>(QStringLiteral("chkzahlungabgeschlossen"), panmahnung);
+    chkzahlungabgeschlossen->setText(QStringLiteral("Zahlung abgeschlossen"));
+    txtbetragbezahlt = neu<NumberField>(QStringLiteral("txtbetragbezahlt"), panmahnung);
+    txtoffen = neu<NumberField>(QStringLiteral("txtoffen"), panmahnung);
+    txtoffen->setReadOnly(true);
+    txtletztezahlungam = neu<DateField>(QStringLiteral("txtletztezahlungam"), panmahnung);
+    cbobankverbindung = kopfLookup(QStringLiteral("cbobankverbindung"), panmahnung);
+    mz->addWidget(chkmahnen, 0, 0, 1, 2);
+    mz->addWidget(chkzahlungabgeschlossen, 0, 2, 1, 2);
+    mz->addWidget(
+        label(QStringLiteral("panbetragbezahlt"), QStringLiteral(" Summe der bereits bezahlten Beträge:"), panmahnung),
+        1, 0);
+    mz->addWidget(txtbetragbezahlt, 1, 1);
+    mz->addWidget(label(QStringLiteral("panoffen"), QStringLiteral(" offen:"), panmahnung), 1, 2);
+    mz->addWidget(txtoffen, 1, 3);
+    mz->addWidget(label(QStringLiteral("panletztezahlungam"), QStringLiteral(" letzte Zahlung am:"), panmahnung), 2, 0);
+    mz->addWidget(txtletztezahlungam, 2, 1);
+    mz->addWidget(label(QStringLiteral("panbankverbindung"), QStringLiteral(" Bankverbindung:"), panmahnung), 3, 0);
+    mz->addWidget(cbobankverbindung, 3, 1, 1, 3);
+
+    // 2 "Drucken": three print rows.
+    paneinstellung = seite(QStringLiteral("paneinstellung"), QStringLiteral("Drucken"));
+    auto *dz = new QGridLayout(paneinstellung);
+    QComboBox **drucker[] = {&cbodrucker1, &cbodrucker2, &cbodrucker3};
+    NumberField **kopien[] = {&txtkopien1, &txtkopien2, &txtkopien3};
+    QPushButton **druck[] = {&cmdLL1, &cmdLL2, &cmdLL3};
+    QPushButton **druckAuf[] = {&cmdLLDown1, &cmdLLDown2, &cmdLLDown3};
+    QComboBox **modus[] = {&cboLL1, &cboLL2, &cboLL3};
+    for (int n = 1; n <= 3; ++n) {
+        const int r = n - 1;
+        cboLLFilter << neu<QComboBox>(QStringLiteral("cboLLFilter_%1").arg(r), paneinstellung);
+        *drucker[r] = neu<QComboBox>(QStringLiteral("cbodrucker%1").arg(n), paneinstellung);
+        *kopien[r] = neu<NumberField>(QStringLiteral("txtkopien%1").arg(n), paneinstellung);
+        (*kopien[r])->setFormat(QStringLiteral("##0"));
+        (*kopien[r])->setFixedWidth(50);
+        *druck[r] = befehl(QStringLiteral("cmdLL%1").arg(n), QStringLiteral("&Vorschau"), paneinstellung);
+        *druckAuf[r] = befehl(QStringLiteral("cmdLLDown%1").arg(n), QStringLiteral("▾"), paneinstellung);
+        (*druckAuf[r])->setFixedWidth(24);
+        *modus[r] = neu<QComboBox>(QStringLiteral("cboLL%1").arg(n), paneinstellung);
+        dz->addWidget(
+            label(QStringLiteral("panformular_%1").arg(r), QStringLiteral(" Formular %1:").arg(n), paneinstellung), r,
+            0);
+        dz->addWidget(cboLLFilter[r], r, 1);
+        dz->addWidget(label(QStringLiteral("pandrucker_%1").arg(r), QStringLiteral(" Drucker:"), paneinstellung), r, 2);
+        dz->addWidget(*drucker[r], r, 3);
+        dz->addWidget(label(QStringLiteral("pankopien_%1").arg(r), QStringLiteral(" Kopien:"), paneinstellung), r, 4);
+        dz->addWidget(*kopien[r], r, 5);
+        dz->addWidget(*druck[r], r, 6);
+        dz->addWidget(*druckAuf[r], r, 7);
+        dz->addWidget(*modus[r], r, 8);
+        cboLLFilter[r]->setMinimumWidth(200);
+        (*drucker[r])->setMinimumWidth(160);
+    }
+
+    // 3 and 4: invoice and delivery address.
+    const auto adressseite = [&](QFrame *&seiteP, const char *name, const QString &titel, QComboBox *&liste,
+                                 const char *listenname, const QString &listentitel, QVector<QLineEdit *> &zeilen,
+                                 const QString &zeilenname, const QString &tafelname) {
+        seiteP = seite(QString::fromUtf8(name), titel);
+        auto *g = new QGridLayout(seiteP);
+        liste = neu<QComboBox>(QString::fromUtf8(listenname), seiteP);
+        g->addWidget(label(tafelname + QStringLiteral("liste"), listentitel, seiteP), 0, 0);
+        g->addWidget(liste, 0, 1);
+        for (int i = 0; i < 6; ++i) {
+            zeilen << neu<QLineEdit>(QStringLiteral("%1_%2").arg(zeilenname).arg(i), seiteP);
+            g->addWidget(label(QStringLiteral("%1%2").arg(tafelname).arg(i + 1),
+                               QStringLiteral(" Adresszeile %1:").arg(i + 1), seiteP),
+                         i + 1, 0);
+            g->addWidget(zeilen[i], i + 1, 1);
+        }
+    };
+    adressseite(pankontengruppen, "pankontengruppen", QStringLiteral("Re. Adresse"), cborechnungsadresse,
+                "cborechnungsadresse", QStringLiteral(" Rechnungsadresse:"), txtrechnungsadresse,
+                QStringLiteral("txtrechnungsadresse"), QStringLiteral("panAdresse"));
+    adressseite(panKostenstellen, "panKostenstellen", QStringLiteral("Li. Adresse"), cbolieferadresse,
+                "cbolieferadresse", QStringLiteral(" Lieferadresse:"), txtlieferadresse,
+                QStringLiteral("txtlieferadresse"), QStringLiteral("panLieferadresse"));
+
+    // 5 "Werbetext".
+    pansteuersaetze = seite(QStringLiteral("pansteuersätze"), QStringLiteral("Werbetext"));
+    txtwerbetext = neu<QPlainTextEdit>(QStringLiteral("txtwerbetext"), pansteuersaetze);
+    (new QVBoxLayout(pansteuersaetze))->addWidget(txtwerbetext);
+
+    // 6 "Umsatzsteuer": four VAT lines.
+    panEinheiten = seite(QStringLiteral("panEinheiten"), QStringLiteral("Umsatzsteuer"));
+    auto *uz = new QGridLayout(panEinheiten);
+    panustsatz = neu<QLabel>(QStringLiteral("panustsatz"), panEinheiten);
+    QLabel **saetze[] = {&panUstSatz1, &panUstSatz2, &panUstSatz3, &panUstSatz4};
+    QLabel **texte[] = {&panUstText1, &panUstText2, &panUstText3, &panUstText4};
+    QLabel **gleich[] = {&panGleich1, &panGleich2, &panGleich3, &panGleich4};
+    NumberField **brutto[] = {&txtUstBrutto1, &txtUstBrutto2, &txtUstBrutto3, &txtUstBrutto4};
+    NumberField **tara[] = {&txtUstTara1, &txtUstTara2, &txtUstTara3, &txtUstTara4};
+    for (int n = 1; n <= 4; ++n) {
+        const int r = n - 1;
+        *saetze[r] = label(QStringLiteral("panUstSatz%1").arg(n), QString(), panEinheiten);
+        *texte[r] = label(QStringLiteral("panUstText%1").arg(n), QStringLiteral(" % Ust von"), panEinheiten);
+        *gleich[r] = label(QStringLiteral("panGleich%1").arg(n), QStringLiteral("="), panEinheiten);
+        *brutto[r] = neu<NumberField>(QStringLiteral("txtUstBrutto%1").arg(n), panEinheiten);
+        *tara[r] = neu<NumberField>(QStringLiteral("txtUstTara%1").arg(n), panEinheiten);
+        (*brutto[r])->setReadOnly(true);
+        (*tara[r])->setReadOnly(true);
+        uz->addWidget(*saetze[r], r, 0);
+        uz->addWidget(*texte[r], r, 1);
+        uz->addWidget(*brutto[r], r, 2);
+        uz->addWidget(*gleich[r], r, 3);
+        uz->addWidget(*tara[r], r, 4);
+    }
+
+    // 7 "Artikel Text".
+    panArtikelText = seite(QStringLiteral("panArtikelText"), QStringLiteral("Artikel Text"));
+    auto *az = new QVBoxLayout(panArtikelText);
+    tbFormat = neu<QToolBar>(QStringLiteral("tbFormat"), panArtikelText);
+    cboFontname = neu<QComboBox>(QStringLiteral("cboFontname"), tbFormat);
+    cboFontSize = neu<QComboBox>(QStringLiteral("cboFontSize"), tbFormat);
+    tbFormat->addWidget(cboFontname);
+    tbFormat->addWidget(cboFontSize);
+    rtfArtikelText = neu<QTextEdit>(QStringLiteral("rtfArtikelText"), panArtikelText);
+    rtfArtikelText->setAcceptRichText(true);
+    az->addWidget(tbFormat);
+    az->addWidget(rtfArtikelText);
+
+    // Commands.
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"), this);
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"), this);
+    cmdLL = befehl(QStringLiteral("cmdLL"), QStringLiteral("&Vorschau"), this);
+    cmdLLDown = befehl(QStringLiteral("cmdLLDown"), QStringLiteral("▾"), this);
+    cmdLLDown->setFixedWidth(24);
+    cboLL = neu<QComboBox>(QStringLiteral("cboLL"), this);
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"), this);
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"), this);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdzurueck, cmdweiter, cmdLL, cmdLLDown, cboLL})
+        befehle->addWidget(w);
+    befehle->addStretch();
+    befehle->addWidget(cmdok);
+    befehle->addWidget(cmdabbrechen);
+
+    // Data controls.
+    const auto daten = [this](const QString &name) { return new DataControl(name, this); };
+    datKunde = daten(QStringLiteral("datKunde"));
+    cboKunde->setDataControl(datKunde);
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        datArtikel << daten(QStringLiteral("datArtikel_%1").arg(i));
+        datustsatz << daten(QStringLiteral("datustsatz_%1").arg(i));
+        datlagerstelle << daten(QStringLiteral("datlagerstelle_%1").arg(i));
+        cboArtikel[i]->setDataControl(datArtikel[i]);
+        cboustsatz[i]->setDataControl(datustsatz[i]);
+        cbolagerstelle[i]->setDataControl(datlagerstelle[i]);
+    }
+    datsteuergruppe = daten(QStringLiteral("datsteuergruppe"));
+    datPreisliste = daten(QStringLiteral("datPreisliste"));
+    datzahlungsziel = daten(QStringLiteral("datzahlungsziel"));
+    datstandort = daten(QStringLiteral("datstandort"));
+    datvertreter = daten(QStringLiteral("datvertreter"));
+    dattour = daten(QStringLiteral("dattour"));
+    datbankverbindung = daten(QStringLiteral("datbankverbindung"));
+    dateinheiten = daten(QStringLiteral("dateinheiten"));
+    datGebinde = daten(QStringLiteral("datGebinde"));
+    cbosteuergruppe->setDataControl(datsteuergruppe);
+    cbopreisliste->setDataControl(datPreisliste);
+    cbozahlungsziel->setDataControl(datzahlungsziel);
+    cbostandort->setDataControl(datstandort);
+    cbovertreter->setDataControl(datvertreter);
+    cbotour->setDataControl(dattour);
+    cbobankverbindung->setDataControl(datbankverbindung);
+
+    // The rows over this window's positions.
+    PositionRows::Hooks h;
+    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) { zeileFuellen(z, p, art); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.leeren = [this](int z) { zeileLeeren(z); };
+    h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
+    h.pruefen = [this] {
+        Kontrolle();
+        return g().FehlerGlobal != 1;
+    };
+    m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
+                                txtPreis[i], txtrabatt[i], txtbetrag[i]});
+        for (QWidget *f : m_zeilen->felder(i))
+            onGotFocus(f, [this, i] { zeileGeholt(i); });
+    }
+    txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
+}
+
+QWidget *vorgaenge1::erstesFeld() const
+{
+    return txtbelegnummer;
+}
+
+void vorgaenge1::showEvent(QShowEvent *event)
+{
+    RecordEditor::showEvent(event);
+    if (m_geladen)
+        return;
+    Form_Load();
+    // The work area makes the frame its active child before the window shows; that first
+    // activation runs once the work area has settled the focus.
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
+        QMetaObject::invokeMethod(this, &vorgaenge1::Form_Activate, Qt::QueuedConnection);
+}
+
+// ---- Load and activation --------------------------------------------------------------------
+
+void vorgaenge1::Form_Load()
+{
+    m_geladen = true;
+    try {
+        FensterPositionieren(this);
+        formularuebersetzen(this);
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        for (DataControl *d : findChildren<DataControl *>())
+            d->setDatabase(db);
+        const QStringList modi{QStringLiteral("Vorschau"), QStringLiteral("Drucken"), QStringLiteral("Designer"),
+                               QStringLiteral("Auswahl"),  QStringLiteral("Excel"),   QStringLiteral("Pdf")};
+        for (QComboBox *liste : moduslisten()) {
+            const QSignalBlocker sperre(liste);
+            liste->clear();
+            for (const QString &m : modi)
+                liste->addItem(text(m));
+            liste->setCurrentIndex(0);
+        }
+        BelegartInitialisieren(QStringLiteral("Load"));
+        cboFontname->clear();
+        cboFontname->addItems(QFontDatabase::families());
+        cboFontSize->clear();
+        for (int s = 8; s <= 74; ++s)
+            cboFontSize->addItem(QString::number(s));
+        schriftVorgabe();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void vorgaenge1::schriftVorgabe()
+{
+    cboFontname->setEditable(true);
+    cboFontname->setEditText(QStringLiteral("Arial"));
+    cboFontSize->setCurrentText(QStringLiteral("10"));
+    for (QComboBox *liste : moduslisten())
+        liste->setCurrentIndex(0);
+}
+
+void vorgaenge1::Form_Activate()
+{
+    // The work area may activate the frame before the window shows.
+    if (!m_geladen)
+        Form_Load();
+    ArtikelfehlerIgnorieren = 0;
+    m_uebernommen = false;
+    RecordEditor::Form_Activate();
+    Zeilenaktion = 0;
+    ArtikelTextZeile = 0;
+    ArtikelTextGeaendert = 0;
+}
+
+void vorgaenge1::uebernehmen(int aktion)
+{
+    m_uebernommen = true;
+    // Nothing of the record shown before stays; the set-up's presets come after.
+    ladenBeginnen();
+    schriftVorgabe();
+    BelegartInitialisieren(QStringLiteral("Activate"));
+    // The opening step: the focus is in the number field; the events it raised run first.
+    DoEvents();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
+        Laden();
+        break;
+    case JournalLink::Neu:
+        txtdatum->setVisible(true);
+        Neu();
+        ladenBeendet();
+        break;
+    default:
+        // Nothing to open; the emptied window may not be saved.
+        return;
+    }
+}
+
+void vorgaenge1::aktiviert()
+{
+    if (m_uebernommen)
+        return;
+    // A later activation: master data changed meanwhile in another window can be chosen.
+    try {
+        ArtikelLaden();
+        LagerstelleLaden();
+        UstSaetzeLaden();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+// ---- Set-up per kind ------------------------------------------------------------------------
+
+void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
+{
+    try {
+        ZahlungsoptionenAnzeigen();
+        if (ereignis == QLatin1String("Load")) {
+            for (DateField *d : {txtdatum, txtlieferdatum})
+                d->setRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+            DruckerLaden();
+        }
+        if (ereignis != QLatin1String("Activate"))
+            return;
+        Belegart = art();
+        LagerbewegungVorbelegen();
+        for (QWidget *w : std::initializer_list<QWidget *>{optbar, pandatum, panlieferdatum, panfinanzkonto})
+            w->setProperty("text", text(w->objectName(), {}, QStringLiteral("caption")));
+        if (const Art *a = artVon(Belegart)) {
+            for (int n = 1; n <= 3; ++n) {
+                int index = n;
+                // Rows 2 and 3 may print no form at all.
+                ReportAuswahlFuellen(this, QString::fromUtf8(a->bericht), QString(), index, n > 1);
+            }
+            Bewegungsrichtung = DocumentStore::richtung(Belegart);
+            const QString wort = QString::fromUtf8(a->wort);
+            QList<QWidget *> beschriftet{panfinanzkonto};
+            if (!barZiel(Belegart))
+                beschriftet = {optbar, pandatum, panlieferdatum, panfinanzkonto};
+            for (QWidget *w : beschriftet)
+                w->setProperty("text", text(w->objectName(), wort, QStringLiteral("caption")));
+        }
+        switch (Belegart) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            KundenLaden(Adressliste::KundenInteressenten);
+            break;
+        case 7:
+        case 8:
+            KundenLaden(Adressliste::Kunden);
+            break;
+        case 13:
+        case 14:
+        case 17:
+        case 18:
+            KundenLaden(Adressliste::Lieferanten);
+            break;
+        default:
+            break;
+        }
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void vorgaenge1::ZahlungsoptionenAnzeigen()
+{
+    const int a = art() ? art() : g().JournalArt;
+    if (a == 1 || a == 2 || a == 3 || a == 4 || a == 13 || a == 14) {
+        optbar->setVisible(false);
+        optziel->setVisible(false);
+        txtanzahlung->setEnabled(false);
+        PositionRows::faerben(txtanzahlung, fromVbColor(0x8000000F), PositionRows::textfarbe());
+    } else if (barZiel(a)) {
+        optbar->setVisible(true);
+        optziel->setVisible(true);
+        txtanzahlung->setEnabled(true);
+        PositionRows::faerben(txtanzahlung, fromVbColor(0x80000005), PositionRows::textfarbe());
+    }
+    tabStamm->setTabEnabled(1, a == 7 || a == 17);
+}
+
+void vorgaenge1::DruckerLaden()
+{
+    QStringList bezeichnungen;
+    if (const DbError e = Druckerslots::bezeichnungen(Betrieb::datenbankOderFehler(), &bezeichnungen))
+        throw e;
+    const std::array<QComboBox *, 3> listen = druckerlisten();
+    for (int r = 0; r < 3; ++r) {
+        const QSignalBlocker sperre(listen[r]);
+        listen[r]->clear();
+        for (const Druckerslots::Eintrag &e : Druckerslots::liste(bezeichnungen, r == 0))
+            listen[r]->addItem(e.text);
+    }
+}
+
+void vorgaenge1::LagerbewegungVorbelegen()
+{
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select LagerbewegungVerkaufRechnung, LagerbewegungZukaufRechnung "
+                                        "from Einstellungen limit 1")))
+        throw e;
+    const bool zeile = q.next();
+    switch (Belegart) {
+    case 1:
+    case 2:
+    case 3:
+    case 13:
+        chkRe->setChecked(false);
+        chkRe->setEnabled(false);
+        break;
+    case 4:
+    case 7:
+        if (zeile)
+            chkRe->setChecked(q.value(0).toInt() == 1);
+        break;
+    case 14:
+    case 17:
+        if (zeile)
+            chkRe->setChecked(q.value(1).toInt() == 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void vorgaenge1::KundenLaden(Adressliste liste)
+{
+    QString bedingung;
+    switch (liste) {
+    case Adressliste::KundenInteressenten:
+        bedingung = QStringLiteral("aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1)");
+        break;
+    case Adressliste::Kunden:
+        bedingung = QStringLiteral("aktiv = 1 and ZuordnungKunde = 1");
+        break;
+    case Adressliste::Lieferanten:
+        bedingung = QStringLiteral("aktiv = 1 and ZuordnungLieferant = 1");
+        break;
+    }
+    datKunde->setRecordSource(QStringLiteral("select * from Kunden where %1 order by \"kürzel\"").arg(bedingung));
+    datKunde->refresh();
+}
+
+void vorgaenge1::KundenLaden(qint64 kunde)
+{
+    datKunde->setRecordSource(QStringLiteral("select * from Kunden where lnummer = ?"), {kunde});
+    datKunde->refresh();
+}
+
+void vorgaenge1::ArtikelLaden()
+{
+    for (DataControl *d : std::as_const(datArtikel)) {
+        d->setRecordSource(ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
+        d->refresh();
+    }
+}
+
+void vorgaenge1::LagerstelleLaden()
+{
+    for (DataControl *d : std::as_const(datlagerstelle)) {
+        d->setRecordSource(LagerstellenSpalten.arg(QStringLiteral("aktiv = 1")));
+        d->refresh();
+    }
+}
+
+void vorgaenge1::UstSaetzeLaden()
+{
+    for (DataControl *d : std::as_const(datustsatz)) {
+        d->setRecordSource(SaetzeSpalten.arg(QStringLiteral("aktiv = 1")));
+        d->refresh();
+    }
+}
+
+void vorgaenge1::UeberschriftNetto()
+{
+    const bool netto = NettoPreise == 1;
+    panuepreis->setText(netto ? QStringLiteral("Nettopreis") : QStringLiteral("Bruttopreis"));
+    panuebetrag->setText(netto ? QStringLiteral("Nettobetrag") : QStringLiteral("Bruttobetrag"));
+    panuezwischensumme1->setText(netto ? QStringLiteral(" Zwischensumme 1 netto:")
+                                       : QStringLiteral(" Zwischensumme 1 brutto:"));
+    panuezwischensumme2->setText(netto ? QStringLiteral(" Zwischensumme 2 netto:")
+                                       : QStringLiteral(" Zwischensumme 2 brutto:"));
+}
+
+// ---- Formats --------------------------------------------------------------------------------
+
+void vorgaenge1::formatSetzen(const QVector<NumberField *> &felder, int Kommastellen)
+{
+    if (Kommastellen < 0 || Kommastellen > 4)
+        return;
+    QString muster = QStringLiteral("###,###,##0");
+    if (Kommastellen > 0)
+        muster += u'.' + QString(Kommastellen, u'0');
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        if (!cboArtikel[i]->isEnabled())
+            continue;
+        // The field keeps its value: a pattern only shows it.
+        felder[i]->setFormat(muster);
+    }
+}
+
+void vorgaenge1::MengenFormat(const int &Kommastellen)
+{
+    formatSetzen(txtanzahl, Kommastellen);
+    formatSetzen(txtmenge, Kommastellen);
+}
+
+void vorgaenge1::PreisFormat(const int &Kommastellen)
+{
+    formatSetzen(txtPreis, Kommastellen);
+}
+
+// ---- Captions of references -----------------------------------------------------------------
+
+namespace {
+
+enum class Regel { Adresse, Nummer, Satz };
+
+// The row of that key among the rows the data control holds, shown in the look-up; the data
+// control stays on it.
+bool verweisAnzeigen(DataControl *dat, LookupCombo *feld, qint64 key, Regel regel)
+{
+    for (int r = 0; r < dat->recordCount(); ++r) {
+        if (dat->value(r, QStringLiteral("lnummer")).toLongLong() != key)
+            continue;
+        dat->moveTo(r);
+        QString text;
+        switch (regel) {
+        case Regel::Adresse:
+            text = feldText(dat, r, QStringLiteral("kürzel")) + u' ' + feldText(dat, r, QStringLiteral("Namenszeile"));
+            break;
+        case Regel::Nummer:
+            text = nummer3(dat->value(r, QStringLiteral("nummer"))) + u' ' +
+                   feldText(dat, r, QStringLiteral("bezeichnung"));
+            break;
+        case Regel::Satz:
+            text = nummer3(dat->value(r, QStringLiteral("nummer"))) + u' ' +
+                   Format::muster(Currency::fromSql(dat->value(r, QStringLiteral("Prozent"))), QStringLiteral("#0")) +
+                   u'%';
+            break;
+        }
+        feld->setTag(QString::number(key));
+        feld->setText(text);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool vorgaenge1::TextAnzeigeKunde(qint64 key)
+{
+    return verweisAnzeigen(datKunde, cboKunde, key, Regel::Adresse);
+}
+bool vorgaenge1::textanzeigevertreter(qint64 key)
+{
+    return verweisAnzeigen(datvertreter, cbovertreter, key, Regel::Adresse);
+}
+bool vorgaenge1::textanzeigesteuergruppe(qint64 key)
+{
+    return verweisAnzeigen(datsteuergruppe, cbosteuergruppe, key, Regel::Nummer);
+}
+bool vorgaenge1::TextAnzeigePreisliste(qint64 key)
+{
+    return verweisAnzeigen(datPreisliste, cbopreisliste, key, Regel::Nummer);
+}
+bool vorgaenge1::textanzeigezahlungsziel(qint64 key)
+{
+    return verweisAnzeigen(datzahlungsziel, cbozahlungsziel, key, Regel::Nummer);
+}
+bool vorgaenge1::textanzeigestandort(qint64 key)
+{
+    return verweisAnzeigen(datstandort, cbostandort, key, Regel::Nummer);
+}
+bool vorgaenge1::textanzeigetour(qint64 key)
+{
+    return verweisAnzeigen(dattour, cbotour, key, Regel::Nummer);
+}
+bool vorgaenge1::textanzeigebankverbindung(qint64 key)
+{
+    return verweisAnzeigen(datbankverbindung, cbobankverbindung, key, Regel::Nummer);
+}
+bool vorgaenge1::textanzeigeustsatz(int Index, qint64 key)
+{
+    return verweisAnzeigen(datustsatz[Index], cboustsatz[Index], key, Regel::Satz);
+}
+
+bool vorgaenge1::TextAnzeigeArtikel(int Index, qint64 key)
+{
+    DataControl *dat = datArtikel[Index];
+    for (int r = 0; r < dat->recordCount(); ++r) {
+        if (dat->value(r, QStringLiteral("lnummer")).toLongLong() != key)
+            continue;
+        dat->moveTo(r);
+        cboArtikel[Index]->setTag(QString::number(key));
+        cboArtikel[Index]->setText(feldText(dat, r, QStringLiteral("kürzel")) + u' ' +
+                                   feldText(dat, r, QStringLiteral("bezeichnung")));
+        return true;
+    }
+    return false;
+}
+
+bool vorgaenge1::TextAnzeigeLagerstelle(int Index, qint64 key)
+{
+    return verweisAnzeigen(datlagerstelle[Index], cbolagerstelle[Index], key, Regel::Nummer);
+}
+
+// ---- Rows -----------------------------------------------------------------------------------
+
+void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art)
+{
+    const bool anzeige = art == PositionRows::Fuellung::Anzeige;
+    // The rows of a new fill offer the active entries; after scrolling, the built-in one too.
+    const QString aktiv = anzeige ? QStringLiteral("aktiv = 1") : QStringLiteral("aktiv <> 0");
+    datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv + QStringLiteral(" or lnummer = ?")), {p.artikel});
+    datArtikel[z]->refresh();
+    datlagerstelle[z]->setRecordSource(LagerstellenSpalten.arg(aktiv + QStringLiteral(" or lnummer = ?")),
+                                       {p.lagerstelle});
+    datlagerstelle[z]->refresh();
+    datustsatz[z]->setRecordSource(SaetzeSpalten.arg((anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv) +
+                                                     QStringLiteral(" or lnummer = ?")),
+                                   {p.ustsatz});
+    datustsatz[z]->refresh();
+    panPos[z]->setText(QString::number(p.position));
+    if (p.artikel == 0 || !TextAnzeigeArtikel(z, p.artikel)) {
+        cboArtikel[z]->setText(QString());
+        if (p.artikel == 0)
+            cboArtikel[z]->setTag(QString());
+    }
+    txtTM[z]->setVisible(p.artikeltm == 1);
+    txtTM[z]->setValue(p.tm);
+    if (p.lagerstelle == 0 || !TextAnzeigeLagerstelle(z, p.lagerstelle))
+        cbolagerstelle[z]->setText(QString());
+    if (p.ustsatz == 0 || !textanzeigeustsatz(z, p.ustsatz))
+        cboustsatz[z]->setText(QString());
+
+    paneinheit[z]->clear();
+    if (p.einheit != 0) {
+        dateinheiten->setRecordSource(QStringLiteral("select kurzbezeichnung from Einheiten where lnummer = ?"),
+                                      {p.einheit});
+        dateinheiten->refresh();
+        if (!dateinheiten->isEmpty())
+            paneinheit[z]->setText(u' ' + dateinheiten->value(0, QStringLiteral("kurzbezeichnung")).toString());
+    }
+    pangebinde[z]->clear();
+    if (p.gebinde1 != 0) {
+        datGebinde->setRecordSource(QStringLiteral("select nummer, bezeichnung from Gebinde where lnummer = ?"),
+                                    {p.gebinde1});
+        datGebinde->refresh();
+        if (!datGebinde->isEmpty() && datGebinde->value(0, QStringLiteral("nummer")).toInt() != 0)
+            pangebinde[z]->setText(u' ' + datGebinde->value(0, QStringLiteral("bezeichnung")).toString());
+    }
+    // The article row the list stands on (the first one for a position without article).
+    DataControl *artikel = datArtikel[z];
+    const int zeile = artikel->isEmpty() ? -1 : std::max(0, artikel->currentRow());
+    if (zeile >= 0) {
+        p.verrechnungeinheit = artikel->value(zeile, QStringLiteral("Verrechnungeinheit")).toInt();
+        QString einheit = p.verrechnungeinheit == 1 ? paneinheit[z]->text() : pangebinde[z]->text();
+        if (artikel->value(zeile, QStringLiteral("VerrechnungTM")).toInt() == 1)
+            einheit += QStringLiteral(" TM");
+        panpreiseinheit[z]->setText(einheit);
+    }
+    txtanzahl[z]->setValue(p.anzahl);
+    txtmenge[z]->setValue(p.mengeist);
+    txtrabatt[z]->setValue(p.zeilenrabattprozent1);
+    txtPreis[z]->setValue(p.preis);
+    txtbetrag[z]->setValue(p.wert);
+}
+
+void vorgaenge1::zeileMalen(int z, const Belegposition &p)
+{
+    const QColor gelb = PositionRows::eingabefarbe(), weiss = PositionRows::weiss(), text = PositionRows::textfarbe();
+    for (QWidget *f : std::initializer_list<QWidget *>{cboArtikel[z], cbolagerstelle[z], cboustsatz[z]})
+        PositionRows::faerben(f, gelb, text);
+    for (QWidget *f : std::initializer_list<QWidget *>{txtTM[z], txtrabatt[z]})
+        PositionRows::faerben(f, weiss, text);
+    PositionRows::faerben(txtanzahl[z], p.anzahleingabe == 1 ? gelb : weiss, text);
+    PositionRows::faerben(txtmenge[z], p.anzahleingabe == 1 ? weiss : gelb, text);
+    PositionRows::faerben(txtPreis[z], p.preiseingabe == 1 ? gelb : weiss, text);
+    PositionRows::faerben(txtbetrag[z], p.preiseingabe == 1 ? weiss : gelb, text);
+}
+
+void vorgaenge1::zeileLeeren(int z)
+{
+    for (QLabel *l : {panPos[z], pangebinde[z], paneinheit[z], panpreiseinheit[z]})
+        l->clear();
+    for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z], cboustsatz[z]})
+        c->setText(QString());
+    for (NumberField *n : {txtTM[z], txtanzahl[z], txtmenge[z], txtPreis[z], txtrabatt[z], txtbetrag[z]})
+        n->setValue(std::nullopt);
+}
+
+void vorgaenge1::zeileSpeichern(int z, Belegposition &p)
+{
+    // Values are read as they show, to two decimals; what lies beyond is cut off.
+    const auto wert = [](NumberField *f) { return BelegSummen::readBack(f->value().value_or(Currency())); };
+    p.position = panPos[z]->text().toInt();
+    p.artikel = cboArtikel[z]->tag().toLongLong();
+    p.tm = wert(txtTM[z]);
+    p.lagerstelle = cbolagerstelle[z]->tag().toLongLong();
+    p.ustsatz = cboustsatz[z]->tag().toLongLong();
+    p.anzahl = wert(txtanzahl[z]);
+    p.mengeist = wert(txtmenge[z]);
+    p.preis = wert(txtPreis[z]);
+    p.zeilenrabattprozent1 = wert(txtrabatt[z]);
+    p.wert = wert(txtbetrag[z]);
+}
+
+void vorgaenge1::zeileGeholt(int zeile)
+{
+    m_zeilen->setZeileBearbeitet(zeile, 1);
+    m_positionen.setPositionAktuell(zeile + 1);
+    g().KontrolleGlobal = 1;
+}
+
+// ---- New document ---------------------------------------------------------------------------
+
+void vorgaenge1::neuFehler(const StepError &e)
+{
+    dialogs().message(QStringLiteral("Fehler%1 beim Erstellen des Datensatzes der Tabelle: Vorgänge.").arg(e.number),
+                      MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+void vorgaenge1::Neu()
+{
+    Globals &gl = g();
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) { neuFehler(e); },
+            {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
+    m_zeilen->LadeSperre = 1;
+    // A load replaces the address list by the document's own address and gives every row it
+    // shows its own lists, and a row it does not show gets them when a position is added: the
+    // lists of a new document would be read for nothing.
+    switch (m_imLaden ? 0 : Belegart) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        s([&] { KundenLaden(Adressliste::KundenInteressenten); });
+        break;
+    case 7:
+        s([&] { KundenLaden(Adressliste::Kunden); });
+        break;
+    case 13:
+    case 14:
+    case 17:
+        s([&] { KundenLaden(Adressliste::Lieferanten); });
+        break;
+    default:
+        break;
+    }
+    if (!m_imLaden) {
+        s([&] { ArtikelLaden(); });
+        s([&] { LagerstelleLaden(); });
+        s([&] { UstSaetzeLaden(); });
+    }
+    if (aktion() != JournalLink::Aendern) {
+        s([&] {
+            DocumentError fehler;
+            const DocumentStore::NaechsteNummer n = DocumentStore::naechsteNummer(Belegart, &fehler);
+            if (fehler)
+                throw NumberedError(fehler.nummer, fehler.text);
+            txtbelegnummer->setValue(Currency::fromDouble(n.nummer));
+            // Invoices follow the last of their sequence, cash or credit.
+            if (n.letzteArt == 7 || n.letzteArt == 17)
+                optziel->setChecked(true);
+            else if (n.letzteArt == 8 || n.letzteArt == 18)
+                optbar->setChecked(true);
+        });
+        s([&] { txtdatum->setValue(Format::datumText(Clock::today())); });
+    }
+    s([&] {
+        cboKunde->setText(QString());
+        cboKunde->setTag(QString());
+        txtlieferdatum->setValue(QString());
+        txtadresse->clear();
+    });
+    s([&] {
+        for (NumberField *n : {txtbetragbezahlt, txtsummenrabattprozent1, txtsummenrabattprozent2, txtanzahlung})
+            n->setValue(Currency());
+    });
+    s([&] {
+        m_positionen.neu(gl.StdLNrEinheiten);
+        m_zeilen->bearbeitetLoeschen();
+    });
+    if (aktion() == JournalLink::Neu)
+        s([&] { m_zeilen->felderanzeige(); });
+    const QList<std::tuple<DataControl *, QString, bool (vorgaenge1::*)(qint64)>> verweise{
+        {datsteuergruppe, QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by Nummer"),
+         &vorgaenge1::textanzeigesteuergruppe},
+        {datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by Nummer"),
+         &vorgaenge1::TextAnzeigePreisliste},
+        {datzahlungsziel, QStringLiteral("select * from Zahlungsziele where aktiv <> 0 order by Nummer"),
+         &vorgaenge1::textanzeigezahlungsziel},
+        {datstandort, QStringLiteral("select * from Standorte where aktiv <> 0 order by Nummer"),
+         &vorgaenge1::textanzeigestandort},
+        {datvertreter,
+         QStringLiteral("select * from Kunden where (aktiv = 1 and ZuordnungMitarbeiter = 1) or aktiv = -1 "
+                        "order by \"kürzel\""),
+         &vorgaenge1::textanzeigevertreter},
+        {dattour, QStringLiteral("select * from Touren where aktiv <> 0 order by Nummer"),
+         &vorgaenge1::textanzeigetour},
+    };
+    const auto ersteZeile = [&](DataControl *dat, const QString &sql, bool (vorgaenge1::*anzeige)(qint64)) {
+        s([&] {
+            dat->setRecordSource(sql);
+            dat->refresh();
+        });
+        s([&] {
+            if (dat->isEmpty())
+                throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+            (this->*anzeige)(dat->value(0, QStringLiteral("lnummer")).toLongLong());
+        });
+    };
+    for (const auto &[dat, sql, anzeige] : verweise)
+        ersteZeile(dat, sql, anzeige);
+    s([&] {
+        txtletztezahlungam->setValue(QString());
+        chkzahlungabgeschlossen->setChecked(false);
+        chkmahnen->setChecked(false);
+    });
+    ersteZeile(datbankverbindung, QStringLiteral("select * from Bankverbindungen where aktiv <> 0 order by Nummer"),
+               &vorgaenge1::textanzeigebankverbindung);
+    s([&] {
+        const std::array<QComboBox *, 3> drucker = druckerlisten();
+        const std::array<NumberField *, 3> kopien = kopienfelder();
+        for (int r = 0; r < 3; ++r) {
+            cboLLFilter[r]->setCurrentIndex(cboLLFilter[r]->count() > 0 ? 0 : -1);
+            drucker[r]->setCurrentIndex(drucker[r]->count() > 0 ? 0 : -1);
+            kopien[r]->setValue(Currency::fromInt(r == 0 ? 1 : 0));
+        }
+    });
+    s([&] { txtwerbetext->clear(); });
+    s([&] {
+        for (QLabel *l : {panUstSatz1, panUstSatz2, panUstSatz3, panUstSatz4, panUstText1, panUstText2, panUstText3,
+                          panUstText4, panGleich1, panGleich2, panGleich3, panGleich4})
+            l->clear();
+        for (NumberField *n : {txtUstBrutto1, txtUstBrutto2, txtUstBrutto3, txtUstBrutto4, txtUstTara1, txtUstTara2,
+                               txtUstTara3, txtUstTara4})
+            n->setValue(Currency());
+    });
+    s([&] { rtfArtikelText->clear(); });
+    s([&] { tabStamm->setCurrentIndex(0); });
+    m_zeilen->LadeSperre = 0;
+}
+
+// ---- Loading --------------------------------------------------------------------------------
+
+void vorgaenge1::Laden()
+{
+    ladenBeginnen();
+    schriftVorgabe();
+    m_imLaden = true;
+    Neu();
+    m_imLaden = false;
+    DocumentError fehler;
+    const std::optional<DocumentHead> gelesen = DocumentStore::readHead(schluessel(), &fehler);
+    if (fehler || !gelesen) {
+        // The rows show the empty array, never the rows of the record shown before.
+        m_zeilen->felderanzeige();
+        if (fehler)
+            fehlerMelden(QStringLiteral("laden"), StepError{fehler.nummer, fehler.text});
+        else
+            // Deleted since the hand-over: nothing of another record is shown, and nothing saved.
+            datensatzFehlt();
+        return;
+    }
+    const DocumentHead &kopf = *gelesen;
+    bool abgebrochen = false;
+    Steps s(Steps::Then::GoOn,
+            [&](const StepError &e) {
+                abgebrochen = true;
+                fehlerMelden(QStringLiteral("laden"), e);
+            },
+            {Fehlernummer::NullWert, 383});
+    const int a = aktion();
+    g().JournalNummer = kopf.nummer;
+    s([&] {
+        if (a == JournalLink::Kopieren) {
+            txtdatum->setValue(Format::datumText(Clock::today()));
+        } else {
+            txtdatum->setValue(kopf.Datum1);
+            txtlieferdatum->setValue(kopf.Datum2 == QLatin1String("0") ? QString() : kopf.Datum2);
+        }
+    });
+    s([&] {
+        if (a != JournalLink::Aendern && a != JournalLink::Kopieren)
+            return;
+        if (kopf.Art == 7 || kopf.Art == 17)
+            optziel->setChecked(true);
+        else if (kopf.Art == 8 || kopf.Art == 18)
+            optbar->setChecked(true);
+        if (a == JournalLink::Aendern && artVon(DocumentStore::belegeart(Belegart)))
+            txtbelegnummer->setValue(Currency::fromDouble(kopf.nummer));
+    });
+    kopfAnzeigen(kopf);
+    // Positions: the whole document or nothing of it.
+    s([&] {
+        const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
+        if (e)
+            throw NumberedError(e.nummer, e.text);
+    });
+    s([&] { m_zeilen->felderanzeige(); });
+    s([&] {
+        PreisKommastellen = kopf.KommastellenPreis;
+        PreisFormat(PreisKommastellen);
+        MengenKommastellen = kopf.kommastellenmenge;
+        MengenFormat(MengenKommastellen);
+    });
+    s([&] { textanzeigesteuergruppe(kopf.steuergruppe); });
+    s([&] { TextAnzeigePreisliste(kopf.preisliste); });
+    s([&] { textanzeigezahlungsziel(kopf.zahlungsziel); });
+    s([&] { textanzeigestandort(kopf.Standort); });
+    s([&] { textanzeigevertreter(kopf.Mitarbeiter); });
+    s([&] { textanzeigetour(kopf.Tour); });
+    s([&] {
+        txtbetragbezahlt->setValue(kopf.Bezahlt);
+        txtletztezahlungam->setValue(kopf.BezahltAm == QLatin1String("0") ? QString() : kopf.BezahltAm);
+        chkzahlungabgeschlossen->setChecked(kopf.BezahltAbgeschlossen == 1);
+        chkmahnen->setChecked(kopf.Mahnen == 1);
+    });
+    s([&] { textanzeigebankverbindung(kopf.Bankverbindung); });
+    const std::array<QComboBox *, 3> drucker = druckerlisten();
+    const std::array<NumberField *, 3> kopien = kopienfelder();
+    for (int r = 0; r < 3; ++r) {
+        s([&] {
+            const int i = cboLLFilter[r]->findText(kopf.FormularName[r]);
+            if (i < 0)
+                throw NumberedError(383, QStringLiteral("Der Text ist nicht in der Liste."));
+            cboLLFilter[r]->setCurrentIndex(i);
+        });
+        s([&] {
+            if (kopf.Vorschau[r] < 0 || kopf.Vorschau[r] >= drucker[r]->count())
+                throw NumberedError(Fehlernummer::UngueltigerEigenschaftswert,
+                                    QStringLiteral("Ungültiger Eigenschaftswert."));
+            drucker[r]->setCurrentIndex(kopf.Vorschau[r]);
+        });
+        s([&] { kopien[r]->setValue(Currency::fromInt(kopf.Kopien[r])); });
+    }
+    s([&] {
+        for (int i = 0; i < 6; ++i) {
+            txtrechnungsadresse[i]->setText(kopf.Rechnungsadresse[i]);
+            txtlieferadresse[i]->setText(kopf.Lieferadresse[i]);
+        }
+    });
+    s([&] { txtwerbetext->setPlainText(kopf.werbetext); });
+    s([&] {
+        NettoPreise = kopf.netto;
+        UeberschriftNetto();
+    });
+    if (!abgebrochen)
+        ladenBeendet();
+}
+
+void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
+{
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
+            {Fehlernummer::NullWert});
+    s([&] {
+        KundenLaden(kopf.Kunde);
+        if (datKunde->isEmpty())
+            throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        KundeTextAlt = feldText(datKunde, 0, QStringLiteral("kürzel")) + u' ' +
+                       feldText(datKunde, 0, QStringLiteral("Namenszeile"));
+        TextAnzeigeKunde(kopf.Kunde);
+        QStringList teile;
+        for (const char *f : {"Straße", "Plz", "Ort"})
+            if (const QString t = feldText(datKunde, 0, QString::fromUtf8(f)); !t.isEmpty())
+                teile << t;
+        txtadresse->setText(u' ' + teile.join(u' '));
+        for (QComboBox *liste : {cborechnungsadresse, cbolieferadresse}) {
+            const QSignalBlocker sperre(liste);
+            liste->clear();
+            liste->addItem(datKunde->value(0, QStringLiteral("Name")).toString() + u' ' + teile.join(u' '), kopf.Kunde);
+            liste->setCurrentIndex(0);
+        }
+    });
+    s([&] {
+        txtSumme->setValue(kopf.Mengensumme);
+        txtSummeTM->setValue(kopf.mengensumme2);
+        txtsummenrabattprozent1->setValue(kopf.Rabattprozent1);
+        txtsummenrabattprozent2->setValue(kopf.Rabattprozent2);
+        txtanzahlung->setValue(kopf.Anzahlung);
+        chkRe->setChecked(kopf.Lagerbewegung == 1);
+    });
+    s([&] {
+        chkVerarbeitet->setChecked(aktion() != JournalLink::Kopieren && kopf.Aktiv == 0);
+        txtInfo->setText(kopf.info);
+        txtInfo1->setText(kopf.info2);
+    });
+}
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+bool vorgaenge1::pruefungScharf()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal != 1) {
+        gl.KontrolleGlobal = 1;
+        return false;
+    }
+    gl.FehlerGlobal = 0;
+    return true;
+}
+
+void vorgaenge1::feldAbgelehnt(QWidget *feld)
+{
+    Globals &gl = g();
+    dialogs().message(text(elementname(feld), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          text(elementname(feld), {}, QStringLiteral("fehler2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+    gl.FehlerGlobal = 1;
+    gl.KontrolleGlobal = 0;
+    fokus(feld);
+}
+
+void vorgaenge1::bereichPruefen(NumberField *feld)
+{
+    if (!pruefungScharf())
+        return;
+    const std::optional<Currency> v = feld->value();
+    const bool ausserhalb =
+        v && ((feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum()));
+    if (ausserhalb)
+        feldAbgelehnt(feld);
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void vorgaenge1::verweisPruefen(LookupCombo *feld)
+{
+    if (!pruefungScharf())
+        return;
+    if (feld->tag().isEmpty() || feld->text().trimmed().isEmpty())
+        feldAbgelehnt(feld);
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void vorgaenge1::txtbelegnummer_LostFocus()
+{
+    if (!pruefungScharf())
+        return;
+    const std::optional<Currency> v = txtbelegnummer->value();
+    if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
+        feldAbgelehnt(txtbelegnummer);
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void vorgaenge1::txtdatum_LostFocus()
+{
+    if (!pruefungScharf())
+        return;
+    if (txtdatum->value().isEmpty())
+        feldAbgelehnt(txtdatum);
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void vorgaenge1::txtlieferdatum_LostFocus()
+{
+    g().KontrolleGlobal = 1;
+}
+
+void vorgaenge1::cboKunde_LostFocus()
+{
+    verweisPruefen(cboKunde);
+}
+void vorgaenge1::cboArtikel_LostFocus(int Index)
+{
+    verweisPruefen(cboArtikel[Index]);
+}
+void vorgaenge1::cbolagerstelle_LostFocus(int Index)
+{
+    verweisPruefen(cbolagerstelle[Index]);
+}
+void vorgaenge1::cboustsatz_LostFocus(int Index)
+{
+    verweisPruefen(cboustsatz[Index]);
+}
+void vorgaenge1::txtTM_LostFocus(int Index)
+{
+    bereichPruefen(txtTM[Index]);
+}
+void vorgaenge1::txtanzahl_LostFocus(int Index)
+{
+    bereichPruefen(txtanzahl[Index]);
+}
+void vorgaenge1::txtmenge_LostFocus(int Index)
+{
+    bereichPruefen(txtmenge[Index]);
+}
+void vorgaenge1::txtPreis_LostFocus(int Index)
+{
+    bereichPruefen(txtPreis[Index]);
+}
+void vorgaenge1::txtbetrag_LostFocus(int Index)
+{
+    bereichPruefen(txtbetrag[Index]);
+}
+void vorgaenge1::txtrabatt_LostFocus(int Index)
+{
+    bereichPruefen(txtrabatt[Index]);
+}
+
+void vorgaenge1::Kontrolle()
+{
+    Globals &gl = g();
+    const auto weiter = [&gl] { return gl.FehlerGlobal != 1; };
+    txtbelegnummer_LostFocus();
+    if (!weiter())
+        return;
+    txtdatum_LostFocus();
+    if (!weiter())
+        return;
+    txtlieferdatum_LostFocus();
+    cboKunde_LostFocus();
+    if (!weiter())
+        return;
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        if (!m_zeilen->zeileAktiv(i) || m_zeilen->ZeileBearbeitet(i) != 1)
+            continue;
+        const Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + i];
+        ArtikelEingabeAlt = cboArtikel[i]->text();
+        cboArtikel_LostFocus(i);
+        if (!weiter())
+            return;
+        txtTM_LostFocus(i);
+        if (!weiter())
+            return;
+        cbolagerstelle_LostFocus(i);
+        if (!weiter())
+            return;
+        cboustsatz_LostFocus(i);
+        if (!weiter())
+            return;
+        // The totals wait until the run is over.
+        const auto gesperrt = [this](const std::function<void()> &pruefung) {
+            m_zeilen->LadeSperre = 1;
+            pruefung();
+            m_zeilen->LadeSperre = 0;
+        };
+        gesperrt([&] { p.anzahleingabe == 1 ? txtanzahl_LostFocus(i) : txtmenge_LostFocus(i); });
+        if (!weiter())
+            return;
+        gesperrt([&] { p.preiseingabe == 1 ? txtPreis_LostFocus(i) : txtbetrag_LostFocus(i); });
+        if (!weiter())
+            return;
+        gesperrt([&] { txtrabatt_LostFocus(i); });
+        if (!weiter())
+            return;
+    }
+}
+
+// ---- Registration ---------------------------------------------------------------------------
+
+void vorgaenge1FensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new vorgaenge1(parent); });
+}

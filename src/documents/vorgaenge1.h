@@ -1,0 +1,228 @@
+#pragma once
+
+#include "common/positionarray.h"
+#include "ui/positionrows.h"
+#include "ui/recordeditor.h"
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+class DataControl;
+class DateField;
+class LookupCombo;
+class NumberField;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+struct DocumentHead;
+
+// The document editor's own state. It outlives the window: a window made again after the
+// journal unloaded it starts with the values the last one had.
+struct vorgaenge1Zustand
+{
+    QString KundeTextAlt;
+    QString ArtikelEingabeAlt;
+    int Zeilenaktion = 0;
+    int ArtikelTextGeaendert = 0;
+    // `ZeileBearbeitet` is kept by the rows (PositionRows), which fill it anew with each record.
+    int NettoPreise = 0;
+    int MengenKommastellen = 0;
+    int PreisKommastellen = 0;
+    int ArtikelfehlerIgnorieren = 0;
+    int Bewegungsrichtung = 0;
+    int Belegart = 0;
+    int ArtikelTextZeile = 0;
+};
+
+// The document editor: offers, reservations, orders, delivery notes and invoices, and the
+// purchase side's orders, delivery notes and invoices. One instance lives while the program
+// runs; closing it only hides it, and its state stays. The journal hands over the kind, the
+// action and the record; the editor takes them at its next activation, sets itself up for the
+// kind and opens the record.
+//
+// The position rows are control arrays: element i of `cboArtikel` is named "cboArtikel_i".
+class vorgaenge1 : public RecordEditor, public vorgaenge1Zustand
+{
+    Q_OBJECT
+public:
+    explicit vorgaenge1(QWidget *parent = nullptr);
+    ~vorgaenge1() override;
+
+    // Public procedures.
+    void Form_Load();
+    void Form_Activate();
+    // "Load": payment options, date limits, printer lists; "Activate": the whole set-up for the
+    // kind taken over; any other: the payment options only.
+    void BelegartInitialisieren(const QString &ereignis);
+    // The address list by condition (a fixed list of the program; keys are bound).
+    enum class Adressliste { KundenInteressenten, Kunden, Lieferanten };
+    void KundenLaden(Adressliste liste);
+    void KundenLaden(qint64 kunde);
+    void ArtikelLaden();
+    void LagerstelleLaden();
+    void UstSaetzeLaden();
+    void UeberschriftNetto();
+    void MengenFormat(const int &Kommastellen);
+    void PreisFormat(const int &Kommastellen);
+    void Neu() override;
+    void Laden() override;
+    void Kontrolle();
+
+    // The rows: fill, store, enable (PositionRows).
+    void felderanzeige() { m_zeilen->felderanzeige(); }
+    void felderladen() { m_zeilen->felderladen(); }
+    void felderspeichern() { m_zeilen->felderspeichern(); }
+
+    // Captions of the head references and the row look-ups: the row of that key in the list
+    // the data control holds, shown; false when the list does not hold it.
+    bool TextAnzeigeKunde(qint64 key);
+    bool textanzeigevertreter(qint64 key);
+    bool textanzeigesteuergruppe(qint64 key);
+    bool TextAnzeigePreisliste(qint64 key);
+    bool textanzeigezahlungsziel(qint64 key);
+    bool textanzeigestandort(qint64 key);
+    bool textanzeigetour(qint64 key);
+    bool textanzeigebankverbindung(qint64 key);
+    bool textanzeigeustsatz(int Index, qint64 key);
+    bool TextAnzeigeArtikel(int Index, qint64 key);
+    bool TextAnzeigeLagerstelle(int Index, qint64 key);
+
+    // Leave checks that the final check runs again.
+    void txtbelegnummer_LostFocus();
+    void txtdatum_LostFocus();
+    void txtlieferdatum_LostFocus();
+    void cboKunde_LostFocus();
+    void cboArtikel_LostFocus(int Index);
+    void txtTM_LostFocus(int Index);
+    void cbolagerstelle_LostFocus(int Index);
+    void cboustsatz_LostFocus(int Index);
+    void txtanzahl_LostFocus(int Index);
+    void txtmenge_LostFocus(int Index);
+    void txtPreis_LostFocus(int Index);
+    void txtbetrag_LostFocus(int Index);
+    void txtrabatt_LostFocus(int Index);
+
+    PositionArray &positionen() { return m_positionen; }
+    PositionRows &zeilen() { return *m_zeilen; }
+
+    // Head.
+    QFrame *panea;
+    QLabel *panfinanzkonto, *panbelegnummer, *pandatum, *panlieferdatum;
+    LookupCombo *cboKunde;
+    QLineEdit *txtadresse;
+    NumberField *txtbelegnummer;
+    DateField *txtdatum, *txtlieferdatum;
+    QFrame *panbarziel;
+    QRadioButton *optbar, *optziel;
+
+    // Position rows.
+    QFrame *paneingabe;
+    QVector<QLabel *> panPos; // 0-7 the rows' numbers, 8 the heading
+    QLabel *panueartikel, *panuegebinde, *panueanzahl, *panueeinheit, *panuemenge, *panTM, *panuepreis,
+        *panuepreiseinheit, *panuerabatt1, *panuebetrag, *panueustsatz, *panlagerstelle;
+    QVector<LookupCombo *> cboArtikel, cboustsatz, cbolagerstelle;
+    QVector<QLabel *> pangebinde, paneinheit, panpreiseinheit;
+    QVector<NumberField *> txtanzahl, txtmenge, txtTM, txtPreis, txtrabatt, txtbetrag;
+    QScrollBar *vsb1;
+    QPushButton *cmdneu, *cmdloeschen, *cmdoben, *cmdunten;
+
+    // Sums.
+    QLabel *panuezwischensumme1, *panRabatt1, *panuezwischensumme2, *panRabatt2, *panNetto, *panUst, *panBrutto,
+        *panAnzahlung, *panBetrag, *panSummeTM, *panSumme;
+    NumberField *txtzwischensumme1, *txtsummenrabattprozent1, *txtsummenrabattbetrag1, *txtzwischensumme2,
+        *txtsummenrabattprozent2, *txtsummenrabattbetrag2, *txtnettosumme, *txtustsumme, *txtbruttosumme, *txtanzahlung,
+        *txtrestbetrag, *txtSumme, *txtSummeTM;
+
+    // Tabs.
+    QTabWidget *tabStamm;
+    QFrame *panzahlung, *panmahnung, *paneinstellung, *pankontengruppen, *panKostenstellen, *pansteuersaetze,
+        *panEinheiten, *panArtikelText;
+    LookupCombo *cbosteuergruppe, *cbopreisliste, *cbozahlungsziel, *cbostandort, *cbovertreter, *cbotour,
+        *cbobankverbindung;
+    QLineEdit *txtInfo, *txtInfo1;
+    QCheckBox *chkVerarbeitet, *chkRe, *chkmahnen, *chkzahlungabgeschlossen;
+    NumberField *txtbetragbezahlt, *txtoffen;
+    DateField *txtletztezahlungam;
+    QVector<QComboBox *> cboLLFilter;
+    QComboBox *cbodrucker1, *cbodrucker2, *cbodrucker3;
+    NumberField *txtkopien1, *txtkopien2, *txtkopien3;
+    QPushButton *cmdLL1, *cmdLL2, *cmdLL3, *cmdLLDown1, *cmdLLDown2, *cmdLLDown3;
+    QComboBox *cboLL1, *cboLL2, *cboLL3;
+    QComboBox *cborechnungsadresse, *cbolieferadresse;
+    QVector<QLineEdit *> txtrechnungsadresse, txtlieferadresse;
+    QPlainTextEdit *txtwerbetext;
+    QLabel *panustsatz;
+    QLabel *panUstSatz1, *panUstSatz2, *panUstSatz3, *panUstSatz4, *panUstText1, *panUstText2, *panUstText3,
+        *panUstText4, *panGleich1, *panGleich2, *panGleich3, *panGleich4;
+    NumberField *txtUstBrutto1, *txtUstBrutto2, *txtUstBrutto3, *txtUstBrutto4, *txtUstTara1, *txtUstTara2,
+        *txtUstTara3, *txtUstTara4;
+    QToolBar *tbFormat;
+    QComboBox *cboFontname, *cboFontSize;
+    QTextEdit *rtfArtikelText;
+
+    // Commands.
+    QPushButton *cmdok, *cmdabbrechen, *cmdzurueck, *cmdweiter, *cmdLL, *cmdLLDown;
+    QComboBox *cboLL;
+
+    // Data controls of the look-ups and the row captions.
+    DataControl *datKunde;
+    QVector<DataControl *> datArtikel, datustsatz, datlagerstelle;
+    DataControl *datsteuergruppe, *datPreisliste, *datzahlungsziel, *datstandort, *datvertreter, *dattour,
+        *datbankverbindung, *dateinheiten, *datGebinde;
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void aktiviert() override;
+    void frameActivated() override { Form_Activate(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void aufbauen();
+    void ZahlungsoptionenAnzeigen();
+    void DruckerLaden();
+    void LagerbewegungVorbelegen();
+    // The rows' hooks.
+    void zeileFuellen(int zeile, Belegposition &p, PositionRows::Fuellung art);
+    void zeileSpeichern(int zeile, Belegposition &p);
+    void zeileLeeren(int zeile);
+    void zeileMalen(int zeile, const Belegposition &p);
+    // The leave protocol of a field: false while disarmed (the call only arms the checks).
+    bool pruefungScharf();
+    void feldAbgelehnt(QWidget *feld);
+    void bereichPruefen(NumberField *feld);
+    void verweisPruefen(LookupCombo *feld);
+    void zeileGeholt(int zeile);
+    // The number fields' patterns for d decimals; nothing for d outside 0 to 4.
+    void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
+    void neuFehler(const struct StepError &e);
+    void kopfAnzeigen(const DocumentHead &kopf);
+    void schriftVorgabe();
+
+    // The print rows' and VAT lines' controls in their order.
+    std::array<QComboBox *, 3> druckerlisten() const { return {cbodrucker1, cbodrucker2, cbodrucker3}; }
+    std::array<NumberField *, 3> kopienfelder() const { return {txtkopien1, txtkopien2, txtkopien3}; }
+    std::array<QComboBox *, 4> moduslisten() const { return {cboLL, cboLL1, cboLL2, cboLL3}; }
+
+    PositionArray m_positionen;
+    PositionRows *m_zeilen = nullptr;
+    bool m_geladen = false;
+    // `Neu` runs as the first step of `Laden`.
+    bool m_imLaden = false;
+    // A hand-over was taken at this activation: the set-up ran and the record is open.
+    bool m_uebernommen = false;
+};
+
+// Registers the document editor with the journal's editors.
+void vorgaenge1FensterRegistrieren();

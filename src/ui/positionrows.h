@@ -1,0 +1,100 @@
+#pragma once
+
+#include "common/positionarray.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+#include <QScrollBar>
+class QWidget;
+
+// The eight visible rows of an entry window over that window's position array, with the scroll
+// bar that moves them. Row r shows element `PositionErsteZeile` + r. The rows are a view: what is
+// typed reaches the array when the rows are stored, and only rows entered since their last
+// storing are stored.
+//
+// Whether a row shows a position is kept here as a flag per row; the colours are painted from
+// it, never read back from a field (other windows change the colour of disabled fields).
+//
+// What the rows mean is the window's: it fills a row from its element, stores a row into its
+// element, empties a row that shows no position and paints the fields of a row that does.
+class PositionRows : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int Zeilen = PositionArray::VisibleRows;
+
+    // A row filled anew after the array changed, or again after the rows were moved: the window's
+    // lists of a row may differ between the two.
+    enum class Fuellung { Anzeige, Laden };
+
+    struct Hooks
+    {
+        std::function<void(int zeile, Belegposition &p, Fuellung art)> fuellen;
+        std::function<void(int zeile, Belegposition &p)> speichern;
+        // Empties the texts and captions of a row that shows no position.
+        std::function<void(int zeile)> leeren;
+        // The colours of a row that shows a position, over the enabled-row colours.
+        std::function<void(int zeile, const Belegposition &p)> malen;
+        // The check of the entered rows; false stops scrolling before anything is stored.
+        std::function<bool()> pruefen;
+        // Before the rows are stored for a move of the window.
+        std::function<void()> vorDemBlaettern;
+        std::function<void()> berechnen;
+    };
+
+    PositionRows(PositionArray &positionen, QScrollBar *vsb, Hooks hooks, QObject *parent = nullptr);
+
+    // The fields of a row the user enters; enabling and the disabled colour apply to them all.
+    void setFelder(int zeile, const QList<QWidget *> &felder);
+    const QList<QWidget *> &felder(int zeile) const { return m_felder[zeile]; }
+
+    // Back to position 1: the rows of the first positions filled and enabled, the others emptied
+    // and disabled, the scroll range set.
+    void felderanzeige();
+    // The enabled rows filled again for the current first row (after scrolling or a move).
+    void felderladen();
+    // The entered rows stored into their elements; stops at the first row without a position.
+    void felderspeichern();
+    void felderaktivieren(int zeile);
+    void FelderDeaktivieren(int zeile);
+
+    // The scroll bar moved: when the check passes, the rows are stored and show the new first
+    // row; when it fails, the bar goes back to the rows on show and stays usable.
+    void vsb_Change();
+
+    bool zeileAktiv(int zeile) const { return m_aktiv[zeile]; }
+    int ZeileBearbeitet(int zeile) const { return m_bearbeitet[zeile]; }
+    void setZeileBearbeitet(int zeile, int wert) { m_bearbeitet[zeile] = wert; }
+    void bearbeitetLoeschen() { m_bearbeitet.fill(0); }
+
+    // 1 while rows are filled: the totals do nothing meanwhile.
+    int LadeSperre = 0;
+    // 1 = a change of the scroll bar moves the rows; 0 while the range is set by the program.
+    int ScrollFreigabe = 1;
+
+    QScrollBar *scrollBar() const { return m_vsb; }
+    PositionArray &positionen() const { return m_positionen; }
+
+    // The colours of an entered field of an enabled row, of a derived one, and of their text.
+    static QColor eingabefarbe();
+    static QColor weiss();
+    static QColor textfarbe();
+    // Paints a field's background and text.
+    static void faerben(QWidget *feld, const QColor &hintergrund, const QColor &text);
+
+private:
+    void fuellen(int zeile, Fuellung art);
+
+    PositionArray &m_positionen;
+    QPointer<QScrollBar> m_vsb;
+    Hooks m_hooks;
+    std::array<QList<QWidget *>, Zeilen> m_felder;
+    std::array<bool, Zeilen> m_aktiv{};
+    std::array<int, Zeilen> m_bearbeitet{};
+};
