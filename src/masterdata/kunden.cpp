@@ -1421,15 +1421,17 @@ void kunden::speichernkunden()
                               Dialogs::Icon::Critical);
             return;
         }
+        // The slow hash is made before the save holds the plant's write lock.
+        const QString hash = konto ? kennwortHash() : QString();
         speichernkundenadressen();
         SpeicherSperre = 1;
         const qint64 key =
             KundenTabelle::speichern(*datkunden, art, kundenFelder(), chkkundenaktiv->isChecked() ? 1 : 0,
-                                     Adresssaetze.mid(1, Adressanzahl), [this, konto, entfernen](qint64 k) {
+                                     Adresssaetze.mid(1, Adressanzahl), [this, konto, entfernen, &hash](qint64 k) {
                                          if (entfernen)
                                              KundenTabelle::kontoLoeschen(datkunden->database(), k);
                                          else if (konto)
-                                             kontoSchreiben(k);
+                                             kontoSchreiben(k, hash);
                                      });
         SpeicherSperre = 0;
         SpeicherStatus = 0;
@@ -1807,16 +1809,20 @@ void kunden::RechteAnzeigen()
         throw NumberedError(13, QStringLiteral("Typen unverträglich"));
 }
 
-void kunden::kontoSchreiben(qint64 key)
+QString kunden::kennwortHash() const
+{
+    const QString kennwort = txtKennwort1->text();
+    return kennwort.isEmpty() ? QString() : Kennwort::KennwortHashBilden(kennwort);
+}
+
+void kunden::kontoSchreiben(qint64 key, const QString &hash)
 {
     RechteZusammenstellen();
     const QSqlDatabase db = datkunden->database();
     const UserAccounts::Account eigenes = UserAccounts::account(db, g().BenutzerNr);
     // A user who is no administrator changes only the password of his own account.
     const bool behalten = key == g().BenutzerNr && eigenes.exists && !eigenes.admin;
-    const QString kennwort = txtKennwort1->text();
-    KundenTabelle::kontoSchreiben(db, key, txtbenutzername->text().trimmed(),
-                                  kennwort.isEmpty() ? QString() : Kennwort::KennwortHashBilden(kennwort),
+    KundenTabelle::kontoSchreiben(db, key, txtbenutzername->text().trimmed(), hash,
                                   chkAdministrator->isChecked() ? 1 : 0, BenutzerRechte, behalten);
 }
 
@@ -1841,7 +1847,7 @@ void kunden::SpeichernBenutzerRechte(qint64 key)
     if (!UserAccounts::mayWrite(db, g().BenutzerNr, key))
         throw DbError::make(DbError::Kind::Other, 0,
                             text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")));
-    kontoSchreiben(key);
+    kontoSchreiben(key, kennwortHash());
     kontoGespeichert(key);
 }
 

@@ -299,8 +299,10 @@ private:
     void kontoEingabe();
     // The account rules checked before a save of an employee.
     void kontoPruefen();
-    // Writes the account in the save's transaction; false when the signed-on user may not.
-    void kontoSchreiben(qint64 key);
+    // Writes the account in the save's transaction, with the stored form of a new password.
+    void kontoSchreiben(qint64 key, const QString &hash);
+    // The stored form of the typed password; empty when none was typed.
+    QString kennwortHash() const;
     void kontoGespeichert(qint64 key);
     bool kontoWirdGeschrieben() const { return m_Mitarbeiter == 1 && SpeicherStatusBenutzer == 1; }
     void panel_Click(QLabel *panel);

@@ -31,11 +31,6 @@ Account account(const QSqlDatabase &db, qint64 kunde)
     return a;
 }
 
-bool anyAccount(const QSqlDatabase &db)
-{
-    return abfrage(db, QStringLiteral("SELECT 1 FROM System LIMIT 1"), {}).next();
-}
-
 bool mayWrite(const QSqlDatabase &db, qint64 benutzer, qint64 kunde)
 {
     const Account eigenes = account(db, benutzer);

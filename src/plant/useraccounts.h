@@ -18,8 +18,6 @@ struct Account
 
 // The account of an address (the first row when another program left several). Throws DbError.
 Account account(const QSqlDatabase &db, qint64 kunde);
-// Whether the plant has any account at all. Throws DbError.
-bool anyAccount(const QSqlDatabase &db);
 // Whether `benutzer` may write the account of the address `kunde`: an administrator any
 // account, another user his own only; without an account of his own (a plant without accounts,
 // or the built-in user) everybody may. Throws DbError.
