@@ -214,9 +214,9 @@ void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &
         throw e;
 }
 
-// The fields that hold an address key, with the text of the refusal's line. The last three
-// are not of the original check: an employee or default representative deleted with them
-// would leave keys that name nothing.
+// The fields that hold an address key, with the text of the refusal's line. The employee and
+// representative fields count too: an address deleted under them would leave keys that name
+// nothing.
 struct Referenz
 {
     const char *tabelle;
