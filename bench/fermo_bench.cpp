@@ -6,6 +6,7 @@
 #include "common/dateien.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
+#include "common/sqlidentifier.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -69,6 +70,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -1934,6 +1936,83 @@ int articleSaveBench(const QString &folder)
     return rc;
 }
 
+// The delete check of one address on a plant of 100,000 documents, 50,000 weighings and 20,000
+// addresses: the reference counts as the address window runs them against the same COUNT
+// statements run bare, first on the structure as it is (no index on the counted columns), then
+// with an index on each counted column.
+int deleteCheckBench(const QString &folder)
+{
+    const int adressen = 20000, vorgaenge = 100000, wiegungen = 50000;
+    if (!vorlageOeffnen(folder, QStringLiteral("loeschen.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(11);
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db), v(db), w(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Aktiv) values (?, ?, 1)"));
+        for (int i = 1; i <= adressen; ++i) {
+            k.bindValue(0, QStringLiteral("B%1").arg(i));
+            k.bindValue(1, QStringLiteral("Name %1").arg(i));
+            Db::exec(k);
+        }
+        QSqlQuery erster(db);
+        Db::query(erster, QStringLiteral("select min(Lnummer) from Kunden where \"kürzel\" like 'B%'"));
+        const qint64 basis = erster.next() ? erster.value(0).toLongLong() : 1;
+        v.prepare(QStringLiteral("insert into \"Vorgänge\" (Kunde, Mitarbeiter) values (?, ?)"));
+        for (int i = 0; i < vorgaenge; ++i) {
+            v.bindValue(0, basis + rng.bounded(adressen));
+            v.bindValue(1, basis + rng.bounded(adressen));
+            Db::exec(v);
+        }
+        w.prepare(QStringLiteral("insert into Wiegungen (Adresse, Fahrer) values (?, ?)"));
+        for (int i = 0; i < wiegungen; ++i) {
+            w.bindValue(0, basis + rng.bounded(adressen));
+            w.bindValue(1, basis + rng.bounded(adressen));
+            Db::exec(w);
+        }
+        if (const DbError e = tx.commit()) {
+            std::fprintf(stderr, "delete check: %s\n", qPrintable(e.text));
+            return 1;
+        }
+    }
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'B777'"));
+    const qint64 key = q.next() ? q.value(0).toLongLong() : 0;
+    const QStringList abfragen = KundenTabelle::verweisAbfragen();
+    int treffer = 0;
+    const auto messen = [&](const char *was) {
+        const double ours = timeMs([&] { treffer = int(KundenTabelle::verweise(db, key).size()); }, 5);
+        const double bare = timeMs(
+            [&] {
+                for (const QString &sql : abfragen) {
+                    QSqlQuery c(db);
+                    c.prepare(sql);
+                    c.addBindValue(key);
+                    c.exec();
+                    c.next();
+                }
+            },
+            5);
+        std::printf("%-40s %10.2f ms  bare COUNT %7.2f ms  ratio %.2f (%lld statements, %d kinds hit)\n", was, ours,
+                    bare, ours / bare, static_cast<long long>(abfragen.size()), treffer);
+        return ours;
+    };
+    const double ohne = messen("address delete check, no index");
+    for (const QString &sql : abfragen) {
+        static const QRegularExpression teile(QStringLiteral("from (\\S+) where (\\S+) ="));
+        const QRegularExpressionMatch m = teile.match(sql);
+        Db::exec(db,
+                 QStringLiteral("create index if not exists %1 on %2 (%3)")
+                     .arg(quoted(QStringLiteral("bench_") + m.captured(1).remove(u'"') + m.captured(2).remove(u'"')),
+                          m.captured(1), m.captured(2)));
+    }
+    const double mit = messen("address delete check, columns indexed");
+    std::printf("%-40s %10.2f ms  no index %8.2f ms  ratio %.3f\n", "delete check, indexed against not", mit, ohne,
+                mit / ohne);
+    return 0;
+}
+
 int run();
 
 // The journal's commands on plants made from a template: the sum row of the invoice list over
@@ -2383,6 +2462,7 @@ int run()
     const int journalBefehle = journalBefehleBench(dir.path());
     const int kassakunde = kassakundeBench(dir.path());
     const int articleSave = articleSaveBench(dir.path());
+    const int loeschen = deleteCheckBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave;
+           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen;
 }
