@@ -29,6 +29,7 @@
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/wiegungen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ void hooksInstallieren()
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     auswertungenFensterRegistrieren();
+    wiegungenRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
