@@ -8,6 +8,7 @@
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/scalesettings.h"
+#include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
@@ -254,6 +255,16 @@ void Wiegungen::Form_Load()
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         for (DataControl *d : findChildren<DataControl *>())
             d->setDatabase(db);
+        // Until `Neu` or `Laden` gives them their lists, the look-ups stand on their whole tables
+        // (read only when refreshed).
+        const QList<std::pair<DataControl *, const char *>> tabellen{
+            {datleerverwiegung, "Wiegungen"}, {datArtikel, "Artikel"},
+            {datadresse, "Kunden"},           {datFahrer, "Kunden"},
+            {datlagerstelle, "Lagerstellen"}, {datzuordnung, "Zuordnungen"},
+            {datSchlag, "Schläge"},           {datfahrzeug1, "Fahrzeuge"},
+            {datfahrzeug2, "Fahrzeuge"},      {datfahrzeug3, "Fahrzeuge"}};
+        for (const auto &[d, t] : tabellen)
+            d->setRecordSource(QStringLiteral("SELECT * FROM %1").arg(quoted(QString::fromUtf8(t))));
     });
     s([this] {
         ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Eigentümer WHERE nummer = 0"));

@@ -299,6 +299,57 @@ private slots:
         QCOMPARE(gespeichert(QStringLiteral("LNrAenderung, DatumAenderung"), 1), QStringLiteral("0|20240315"));
     }
 
+    // A cancellation takes the loaded weighing with its gross weight negated under the next
+    // number, and is stored as a new weighing without record stamps.
+    void stornieren()
+    {
+        anlage->exec(
+            QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = 123400000, Adresse = ?, fahrer = ?, artikel = ?, "
+                           "Fahrzeug1 = ?, Fahrzeug2 = ?, Fahrzeug3 = ?, Leergewichtverwenden = 0 WHERE nummer = 1"),
+            {stamm.kunde, stamm.fahrer, stamm.gewicht, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge});
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Stornieren, eins});
+        w->Form_Activate();
+        QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
+        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("-12.340,00"));
+        QCOMPARE(w->cboadresse->text(), QStringLiteral("HOF Biohof Nord mit einem Namen über dreißig Zeichen"));
+        g().FehlerGlobal = 0;
+        w->WiegungSpeichern();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(gespeichert(QStringLiteral("Gesamtgewicht, Adressebezeichnung, Preis, LNrAnlage, DatumAnlage"), 4),
+                 QStringLiteral("-123400000|Biohof Nord mit einem Namen üb|455000|NULL|NULL"));
+    }
+
+    // The direction panel by the button's direction and the configured meaning of "links".
+    void richtung_data()
+    {
+        QTest::addColumn<int>("linksAusgang");
+        QTest::addColumn<int>("klicks");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("gespeichert");
+        QTest::newRow("left, left is outbound") << 1 << 0 << "Ausgang" << 0;
+        QTest::newRow("right, left is outbound") << 1 << 1 << "Eingang" << 1;
+        QTest::newRow("left, left is inbound") << 0 << 0 << "Eingang" << 0;
+        QTest::newRow("right, left is inbound") << 0 << 1 << "Ausgang" << 1;
+    }
+    void richtung()
+    {
+        QFETCH(int, linksAusgang);
+        QFETCH(int, klicks);
+        QFETCH(QString, text);
+        QFETCH(int, gespeichert);
+        anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikRichtunglinks = ?"), {linksAusgang});
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        for (int i = 0; i < klicks; ++i)
+            QTest::mouseClick(w->cmdrichtung, Qt::LeftButton);
+        QCOMPARE(w->panrichtung->text(), text);
+        w->WiegungSpeichern();
+        QCOMPARE(this->gespeichert(QStringLiteral("Richtung"), 4), QString::number(gespeichert));
+    }
+
     // A user who may only read weighings types, but nothing is stored and nothing said.
     void nurLesen()
     {
