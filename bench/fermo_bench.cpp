@@ -1209,9 +1209,13 @@ int weighingBench(const QString &folder)
     const int count = 200000;
     if (!vorlageOeffnen(folder, QStringLiteral("wiegung.0001")))
         return 1;
-    // The weighing ticket's template the window offers.
+    // The texts and the weighing ticket's template the window reads.
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
     QDir(folder).mkpath(QStringLiteral("Reporte"));
     g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("wiegung.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
     QFile(QDir(folder).filePath(QStringLiteral("Reporte/Vorgänge_Wiegungen_Formular.lst"))).open(QIODevice::WriteOnly);
     StandardwerteLaden();
     const QSqlDatabase db = Betrieb::datenbank();
@@ -1278,7 +1282,7 @@ int weighingBench(const QString &folder)
                 g().FehlerGlobal = 0;
                 w.WiegungSpeichern();
             },
-            5);
+            9);
         if (g().FehlerGlobal == 1) {
             std::fprintf(stderr, "weighing save failed\n");
             rc = 1;
@@ -1294,7 +1298,7 @@ int weighingBench(const QString &folder)
                          {QStringLiteral("bar %1").arg(++n), key});
                 tx.commit();
             },
-            5);
+            9);
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
                     neuBareMs, neuMs / neuBareMs, count);
         std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",

@@ -65,6 +65,23 @@ void ersteZeile(DataControl &d, const QString &sql, const QVariantList &binds = 
 }
 
 // A Currency column reads as a Currency already; any other number is taken as it is.
+// The columns each look-up's list reads: what its caption shows, what its list condition tests
+// and what the save copies from the chosen row. Plant tables are wide, and reading every column
+// of every list made loading a weighing slower than storing it.
+QString listenSpalten(const QString &tabelle)
+{
+    if (tabelle == QLatin1String("Kunden"))
+        return QStringLiteral("lnummer, kürzel, Namenszeile, aktiv");
+    if (tabelle == QLatin1String("Artikel"))
+        return QStringLiteral("lnummer, kürzel, bezeichnung, aktiv");
+    if (tabelle == QLatin1String("Fahrzeuge"))
+        return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine");
+    if (tabelle == QLatin1String("Wiegungen"))
+        return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Adressebezeichnung, Fahrzeug1bezeichnung, "
+                              "SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, Leergewichtverwenden");
+    return QStringLiteral("lnummer, nummer, bezeichnung, aktiv");
+}
+
 Currency zahl(const QVariant &v)
 {
     return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency::fromDouble(v.toDouble());
@@ -264,7 +281,8 @@ void Wiegungen::Form_Load()
             {datSchlag, "Schläge"},           {datfahrzeug1, "Fahrzeuge"},
             {datfahrzeug2, "Fahrzeuge"},      {datfahrzeug3, "Fahrzeuge"}};
         for (const auto &[d, t] : tabellen)
-            d->setRecordSource(QStringLiteral("SELECT * FROM %1").arg(quoted(QString::fromUtf8(t))));
+            d->setRecordSource(QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(listenSpalten(QString::fromUtf8(t)), quoted(QString::fromUtf8(t))));
     });
     s([this] {
         ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Eigentümer WHERE nummer = 0"));
@@ -282,7 +300,8 @@ void Wiegungen::Form_Load()
         LNrKundeNichtZugeordnet = wert(*dattemp, QStringLiteral("lnummer")).toLongLong();
     });
     s([this] {
-        datKalibrierung->setRecordSource(QStringLiteral("SELECT * FROM Kalibrierung WHERE aktiv <> 0"));
+        datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung WHERE aktiv <> 0")
+                                             .arg(listenSpalten(QStringLiteral("Kalibrierung"))));
         datKalibrierung->refresh();
     });
     s([this] {
@@ -403,20 +422,33 @@ void Wiegungen::Neu()
     txtanmerkung->clear();
 
     // Each look-up shows the first row of its list: the built-in row where the list is by number.
-    const QString fahrzeuge = QStringLiteral(
-        "SELECT * FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 AND Zugmaschine = %1) ORDER BY Nummer");
+    const QString fahrzeuge = QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 "
+                                             "AND Zugmaschine = %2) ORDER BY Nummer")
+                                  .arg(listenSpalten(QStringLiteral("Fahrzeuge")));
     const QList<std::tuple<DataControl *, QString, int (Wiegungen::*)(qint64)>> listen{
-        {datArtikel, QStringLiteral("SELECT * FROM Artikel WHERE aktiv <> 0 ORDER BY kürzel"),
+        {datArtikel,
+         QStringLiteral("SELECT %1 FROM Artikel WHERE aktiv <> 0 ORDER BY kürzel")
+             .arg(listenSpalten(QStringLiteral("Artikel"))),
          &Wiegungen::TextAnzeigeArtikel},
-        {datadresse, QStringLiteral("SELECT * FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel"),
+        {datadresse,
+         QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
+             .arg(listenSpalten(QStringLiteral("Kunden"))),
          &Wiegungen::TextAnzeigeAdresse},
-        {datFahrer, QStringLiteral("SELECT * FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel"),
+        {datFahrer,
+         QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
+             .arg(listenSpalten(QStringLiteral("Kunden"))),
          &Wiegungen::TextAnzeigeFahrer},
-        {datSchlag, QStringLiteral("SELECT * FROM Schläge WHERE aktiv <> 0 ORDER BY Nummer"),
+        {datSchlag,
+         QStringLiteral("SELECT %1 FROM Schläge WHERE aktiv <> 0 ORDER BY Nummer")
+             .arg(listenSpalten(QStringLiteral("Schläge"))),
          &Wiegungen::TextAnzeigeSchlag},
-        {datlagerstelle, QStringLiteral("SELECT * FROM Lagerstellen WHERE aktiv <> 0 ORDER BY Nummer"),
+        {datlagerstelle,
+         QStringLiteral("SELECT %1 FROM Lagerstellen WHERE aktiv <> 0 ORDER BY Nummer")
+             .arg(listenSpalten(QStringLiteral("Lagerstellen"))),
          &Wiegungen::TextAnzeigeLagerstelle},
-        {datzuordnung, QStringLiteral("SELECT * FROM Zuordnungen WHERE aktiv <> 0 ORDER BY Nummer"),
+        {datzuordnung,
+         QStringLiteral("SELECT %1 FROM Zuordnungen WHERE aktiv <> 0 ORDER BY Nummer")
+             .arg(listenSpalten(QStringLiteral("Zuordnungen"))),
          &Wiegungen::TextAnzeigeZuordnung},
         {datfahrzeug1, fahrzeuge.arg(1), &Wiegungen::TextAnzeigeFahrzeug1},
         {datfahrzeug2, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug2},
@@ -606,9 +638,9 @@ void Wiegungen::Laden()
     const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
                            int (Wiegungen::*anzeige)(qint64)) {
         s([&] {
-            dat->setRecordSource(
-                QStringLiteral("SELECT * FROM %1 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %2").arg(tabelle, ordnung),
-                {bezug});
+            dat->setRecordSource(QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
+                                     .arg(listenSpalten(tabelle), tabelle, ordnung),
+                                 {bezug});
             dat->refresh();
             (this->*anzeige)(bezug);
         });
@@ -633,15 +665,17 @@ void Wiegungen::Laden()
         s([&, dat = dat, name = name, anzeige = anzeige] {
             const qint64 bezug = schluesselVon(name);
             dat->setRecordSource(
-                QStringLiteral("SELECT * FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
-                               "OR lnummer = ? ORDER BY Nummer"),
+                QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
+                               "OR lnummer = ? ORDER BY Nummer")
+                    .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
                 {bezug});
             dat->refresh();
             (this->*anzeige)(bezug);
         });
     }
     s([&] {
-        datKalibrierung->setRecordSource(QStringLiteral("SELECT * FROM Kalibrierung ORDER BY nummer"));
+        datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung ORDER BY nummer")
+                                             .arg(listenSpalten(QStringLiteral("Kalibrierung"))));
         datKalibrierung->refresh();
         TextAnzeigeKalibrierung(schluesselVon("FKalibrierung"));
     });
@@ -654,7 +688,8 @@ void Wiegungen::Laden()
                            tag.addDays(1).toString(QStringLiteral("yyyyMMdd"))};
         // Without an assigned empty weighing the list is found through the date's index alone.
         QString sql =
-            QStringLiteral("SELECT * FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)");
+            QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
+                .arg(listenSpalten(QStringLiteral("Wiegungen")));
         if (leer != 0) {
             sql += QStringLiteral(" OR nummer = ?");
             binds << leer;
@@ -761,8 +796,9 @@ void Wiegungen::WiegungSpeichern()
         {QStringLiteral("Gesamtgewicht"), QVariant::fromValue(gewicht)},
         {QStringLiteral("Richtung"), cmdrichtung->property("Tag").toString() == QLatin1String("rechts") ? 1 : 0},
         {QStringLiteral("Ladung"), 0},
+        // Shown by the tare mode, whichever tab is in front.
         {QStringLiteral("Leerverwiegung"),
-         cboleerverwiegung->isVisibleTo(this) ? nullOder(datleerverwiegung, "nummer") : QVariant(0)},
+         !cboleerverwiegung->isHidden() ? nullOder(datleerverwiegung, "nummer") : QVariant(0)},
         {QStringLiteral("Schlag"), nullOder(datSchlag, "lnummer")},
         {QStringLiteral("Schlagnummer"), nullOder(datSchlag, "nummer")},
         {QStringLiteral("SchlagBezeichnung"), nullOder(datSchlag, "bezeichnung")},

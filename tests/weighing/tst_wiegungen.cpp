@@ -300,13 +300,17 @@ private slots:
     }
 
     // A cancellation takes the loaded weighing with its gross weight negated under the next
-    // number, and is stored as a new weighing without record stamps.
+    // number, and is stored as a new weighing without record stamps; its empty weighing goes
+    // with it, whichever tab is in front.
     void stornieren()
     {
         anlage->exec(
             QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = 123400000, Adresse = ?, fahrer = ?, artikel = ?, "
-                           "Fahrzeug1 = ?, Fahrzeug2 = ?, Fahrzeug3 = ?, Leergewichtverwenden = 0 WHERE nummer = 1"),
+                           "Fahrzeug1 = ?, Fahrzeug2 = ?, Fahrzeug3 = ?, Leergewichtverwenden = 2, "
+                           "Leerverwiegung = 3 WHERE nummer = 1"),
             {stamm.kunde, stamm.fahrer, stamm.gewicht, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge});
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = 50000000, Leergewichtverwenden = 3, "
+                                    "Datum = '20240111' WHERE nummer = 3"));
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
         const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
@@ -315,11 +319,16 @@ private slots:
         QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
         QCOMPARE(w->txtgewicht1->text(), QStringLiteral("-12.340,00"));
         QCOMPARE(w->cboadresse->text(), QStringLiteral("HOF Biohof Nord mit einem Namen über dreißig Zeichen"));
+        QVERIFY(w->optw3->isChecked());
+        QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("5.000"));
+        w->tabwiegungen->setCurrentIndex(Wiegungen::TabSonstiges);
         g().FehlerGlobal = 0;
         w->WiegungSpeichern();
         QCOMPARE(g().FehlerGlobal, 0);
-        QCOMPARE(gespeichert(QStringLiteral("Gesamtgewicht, Adressebezeichnung, Preis, LNrAnlage, DatumAnlage"), 4),
-                 QStringLiteral("-123400000|Biohof Nord mit einem Namen üb|455000|NULL|NULL"));
+        QCOMPARE(gespeichert(QStringLiteral("Gesamtgewicht, Leerverwiegung, Leergewicht, Adressebezeichnung, Preis, "
+                                            "LNrAnlage, DatumAnlage"),
+                             4),
+                 QStringLiteral("-123400000|3|50000000|Biohof Nord mit einem Namen üb|455000|NULL|NULL"));
     }
 
     // The direction panel by the button's direction and the configured meaning of "links".
