@@ -529,12 +529,11 @@ void Wiegungen::leerverwiegunganzeigen()
             w->setVisible(false);
         txtleergewichtsumme->setVisible(true);
         panleergewicht->setVisible(true);
-        // Without a current empty weighing the sum keeps its value.
-        if (datleerverwiegung->currentRow() >= 0 && !datleerverwiegung->eof()) {
-            const QVariant v = datleerverwiegung->field(QStringLiteral("Gesamtgewicht"));
-            if (!v.isNull())
-                txtleergewichtsumme->setValue(zahl(v));
-        }
+        // Without a current empty weighing (or its weight) the sum keeps its value.
+        Steps(Steps::Then::GoOn, nullptr)([this] {
+            if (datleerverwiegung->currentRow() >= 0 && !datleerverwiegung->eof())
+                txtleergewichtsumme->setValue(zahl(wert(*datleerverwiegung, QStringLiteral("Gesamtgewicht"))));
+        });
         break;
     }
 }
@@ -543,8 +542,14 @@ void Wiegungen::Berechnen()
 {
     if (!optw2->isChecked())
         return;
-    txtleergewichtsumme->setValue(Wiegungsrechnung::leergewichtsumme(
-        {txtfahrzeuggewicht1->text(), txtfahrzeuggewicht2->text(), txtfahrzeuggewicht3->text()}));
+    Steps(Steps::Then::End, [](const StepError &e) {
+        dialogs().message(textlesen(Fenstername, QStringLiteral("txtleergewichtsumme"), {}, QStringLiteral("fehler"),
+                                    e.number, e.text),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    })([this] {
+        txtleergewichtsumme->setValue(Wiegungsrechnung::leergewichtsumme(
+            {txtfahrzeuggewicht1->text(), txtfahrzeuggewicht2->text(), txtfahrzeuggewicht3->text()}));
+    });
 }
 
 // ---- Captions -------------------------------------------------------------------------------
