@@ -3,12 +3,14 @@
 // prints its phases and slowest steps, and runs once more step by step.
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/dateien.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
+#include "evaluations/katalogliste.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -32,9 +34,11 @@
 #include "platform/report/reporttexts.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/numberfield.h"
 #include "ui/windowfactory.h"
@@ -42,6 +46,7 @@
 #include "weighing/wiegungen.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -627,6 +632,40 @@ int journalFilterBench(const QString &folder, const QString &datei)
     return 0;
 }
 
+// The floor of a list printed as PDF: the rows of `select` read and their texts drawn with
+// QPainter on a QPdfWriter in one loop, one column per width (in millimetres), 58 rows a page.
+double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<double> &widths, const QString &pdf)
+{
+    return timeMs(
+        [&] {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPointSizeF(9);
+            p.setFont(font);
+            const double mm = 1200 / 25.4;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(select);
+            int onPage = 0;
+            while (q.next()) {
+                if (onPage == 58) {
+                    writer.newPage();
+                    onPage = 0;
+                }
+                double x = 15;
+                const double y = (20 + onPage * 4.5) * mm;
+                for (int c = 0; c < widths.size(); ++c) {
+                    p.drawText(QPointF(x * mm, y), q.value(c).toString());
+                    x += widths.at(c);
+                }
+                ++onPage;
+            }
+        },
+        2);
+}
+
 // A list job of 20,000 rows and 8 columns written as a PDF through the report engine, as a list
 // print drives it (declare the row, printFields, a new page on -998), against the floor of the
 // same work done bare: the SELECT of those rows and their texts drawn with QPainter on a
@@ -666,34 +705,8 @@ int reportBench(const QString &folder)
     const QString select = QStringLiteral("SELECT * FROM Liste ORDER BY Nummer");
     const double widths[8] = {15, 40, 20, 20, 20, 25, 20, 20};
 
-    const double floorMs = timeMs(
-        [&] {
-            QPdfWriter writer(folder + QStringLiteral("/floor.pdf"));
-            writer.setResolution(1200);
-            QPainter p(&writer);
-            QFont font(QStringLiteral("Liberation Sans"));
-            font.setPointSizeF(9);
-            p.setFont(font);
-            const double mm = 1200 / 25.4;
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(select);
-            int onPage = 0;
-            while (q.next()) {
-                if (onPage == 58) {
-                    writer.newPage();
-                    onPage = 0;
-                }
-                double x = 15;
-                const double y = (20 + onPage * 4.5) * mm;
-                for (int c = 0; c < 8; ++c) {
-                    p.drawText(QPointF(x * mm, y), q.value(c).toString());
-                    x += widths[c];
-                }
-                ++onPage;
-            }
-        },
-        2);
+    const double floorMs = pdfFloorMs(db, select, QList<double>(std::begin(widths), std::end(widths)),
+                                      folder + QStringLiteral("/floor.pdf"));
 
     g().Programmpfad = folder;
     // The start measured above is gone, and its text database with it.
@@ -1305,6 +1318,7 @@ int weighingBench(const QString &folder)
                     saveMs, saveBareMs, saveMs / saveBareMs);
     }
     Betrieb::schliessen();
+    Dialogs::install(nullptr);
     return rc;
 }
 
@@ -1669,9 +1683,11 @@ int articleBench(const QString &folder)
 {
     const int count = 20000;
     const QString datei = QStringLiteral("artikel.0001");
+    // The address figures may have put the text database there already.
+    const QString texte = QDir(folder).filePath(QStringLiteral("texte.db"));
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
                      QDir(folder).filePath(datei)) ||
-        !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")))) {
+        (!QFile::exists(texte) && !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), texte))) {
         std::fprintf(stderr, "no template or text database\n");
         return 1;
     }
@@ -1782,6 +1798,142 @@ int articleBench(const QString &folder)
 
 int run();
 
+// The catalogue list of fields with 20,000 rows exported as PDF from its evaluation window, as a
+// user presses the print button, against the floor: the same rows read bare and one line a row
+// painted on a QPdfWriter.
+int evaluationBench(const QString &folder)
+{
+    const int rows = 20000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("auswertung"));
+    QDir().mkpath(ordner);
+    if (!vorlageOeffnen(ordner, QStringLiteral("auswertung.0001")))
+        return 1;
+    Globals &gl = g();
+    gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    gl.Programmpfad = ordner;
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    QDir(ordner).mkpath(QStringLiteral("eigene"));
+    gl.Auswertungspfad = QDir(ordner).filePath(QStringLiteral("eigene")) + u'/';
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    // The window stands beside the evaluation tree in a main window of its own: the figures
+    // before may have left the up-call on a main window that is gone.
+    QMainWindow haupt;
+    haupt.setCentralWidget(new QMdiArea);
+    haupt.resize(1400, 900);
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    haupt.show();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("INSERT INTO \"Schläge\" (Aktiv, nummer, bezeichnung, Anmerkung) VALUES (1, ?, ?, ?)"));
+        QRandomGenerator rng(30);
+        for (int i = 1; i <= rows; ++i) {
+            q.bindValue(0, 1000 + i);
+            q.bindValue(1, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            q.bindValue(2, i % 4 ? QVariant(QStringLiteral("Hanglage, Drainage %1").arg(i)) : QVariant());
+            q.exec();
+        }
+        tx.commit();
+    }
+    const double floorMs = pdfFloorMs(
+        db, QStringLiteral("SELECT nummer, bezeichnung, Anmerkung FROM \"Schläge\" WHERE Aktiv = 1 ORDER BY nummer"),
+        {25, 80, 70}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+
+    int rc = 1;
+    const double listMs = timeMs(
+        [&] {
+            AusSchlaege w;
+            w.show();
+            QCoreApplication::processEvents();
+            w.cboFilter->setCurrentIndex(0);
+            const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+            for (const QString &f : exporte.entryList(QDir::Files))
+                QFile::remove(exporte.filePath(f));
+            w.druck->cboLL_Click(Ausgabemodus::Pdf);
+            rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+        },
+        3);
+    EvaluationTree::close();
+    QCoreApplication::processEvents();
+    resetUpcalls();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    if (rc) {
+        std::fprintf(stderr, "the list of fields wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows)\n", "list of fields to PDF", listMs, floorMs,
+                listMs / floorMs, rows);
+    return 0;
+}
+
+// The delete check of a price list on a plant from a template with 200,000 prices, 100,000
+// documents and 20,000 addresses, none naming the list (every table is read to its end), against
+// the bare COUNT statements over the same columns.
+int preislisteLoeschenBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("preislisten.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    DbError fehler;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery p(db), v(db), k(db);
+        p.prepare(QStringLiteral("insert into Preise (artikel, preisliste) values "
+                                 "((select min(Lnummer) from Artikel), ?)"));
+        for (int i = 0; i < 200000 && !fehler; ++i) {
+            p.bindValue(0, 100000 + i);
+            fehler = Db::exec(p);
+        }
+        v.prepare(QStringLiteral("insert into Vorgänge (status, Aktiv, Art, nummer, Datum1, Kunde, preisliste) values "
+                                 "(0, 1, 1, ?, '20260101', (select Lnummer from Kunden where Aktiv = -1), ?)"));
+        for (int i = 0; i < 100000 && !fehler; ++i) {
+            v.bindValue(0, i + 1);
+            v.bindValue(1, 100000 + i % 100);
+            fehler = Db::exec(v);
+        }
+        k.prepare(
+            QStringLiteral("insert into Kunden (\"kürzel\", Namenszeile, Aktiv, preisliste) values (?, ?, 1, ?)"));
+        for (int i = 0; i < 20000 && !fehler; ++i) {
+            k.bindValue(0, QStringLiteral("B%1").arg(i));
+            k.bindValue(1, QString::fromUtf8(Words[i % 12]));
+            k.bindValue(2, 100000 + i % 100);
+            fehler = Db::exec(k);
+        }
+        if (!fehler)
+            fehler = tx.commit();
+    }
+    Db::exec(db, QStringLiteral("insert into Preislisten (Status, Aktiv, Nummer, Bezeichnung, netto, DatumVon, "
+                                "DatumBis) values (0, 1, 900, 'Ungenutzt', 1, '19800101', '21001231')"));
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from Preislisten where Nummer = 900"));
+    const qint64 schluessel = q.next() ? q.value(0).toLongLong() : -1;
+    if (fehler || schluessel < 0) {
+        std::fprintf(stderr, "price-list plant: %s\n", qPrintable(fehler.text));
+        Betrieb::schliessen();
+        return 1;
+    }
+    bool benutzt = true;
+    const double checkMs =
+        timeMs([&] { benutzt = CatalogueTable::referenced(db, schluessel, CatalogueReferences::priceLists()); }, 5);
+    const double bareMs = timeMs(
+        [&] {
+            for (const CatalogueTable::Reference &r : CatalogueReferences::priceLists())
+                drain(db, QStringLiteral("select count(*) from \"%1\" where \"%2\" = ?").arg(r.table, r.column),
+                      {schluessel});
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  COUNT    %8.1f ms  ratio %.2f\n", "price-list delete check", checkMs, bareMs,
+                checkMs / bareMs);
+    return benutzt ? 1 : 0;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -1876,7 +2028,9 @@ int run()
     const int journal = upgrade ? 1 : journalBench(dir.path(), QStringLiteral("copy.0001"));
     const int journalFilter = upgrade ? 1 : journalFilterBench(dir.path(), QStringLiteral("copy.0001"));
     const int articles = articleBench(dir.path());
+    const int auswertung = evaluationBench(dir.path());
+    const int preislisten = preislisteLoeschenBench(dir.path());
     const int wiegungen = weighingBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | wiegungen;
+           adressen | auswertung | preislisten | wiegungen;
 }

@@ -117,6 +117,49 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
     }
 }
 
+bool CatalogueTable::referenced(const QSqlDatabase &db, qint64 key, const QList<Reference> &references)
+{
+    for (const Reference &r : references) {
+        QSqlQuery q(db);
+        if (const DbError e = Db::query(
+                q, QStringLiteral("select 1 from %1 where %2 = ? limit 1").arg(quoted(r.table), quoted(r.column)),
+                {key}))
+            throw e;
+        if (q.next())
+            return true;
+    }
+    return false;
+}
+
+namespace CatalogueReferences {
+
+const QList<CatalogueTable::Reference> &priceLists()
+{
+    static const QList<CatalogueTable::Reference> r{{QStringLiteral("Kunden"), QStringLiteral("preisliste")},
+                                                    {QStringLiteral("Vorgänge"), QStringLiteral("preisliste")},
+                                                    {QStringLiteral("Einstellungen"), QStringLiteral("preisliste")},
+                                                    {QStringLiteral("Preise"), QStringLiteral("preisliste")}};
+    return r;
+}
+
+const QList<CatalogueTable::Reference> &locations()
+{
+    static const QList<CatalogueTable::Reference> r{{QStringLiteral("Kunden"), QStringLiteral("Standort")},
+                                                    {QStringLiteral("Vorgänge"), QStringLiteral("Standort")},
+                                                    {QStringLiteral("Einstellungen"), QStringLiteral("Standort")}};
+    return r;
+}
+
+const QList<CatalogueTable::Reference> &tours()
+{
+    static const QList<CatalogueTable::Reference> r{{QStringLiteral("Kunden"), QStringLiteral("Tour")},
+                                                    {QStringLiteral("Vorgänge"), QStringLiteral("Tour")},
+                                                    {QStringLiteral("Einstellungen"), QStringLiteral("Tour")}};
+    return r;
+}
+
+} // namespace CatalogueReferences
+
 void speichernZuruecknehmen(DataControl &dat, bool geaendert, bool angehaengt)
 {
     dat.cancelUpdate();

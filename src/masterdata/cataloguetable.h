@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -56,6 +57,14 @@ public:
         QString remark;    // stored as Null when empty
     };
 
+    // A column of another table that holds keys of this catalogue's rows, where no foreign key
+    // guards them.
+    struct Reference
+    {
+        QString table;
+        QString column;
+    };
+
     // `stamps`: a save writes the record stamps.
     CatalogueTable(const QString &table, bool stamps);
 
@@ -80,10 +89,22 @@ public:
     qint64 save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields = {},
                 const std::function<void(qint64)> &afterWrite = {}) const;
 
+    // Whether a row of `references` holds `key`; the first one found ends the search. Throws
+    // DbError.
+    static bool referenced(const QSqlDatabase &db, qint64 key, const QList<Reference> &references);
+
 private:
     QString m_table;
     bool m_stamps;
 };
+
+// The columns that refer to the price lists, the locations and the tours: a row they name is
+// not deleted.
+namespace CatalogueReferences {
+const QList<CatalogueTable::Reference> &priceLists();
+const QList<CatalogueTable::Reference> &locations();
+const QList<CatalogueTable::Reference> &tours();
+} // namespace CatalogueReferences
 
 // After a save that failed inside its transaction: `dat` keeps no edit buffer, a changed row it
 // had written shows as stored again, and a row it appended is read away again (both were rolled

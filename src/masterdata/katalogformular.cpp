@@ -158,7 +158,7 @@ stamm *Katalogformular::baum() const
 
 bool Katalogformular::nurLesen() const
 {
-    return m_NurLesen == 1 || m_NurLesenRecht == -1;
+    return m_NurLesen == 1 || (par.rechtBeimLaden && m_NurLesenRecht == -1);
 }
 
 // ---- list, filter and button states ------------------------------------------------------------
@@ -270,7 +270,8 @@ void Katalogformular::grd_HeadClick(int ColIndex)
         Sortierung = QStringLiteral("Nummer");
     else if (ColIndex == 1)
         Sortierung = QStringLiteral("Bezeichnung");
-    SortierungSpeichern(grd->caption(), Sortierung);
+    if (par.sortierungSpeichern)
+        SortierungSpeichern(grd->caption(), Sortierung);
     Anzeige();
 }
 
@@ -325,7 +326,7 @@ bool Katalogformular::zeileVerlassen()
     kontrollieren();
     if (Fehler == 1)
         return false;
-    if (m_NurLesenRecht == 0) {
+    if (!par.rechtBeimLaden || m_NurLesenRecht == 0) {
         Speichern();
         if (SpeicherFehler == 1)
             return false;
@@ -466,7 +467,10 @@ void Katalogformular::loeschen()
         TransactionGuard tx(dat->database());
         if (tx.beginError())
             throw tx.beginError();
-        vorZeileLoeschen(dat->field(QStringLiteral("lnummer")).toLongLong());
+        const qint64 schluessel = dat->field(QStringLiteral("lnummer")).toLongLong();
+        if (CatalogueTable::referenced(dat->database(), schluessel, par.verweise))
+            throw DbError::make(DbError::Kind::ForeignKey, 3200, QStringLiteral("Der Datensatz wird noch verwendet."));
+        vorZeileLoeschen(schluessel);
         dat->deleteCurrent();
         entfernt = true;
         if (const DbError e = tx.commit())
@@ -626,7 +630,8 @@ void Katalogformular::Form_Load()
         fehlerMelden(QStringLiteral("laden"), e);
     }
     Sortierung = QStringLiteral("Nummer");
-    Sortierung = SortierungLaden(grd->caption(), QStringLiteral("Nummer"));
+    if (par.sortierungSpeichern)
+        Sortierung = SortierungLaden(grd->caption(), QStringLiteral("Nummer"));
     formLoadExtra();
     {
         const QSignalBlocker still(cbo);
@@ -702,12 +707,15 @@ void Katalogformular::feldBetreten()
     Kontrolle = 1;
 }
 
-void Katalogformular::feldAbweisen(QWidget *feld)
+void Katalogformular::feldAbweisen(QWidget *feld, bool entschaerfen)
 {
     Fehler = 1;
     tab->setCurrentIndex(0);
-    feldFehler(feld);
-    Kontrolle = 0;
+    // The silent name check refuses without a word; every other field says why.
+    if (feld != txtbezeichnung || par.nameMeldung)
+        feldFehler(feld);
+    if (entschaerfen)
+        Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
 

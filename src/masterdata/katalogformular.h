@@ -44,7 +44,16 @@ struct CatalogueParameters
     QString reiter;       // "tabKostenstellen"
     QString gridTitel;    // design caption of grd: the key of the stored sort column
     bool stempeln = true; // the save writes the record stamps
+    // The catalogue's write right governs the window: the buttons locked at load, the save when
+    // the list leaves a changed row. Without it only the master-data level restricts.
     bool rechtBeimLaden = true;
+    // A refused name shows its message; without it the name is refused silently.
+    bool nameMeldung = true;
+    // A click on a column heading stores the sort for the next opening.
+    bool sortierungSpeichern = true;
+    // Columns of other tables that name this catalogue's rows without a foreign key: a row one of
+    // them names is not deleted (the delete's message).
+    QList<CatalogueTable::Reference> verweise{};
 };
 
 // The catalogue editor: a filtered, sorted list of one catalogue table beside two pages with
@@ -211,8 +220,10 @@ protected:
     // with a number other than 0: fails with the field's message, the first page, the focus back;
     // `abgewiesen` runs first when it fails.
     void namePruefen(QLineEdit *feld, bool zahlTest, const std::function<void()> &abgewiesen = {});
-    // A field's failure: `Fehler` 1, first page, the field's message, `Kontrolle` 0, focus back.
-    void feldAbweisen(QWidget *feld);
+    // A field's failure: `Fehler` 1, first page, the field's message, focus back. `entschaerfen`
+    // clears `Kontrolle`, so the control the focus went to does not check itself as well; a check
+    // that keeps it armed passes false.
+    void feldAbweisen(QWidget *feld, bool entschaerfen = true);
     void feldBetreten();
     void enterWeiter(QWidget *von, int &KeyAscii);
     // The current row's value of a field; Null when the list has no row or lacks the field.

@@ -6,14 +6,26 @@
 #include "katalogformular.h"
 #include "stammartikelgruppen.h"
 #include "stammbankverbindungen.h"
+#include "stammbezirke.h"
+#include "stammeigentuemer.h"
 #include "stammeinheiten.h"
 #include "stammgebinde.h"
 #include "stammkostenstellen.h"
 #include "stammkundengruppen.h"
+#include "stammlaender.h"
 #include "stammlagerstellen.h"
+#include "stammmitarbeiter.h"
+#include "stammpreislisten.h"
+#include "stammqualitaetskriterien.h"
+#include "stammsaisonen.h"
+#include "stammstaaten.h"
+#include "stammstandorte.h"
 #include "stammsteuergruppen.h"
 #include "stammsteuersaetze.h"
+#include "stammtouren.h"
 #include "stammzahlungsziele.h"
+#include "stammzeitraeume.h"
+#include "stammzuordnungen.h"
 
 #include "common/betrieb.h"
 #include "common/standardwerte.h"
@@ -63,11 +75,11 @@ QList<CatalogueEntry> &katalog()
         {"Analyse", "31", "stammAnalyse", "tabAnalyse", 0, 1, {}, {}},
         {"Analyseparameter", "32", "stammAnalyseParameter", "tabAnalyseParameter", 0, 2, {}, {}},
         {"Artikelgruppen", "34", "stammartikelgruppen", "tabartikelgruppen", 1, 4, {}, fabrik<stammartikelgruppen>()},
-        {"Bezirke", "36", "stammbezirke", "tabbezirke", 3, 6, {}, {}},
+        {"Bezirke", "36", "stammbezirke", "tabbezirke", 3, 6, {}, fabrik<stammbezirke>()},
         {"Bankverbindungen", "35", "stammbankverbindungen", "tabBankverbindungen", 2, 5, {},
          fabrik<stammbankverbindungen>()},
         {"Einheiten", "37", "stammeinheiten", "tabeinheiten", 5, 7, {}, fabrik<stammeinheiten>()},
-        {"Eigentümer", "", "stammeigentümer", "tabeigentümer", 4, 0, {}, {}},
+        {"Eigentümer", "", "stammeigentümer", "tabeigentümer", 4, 0, {}, fabrik<stammeigentuemer>()},
         {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge", 6, 8, {}, {}},
         {"Funksender", "", "stammFunksender", "tabFunksender", 0, 9, {}, {}},
         {"Gebinde", "39", "stammGebinde", "tabGebinde", 7, 10, {}, fabrik<stammGebinde>()},
@@ -77,22 +89,23 @@ QList<CatalogueEntry> &katalog()
         {"Kostenstellen", "42", "stammKostenstellen", "tabKostenstellen", 8, 14, {}, fabrik<stammKostenstellen>()},
         {"Kundengruppen", "43", "stammKundengruppen", "tabKundengruppen", 9, 15, {}, fabrik<stammKundengruppen>()},
         {"Lagerstellen", "44", "stammLagerstellen", "tabLagerstellen", 10, 16, {}, fabrik<stammLagerstellen>()},
-        {"Länder", "45", "stammländer", "tabländer", 11, 17, {}, {}},
+        {"Länder", "45", "stammländer", "tabländer", 11, 17, {}, fabrik<stammlaender>()},
         {"Messwerte", "46", "stammMesswerte", "tabMesswerte", 12, 18, {}, {}},
-        {"Mitarbeiter", "", "stammmitarbeiter", "tabmitarbeiter", 13, 0, {}, {}},
-        {"Preislisten", "47", "stammpreislisten", "tabpreislisten", 14, 19, {}, {}},
-        {"Qualitätskriterien", "48", "stammqualitätskriterien", "tabqualitätskriterien", 15, 20, {}, {}},
-        {"Saisonen", "51", "stammsaisonen", "tabsaisonen", 16, 0, {}, {}},
+        {"Mitarbeiter", "", "stammmitarbeiter", "tabmitarbeiter", 13, 0, {}, fabrik<stammmitarbeiter>()},
+        {"Preislisten", "47", "stammpreislisten", "tabpreislisten", 14, 19, {}, fabrik<stammpreislisten>()},
+        {"Qualitätskriterien", "48", "stammqualitätskriterien", "tabqualitätskriterien", 15, 20, {},
+         fabrik<stammqualitaetskriterien>()},
+        {"Saisonen", "51", "stammsaisonen", "tabsaisonen", 16, 0, {}, fabrik<stammsaisonen>()},
         {"Schläge", "49", "stammschläge", "tabschläge", 17, 21, {}, {}},
         {"Sorten", "", "StammSorten", "tabsorten", 0, 22, "49", {}},
-        {"Staaten", "50", "stammstaaten", "tabstaaten", 18, 23, {}, {}},
-        {"Standorte", "52", "stammstandorte", "tabstandorte", 19, 24, {}, {}},
+        {"Staaten", "50", "stammstaaten", "tabstaaten", 18, 23, {}, fabrik<stammstaaten>()},
+        {"Standorte", "52", "stammstandorte", "tabstandorte", 19, 24, {}, fabrik<stammstandorte>()},
         {"Steuergruppen", "53", "stammsteuergruppen", "tabsteuergruppen", 20, 25, {}, fabrik<stammsteuergruppen>()},
         {"Steuersätze", "54", "stammsteuersätze", "tabsteuersätze", 21, 26, {}, fabrik<stammsteuersaetze>()},
-        {"Touren", "56", "stammTouren", "tabTouren", 22, 28, {}, {}},
+        {"Touren", "56", "stammTouren", "tabTouren", 22, 28, {}, fabrik<stammTouren>()},
         {"Zahlungsziele", "57", "stammZahlungsziele", "tabZahlungsziele", 23, 29, {}, fabrik<stammZahlungsziele>()},
-        {"Zeiträume", "59", "stammzeiträume", "tabzeiträume", 24, 0, {}, {}},
-        {"Zuordnungen", "60", "stammzuordnungen", "tabzuordnungen", 25, 31, {}, {}},
+        {"Zeiträume", "59", "stammzeiträume", "tabzeiträume", 24, 0, {}, fabrik<stammzeitraeume>()},
+        {"Zuordnungen", "60", "stammzuordnungen", "tabzuordnungen", 25, 31, {}, fabrik<stammzuordnungen>()},
         {"Zapfsäulen", "58", "StammZapfsäulen", "tabZapfsäulen", 0, 30, {}, {}},
         {"Wartungsarbeit", "55", "StammWartungsarbeit", "TabWartungsarbeit", 0, 27, {}, {}},
     };

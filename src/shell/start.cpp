@@ -23,6 +23,7 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -95,6 +96,7 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     auswertungenFensterRegistrieren();

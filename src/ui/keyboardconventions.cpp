@@ -19,8 +19,11 @@ bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
-    if (!w->hasFocus())
-        return false; // the same event on its way up to the parents
+    // The same event on its way up to the parents is not the focused control's. The window's own
+    // focus control is asked, not the application's: a key can reach a window that is not the
+    // active one (sent by another program), and it goes to that window's focus control.
+    if (w->window()->focusWidget() != w)
+        return false;
     // From the first key on, the focus is shown wherever it goes in this window.
     if (!w->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         w->window()->setAttribute(Qt::WA_KeyboardFocusChange);

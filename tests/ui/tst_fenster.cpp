@@ -3,6 +3,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "ui/fenster.h"
+#include "ui/keyboardconventions.h"
 #include "ui/reportauswahl.h"
 #include "ui/windowfactory.h"
 
@@ -94,6 +95,28 @@ private slots:
         Fenster::setScreenWidthOverride(std::nullopt);
         main.reset();
         env.reset();
+    }
+
+    // Enter presses the focused button of the window the key reaches, also while another window
+    // has the activation (a key sent by another program, or a window system without one), and
+    // presses it once: the parents the key travels up to do not press it again.
+    void enterImNichtAktivenFenster()
+    {
+        KeyboardConventions::install();
+        QWidget erstes, zweites;
+        auto *knopf = new QPushButton(QStringLiteral("OK"), &erstes);
+        new QPushButton(QStringLiteral("Andere"), &zweites);
+        int gedrueckt = 0;
+        connect(knopf, &QPushButton::clicked, [&] { ++gedrueckt; });
+        erstes.show();
+        zweites.show();
+        knopf->setFocus();
+        zweites.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&zweites));
+        QCOMPARE(erstes.focusWidget(), knopf);
+        QVERIFY(!knopf->hasFocus());
+        QTest::keyClick(knopf, Qt::Key_Return);
+        QCOMPARE(gedrueckt, 1);
     }
 
     void titelzeile_data()

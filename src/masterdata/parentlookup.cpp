@@ -1,0 +1,163 @@
+#include "parentlookup.h"
+
+#include "common/datacontrol.h"
+#include "platform/dberror.h"
+#include "ui/lookupcombo.h"
+
+#include <QLineEdit>
+
+#include <QLabel>
+#include <QTabWidget>
+
+ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b) : m_fenster(fenster), m_b(b)
+{
+    m_familie.tabelle = b.tabelle;
+    m_familie.nummerSpalte = QStringLiteral("Nummer");
+    m_familie.nameSpalte = QStringLiteral("Bezeichnung");
+    m_familie.ordnung = QStringLiteral("nummer");
+    m_familie.neuBedingung = QStringLiteral("aktiv <> 0");
+    m_familie.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
+    m_familie.oeffnenBedingung = m_familie.ladenBedingung;
+    m_familie.suchenBedingung = QStringLiteral("aktiv <> 0");
+    m_familie.anzeige = LookupFamily::Anzeige::N3;
+    m_familie.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3Gerundet;
+    m_familie.scharf = LookupFamily::Scharf::FensterLoeschen;
+    m_familie.meldungElement = b.combo;
+
+    dat = new DataControl(b.daten, &fenster);
+    cbo = new LookupCombo(b.combo);
+    cbo->setDataControl(dat);
+    cbo->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
+    cbo->setListField(QStringLiteral("Bezeichnung"));
+    pan = new QLabel(b.beschriftung);
+    pan->setObjectName(b.panel);
+
+    m_bindung.combo = cbo;
+    m_bindung.data = dat;
+    m_bindung.window = &fenster;
+    m_bindung.editState = &fenster;
+    m_bindung.tab = fenster.tab;
+    m_bindung.seite = 0;
+}
+
+int ParentLookup::textanzeige(qint64 schluessel)
+{
+    return m_familie.Anzeigen(schluessel, m_bindung);
+}
+
+void ParentLookup::listeLaden(const QVariant &gespeichert)
+{
+    if (!gespeichert.isNull())
+        m_familie.ListeLaden(m_bindung, gespeichert.toLongLong());
+}
+
+void ParentLookup::zeigen(const QVariant &gespeichert)
+{
+    cbo->setTag({});
+    cbo->setText({});
+    if (!gespeichert.isNull())
+        textanzeige(gespeichert.toLongLong());
+}
+
+void ParentLookup::neu()
+{
+    m_familie.ListeNeu(m_bindung);
+    cbo->setTag({});
+    cbo->setText({});
+    if (dat->recordCount() > 0)
+        textanzeige(dat->value(0, QStringLiteral("lnummer")).toLongLong());
+}
+
+QVariant ParentLookup::schluessel() const
+{
+    bool ok = false;
+    const qint64 k = cbo->tag().toLongLong(&ok);
+    return ok ? QVariant(k) : QVariant();
+}
+
+namespace {
+// A failing list read is the window's load failure; the field stays as it is.
+template <class F> void gemeldet(Katalogformular &fenster, F schritt)
+{
+    try {
+        schritt();
+    } catch (const DbError &e) {
+        fenster.fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+} // namespace
+
+void ParentLookup::GotFocus()
+{
+    gemeldet(m_fenster, [this] { m_familie.ListeOeffnen(m_bindung); });
+}
+
+void ParentLookup::Change()
+{
+    gemeldet(m_fenster, [this] { m_familie.Suchen(m_bindung); });
+}
+
+void ParentLookup::RowChosen()
+{
+    m_familie.Uebernehmen(m_bindung);
+}
+
+void ParentLookup::KeyDown(int key)
+{
+    // Backspace also removes the completion the field proposed.
+    if (key == Qt::Key_Backspace)
+        cbo->deleteSelectedText();
+}
+
+void ParentLookup::LostFocus()
+{
+    m_familie.Pruefen(m_bindung);
+}
+
+Elternkatalog::Elternkatalog(const CatalogueParameters &p, const ParentLookup::Beschreibung &b, stamm *baum,
+                             QWidget *parent)
+    : Katalogformular(p, baum, parent), eltern(*this, b)
+{
+    feldZeile(eltern.pan, eltern.cbo);
+    onGotFocus(eltern.cbo, [this] { eltern.GotFocus(); });
+    onLostFocus(eltern.cbo, [this] { eltern.LostFocus(); });
+    connect(eltern.cbo, &LookupCombo::userTextChanged, this, [this] { eltern.Change(); });
+    connect(eltern.cbo, &LookupCombo::rowChosen, this, [this] { eltern.RowChosen(); });
+    connect(eltern.cbo, &LookupCombo::keyDown, this, [this](int key) { eltern.KeyDown(key); });
+    onKeyPress(eltern.cbo->lineEdit(), [this](int &k) { enterWeiter(eltern.cbo, k); });
+}
+
+void Elternkatalog::vorLaden()
+{
+    eltern.listeLaden(wert(eltern.beschreibung().feld));
+}
+
+void Elternkatalog::ladenExtra()
+{
+    eltern.zeigen(wert(eltern.beschreibung().feld));
+}
+
+void Elternkatalog::neuExtra()
+{
+    eltern.neu();
+}
+
+void Elternkatalog::speichernExtra()
+{
+    setzen(eltern.beschreibung().feld, eltern.schluessel());
+}
+
+void Elternkatalog::aktivierenExtra(bool ein)
+{
+    eltern.cbo->setEnabled(ein);
+}
+
+void Elternkatalog::kontrollierenExtra()
+{
+    eltern.LostFocus();
+}
+
+QList<QWidget *> Elternkatalog::enterKette() const
+{
+    return {txtbezeichnung, eltern.cbo};
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "katalogformular.h"
+
+#include "ui/lookupfamily.h"
+
+#include <QVariant>
+
+class LookupCombo;
+
+// The look-up of a catalogue row's parent (a Land's state, a district's Land): a combo over its
+// own data control, with its label and the routine that shows a parent by key. Its lists hold
+// the active rows and the built-in one (for a loaded row and on entering also the stored parent,
+// by number; typing a name narrows them by name). Leaving the field resolves the text by exact
+// name, then by the number in its first three characters; what resolves nothing is refused with
+// the window's message under the element of the combo.
+class ParentLookup
+{
+public:
+    struct Beschreibung
+    {
+        QString tabelle;      // the parent table
+        QString feld;         // the row's field that holds the parent key
+        QString combo;        // "cbostaat"
+        QString daten;        // "datstaat"
+        QString panel;        // "panstaat"
+        QString beschriftung; // " Staat:"
+    };
+
+    ParentLookup(Katalogformular &fenster, const Beschreibung &b);
+
+    const Beschreibung &beschreibung() const { return m_b; }
+    // Shows the parent with this key when the current list holds it: 1, else 0 (nothing changed).
+    int textanzeige(qint64 schluessel);
+    // The list for a loaded row, holding its stored parent (none: the list stays as it is).
+    void listeLaden(const QVariant &gespeichert);
+    // Shows a loaded row's parent; an unknown or missing one leaves the field empty, so that no
+    // parent of the row before can be saved with this one.
+    void zeigen(const QVariant &gespeichert);
+    // The list for a new row, its first row shown.
+    void neu();
+    // The key a save writes: the parent last shown, Null while none was.
+    QVariant schluessel() const;
+
+    void GotFocus();
+    void Change();
+    void RowChosen();
+    void KeyDown(int key);
+    void LostFocus();
+
+    LookupCombo *cbo;
+    DataControl *dat;
+    QLabel *pan;
+
+private:
+    Katalogformular &m_fenster;
+    Beschreibung m_b;
+    LookupFamily m_familie;
+    LookupBinding m_bindung;
+};
+
+// A catalogue whose rows each name one parent row: the template with a parent look-up after the
+// name, in the load, the new row, the save, the checks and the Enter chain.
+class Elternkatalog : public Katalogformular
+{
+    Q_OBJECT
+public:
+    Elternkatalog(const CatalogueParameters &p, const ParentLookup::Beschreibung &b, stamm *baum, QWidget *parent);
+
+    ParentLookup eltern;
+
+protected:
+    void vorLaden() override;
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+};

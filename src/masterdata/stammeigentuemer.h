@@ -1,0 +1,25 @@
+#pragma once
+
+#include "katalogformular.h"
+
+// The owners: the template's fields, no record stamps (the table has none), and no right of its
+// own: only the master-data level restricts, also the save when the list leaves a changed row.
+class stammeigentuemer : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammeigentuemer(stamm *baum = nullptr, QWidget *parent = nullptr)
+        : Katalogformular(parameter(), baum, parent)
+    {
+    }
+
+    static CatalogueParameters parameter()
+    {
+        CatalogueParameters p{QStringLiteral("stammeigentümer"), QStringLiteral("eigentümer"),
+                              QStringLiteral("Eigentümer"),      QStringLiteral("paneigentümer"),
+                              QStringLiteral("tabeigentümer"),   QStringLiteral("eigentümer")};
+        p.stempeln = false;
+        p.rechtBeimLaden = false;
+        return p;
+    }
+};

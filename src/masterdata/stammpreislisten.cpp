@@ -1,0 +1,170 @@
+#include "stammpreislisten.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+const QString VonLeer = QStringLiteral("19800101");
+const QString BisNeu = QStringLiteral("21001231");
+} // namespace
+
+stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
+    : Katalogformular(
+          [] {
+              CatalogueParameters p{QStringLiteral("stammpreislisten"), QStringLiteral("preislisten"),
+                                    QStringLiteral("Preislisten"),      QStringLiteral("panpreislisten"),
+                                    QStringLiteral("tabpreislisten"),   QStringLiteral("preislisten")};
+              p.verweise = CatalogueReferences::priceLists();
+              return p;
+          }(),
+          baum, parent)
+{
+    panpreise = new QLabel(QStringLiteral(" Preise:"));
+    panpreise->setObjectName(QStringLiteral("panpreise"));
+    panbruttonetto = new QWidget;
+    panbruttonetto->setObjectName(QStringLiteral("panbruttonetto"));
+    optnetto = new QRadioButton(QStringLiteral("netto"), panbruttonetto);
+    optnetto->setObjectName(QStringLiteral("optnetto"));
+    optbrutto = new QRadioButton(QStringLiteral("brutto"), panbruttonetto);
+    optbrutto->setObjectName(QStringLiteral("optbrutto"));
+    auto *gruppe = new QButtonGroup(panbruttonetto);
+    gruppe->addButton(optnetto);
+    gruppe->addButton(optbrutto);
+    auto *optionen = new QHBoxLayout(panbruttonetto);
+    optionen->setContentsMargins(0, 0, 0, 0);
+    optionen->addWidget(optnetto);
+    optionen->addWidget(optbrutto);
+    optionen->addStretch();
+    feldZeile(panpreise, panbruttonetto);
+
+    panDatum = new QLabel(QStringLiteral(" Gültig von"));
+    panDatum->setObjectName(QStringLiteral("panDatum"));
+    auto *daten = new QWidget;
+    txtDatumVon = new DateField(daten);
+    txtDatumVon->setObjectName(QStringLiteral("txtDatumVon"));
+    panbis = new QLabel(QStringLiteral("bis"), daten);
+    panbis->setObjectName(QStringLiteral("panbis"));
+    txtDatumBis = new DateField(daten);
+    txtDatumBis->setObjectName(QStringLiteral("txtDatumBis"));
+    auto *zeile = new QHBoxLayout(daten);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->addWidget(txtDatumVon);
+    zeile->addWidget(panbis);
+    zeile->addWidget(txtDatumBis);
+    zeile->addStretch();
+    for (DateField *d : {txtDatumVon, txtDatumBis})
+        d->setFixedWidth(px(1800));
+    feldZeile(panDatum, daten);
+
+    // The options only re-arm the checks when left; Enter goes on to the "from" date.
+    for (QRadioButton *o : {optnetto, optbrutto}) {
+        onGotFocus(o, [this] { feldBetreten(); });
+        onLostFocus(o, [this] { Kontrolle = 1; });
+        onKeyPress(o, [this](int &k) {
+            if (g().EnterAlsTab != 1 || k != 13)
+                return;
+            k = 0;
+            txtDatumVon->setFocus(Qt::TabFocusReason);
+        });
+    }
+    feldAnmelden(txtDatumVon, [this] { txtDatumVon_LostFocus(); });
+    feldAnmelden(txtDatumBis, [this] { txtDatumBis_LostFocus(); });
+    // A date the field refuses (none such, month 13, outside its range) is the field's own error.
+    connect(txtDatumVon, &EntryField::invalidEntry, this, [this] { txtDatumVon_Error(); });
+    connect(txtDatumBis, &EntryField::invalidEntry, this, [this] { txtDatumBis_Error(); });
+}
+
+void stammpreislisten::txtDatumVon_Error()
+{
+    datumFehler(txtDatumVon);
+}
+
+void stammpreislisten::txtDatumBis_Error()
+{
+    datumFehler(txtDatumBis);
+}
+
+void stammpreislisten::txtDatumVon_LostFocus()
+{
+    datumPruefen(txtDatumVon, VonLeer);
+}
+
+void stammpreislisten::txtDatumBis_LostFocus()
+{
+    datumPruefen(txtDatumBis, Clock::today().toString(QStringLiteral("yyyyMMdd")));
+}
+
+void stammpreislisten::datumPruefen(DateField *feld, const QString &leer)
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    if (feld->value().isEmpty())
+        feld->setValue(leer);
+    if (feld->value().isEmpty())
+        datumFehler(feld);
+    // The date check stays armed after its refusal.
+    Kontrolle = 1;
+}
+
+void stammpreislisten::datumFehler(DateField *feld)
+{
+    Fehler = 1;
+    dialogs().plainMessage(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")));
+    Kontrolle = 0;
+    if (feld->isVisible())
+        feld->setFocus(Qt::OtherFocusReason);
+}
+
+void stammpreislisten::ladenExtra()
+{
+    txtDatumVon->setValue({});
+    txtDatumBis->setValue({});
+    // Every value but 1, none included, shows as gross.
+    const QVariant netto = wert(QStringLiteral("netto"));
+    (!netto.isNull() && netto.toInt() == 1 ? optnetto : optbrutto)->setChecked(true);
+    txtDatumVon->setValue(text0(wert(QStringLiteral("DatumVon"))));
+    txtDatumBis->setValue(text0(wert(QStringLiteral("DatumBis"))));
+}
+
+void stammpreislisten::neuExtra()
+{
+    txtDatumVon->setValue(VonLeer);
+    txtDatumBis->setValue(BisNeu);
+    optnetto->setChecked(true);
+}
+
+void stammpreislisten::speichernExtra()
+{
+    setzen(QStringLiteral("netto"), optnetto->isChecked() ? 1 : 0);
+    const auto datum = [](DateField *d) { return d->value().isEmpty() ? QVariant() : QVariant(d->value()); };
+    setzen(QStringLiteral("DatumVon"), datum(txtDatumVon));
+    setzen(QStringLiteral("DatumBis"), datum(txtDatumBis));
+}
+
+void stammpreislisten::aktivierenExtra(bool ein)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{optnetto, optbrutto, txtDatumVon, txtDatumBis})
+        w->setEnabled(ein);
+}
+
+void stammpreislisten::kontrollierenExtra()
+{
+    txtDatumVon_LostFocus();
+    if (Fehler != 1)
+        txtDatumBis_LostFocus();
+}
+
+QList<QWidget *> stammpreislisten::enterKette() const
+{
+    return {txtbezeichnung, optbrutto->isChecked() ? optbrutto : optnetto, txtDatumVon, txtDatumBis};
+}

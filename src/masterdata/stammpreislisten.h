@@ -1,0 +1,44 @@
+#pragma once
+
+#include "katalogformular.h"
+
+class DateField;
+class QRadioButton;
+
+// The price lists: the template with net or gross prices and the validity from and to. An empty
+// "from" becomes 01.01.1980, an empty "to" today; the two dates are not compared. A list that an
+// address, a document, the settings or a price names is not deleted.
+class stammpreislisten : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammpreislisten(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void txtDatumVon_Error();
+    void txtDatumVon_LostFocus();
+    void txtDatumBis_Error();
+    void txtDatumBis_LostFocus();
+
+    QLabel *panpreise;
+    QWidget *panbruttonetto;
+    QRadioButton *optnetto;
+    QRadioButton *optbrutto;
+    QLabel *panDatum;
+    DateField *txtDatumVon;
+    QLabel *panbis;
+    DateField *txtDatumBis;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+
+private:
+    // The leave check of a date field: an empty field takes `leer`; one still empty is refused.
+    void datumPruefen(DateField *feld, const QString &leer);
+    // The date message: no icon, the program's title; the focus back while the field is shown.
+    void datumFehler(DateField *feld);
+};

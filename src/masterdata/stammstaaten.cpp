@@ -1,0 +1,64 @@
+#include "stammstaaten.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+stammstaaten::stammstaaten(stamm *baum, QWidget *parent)
+    : Katalogformular({QStringLiteral("stammstaaten"), QStringLiteral("staaten"), QStringLiteral("Staaten"),
+                       QStringLiteral("panstaaten"), QStringLiteral("tabstaaten"), QStringLiteral("staaten")},
+                      baum, parent)
+{
+    panKuerzel = new QLabel(QStringLiteral(" Kürzel:"));
+    panKuerzel->setObjectName(QStringLiteral("panKürzel"));
+    txtKuerzel = new QLineEdit;
+    txtKuerzel->setObjectName(QStringLiteral("txtKürzel"));
+    txtKuerzel->setMaxLength(5);
+    pflichtfeld(txtKuerzel);
+    feldZeile(panKuerzel, txtKuerzel, px(615));
+    feldAnmelden(txtKuerzel, [this] { txtKuerzel_LostFocus(); });
+}
+
+void stammstaaten::txtKuerzel_GotFocus()
+{
+    feldBetreten();
+}
+
+void stammstaaten::txtKuerzel_KeyPress(int &KeyAscii)
+{
+    enterWeiter(txtKuerzel, KeyAscii);
+}
+
+void stammstaaten::txtKuerzel_LostFocus()
+{
+    namePruefen(txtKuerzel, false);
+}
+
+void stammstaaten::ladenExtra()
+{
+    txtKuerzel->setText(text0(wert(QStringLiteral("kürzel"))));
+}
+
+void stammstaaten::neuExtra()
+{
+    txtKuerzel->clear();
+}
+
+void stammstaaten::speichernExtra()
+{
+    setzen(QStringLiteral("kürzel"), txtKuerzel->text().trimmed());
+}
+
+void stammstaaten::aktivierenExtra(bool ein)
+{
+    txtKuerzel->setEnabled(ein);
+}
+
+void stammstaaten::kontrollierenExtra()
+{
+    txtKuerzel_LostFocus();
+}
+
+QList<QWidget *> stammstaaten::enterKette() const
+{
+    return {txtbezeichnung, txtKuerzel};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "katalogformular.h"
+
+// The states: the template with a short code, which must not be blank (no other test: "1A" is a
+// valid code, and two states may share one).
+class stammstaaten : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammstaaten(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void txtKuerzel_GotFocus();
+    void txtKuerzel_KeyPress(int &KeyAscii);
+    void txtKuerzel_LostFocus();
+
+    QLabel *panKuerzel;
+    QLineEdit *txtKuerzel;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+};
