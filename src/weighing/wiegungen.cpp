@@ -620,6 +620,9 @@ void Wiegungen::Laden()
     if (!s([&] {
             satz.setDatabase(Betrieb::datenbankOderFehler());
             ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
+            m_geladen.clear();
+            for (const QString &f : satz.fieldNames())
+                m_geladen.insert(f.toLower(), satz.field(f));
         }))
         return;
     const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
@@ -782,6 +785,8 @@ void Wiegungen::WiegungSpeichern()
     a.aktion = aktion();
     a.schluessel = schluessel();
     a.geladeneNummer = qint64(NummerGeladen);
+    if (a.aktion == JournalLink::Aendern)
+        a.geladen = m_geladen;
     a.nummer = txtnummer->value() ? txtnummer->value()->toDouble() : 0;
     const auto nullOder = [](const DataControl *d, const char *name) {
         return d->currentRow() >= 0 && !d->eof() ? d->field(QString::fromUtf8(name)) : QVariant();
@@ -869,6 +874,8 @@ void Wiegungen::WiegungSpeichern()
     switch (antwort.ergebnis) {
     case WiegungSpeicher::Ergebnis::Gespeichert:
         NummerGeladen = double(a.nummer);
+        if (a.aktion == JournalLink::Aendern)
+            m_geladen.insert(antwort.gespeichert);
         gespeichert(double(a.nummer));
         return;
     case WiegungSpeicher::Ergebnis::NummerVorhanden:

@@ -3,6 +3,8 @@
 #include "common/wiegungsrechnung.h"
 #include "ui/recordeditor.h"
 
+#include <QVariantMap>
+
 #include <memory>
 
 class DataControl;
@@ -124,6 +126,8 @@ private:
     void richtungAnzeigen();
     void bereich(NumberField *feld, double von, double bis);
     QString rechnungText(NumberField *feld) const;
+    // The stored row the shown weighing was loaded from (a change writes what differs from it).
+    QVariantMap m_geladen;
     std::unique_ptr<Ui::Wiegungen> ui;
 };
 

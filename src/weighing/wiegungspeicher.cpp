@@ -114,8 +114,14 @@ qint64 schreiben(const QSqlDatabase &db, const Auftrag &a, const QList<std::pair
     for (const auto &[name, wert] : felder) {
         if (wert.isNull())
             continue;
+        const QVariant v = gebunden(wert);
+        if (a.aktion == 3) {
+            const auto alt = a.geladen.constFind(name.toLower());
+            if (alt != a.geladen.cend() && !alt->isNull() && gebunden(*alt) == v)
+                continue;
+        }
         namen << quoted(name);
-        werte << gebunden(wert);
+        werte << v;
     }
     QSqlQuery q(db);
     if (a.aktion == 3) {
@@ -123,6 +129,9 @@ qint64 schreiben(const QSqlDatabase &db, const Auftrag &a, const QList<std::pair
         QStringList zuweisungen;
         for (const QString &n : namen)
             zuweisungen << n + QStringLiteral(" = ?");
+        // Nothing changed: the statement still tells whether the weighing is there.
+        if (zuweisungen.isEmpty())
+            zuweisungen << QStringLiteral("lnummer = lnummer");
         werte << a.schluessel;
         if (const DbError e = Db::query(
                 q, QStringLiteral("UPDATE Wiegungen SET %1 WHERE lnummer = ?").arg(zuweisungen.join(u',')), werte))
@@ -168,6 +177,9 @@ Antwort speichern(const Auftrag &a)
             throw e;
         antwort.ergebnis = Ergebnis::Gespeichert;
         antwort.schluessel = key;
+        for (const auto &[name, wert] : felder)
+            if (!wert.isNull())
+                antwort.gespeichert.insert(name.toLower(), wert);
     });
     return antwort;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 #include <utility>
@@ -20,6 +21,10 @@ struct Auftrag
     int aktion = 4;            // 3 change, 4 new, 5 copy, 6 cancel
     qint64 schluessel = 0;     // the weighing a change writes
     qint64 geladeneNummer = 0; // the number a change was loaded with
+    // The stored row a change was loaded from, by lower-case column name: a change writes only the
+    // columns whose value differs from it, so what another workstation stored meanwhile in a
+    // column this save leaves as it was is kept.
+    QVariantMap geladen;
     qint64 nummer = 0;
     // The values taken from the window and the chosen look-up rows; a Null value (a row whose
     // field holds none) leaves its column as it was: its default for a new weighing.
@@ -44,6 +49,9 @@ struct Antwort
     Ergebnis ergebnis = Ergebnis::Fehler;
     qint64 schluessel = 0;
     StepError fehler;
+    // What the weighing's columns hold after the save, by lower-case name (the values given and
+    // computed; columns left as they were are not in it).
+    QVariantMap gespeichert;
 };
 
 // Nothing is written unless everything is.

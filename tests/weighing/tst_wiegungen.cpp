@@ -299,6 +299,28 @@ private slots:
         QCOMPARE(gespeichert(QStringLiteral("LNrAenderung, DatumAenderung"), 1), QStringLiteral("0|20240315"));
     }
 
+    // A change writes what differs from the row it loaded: a column another workstation stored
+    // meanwhile and this window left alone is kept; a value changed and changed back is stored.
+    void aenderungSchreibtUnterschiede()
+    {
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
+                                    "Fahrzeug2 = ?, Fahrzeug3 = ?, km = 30000, Anmerkung = 'alt' WHERE nummer = 1"),
+                     {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
+                      g().StdLNrFahrzeuge});
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
+        w->Form_Activate();
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1"));
+        tippen(w->txtKm, QStringLiteral("5"));
+        w->WiegungSpeichern();
+        QCOMPARE(gespeichert(QStringLiteral("km, Anmerkung"), 1), QStringLiteral("50000|anderswo"));
+        tippen(w->txtKm, QStringLiteral("3"));
+        w->WiegungSpeichern();
+        QCOMPARE(gespeichert(QStringLiteral("km"), 1), QStringLiteral("30000"));
+    }
+
     // A cancellation takes the loaded weighing with its gross weight negated under the next
     // number, and is stored as a new weighing without record stamps; its empty weighing goes
     // with it, whichever tab is in front.
