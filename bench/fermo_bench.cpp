@@ -52,6 +52,7 @@
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/wiegungen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,6 +68,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -2362,6 +2364,116 @@ int preislisteLoeschenBench(const QString &folder)
     return benutzt ? 1 : 0;
 }
 
+// 200,000 weighings on a plant made from a template. A new weighing in the window (next number,
+// date and time, the look-ups' built-in rows, the ticket) against the bare SELECTs of the next
+// number and of the last weighing; a weighing opened by key and saved changed (its load with the
+// look-up lists, the save with price, costs and stamps) against the bare SELECT by key and one
+// UPDATE in a transaction.
+int weighingBench(const QString &folder)
+{
+    const int count = 200000;
+    if (!vorlageOeffnen(folder, QStringLiteral("wiegung.0001")))
+        return 1;
+    // The texts and the weighing ticket's template the window reads.
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    QDir(folder).mkpath(QStringLiteral("Reporte"));
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("wiegung.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    QFile(QDir(folder).filePath(QStringLiteral("Reporte/Vorgänge_Wiegungen_Formular.lst"))).open(QIODevice::WriteOnly);
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Zeit, Gesamtgewicht, Adresse, fahrer, artikel, "
+                                 "Fahrzeug1, Fahrzeug2, Fahrzeug3, Schlag, lagerstelle, zuordnung, "
+                                 "Leergewichtverwenden, Leerverwiegung, Aktiv, Kopien, FormularName) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,1,'Vorgänge_Wiegungen_Formular')"));
+        QRandomGenerator rng(7);
+        const QDate start(2015, 1, 1);
+        for (int i = 1; i <= count; ++i) {
+            const QVariantList v{i,
+                                 start.addDays(i / 60).toString(QStringLiteral("yyyyMMdd")),
+                                 QStringLiteral("%1").arg(i % 86400, 6, 10, QChar(u'0')),
+                                 Currency::fromInt(rng.bounded(5000, 40000)).toSql(),
+                                 g().StdLNrKunden,
+                                 g().StdLNrKunden,
+                                 g().StdLNrArtikel,
+                                 g().StdLNrFahrzeuge,
+                                 g().StdLNrFahrzeuge,
+                                 g().StdLNrFahrzeuge,
+                                 g().StdLNrSchlaege,
+                                 g().StdLNrLagerstellen,
+                                 g().StdLNrZuordnungen,
+                                 i % 7 == 0 ? 3 : 1};
+            for (int k = 0; k < v.size(); ++k)
+                q.bindValue(k, v[k]);
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    {
+        Wiegungen w;
+        const double neuMs = timeMs([&] { w.Neu(); }, 5);
+        const double neuBareMs = timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, QStringLiteral("SELECT max(nummer) FROM Wiegungen"));
+                readAll(q);
+                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer DESC LIMIT 1"));
+                readAll(q);
+            },
+            5);
+        if (w.txtnummer->text() != QString::number(count + 1)) {
+            std::fprintf(stderr, "new weighing: number %s\n", qPrintable(w.txtnummer->text()));
+            rc = 1;
+        }
+
+        QSqlQuery k(db);
+        Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {count / 2});
+        k.next();
+        const qint64 key = k.value(0).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        w.Form_Activate();
+        int n = 0;
+        const double saveMs = timeMs(
+            [&] {
+                w.Laden();
+                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+                g().FehlerGlobal = 0;
+                w.WiegungSpeichern();
+            },
+            9);
+        if (g().FehlerGlobal == 1) {
+            std::fprintf(stderr, "weighing save failed\n");
+            rc = 1;
+        }
+        const double saveBareMs = timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+                readAll(q);
+                TransactionGuard tx(db);
+                Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                         {QStringLiteral("bar %1").arg(++n), key});
+                tx.commit();
+            },
+            9);
+        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
+                    neuBareMs, neuMs / neuBareMs, count);
+        std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
+                    saveMs, saveBareMs, saveMs / saveBareMs);
+    }
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -2463,6 +2575,8 @@ int run()
     const int kassakunde = kassakundeBench(dir.path());
     const int articleSave = articleSaveBench(dir.path());
     const int loeschen = deleteCheckBench(dir.path());
+    const int wiegungen = weighingBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen;
+           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
+           wiegungen;
 }

@@ -1646,6 +1646,11 @@ void vorgaenge::aktualisieren()
     positionieren();
 }
 
+int vorgaenge::talvikAktiv() const
+{
+    return m_geraete->TalvikAktiv;
+}
+
 void vorgaenge::fokusZurueck()
 {
     WindowFactory::open(WindowName::Journal);

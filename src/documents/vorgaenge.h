@@ -126,6 +126,7 @@ public:
     std::optional<qint64> blaettern(int richtung) override;
     void aktualisieren() override;
     void fokusZurueck() override;
+    int talvikAktiv() const override;
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
