@@ -74,17 +74,18 @@ public:
     stamm *baum() const;
 
     // Public operations in their interface order. An instance adds its steps through the hooks
-    // below; it replaces only Laden. The SQL of the list, the numbers and the save is the
+    // below, or replaces Laden, Neu, Speichern or kontrollieren as a whole (the list, the modes
+    // and the commands stay the template's). The SQL of the list, the numbers and the save is the
     // CatalogueTable's.
     void Aktivieren(int zwang);
     void Anzeige();
     void funktionen();
-    void kontrollieren();
+    virtual void kontrollieren();
     virtual void Laden();
     void loeschen();
     void NeueNummer();
-    void Neu();
-    void Speichern();
+    virtual void Neu();
+    virtual void Speichern();
     void ueberschrift();
     void positionieren();
 

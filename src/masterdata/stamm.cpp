@@ -9,6 +9,7 @@
 #include "stammbezirke.h"
 #include "stammeigentuemer.h"
 #include "stammeinheiten.h"
+#include "stammfahrzeuge.h"
 #include "stammgebinde.h"
 #include "stammkostenstellen.h"
 #include "stammkundengruppen.h"
@@ -80,7 +81,7 @@ QList<CatalogueEntry> &katalog()
          fabrik<stammbankverbindungen>()},
         {"Einheiten", "37", "stammeinheiten", "tabeinheiten", 5, 7, {}, fabrik<stammeinheiten>()},
         {"Eigentümer", "", "stammeigentümer", "tabeigentümer", 4, 0, {}, fabrik<stammeigentuemer>()},
-        {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge", 6, 8, {}, {}},
+        {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge", 6, 8, {}, fabrik<stammFahrzeuge>()},
         {"Funksender", "", "stammFunksender", "tabFunksender", 0, 9, {}, {}},
         {"Gebinde", "39", "stammGebinde", "tabGebinde", 7, 10, {}, fabrik<stammGebinde>()},
         {"Grafiken", "40", "StammGrafiken", "tabGrafiken", 0, 11, {}, {}},
