@@ -222,7 +222,11 @@ stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
         tanken->addWidget(beschriftung(QStringLiteral("pan") + t->objectName().mid(3), tankfelder[i].second), i, 0);
         tanken->addWidget(t, i, 1);
     }
+    tanken->setColumnStretch(2, 1);
     tanken->setRowStretch(tankfelder.size(), 1);
+    txtTNummer->setFixedWidth(px(900));
+    txtTPin->setFixedWidth(px(1500));
+    txtTKey->setFixedWidth(px(1500));
     seiteEinfuegen(panTanken, QStringLiteral("Tanken"));
 
     // The look-up fields: entering lists, typing searches, a chosen row is taken, leaving checks.
