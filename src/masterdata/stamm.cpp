@@ -11,6 +11,7 @@
 #include "stammeinheiten.h"
 #include "stammfahrzeuge.h"
 #include "stammgebinde.h"
+#include "stammkg.h"
 #include "stammkostenstellen.h"
 #include "stammkundengruppen.h"
 #include "stammlaender.h"
@@ -86,7 +87,7 @@ QList<CatalogueEntry> &katalog()
         {"Gebinde", "39", "stammGebinde", "tabGebinde", 7, 10, {}, fabrik<stammGebinde>()},
         {"Grafiken", "40", "StammGrafiken", "tabGrafiken", 0, 11, {}, {}},
         {"Kalibrierungen", "41", "StammKalibrierung", "tabKalibrierung", 0, 12, {}, {}},
-        {"Katastralgemeinde", "", "stammkg", "tabKatastralgemeinde", 0, 13, {}, {}},
+        {"Katastralgemeinde", "", "stammkg", "tabKatastralgemeinde", 0, 13, {}, fabrik<stammkg>()},
         {"Kostenstellen", "42", "stammKostenstellen", "tabKostenstellen", 8, 14, {}, fabrik<stammKostenstellen>()},
         {"Kundengruppen", "43", "stammKundengruppen", "tabKundengruppen", 9, 15, {}, fabrik<stammKundengruppen>()},
         {"Lagerstellen", "44", "stammLagerstellen", "tabLagerstellen", 10, 16, {}, fabrik<stammLagerstellen>()},

@@ -1,7 +1,6 @@
 #include "stammfahrzeuge.h"
 
 #include "common/datacontrol.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 #include "platform/dialogs.h"
@@ -86,17 +85,6 @@ QLineEdit *textfeld(const QString &name, int laenge, QWidget *parent = nullptr)
     return t;
 }
 
-NumberField *zahlfeld(const QString &name, const QString &format, const char *hoechstens)
-{
-    auto *n = new NumberField;
-    n->setObjectName(name);
-    n->setFormat(format);
-    n->setCutExcessDecimals(true);
-    n->setRange(Currency::fromInt(0), Currency::parse(QString::fromLatin1(hoechstens)));
-    n->setAlignment(Qt::AlignRight);
-    return n;
-}
-
 // A row of several controls in one cell of the first page.
 QWidget *reihe(std::initializer_list<QWidget *> teile)
 {
@@ -112,18 +100,6 @@ QWidget *reihe(std::initializer_list<QWidget *> teile)
 QVariant schluesselOder(const QVariant &v, qint64 ersatz)
 {
     return v.isNull() ? QVariant(ersatz) : v;
-}
-
-QVariant betrag(const NumberField *f)
-{
-    return QVariant::fromValue(f->value().value_or(Currency::fromInt(0)));
-}
-
-void betragZeigen(NumberField *f, const QVariant &v)
-{
-    f->setValue(std::nullopt);
-    if (!v.isNull())
-        f->setValue(Currency::fromSql(v));
 }
 
 // The first key of the built-in row of a table; Null when there is none.
@@ -166,7 +142,8 @@ stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
         feldZeile(l->pan, l->cbo);
 
     paneigengewicht = beschriftung(QStringLiteral("paneigengewicht"), QStringLiteral(" Eigengewicht:"));
-    txteigengewicht = zahlfeld(QStringLiteral("txteigengewicht"), QStringLiteral("###,##0"), "999999");
+    txteigengewicht =
+        betragsfeld(QStringLiteral("txteigengewicht"), QStringLiteral("###,##0"), Currency::fromInt(999999));
     panvom = beschriftung(QStringLiteral("panvom"), QStringLiteral(" vom:"));
     txteigengewichtdatum = new DateField;
     txteigengewichtdatum->setObjectName(QStringLiteral("txteigengewichtdatum"));
@@ -181,10 +158,12 @@ stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
     txtkennzeichen = textfeld(QStringLiteral("txtkennzeichen"), 15);
     feldZeile(pankennzeichen, txtkennzeichen, px(2400));
     panFixeKosten = beschriftung(QStringLiteral("panFixeKosten"), QStringLiteral(" Fixe Kosten / h:"));
-    txtFixeKosten = zahlfeld(QStringLiteral("txtFixeKosten"), QStringLiteral("###,##0.00"), "999999.99");
+    txtFixeKosten =
+        betragsfeld(QStringLiteral("txtFixeKosten"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
     feldZeile(panFixeKosten, txtFixeKosten, px(1500));
     panVariableKosten = beschriftung(QStringLiteral("panVariableKosten"), QStringLiteral(" Variable Kosten / h:"));
-    txtVariableKosten = zahlfeld(QStringLiteral("txtVariableKosten"), QStringLiteral("###,##0.00"), "999999.99");
+    txtVariableKosten =
+        betragsfeld(QStringLiteral("txtVariableKosten"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
     feldZeile(panVariableKosten, txtVariableKosten, px(1500));
 
     panZug = beschriftung(QStringLiteral("panZug"), QStringLiteral(" Voreinstellung für Zugzusammenstellung"));
@@ -477,27 +456,9 @@ QList<QWidget *> stammFahrzeuge::tabReihenfolge() const
 
 // ---- checks of the weight, cost, date and time fields ---------------------------------------
 
-void stammFahrzeuge::betragPruefen(NumberField *feld, double hoechstens)
-{
-    if (Kontrolle != 1) {
-        Kontrolle = 1;
-        return;
-    }
-    Fehler = 0;
-    QString t = feld->text();
-    // In hundredths, so that the bound itself is not refused by a binary fraction.
-    const qint64 wert = qRound64(ZahlAusText2(t) * 100);
-    if (eingabeAbgewiesen(feld) || wert < 0 || wert > qRound64(hoechstens * 100))
-        Fehler = 1;
-    if (Fehler == 1)
-        feldAbweisen(feld, false);
-    else
-        Kontrolle = 1;
-}
-
 void stammFahrzeuge::txteigengewicht_LostFocus()
 {
-    betragPruefen(txteigengewicht, 999999);
+    betragPruefen(txteigengewicht, 99999900, false);
 }
 
 void stammFahrzeuge::txteigengewicht_Error()
@@ -507,7 +468,7 @@ void stammFahrzeuge::txteigengewicht_Error()
 
 void stammFahrzeuge::txtFixeKosten_LostFocus()
 {
-    betragPruefen(txtFixeKosten, 999999.99);
+    betragPruefen(txtFixeKosten, 99999999, false);
 }
 
 void stammFahrzeuge::txtFixeKosten_Error()
@@ -517,7 +478,7 @@ void stammFahrzeuge::txtFixeKosten_Error()
 
 void stammFahrzeuge::txtVariableKosten_LostFocus()
 {
-    betragPruefen(txtVariableKosten, 999999.99);
+    betragPruefen(txtVariableKosten, 99999999, false);
 }
 
 void stammFahrzeuge::txtVariableKosten_Error()

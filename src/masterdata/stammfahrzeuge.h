@@ -85,9 +85,6 @@ protected:
 
 private:
     QList<ParentLookup *> lookups();
-    // The check of a weight or cost field: the text read as the old number reading reads it,
-    // refused below 0 and above `hoechstens` (or when the field refused an entry itself).
-    void betragPruefen(NumberField *feld, double hoechstens);
     // The leave check of the tare date or time: an empty field takes now; one still empty is
     // refused. It ends armed, whatever happened.
     void zeitpunktPruefen(const std::function<QString()> &wert, const std::function<void()> &jetzt,

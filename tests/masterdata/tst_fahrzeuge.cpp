@@ -3,6 +3,7 @@
 
 #include "common/datacontrol.h"
 #include "masterdata/stammfahrzeuge.h"
+#include "masterdata/stammkg.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 #include "ui/datefield.h"
@@ -82,6 +83,9 @@ private slots:
     void loeschen();
     void speicherVerweigert();
     void enterKette();
+    void gemeinde_data();
+    void gemeinde();
+    void gemeindeLoeschen();
 };
 
 // A new vehicle starts with its defaults; every field saved comes back as typed (keys and
@@ -471,6 +475,69 @@ void TestFahrzeuge::enterKette()
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Kette"));
     QCOMPARE(enter(ed->chktanken), ed->cmdok);
+}
+
+void TestFahrzeuge::gemeinde_data()
+{
+    QTest::addColumn<qint64>("entfernung"); // ten-thousandths
+    QTest::addColumn<qint64>("fahrzeit");
+    QTest::addColumn<QString>("meldung"); // empty: saved as given
+    QTest::newRow("both at their bounds") << qint64(9999990000) << qint64(9999900) << "";
+    QTest::newRow("distance 999999.5") << qint64(9999995000) << qint64(0) << "Entfernung";
+    QTest::newRow("distance negative") << qint64(-10000) << qint64(0) << "Entfernung";
+    QTest::newRow("driving time 1000") << qint64(0) << qint64(10000000) << "Fahrzeit";
+    QTest::newRow("both out: driving time first") << qint64(9999995000) << qint64(10000000) << "Fahrzeit";
+}
+
+// A new community with its distance and driving time: stored as given, or the message of the
+// field checked first, the focus there, nothing stored.
+void TestFahrzeuge::gemeinde()
+{
+    QFETCH(qint64, entfernung);
+    QFETCH(qint64, fahrzeit);
+    QFETCH(QString, meldung);
+    Anlage a(true);
+    auto *ed = a.editor<stammkg>(QStringLiteral("Katastralgemeinde"));
+    QVERIFY(ed);
+    ed->cmdneu->click();
+    QCOMPARE(ed->txtentfernung->value(), Currency::fromInt(0));
+    ed->txtbezeichnung->setText(QStringLiteral("Au"));
+    ed->txtentfernung->setValue(Currency::fromRaw(entfernung));
+    ed->txtFahrzeit->setValue(Currency::fromRaw(fahrzeit));
+    ScriptedDialogs &d = a.dialoge();
+    if (!meldung.isEmpty())
+        d.expectMessage(Dialogs::Answer::Ok, meldung);
+    ed->cmdok->click();
+    QCOMPARE(d.pending(), 0);
+    const QVariant gespeichert = a.wert("select Entfernung || '/' || Fahrzeit from Katastralgemeinde where "
+                                        "bezeichnung = 'Au'");
+    if (meldung.isEmpty()) {
+        QCOMPARE(gespeichert.toString(), QStringLiteral("%1/%2").arg(entfernung).arg(fahrzeit));
+        return;
+    }
+    QVERIFY(gespeichert.isNull());
+    QCOMPARE(QApplication::focusWidget(),
+             meldung == QLatin1String("Fahrzeit") ? static_cast<QWidget *>(ed->txtFahrzeit) : ed->txtentfernung);
+    QCOMPARE(ed->Modus, WindowMode::New);
+}
+
+// A community that a field names stays, with the delete's message.
+void TestFahrzeuge::gemeindeLoeschen()
+{
+    Anlage a(true);
+    a.exec("insert into Katastralgemeinde (aktiv, status, nummer, bezeichnung, Entfernung, Fahrzeit) "
+           "values (1, 0, 4, 'Au', 0, 0)");
+    const QVariant kg = a.wert("select lnummer from Katastralgemeinde where nummer = 4");
+    a.exec("insert into Schläge (aktiv, status, nummer, bezeichnung, Kg) values (1, 0, 1, 'Acker', ?)", {kg});
+    auto *ed = a.editor<stammkg>(QStringLiteral("Katastralgemeinde"));
+    QVERIFY(ed);
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Au"));
+    ScriptedDialogs &d = a.dialoge();
+    d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich"));
+    d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("verweisen"));
+    ed->cmdloeschen->click();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(a.wert("select count(*) from Katastralgemeinde where nummer = 4").toInt(), 1);
 }
 
 QTEST_MAIN(TestFahrzeuge)
