@@ -26,6 +26,7 @@
 #include "platform/report/reporttexts.h"
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
+#include "stock/erzeugung.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -100,6 +101,7 @@ void hooksInstallieren()
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
+    erzeugungFensterRegistrieren();
     auswertungenFensterRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
