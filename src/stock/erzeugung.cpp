@@ -65,6 +65,7 @@ void erzeugung::aufbauen()
     txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
+    txtbelegnummer->setFixedWidth(105);
     cbomonat = benannt<QComboBox>(QStringLiteral("cbomonat"), this);
     cbojahr = benannt<QComboBox>(QStringLiteral("cbojahr"), this);
     cboartikel1 = new LookupCombo(QStringLiteral("cboartikel1"), this);

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +53,8 @@ public:
         gl.EnterAlsTab = 0;
         StandardwerteLaden();
         gl.JournalJahr = 2024;
+        for (int m = 1; m <= 12; ++m)
+            gl.Monatsnamen[m] = QLocale(QLocale::German).monthName(m);
         Clock::set(jetzt);
         exec("insert into Einheiten (kurzbezeichnung, bezeichnung, aktiv) values ('m³', 'Kubikmeter', 1)");
         const qint64 m3 = wert("select max(lnummer) from Einheiten").toLongLong();
@@ -322,7 +325,7 @@ private slots:
         anlage->monat(7, 2024, 2, {29});
         erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         QCOMPARE(w->txtbelegnummer->text(), QStringLiteral("8"));
-        QCOMPARE(w->cbomonat->currentIndex(), 2);
+        QCOMPARE(w->cbomonat->currentText(), QStringLiteral("März"));
         QCOMPARE(w->cbojahr->currentText(), QStringLiteral("2024"));
         QCOMPARE(w->tage().PositionenAnzahl(), 31);
         anlage->produkteWaehlen(w);
@@ -460,6 +463,45 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->txtzeit1[zeile]; }));
         QCoreApplication::processEvents();
         QCOMPARE(w->txtzeit1[zeile]->value(), gespeichert ? QStringLiteral("060000") : QStringLiteral("074510"));
+    }
+
+    // Enter walks within a row and ends at the save button, never in the next row.
+    void enterKette()
+    {
+        anlage = std::make_unique<Anlage>();
+        g().EnterAlsTab = 1;
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
+        anlage->produkteWaehlen(w);
+        w->txtzeit1[3]->setFocus();
+        QCoreApplication::processEvents();
+        QList<QWidget *> weg;
+        for (int i = 0; i < 4; ++i) {
+            // A time field may not be left empty.
+            if (auto *zeit = qobject_cast<TimeField *>(QApplication::focusWidget())) {
+                zeit->selectAll();
+                QTest::keyClicks(zeit, QStringLiteral("07:00:00"));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            weg << QApplication::focusWidget();
+        }
+        QCOMPARE(weg, (QList<QWidget *>{w->txtzaehlerstand1[3], w->txtzeit2[3], w->txtzaehlerstand2[3], w->cmdok}));
+        QCOMPARE(anlage->wert("select count(*) from \"Vorgänge\" where Art = 40").toInt(), 0);
+    }
+
+    // A page the check refuses snaps the bar back to the rows on show, and the bar stays usable.
+    void blaetternAbgelehnt()
+    {
+        anlage = std::make_unique<Anlage>();
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Erzeugnis"));
+        w->vsb1->setValue(5);
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->vsb1->value(), 1);
+        QCOMPARE(w->tage().PositionErsteZeile(), 1);
+        QVERIFY(w->vsb1->isEnabled());
+        QCOMPARE(w->panPos[0]->text(), QStringLiteral("1"));
     }
 
     // What is refused gets its message and the focus back, and nothing reaches the plant.
