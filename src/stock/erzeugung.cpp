@@ -417,8 +417,8 @@ void erzeugung::Neu()
             } else {
                 txtbelegnummer->setValue(Currency::fromDouble(letzter->nummer + 1));
                 if (letzter->monat >= 12)
-                    // A new month after December lies in the next year.
-                    jahrWaehlen(jahr() + 1);
+                    // A new month after December lies in the year after that December.
+                    jahrWaehlen(letzter->jahr + 1);
                 else
                     m = letzter->monat + 1;
             }

@@ -202,7 +202,8 @@ std::optional<Letzter> letzterBeleg(const QSqlDatabase &db)
     run(q, QStringLiteral("select nummer, Datum1 from \"Vorgänge\" where Art = ? order by nummer desc limit 1"), {Art});
     if (!q.next())
         return std::nullopt;
-    return Letzter{q.value(0).toDouble(), q.value(1).toString().mid(4, 2).toInt()};
+    const QString datum = q.value(1).toString();
+    return Letzter{q.value(0).toDouble(), datum.mid(4, 2).toInt(), datum.left(4).toInt()};
 }
 
 Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert)

@@ -58,6 +58,7 @@ struct Letzter
 {
     double nummer = 0;
     int monat = 0;
+    int jahr = 0;
 };
 std::optional<Letzter> letzterBeleg(const QSqlDatabase &db);
 

@@ -373,6 +373,35 @@ private slots:
         QCOMPARE(b[31][3].toString(), QStringLiteral("000000"));
     }
 
+    // The number and month a new month proposes: after the highest-numbered month, the year
+    // from the journal, and after a December the January of the year after it.
+    void neuVorschlag_data()
+    {
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<int>("neuerMonat");
+        QTest::addColumn<QString>("neuesJahr");
+        QTest::newRow("none stored") << 0 << 0 << "1" << 1 << "2024";
+        QTest::newRow("after June") << 2024 << 6 << "13" << 7 << "2024";
+        QTest::newRow("after December") << 2024 << 12 << "13" << 1 << "2025";
+    }
+    void neuVorschlag()
+    {
+        QFETCH(int, jahr);
+        QFETCH(int, monat);
+        anlage = std::make_unique<Anlage>();
+        if (jahr) {
+            anlage->monat(12, jahr, monat);
+            anlage->monat(3, 2020, 5);
+        }
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
+        QTEST(w->txtbelegnummer->text(), "nummer");
+        QTEST(w->cbomonat->currentIndex() + 1, "neuerMonat");
+        QTEST(w->cbojahr->currentText(), "neuesJahr");
+        QCOMPARE(w->tage().PositionenAnzahl(), 31);
+    }
+
     // A stored month opened for change, copy and cancel, then saved: a change rewrites its head
     // and replaces its rows under the same key; copy and cancel add a month with the next number,
     // cancel with the quantities negated.
