@@ -45,6 +45,7 @@
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -2485,6 +2486,138 @@ int main(int argc, char *argv[])
     return rc;
 }
 
+// Production months: 20 years of them among 100,000 heads and movements of other kinds. Finding
+// today's month and the previous month's reading against the bare indexed SELECTs of the same
+// rows; saving a full month against a bare transaction inserting the same head and 62 rows.
+int erzeugungBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("erzeugung.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, erzeugnis, Einheit) "
+                            "values ('GASB', 'Biogas', 1, 1, ?)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'GASB'"));
+    q.next();
+    const qint64 gas = q.value(0).toLongLong();
+    q.finish();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Kunde) values (?, ?, ?, ?)"));
+        b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, artikel, Datum, position, laufnummer) "
+                                 "values (?, ?, ?, ?, 1, 1)"));
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 100000; ++i) {
+            const int art = 1 + i % 30;
+            const QString datum = QStringLiteral("%1%2%3")
+                                      .arg(2005 + rng.bounded(20))
+                                      .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                      .arg(rng.bounded(1, 29), 2, 10, QChar(u'0'));
+            h.addBindValue(art == 40 ? 41 : art);
+            h.addBindValue(i);
+            h.addBindValue(datum);
+            h.addBindValue(g().StdLNrKunden);
+            h.exec();
+            b.addBindValue(h.lastInsertId());
+            b.addBindValue(art == 40 ? 41 : art);
+            b.addBindValue(gas);
+            b.addBindValue(datum);
+            b.exec();
+        }
+        tx.commit();
+    }
+    PositionArray tage(16);
+    int nummer = 0;
+    const auto monatFuellen = [&](int jahr, int monat) {
+        tage.setAnzahl(0);
+        tage.setAnzahl(Produktionsmonat::tageImMonat(monat, jahr));
+        for (int d = 1; d <= tage.PositionenAnzahl(); ++d) {
+            tage[d].zeit1 = QStringLiteral("060000");
+            tage[d].zaehlerstand1 = Currency::fromInt(jahr * 10000 + monat * 100 + d);
+            tage[d].mengeist1 = Currency::fromInt(d);
+        }
+        return Produktionsmonat::Kopf{double(++nummer), jahr, monat, 0, gas, g().StdLNrArtikel, {}, {}};
+    };
+    for (int jahr = 2005; jahr < 2025; ++jahr)
+        for (int monat = 1; monat <= 12; ++monat)
+            Produktionsmonat::speichern(db, 4, 0, monatFuellen(jahr, monat), tage, 0);
+
+    const int runs = 2000;
+    const auto jeAufruf = [runs](const std::function<void()> &f) {
+        return timeMs([&] {
+                   for (int i = 0; i < runs; ++i)
+                       f();
+               }) /
+               runs;
+    };
+    const double findenMs = jeAufruf([&] { Produktionsmonat::monatSuchen(db, 2024, 6); });
+    const double findenBare = jeAufruf([&] {
+        drain(db, QStringLiteral("select * from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ?"),
+              {40, QStringLiteral("20240601"), QStringLiteral("20240631")});
+    });
+    const double vormonatMs = jeAufruf([&] { Produktionsmonat::letzteAblesungVormonat(db, gas, 2024, 6); });
+    const double vormonatBare = jeAufruf([&] {
+        drain(db,
+              QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and "
+                             "artikel = ? and Datum >= ? and Datum <= ?"),
+              {40, gas, QStringLiteral("20240501"), QStringLiteral("20240531")});
+    });
+
+    // A full month: 31 days of two products.
+    const int saves = 50;
+    double speichernMs = 0, speichernBare = 0;
+    for (int i = 0; i < saves; ++i) {
+        const Produktionsmonat::Kopf k = monatFuellen(2030 + i, 1);
+        QElapsedTimer t;
+        t.start();
+        Produktionsmonat::speichern(db, 4, 0, k, tage, 0);
+        speichernMs += t.nsecsElapsed() / 1e6;
+        t.restart();
+        {
+            TransactionGuard tx(db);
+            QSqlQuery h(db);
+            h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Kunde, Mengensumme) "
+                                     "values (40, ?, ?, ?, 0)"));
+            h.addBindValue(k.nummer + 100000);
+            h.addBindValue(QStringLiteral("20300101"));
+            h.addBindValue(g().StdLNrKunden);
+            h.exec();
+            const qint64 kopf = h.lastInsertId().toLongLong();
+            QSqlQuery b(db);
+            b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, "
+                                     "Belegeart, Art, artikel, \"Zählerstand\", mengesoll, mengeist, Lagerbewegung) "
+                                     "values (?, 1, ?, ?, ?, ?, 40, 1, ?, ?, ?, ?, 1)"));
+            for (int produkt = 0; produkt < 2; ++produkt)
+                for (int d = 1; d <= 31; ++d) {
+                    const Belegposition &p = tage[d];
+                    for (const QVariant &v :
+                         {QVariant(kopf), QVariant(d + 31 * produkt),
+                          QVariant(QStringLiteral("203001%1").arg(d, 2, 10, QChar(u'0'))), QVariant(p.zeit1.stored()),
+                          QVariant(d + 31 * produkt), QVariant(gas), QVariant(p.zaehlerstand1.toSql()),
+                          QVariant(p.mengesoll.toSql()), QVariant(p.mengeist1.toSql())})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+            tx.commit();
+        }
+        speichernBare += t.nsecsElapsed() / 1e6;
+    }
+    speichernMs /= saves;
+    speichernBare /= saves;
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (240 of 100,240 heads)\n",
+                "production month found for today", findenMs, findenBare, findenMs / findenBare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f\n", "production previous month's reading",
+                vormonatMs, vormonatBare, vormonatMs / vormonatBare);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (62 movements)\n", "production month saved",
+                speichernMs, speichernBare, speichernMs / speichernBare);
+    Betrieb::schliessen();
+    return 0;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -2576,7 +2709,8 @@ int run()
     const int articleSave = articleSaveBench(dir.path());
     const int loeschen = deleteCheckBench(dir.path());
     const int wiegungen = weighingBench(dir.path());
+    const int erzeugung = erzeugungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen;
+           wiegungen | erzeugung;
 }

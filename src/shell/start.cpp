@@ -28,6 +28,7 @@
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
+#include "stock/erzeugung.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -103,6 +104,7 @@ void hooksInstallieren()
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
+    erzeugungFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
