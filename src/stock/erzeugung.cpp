@@ -15,6 +15,7 @@
 #include "ui/waitcursor.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -313,6 +314,14 @@ void erzeugung::Form_Load()
         cbojahr->addItem(QString::number(j), j);
     cbomonat->setCurrentIndex(-1);
     cbojahr->setCurrentIndex(-1);
+    FensterstatusLaden(this, 0, 0);
+}
+
+void erzeugung::closeEvent(QCloseEvent *event)
+{
+    RecordEditor::closeEvent(event);
+    if (event->isAccepted())
+        FensterstatusSpeichern(this, 0);
 }
 
 void erzeugung::uebernehmen(int aktion)

@@ -90,6 +90,7 @@ protected:
     QWidget *erstesFeld() const override;
     void uebernehmen(int aktion) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void aufbauen();

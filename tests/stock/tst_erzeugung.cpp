@@ -9,9 +9,11 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "platform/settingsstore.h"
 #include "stock/erzeugung.h"
 #include "stock/produktionsmonat.h"
 #include "support/testenvironment.h"
+#include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
@@ -199,6 +201,23 @@ private slots:
         anlage.reset();
         Clock::reset();
         g() = Globals();
+    }
+
+    // The window comes back where the user left it: its place is stored when it closes and
+    // restored when it loads again.
+    void fensterstatus()
+    {
+        anlage = std::make_unique<Anlage>();
+        Fenster::setScreenWidthOverride(1920);
+        auto zurueck = qScopeGuard([] { Fenster::setScreenWidthOverride(std::nullopt); });
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
+        Fenster::rahmen(w)->move(70, 40);
+        QVERIFY(Fenster::rahmen(w)->close());
+        QCoreApplication::processEvents();
+        QCOMPARE(SettingsStore::instance().getText(QStringLiteral("erzeugung_Settings"), QStringLiteral("Left")),
+                 QStringLiteral("70"));
+        w = anlage->oeffnen(JournalLink::Neu);
+        QCOMPARE(Fenster::rahmen(w)->pos(), QPoint(70, 40));
     }
 
     // Quantity and both rates from a reading and the one before; the previous reading counts as
