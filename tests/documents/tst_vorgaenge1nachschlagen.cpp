@@ -404,6 +404,63 @@ private slots:
         QCOMPARE(w->txtlieferadresse[4]->text(), QStringLiteral("1234 Dorf"));
     }
 
+    // The article's data into its row: the VAT rate from the tax matrix by article group and the
+    // head's tax group, the sales rate for purchase documents too, only into an empty field; the
+    // decimals only ever raised.
+    void artikeldaten_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("satzVorher");
+        QTest::addColumn<QString>("satz");
+        QTest::newRow("offer") << 1 << ""
+                               << " 12 12%";
+        QTest::newRow("supplier order takes the sales rate") << 13 << ""
+                                                             << " 12 12%";
+        QTest::newRow("a rate already there stays") << 1 << "  1 19%"
+                                                    << "  1 19%";
+    }
+    void artikeldaten()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, satzVorher);
+        QFETCH(QString, satz);
+        Anlage &a = *anlage;
+        a.exec("update Artikel set kommamenge = 3, kommapreis = 0 where \"kürzel\" = 'A1'");
+        vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
+        a.exec("delete from Steuertabellen where Artikelgruppe = 2");
+        a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz, zukaufustsatz) values "
+               "(2, ?, (select lnummer from \"Steuersätze\" where nummer = 12), 3)",
+               {w->cbosteuergruppe->tag().toLongLong()});
+        w->MengenKommastellen = 1;
+        w->PreisKommastellen = 2;
+        w->cboustsatz[0]->setText(satzVorher);
+        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
+        verlassen(w->txtInfo);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cboustsatz[0]->text(), satz);
+        QCOMPARE(w->MengenKommastellen, 3);
+        QCOMPARE(w->PreisKommastellen, 2);
+        QCOMPARE(w->txtmenge[0]->displayFormat(), QStringLiteral("###,###,##0.000"));
+    }
+
+    // Choosing the one entry of an address block reads the customer again and refills its lines;
+    // a customer gone since leaves the lines as they are, silently.
+    void adresswahl()
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
+        verlassen(w->txtInfo);
+        QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("Kunde "));
+        w->txtlieferadresse[1]->setText(QStringLiteral("von Hand"));
+        emit w->cbolieferadresse->activated(0);
+        QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("Kunde "));
+        anlage->exec("delete from Kunden where lnummer = ?", {anlage->kunde});
+        w->txtlieferadresse[1]->setText(QStringLiteral("von Hand"));
+        emit w->cbolieferadresse->activated(0);
+        QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("von Hand"));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
     // Cash or credit: the payment fields follow; the journal's kind is left alone.
     void barziel()
     {
