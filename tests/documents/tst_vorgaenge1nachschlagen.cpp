@@ -129,7 +129,9 @@ private slots:
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
         // The payment page is left for a field of its own.
         w->cbostandort->setText(QStringLiteral("kaputt"));
-        verlassen(seite == 0 ? static_cast<QWidget *>(w->cbostandort->lineEdit()) : w->txtbetragbezahlt);
+        verlassen(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
+                  : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
+                               : w->txtkopien1);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), anzeige.isEmpty() ? 1 : 0);
         if (anzeige.isEmpty()) {
@@ -338,6 +340,7 @@ private slots:
         vorgaenge1 *w = anlage->oeffnen(art, JournalLink::Neu);
         w->tabStamm->setCurrentIndex(0);
         auto *cbo = w->findChild<LookupCombo *>(feld);
+        w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
         if (feld == "cboKunde") {
             tippen(cbo, QStringLiteral("Kunde Eins"));
             cbo->closeUp();
@@ -402,6 +405,18 @@ private slots:
         QCOMPARE(w->cborechnungsadresse->currentText(), QStringLiteral("Kunde Weg 1 1234 Dorf"));
         QCOMPARE(w->txtrechnungsadresse[0]->text(), QStringLiteral("Herr "));
         QCOMPARE(w->txtlieferadresse[4]->text(), QStringLiteral("1234 Dorf"));
+    }
+
+    // A VAT rate entered before its row's article: the message, and the focus to the article.
+    void ustsatzOhneArtikel()
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst einen Artikel"));
+        QTest::mouseClick(w->cboustsatz[0]->lineEdit(), Qt::LeftButton);
+        warten();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
     }
 
     // The article's data into its row: the VAT rate from the tax matrix by article group and the
