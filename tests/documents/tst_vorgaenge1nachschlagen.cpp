@@ -458,6 +458,21 @@ private slots:
         QCOMPARE(w->txtmenge[0]->displayFormat(), QStringLiteral("###,###,##0.000"));
     }
 
+    // An article with dry matter shows the row's dry-matter field with the article's value and
+    // puts the focus there; Enter in the article then goes to it.
+    void trockenmasse()
+    {
+        anlage->exec("update Artikel set artikeltm = 1, TM = 350000 where \"kürzel\" = 'A1'");
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        QVERIFY(!w->txtTM[0]->isVisible());
+        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
+        verlassen(w->txtInfo);
+        QVERIFY(w->txtTM[0]->isVisible());
+        QCOMPARE(w->txtTM[0]->value(), Currency::fromInt(35));
+        QCOMPARE(QApplication::focusWidget(), w->txtTM[0]);
+        QCOMPARE(w->positionen()[1].artikeltm, 1);
+    }
+
     // Choosing the one entry of an address block reads the customer again and refills its lines;
     // a customer gone since leaves the lines as they are, silently.
     void adresswahl()
