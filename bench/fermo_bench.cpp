@@ -6,9 +6,13 @@
 #include "common/dateien.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
+#include "common/sqlidentifier.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "documents/journalliste.h"
+#include "documents/journalloeschen.h"
+#include "documents/journalsummen.h"
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "evaluations/katalogliste.h"
@@ -30,6 +34,7 @@
 #include "platform/filelock.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/report/printercatalog.h"
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
@@ -37,6 +42,7 @@
 #include "platform/settingsstore.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
+#include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "ui/evaluationtree.h"
@@ -46,6 +52,7 @@
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/wiegungen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,7 +68,11 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -489,6 +500,19 @@ int upgradeBench(const QString &folder, int rows)
     return 0;
 }
 
+// The engine's dialogs of a bench: no options, no printer setup, a preview that shows nothing.
+struct NoDialogs : Report::ReportDialogs
+{
+    std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                const QStringList &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
+    void preview(const Report::DisplayDocument &, const QString &) override {}
+    void design(const Report::DesignRequest &) override {}
+};
+
 // The journal open on a plant in its own program folder and settings, on a main window's work
 // area; every dialog answered at once.
 class JournalSitzung
@@ -799,17 +823,6 @@ int reportOutputBench(const QString &folder)
     const QSqlDatabase db = Betrieb::datenbank();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
     // The preview shows nothing here: the figure is the layout up to the display list.
-    struct NoDialogs : Report::ReportDialogs
-    {
-        std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
-                                                    const QStringList &) override
-        {
-            return std::nullopt;
-        }
-        std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
-        void preview(const Report::DisplayDocument &, const QString &) override {}
-        void design(const Report::DesignRequest &) override {}
-    };
     Report::ReportDialogs::install(std::make_unique<NoDialogs>());
 
     auto readRows = [](QSqlQuery &q) {
@@ -1807,6 +1820,24 @@ int kassaBench(const QString &folder)
 
 } // namespace
 
+// The plant's active price lists grow to 40 (the template has one), the article with that number
+// priced in each.
+static void vierzigPreislisten(const QSqlDatabase &db, const QString &kuerzel)
+{
+    TransactionGuard tx(db);
+    for (int n = 2; n <= 40; ++n)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, netto, Aktiv, Status, DatumVon, "
+                                "DatumBis) VALUES (?, 'Liste', 1, 1, 0, '20240101', '20301231')"),
+                 {n});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) "
+                            "SELECT 0, a.lnummer, l.lnummer, 120000, 0, 0, 0 FROM Artikel a, Preislisten l "
+                            "WHERE a.\"kürzel\" = ? AND l.aktiv = 1"),
+             {kuerzel});
+    tx.commit();
+}
+
 // The article window on a plant of 20,000 articles made from a template: a keystroke in the name
 // filter, without and with the old "*" wildcard, to the list's first page shown, against the bare
 // SELECT of the list with the same bound pattern and order; then the load of one article with 40
@@ -1885,19 +1916,7 @@ int articleBench(const QString &folder)
                 rc = 1;
         }
         // The plant's price lists grow to 40, each with a price of the article loaded.
-        {
-            TransactionGuard tx(db);
-            for (int n = 2; n <= 40; ++n)
-                Db::exec(db,
-                         QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, netto, Aktiv, Status, DatumVon, "
-                                        "DatumBis) VALUES (?, 'Liste', 1, 1, 0, '20240101', '20301231')"),
-                         {n});
-            Db::exec(db,
-                     QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) "
-                                    "SELECT 0, a.lnummer, l.lnummer, 120000, 0, 0, 0 FROM Artikel a, Preislisten l "
-                                    "WHERE a.\"kürzel\" = 'B00001' AND l.aktiv = 1"));
-            tx.commit();
-        }
+        vierzigPreislisten(db, QStringLiteral("B00001"));
         w.grdArtikel->filterZelle(1)->setText(QStringLiteral("*"));
         w.grdArtikel->filterZelle(0)->setText(QStringLiteral("B00001"));
         w.AnzeigeArtikel();
@@ -1928,7 +1947,381 @@ int articleBench(const QString &folder)
     return rc;
 }
 
+// Saving one article of a plant with 40 active price lists through the window (its row, its
+// change stamp, the delete and insert of its 40 price rows in one transaction) against the bare
+// statements of the same writes in one transaction.
+int articleSaveBench(const QString &folder)
+{
+    const QString datei = QStringLiteral("artikelsichern.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei)))
+        return 1;
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    const QSqlDatabase db = Betrieb::datenbank();
+    vierzigPreislisten(db, QStringLiteral("HW"));
+    int rc = 0;
+    {
+        artikel w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("HW"));
+        w.AnzeigeArtikel();
+        const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        QSqlQuery zeile(db);
+        Db::query(zeile, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
+        zeile.next();
+        const QSqlRecord gespeichert = zeile.record();
+        zeile.finish();
+        QStringList spalten;
+        QVariantList werte;
+        for (int i = 0; i < gespeichert.count(); ++i)
+            if (gespeichert.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) != 0) {
+                spalten << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
+                werte << gespeichert.value(i);
+            }
+        werte << schluessel;
+        const QString update =
+            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(spalten.join(QStringLiteral(", ")));
+        QVector<qint64> listen;
+        QSqlQuery l(db);
+        Db::query(l, QStringLiteral("SELECT lnummer FROM Preislisten WHERE aktiv = 1"));
+        while (l.next())
+            listen << l.value(0).toLongLong();
+        double fenster = 1e100;
+        double bare = 1e100;
+        for (int i = 0; i < 15; ++i) {
+            fenster = std::min(fenster, timeMs([&] { w.speichernartikel(); }, 1));
+            bare = std::min(
+                bare, timeMs(
+                          [&] {
+                              TransactionGuard tx(db);
+                              Db::exec(db, update, werte);
+                              Db::exec(db,
+                                       QStringLiteral("UPDATE Artikel SET LNrAenderung = 1, DatumAenderung "
+                                                      "= '20260101', UhrzeitAenderung = '120000' WHERE "
+                                                      "lnummer = ?"),
+                                       {schluessel});
+                              QSqlQuery weg(db), neu(db);
+                              weg.prepare(QStringLiteral("DELETE FROM Preise WHERE artikel = ? AND preisliste = ?"));
+                              neu.prepare(QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, "
+                                                         "preis, preis1, preis2, preis3) VALUES (0, ?, ?, "
+                                                         "120000, 0, 0, 0)"));
+                              for (qint64 liste : std::as_const(listen)) {
+                                  weg.bindValue(0, schluessel);
+                                  weg.bindValue(1, liste);
+                                  weg.exec();
+                                  neu.bindValue(0, schluessel);
+                                  neu.bindValue(1, liste);
+                                  neu.exec();
+                              }
+                              tx.commit();
+                          },
+                          1));
+        }
+        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", fenster,
+                    bare, fenster / bare, int(listen.size()));
+        QSqlQuery n(db);
+        Db::query(n, QStringLiteral("SELECT count(*) FROM Preise WHERE artikel = ?"), {schluessel});
+        if (w.SpeicherFehler != 0 || !n.next() || n.value(0).toInt() != 40)
+            rc = 1;
+    }
+    Dialogs::install(nullptr);
+    Betrieb::schliessen();
+    return rc;
+}
+
+// The delete check of one address on a plant of 100,000 documents, 50,000 weighings and 20,000
+// addresses: the reference counts as the address window runs them against the same COUNT
+// statements run bare, first on the structure as it is (no index on the counted columns), then
+// with an index on each counted column.
+int deleteCheckBench(const QString &folder)
+{
+    const int adressen = 20000, vorgaenge = 100000, wiegungen = 50000;
+    if (!vorlageOeffnen(folder, QStringLiteral("loeschen.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(11);
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db), v(db), w(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Aktiv) values (?, ?, 1)"));
+        for (int i = 1; i <= adressen; ++i) {
+            k.bindValue(0, QStringLiteral("B%1").arg(i));
+            k.bindValue(1, QStringLiteral("Name %1").arg(i));
+            Db::exec(k);
+        }
+        QSqlQuery erster(db);
+        Db::query(erster, QStringLiteral("select min(Lnummer) from Kunden where \"kürzel\" like 'B%'"));
+        const qint64 basis = erster.next() ? erster.value(0).toLongLong() : 1;
+        v.prepare(QStringLiteral("insert into \"Vorgänge\" (Kunde, Mitarbeiter) values (?, ?)"));
+        for (int i = 0; i < vorgaenge; ++i) {
+            v.bindValue(0, basis + rng.bounded(adressen));
+            v.bindValue(1, basis + rng.bounded(adressen));
+            Db::exec(v);
+        }
+        w.prepare(QStringLiteral("insert into Wiegungen (Adresse, Fahrer) values (?, ?)"));
+        for (int i = 0; i < wiegungen; ++i) {
+            w.bindValue(0, basis + rng.bounded(adressen));
+            w.bindValue(1, basis + rng.bounded(adressen));
+            Db::exec(w);
+        }
+        if (const DbError e = tx.commit()) {
+            std::fprintf(stderr, "delete check: %s\n", qPrintable(e.text));
+            return 1;
+        }
+    }
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'B777'"));
+    const qint64 key = q.next() ? q.value(0).toLongLong() : 0;
+    const QStringList abfragen = KundenTabelle::verweisAbfragen();
+    int treffer = 0;
+    const auto messen = [&](const char *was) {
+        const double ours = timeMs([&] { treffer = int(KundenTabelle::verweise(db, key).size()); }, 5);
+        const double bare = timeMs(
+            [&] {
+                for (const QString &sql : abfragen) {
+                    QSqlQuery c(db);
+                    c.prepare(sql);
+                    c.addBindValue(key);
+                    c.exec();
+                    c.next();
+                }
+            },
+            5);
+        std::printf("%-40s %10.2f ms  bare COUNT %7.2f ms  ratio %.2f (%lld statements, %d kinds hit)\n", was, ours,
+                    bare, ours / bare, static_cast<long long>(abfragen.size()), treffer);
+        return ours;
+    };
+    const double ohne = messen("address delete check, no index");
+    for (const QString &sql : abfragen) {
+        static const QRegularExpression teile(QStringLiteral("from (\\S+) where (\\S+) ="));
+        const QRegularExpressionMatch m = teile.match(sql);
+        Db::exec(db,
+                 QStringLiteral("create index if not exists %1 on %2 (%3)")
+                     .arg(quoted(QStringLiteral("bench_") + m.captured(1).remove(u'"') + m.captured(2).remove(u'"')),
+                          m.captured(1), m.captured(2)));
+    }
+    const double mit = messen("address delete check, columns indexed");
+    std::printf("%-40s %10.2f ms  no index %8.2f ms  ratio %.3f\n", "delete check, indexed against not", mit, ohne,
+                mit / ohne);
+    return 0;
+}
+
 int run();
+
+// The journal's commands on plants made from a template: the sum row of the invoice list over
+// 100,000 documents against the bare aggregate SELECT of the same sums and counts; deleting
+// 1,000 documents of 10 positions each, one transaction a document, against the bare DELETEs in
+// the same transactions; 200 selected invoices printed on paper (a printer writing a PDF
+// file) through the shipped form, per document.
+int journalBefehleBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("befehle.0001")))
+        return 1;
+    QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(23);
+    const auto belege = [&](int anzahl, int positionen, int art, const QString &datum) {
+        TransactionGuard t(db);
+        QSqlQuery kopf(db), pos(db);
+        kopf.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme, ustsumme, "
+                                    "Bruttosumme, Anzahlung, Mengensumme, mengensumme2, Kundenname, FormularName1, "
+                                    "Kopien1, Vorschau1, EndSumme) VALUES (?, ?, ?, 1, ?, ?, ?, 0, ?, ?, ?, "
+                                    "'Vorgänge_Rechnungen_Formular', 1, 0, 0)"));
+        pos.prepare(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, wert) VALUES (?, ?, ?)"));
+        for (int i = 0; i < anzahl; ++i) {
+            const qint64 netto = qint64(rng.bounded(100000000)) * 100;
+            kopf.addBindValue(art);
+            kopf.addBindValue(i + 1);
+            kopf.addBindValue(datum);
+            kopf.addBindValue(netto);
+            kopf.addBindValue(netto / 5);
+            kopf.addBindValue(netto + netto / 5);
+            kopf.addBindValue(qint64(rng.bounded(1000000)) * 100);
+            kopf.addBindValue(i % 7 ? QVariant(qint64(rng.bounded(1000000)) * 100) : QVariant());
+            kopf.addBindValue(QStringLiteral("Kunde %1").arg(i));
+            kopf.exec();
+            const qint64 k = kopf.lastInsertId().toLongLong();
+            for (int p = 1; p <= positionen; ++p) {
+                pos.addBindValue(k);
+                pos.addBindValue(p);
+                pos.addBindValue(netto / 10);
+                pos.exec();
+            }
+        }
+        t.commit();
+    };
+
+    // Sum row.
+    belege(100000, 0, 7, QStringLiteral("20240601"));
+    const SqlFilter filter = Journalliste::bedingung(7, 0);
+    JournalSummen::Texte texte;
+    const double summeMs = timeMs([&] { JournalSummen::berechnen(db, 7, filter, &texte); });
+    QStringList teile;
+    for (const char *s : {"Nettosumme", "Ustsumme", "Bruttosumme", "Anzahlung", "Mengensumme", "Mengensumme2"})
+        teile << QStringLiteral("Sum(%1), Count(%1)").arg(QString::fromLatin1(s));
+    const double aggregatMs = timeMs([&] {
+        drain(db,
+              QStringLiteral("SELECT ") + teile.join(u',') + QStringLiteral(" FROM \"Vorgänge\"") +
+                  filter.whereClause(),
+              filter.binds());
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (100000 documents)\n", "journal sum row, invoices",
+                summeMs, aggregatMs, summeMs / aggregatMs);
+
+    // Delete: the same documents made again for each of the two ways.
+    const auto schluessel = [&] {
+        QList<qint64> k;
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1"));
+        while (q.next())
+            k << q.value(0).toLongLong();
+        return k;
+    };
+    belege(1000, 10, 1, QStringLiteral("20240601"));
+    QList<qint64> keys = schluessel();
+    QElapsedTimer uhr;
+    uhr.start();
+    for (const qint64 k : keys) {
+        QStringList bilder;
+        JournalLoeschen::datensatz(db, 1, k, &bilder);
+    }
+    const double loeschenMs = double(uhr.nsecsElapsed()) / 1e6;
+    belege(1000, 10, 1, QStringLiteral("20240601"));
+    keys = schluessel();
+    uhr.restart();
+    for (const qint64 k : keys) {
+        TransactionGuard t(db);
+        Db::exec(db, QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"), {k});
+        Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {k});
+        t.commit();
+    }
+    const double bareMs = double(uhr.nsecsElapsed()) / 1e6;
+    std::printf("%-40s %10.1f ms  DELETE   %8.1f ms  ratio %.2f (1000 documents, 10 positions each)\n",
+                "journal delete, one transaction each", loeschenMs, bareMs, loeschenMs / bareMs);
+    Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\""));
+    Db::exec(db, QStringLiteral("DELETE FROM Bewegungen"));
+    belege(200, 5, 7, QStringLiteral("20240601"));
+    Betrieb::schliessen();
+
+    // Paper: 200 selected invoices, one job each, on a printer that writes a PDF file.
+    struct PdfDrucker : Report::PrinterCatalog
+    {
+        QString datei;
+        QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
+        std::unique_ptr<QPrinter> printer(const QString &) const override
+        {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(datei);
+            return p;
+        }
+    };
+    auto drucker = std::make_unique<PdfDrucker>();
+    drucker->datei = QDir(folder).filePath(QStringLiteral("belege.pdf"));
+    const QString pdf = drucker->datei;
+    Report::PrinterCatalog::install(std::move(drucker));
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    int rc = 0;
+    {
+        JournalSitzung s(folder, QStringLiteral("befehle.0001"));
+        if (!s.w)
+            return 1;
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        Datei::fillFromInstallFolder({Datei::Reporte});
+        s.w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        FilterGrid *grd = s.w->JournalGridHolen();
+        const int anzahl = s.w->datvorgaenge->recordCount();
+        if (!grd || anzahl != 200) {
+            std::fprintf(stderr, "journal print: %d invoices listed\n", anzahl);
+            rc = 1;
+        } else {
+            grd->selectAll();
+            s.w->cmdLL->setProperty("Tag", QStringLiteral("1"));
+            uhr.restart();
+            s.w->cmdLL_Click();
+            const double druckMs = double(uhr.nsecsElapsed()) / 1e6;
+            std::printf("%-40s %10.1f ms  per document %6.1f ms (%d documents, %lld bytes of PDF)\n",
+                        "journal print, selected invoices", druckMs, druckMs / anzahl, anzahl,
+                        qint64(QFileInfo(pdf).size()));
+        }
+    }
+    Report::PrinterCatalog::install(nullptr);
+    Report::ReportDialogs::install(nullptr);
+    Report::ReportEngine::setProgressBoxFactory({});
+    return rc;
+}
+
+// The cash-customer look-up of the document settings page over 20,000 customer addresses: from one
+// typed character to the narrowed list painted, against the bare bound SELECT of the same rows.
+int kassakundeBench(const QString &folder)
+{
+    const int count = 20000;
+    if (!vorlageOeffnen(folder, QStringLiteral("kassakunde.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("kassakunde.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    // The page stands alone here, beside no navigator and in no main window.
+    resetUpcalls();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Namenszeile, Ort, Aktiv, Zuordnungkunde) "
+                                 "values (?, ?, ?, 1, 1)"));
+        QRandomGenerator rng(11);
+        for (int i = 1; i <= count; ++i) {
+            k.addBindValue(QStringLiteral("K%1").arg(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]));
+            k.exec();
+        }
+        tx.commit();
+    }
+    auto *seite = new Einst;
+    seite->show();
+    QCoreApplication::processEvents();
+    LookupCombo *cbo = seite->cbokassakunde;
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        cbo->closeUp();
+        cbo->setText(QString());
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(cbo->lineEdit(), &taste);
+        cbo->listView()->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = cbo->dataControl()->recordCount();
+    const QString sql = cbo->dataControl()->recordSource();
+    const double selectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, sql, {Db::jetLikePattern(QStringLiteral("M*"))});
+            const int n = q.record().count();
+            while (q.next())
+                for (int c = 0; c < n; ++c)
+                    q.value(c);
+        },
+        5);
+    delete seite;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
+                "cash customer look-up, one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    return gefunden > 0 && gefunden < count ? 0 : 1;
+}
 
 // The catalogue list of fields with 20,000 rows exported as PDF from its evaluation window, as a
 // user presses the print button, against the floor: the same rows read bare and one line a row
@@ -2066,6 +2459,116 @@ int preislisteLoeschenBench(const QString &folder)
     return benutzt ? 1 : 0;
 }
 
+// 200,000 weighings on a plant made from a template. A new weighing in the window (next number,
+// date and time, the look-ups' built-in rows, the ticket) against the bare SELECTs of the next
+// number and of the last weighing; a weighing opened by key and saved changed (its load with the
+// look-up lists, the save with price, costs and stamps) against the bare SELECT by key and one
+// UPDATE in a transaction.
+int weighingBench(const QString &folder)
+{
+    const int count = 200000;
+    if (!vorlageOeffnen(folder, QStringLiteral("wiegung.0001")))
+        return 1;
+    // The texts and the weighing ticket's template the window reads.
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    QDir(folder).mkpath(QStringLiteral("Reporte"));
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("wiegung.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    QFile(QDir(folder).filePath(QStringLiteral("Reporte/Vorgänge_Wiegungen_Formular.lst"))).open(QIODevice::WriteOnly);
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Zeit, Gesamtgewicht, Adresse, fahrer, artikel, "
+                                 "Fahrzeug1, Fahrzeug2, Fahrzeug3, Schlag, lagerstelle, zuordnung, "
+                                 "Leergewichtverwenden, Leerverwiegung, Aktiv, Kopien, FormularName) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,1,1,'Vorgänge_Wiegungen_Formular')"));
+        QRandomGenerator rng(7);
+        const QDate start(2015, 1, 1);
+        for (int i = 1; i <= count; ++i) {
+            const QVariantList v{i,
+                                 start.addDays(i / 60).toString(QStringLiteral("yyyyMMdd")),
+                                 QStringLiteral("%1").arg(i % 86400, 6, 10, QChar(u'0')),
+                                 Currency::fromInt(rng.bounded(5000, 40000)).toSql(),
+                                 g().StdLNrKunden,
+                                 g().StdLNrKunden,
+                                 g().StdLNrArtikel,
+                                 g().StdLNrFahrzeuge,
+                                 g().StdLNrFahrzeuge,
+                                 g().StdLNrFahrzeuge,
+                                 g().StdLNrSchlaege,
+                                 g().StdLNrLagerstellen,
+                                 g().StdLNrZuordnungen,
+                                 i % 7 == 0 ? 3 : 1};
+            for (int k = 0; k < v.size(); ++k)
+                q.bindValue(k, v[k]);
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    {
+        Wiegungen w;
+        const double neuMs = timeMs([&] { w.Neu(); }, 5);
+        const double neuBareMs = timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, QStringLiteral("SELECT max(nummer) FROM Wiegungen"));
+                readAll(q);
+                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer DESC LIMIT 1"));
+                readAll(q);
+            },
+            5);
+        if (w.txtnummer->text() != QString::number(count + 1)) {
+            std::fprintf(stderr, "new weighing: number %s\n", qPrintable(w.txtnummer->text()));
+            rc = 1;
+        }
+
+        QSqlQuery k(db);
+        Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {count / 2});
+        k.next();
+        const qint64 key = k.value(0).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        w.Form_Activate();
+        int n = 0;
+        const double saveMs = timeMs(
+            [&] {
+                w.Laden();
+                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+                g().FehlerGlobal = 0;
+                w.WiegungSpeichern();
+            },
+            9);
+        if (g().FehlerGlobal == 1) {
+            std::fprintf(stderr, "weighing save failed\n");
+            rc = 1;
+        }
+        const double saveBareMs = timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+                readAll(q);
+                TransactionGuard tx(db);
+                Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                         {QStringLiteral("bar %1").arg(++n), key});
+                tx.commit();
+            },
+            9);
+        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
+                    neuBareMs, neuMs / neuBareMs, count);
+        std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
+                    saveMs, saveBareMs, saveMs / saveBareMs);
+    }
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -2163,7 +2666,13 @@ int run()
     const int auswertung = evaluationBench(dir.path());
     const int preislisten = preislisteLoeschenBench(dir.path());
     const int editor = editorBench(dir.path());
+    const int journalBefehle = journalBefehleBench(dir.path());
+    const int kassakunde = kassakundeBench(dir.path());
+    const int articleSave = articleSaveBench(dir.path());
+    const int loeschen = deleteCheckBench(dir.path());
+    const int wiegungen = weighingBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
-           adressen | auswertung | preislisten | editor | nachschlagen;
+           adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
+           wiegungen | nachschlagen;
 }

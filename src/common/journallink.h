@@ -75,4 +75,6 @@ public:
     // Gives the focus back to the journal: it comes to the front, and its activation queries its
     // list again (and in an entry series opens the next new record).
     virtual void fokusZurueck() = 0;
+    // 1 while the journal holds the second scale's port open (`TalvikAktiv`).
+    virtual int talvikAktiv() const { return 0; }
 };

@@ -2,6 +2,7 @@
 #include "ui_vorgaenge.h"
 
 #include "journalliste.h"
+#include "journalsummen.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -322,7 +323,19 @@ vorgaenge::vorgaenge(QWidget *parent)
         onGotFocus(grd, [this] { grd_GotFocus(); });
         onLostFocus(grd, [this, grd] { grd_LostFocus(grd); });
     }
+    // The grids whose selected rows the delete and print commands take.
+    for (const int art : {1, 2, 3, 4, 7, 13, 14, 17, 20, 25, 40, 41, 42, 43, 44, 45, 46, 47})
+        if (auto *grd = findChild<FilterGrid *>(Journalliste::art(art).grid))
+            grd->setMehrfachauswahl(true);
     cmdaendern->setProperty("Tag", QStringLiteral("0"));
+    cmdLL->setProperty("Tag", QStringLiteral("0"));
+    cmdRechnung->setProperty("Tag", QStringLiteral("0"));
+    connect(cmdloeschen, &QPushButton::clicked, this, &vorgaenge::cmdloeschen_Click);
+    connect(cmdimport, &QPushButton::clicked, this, &vorgaenge::cmdimport_Click);
+    connect(cmdLL, &QPushButton::clicked, this, &vorgaenge::cmdLL_Click);
+    connect(cboLL, &QComboBox::activated, this, &vorgaenge::cboLL_Click);
+    connect(cmdRechnung, &QPushButton::clicked, this, &vorgaenge::cmdRechnung_Click);
+    connect(cboRechnung, &QComboBox::activated, this, &vorgaenge::cboRechnung_Click);
     connect(cmdneu, &QPushButton::clicked, this, &vorgaenge::cmdneu_Click);
     connect(cmdaendern, &QPushButton::clicked, this, &vorgaenge::cmdaendern_Click);
     connect(cmdkopieren, &QPushButton::clicked, this, &vorgaenge::cmdkopieren_Click);
@@ -567,7 +580,11 @@ void vorgaenge::Form_Activate()
         fehler(QStringLiteral("anzeige"), e);
     }
     positionieren();
-    summenZeileBerechnen();
+    try {
+        summenZeileBerechnen();
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
     if (cmdneu->isEnabled())
         cmdneu->setFocus();
     else
@@ -852,6 +869,8 @@ void vorgaenge::Anzeige()
         SqlFilter keine;
         keine.in(QStringLiteral("lnummer"), {});
         gl.JournalFilter = keine;
+        // The rows are gone whatever step failed: the next node switch reads its list again.
+        m_gelesen = SqlFilter();
         datvorgaenge->release();
         fehler(QStringLiteral("anzeige"), e);
     }
@@ -989,7 +1008,31 @@ void vorgaenge::MesswerteSpalten()
 
 void vorgaenge::summenZeileBerechnen()
 {
-    // The sum and mean rows of the kinds that have them come with the journal's sum rows.
+    const int art = g().JournalArt;
+    const int zeilen = JournalSummen::zeilen(art);
+    auto *grd = zeilen > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
+    if (!grd)
+        return;
+    const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
+    const auto spalte = [grid](const QString &feld) {
+        for (int c = 0; c < grid->spalten.size(); ++c)
+            if (grid->spalten[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    grd->setFusszeilen(zeilen);
+    JournalSummen::Texte texte;
+    const DbError e = JournalSummen::berechnen(Betrieb::datenbankOderFehler(), art, g().JournalFilter, &texte,
+                                               [grd, &spalte](const QString &feld) {
+                                                   const int c = spalte(feld);
+                                                   return c < 0 ? QString() : grd->zahlenformat(c);
+                                               });
+    // The label stands even when the query fails; the value cells keep what they showed.
+    for (auto it = texte.cbegin(); it != texte.cend(); ++it)
+        if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : spalte(it.key()); c >= 0)
+            grd->setFusstext(c, *it);
+    if (e)
+        throw e;
 }
 
 // ---- Period ---------------------------------------------------------------------------------
@@ -1601,6 +1644,11 @@ void vorgaenge::aktualisieren()
 {
     Anzeige();
     positionieren();
+}
+
+int vorgaenge::talvikAktiv() const
+{
+    return m_geraete->TalvikAktiv;
 }
 
 void vorgaenge::fokusZurueck()

@@ -54,7 +54,8 @@ public:
     // Chooses the node with that key (JournalKnoten), the kind it stands for (JournalArt) and
     // shows the kind's list; switches the second scale's display and lamps.
     void ArtAusKnoten(const QString &knoten);
-    // The sum row of the current kind's grid: the journal's sum rows add theirs here.
+    // The sum and mean rows under the current kind's grid, over the list's condition
+    // (JournalSummen). A failure is thrown once the label column is written.
     void summenZeileBerechnen();
     // The enabled state of the commands for the kind, its list and the user's right.
     void funktionen();
@@ -70,6 +71,12 @@ public:
     int KontrolleArtikel();
     // Shows a document the conversion made, in its kind's list, and opens it for completion.
     void KonvertierungOeffnen(QString &name, qint64 schluessel);
+    // The weighings of one ticket (`WiegungenAuswahl`, keys of `Wiegungen`): the check's result
+    // code (AusWiegungen), the gross weighing first, the work table written. A failure of the
+    // last is reported and returns false: nothing is printed then.
+    int KontrolleAusWiegungen(int anzahl);
+    void ReihenfolgeAusWiegungen();
+    bool SpeichernAusWiegung(int anzahl);
 
     // Event handlers.
     void Form_Load();
@@ -100,6 +107,12 @@ public:
     void cmdaendern_Click();
     void cmdkopieren_Click();
     void cboAendern_Click();
+    void cmdloeschen_Click();
+    void cmdimport_Click();
+    void cboLL_Click();
+    void cmdLL_Click();
+    void cboRechnung_Click();
+    void cmdRechnung_Click();
     // The grids' events.
     void grd_Click();
     void grd_DblClick(FilterGrid *grd);
@@ -113,6 +126,7 @@ public:
     std::optional<qint64> blaettern(int richtung) override;
     void aktualisieren() override;
     void fokusZurueck() override;
+    int talvikAktiv() const override;
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
@@ -154,6 +168,8 @@ public:
     bool DatumSperre = false;
     // The right the last check found for the kind it checked: -1 read only, 0 may change.
     int ArtNurLesen = 0;
+    // The weighings of the ticket being printed, gross weighing first.
+    QList<qint64> WiegungenAuswahl;
 
 protected:
     void frameActivated() override { Form_Activate(); }
@@ -213,6 +229,23 @@ private:
     // Queries `SELECT 1 ...` with the values bound: whether a row exists.
     bool vorhanden(const QString &sql, const QVariantList &werte = {});
     void meldung(const QString &text);
+    // The current record and the other rows selected in the kind's grid, in the order of their
+    // selection; the list's current row does not move.
+    QList<qint64> auswahlListe(bool mitAuswahl) const;
+    // The sum row and the place in the list after records were deleted.
+    void nachLoeschen();
+    // The print of one record by its kind; false ends the command (the message was shown).
+    struct Druckauftrag;
+    bool belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen);
+    bool befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen);
+    bool wiegescheinVorbereiten(Druckauftrag &a);
+    bool vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen);
+    // False when the user cancelled the job: the command ends.
+    bool druckAusfuehren(const Druckauftrag &a);
+    // Applies the printer of a stored list position of print line `formularslot`.
+    void druckerAnwenden(int formularslot, const QVariant &position);
+    // Whether a shipped template is in the plant's own report folder or the program's.
+    bool vorlageVorhanden(const QString &name) const;
 
     std::unique_ptr<Ui::vorgaenge> ui;
     JournalDeviceHost *m_geraete;

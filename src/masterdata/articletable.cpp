@@ -1,9 +1,13 @@
 #include "articletable.h"
+#include "cataloguetable.h"
 
+#include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
+#include "common/zahlen.h"
 #include "platform/db.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -91,6 +95,135 @@ bool feedingControllerInUse(const QSqlDatabase &db)
 {
     QSqlQuery q = run(db, QStringLiteral("select BioVorluxVerwenden from \"Einstellungen\" limit 1"), {});
     return q.next() && !q.value(0).isNull() && q.value(0).toInt() == 1;
+}
+
+std::optional<QString> proposedNumber(const QSqlDatabase &db)
+{
+    QSqlQuery q =
+        run(db,
+            QStringLiteral(
+                "select \"kürzel\" from \"Artikel\" where aktiv <> -1 order by \"kürzel\" collate DE desc limit 1"),
+            {});
+    if (!q.next())
+        return QStringLiteral("1");
+    const double v = Val(q.value(0).toString());
+    if (v == 0)
+        return std::nullopt;
+    return QString::number(v + 1, 'g', 15);
+}
+
+qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices)
+{
+    const QSqlDatabase db = list.database();
+    bool geaendert = false;
+    bool angehaengt = false;
+    try {
+        TransactionGuard tx(db);
+        if (tx.beginError())
+            throw tx.beginError();
+        qint64 schluessel = 0;
+        // The list's own columns go through it, so that it shows them; the rest by one update.
+        Fields rest;
+        if (mode == Save::Change) {
+            schluessel = list.value(list.currentRow(), QStringLiteral("lnummer")).toLongLong();
+            AenderungStempeln(QStringLiteral("Artikel"), schluessel, int(mode));
+            list.edit();
+        } else {
+            list.addNew();
+        }
+        for (const auto &[spalte, wert] : fields) {
+            if (list.hasField(spalte))
+                list.setField(spalte, wert);
+            else
+                rest << qMakePair(spalte, wert);
+        }
+        if (mode == Save::Change) {
+            list.update();
+            geaendert = true;
+        } else {
+            schluessel = list.update();
+            angehaengt = true;
+        }
+        if (!rest.isEmpty()) {
+            QStringList sets;
+            QVariantList werte;
+            for (const auto &[spalte, wert] : std::as_const(rest)) {
+                sets << quoted(spalte) + QStringLiteral(" = ?");
+                werte << (wert.metaType() == QMetaType::fromType<Currency>() ? wert.value<Currency>().toSql() : wert);
+            }
+            werte << schluessel;
+            if (const DbError e = Db::exec(
+                    db,
+                    QStringLiteral("update \"Artikel\" set %1 where lnummer = ?").arg(sets.join(QStringLiteral(", "))),
+                    werte))
+                throw e;
+        }
+        if (mode != Save::Change)
+            AenderungStempeln(QStringLiteral("Artikel"), schluessel, int(mode));
+        // Only the price lists shown are rewritten: rows of lists no longer active stay.
+        if (!prices.isEmpty()) {
+            // Prepared once: a plant may have dozens of active price lists.
+            const auto vorbereiten = [&db](const QString &sql) {
+                QSqlQuery q(db);
+                if (!q.prepare(sql))
+                    throw DbError::fromQt(q.lastError());
+                return q;
+            };
+            QSqlQuery weg = vorbereiten(QStringLiteral("delete from \"Preise\" where artikel = ? and preisliste = ?"));
+            QSqlQuery neu = vorbereiten(QStringLiteral("insert into \"Preise\" (status, artikel, preisliste, preis, "
+                                                       "preis1, preis2, preis3) values (0, ?, ?, ?, ?, ?, ?)"));
+            const auto ausfuehren = [](QSqlQuery &q, const QVariantList &werte) {
+                for (int i = 0; i < werte.size(); ++i)
+                    q.bindValue(i, werte[i]);
+                if (const DbError e = Db::exec(q))
+                    throw e;
+            };
+            for (const Preiszeile &z : prices) {
+                ausfuehren(weg, {schluessel, z.preisliste});
+                ausfuehren(neu, {schluessel, z.preisliste, z.preis.toSql(), z.preis1.toSql(), z.preis2.toSql(),
+                                 z.preis3.toSql()});
+            }
+        }
+        if (const DbError e = tx.commit())
+            throw e;
+        if (geaendert) {
+            // The list shows the row with its stamp as stored.
+            list.edit();
+            list.cancelUpdate();
+        }
+        return schluessel;
+    } catch (...) {
+        speichernZuruecknehmen(list, geaendert, angehaengt);
+        throw;
+    }
+}
+
+References references(const QSqlDatabase &db, qint64 artikel)
+{
+    References r;
+    QSqlQuery q = run(db,
+                      QStringLiteral("select (select count(*) from \"Bewegungen\" where artikel = ?), "
+                                     "(select count(*) from \"Wiegungen\" where artikel = ?)"),
+                      {artikel, artikel});
+    if (q.next()) {
+        r.movements = q.value(0).toLongLong();
+        r.weighings = q.value(1).toLongLong();
+    }
+    return r;
+}
+
+void remove(DataControl &list)
+{
+    const qint64 schluessel = list.value(list.currentRow(), QStringLiteral("lnummer")).toLongLong();
+    TransactionGuard tx(list.database());
+    if (tx.beginError())
+        throw tx.beginError();
+    if (const DbError e =
+            Db::exec(list.database(), QStringLiteral("delete from \"Preise\" where artikel = ?"), {schluessel}))
+        throw e;
+    list.deleteCurrent();
+    if (const DbError e = tx.commit())
+        throw e;
 }
 
 } // namespace ArticleTable

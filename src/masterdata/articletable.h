@@ -2,12 +2,15 @@
 
 #include "preiszeile.h"
 
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
 
 #include <optional>
+
+class DataControl;
 
 // The SQL of the article window, apart from its widgets: the filtered and sorted list, the query of
 // one article, its price rows, the validity of a price list and the plant's setting the window
@@ -55,5 +58,38 @@ std::optional<Validity> validity(const QSqlDatabase &db, int nummer);
 
 // Whether the plant's settings row says that a feeding controller is in use.
 bool feedingControllerInUse(const QSqlDatabase &db);
+
+// The number proposed for a new article: the greatest number in text order, read as a number
+// (its leading digits with a point as decimal mark), plus one; "1" without any article of the
+// user's (the built-in article "0" would otherwise block the first proposal); nothing when that
+// number reads as 0 (it begins with a letter).
+std::optional<QString> proposedNumber(const QSqlDatabase &db);
+
+// How a save writes the article: the list's current row changed, or a new row appended to the
+// list (stamped as made; 4 new, 5 copy).
+enum class Save { Change = 3, New = 4, Copy = 5 };
+// The columns of `Artikel` as the window sets them, in its order.
+using Fields = QList<QPair<QString, QVariant>>;
+
+// Writes the article in one transaction on the list's connection: the change stamp of a changed
+// row, the row, the stamps of a new one, and in place of its `Preise` rows of the price lists in
+// `prices` one row per entry; rows of other price lists stay. The list shows the row as stored,
+// a new one at its end. Returns the article's key. On any failure nothing is stored, the list
+// shows what it showed before and the DbError goes on to the caller.
+qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices);
+
+// How many documents' positions and weighings name the article.
+struct References
+{
+    qint64 movements = 0;
+    qint64 weighings = 0;
+    bool any() const { return movements > 0 || weighings > 0; }
+};
+References references(const QSqlDatabase &db, qint64 artikel);
+
+// Deletes the list's current article with its prices in one transaction: a row of another table
+// that refers to it (fuel pumps, contracts, analyses, varieties) refuses the delete and keeps
+// both. Throws DbError.
+void remove(DataControl &list);
 
 } // namespace ArticleTable

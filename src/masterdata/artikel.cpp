@@ -21,6 +21,7 @@
 #include "ui/listrow.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/richtexttools.h"
 #include "ui/taborder.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
@@ -361,11 +362,9 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     registerField(txtBarCode);
     setEnterTarget(txtBarCode, [this] { return okOrList(); });
 
-    // The commands that write, and the dialogs of the settings page, are not part of the window
-    // yet.
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdneu, cmdkopieren, cmdloeschen, cmdok, cmdexport, cmdschrift,
-                                                       cmdhintergrund, cmdbild, cmdFarbe})
-        w->setEnabled(false);
+    // The export to the feeding controller is not part of the window yet.
+    cmdexport->setEnabled(false);
+    setUpEditing();
 
     // Events.
     connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
@@ -697,6 +696,10 @@ void artikel::AktivierenArtikel(int erzwingen)
                                   txtanmerkung};
     for (QWidget *w : felder)
         w->setEnabled(ein);
+    // Copy and delete need an article to act on.
+    if (Bearbeitungsmodus != WindowMode::New && Bearbeitungsmodus != WindowMode::Copy)
+        for (QWidget *w : {cmdkopieren, cmdloeschen})
+            w->setEnabled(ein && m_NurLesenRecht != -1);
 }
 
 void artikel::funktionenartikel()
@@ -707,6 +710,10 @@ void artikel::funktionenartikel()
     cboArtikel->setEnabled(liste);
     cmdArtikel->setEnabled(liste);
     datArtikel->setProperty("Enabled", liste);
+    // A user who may only read keeps new, copy and delete off.
+    for (QPushButton *b : {cmdneu, cmdkopieren, cmdloeschen})
+        b->setEnabled(liste && m_NurLesenRecht != -1);
+    cmdok->setEnabled(!liste);
 }
 
 void artikel::kontrollierenartikel()
@@ -715,10 +722,15 @@ void artikel::kontrollierenartikel()
         return;
     // The leave checks in the window's order of validation; the first wrong field ends it.
     const std::function<void()> pruefungen[] = {
-        [this] { cboartikelgruppe_LostFocus(); }, [this] { cboEinheit_LostFocus(); },
-        [this] { cbogebinde1_LostFocus(); },      [this] { cbogebinde2_LostFocus(); },
-        [this] { cbogebinde3_LostFocus(); },      [this] { cboLieferant_LostFocus(); },
-        [this] { cbostandort_LostFocus(); },      [this] { cbolagerstelle_LostFocus(); },
+        [this] { txtKuerzel_LostFocus(); },         [this] { txtbezeichnung_LostFocus(); },
+        [this] { txtKurzbezeichnung_LostFocus(); }, [this] { txtAmaBezeichnung_LostFocus(); },
+        [this] { cboartikelgruppe_LostFocus(); },   [this] { cboEinheit_LostFocus(); },
+        [this] { cbogebinde1_LostFocus(); },        [this] { cbogebinde2_LostFocus(); },
+        [this] { cbogebinde3_LostFocus(); },        [this] { txtkommamenge_LostFocus(); },
+        [this] { txtkommapreis_LostFocus(); },      [this] { txtinhalt_LostFocus(1); },
+        [this] { txtinhalt_LostFocus(2); },         [this] { txtinhalt_LostFocus(3); },
+        [this] { cboLieferant_LostFocus(); },       [this] { cbostandort_LostFocus(); },
+        [this] { cbolagerstelle_LostFocus(); },     [this] { txtBezeichnungVertrag_LostFocus(); },
     };
     bool erste = true;
     for (const auto &pruefen : pruefungen) {
@@ -827,7 +839,13 @@ void artikel::datArtikel_Validate(int &Action, int)
     if (SpeicherStatus != 1)
         return;
     kontrollierenartikel();
-    if (EingabeFehler == 1)
+    if (EingabeFehler == 1) {
+        Action = 0;
+        return;
+    }
+    speichernartikel();
+    // A change that could not be stored keeps the article shown, so that it is not lost.
+    if (SpeicherFehler == 1)
         Action = 0;
 }
 
@@ -969,6 +987,8 @@ void artikel::AnzeigenPreisliste(int zeile)
 void artikel::txtPreis_GotFocus(int Index)
 {
     PreiszeileBetreten[Index] = 1;
+    // A price entered is a change of the article, stored when it is left.
+    SpeicherStatus = 1;
     AktuellePreiszeile = Index + 1;
     FeldPruefung = 1;
     AnzeigenPreisliste(AktuellePreiszeile);
@@ -1369,15 +1389,7 @@ void artikel::Form_Load()
         const bool fuetterung = ArticleTable::feedingControllerInUse(db);
         panKurzbezeichnung->setVisible(fuetterung);
         txttextbiovorlux->setVisible(fuetterung);
-        // One size per installed font, from 8 on, at most 67 of them.
-        const QStringList schriften = QFontDatabase::families();
-        for (int i = 0; i < schriften.size(); ++i) {
-            cboFontname->addItem(schriften[i]);
-            if (i <= 66)
-                cboFontSize->addItem(QString::number(i + 8));
-        }
-        cboFontname->setCurrentText(QStringLiteral("Arial"));
-        cboFontSize->setCurrentText(QStringLiteral("10"));
+        textTools->fillLists(RichTextTools::screenFonts());
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }

@@ -7,6 +7,7 @@
 #include "ui/windowbase.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -32,6 +33,7 @@ class QScrollBar;
 class QTabWidget;
 class QTextEdit;
 class QToolBar;
+class RichTextTools;
 namespace Ui {
 class artikel;
 }
@@ -41,8 +43,8 @@ class artikel;
 // place. Its procedures carry the names the rest of the program knows them by; the SQL is
 // ArticleTable's.
 //
-// The window does not write articles yet: new, copy, delete, OK and the export stay off, and
-// leaving an article checks its look-up fields but stores nothing.
+// Leaving a changed article for another one writes it back; new articles and copies are entered
+// apart and stored by OK. The export to the feeding controller is not part of the window yet.
 class artikel : public WindowBase, public EditState
 {
     Q_OBJECT
@@ -60,6 +62,12 @@ public:
     void ueberschrift();
     void MengenFormat(int nachkommastellen);
     void PreisFormat(int nachkommastellen);
+
+    // Writing, new, copy and delete.
+    void speichernartikel();
+    void neuartikel();
+    void neueartikelnummer();
+    void loeschenartikel();
 
     // Captions of the looked-up rows: 1 when the field's list holds the key and shows it now.
     int TextAnzeigeEinheit(qint64 lnummer);
@@ -106,6 +114,35 @@ public:
     void cbostandort_LostFocus();
     void cbolagerstelle_LostFocus();
     void txtPreis_GotFocus(int Index);
+    void cmdok_Click();
+    void cmdneu_Click();
+    void cmdkopieren_Click();
+    void cmdloeschen_Click();
+    void txtKuerzel_LostFocus();
+    void txtbezeichnung_LostFocus();
+    void txtKurzbezeichnung_LostFocus();
+    void txtBezeichnungVertrag_LostFocus();
+    void txtAmaBezeichnung_LostFocus();
+    void txtTM_LostFocus();
+    void txtkommamenge_LostFocus();
+    void txtinhalt_LostFocus(int Index); // 1 to 3
+    void chkkomponente_Click();
+    void chkZusatzKomponente_Click();
+    void txtkommapreis_LostFocus();
+    void optverrechnung_Click(int Index);           // 1 or 2
+    void txtmenge_LostFocus(int Index);             // 1 to 3
+    void txtPreis_LostFocus(int Spalte, int Index); // column 0 (price) to 3 (tier 3), row 0 to 4
+    void txttmbasis_LostFocus();
+    void txttmzuschlag_LostFocus();
+    void txttmabschlag_LostFocus();
+    void txtzeile_LostFocus();
+    void txtspalte_LostFocus();
+    void txtSollWert_GotFocus();
+    void txtSollWert_LostFocus();
+    void cmdschrift_Click();
+    void cmdhintergrund_Click();
+    void cmdFarbe_Click();
+    void cmdbild_Click();
 
     // Right of the signed-on user taken at the last activation: -1 read only, 0 may change.
     int nurLesenRecht() const { return m_NurLesenRecht; }
@@ -215,6 +252,7 @@ public:
     QTextEdit *rtfArtikelText;
     QPlainTextEdit *txtanmerkung;
     QLineEdit *txtBarCode;
+    RichTextTools *textTools;
 
     // The look-up lists, one per field.
     DataControl *datartikelgruppe;
@@ -292,6 +330,20 @@ private:
     void intoRecord();
     QList<QWidget *> tabOrder() const;
 
+    // The commands and checks that change articles, set up once by the constructor.
+    void setUpEditing();
+    // A leave check of the field family: disarmed it only rearms; armed it tests `wrong` and
+    // refuses the field with its message element on the page `seite` (-1: the page in front
+    // stays). True when the field passes or was not checked.
+    bool check(QWidget *feld, const QString &element, int seite, const std::function<bool()> &wrong);
+    void refuse(QWidget *feld, const QString &element, int seite);
+    // A number field whose typed entry it refused (letters, outside its limits) fails its next
+    // leave check.
+    bool refused(QWidget *feld);
+    // The columns of the shown article as a save writes them.
+    QList<QPair<QString, QVariant>> recordFields();
+    void chooseColour(ColorSwatch *feld);
+
     std::unique_ptr<Ui::artikel> ui;
     DataControl *m_record; // all fields of the shown article
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
@@ -304,6 +356,7 @@ private:
     bool m_loaded = false;
     bool m_activateAfterLoad = false;
     bool m_rowInUse[5] = {};
+    QSet<QWidget *> m_refused;
 };
 
 // Registers the article window with the window factory.

@@ -1,4 +1,5 @@
 #include "katalogformular.h"
+#include "common/zahlen.h"
 #include "ui/formularuebersetzen.h"
 #include "ui_katalogformular.h"
 
@@ -556,13 +557,7 @@ void Katalogformular::cmdok_Click()
         Speichern();
         if (SpeicherFehler == 1)
             return;
-        if (dat->recordCount() == 1) {
-            Modus = WindowMode::Idle;
-            dat->moveFirst();
-        }
-        Modus = WindowMode::Change;
-        Laden();
-        dat->moveLast();
+        showStoredRow(Modus, *dat, [this] { Laden(); });
         funktionen();
         ueberschrift();
     } catch (const DbError &e) {
@@ -910,6 +905,47 @@ void Katalogformular::zahlfeldAnmelden(NumberField *feld, std::function<void()> 
 bool Katalogformular::eingabeAbgewiesen(NumberField *feld)
 {
     return m_abgewiesen.remove(feld);
+}
+
+NumberField *Katalogformular::betragsfeld(const QString &name, const QString &format, Currency hoechstens)
+{
+    auto *n = new NumberField;
+    n->setObjectName(name);
+    n->setFormat(format);
+    n->setCutExcessDecimals(true);
+    n->setRange(Currency::fromInt(0), hoechstens);
+    n->setAlignment(Qt::AlignRight);
+    return n;
+}
+
+void Katalogformular::betragZeigen(NumberField *feld, const QVariant &gespeichert)
+{
+    feld->setValue(std::nullopt);
+    if (!gespeichert.isNull())
+        feld->setValue(Currency::fromSql(gespeichert));
+}
+
+QVariant Katalogformular::betrag(const NumberField *feld)
+{
+    return QVariant::fromValue(feld->value().value_or(Currency::fromInt(0)));
+}
+
+void Katalogformular::betragPruefen(NumberField *feld, qint64 hoechstens, bool entschaerfen)
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    QString t = feld->text();
+    // In hundredths: ZahlAusText2 leaves exactly two decimals.
+    const qint64 wert = qRound64(ZahlAusText2(t) * 100);
+    if (eingabeAbgewiesen(feld) || wert < 0 || wert > hoechstens)
+        Fehler = 1;
+    if (Fehler == 1)
+        feldAbweisen(feld, entschaerfen);
+    else
+        Kontrolle = 1;
 }
 
 void Katalogformular::onKeyPress(QWidget *w, std::function<void(int &)> handler)

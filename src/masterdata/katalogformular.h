@@ -3,6 +3,7 @@
 #include "cataloguetable.h"
 
 #include "common/windowmode.h"
+#include "platform/currency.h"
 #include "ui/windowbase.h"
 
 #include <QHash>
@@ -74,17 +75,18 @@ public:
     stamm *baum() const;
 
     // Public operations in their interface order. An instance adds its steps through the hooks
-    // below; it replaces only Laden. The SQL of the list, the numbers and the save is the
+    // below, or replaces Laden, Neu, Speichern or kontrollieren as a whole (the list, the modes
+    // and the commands stay the template's). The SQL of the list, the numbers and the save is the
     // CatalogueTable's.
     void Aktivieren(int zwang);
     void Anzeige();
     void funktionen();
-    void kontrollieren();
+    virtual void kontrollieren();
     virtual void Laden();
     void loeschen();
     void NeueNummer();
-    void Neu();
-    void Speichern();
+    virtual void Neu();
+    virtual void Speichern();
     void ueberschrift();
     void positionieren();
 
@@ -205,6 +207,16 @@ protected:
     void zahlfeldAnmelden(NumberField *feld, std::function<void()> pruefen);
     // Whether the field refused an entry since its check last asked; asking clears it.
     bool eingabeAbgewiesen(NumberField *feld);
+    // The leave check of an amount field: its text read with two decimals (further ones cut), refused
+    // below 0 and above `hoechstens` hundredths, or when the field refused an entry itself. A
+    // refusal is the field's message; `entschaerfen` as for feldAbweisen.
+    void betragPruefen(NumberField *feld, qint64 hoechstens, bool entschaerfen);
+    // An amount field from 0 to `hoechstens` in one pattern for showing and editing, right-aligned,
+    // decimals beyond the pattern's cut off.
+    static NumberField *betragsfeld(const QString &name, const QString &format, Currency hoechstens);
+    // A stored amount into its field (Null: empty), and the field's amount to store (empty: 0).
+    static void betragZeigen(NumberField *feld, const QVariant &gespeichert);
+    static QVariant betrag(const NumberField *feld);
     // Key handling of a control: Enter (13) reaches `handler` first; a handler that leaves the
     // key makes OK the default button as everywhere in the window.
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);

@@ -3,6 +3,9 @@
 
 #include "kundentabelle.h"
 
+#include "plant/kennwort.h"
+#include "plant/useraccounts.h"
+
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
@@ -10,9 +13,11 @@
 #include "common/texte.h"
 #include "common/zahlen.h"
 #include "platform/currency.h"
+#include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/rights.h"
 #include "platform/systemshell.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
@@ -32,17 +37,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -93,6 +103,39 @@ qint64 schluessel(const LookupCombo *c)
 {
     return qint64(Val(c->tag()));
 }
+
+// The groups of rights boxes: page of tabBenutzerrechte, column on it, codes, caption; the read
+// and write panels of the evaluation group reach only the codes that offer those boxes.
+struct Rechtegruppe
+{
+    int seite;
+    int spalte;
+    int von;
+    int bis;
+    int bisLesen;
+    const char *caption;
+};
+constexpr Rechtegruppe Rechtegruppen[6] = {
+    {0, 0, 0, 4, 4, " Verkauf"},   {0, 0, 5, 7, 7, "Zukauf"},     {0, 1, 8, 22, 22, " Intern"},
+    {1, 0, 31, 45, 45, " Intern"}, {1, 1, 46, 60, 60, " Intern"}, {2, 0, 23, 29, 24, " Intern"},
+};
+constexpr int R = Rights::Codes;
+
+// The boxes the user cannot tick: read and write of the evaluation-only codes, all of code 30.
+bool angeboten(int index)
+{
+    const int code = index % R;
+    if (code == 30)
+        return false;
+    return !(code >= 25 && code <= 29 && index < 2 * R);
+}
+
+// The free-text choice fields: the column of the address rows they offer, and their limit.
+struct Auswahlfeld
+{
+    const char *spalte;
+    int laenge;
+};
 
 } // namespace
 
@@ -152,7 +195,14 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
     cmdinternet = ui->cmdinternet;
     panKosten = ui->panKosten;
     txtKosten = ui->txtKosten;
+    txtbenutzername = ui->txtbenutzername;
+    txtKennwort1 = ui->txtKennwort1;
+    txtKennwort2 = ui->txtKennwort2;
     txtschluesselcode = ui->txtschluesselcode;
+    chkAdministrator = ui->chkAdministrator;
+    cmdBenutzerLoeschen = ui->cmdBenutzerLoeschen;
+    tabBenutzerrechte = ui->tabBenutzerrechte;
+    rechteAufbauen();
     txtkundenanmerkung = ui->txtkundenanmerkung;
     cboLLFilter = {ui->cboLLFilter_0, ui->cboLLFilter_1, ui->cboLLFilter_2, ui->cboLLFilter_3,
                    ui->cboLLFilter_4, ui->cboLLFilter_5, ui->cboLLFilter_6, ui->cboLLFilter_7};
@@ -243,6 +293,12 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
     for (QCheckBox *c : {chkkundenkunde, chkkundenlieferant, chkkundeninteressent, chkEigentuemer, chkFahrer, chkFirma})
         connect(c, &QCheckBox::clicked, this, &kunden::chkRolle_Click);
     connect(chkMitarbeiter, &QCheckBox::clicked, this, &kunden::chkMitarbeiter_Click);
+    connect(cmdneu, &QPushButton::clicked, this, &kunden::cmdneu_Click);
+    connect(cmdkopieren, &QPushButton::clicked, this, &kunden::cmdkopieren_Click);
+    connect(cmdloeschen, &QPushButton::clicked, this, &kunden::cmdloeschen_Click);
+    // The account's boxes react to a value set by the program as to a click.
+    connect(chkAdministrator, &QCheckBox::toggled, this, &kunden::chkAdministrator_Click);
+    connect(cmdBenutzerLoeschen, &QPushButton::clicked, this, &kunden::cmdBenutzerLoeschen_Click);
 
     // Entering a field marks what the save writes (the address, or its address rows); leaving it
     // runs its check. The look-up fields have handlers of their own.
@@ -265,7 +321,18 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         }
         feldAnmelden(w, w != txtkundenkuerzel && !qobject_cast<QCheckBox *>(w), pruefungen.value(w));
     }
-    feldAnmelden(txtschluesselcode, true);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtbenutzername, txtKennwort1, txtKennwort2, txtschluesselcode}) {
+        onGotFocus(w, [this] { kontoEingabe(); });
+        onLostFocus(w, [this] { Kontrolle = 1; });
+    }
+    onGotFocus(chkAdministrator, [this] { kontoEingabe(); });
+    for (QCheckBox *c : chkRecht)
+        onGotFocus(c, [this] { kontoEingabe(); });
+    for (QComboBox *c : {cbokundenanrede, cbokundentitel, cbokundenbriefanrede, cbokundenbranche}) {
+        onGotFocus(c, [this, c] { auswahl_GotFocus(c); });
+        connect(c, &QComboBox::editTextChanged, this, [this, c] { auswahl_Change(c); });
+    }
     feldAnmelden(txtkundenanmerkung, false);
     for (QComboBox *c : cboLLFilter)
         feldAnmelden(c, false);
@@ -299,7 +366,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         }
     for (QWidget *w : tabReihenfolge()) {
         if (qobject_cast<LookupCombo *>(w) || w == txtkundenanmerkung || qobject_cast<QPushButton *>(w) ||
-            w == grdKunden || w == tabKunden || w == cboKunden)
+            w == grdKunden || w == tabKunden || w == cboKunden || w == tabBenutzerrechte->tabBar())
             continue;
         auto *c = qobject_cast<QComboBox *>(w);
         QObject *empfaenger = c && c->isEditable() ? static_cast<QObject *>(c->lineEdit()) : w;
@@ -507,6 +574,11 @@ void kunden::cmdok_Click()
 {
     if (Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
+    // A click whose press failed the leave check of the field it came from has been answered by
+    // that check, which took the focus back: the click goes no further.
+    DoEvents();
+    if (Fehler == 1 && QApplication::focusWidget() != cmdok)
+        return;
     sicher(QStringLiteral("speichern"), [this] {
         SpeicherStatus = 1;
         SpeicherStatusAdressen = 1;
@@ -516,13 +588,7 @@ void kunden::cmdok_Click()
         speichernkunden();
         if (SpeicherFehler == 1)
             return;
-        if (datkunden->recordCount() == 1) {
-            Modus = WindowMode::Idle;
-            datkunden->moveFirst();
-        }
-        Modus = WindowMode::Change;
-        ladenkunden();
-        datkunden->moveLast();
+        showStoredRow(Modus, *datkunden, [this] { ladenkunden(); });
         funktionenkunden();
         ueberschrift();
     });
@@ -599,8 +665,10 @@ void kunden::AnzeigeKunden()
         fehlerMelden(QStringLiteral("anzeige"), e);
     }
     // Nothing of an address that is no longer listed stays in the fields.
-    if (datkunden->isEmpty())
+    if (datkunden->isEmpty()) {
         felderLeeren();
+        BenutzerverwaltungAktivieren(0, 0);
+    }
     if (spalte >= 0 && datkunden->currentRow() >= 0)
         grdKunden->setCurrentIndex(grdKunden->model()->index(datkunden->currentRow(), spalte));
     aktivierenkunden(0);
@@ -704,18 +772,27 @@ void kunden::aktivierenkunden(int zwang)
 {
     const bool ein = zwang == 1 || datkunden->recordCount() > 0;
     QList<QWidget *> felder = adressenFelder() + zuordnungFelder();
-    felder << txtkundenanmerkung;
+    felder << txtbenutzername << txtKennwort1 << txtKennwort2 << cmdBenutzerLoeschen << txtkundenanmerkung;
     for (QWidget *w : felder)
         w->setEnabled(ein);
-    // New, copy and delete are not offered in this window yet: they need the checks and the
-    // numbering of a new address, and the delete its check of the records that name it.
+    // A user who is no administrator changes only the password and key code of his own account.
+    if (m_rechteGesperrt) {
+        txtbenutzername->setEnabled(false);
+        cmdBenutzerLoeschen->setEnabled(false);
+    }
+    const bool aendern = ein && m_NurLesenRecht != -1;
+    cmdloeschen->setEnabled(aendern);
+    cmdkopieren->setEnabled(aendern);
 }
 
 void kunden::funktionenkunden()
 {
     const bool zeigen = Modus == WindowMode::Idle || Modus == WindowMode::Change;
-    for (QPushButton *b : {cmdneu, cmdkopieren, cmdloeschen})
-        b->setEnabled(false);
+    const bool befehle = zeigen && m_NurLesenRecht != -1;
+    cmdneu->setEnabled(befehle);
+    // Nothing to copy or delete in an empty list.
+    cmdkopieren->setEnabled(befehle && !datkunden->isEmpty());
+    cmdloeschen->setEnabled(befehle && !datkunden->isEmpty());
     cmdok->setEnabled(!zeigen);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
                                 zeigen ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
@@ -742,6 +819,8 @@ void kunden::kontrollierenkunden()
     for (int f : {Staat, Land, Bezirk})
         if (Fehler != 1)
             cbo_LostFocus(f);
+    if (Fehler != 1 && chkMitarbeiter->isChecked())
+        kontoPruefen();
 }
 
 void kunden::pflichtfeldPruefen(QLineEdit *feld)
@@ -826,6 +905,7 @@ void kunden::chkMitarbeiter_Click()
 {
     RolleVorbelegen();
     kostenAnzeigen();
+    BenutzerverwaltungAktivieren(m_Mitarbeiter == 1 ? -1 : 0, 0);
 }
 
 void kunden::kostenAnzeigen()
@@ -878,6 +958,26 @@ QWidget *kunden::naechstes(QWidget *von) const
         return txtKosten->isVisible() ? txtKosten : okOderListe();
     if (von == txtKosten || von == cboLLFilter[7])
         return okOderListe();
+    if (von == txtbenutzername)
+        return txtKennwort1;
+    if (von == txtKennwort1)
+        return txtKennwort2;
+    if (von == txtKennwort2)
+        return txtschluesselcode;
+    if (von == txtschluesselcode) {
+        if (!tabBenutzerrechte->isEnabled())
+            return okOderListe();
+        tabBenutzerrechte->setCurrentIndex(0);
+        return chkRecht[0];
+    }
+    if (const auto *box = qobject_cast<const QCheckBox *>(von); box && box->objectName() == u"chkRecht") {
+        const int i = box->property("index").toInt();
+        const int n = i <= 2 * R - 1 ? i + R : i - 2 * R + 1;
+        const int seite = tabBenutzerrechte->currentIndex();
+        if ((seite == 1 && i < 3 * R - 1) || (seite == 0 && i < R))
+            return chkRecht[n];
+        return okOderListe();
+    }
     return m_enterKette.value(von);
 }
 
@@ -896,6 +996,11 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
 {
     if (WindowBase::eventFilter(watched, event))
         return true;
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (auto *panel = qobject_cast<QLabel *>(watched); panel && panel->property("rechtePanel").isValid()) {
+            panel_Click(panel);
+            return true;
+        }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *k = static_cast<QKeyEvent *>(event);
@@ -925,6 +1030,8 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
     if (g().EnterAlsTab != 1 && cmdok->isEnabled()) {
         if (auto *e = qobject_cast<EntryField *>(w))
             e->commit();
+        // Enter in a field runs the whole check, whatever the field's last leave check said.
+        Fehler = 0;
         cmdok->click();
         return true;
     }
@@ -1000,7 +1107,12 @@ QList<QWidget *> kunden::tabReihenfolge() const
         else if (w == txtkundeninternet)
             r << cmdinternet;
     }
-    r << txtschluesselcode << zuordnungFelder();
+    r << txtbenutzername << txtKennwort1 << txtKennwort2 << txtschluesselcode << chkAdministrator << cmdBenutzerLoeschen
+      << tabBenutzerrechte->tabBar();
+    for (const Rechtegruppe &gr : Rechtegruppen)
+        for (int c = gr.von; c <= (gr.bis == 29 ? 30 : gr.bis); ++c)
+            r << chkRecht[c] << chkRecht[c + R] << chkRecht[c + 2 * R];
+    r << zuordnungFelder();
     r << txtkundenanmerkung << cmdneu << cmdkopieren << cmdloeschen << cmdok << cmdschliessen;
     return r;
 }
@@ -1079,6 +1191,7 @@ void kunden::felderLeeren()
     Adressanzahl = 0;
     AdresseAktuell = 1;
     kostenAnzeigen();
+    rechteLeeren();
 }
 
 void kunden::ladenkunden()
@@ -1141,6 +1254,12 @@ void kunden::ladenkunden()
             dat[f]->setRecordSource(
                 QStringLiteral("select * from %1 where aktiv = 1 order by nummer").arg(quoted(familie(f).tabelle)));
         });
+    s([&] { LadenBenutzerRechte(notNull<qint64>(wert(QStringLiteral("Lnummer")))); });
+    s([&] {
+        const bool mitarbeiter = notNull<int>(wert(QStringLiteral("ZuordnungMitarbeiter"))) == 1;
+        BenutzerverwaltungAktivieren(mitarbeiter ? -1 : 0,
+                                     mitarbeiter ? notNull<qint64>(wert(QStringLiteral("Lnummer"))) : 0);
+    });
     s([&] {
         const QVector<Adresssatz> zeilen =
             KundenTabelle::adressen(datkunden->database(), notNull<qint64>(wert(QStringLiteral("Lnummer"))));
@@ -1282,13 +1401,40 @@ void kunden::speichernkunden()
         AdresseAktuell = 1;
         SpeicherStatusAdressen = 1;
     }
+    const bool entfernen = m_kontoEntfernen && Modus == WindowMode::Change;
+    const bool konto = kontoWirdGeschrieben() && !entfernen;
     try {
+        // Another user's account is written only by an administrator: the check comes before
+        // anything is written.
+        const qint64 gezeigt = Modus == WindowMode::Change
+                                   ? datkunden->value(datkunden->currentRow(), QStringLiteral("Lnummer")).toLongLong()
+                                   : -1;
+        if (konto && !UserAccounts::mayWrite(datkunden->database(), g().BenutzerNr, gezeigt)) {
+            SpeicherFehler = 1;
+            dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")), MeldungTitel(2),
+                              Dialogs::Icon::Critical);
+            return;
+        }
+        // The slow hash is made before the save holds the plant's write lock.
+        const QString hash = konto ? kennwortHash() : QString();
         speichernkundenadressen();
         SpeicherSperre = 1;
-        KundenTabelle::speichern(*datkunden, art, kundenFelder(), chkkundenaktiv->isChecked() ? 1 : 0,
-                                 Adresssaetze.mid(1, Adressanzahl));
+        const qint64 key =
+            KundenTabelle::speichern(*datkunden, art, kundenFelder(), chkkundenaktiv->isChecked() ? 1 : 0,
+                                     Adresssaetze.mid(1, Adressanzahl), [this, konto, entfernen, &hash](qint64 k) {
+                                         if (entfernen)
+                                             KundenTabelle::kontoLoeschen(datkunden->database(), k);
+                                         else if (konto)
+                                             kontoSchreiben(k, hash);
+                                     });
         SpeicherSperre = 0;
         SpeicherStatus = 0;
+        if (entfernen) {
+            m_kontoEntfernen = false;
+            m_kontoVorhanden = false;
+        }
+        if (konto)
+            kontoGespeichert(key);
     } catch (const DbError &e) {
         SpeicherSperre = 0;
         SpeicherFehler = 1;
@@ -1307,6 +1453,532 @@ void kunden::speichernkunden()
             fehlerMelden(QStringLiteral("speichern"), e);
         }
     }
+}
+
+// ---- new, copy, delete -----------------------------------------------------------------------------
+
+bool kunden::eingabeStarten(WindowMode modus)
+{
+    // What was typed into the shown address is saved first, as leaving its row would.
+    int aktion = DataControl::Lesezeichen;
+    datkunden_Validate(aktion, 0);
+    if (aktion == 0)
+        return false;
+    Modus = modus;
+    setWindowTitle(text(modus == WindowMode::New ? QStringLiteral("neu") : QStringLiteral("kopieren")));
+    return true;
+}
+
+void kunden::nummerVorschlagen()
+{
+    funktionenkunden();
+    sicher(QStringLiteral("laden"), [this] { neuekundennummer(); });
+    tabKunden->setCurrentIndex(SeiteAdressen);
+    txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
+}
+
+void kunden::cmdneu_Click()
+{
+    if (!eingabeStarten(WindowMode::New))
+        return;
+    aktivierenkunden(1);
+    sicher(QStringLiteral("laden"), [this] { neukunden(); });
+    nummerVorschlagen();
+}
+
+void kunden::cmdkopieren_Click()
+{
+    if (eingabeStarten(WindowMode::Copy))
+        nummerVorschlagen();
+}
+
+void kunden::cmdloeschen_Click()
+{
+    Modus = WindowMode::Deleting;
+    loeschenkunden();
+    if (datkunden->isEmpty()) {
+        felderLeeren();
+        sicher(QStringLiteral("laden"), [this] { neukunden(); });
+        aktivierenkunden(0);
+        BenutzerverwaltungAktivieren(0, 0);
+    } else {
+        Modus = WindowMode::Change;
+        ladenkunden();
+    }
+    Modus = WindowMode::Change;
+    // An address deleted or not, what the fields show is what is stored.
+    SpeicherStatus = 0;
+    SpeicherStatusAdressen = 0;
+}
+
+void kunden::neuekundennummer()
+{
+    const QString nummer = KundenTabelle::neueNummer(datkunden->database());
+    if (!nummer.isEmpty())
+        txtkundenkuerzel->setText(nummer);
+}
+
+void kunden::neukunden()
+{
+    const QSqlDatabase db = datkunden->database();
+    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
+        familie(f).liste(*dat[f], familie(f).neuBedingung, {});
+    txtkundenkuerzel->clear();
+    // A box whose value changes reacts as to a click; Kunde comes first, so that no role is
+    // defaulted in between.
+    auto setze = [this](QCheckBox *box, bool wert) {
+        if (box->isChecked() == wert)
+            return;
+        box->setChecked(wert);
+        if (box == chkMitarbeiter)
+            chkMitarbeiter_Click();
+        else if (box != chkkundenaktiv)
+            chkRolle_Click();
+    };
+    setze(chkkundenaktiv, true);
+    setze(chkkundenkunde, true);
+    for (QCheckBox *c : {chkkundenlieferant, chkkundeninteressent, chkMitarbeiter, chkEigentuemer, chkFirma, chkFahrer})
+        setze(c, false);
+    optkundenmaennlich->setChecked(true);
+    tabKunden->setTabEnabled(SeiteBenutzer, false);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{cbokundenanrede, cbokundentitel, txtkundenvorname, txtkundenname,
+                                          txtkundennamezusatz, txtkundenstrasse, txtkundenplz, txtkundenort})
+        setFeldText(w, QString());
+    auto ersteZeile = [this](int f) {
+        if (!dat[f]->isEmpty())
+            textanzeige(f, qint32(dat[f]->value(0, QStringLiteral("Lnummer")).toLongLong()));
+    };
+    for (int f : {Staat, Land, Bezirk})
+        ersteZeile(f);
+    for (const auto &[m, feld] : textfelder(*this, false))
+        setFeldText(feld, QString());
+    txtKosten->setValue(Currency::fromInt(0));
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, QStringLiteral("select steuergruppe, preisliste, zahlungsziel, Bankverbindung, "
+                                                      "Vertreter, Tour, Standort from Einstellungen limit 1")))
+        throw e;
+    if (!q.next())
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::KeinAktuellerDatensatz,
+                            QStringLiteral("Kein aktueller Datensatz."));
+    rechteLeeren();
+    txtschluesselcode->clear();
+    for (int f : {Kundengruppe1, Kundengruppe2, Kundengruppe3})
+        ersteZeile(f);
+    const int vorgaben[] = {Steuergruppe, Preisliste, Zahlungsziel, Bankverbindung, Mitarbeiter, Tour, Standort};
+    for (int i = 0; i < 7; ++i)
+        if (!dat[vorgaben[i]]->isEmpty())
+            textanzeige(vorgaben[i], qint32(q.value(i).toLongLong()));
+    ersteZeile(Kostenstelle);
+    txtkundenanmerkung->clear();
+    Adresssaetze = {Adresssatz(), Adresssatz()};
+    Adressanzahl = 1;
+    AdresseAktuell = 1;
+}
+
+void kunden::loeschenkunden()
+{
+    if (datkunden->isEmpty())
+        return;
+    if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
+                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        return;
+    try {
+        const qint64 key = datkunden->value(datkunden->currentRow(), QStringLiteral("Lnummer")).toLongLong();
+        const QList<KundenTabelle::Verweis> verweise = KundenTabelle::verweise(datkunden->database(), key);
+        if (!verweise.isEmpty()) {
+            dialogs().message(KundenTabelle::loeschenVerweigert(verweise), MeldungTitel(2), Dialogs::Icon::Critical);
+            return;
+        }
+        KundenTabelle::loeschen(*datkunden);
+        rechteLeeren();
+    } catch (const DbError &) {
+        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        // Nothing was deleted: the list shows the stored rows again.
+        try {
+            datkunden->refresh();
+        } catch (const DbError &) {
+        }
+    }
+}
+
+// ---- free-text choice fields ---------------------------------------------------------------------
+
+namespace {
+
+const Auswahlfeld *auswahlfeld(const kunden &k, const QComboBox *feld)
+{
+    static constexpr Auswahlfeld felder[] = {{"Anrede", 20}, {"Titel", 20}, {"Briefanrede", 50}, {"Branche", 30}};
+    const QComboBox *reihe[] = {k.cbokundenanrede, k.cbokundentitel, k.cbokundenbriefanrede, k.cbokundenbranche};
+    for (int i = 0; i < 4; ++i)
+        if (reihe[i] == feld)
+            return &felder[i];
+    return nullptr;
+}
+
+} // namespace
+
+void kunden::auswahl_GotFocus(QComboBox *feld)
+{
+    eingabeAdresse();
+    const Auswahlfeld *a = auswahlfeld(*this, feld);
+    const QString text = feld->currentText();
+    QStringList werte;
+    QSqlQuery q(datkunden->database());
+    const DbError e =
+        Db::query(q, QStringLiteral("select distinct %1 from Adressen").arg(quoted(QString::fromUtf8(a->spalte))));
+    if (!e)
+        while (q.next()) {
+            const QString w = q.value(0).toString().trimmed();
+            if (!w.isEmpty() && !werte.contains(w))
+                werte << w;
+        }
+    {
+        const QSignalBlocker still(feld);
+        feld->clear();
+        feld->addItems(werte);
+        feld->setCurrentIndex(-1);
+        feld->setEditText(text);
+    }
+    feld->lineEdit()->selectAll();
+    if (e)
+        dialogs().message(this->text(feld->objectName(), QStringLiteral("laden"), QStringLiteral("fehler")) +
+                              QStringLiteral("\n\n") + QString::number(e.code) + QStringLiteral(": ") + e.text,
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+void kunden::auswahl_Change(QComboBox *feld)
+{
+    const Auswahlfeld *a = auswahlfeld(*this, feld);
+    if (!a || feld->currentText().size() <= a->laenge)
+        return;
+    feld->setEditText(feld->currentText().left(a->laenge));
+    feld->lineEdit()->setCursorPosition(a->laenge);
+}
+
+// ---- user account and rights -----------------------------------------------------------------------
+
+void kunden::rechteAufbauen()
+{
+    QWidget *seiten[] = {ui->seiteRechteVorgaenge, ui->seiteRechteStammdaten, ui->seiteRechteAuswertung};
+    QVBoxLayout *spalten[3][2];
+    for (int p = 0; p < 3; ++p) {
+        auto *h = new QHBoxLayout(seiten[p]);
+        h->setContentsMargins(4, 4, 4, 4);
+        h->setSpacing(12);
+        for (int c = 0; c < 2; ++c) {
+            spalten[p][c] = new QVBoxLayout;
+            spalten[p][c]->setSpacing(12);
+            h->addLayout(spalten[p][c]);
+        }
+        h->addStretch();
+    }
+    auto panel = [this](QWidget *seite, const QString &name, const QString &caption) {
+        auto *l = new QLabel(caption, seite);
+        l->setObjectName(name);
+        l->setProperty("rechtePanel", true);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Raised);
+        l->setAlignment(Qt::AlignCenter);
+        l->installEventFilter(this);
+        return l;
+    };
+    for (int g = 0; g < 6; ++g) {
+        const Rechtegruppe &gr = Rechtegruppen[g];
+        QWidget *seite = seiten[gr.seite];
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(0);
+        const QString n = QString::number(g + 1);
+        panBezeichnung[g] = panel(seite, QStringLiteral("panBezeichnung") + n, QString::fromUtf8(gr.caption));
+        panBezeichnung[g]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        panBezeichnung[g]->setMinimumWidth(150);
+        panLesen[g] = panel(seite, QStringLiteral("panLesen") + n, QStringLiteral("r"));
+        panSchreiben[g] = panel(seite, QStringLiteral("panSchreiben") + n, QStringLiteral("w"));
+        panAuswertung[g] = panel(seite, QStringLiteral("panAuswertung") + n, QStringLiteral("r"));
+        grid->addWidget(panBezeichnung[g], 0, 0);
+        grid->addWidget(panLesen[g], 0, 1);
+        grid->addWidget(panSchreiben[g], 0, 2);
+        grid->addWidget(panAuswertung[g], 0, 3);
+        // Code 30 has a row of its own in the evaluation group, never shown.
+        const int bis = gr.bis == 29 ? 30 : gr.bis;
+        for (int c = gr.von; c <= bis; ++c) {
+            const int zeile = c - gr.von + 1;
+            panRecht[c] = new QLabel(seite);
+            panRecht[c]->setObjectName(QStringLiteral("panRecht%1").arg(c));
+            grid->addWidget(panRecht[c], zeile, 0);
+            for (int k = 0; k < 3; ++k) {
+                const int i = c + k * R;
+                auto *box = new QCheckBox(seite);
+                box->setObjectName(QStringLiteral("chkRecht"));
+                box->setProperty("index", i);
+                chkRecht[i] = box;
+                grid->addWidget(box, zeile, k + 1, Qt::AlignCenter);
+                if (!angeboten(i)) {
+                    box->setEnabled(false);
+                    box->setVisible(false);
+                }
+            }
+            if (c == 30)
+                panRecht[c]->setVisible(false);
+        }
+        spalten[gr.seite][gr.spalte]->addLayout(grid);
+    }
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c < 2; ++c)
+            spalten[p][c]->addStretch();
+    for (int i = 0; i < 3 * R; ++i)
+        connect(chkRecht[i], &QCheckBox::toggled, this, [this, i] { chkRecht_Click(i); });
+}
+
+void kunden::kontoEingabe()
+{
+    SpeicherStatusAdressen = 1;
+    exitsperre1 = 0;
+    EscapeSperre = 0;
+    Kontrolle = 1;
+    SpeicherStatusBenutzer = 1;
+}
+
+void kunden::rechteLeeren()
+{
+    txtbenutzername->clear();
+    txtKennwort1->clear();
+    txtKennwort2->clear();
+    tabBenutzerrechte->setCurrentIndex(0);
+    chkAdministrator->setChecked(false);
+    for (QCheckBox *c : chkRecht)
+        c->setChecked(false);
+    m_kennwortGespeichert = false;
+    m_kontoVorhanden = false;
+}
+
+void kunden::LadenBenutzerRechte(qint64 key)
+{
+    m_kontoEntfernen = false;
+    const KundenTabelle::Konto k = KundenTabelle::konto(datkunden->database(), key);
+    if (!k.vorhanden) {
+        txtbenutzername->clear();
+        txtKennwort1->clear();
+        txtKennwort2->clear();
+        chkAdministrator->setChecked(false);
+        for (QCheckBox *c : chkRecht)
+            c->setChecked(false);
+        m_kennwortGespeichert = false;
+        m_kontoVorhanden = false;
+        return;
+    }
+    m_kontoVorhanden = true;
+    txtbenutzername->setText(k.benutzername);
+    chkAdministrator->setChecked(k.admin == 1);
+    BenutzerRechte = k.rechte;
+    txtKennwort1->clear();
+    txtKennwort2->clear();
+    m_kennwortGespeichert = k.kennwort;
+    RechteAnzeigen();
+}
+
+void kunden::RechteZusammenstellen()
+{
+    QList<bool> boxen;
+    for (const QCheckBox *c : chkRecht)
+        boxen << c->isChecked();
+    BenutzerRechte = Rights::compose(boxen);
+}
+
+void kunden::RechteAnzeigen()
+{
+    QList<bool> boxen;
+    for (const QCheckBox *c : chkRecht)
+        boxen << c->isChecked();
+    const bool vollstaendig = Rights::show(BenutzerRechte, boxen);
+    // The pattern is shown exactly: a write box carries nothing to its read box here.
+    for (int i = 0; i < 3 * R; ++i) {
+        const QSignalBlocker still(chkRecht[i]);
+        chkRecht[i]->setChecked(boxen[i]);
+    }
+    if (!vollstaendig)
+        throw NumberedError(13, QStringLiteral("Typen unverträglich"));
+}
+
+QString kunden::kennwortHash() const
+{
+    const QString kennwort = txtKennwort1->text();
+    return kennwort.isEmpty() ? QString() : Kennwort::KennwortHashBilden(kennwort);
+}
+
+void kunden::kontoSchreiben(qint64 key, const QString &hash)
+{
+    RechteZusammenstellen();
+    const QSqlDatabase db = datkunden->database();
+    const UserAccounts::Account eigenes = UserAccounts::account(db, g().BenutzerNr);
+    // A user who is no administrator changes only the password of his own account.
+    const bool behalten = key == g().BenutzerNr && eigenes.exists && !eigenes.admin;
+    KundenTabelle::kontoSchreiben(db, key, txtbenutzername->text().trimmed(), hash,
+                                  chkAdministrator->isChecked() ? 1 : 0, BenutzerRechte, behalten);
+}
+
+void kunden::kontoGespeichert(qint64 key)
+{
+    m_kontoVorhanden = true;
+    if (!txtKennwort1->text().isEmpty())
+        m_kennwortGespeichert = true;
+    txtKennwort1->clear();
+    txtKennwort2->clear();
+    dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("ändern")), MeldungTitel(5),
+                      Dialogs::Icon::Information);
+    // Sign-on tries the password on every account of a name; the administrator is told of the twin.
+    if (UserAccounts::sameName(datkunden->database(), key, txtbenutzername->text().trimmed()) > 0)
+        dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("doppelt")), MeldungTitel(5),
+                          Dialogs::Icon::Exclamation);
+}
+
+void kunden::SpeichernBenutzerRechte(qint64 key)
+{
+    const QSqlDatabase db = datkunden->database();
+    if (!UserAccounts::mayWrite(db, g().BenutzerNr, key))
+        throw DbError::make(DbError::Kind::Other, 0,
+                            text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")));
+    kontoSchreiben(key, kennwortHash());
+    kontoGespeichert(key);
+}
+
+void kunden::LoeschenBenutzerRechte(qint64 key)
+{
+    KundenTabelle::kontoLoeschen(datkunden->database(), key);
+    rechteLeeren();
+}
+
+void kunden::kontoPruefen()
+{
+    Fehler = 0;
+    const bool kennwort = !txtKennwort1->text().isEmpty() || (txtKennwort2->text().isEmpty() && m_kennwortGespeichert);
+    const bool name = !txtbenutzername->text().trimmed().isEmpty();
+    auto verweigern = [this](const QString &element) {
+        Fehler = 1;
+        dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                              text(element, {}, QStringLiteral("fehler2")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    };
+    if (kennwort && !name) {
+        verweigern(QStringLiteral("txtBenutzername"));
+        return;
+    }
+    if (txtKennwort2->text() != txtKennwort1->text()) {
+        verweigern(QStringLiteral("txtKennwort"));
+        return;
+    }
+    if (!kennwort && !name) {
+        SpeicherStatusBenutzer = 0;
+        // The stored account goes with the save that follows, in its transaction: a save that
+        // fails leaves it in place.
+        if (Modus == WindowMode::Change && !datkunden->isEmpty()) {
+            m_kontoEntfernen = m_kontoVorhanden;
+            rechteLeeren();
+        }
+    }
+}
+
+void kunden::BenutzerverwaltungAktivieren(int anzeigen, qint64 benutzer)
+{
+    auto aus = [this] {
+        if (tabKunden->currentIndex() == SeiteBenutzer) {
+            tabKunden->setCurrentIndex(SeiteAdressen);
+            tabBenutzerrechte->setCurrentIndex(0);
+        }
+        tabKunden->setTabEnabled(SeiteBenutzer, false);
+    };
+    m_rechteGesperrt = false;
+    if (anzeigen == 0) {
+        aus();
+        return;
+    }
+    UserAccounts::Account eigenes;
+    try {
+        eigenes = UserAccounts::account(datkunden->database(), g().BenutzerNr);
+    } catch (const DbError &) {
+        // Without the signed-on user's account nothing is offered that it might not allow.
+        aus();
+        return;
+    }
+    const bool bearbeiten = txtkundenkuerzel->isEnabled();
+    if (!eigenes.exists || eigenes.admin) {
+        tabKunden->setTabEnabled(SeiteBenutzer, true);
+        chkAdministrator->setEnabled(true);
+        tabBenutzerrechte->setEnabled(true);
+        txtbenutzername->setEnabled(bearbeiten);
+        cmdBenutzerLoeschen->setEnabled(bearbeiten);
+        return;
+    }
+    if (benutzer == g().BenutzerNr) {
+        m_rechteGesperrt = true;
+        tabKunden->setTabEnabled(SeiteBenutzer, true);
+        txtbenutzername->setEnabled(false);
+        cmdBenutzerLoeschen->setEnabled(false);
+        chkAdministrator->setEnabled(false);
+        tabBenutzerrechte->setEnabled(false);
+        return;
+    }
+    aus();
+}
+
+void kunden::RechteBereichSetzen(int von, int bis, int art)
+{
+    const QCheckBox *entscheidet = chkRecht[art == 2 ? von + R : art == 3 ? von + 2 * R : von];
+    const bool neu = !entscheidet->isChecked();
+    for (int c = von; c <= bis; ++c) {
+        if (art == 1 || art == 4)
+            chkRecht[c]->setChecked(neu);
+        if (art == 2 || art == 4)
+            chkRecht[c + R]->setChecked(neu);
+        if (art == 3 || art == 4)
+            chkRecht[c + 2 * R]->setChecked(neu);
+    }
+    kontoEingabe();
+}
+
+void kunden::panel_Click(QLabel *panel)
+{
+    if (!panel->isEnabled())
+        return;
+    for (int g = 0; g < 6; ++g) {
+        const Rechtegruppe &gr = Rechtegruppen[g];
+        if (panel == panBezeichnung[g])
+            RechteBereichSetzen(gr.von, gr.bis, 4);
+        else if (panel == panLesen[g])
+            RechteBereichSetzen(gr.von, gr.bisLesen, 1);
+        else if (panel == panSchreiben[g])
+            RechteBereichSetzen(gr.von, gr.bisLesen, 2);
+        else if (panel == panAuswertung[g])
+            RechteBereichSetzen(gr.von, gr.bis, 3);
+    }
+}
+
+void kunden::chkRecht_Click(int Index)
+{
+    // A write box carries its value to the read box of its code.
+    if (Index >= R && Index < 2 * R)
+        chkRecht[Index - R]->setChecked(chkRecht[Index]->isChecked());
+}
+
+void kunden::chkAdministrator_Click()
+{
+    const bool an = chkAdministrator->isChecked();
+    for (int i = 0; i < 3 * R; ++i)
+        if (angeboten(i))
+            chkRecht[i]->setChecked(an);
+}
+
+void kunden::cmdBenutzerLoeschen_Click()
+{
+    sicher(QStringLiteral("löschen"), [this] {
+        if (Modus == WindowMode::Change && !datkunden->isEmpty())
+            LoeschenBenutzerRechte(datkunden->value(datkunden->currentRow(), QStringLiteral("Lnummer")).toLongLong());
+        else
+            rechteLeeren();
+    });
 }
 
 void kundenFensterRegistrieren()

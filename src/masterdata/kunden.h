@@ -78,6 +78,20 @@ public:
     void ueberschrift();
     void EingabeBeginnen();
     void RolleVorbelegen();
+    void neukunden();
+    void neuekundennummer();
+    void loeschenkunden();
+    // The user account of an address (its key) and the rights boxes.
+    void LadenBenutzerRechte(qint64 key);
+    void SpeichernBenutzerRechte(qint64 key);
+    void LoeschenBenutzerRechte(qint64 key);
+    void RechteZusammenstellen();
+    void RechteAnzeigen();
+    // Whether the account page is offered: `anzeigen` -1 for an employee, 0 not; `benutzer` the
+    // shown address's key, or 0.
+    void BenutzerverwaltungAktivieren(int anzeigen, qint64 benutzer);
+    // A header panel's click: `art` 1 read, 2 write, 3 evaluate column, 4 all three.
+    void RechteBereichSetzen(int von, int bis, int art);
 
     // The captions of the looked-up rows: true when the list holds the row of the key, which
     // then shows in the field and stays the list's current row.
@@ -102,6 +116,9 @@ public:
     void Form_Activate();
     void Form_KeyDown(int &KeyCode, int Shift);
     void Form_KeyPress(int &KeyAscii);
+    void cmdneu_Click();
+    void cmdkopieren_Click();
+    void cmdloeschen_Click();
     void cmdok_Click();
     void cmdschliessen_Click();
     void cmdEMail_Click();
@@ -130,6 +147,12 @@ public:
     // A role box's click; the employee box also shows or hides the cost field.
     void chkRolle_Click();
     void chkMitarbeiter_Click();
+    void chkRecht_Click(int Index);
+    void chkAdministrator_Click();
+    void cmdBenutzerLoeschen_Click();
+    // The free-text choice fields offer what the address rows already hold.
+    void auswahl_GotFocus(QComboBox *feld);
+    void auswahl_Change(QComboBox *feld);
 
     // The read-only state taken at the last activation: -1 read only, 0 may change.
     int nurLesenRecht() const { return m_NurLesenRecht; }
@@ -193,7 +216,21 @@ public:
     QLabel *panKosten;
     NumberField *txtKosten;
     // Page "Benutzerverwaltung".
+    QLineEdit *txtbenutzername;
+    QLineEdit *txtKennwort1;
+    QLineEdit *txtKennwort2;
     QLineEdit *txtschluesselcode;
+    QCheckBox *chkAdministrator;
+    QPushButton *cmdBenutzerLoeschen;
+    QTabWidget *tabBenutzerrechte;
+    // Three boxes per right code: read at code, write at code + 61, evaluate at code + 122.
+    std::array<QCheckBox *, 183> chkRecht{};
+    std::array<QLabel *, 61> panRecht{};
+    // The header panels of the six groups: the group, and its read, write and evaluate columns.
+    std::array<QLabel *, 6> panBezeichnung{};
+    std::array<QLabel *, 6> panLesen{};
+    std::array<QLabel *, 6> panSchreiben{};
+    std::array<QLabel *, 6> panAuswertung{};
     // Page "Anmerkung".
     QPlainTextEdit *txtkundenanmerkung;
     // The look-up fields and their lists, by Nachschlag.
@@ -209,6 +246,7 @@ public:
     int SpeicherStatusBenutzer = 0;
     int SpeicherSperre = 0;
     int SpeicherFehler = 0;
+    QString BenutzerRechte;
     QString ListenFilter;
     QString Sortierung;
     // The address rows of the open address at 1 to Adressanzahl (0 is not used).
@@ -252,6 +290,23 @@ private:
     // The columns of `Kunden` from the fields, in the order the save sets them.
     QList<QPair<QString, QVariant>> kundenFelder() const;
 
+    // Neu and Kopieren: the shown address saved, the mode and caption set; then the number.
+    bool eingabeStarten(WindowMode modus);
+    void nummerVorschlagen();
+    // The rights page: the groups of boxes with their header panels.
+    void rechteAufbauen();
+    void rechteLeeren();
+    void kontoEingabe();
+    // The account rules checked before a save of an employee.
+    void kontoPruefen();
+    // Writes the account in the save's transaction, with the stored form of a new password.
+    void kontoSchreiben(qint64 key, const QString &hash);
+    // The stored form of the typed password; empty when none was typed.
+    QString kennwortHash() const;
+    void kontoGespeichert(qint64 key);
+    bool kontoWirdGeschrieben() const { return m_Mitarbeiter == 1 && SpeicherStatusBenutzer == 1; }
+    void panel_Click(QLabel *panel);
+
     std::unique_ptr<Ui::kunden> ui;
     std::array<Feld, NachschlagAnzahl> m_felder{};
     QHash<QWidget *, QWidget *> m_enterKette;
@@ -260,6 +315,11 @@ private:
     bool m_kostenAbgelehnt = false;
     int m_NurLesenRecht = 0;
     int m_Mitarbeiter = 0;
+    bool m_kennwortGespeichert = false;
+    bool m_kontoVorhanden = false;
+    // The account rules found an employee without name and password: the save removes his account.
+    bool m_kontoEntfernen = false;
+    bool m_rechteGesperrt = false;
 };
 
 // Registers the address window with the windows opened by name.

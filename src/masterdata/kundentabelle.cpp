@@ -5,6 +5,7 @@
 #include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
+#include "common/zahlen.h"
 #include "platform/db.h"
 
 #include <QSqlError>
@@ -153,7 +154,8 @@ void zeileSetzen(DataControl &dat, const Felder &felder, const Adresssatz &erste
 
 } // namespace
 
-qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze)
+qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
+                 const std::function<void(qint64)> &konto)
 {
     if (saetze.isEmpty())
         throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Adresse hat keine Adresszeile"));
@@ -167,6 +169,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         qint64 schluessel = 0;
         if (art == Speichern::Aendern) {
             schluessel = dat.value(dat.currentRow(), QStringLiteral("Lnummer")).toLongLong();
+            if (konto)
+                konto(schluessel);
             // Stamped first: the edit reads the row again, stamp included. The address rows come
             // before the list's row, so that the list shows a change only once all of it is written.
             AenderungStempeln(QStringLiteral("Kunden"), schluessel, 3);
@@ -182,6 +186,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             angehaengt = true;
             AenderungStempeln(QStringLiteral("Kunden"), schluessel, int(art));
             adressenErsetzen(db, schluessel, aktiv, saetze);
+            if (konto)
+                konto(schluessel);
         }
         if (const DbError e = tx.commit())
             throw e;
@@ -190,6 +196,167 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         speichernZuruecknehmen(dat, geaendert, angehaengt);
         throw;
     }
+}
+
+namespace {
+
+QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql, werte))
+        throw e;
+    return q;
+}
+
+void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
+{
+    if (const DbError e = Db::exec(db, sql, werte))
+        throw e;
+}
+
+// The fields that hold an address key, with the text of the refusal's line. The employee and
+// representative fields count too: an address deleted under them would leave keys that name
+// nothing.
+struct Referenz
+{
+    const char *tabelle;
+    const char *feld;
+    const char *text;
+};
+constexpr Referenz Referenzen[] = {
+    {"Vorgänge", "Kunde", " Vorgängen als Kunde/Lieferant"},
+    {"Artikel", "Lieferant", " Artikeln als Standardlieferant"},
+    {"Einstellungen", "Kassakunde", " Einstellung als Standardkunde"},
+    {"Wiegungen", "Adresse", " Wiegungen als Kunde/Lieferant"},
+    {"Wiegungen", "Fahrer", " Wiegungen als Fahrer"},
+    {"Arbeitszeit", "Mitarbeiter", " Arbeitszeitaufzeichnungen als Mitarbeiter"},
+    {"Wartungsarbeit", "Mitarbeiter", " Wartungsarbeiten als Mitarbeiter"},
+    {"Analysen", "Probenehmer", " Analysen als Probenehmer"},
+    {"Analysen", "Untersucher", " Analysen als Untersucher"},
+    {"Schläge", "Eigentümer", " Schlägen als Eigentümer"},
+    {"Vertraege", "Lieferant", " Verträgen als Lieferant"},
+    {"Fahrzeuge", "Mitarbeiter", " Fahrzeugen als Mitarbeiter"},
+    {"Fahrzeuge", "Eigentümer", " Fahrzeugen als Eigentümer"},
+    {"Kunden", "Mitarbeiter", " Adressen als Mitarbeiter"},
+    {"Vorgänge", "Mitarbeiter", " Vorgängen als Mitarbeiter"},
+    {"Einstellungen", "Vertreter", " Einstellung als Standardvertreter"},
+};
+
+} // namespace
+
+QString neueNummer(const QSqlDatabase &db)
+{
+    QSqlQuery q = abfrage(db, QStringLiteral("select \"kürzel\" from Kunden order by \"kürzel\" desc limit 1"));
+    if (!q.next())
+        return QStringLiteral("1");
+    const double wert = Val(q.value(0).toString());
+    if (wert == 0)
+        return {};
+    return QString::number(wert + 1, 'g', 15);
+}
+
+QStringList verweisAbfragen()
+{
+    QStringList out;
+    for (const Referenz &r : Referenzen)
+        out << QStringLiteral("select count(*) from %1 where %2 = ?")
+                   .arg(quoted(QString::fromUtf8(r.tabelle)), quoted(QString::fromUtf8(r.feld)));
+    return out;
+}
+
+QList<Verweis> verweise(const QSqlDatabase &db, qint64 kunde)
+{
+    static const QStringList abfragen = verweisAbfragen();
+    QList<Verweis> out;
+    for (int i = 0; i < abfragen.size(); ++i) {
+        QSqlQuery q = abfrage(db, abfragen[i], {kunde});
+        const int n = q.next() ? q.value(0).toInt() : 0;
+        if (n > 0)
+            out << Verweis{n, QString::fromUtf8(Referenzen[i].text)};
+    }
+    return out;
+}
+
+QString loeschenVerweigert(const QList<Verweis> &verweise)
+{
+    QString t =
+        QStringLiteral("Dieser Kunde kann nicht gelöscht werden, da er bei folgenden Datensätzen verwendet wird!\n");
+    for (const Verweis &v : verweise)
+        t += QStringLiteral(" bei ") + QString::number(v.anzahl) + v.text + u'\n';
+    return t;
+}
+
+void loeschen(DataControl &dat)
+{
+    const QSqlDatabase db = dat.database();
+    const qint64 kunde = dat.value(dat.currentRow(), QStringLiteral("Lnummer")).toLongLong();
+    TransactionGuard tx(db);
+    if (tx.beginError())
+        throw tx.beginError();
+    kontoLoeschen(db, kunde);
+    ausfuehren(db, QStringLiteral("delete from Adressen where Kunde = ?"), {kunde});
+    dat.deleteCurrent();
+    if (const DbError e = tx.commit())
+        throw e;
+}
+
+Konto konto(const QSqlDatabase &db, qint64 kunde)
+{
+    QSqlQuery q = abfrage(
+        db,
+        QStringLiteral(
+            "select Benutzername, Kennwort, admin, Anmerkung from System where Kunde = ? order by Lnummer limit 1"),
+        {kunde});
+    Konto k;
+    if (!q.next())
+        return k;
+    k.vorhanden = true;
+    k.benutzername = q.value(0).toString();
+    k.kennwort = !q.value(1).toString().isEmpty();
+    k.admin = q.value(2).toInt();
+    k.rechte = q.value(3).toString();
+    return k;
+}
+
+void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutzername, const QString &kennwortHash,
+                    int admin, const QString &rechte, bool rechteBehalten)
+{
+    QSqlQuery q =
+        abfrage(db, QStringLiteral("select Lnummer from System where Kunde = ? order by Lnummer limit 1"), {kunde});
+    // The group columns are written alike for every account; only the master-data one is read.
+    const QString gruppen = QStringLiteral("\"vorgängeIntern\" = 0, \"vorgängeVerkauf\" = 1, \"vorgängeZukauf\" = 2, "
+                                           "Stammdaten = 3, AuswertungIntern = 0, AuswertungVerkauf = 1, "
+                                           "AuswertungZukauf = 2");
+    // The column refuses an empty text: no password is Null.
+    const QVariant hash = kennwortHash.isEmpty() ? QVariant() : QVariant(kennwortHash);
+    if (!q.next()) {
+        ausfuehren(db,
+                   QStringLiteral("insert into System (status, Kunde, Benutzername, Kennwort, admin, "
+                                  "\"vorgängeIntern\", \"vorgängeVerkauf\", \"vorgängeZukauf\", Stammdaten, "
+                                  "AuswertungIntern, AuswertungVerkauf, AuswertungZukauf, Anmerkung) "
+                                  "values (0, ?, ?, ?, ?, 0, 1, 2, 3, 0, 1, 2, ?)"),
+                   {kunde, benutzername, hash, admin, rechte});
+        return;
+    }
+    const qint64 zeile = q.value(0).toLongLong();
+    QString sql = QStringLiteral("update System set status = 0, Kunde = ?, Benutzername = ?, ") + gruppen;
+    QVariantList werte{kunde, benutzername};
+    if (!kennwortHash.isEmpty()) {
+        sql += QStringLiteral(", Kennwort = ?");
+        werte << hash;
+    }
+    if (!rechteBehalten) {
+        sql += QStringLiteral(", admin = ?, Anmerkung = ?");
+        werte << admin << rechte;
+    }
+    sql += QStringLiteral(" where Lnummer = ?");
+    werte << zeile;
+    ausfuehren(db, sql, werte);
+}
+
+void kontoLoeschen(const QSqlDatabase &db, qint64 kunde)
+{
+    ausfuehren(db, QStringLiteral("delete from System where Kunde = ?"), {kunde});
 }
 
 } // namespace KundenTabelle

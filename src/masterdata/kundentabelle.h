@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 class DataControl;
 
 // The SQL of the address window apart from the window: the list of addresses with its filter
@@ -65,6 +67,49 @@ using Felder = QList<QPair<QString, QVariant>>;
 // 0, `aktiv`, the 28 columns), which must hold at least one. Returns the address's key. On any
 // failure nothing is stored, `dat` holds no edit buffer and no appended row, and the DbError
 // goes on to the caller.
-qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze);
+// `konto`, when given, writes the address's user account inside the same transaction, with the
+// address's key: before the row for a changed address, after it for a new one. What it throws
+// undoes the whole save.
+qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
+                 const std::function<void(qint64)> &konto = {});
+
+// The next address number after the highest one in text order: "1" for an empty table, empty
+// when the highest does not begin with a number other than 0. Throws DbError.
+QString neueNummer(const QSqlDatabase &db);
+
+// A kind of record that names an address, and how many of them name it.
+struct Verweis
+{
+    int anzahl;
+    QString text; // the line's text after the count
+};
+// Every kind of record that names the address, in the order the refusal lists them; empty
+// when nothing names it. Throws DbError.
+QList<Verweis> verweise(const QSqlDatabase &db, qint64 kunde);
+// The counting statements behind `verweise`, for measuring them on their own.
+QStringList verweisAbfragen();
+// The sentence that refuses the delete, with one line per kind of record.
+QString loeschenVerweigert(const QList<Verweis> &verweise);
+// Deletes the address at `dat`'s current row with its user account and its address rows, in one
+// transaction; on failure nothing is deleted and the DbError goes on.
+void loeschen(DataControl &dat);
+
+// The user account of an address as the account page shows it.
+struct Konto
+{
+    bool vorhanden = false;
+    QString benutzername;
+    bool kennwort = false; // a password is stored
+    int admin = 0;
+    QString rechte;
+};
+Konto konto(const QSqlDatabase &db, qint64 kunde);
+// Writes the account of an address: the first row of the address, or a new one. An empty
+// `kennwortHash` keeps the stored password (none for a new row). With `rechteBehalten` the row
+// keeps its administrator flag and rights string. Joins a transaction that is open. Throws DbError.
+void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutzername, const QString &kennwortHash,
+                    int admin, const QString &rechte, bool rechteBehalten);
+// Deletes the account rows of an address. Throws DbError.
+void kontoLoeschen(const QSqlDatabase &db, qint64 kunde);
 
 } // namespace KundenTabelle

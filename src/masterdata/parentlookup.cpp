@@ -9,26 +9,38 @@
 #include <QLabel>
 #include <QTabWidget>
 
-ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b) : m_fenster(fenster), m_b(b)
+LookupFamily ParentLookup::katalogFamilie(const QString &tabelle)
 {
-    m_familie.tabelle = b.tabelle;
-    m_familie.nummerSpalte = QStringLiteral("Nummer");
-    m_familie.nameSpalte = QStringLiteral("Bezeichnung");
-    m_familie.ordnung = QStringLiteral("nummer");
-    m_familie.neuBedingung = QStringLiteral("aktiv <> 0");
-    m_familie.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
-    m_familie.oeffnenBedingung = m_familie.ladenBedingung;
-    m_familie.suchenBedingung = QStringLiteral("aktiv <> 0");
-    m_familie.anzeige = LookupFamily::Anzeige::N3;
-    m_familie.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3Gerundet;
-    m_familie.scharf = LookupFamily::Scharf::FensterLoeschen;
+    LookupFamily f;
+    f.tabelle = tabelle;
+    f.nummerSpalte = QStringLiteral("Nummer");
+    f.nameSpalte = QStringLiteral("Bezeichnung");
+    f.ordnung = QStringLiteral("nummer");
+    f.neuBedingung = QStringLiteral("aktiv <> 0");
+    f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = QStringLiteral("aktiv <> 0");
+    f.anzeige = LookupFamily::Anzeige::N3;
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3Gerundet;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    return f;
+}
+
+ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b)
+    : ParentLookup(fenster, b, katalogFamilie(b.tabelle))
+{
+}
+
+ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie)
+    : m_fenster(fenster), m_b(b), m_familie(familie)
+{
     m_familie.meldungElement = b.combo;
 
     dat = new DataControl(b.daten, &fenster);
     cbo = new LookupCombo(b.combo);
     cbo->setDataControl(dat);
-    cbo->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
-    cbo->setListField(QStringLiteral("Bezeichnung"));
+    cbo->setColumns({m_familie.nummerSpalte, m_familie.nameSpalte});
+    cbo->setListField(m_familie.nameSpalte);
     pan = new QLabel(b.beschriftung);
     pan->setObjectName(b.panel);
 
@@ -66,6 +78,12 @@ void ParentLookup::neu()
     cbo->setText({});
     if (dat->recordCount() > 0)
         textanzeige(dat->value(0, QStringLiteral("lnummer")).toLongLong());
+}
+
+void ParentLookup::neu(const QVariant &standard)
+{
+    m_familie.ListeNeu(m_bindung);
+    zeigen(standard);
 }
 
 QVariant ParentLookup::schluessel() const

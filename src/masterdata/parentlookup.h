@@ -28,6 +28,12 @@ public:
     };
 
     ParentLookup(Katalogformular &fenster, const Beschreibung &b);
+    // A look-up over another family (other rows, the address flavour): its lists, display and
+    // resolution are the family's; the message element stays the combo's name.
+    ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie);
+
+    // The family of a numbered catalogue: the active rows and the built-in one, by number.
+    static LookupFamily katalogFamilie(const QString &tabelle);
 
     const Beschreibung &beschreibung() const { return m_b; }
     // Shows the parent with this key when the current list holds it: 1, else 0 (nothing changed).
@@ -39,6 +45,9 @@ public:
     void zeigen(const QVariant &gespeichert);
     // The list for a new row, its first row shown.
     void neu();
+    // The list for a new row, showing the row with key `standard` when the list holds it (else
+    // the field stays empty).
+    void neu(const QVariant &standard);
     // The key a save writes: the parent last shown, Null while none was.
     QVariant schluessel() const;
 

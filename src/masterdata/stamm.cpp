@@ -9,7 +9,9 @@
 #include "stammbezirke.h"
 #include "stammeigentuemer.h"
 #include "stammeinheiten.h"
+#include "stammfahrzeuge.h"
 #include "stammgebinde.h"
+#include "stammkg.h"
 #include "stammkostenstellen.h"
 #include "stammkundengruppen.h"
 #include "stammlaender.h"
@@ -80,12 +82,12 @@ QList<CatalogueEntry> &katalog()
          fabrik<stammbankverbindungen>()},
         {"Einheiten", "37", "stammeinheiten", "tabeinheiten", 5, 7, {}, fabrik<stammeinheiten>()},
         {"Eigentümer", "", "stammeigentümer", "tabeigentümer", 4, 0, {}, fabrik<stammeigentuemer>()},
-        {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge", 6, 8, {}, {}},
+        {"Fahrzeuge", "38", "stammFahrzeuge", "tabFahrzeuge", 6, 8, {}, fabrik<stammFahrzeuge>()},
         {"Funksender", "", "stammFunksender", "tabFunksender", 0, 9, {}, {}},
         {"Gebinde", "39", "stammGebinde", "tabGebinde", 7, 10, {}, fabrik<stammGebinde>()},
         {"Grafiken", "40", "StammGrafiken", "tabGrafiken", 0, 11, {}, {}},
         {"Kalibrierungen", "41", "StammKalibrierung", "tabKalibrierung", 0, 12, {}, {}},
-        {"Katastralgemeinde", "", "stammkg", "tabKatastralgemeinde", 0, 13, {}, {}},
+        {"Katastralgemeinde", "", "stammkg", "tabKatastralgemeinde", 0, 13, {}, fabrik<stammkg>()},
         {"Kostenstellen", "42", "stammKostenstellen", "tabKostenstellen", 8, 14, {}, fabrik<stammKostenstellen>()},
         {"Kundengruppen", "43", "stammKundengruppen", "tabKundengruppen", 9, 15, {}, fabrik<stammKundengruppen>()},
         {"Lagerstellen", "44", "stammLagerstellen", "tabLagerstellen", 10, 16, {}, fabrik<stammLagerstellen>()},

@@ -125,14 +125,15 @@ Step step130()
 
 Step step131()
 {
+    // The seven presets hold keys: they are declared as keys, never as amounts.
     const QList<Field> fields =
-        QList<Field>{integer(QStringLiteral("Status")),     integer(QStringLiteral("Aktiv")),
-                     integer(QStringLiteral("Nummer")),     t(QStringLiteral("Bezeichnung"), 30),
-                     memo(QStringLiteral("Anmerkung")),     integer(QStringLiteral("Taste")),
-                     currency(QStringLiteral("Fahrzeug1")), currency(QStringLiteral("Fahrzeug2")),
-                     currency(QStringLiteral("Fahrzeug3")), currency(QStringLiteral("Artikel")),
-                     currency(QStringLiteral("Adresse")),   currency(QStringLiteral("Schlag")),
-                     currency(QStringLiteral("Zuordnung")), integer(QStringLiteral("Leergewichtverwenden"))} +
+        QList<Field>{integer(QStringLiteral("Status")),      integer(QStringLiteral("Aktiv")),
+                     integer(QStringLiteral("Nummer")),      t(QStringLiteral("Bezeichnung"), 30),
+                     memo(QStringLiteral("Anmerkung")),      integer(QStringLiteral("Taste")),
+                     longField(QStringLiteral("Fahrzeug1")), longField(QStringLiteral("Fahrzeug2")),
+                     longField(QStringLiteral("Fahrzeug3")), longField(QStringLiteral("Artikel")),
+                     longField(QStringLiteral("Adresse")),   longField(QStringLiteral("Schlag")),
+                     longField(QStringLiteral("Zuordnung")), integer(QStringLiteral("Leergewichtverwenden"))} +
         stamps();
     return Step{131, {Change::createTable(keyedTable(QStringLiteral("Sender"), fields))}, [](const QSqlDatabase &db) {
                     // The presets of the built-in row are the built-in rows of the tables they name; the
@@ -145,8 +146,8 @@ Step step131()
                                     .arg(quoted(name)));
                         if (!key)
                             return noRow(name);
-                        // The presets are Currency fields holding keys: stored as the keys themselves, so
-                        // that they join with the keys they name.
+                        // The presets are keys, declared and stored as keys, so that they join with the
+                        // keys they name and no reader scales them as amounts.
                         keys << *key;
                     }
                     return Db::exec(

@@ -227,3 +227,16 @@ void QtDialogs::beep()
 {
     QApplication::beep();
 }
+
+QString qtFileFilter(const QString &vbFilter)
+{
+    const QStringList teile = vbFilter.split(u'|');
+    QStringList filter;
+    for (int i = 0; i + 1 < teile.size(); i += 2) {
+        QStringList muster = teile[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString &m : muster)
+            m = m.trimmed();
+        filter << teile[i] + QStringLiteral(" (") + muster.join(u' ') + u')';
+    }
+    return filter.join(QStringLiteral(";;"));
+}

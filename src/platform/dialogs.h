@@ -70,6 +70,10 @@ inline Dialogs &dialogs()
     return Dialogs::instance();
 }
 
+// A file filter written the older way, "description|patterns|description|patterns" with the
+// patterns separated by ";", as the file dialog takes it: "description (patterns);;...".
+QString qtFileFilter(const QString &vbFilter);
+
 // The real dialogs, shown over the active window.
 class QtDialogs : public Dialogs
 {

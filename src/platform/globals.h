@@ -97,6 +97,8 @@ struct Globals
     int EscapeAktiv = 0;
     // Back colour of disabled position rows (0xC0C0C0 as RGB).
     quint32 Feldfarbe = 0xC0C0C0;
+    // The folder in which the text editors' picture dialog opens; empty: the user's picture folder.
+    QString GrafikOrdner;
     // Set by the main window while it must not open the journal by itself.
     bool SperreVorgaengeFensterStart = false;
     // Nodes at which the master-data tree and the settings navigator open.

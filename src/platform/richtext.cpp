@@ -1,12 +1,15 @@
 #include "richtext.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -65,6 +68,9 @@ struct Style
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // The paragraph's alignment: a property of the paragraph, kept here so that runs carry it to
+    // the paragraph they end in. 0 left, 1 right, 2 centred, 3 justified.
+    int align = 0;
     bool operator==(const Style &) const = default;
 };
 
@@ -83,6 +89,9 @@ public:
     virtual ~Sink() = default;
     virtual void text(const QString &run, const Style &style) = 0;
     virtual void paragraph(const Style &style) = 0;
+    // A picture in one of the formats the program writes (PNG, JPEG), with the size it is shown
+    // at in twips (0 where the text gives none).
+    virtual void picture(const QByteArray &, int, int, const Style &) {}
 };
 
 enum class Word : unsigned char {
@@ -106,6 +115,12 @@ enum class Word : unsigned char {
     Unicode,
     DefaultFont,
     Binary,
+    ParagraphDefault,
+    Align, // the keyword's character: l, r, c or j
+    Picture,
+    PictureFormat, // the keyword's character: p PNG, j JPEG, anything else a format not read
+    PictureWidth,
+    PictureHeight,
 };
 
 struct Keyword
@@ -121,7 +136,21 @@ const Keyword *keyword(std::string_view name)
         {"colortbl", {Word::ColourTable}},
         {"stylesheet", {Word::Skip}},
         {"info", {Word::Skip}},
-        {"pict", {Word::Skip}},
+        {"pict", {Word::Picture}},
+        {"pngblip", {Word::PictureFormat, u'p'}},
+        {"jpegblip", {Word::PictureFormat, u'j'}},
+        {"emfblip", {Word::PictureFormat, u'x'}},
+        {"wmetafile", {Word::PictureFormat, u'x'}},
+        {"dibitmap", {Word::PictureFormat, u'x'}},
+        {"wbitmap", {Word::PictureFormat, u'x'}},
+        {"macpict", {Word::PictureFormat, u'x'}},
+        {"picwgoal", {Word::PictureWidth}},
+        {"pichgoal", {Word::PictureHeight}},
+        {"pard", {Word::ParagraphDefault}},
+        {"ql", {Word::Align, u'l'}},
+        {"qr", {Word::Align, u'r'}},
+        {"qc", {Word::Align, u'c'}},
+        {"qj", {Word::Align, u'j'}},
         {"object", {Word::Skip}},
         {"fldinst", {Word::Skip}},
         {"header", {Word::Skip}},
@@ -197,7 +226,7 @@ const Keyword *keyword(std::string_view name)
     return it == words.end() ? nullptr : &it->second;
 }
 
-enum class Destination : unsigned char { Text, Skip, FontTable, ColourTable };
+enum class Destination : unsigned char { Text, Skip, FontTable, ColourTable, Picture };
 
 struct GroupState
 {
@@ -267,8 +296,25 @@ private:
             return; // a brace too many: the text goes on at the outermost level
         if (state.destination == Destination::FontTable && !fontName.isEmpty())
             commitFont(); // an entry whose ";" is missing
+        const bool pictureEnds =
+            state.destination == Destination::Picture && stack.back().destination != Destination::Picture;
         state = stack.back();
         stack.pop_back();
+        if (pictureEnds)
+            endPicture();
+    }
+
+    void endPicture()
+    {
+        if (pictureFormat == u'p' || pictureFormat == u'j') {
+            if (state.destination == Destination::Text) {
+                flush();
+                sink.picture(QByteArray::fromHex(pictureHex), pictureWidth, pictureHeight, state.style);
+            }
+        }
+        pictureHex.clear();
+        pictureFormat = 0;
+        pictureWidth = pictureHeight = 0;
     }
 
     // After \uN come \ucN characters that stand in for it with readers without Unicode; a control
@@ -315,6 +361,11 @@ private:
                     red = green = blue = -1;
                 }
             }
+            break;
+        case Destination::Picture:
+            for (QChar c : s)
+                if (isHexDigit(c.unicode()))
+                    pictureHex.append(char(c.unicode()));
             break;
         case Destination::Skip:
             break;
@@ -466,9 +517,38 @@ private:
             if (state.destination == Destination::Text)
                 character(k.character);
             break;
-        case Word::Plain:
+        case Word::Plain: {
+            const int align = s.align;
             s = Style();
             s.font = defaultFont;
+            s.align = align;
+            break;
+        }
+        case Word::ParagraphDefault:
+            s.align = 0;
+            break;
+        case Word::Align:
+            s.align = k.character == u'r' ? 1 : k.character == u'c' ? 2 : k.character == u'j' ? 3 : 0;
+            break;
+        case Word::Picture:
+            if (state.destination == Destination::Text) {
+                state.destination = Destination::Picture;
+                pictureHex.clear();
+                pictureFormat = 0;
+                pictureWidth = pictureHeight = 0;
+            } else {
+                state.destination = Destination::Skip;
+            }
+            break;
+        case Word::PictureFormat:
+            if (state.destination == Destination::Picture)
+                pictureFormat = k.character;
+            break;
+        case Word::PictureWidth:
+            pictureWidth = std::max(value, 0);
+            break;
+        case Word::PictureHeight:
+            pictureHeight = std::max(value, 0);
             break;
         case Word::Bold:
             s.bold = on;
@@ -538,7 +618,36 @@ private:
     int fontNumber = 0;
     QString fontName;
     int red = -1, green = -1, blue = -1;
+    QByteArray pictureHex;
+    char16_t pictureFormat = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
+
+Qt::Alignment alignment(int align)
+{
+    switch (align) {
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+int alignOf(Qt::Alignment a)
+{
+    if (a & Qt::AlignHCenter)
+        return 2;
+    if (a & Qt::AlignJustify)
+        return 3;
+    if (a & (Qt::AlignRight | Qt::AlignTrailing))
+        return 1;
+    return 0;
+}
 
 class DocumentSink : public Sink
 {
@@ -549,7 +658,30 @@ public:
     void text(const QString &run, const Style &style) override
     {
         openBlock();
+        align(style);
         cursor.insertText(run, format(style));
+        blockHasText = true;
+    }
+
+    void picture(const QByteArray &data, int widthTwips, int heightTwips, const Style &style) override
+    {
+        QImage image;
+        if (!image.loadFromData(data))
+            return; // a damaged picture is left out, the text around it stays
+        openBlock();
+        align(style);
+        static QAtomicInt counter;
+        const QString name = QStringLiteral("rtfbild:%1").arg(counter.fetchAndAddRelaxed(1));
+        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat f;
+        f.merge(format(style));
+        f.setName(name);
+        // Twips at the screen's 96 dots per inch.
+        if (widthTwips > 0 && heightTwips > 0) {
+            f.setWidth(widthTwips / 15.0);
+            f.setHeight(heightTwips / 15.0);
+        }
+        cursor.insertImage(f);
         blockHasText = true;
     }
 
@@ -558,6 +690,7 @@ public:
     void paragraph(const Style &style) override
     {
         openBlock();
+        align(style);
         if (!blockHasText)
             cursor.setBlockCharFormat(format(style));
         blockPending = true;
@@ -565,6 +698,15 @@ public:
     }
 
 private:
+    void align(const Style &style)
+    {
+        if (alignOf(cursor.blockFormat().alignment()) == style.align)
+            return;
+        QTextBlockFormat b;
+        b.setAlignment(alignment(style.align));
+        cursor.mergeBlockFormat(b);
+    }
+
     void openBlock()
     {
         if (blockPending) {
@@ -721,6 +863,40 @@ Look look(const QTextCharFormat &format, const QFont &base)
     return l;
 }
 
+// A picture of the document as PNG, at the size the document shows it.
+void writePicture(Writer &w, const QTextDocument &document, const QTextImageFormat &format)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image;
+    if (resource.canConvert<QImage>())
+        image = resource.value<QImage>();
+    if (image.isNull() && resource.metaType() == QMetaType::fromType<QByteArray>())
+        image.loadFromData(resource.toByteArray());
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return;
+    const double width = format.width() > 0 ? format.width() : image.width();
+    const double height = format.height() > 0 ? format.height() : image.height();
+    w.raw(u"{");
+    w.controlWord(QLatin1StringView("pict"));
+    w.controlWord(QLatin1StringView("pngblip"));
+    w.controlWord(QLatin1StringView("picw"), image.width());
+    w.controlWord(QLatin1StringView("pich"), image.height());
+    w.controlWord(QLatin1StringView("picwgoal"), qRound(width * 15));
+    w.controlWord(QLatin1StringView("pichgoal"), qRound(height * 15));
+    w.lineEnd();
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        w.raw(QString::fromLatin1(hex.mid(i, 128)));
+        w.lineEnd();
+    }
+    w.raw(u"}");
+}
+
 } // namespace
 
 bool read(const QString &rtf, QTextDocument &document)
@@ -845,12 +1021,25 @@ QString write(const QTextDocument &document)
             w.controlWord(QLatin1StringView(s.underline ? "ul" : "ulnone"));
         current = s;
     };
+    int align = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const int a = alignOf(block.blockFormat().alignment()); a != align) {
+            static const char *const words[] = {"ql", "qr", "qc", "qj"};
+            w.controlWord(QLatin1StringView(words[a]));
+            align = a;
+        }
         if (block.length() <= 1)
             change(styles.value(block.charFormatIndex()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             change(styles.value(fragment.charFormatIndex()));
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                // One picture per replacement character; the fragment may hold the same one twice.
+                for (qsizetype i = 0; i < fragment.length(); ++i)
+                    writePicture(w, document, format.toImageFormat());
+                continue;
+            }
             w.text(fragment.text());
         }
         w.controlWord(QLatin1StringView("par"));

@@ -66,3 +66,38 @@ bool Rights::mayEvaluate(const QString &codes) const
     }
     return false;
 }
+
+const QString &Rights::fullRights()
+{
+    static const QString s = QStringLiteral("5555555555555555555555555333330555555555555555555555555555555");
+    return s;
+}
+
+QString Rights::compose(const QList<bool> &boxes)
+{
+    QString out;
+    out.reserve(Codes);
+    for (int c = 0; c < Codes; ++c) {
+        const bool r = boxes.value(c), w = boxes.value(c + Codes), a = boxes.value(c + 2 * Codes);
+        out += w && a ? u'5' : r && a ? u'4' : a ? u'3' : w ? u'2' : r ? u'1' : u'0';
+    }
+    return out;
+}
+
+bool Rights::show(const QString &text, QList<bool> &boxes)
+{
+    if (boxes.size() < Boxes)
+        boxes.resize(Boxes);
+    // Read, write, evaluate for the digits 0 to 5.
+    static constexpr bool muster[6][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}};
+    for (int c = 0; c < Codes; ++c) {
+        if (c >= text.size() || text[c] < u'0' || text[c] > u'9')
+            return false;
+        const int d = text[c].unicode() - u'0';
+        if (d < 0 || d > 5)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            boxes[c + k * Codes] = muster[d][k];
+    }
+    return true;
+}

@@ -48,6 +48,20 @@ public:
     // An empty rights text offers everything; a text too short for a code grants nothing for it.
     bool mayEvaluate(const QString &codes) const;
 
+    // The rights boxes of an account: three per code (read, write, evaluate), the box of code c in
+    // column k at index c + Codes * k.
+    static constexpr int Codes = 61;
+    static constexpr int Boxes = 3 * Codes;
+    // What ticking "Administrator" composes: everything but code 30, evaluation alone for the
+    // codes that offer nothing else (25 to 29).
+    static const QString &fullRights();
+    // The string the boxes make, one digit per code; `boxes` holds Boxes values.
+    static QString compose(const QList<bool> &boxes);
+    // Sets the boxes of each code to its digit's pattern, in code order. A digit other than "0"
+    // to "5" leaves its code's boxes alone; a character that is no digit, or a string shorter
+    // than Codes, stops there with false (the boxes of the codes before it are set).
+    static bool show(const QString &text, QList<bool> &boxes);
+
 private:
     QString m_text;
     bool m_signedOn = false;

@@ -113,6 +113,19 @@ QStringList schemaStand(const QSqlDatabase &db)
 
 } // namespace
 
+namespace {
+
+// Child table and column, parent table; the parent's key is its primary key.
+struct UngebundeneRelation
+{
+    QString kind, spalte, eltern;
+};
+const UngebundeneRelation UngebundeneRelationen[] = {
+    {QStringLiteral("Bewegungen"), QStringLiteral("Vorgang"), QStringLiteral("Vorgänge")},
+};
+
+} // namespace
+
 void LLSchemaLesen()
 {
     ReportHost &h = frmAus9();
@@ -157,6 +170,31 @@ void LLSchemaLesen()
         relationen << r;
     }
     q.finish();
+    // A document's positions name their document in every plant, but the plant structure ties
+    // them by no foreign key (old plants would refuse one over stray rows). Forms print them as
+    // a sub-table of the document all the same.
+    for (const auto &[kind, spalte, eltern] : UngebundeneRelationen) {
+        const bool vorhanden = std::any_of(relationen.cbegin(), relationen.cend(), [&](const LLSchemaEintrag &r) {
+            return r.FKTabelle == kind && r.FKSpalte.compare(spalte, Qt::CaseInsensitive) == 0 && r.PKTabelle == eltern;
+        });
+        if (vorhanden || !known.contains(kind) || !known.contains(eltern))
+            continue;
+        if (const DbError e =
+                Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 1"), {eltern}))
+            throw e;
+        const QString schluessel = q.next() ? q.value(0).toString() : QString();
+        q.finish();
+        if (schluessel.isEmpty())
+            continue;
+        LLSchemaEintrag r;
+        r.FKTabelle = kind;
+        r.PKTabelle = eltern;
+        r.FKSpalte = spalte;
+        r.PKSpalte = schluessel;
+        r.RelationID = r.PKTabelle + u'2' + r.FKTabelle;
+        r.Abfrage = abfrage(r.PKTabelle);
+        relationen << r;
+    }
     // A child that refers to one parent through several columns ("Fahrzeug1" to "Fahrzeug3") has
     // one id for all of them: the first column wins a look-up by id.
     std::sort(relationen.begin(), relationen.end(), [](const LLSchemaEintrag &a, const LLSchemaEintrag &b) {

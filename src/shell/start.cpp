@@ -24,13 +24,16 @@
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "reports/einbriefkopf.h"
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
+#include "settings/ein.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/wiegungen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +104,9 @@ void hooksInstallieren()
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     auswertungenFensterRegistrieren();
+    einstellungenFensterRegistrieren();
+    briefkopfSeiteRegistrieren();
+    wiegungenRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

@@ -3,22 +3,12 @@
 #include "evaluationtree.h"
 #include "fenster.h"
 
-#include "common/upcalls.h"
-
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// 10 twips beside the tree; 1500 twips of the main window's height, at 15 twips per pixel.
-constexpr int Abstand = 1;
-constexpr int Hoehenreserve = 100;
-
-} // namespace
 
 EvaluationWindow::EvaluationWindow(const QString &name, QWidget *parent)
     : WindowBase(name, parent), cmdschliessen(new QPushButton(this)), Timer1(new QTimer(this))
@@ -45,10 +35,7 @@ void EvaluationWindow::keyPressEvent(QKeyEvent *event)
 
 void EvaluationWindow::positionieren()
 {
-    const QRect baum = EvaluationTree::geometry();
-    if (baum.isNull())
-        return;
-    Fenster::rahmen(this)->move(baum.x() + baum.width() + Abstand, baum.y());
+    Fenster::danebenStellen(this, EvaluationTree::geometry());
 }
 
 void EvaluationWindow::cmdschliessen_Click()
@@ -58,17 +45,13 @@ void EvaluationWindow::cmdschliessen_Click()
 
 void EvaluationWindow::Timer1_Timer()
 {
-    QWidget *haupt = Upcall::mainWindow();
-    if (!haupt)
-        return;
-    if (haupt->frameGeometry().height() - Hoehenreserve > Fenster::rahmen(this)->frameGeometry().height())
+    if (Fenster::hauptfensterHoeher(this))
         positionieren();
 }
 
 void EvaluationWindow::frameActivated()
 {
-    if (QWidget *r = Fenster::rahmen(this); r != this)
-        r->setWindowState(r->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    Fenster::normalZeigen(this);
     Timer1->stop();
 }
 

@@ -125,6 +125,37 @@ QList<QWidget *> geladeneFenster()
     return result;
 }
 
+void danebenStellen(QWidget *frm, const QRect &nachbar)
+{
+    // 10 twips at 15 twips per pixel.
+    if (!nachbar.isNull())
+        rahmen(frm)->move(nachbar.x() + nachbar.width() + 1, nachbar.y());
+}
+
+bool hauptfensterHoeher(QWidget *frm)
+{
+    QWidget *haupt = Upcall::mainWindow();
+    return haupt && haupt->frameGeometry().height() - 100 > rahmen(frm)->frameGeometry().height();
+}
+
+void werkzeugfenster(QWidget *frm)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
+    if (!sub)
+        return;
+    const Qt::WindowFlags werkzeug =
+        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (sub->windowFlags() != werkzeug)
+        sub->setWindowFlags(werkzeug);
+    sub->setWindowIcon(QIcon());
+}
+
+void normalZeigen(QWidget *frm)
+{
+    if (QWidget *r = rahmen(frm); r != frm)
+        r->setWindowState(r->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
 QWidget *rahmen(QWidget *frm)
 {
     if (!frm)

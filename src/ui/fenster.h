@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,17 @@ inline constexpr int KleineHoehe = 557;  // 8355 twips
 QList<QWidget *> geladeneFenster();
 // The widget whose place is set: the child-window frame of an MDI child, else the window.
 QWidget *rahmen(QWidget *frm);
+// A window that stands beside another, as the pages beside their tree do: its frame 10 twips right
+// of `nachbar`, level with its top. Nothing when `nachbar` is null.
+void danebenStellen(QWidget *frm, const QRect &nachbar);
+// Such a window follows its neighbour only while the main window is more than 1500 twips taller
+// than its frame.
+bool hauptfensterHoeher(QWidget *frm);
+// A child window as a fixed tool window: its frame without icon and without minimise or maximise
+// button. Nothing for a window that is no child window.
+void werkzeugfenster(QWidget *frm);
+// An activated child window leaves the minimised or maximised state.
+void normalZeigen(QWidget *frm);
 // The screen width in pixels the placement rules look at; tests set it.
 int bildschirmbreite();
 void setScreenWidthOverride(std::optional<int> width);

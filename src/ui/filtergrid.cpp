@@ -300,6 +300,12 @@ void FilterGrid::zeileAbgleichen()
         return;
     m_abgleich = true;
     const int zeile = m_dat->currentRow();
+    // The row the user makes current is already the view's: its selection (Ctrl and Shift
+    // clicks among others) is the view's to make.
+    if (zeile >= 0 && zeile == currentIndex().row()) {
+        m_abgleich = false;
+        return;
+    }
     if (zeile >= 0 && zeile < m_spalten->rowCount()) {
         const int spalte = qMax(0, currentIndex().column());
         const QModelIndex i = m_spalten->index(zeile, spalte);

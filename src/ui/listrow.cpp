@@ -15,3 +15,14 @@ void chooseListRow(WindowBase &window, FilterGrid &grid, int row, const std::fun
     if (fieldKeepsFocus || !grid.datenelement() || !grid.datenelement()->moveTo(row))
         QMetaObject::invokeMethod(&grid, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
 }
+
+void showStoredRow(WindowMode &mode, DataControl &list, const std::function<void()> &load)
+{
+    if (list.recordCount() == 1) {
+        mode = WindowMode::Idle;
+        list.moveFirst();
+    }
+    mode = WindowMode::Change;
+    load();
+    list.moveLast();
+}

@@ -108,7 +108,7 @@ void LookupFamily::Suchen(const LookupBinding &b) const
         const bool ziffer = erstes >= u'0' && erstes <= u'9';
         cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
     }
-    const QString pattern = Db::likePrefixPattern(text);
+    const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
     if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),
               {pattern}, suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung);
@@ -223,10 +223,13 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
         b.tab->setCurrentIndex(b.seite);
     if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
         kontrolle = 0;
-    const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
-    dialogs().message(textlesen(form, meldungElement, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
-                          textlesen(form, meldungElement, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+    QStringList zeilen = meldungFest;
+    if (zeilen.isEmpty()) {
+        const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
+        zeilen = QStringList{textlesen(form, meldungElement, {}, QStringLiteral("fehler1")),
+                             textlesen(form, meldungElement, {}, QStringLiteral("fehler2"))};
+    }
+    dialogs().message(zeilen.join(QStringLiteral("\n\n")), MeldungTitel(1), Dialogs::Icon::Critical);
     cbo->setFocus(Qt::OtherFocusReason);
     return 0;
 }

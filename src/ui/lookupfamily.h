@@ -80,6 +80,11 @@ struct LookupFamily
     // Message form "stamm" (else the window's name) and element.
     bool meldungStamm = false;
     QString meldungElement;
+    // A message of the program's own in place of the text keys: its two lines.
+    QStringList meldungFest;
+    // The typed prefix keeps the old engine's wildcards (* and ?) while searching; otherwise every
+    // character typed is matched as itself.
+    bool jetMuster = false;
 
     // The seven steps on the field a binding names. A family armed by the window's flags
     // throws FormError when the binding has none.

@@ -56,7 +56,7 @@ void KeinFormularMeldung()
 }
 
 void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
-                          bool leerEintrag)
+                          bool leerEintrag, bool ohneVorlageMelden)
 {
     if (!frm)
         return;
@@ -113,7 +113,8 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
             chooser->setCurrentIndex(0);
             return;
         }
-        KeinFormularMeldung();
+        if (ohneVorlageMelden)
+            KeinFormularMeldung();
         return;
     }
     int selected = einzeln ? chooser->findText(gemerkt, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;

@@ -10,7 +10,8 @@ class QWidget;
 // fills `cboLLFilter_<n-1>`, selects the first entry and lowers `index` by one. `leerEintrag`
 // puts an entry of one blank first (choosers where "no template" is a valid choice; such a chooser
 // without templates offers only the blank, silently). Without any template, or when a report
-// folder cannot be read, `cmdLL`, `cmdLLDown` and `cboLL` are disabled.
+// folder cannot be read, `cmdLL`, `cmdLLDown` and `cboLL` are disabled; a chooser without the
+// blank then says so, unless `ohneVorlageMelden` is false (a settings chooser simply stays empty).
 void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
-                          bool leerEintrag = false);
+                          bool leerEintrag = false, bool ohneVorlageMelden = true);
 void KeinFormularMeldung();

@@ -10,6 +10,7 @@
 #include "platform/globals.h"
 #include "platform/systemshell.h"
 #include "shell/mdi0.h"
+#include "ui/filtergrid.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
@@ -186,5 +187,25 @@ inline void eingeben(QWidget *feld, const QString &text)
         QTest::keyClick(ziel, Qt::Key_Delete);
     else
         schreiben(ziel, text);
+    QCoreApplication::processEvents();
+}
+
+// Clicks the row of the list that shows this number, as the user does (the focus moves first).
+inline void zeileWaehlen(kunden *k, const QString &kuerzel)
+{
+    FilterGrid *g = k->grdKunden;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        if (g->model()->index(r, 0).data().toString() == kuerzel) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, 0)).center());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return;
+        }
+    QFAIL("no such row");
+}
+
+inline void klicken(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     QCoreApplication::processEvents();
 }

@@ -154,7 +154,8 @@ void TestKunden::oeffnen()
     QCOMPARE(k->cboKunden->count(), 24);
     QCOMPARE(k->cboKunden->currentText(), QStringLiteral("Alle aktiven Adressen"));
     QCOMPARE(k->tabKunden->count(), 4);
-    QVERIFY(!k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
+    // The first address is an employee, and a plant without accounts offers every account.
+    QVERIFY(k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
     // The first active address by number, loaded with its row and captions.
     QCOMPARE(kuerzelListe(k), (QStringList{"07", "1", "2", "4", "5", "6"}));
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("07"));
@@ -165,8 +166,7 @@ void TestKunden::oeffnen()
     QCOMPARE(k->cbo[kunden::Mitarbeiter]->text(), QStringLiteral("0 nicht zugeordnet"));
     QVERIFY(k->optkundenmaennlich->isChecked());
     QVERIFY(k->txtKosten->isVisible());
-    // Commands that come with the address record's checks are not offered yet.
-    QVERIFY(!k->cmdneu->isEnabled() && !k->cmdkopieren->isEnabled() && !k->cmdloeschen->isEnabled());
+    QVERIFY(k->cmdneu->isEnabled() && k->cmdkopieren->isEnabled() && k->cmdloeschen->isEnabled());
     QVERIFY(!k->cmdok->isEnabled());
     QCOMPARE(k->cmdschliessen->text(), QStringLiteral("&Schließen"));
     // One instance: opening again brings the same window to the front.
@@ -913,9 +913,9 @@ void TestKunden::tabDurchAlle()
     for (QWidget *w : k->findChildren<QWidget *>()) {
         const QString n = w->objectName();
         const bool feld = n.startsWith("txt") || n.startsWith("cbo") || n.startsWith("chk") || n.startsWith("opt");
-        // The account page is not offered yet.
-        if (feld && w->isEnabledTo(k) && !k->tabKunden->widget(kunden::SeiteBenutzer)->isAncestorOf(w) &&
-            !besucht.contains(n) && !qobject_cast<LookupCombo *>(w->parentWidget()))
+        // The account page is offered for this employee; of its rights boxes those of the inner
+        // page shown are on the way (the boxes share their name).
+        if (feld && w->isEnabledTo(k) && !besucht.contains(n) && !qobject_cast<LookupCombo *>(w->parentWidget()))
             fehlen << n;
     }
     QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(", ")));

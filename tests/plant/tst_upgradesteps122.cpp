@@ -366,6 +366,12 @@ private slots:
             QVERIFY(q.value(f).isNull());
         for (const char *f : {"Fahrzeug1", "Fahrzeug2", "Fahrzeug3"})
             QCOMPARE(q.value(f).toLongLong(), builtIn("Fahrzeuge"));
+        // Declared as keys: a reader that scales CURRENCY columns must not scale them.
+        for (const char *f : {"Fahrzeug1", "Fahrzeug2", "Fahrzeug3", "Artikel", "Adresse", "Schlag", "Zuordnung"})
+            QCOMPARE(value(QStringLiteral("SELECT type FROM pragma_table_info('Sender') WHERE name = '%1'")
+                               .arg(QLatin1String(f)))
+                         .toString(),
+                     QString("INTEGER"));
         QCOMPARE(q.value("Artikel").toLongLong(), builtIn("Artikel"));
         QCOMPARE(q.value("Adresse").toLongLong(), builtIn("Kunden"));
         QCOMPARE(q.value("Schlag").toLongLong(), builtIn("Schläge"));

@@ -1,9 +1,14 @@
 #include "platform/richtext.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 // The header of every text the program writes and of a reference line made for an empty text.
 static const QString Start =
@@ -124,6 +129,93 @@ private slots:
         // Saved again unchanged, the text stays as it was.
         copy.setDefaultFont(original.defaultFont());
         QCOMPARE(RichText::write(copy), rtf);
+    }
+
+    // Paragraph alignment and pictures survive a save and a reload; a picture the reader cannot
+    // decode is left out and the text around it stays.
+    void alignmentAndPictures_data()
+    {
+        QTest::addColumn<QStringList>("alignments"); // per paragraph: l, r, c, j
+        QTest::addColumn<QByteArray>("picture");     // format of a picture at the end of the first
+        QTest::newRow("centred") << QStringList{"c"} << QByteArray();
+        QTest::newRow("right, then left, then justified") << QStringList{"r", "l", "j"} << QByteArray();
+        QTest::newRow("left after centred") << QStringList{"c", "l"} << QByteArray();
+        QTest::newRow("PNG picture") << QStringList{"l", "c"} << QByteArray("PNG");
+        QTest::newRow("JPEG picture, centred") << QStringList{"c"} << QByteArray("JPEG");
+    }
+    void alignmentAndPictures()
+    {
+        QFETCH(QStringList, alignments);
+        QFETCH(QByteArray, picture);
+        const auto alignment = [](const QString &a) {
+            return a == u'r'   ? Qt::AlignRight
+                   : a == u'c' ? Qt::AlignHCenter
+                   : a == u'j' ? Qt::AlignJustify
+                               : Qt::AlignLeft;
+        };
+        QTextDocument original;
+        original.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+        QTextCursor c(&original);
+        for (int i = 0; i < alignments.size(); ++i) {
+            if (i > 0)
+                c.insertBlock();
+            QTextBlockFormat b;
+            b.setAlignment(alignment(alignments[i]));
+            c.setBlockFormat(b);
+            c.insertText(QStringLiteral("Absatz %1").arg(i));
+            if (i == 0 && !picture.isEmpty()) {
+                QImage bild(5, 4, QImage::Format_RGB32);
+                bild.fill(QColor(0, 0, 255));
+                // Stored as the file held it: the writer must turn it into its own format.
+                QByteArray daten;
+                QBuffer puffer(&daten);
+                puffer.open(QIODevice::WriteOnly);
+                QVERIFY(bild.save(&puffer, picture.constData()));
+                original.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("bild")), daten);
+                QTextImageFormat f;
+                f.setName(QStringLiteral("bild"));
+                f.setWidth(20);
+                f.setHeight(16);
+                c.insertImage(f);
+            }
+        }
+        const QString rtf = RichText::write(original);
+        QTextDocument copy;
+        QVERIFY(RichText::read(rtf, copy));
+        QCOMPARE(copy.blockCount(), alignments.size());
+        int i = 0;
+        for (QTextBlock b = copy.begin(); b.isValid(); b = b.next(), ++i) {
+            QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, alignment(alignments[i]));
+            QVERIFY(b.text().startsWith(QStringLiteral("Absatz %1").arg(i)));
+        }
+        int bilder = 0;
+        for (auto it = copy.begin().begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().isImageFormat())
+                continue;
+            ++bilder;
+            const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+            const QImage bild = copy.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+            QCOMPARE(bild.size(), QSize(5, 4));
+            // JPEG is lossy: blue, give or take.
+            const QColor farbe = bild.pixelColor(2, 2);
+            QVERIFY(farbe.blue() > 240 && farbe.red() < 15 && farbe.green() < 15);
+            QCOMPARE(qRound(f.width()), 20);
+            QCOMPARE(qRound(f.height()), 16);
+        }
+        QCOMPARE(bilder, picture.isEmpty() ? 0 : 1);
+        QCOMPARE(RichText::toPlainText(rtf).split(u'\n').size(), alignments.size());
+        // Saved again, the text is the same.
+        copy.setDefaultFont(original.defaultFont());
+        QCOMPARE(RichText::write(copy), rtf);
+    }
+
+    void damagedPicture()
+    {
+        QTextDocument copy;
+        QVERIFY(RichText::read(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\viewkind4\\pard vor"
+                                              "{\\pict\\pngblip 89504e470d0a1a0affff}nach\\par}"),
+                               copy));
+        QCOMPARE(copy.toPlainText(), QStringLiteral("vornach"));
     }
 
     // A text without characters is stored as "".

@@ -10,6 +10,8 @@ class tst_rights : public QObject
 private slots:
     void rechte_data();
     void rechte();
+    void zeigen_data();
+    void zeigen();
 };
 
 void tst_rights::rechte_data()
@@ -58,6 +60,34 @@ void tst_rights::rechte()
     const Rights r(text, angemeldet);
     QCOMPARE(r.mayWrite(codes), schreiben);
     QCOMPARE(r.maySee(codes), sehen);
+}
+
+// Showing a string in the boxes: each digit sets its code's three boxes; a stop leaves the codes
+// from there on as they were.
+void tst_rights::zeigen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("vollstaendig");
+    QTest::addColumn<QString>("danach"); // composed from the boxes afterwards, all ticked before
+
+    const QString alle(61, u'5');
+    QTest::newRow("full rights") << Rights::fullRights() << true << Rights::fullRights();
+    QTest::newRow("every digit") << QString("012345").repeated(10) + "0" << true
+                                 << QString("012345").repeated(10) + "0";
+    QTest::newRow("digit above 5 leaves its code") << QString(60, u'0') + "9" << true << QString(60, u'0') + "5";
+    QTest::newRow("non-digit stops") << "00x" + QString(58, u'0') << false << "00" + QString(59, u'5');
+    QTest::newRow("too short stops") << QString(10, u'1') << false << QString(10, u'1') + QString(51, u'5');
+    QTest::newRow("empty") << QString() << false << alle;
+}
+
+void tst_rights::zeigen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, vollstaendig);
+    QFETCH(QString, danach);
+    QList<bool> boxen(Rights::Boxes, true);
+    QCOMPARE(Rights::show(text, boxen), vollstaendig);
+    QCOMPARE(Rights::compose(boxen), danach);
 }
 
 QTEST_MAIN(tst_rights)

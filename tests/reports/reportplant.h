@@ -52,6 +52,9 @@ class RecordedDialogs : public Report::ReportDialogs
 public:
     QList<Report::DisplayDocument> previews;
     QStringList designed;
+    // The template and project kind the designer was last opened on.
+    QString designPath;
+    Report::ProjectKind designKind = Report::ProjectKind::List;
     std::optional<Report::OutputChoice> choice;
     std::optional<QString> printer;
 
@@ -62,7 +65,12 @@ public:
     }
     std::optional<QString> printerSetup(const QString &, const QString &) override { return printer; }
     void preview(const Report::DisplayDocument &doc, const QString &) override { previews << doc; }
-    void design(const Report::DesignRequest &r) override { designed = r.declarations->fieldNames(); }
+    void design(const Report::DesignRequest &r) override
+    {
+        designed = r.declarations->fieldNames();
+        designPath = r.templatePath;
+        designKind = r.kind;
+    }
 };
 
 // A plant made from the template database the build made, with the relation of positions to

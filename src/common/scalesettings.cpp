@@ -1,0 +1,181 @@
+#include "scalesettings.h"
+
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "sqlidentifier.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <limits>
+#include <variant>
+
+ScaleSettings &scaleSettings()
+{
+    static ScaleSettings s;
+    return s;
+}
+
+int wiegemodusAus(const QVariant &TalvikVerwenden, const QVariant &Feroviaverwenden)
+{
+    int modus = 0;
+    if (!TalvikVerwenden.isNull() && TalvikVerwenden.toInt() == 1)
+        modus = 1;
+    if (!Feroviaverwenden.isNull() && Feroviaverwenden.toInt() == 1)
+        modus = 2;
+    return modus;
+}
+
+namespace {
+
+// A 16-bit or a 32-bit whole number, a text, a money value or a floating-point value.
+struct Int16
+{
+    int ScaleSettings::*ziel;
+};
+struct Int32
+{
+    qint32 ScaleSettings::*ziel;
+};
+using Ziel = std::variant<Int16, Int32, QString ScaleSettings::*, Currency ScaleSettings::*, double ScaleSettings::*>;
+
+// The row of a table as a record, or the error of a table without one.
+QSqlRecord ersteZeile(const QSqlDatabase &db, const QString &tabelle)
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM %1").arg(quoted(tabelle))))
+        throw e;
+    if (!q.next())
+        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+    return q.record();
+}
+
+QVariant spalte(const QSqlRecord &r, const QString &name)
+{
+    const int i = r.indexOf(name);
+    if (i < 0)
+        throw NumberedError(Fehlernummer::NichtInAuflistung,
+                            QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+    return r.value(i);
+}
+
+qint64 ganzzahl(const QVariant &v, qint64 min, qint64 max)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d < double(min) - 0.5 || d >= double(max) + 0.5)
+        throw NumberedError::overflow();
+    return qint64(std::llround(d));
+}
+
+void lesen(const QSqlRecord &r, const QString &name, ScaleSettings &s, const Ziel &ziel)
+{
+    const QVariant v = spalte(r, name);
+    if (v.isNull())
+        throw NumberedError::nullValue();
+    std::visit(
+        [&](auto &&z) {
+            using T = std::decay_t<decltype(z)>;
+            if constexpr (std::is_same_v<T, Int16>)
+                s.*(z.ziel) = int(ganzzahl(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+            else if constexpr (std::is_same_v<T, Int32>)
+                s.*(z.ziel) =
+                    qint32(ganzzahl(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+            else if constexpr (std::is_same_v<T, QString ScaleSettings::*>)
+                s.*z = v.toString();
+            else if constexpr (std::is_same_v<T, Currency ScaleSettings::*>)
+                s.*z = Currency::fromSql(v);
+            else
+                s.*z = Currency::fromSql(v).toDouble();
+        },
+        ziel);
+}
+
+} // namespace
+
+std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSettings &s)
+{
+    using S = ScaleSettings;
+    std::optional<StepError> fehler;
+    Steps schritt(Steps::Then::End, [&](const StepError &e) { fehler = e; });
+
+    QSqlRecord waage;
+    if (!schritt([&] { waage = ersteZeile(db, QStringLiteral("EinstellungenWaage")); }))
+        return fehler;
+    QList<std::pair<QString, Ziel>> spalten{
+        {"Waage", Int16{&S::WaageGeraet}},
+        {"Lichtschranken", Int16{&S::WaageLichtschranken}},
+        {"Drucker1", &S::WaageDrucker1},
+        {"Drucker2", &S::WaageDrucker2},
+        {"Anzeige", Int16{&S::WaageAnzeige}},
+        {"kamera", Int16{&S::WaageKamera}},
+        {"Richtunglinks", Int16{&S::WaageRichtunglinks}},
+        {"Richtungrechts", Int16{&S::WaageRichtungrechts}},
+        {"Lichtschrankentauschen", Int16{&S::WaageLichtschrankentauschen}},
+        {"Messverfahren", Int16{&S::WaageMessverfahren}},
+        {"Schwellenwertt", Int16{&S::WaageSchwellenwertT}},
+        {"Schwellenwert", Int16{&S::WaageSchwellenwert}},
+        {"Abweichung", &S::WaageAbweichung},
+        {"Fahrzeugende", Int16{&S::WaageFahrzeugende}},
+        {"Gewichtsanzeige", Int16{&S::WaageGewichtsanzeige}},
+        {"Nummernanzeige", Int16{&S::WaageNummernanzeige}},
+        {"Portwaage", Int16{&S::WaagePort}},
+        {"Baudwaage", Int32{&S::WaageBaud}},
+        {"Frequenzwaage", Int16{&S::WaageFrequenz}},
+        {"Mitteln", Int16{&S::WaageMitteln}},
+        {"Mittelna", Int16{&S::WaageMittelnAnzeige}},
+        {"Kalfaktor", &S::WaageKalfaktor},
+        {"Portanzeige", Int16{&S::WaageAnzeigePort}},
+        {"Baudanzeige", Int32{&S::WaageAnzeigeBaud}},
+        {"Intervall", Int16{&S::WaageAnzeigeIntervall}},
+        {"Abstand", Int16{&S::WaageLichtschrankenAbstand}},
+    };
+    for (const auto &[name, ziel] : spalten)
+        if (!schritt([&] { lesen(waage, name, s, ziel); }) && schritt.ended())
+            return fehler;
+    for (int n = 1; n <= 13; ++n)
+        if (!schritt([&] {
+                const QVariant v = spalte(waage, QStringLiteral("Drucken%1").arg(n));
+                if (v.isNull())
+                    throw NumberedError::nullValue();
+                s.WaageDrucken[n] = int(ganzzahl(v, -32768, 32767));
+            }) &&
+            schritt.ended())
+            return fehler;
+    const QList<std::pair<QString, Ziel>> qualitaet{
+        {"Q1", Int16{&S::WaageQ1}}, {"Q2", &S::WaageQ2}, {"Q3", &S::WaageQ3}, {"Q4", &S::WaageQ4}};
+    for (const auto &[name, ziel] : qualitaet)
+        if (!schritt([&] { lesen(waage, name, s, ziel); }) && schritt.ended())
+            return fehler;
+
+    QSqlRecord einstellungen;
+    if (!schritt([&] { einstellungen = ersteZeile(db, QStringLiteral("Einstellungen")); }))
+        return fehler;
+    QVariant talvik, ferovia;
+    if (!schritt([&] {
+            talvik = spalte(einstellungen, QStringLiteral("TalvikVerwenden"));
+            ferovia = spalte(einstellungen, QStringLiteral("Feroviaverwenden"));
+        }))
+        return fehler;
+    s.Wiegemodus = wiegemodusAus(talvik, ferovia);
+    if (s.Wiegemodus != 2) {
+        schritt([&] { lesen(einstellungen, QStringLiteral("TalvikBildPfad"), s, &S::WiegungBildpfad); });
+        return fehler;
+    }
+    const QList<std::pair<QString, Ziel>> bild{{"Bildfortlaufend", Int16{&S::WiegungBildfortlaufend}},
+                                               {"Bildachse", Int16{&S::WiegungBildachse}},
+                                               {"Bildabstand", Int16{&S::WiegungBildabstand}},
+                                               {"Bildpfad", &S::WiegungBildpfad}};
+    for (const auto &[name, ziel] : bild)
+        if (!schritt([&] { lesen(waage, name, s, ziel); }) && schritt.ended())
+            return fehler;
+    return fehler;
+}
+
+QString einstellungenLadenMeldung(const StepError &e)
+{
+    return QStringLiteral("Fehler %1 (%2) im Programmteil EinstellungenLaden von Modul Global")
+        .arg(e.number)
+        .arg(e.text);
+}

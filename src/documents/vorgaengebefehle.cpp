@@ -1,0 +1,503 @@
+// The journal's commands that act on the records of the list: delete, import, print, and the
+// conversion and invoicing windows.
+
+#include "vorgaenge.h"
+
+#include "auswiegungen.h"
+#include "journalloeschen.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/dateien.h"
+#include "common/journalimporte.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "platform/report/printercatalog.h"
+#include "platform/report/printeroutput.h"
+#include "platform/report/reportcodes.h"
+#include "reports/druckerslots.h"
+#include "reports/reportoutput.h"
+#include "reports/vertragsvariablen.h"
+#include "ui/filtergrid.h"
+#include "ui/reportauswahl.h"
+#include "ui/waitcursor.h"
+#include "ui/windowfactory.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+const QString Formular = QStringLiteral("vorgänge");
+const QString Befuellungsformular = QStringLiteral("Vorgänge_Befuellungen_Formular");
+const QString Wiegescheinformular = QStringLiteral("Vorgänge_Wiegungen_Formular");
+
+bool istBeleg(int art)
+{
+    static const QList<int> belege{1, 2, 3, 4, 7, 8, 13, 14, 17, 18};
+    return belege.contains(art);
+}
+
+// The one row a print reads, its cursor on it; a row that is gone fails as the record would.
+RowCopy satz(const QString &sql, const QVariant &wert)
+{
+    RowCopy r = RecordsetOeffnen(sql, {wert});
+    if (r.isEmpty())
+        ReportFehler::werfen(Fehlernummer::KeinAktuellerDatensatz);
+    r.moveFirst();
+    return r;
+}
+
+// The stored printer position of a row of the form settings; Null when there is no such row.
+QVariant druckerposition(int nummer)
+{
+    const RowCopy r =
+        RecordsetOeffnen(QStringLiteral("SELECT formular FROM Einstellungformulare WHERE Nummer = ?"), {nummer});
+    return r.isEmpty() ? QVariant() : r.value(0, 0);
+}
+
+// A number the print needs: a Null is a failure, as the old run-time's was.
+int zahl(const QVariant &v)
+{
+    if (v.isNull())
+        throw NumberedError::nullValue();
+    return v.toInt();
+}
+
+} // namespace
+
+// What one record's print needs: the template, the printer's copies, the export name and the
+// rows the job reads.
+struct vorgaenge::Druckauftrag
+{
+    int modus = 0;
+    int kopien = 1;
+    QString exportPraefix;
+    QString nummer;
+    // The table whose row is declared as record variables, and that row.
+    QString tabelle;
+    qint64 schluessel = 0;
+    bool nurBedingung = true;
+};
+
+// ---- Selection ------------------------------------------------------------------------------
+
+QList<qint64> vorgaenge::auswahlListe(bool mitAuswahl) const
+{
+    QList<qint64> liste;
+    const qint64 aktuell = aktuellerSchluessel();
+    if (aktuell != 0)
+        liste << aktuell;
+    if (!mitAuswahl)
+        return liste;
+    if (FilterGrid *grd = JournalGridHolen())
+        for (const qint64 k : grd->ausgewaehlteSchluessel())
+            if (k != aktuell && !liste.contains(k))
+                liste << k;
+    return liste;
+}
+
+// ---- Delete ---------------------------------------------------------------------------------
+
+void vorgaenge::cmdloeschen_Click()
+{
+    Globals &gl = g();
+    const int art = gl.JournalArt;
+    const bool eigeneTabelle = art >= 43 && art <= 47;
+    WaitCursor warten;
+    if (!eigeneTabelle)
+        gl.Eingabeart.clear();
+    if (!darfAendern(art))
+        return;
+    warten.restore();
+    if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
+                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        return;
+    WaitCursor loeschen;
+    const QList<qint64> liste = datvorgaenge->recordCount() > 0 ? auswahlListe(true) : QList<qint64>{};
+    if (liste.isEmpty() && art != 43)
+        return;
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (const qint64 schluessel : liste) {
+        QStringList bilder;
+        const DbError e = JournalLoeschen::datensatz(db, art, schluessel, &bilder);
+        if (e.kind == DbError::Kind::ForeignKey) {
+            // A relation still holds rows: the command ends here, and the list stays as it is.
+            loeschen.restore();
+            meldung(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")));
+            return;
+        }
+        if (e) {
+            loeschen.restore();
+            meldung(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("löschen"),
+                              QStringLiteral("fehler0"), Fehlernummer::von(e), e.text));
+            continue;
+        }
+        // A picture that cannot be deleted stays, without a word.
+        for (const QString &bild : std::as_const(bilder))
+            QFile::remove(bild);
+    }
+    nachLoeschen();
+}
+
+void vorgaenge::nachLoeschen()
+{
+    const Globals &gl = g();
+    const int art = gl.JournalArt;
+    DoEvents();
+    Anzeige();
+    try {
+        summenZeileBerechnen();
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
+    if (art == 43 || gl.JournalNummer == 0)
+        return;
+    // The first record at or after the one remembered; past the end the last one.
+    const QString feld = art == 47 ? QStringLiteral("lnummer") : QStringLiteral("nummer");
+    if (!datvorgaenge->hasField(feld))
+        return;
+    for (int r = 0; r < datvorgaenge->recordCount(); ++r) {
+        const QVariant v = datvorgaenge->value(r, feld);
+        if (!v.isNull() && v.toDouble() >= gl.JournalNummer) {
+            datvorgaenge->moveTo(r);
+            DoEvents();
+            return;
+        }
+    }
+    if (datvorgaenge->recordCount() > 0)
+        datvorgaenge->moveLast();
+    DoEvents();
+}
+
+// ---- Import ---------------------------------------------------------------------------------
+
+void vorgaenge::cmdimport_Click()
+{
+    const int art = g().JournalArt;
+    if (!JournalImporte::vorhanden(art))
+        return;
+    WaitCursor warten;
+    try {
+        if (!darfAendern(art))
+            return;
+        if (art == 42 &&
+            !vorhanden(QStringLiteral("SELECT 1 FROM Artikel WHERE aktiv = 1 AND Tankstellenartikel = 1 LIMIT 1"))) {
+            warten.restore();
+            meldung(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Tankung"), {}, QStringLiteral("vorhanden")));
+            return;
+        }
+        JournalImporte::ausfuehren(art);
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
+}
+
+// ---- Conversion and invoicing ---------------------------------------------------------------
+
+void vorgaenge::cboRechnung_Click()
+{
+    if (!cboRechnung->isVisible())
+        return;
+    const QString tag = QString::number(cboRechnung->currentIndex());
+    cmdRechnung->setProperty("Tag", tag);
+    if (tag == QLatin1String("0") || tag == QLatin1String("1"))
+        cmdRechnung->setText(text(QStringLiteral("cmdRechnung"), {}, QStringLiteral("Caption") + tag));
+    cmdRechnung_Click();
+}
+
+void vorgaenge::cmdRechnung_Click()
+{
+    const QString tag = cmdRechnung->property("Tag").toString();
+    try {
+        if (tag == QLatin1String("0")) {
+            if (datvorgaenge->recordCount() < 1) {
+                meldung(text(QStringLiteral("BelegKonvertieren"), {}, QStringLiteral("keinDatensatz")));
+                return;
+            }
+            if (darfAendern(g().JournalArt))
+                WindowFactory::open(QStringLiteral("VorgängeKonv"));
+        } else if (tag == QLatin1String("1")) {
+            if (KontrolleKunden() == 1 && darfAendern(g().JournalArt))
+                WindowFactory::open(QStringLiteral("VorgängeRe"));
+        }
+    } catch (const DbError &e) {
+        fehler(QStringLiteral("anzeige"), e);
+    }
+}
+
+// ---- Weighing tickets -----------------------------------------------------------------------
+
+int vorgaenge::KontrolleAusWiegungen(int anzahl)
+{
+    DoEvents();
+    int code = AusWiegungen::Ok;
+    const DbError e = AusWiegungen::kontrolle(Betrieb::datenbankOderFehler(), WiegungenAuswahl.mid(0, anzahl), &code);
+    if (e)
+        throw e;
+    return code;
+}
+
+void vorgaenge::ReihenfolgeAusWiegungen()
+{
+    if (const DbError e = AusWiegungen::reihenfolge(Betrieb::datenbankOderFehler(), WiegungenAuswahl))
+        throw e;
+}
+
+bool vorgaenge::SpeichernAusWiegung(int anzahl)
+{
+    DoEvents();
+    const DbError e = AusWiegungen::speichern(Betrieb::datenbankOderFehler(), WiegungenAuswahl.mid(0, anzahl));
+    if (!e)
+        return true;
+    g().FehlerGlobal = 1;
+    meldung(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("fehler"),
+                      Fehlernummer::von(e), e.text));
+    return false;
+}
+
+// ---- Print ----------------------------------------------------------------------------------
+
+void vorgaenge::cboLL_Click()
+{
+    if (!cboLL->isVisible())
+        return;
+    const int index = cboLL->currentIndex();
+    cmdLL->setProperty("Tag", QString::number(index));
+    if (index >= 0 && index <= 5)
+        cmdLL->setText(
+            Texte::textOrEmpty(Formular, QStringLiteral("cmdll"), {}, QStringLiteral("Caption%1").arg(index)));
+    cmdLL_Click();
+}
+
+bool vorgaenge::vorlageVorhanden(const QString &name) const
+{
+    const QString datei = name + QStringLiteral(".lst");
+    const Globals &gl = g();
+    if (!gl.Auswertungspfad.isEmpty() && QFile::exists(Files::resolve(gl.Auswertungspfad, datei)))
+        return true;
+    return QFile::exists(Files::resolve(Datei::imProgrammordner(Datei::Reporte), datei));
+}
+
+void vorgaenge::druckerAnwenden(int formularslot, const QVariant &position)
+{
+    if (position.isNull())
+        return;
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    QStringList bezeichnungen;
+    if (const DbError e = Druckerslots::bezeichnungen(db, &bezeichnungen))
+        throw e;
+    const int slot =
+        Druckerslots::slotAusPosition(bezeichnungen, Druckerslots::ersteZeile(formularslot), position.toInt());
+    QString name;
+    if (const DbError e = Druckerslots::geraetename(db, slot, &name))
+        throw e;
+    if (!name.isNull())
+        g().Druckername = name;
+}
+
+bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen)
+{
+    if (suchen)
+        datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
+    const RowCopy beleg = satz(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
+    const auto feld = [&](const char *name) { return beleg.field(QString::fromUtf8(name)); };
+    QString erweiterung, name = feld("FormularName1").toString();
+    LLVorlagePfad(this, erweiterung, name);
+    if (!QFile::exists(frmAus9().LLVorlage)) {
+        meldung(text(QStringLiteral("Allgemein"), QStringLiteral("AusWiegungen"), QStringLiteral("fehler4")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("AusWiegungen"), QStringLiteral("fehler5")));
+        return false;
+    }
+    a.exportPraefix = QStringLiteral("Vorgang_");
+    a.nummer = QString::number(schluessel);
+    a.tabelle = QStringLiteral("Vorgänge");
+    a.schluessel = schluessel;
+    a.kopien = zahl(feld("Kopien1"));
+    druckerAnwenden(1, feld("Vorschau1"));
+    // Each of these rows is declared only where the document names one.
+    const std::pair<const char *, const char *> verweise[] = {
+        {"Kunden", "Kunde"}, {"Bankverbindungen", "Bankverbindung"}, {"Zahlungsziele", "zahlungsziel"}};
+    for (const auto &[tabelle, spalte] : verweise)
+        if (const QVariant k = feld(spalte); !k.isNull())
+            LLSatzVariablenDefinieren(false, nullptr, QString::fromUtf8(tabelle), k.toLongLong());
+    const Currency betrag = Currency::fromSql(feld("Anzahlung")) == Currency() ? Currency::fromSql(feld("Bruttosumme"))
+                                                                               : Currency::fromSql(feld("EndSumme"));
+    LLFelderAusRecordset(4, false, QStringLiteral("Text_Rechnungsbetrag"), 0, {}, false,
+                         BetragInWorten(betrag.toDouble()));
+    return true;
+}
+
+bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen)
+{
+    if (suchen)
+        datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
+    if (!vorlageVorhanden(Befuellungsformular)) {
+        KeinFormularMeldung();
+        return false;
+    }
+    QString erweiterung, name = Befuellungsformular;
+    LLVorlagePfad(this, erweiterung, name);
+    a.exportPraefix = QStringLiteral("Befüllung_");
+    a.nummer = QString::number(schluessel);
+    a.tabelle = QStringLiteral("Vorgänge");
+    a.schluessel = schluessel;
+    return true;
+}
+
+bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
+{
+    const qint64 schluessel = aktuellerSchluessel();
+    const RowCopy wiegung = satz(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), schluessel);
+    const auto feld = [&](const char *name) { return wiegung.field(QString::fromUtf8(name)); };
+    WiegungenAuswahl = {schluessel};
+    if (feld("Leergewichtverwenden").toInt() == 2) {
+        const RowCopy leer =
+            satz(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), feld("Leerverwiegung").toLongLong());
+        WiegungenAuswahl << leer.value(0, 0).toLongLong();
+    } else {
+        WiegungenAuswahl = auswahlListe(true);
+    }
+    const int anzahl = int(WiegungenAuswahl.size());
+    if (a.modus != Ausgabemodus::Design) {
+        const int code = KontrolleAusWiegungen(anzahl);
+        if (code > 0) {
+            meldung(code == AusWiegungen::Leerverwiegung
+                        ? QStringLiteral("Aus einer Leerverwiegung können Sie keinen Wiegeschein erstellen.")
+                        : text(QStringLiteral("Allgemein"), QStringLiteral("AusWiegungen"),
+                               QStringLiteral("fehler%1").arg(code)));
+            return false;
+        }
+    }
+    if (anzahl == 2)
+        ReihenfolgeAusWiegungen();
+    if (!SpeichernAusWiegung(anzahl))
+        return false;
+    if (!vorlageVorhanden(Wiegescheinformular)) {
+        KeinFormularMeldung();
+        return false;
+    }
+    QString erweiterung, name = feld("FormularName").toString();
+    LLVorlagePfad(this, erweiterung, name);
+    if (const QVariant k = feld("Kopien"); !k.isNull())
+        a.kopien = k.toInt();
+    druckerAnwenden(26, druckerposition(26));
+    a.exportPraefix = QStringLiteral("Wiegung_");
+    a.nummer = QString::number(feld("nummer").toLongLong());
+    a.tabelle = QStringLiteral("Wiegungen");
+    a.schluessel = WiegungenAuswahl.first();
+    a.nurBedingung = false;
+    return true;
+}
+
+bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen)
+{
+    if (suchen)
+        datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
+    const RowCopy vertrag = satz(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
+    const auto feld = [&](const char *name) { return vertrag.field(QString::fromUtf8(name)); };
+    QString erweiterung, name = feld("FormularName").toString();
+    LLVorlagePfad(this, erweiterung, name);
+    a.kopien = zahl(feld("Kopien"));
+    if (!QFile::exists(frmAus9().LLVorlage)) {
+        KeinFormularMeldung();
+        return false;
+    }
+    druckerAnwenden(25, druckerposition(25));
+    a.exportPraefix = QStringLiteral("Vertrag_");
+    a.nummer = QString::number(schluessel);
+    a.tabelle = QStringLiteral("Vertraege");
+    a.schluessel = schluessel;
+    VertragsvariablenDefinieren(feld("Lieferant").toLongLong(), feld("Artikel").toLongLong());
+    return true;
+}
+
+bool vorgaenge::druckAusfuehren(const Druckauftrag &a)
+{
+    ReportHost &h = frmAus9();
+    h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
+    const ReportFilter filter = a.nurBedingung
+                                    ? ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {a.schluessel})
+                                    : ReportFilter::keiner();
+    LLVerbindungenSchliessen();
+    LLVerbindungenOeffnen();
+    LLDatenstrukturDefinieren(nullptr);
+    LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
+    LLSatzVariablenDefinieren(false, nullptr, a.tabelle, a.schluessel);
+    const QString exportName =
+        a.exportPraefix + a.nummer + u'_' + Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
+    switch (a.modus) {
+    case Ausgabemodus::Vorschau:
+    case Ausgabemodus::Drucken:
+    case Ausgabemodus::Auswahl:
+    case Ausgabemodus::Excel:
+    case Ausgabemodus::Pdf: {
+        int kopien = a.modus == Ausgabemodus::Drucken ? a.kopien : 0;
+        // A job the user cancelled ends the command.
+        return LLDrucken(nullptr, a.modus, exportName, filter, kopien) != Report::Code::Aborted;
+    }
+    case Ausgabemodus::Design:
+        h.ListLabel1.defineLayout(QStringLiteral("Design report"), Report::ProjectKind::List, h.LLVorlage);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void vorgaenge::cmdLL_Click()
+{
+    const int art = g().JournalArt;
+    bool gueltig = false;
+    const int modus = cmdLL->property("Tag").toString().toInt(&gueltig);
+    // Only the kinds with a print form print; an unknown mode runs no job.
+    if (!istBeleg(art) && art != 25 && art != 44 && art != 45)
+        return;
+    if (datvorgaenge->recordCount() < 1)
+        return;
+    WaitCursor warten;
+    // Paper needs a printer: without one the command says so once, for the whole selection.
+    if (gueltig && modus == Ausgabemodus::Drucken && Report::PrinterCatalog::instance().count() == 0) {
+        warten.restore();
+        Report::PrinterOutput::noPrinterMessage();
+        return;
+    }
+    try {
+        const QList<qint64> liste = auswahlListe(gueltig && modus == Ausgabemodus::Drucken);
+        for (const qint64 schluessel : liste) {
+            Druckauftrag a;
+            a.modus = gueltig ? modus : -1;
+            const bool suchen = liste.size() > 1;
+            bool weiter = false;
+            if (istBeleg(art))
+                weiter = belegVorbereiten(a, schluessel, suchen);
+            else if (art == 25)
+                weiter = befuellungVorbereiten(a, schluessel, suchen);
+            else if (art == 44)
+                weiter = wiegescheinVorbereiten(a);
+            else
+                weiter = vertragVorbereiten(a, schluessel, suchen);
+            if (!weiter || !druckAusfuehren(a))
+                return;
+            // One ticket covers every selected weighing.
+            if (art == 44)
+                break;
+        }
+    } catch (const DbError &e) {
+        warten.restore();
+        fehlerMelden(QStringLiteral("ll"), e);
+    } catch (const NumberedError &e) {
+        warten.restore();
+        fehlerMelden(QStringLiteral("ll"), StepError{e.number(), e.description()});
+    }
+}

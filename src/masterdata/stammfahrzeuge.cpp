@@ -1,0 +1,535 @@
+#include "stammfahrzeuge.h"
+
+#include "common/datacontrol.h"
+#include "platform/clock.h"
+#include "platform/currency.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+namespace {
+
+CatalogueParameters fahrzeugParameter()
+{
+    return {QStringLiteral("stammFahrzeuge"), QStringLiteral("Fahrzeuge"),    QStringLiteral("Fahrzeuge"),
+            QStringLiteral("panFahrzeuge"),   QStringLiteral("tabFahrzeuge"), QStringLiteral("Fahrzeuge")};
+}
+
+// The owners and drivers: addresses of the role and the built-in one, by short name. A single
+// typed letter chooses the short names only while the article filter setting is on; this window
+// reads that setting, not the address filter.
+LookupFamily adressen(const QString &rolle)
+{
+    const QString rollenZeilen = QStringLiteral("(aktiv = 1 and %1 = 1) or aktiv = -1").arg(rolle);
+    LookupFamily f = Families::Kunde();
+    f.neuBedingung = rollenZeilen;
+    f.ladenBedingung = QStringLiteral("%1 or lnummer = ?").arg(rollenZeilen);
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = rollenZeilen;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
+    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
+    f.meldungStamm = false;
+    return f;
+}
+
+// The trailers: the vehicles that are no tractors, and the built-in one.
+LookupFamily anhaenger()
+{
+    LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Fahrzeuge"));
+    f.neuBedingung = QStringLiteral("aktiv <> 0 and zugmaschine = 0");
+    f.ladenBedingung = QStringLiteral("(aktiv <> 0 and zugmaschine = 0) or lnummer = ?");
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = f.neuBedingung;
+    return f;
+}
+
+ParentLookup::Beschreibung lookup(const char *combo, const char *daten, const char *panel, const char *feld,
+                                  const char *beschriftung, const char *tabelle)
+{
+    return {QString::fromUtf8(tabelle), QString::fromUtf8(feld),  QString::fromUtf8(combo),
+            QString::fromUtf8(daten),   QString::fromUtf8(panel), QString::fromUtf8(beschriftung)};
+}
+
+QLabel *beschriftung(const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox *kontrollkaestchen(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QLineEdit *textfeld(const QString &name, int laenge, QWidget *parent = nullptr)
+{
+    auto *t = new QLineEdit(parent);
+    t->setObjectName(name);
+    t->setMaxLength(laenge);
+    return t;
+}
+
+// A row of several controls in one cell of the first page.
+QWidget *reihe(std::initializer_list<QWidget *> teile)
+{
+    auto *w = new QWidget;
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *t : teile)
+        l->addWidget(t);
+    l->addStretch();
+    return w;
+}
+
+QVariant schluesselOder(const QVariant &v, qint64 ersatz)
+{
+    return v.isNull() ? QVariant(ersatz) : v;
+}
+
+// The first key of the built-in row of a table; Null when there is none.
+QVariant eingebaut(DataControl &d, const QString &tabelle)
+{
+    QSqlQuery q(d.database());
+    if (q.exec(QStringLiteral("select lnummer from \"%1\" where aktiv = -1 order by lnummer limit 1").arg(tabelle)) &&
+        q.next())
+        return q.value(0);
+    return {};
+}
+
+} // namespace
+
+stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
+    : Katalogformular(fahrzeugParameter(), baum, parent),
+      eigentuemer(*this,
+                  lookup("cboeigentümer", "dateigentümer", "paneigentümer", "Eigentümer", " Eigentümer:", "Kunden"),
+                  adressen(QStringLiteral("ZuordnungEigentuemer"))),
+      mitarbeiter(
+          *this, lookup("cboMitarbeiter", "datMitarbeiter", "panMitarbeiter", "Mitarbeiter", " Mitarbeiter:", "Kunden"),
+          adressen(QStringLiteral("ZuordnungMitarbeiter"))),
+      messwert(*this, lookup("cboMesswert", "datMesswert", "panMesswert", "Messwert", " Messwert:", "Messwerte")),
+      anhaenger1(*this,
+                 lookup("cboanhänger1", "datanhänger1", "panAnhänger1", "Anhänger1", " Anhänger 1:", "Fahrzeuge"),
+                 anhaenger()),
+      anhaenger2(*this,
+                 lookup("cboanhänger2", "datanhänger2", "panAnhänger2", "Anhänger2", " Anhänger 2:", "Fahrzeuge"),
+                 anhaenger())
+{
+    panZugmaschine = new QWidget;
+    panZugmaschine->setObjectName(QStringLiteral("panZugmaschine"));
+    chkZugmaschine = kontrollkaestchen(QStringLiteral("chkZugmaschine"), QStringLiteral("Zugmaschine"), panZugmaschine);
+    auto *zug = new QHBoxLayout(panZugmaschine);
+    zug->setContentsMargins(0, 0, 0, 0);
+    zug->addWidget(chkZugmaschine);
+    feldZeile(beschriftung({}, {}), panZugmaschine);
+
+    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert})
+        feldZeile(l->pan, l->cbo);
+
+    paneigengewicht = beschriftung(QStringLiteral("paneigengewicht"), QStringLiteral(" Eigengewicht:"));
+    txteigengewicht =
+        betragsfeld(QStringLiteral("txteigengewicht"), QStringLiteral("###,##0"), Currency::fromInt(999999));
+    panvom = beschriftung(QStringLiteral("panvom"), QStringLiteral(" vom:"));
+    txteigengewichtdatum = new DateField;
+    txteigengewichtdatum->setObjectName(QStringLiteral("txteigengewichtdatum"));
+    txteigengewichtuhrzeit = new TimeField;
+    txteigengewichtuhrzeit->setObjectName(QStringLiteral("txteigengewichtuhrzeit"));
+    txteigengewicht->setFixedWidth(px(1300));
+    txteigengewichtdatum->setFixedWidth(px(1800));
+    txteigengewichtuhrzeit->setFixedWidth(px(1400));
+    feldZeile(paneigengewicht, reihe({txteigengewicht, panvom, txteigengewichtdatum, txteigengewichtuhrzeit}));
+
+    pankennzeichen = beschriftung(QStringLiteral("pankennzeichen"), QStringLiteral(" Kennzeichen:"));
+    txtkennzeichen = textfeld(QStringLiteral("txtkennzeichen"), 15);
+    feldZeile(pankennzeichen, txtkennzeichen, px(2400));
+    panFixeKosten = beschriftung(QStringLiteral("panFixeKosten"), QStringLiteral(" Fixe Kosten / h:"));
+    txtFixeKosten =
+        betragsfeld(QStringLiteral("txtFixeKosten"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    feldZeile(panFixeKosten, txtFixeKosten, px(1500));
+    panVariableKosten = beschriftung(QStringLiteral("panVariableKosten"), QStringLiteral(" Variable Kosten / h:"));
+    txtVariableKosten =
+        betragsfeld(QStringLiteral("txtVariableKosten"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    feldZeile(panVariableKosten, txtVariableKosten, px(1500));
+
+    panZug = beschriftung(QStringLiteral("panZug"), QStringLiteral(" Voreinstellung für Zugzusammenstellung"));
+    feldZeile(panZug, new QWidget);
+    for (ParentLookup *l : {&anhaenger1, &anhaenger2})
+        feldZeile(l->pan, l->cbo);
+
+    panverwenden = beschriftung(QStringLiteral("panverwenden"), QStringLiteral(" Fahrzeug verwenden für:"));
+    auto *verwenden = new QWidget;
+    verwenden->setObjectName(QStringLiteral("panFlags"));
+    chkwiegen = kontrollkaestchen(QStringLiteral("chkwiegen"), QStringLiteral("wiegen"), verwenden);
+    chkverrechnen = kontrollkaestchen(QStringLiteral("chkverrechnen"), QStringLiteral("verrechnen"), verwenden);
+    chkwarten = kontrollkaestchen(QStringLiteral("chkwarten"), QStringLiteral("warten"), verwenden);
+    chktanken = kontrollkaestchen(QStringLiteral("chktanken"), QStringLiteral("tanken"), verwenden);
+    auto *flags = new QHBoxLayout(verwenden);
+    flags->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox *c : {chkwiegen, chkverrechnen, chkwarten, chktanken})
+        flags->addWidget(c);
+    flags->addStretch();
+    feldZeile(panverwenden, verwenden);
+
+    panTanken = new QWidget;
+    panTanken->setObjectName(QStringLiteral("panTanken"));
+    auto *tanken = new QGridLayout(panTanken);
+    txtTNummer = textfeld(QStringLiteral("txtTNummer"), 5, panTanken);
+    txtTBezeichnung = textfeld(QStringLiteral("txtTBezeichnung"), 50, panTanken);
+    txtTPin = textfeld(QStringLiteral("txtTPin"), 10, panTanken);
+    txtTKey = textfeld(QStringLiteral("txtTKey"), 10, panTanken);
+    const QList<QPair<QLineEdit *, QString>> tankfelder{{txtTNummer, QStringLiteral(" Nummer:")},
+                                                        {txtTBezeichnung, QStringLiteral(" Bezeichnung:")},
+                                                        {txtTPin, QStringLiteral(" Pin:")},
+                                                        {txtTKey, QStringLiteral(" Key:")}};
+    for (int i = 0; i < tankfelder.size(); ++i) {
+        QLineEdit *t = tankfelder[i].first;
+        tanken->addWidget(beschriftung(QStringLiteral("pan") + t->objectName().mid(3), tankfelder[i].second), i, 0);
+        tanken->addWidget(t, i, 1);
+    }
+    tanken->setColumnStretch(2, 1);
+    tanken->setRowStretch(tankfelder.size(), 1);
+    txtTNummer->setFixedWidth(px(900));
+    txtTPin->setFixedWidth(px(1500));
+    txtTKey->setFixedWidth(px(1500));
+    seiteEinfuegen(panTanken, QStringLiteral("Tanken"));
+
+    // The look-up fields: entering lists, typing searches, a chosen row is taken, leaving checks.
+    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2}) {
+        onGotFocus(l->cbo, [this, l] {
+            feldBetreten();
+            l->GotFocus();
+        });
+        onLostFocus(l->cbo, [l] { l->LostFocus(); });
+        connect(l->cbo, &LookupCombo::userTextChanged, this, [l] { l->Change(); });
+        connect(l->cbo, &LookupCombo::rowChosen, this, [l] { l->RowChosen(); });
+        connect(l->cbo, &LookupCombo::keyDown, this, [l](int key) { l->KeyDown(key); });
+        onKeyPress(l->cbo->lineEdit(), [this, l](int &k) { enterWeiter(l->cbo, k); });
+    }
+
+    feldAnmelden(txteigengewicht, [this] { txteigengewicht_LostFocus(); });
+    feldAnmelden(txtFixeKosten, [this] { txtFixeKosten_LostFocus(); });
+    feldAnmelden(txtVariableKosten, [this] { txtVariableKosten_LostFocus(); });
+    zahlfeldAnmelden(txteigengewicht, [this] { txteigengewicht_LostFocus(); });
+    zahlfeldAnmelden(txtFixeKosten, [this] { txtFixeKosten_LostFocus(); });
+    zahlfeldAnmelden(txtVariableKosten, [this] { txtVariableKosten_LostFocus(); });
+    feldAnmelden(txteigengewichtdatum, [this] { txteigengewichtdatum_LostFocus(); });
+    feldAnmelden(txteigengewichtuhrzeit, [this] { txteigengewichtuhrzeit_LostFocus(); });
+    // A date or time the field refuses (none such, incomplete) is the field's own error.
+    connect(txteigengewichtdatum, &EntryField::invalidEntry, this, [this] { txteigengewichtdatum_Error(); });
+    connect(txteigengewichtuhrzeit, &EntryField::invalidEntry, this, [this] { txteigengewichtuhrzeit_Error(); });
+
+    // Fields without a check of their own only re-arm the checks when left.
+    for (QWidget *w : std::initializer_list<QWidget *>{txtkennzeichen, chkwiegen, chkverrechnen, chkwarten, chktanken})
+        feldAnmelden(w, [this] { Kontrolle = 1; });
+    onGotFocus(chkZugmaschine, [this] { feldBetreten(); });
+    onLostFocus(chkZugmaschine, [this] { Kontrolle = 1; });
+    onKeyPress(chkZugmaschine, [this](int &k) {
+        if (g().EnterAlsTab != 1 || k != 13)
+            return;
+        k = 0;
+        txtbezeichnung->setFocus(Qt::TabFocusReason);
+    });
+    // The dispenser fields form a ring of their own: Enter never leaves their page.
+    const QList<QLineEdit *> ring{txtTNummer, txtTBezeichnung, txtTPin, txtTKey};
+    for (int i = 0; i < ring.size(); ++i) {
+        QLineEdit *naechstes = ring[(i + 1) % ring.size()];
+        onGotFocus(ring[i], [this] { feldBetreten(); });
+        onLostFocus(ring[i], [this] { Kontrolle = 1; });
+        onKeyPress(ring[i], [naechstes](int &k) {
+            if (g().EnterAlsTab != 1 || k != 13)
+                return;
+            k = 0;
+            naechstes->setFocus(Qt::TabFocusReason);
+        });
+    }
+}
+
+QList<ParentLookup *> stammFahrzeuge::lookups()
+{
+    return {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2};
+}
+
+int stammFahrzeuge::TextAnzeigeEigentuemer(qint64 lnummer)
+{
+    return eigentuemer.textanzeige(lnummer);
+}
+
+int stammFahrzeuge::TextAnzeigeMitarbeiter(qint64 lnummer)
+{
+    return mitarbeiter.textanzeige(lnummer);
+}
+
+int stammFahrzeuge::TextAnzeigeMesswert(qint64 lnummer)
+{
+    return messwert.textanzeige(lnummer);
+}
+
+int stammFahrzeuge::TextAnzeigeAnhaenger1(qint64 lnummer)
+{
+    return anhaenger1.textanzeige(lnummer);
+}
+
+int stammFahrzeuge::TextAnzeigeAnhaenger2(qint64 lnummer)
+{
+    return anhaenger2.textanzeige(lnummer);
+}
+
+void stammFahrzeuge::kontrollieren()
+{
+    if (!isVisible())
+        return;
+    const QList<std::function<void()>> pruefungen{
+        [this] { txtnummer_LostFocus(); },
+        [this] { txtbezeichnung_LostFocus(); },
+        [this] { eigentuemer.LostFocus(); },
+        [this] { mitarbeiter.LostFocus(); },
+        [this] { messwert.LostFocus(); },
+        [this] { txteigengewicht_LostFocus(); },
+        [this] { txteigengewichtdatum_LostFocus(); },
+        [this] { txteigengewichtuhrzeit_LostFocus(); },
+        [this] { txtFixeKosten_LostFocus(); },
+        [this] { txtVariableKosten_LostFocus(); },
+    };
+    Fehler = 0;
+    for (const auto &pruefen : pruefungen) {
+        pruefen();
+        if (Fehler == 1)
+            return;
+    }
+}
+
+void stammFahrzeuge::vorLaden()
+{
+    for (ParentLookup *l : lookups())
+        l->listeLaden(wert(l->beschreibung().feld));
+}
+
+void stammFahrzeuge::ladenExtra()
+{
+    // Every field is emptied before it is filled, so that nothing of the vehicle shown before
+    // stays where this one holds no value.
+    const auto flag = [this](QCheckBox *c, const char *feld) {
+        c->setChecked(wert(QString::fromUtf8(feld)).toInt() == 1);
+    };
+    flag(chkZugmaschine, "zugmaschine");
+    for (ParentLookup *l : lookups())
+        l->zeigen(wert(l->beschreibung().feld));
+    betragZeigen(txteigengewicht, wert(QStringLiteral("Eigengewicht")));
+    txteigengewichtdatum->setValue(text0(wert(QStringLiteral("Eigengewichtdatum"))));
+    txteigengewichtuhrzeit->setValue(text0(wert(QStringLiteral("Eigengewichtuhrzeit"))));
+    txtkennzeichen->setText(text0(wert(QStringLiteral("Kennzeichen"))));
+    betragZeigen(txtFixeKosten, wert(QStringLiteral("fixkostenh")));
+    betragZeigen(txtVariableKosten, wert(QStringLiteral("variablekostenh")));
+    flag(chkwiegen, "wiegen");
+    flag(chkverrechnen, "verrechnen");
+    flag(chkwarten, "warten");
+    flag(chktanken, "Tanken");
+    txtTNummer->setText(text0(wert(QStringLiteral("TNummer"))));
+    txtTBezeichnung->setText(text0(wert(QStringLiteral("TBezeichnung"))));
+    txtTPin->setText(text0(wert(QStringLiteral("TPin"))));
+    txtTKey->setText(text0(wert(QStringLiteral("TKey"))));
+}
+
+void stammFahrzeuge::neuExtra()
+{
+    chkZugmaschine->setChecked(false);
+    const QVariant adresse = eingebaut(*dattemp, QStringLiteral("Kunden"));
+    eigentuemer.neu(adresse);
+    mitarbeiter.neu(adresse);
+    messwert.neu(eingebaut(*dattemp, QStringLiteral("Messwerte")));
+    anhaenger1.neu(g().StdLNrFahrzeuge);
+    anhaenger2.neu(g().StdLNrFahrzeuge);
+    txteigengewicht->setValue(Currency::fromInt(0));
+    const QDateTime jetzt = Clock::now();
+    txteigengewichtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
+    txteigengewichtuhrzeit->setValue(jetzt.time().toString(QStringLiteral("HHmmss")));
+    txtkennzeichen->clear();
+    txtFixeKosten->setValue(Currency::fromInt(0));
+    txtVariableKosten->setValue(Currency::fromInt(0));
+    chkwiegen->setChecked(true);
+    for (QCheckBox *c : {chkverrechnen, chkwarten, chktanken})
+        c->setChecked(false);
+    for (QLineEdit *t : {txtTNummer, txtTBezeichnung, txtTPin, txtTKey})
+        t->clear();
+}
+
+void stammFahrzeuge::speichernExtra()
+{
+    const auto flag = [this](const char *feld, QCheckBox *c) {
+        setzen(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
+    };
+    const auto text = [this](const char *feld, QLineEdit *t) { setzen(QString::fromUtf8(feld), t->text().trimmed()); };
+    const auto stempel = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    flag("zugmaschine", chkZugmaschine);
+    setzen(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
+    setzen(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
+    setzen(QStringLiteral("Messwert"), messwert.schluessel());
+    // A trailer field that holds no key names the built-in vehicle, so the vehicle's road train
+    // still joins in every list that reads it.
+    setzen(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
+    setzen(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
+    setzen(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
+    setzen(QStringLiteral("Eigengewichtdatum"), stempel(txteigengewichtdatum->value()));
+    setzen(QStringLiteral("Eigengewichtuhrzeit"), stempel(txteigengewichtuhrzeit->value()));
+    text("Kennzeichen", txtkennzeichen);
+    setzen(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
+    setzen(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));
+    flag("wiegen", chkwiegen);
+    flag("verrechnen", chkverrechnen);
+    flag("warten", chkwarten);
+    flag("Tanken", chktanken);
+    text("TNummer", txtTNummer);
+    text("TBezeichnung", txtTBezeichnung);
+    text("TPin", txtTPin);
+    text("TKey", txtTKey);
+}
+
+void stammFahrzeuge::aktivierenExtra(bool ein)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{chkZugmaschine,
+                                                       eigentuemer.cbo,
+                                                       mitarbeiter.cbo,
+                                                       messwert.cbo,
+                                                       anhaenger1.cbo,
+                                                       anhaenger2.cbo,
+                                                       txteigengewicht,
+                                                       txteigengewichtdatum,
+                                                       txteigengewichtuhrzeit,
+                                                       txtkennzeichen,
+                                                       txtFixeKosten,
+                                                       txtVariableKosten,
+                                                       chkwiegen,
+                                                       chkverrechnen,
+                                                       chkwarten,
+                                                       chktanken,
+                                                       txtTNummer,
+                                                       txtTBezeichnung,
+                                                       txtTPin,
+                                                       txtTKey})
+        w->setEnabled(ein);
+}
+
+QList<QWidget *> stammFahrzeuge::enterKette() const
+{
+    return {txtbezeichnung,
+            eigentuemer.cbo,
+            mitarbeiter.cbo,
+            messwert.cbo,
+            txteigengewicht,
+            txteigengewichtdatum,
+            txteigengewichtuhrzeit,
+            txtkennzeichen,
+            txtFixeKosten,
+            txtVariableKosten,
+            anhaenger1.cbo,
+            anhaenger2.cbo,
+            chkwiegen,
+            chkverrechnen,
+            chkwarten,
+            chktanken};
+}
+
+QList<QWidget *> stammFahrzeuge::tabReihenfolge() const
+{
+    QList<QWidget *> r = Katalogformular::tabReihenfolge();
+    r.insert(r.indexOf(chkaktiv) + 1, chkZugmaschine);
+    const qsizetype anmerkung = r.indexOf(static_cast<QWidget *>(txtanmerkung));
+    for (QWidget *t : std::initializer_list<QWidget *>{txtTKey, txtTPin, txtTBezeichnung, txtTNummer})
+        r.insert(anmerkung, t);
+    return r;
+}
+
+// ---- checks of the weight, cost, date and time fields ---------------------------------------
+
+void stammFahrzeuge::txteigengewicht_LostFocus()
+{
+    betragPruefen(txteigengewicht, 99999900, false);
+}
+
+void stammFahrzeuge::txteigengewicht_Error()
+{
+    feldAbweisen(txteigengewicht, false);
+}
+
+void stammFahrzeuge::txtFixeKosten_LostFocus()
+{
+    betragPruefen(txtFixeKosten, 99999999, false);
+}
+
+void stammFahrzeuge::txtFixeKosten_Error()
+{
+    feldAbweisen(txtFixeKosten, false);
+}
+
+void stammFahrzeuge::txtVariableKosten_LostFocus()
+{
+    betragPruefen(txtVariableKosten, 99999999, false);
+}
+
+void stammFahrzeuge::txtVariableKosten_Error()
+{
+    feldAbweisen(txtVariableKosten, false);
+}
+
+void stammFahrzeuge::zeitpunktPruefen(const std::function<QString()> &wert, const std::function<void()> &jetzt,
+                                      const std::function<void()> &fehler)
+{
+    if (Kontrolle == 1) {
+        Fehler = 0;
+        if (wert().isEmpty())
+            jetzt();
+        if (wert().isEmpty())
+            fehler();
+    }
+    Kontrolle = 1;
+}
+
+void stammFahrzeuge::txteigengewichtdatum_LostFocus()
+{
+    zeitpunktPruefen([this] { return txteigengewichtdatum->value(); },
+                     [this] { txteigengewichtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd"))); },
+                     [this] { txteigengewichtdatum_Error(); });
+}
+
+void stammFahrzeuge::txteigengewichtdatum_Error()
+{
+    zeitpunktFehler(txteigengewichtdatum, QStringLiteral("txtdatum"));
+}
+
+void stammFahrzeuge::txteigengewichtuhrzeit_LostFocus()
+{
+    zeitpunktPruefen(
+        [this] { return txteigengewichtuhrzeit->value(); },
+        [this] { txteigengewichtuhrzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss"))); },
+        [this] { txteigengewichtuhrzeit_Error(); });
+}
+
+void stammFahrzeuge::txteigengewichtuhrzeit_Error()
+{
+    zeitpunktFehler(txteigengewichtuhrzeit, QStringLiteral("txtzeit"));
+}
+
+void stammFahrzeuge::zeitpunktFehler(QWidget *feld, const QString &element)
+{
+    Fehler = 1;
+    tab->setCurrentIndex(0);
+    dialogs().plainMessage(text(element, {}, QStringLiteral("fehler1")));
+    Kontrolle = 0;
+    if (feld->isVisible())
+        feld->setFocus(Qt::OtherFocusReason);
+}

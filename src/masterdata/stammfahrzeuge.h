@@ -1,0 +1,95 @@
+#pragma once
+
+#include "parentlookup.h"
+
+class DateField;
+class NumberField;
+class TimeField;
+class QCheckBox;
+class QLineEdit;
+
+// The vehicles: the template with owner, driver, measured value and two default trailers chosen
+// in look-up fields, the tare weight with the date and time it was taken, the licence plate, two
+// hourly cost rates, the tractor flag, four use flags and, on a page of its own, what names the
+// vehicle at the fuel dispenser. The window fills and checks its fields itself; the list, the
+// modes and the commands are the template's.
+//
+// The checks refuse in two ways: number, name and look-up refusals disarm the check of the
+// field the focus went to; weight and cost refusals keep it armed; the date and time checks
+// disarm on refusal and re-arm when they finish.
+class stammFahrzeuge : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammFahrzeuge(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    // The ten checks before a save, in their order, each while the one before passed.
+    void kontrollieren() override;
+
+    int TextAnzeigeEigentuemer(qint64 lnummer);
+    int TextAnzeigeMitarbeiter(qint64 lnummer);
+    int TextAnzeigeMesswert(qint64 lnummer);
+    int TextAnzeigeAnhaenger1(qint64 lnummer);
+    int TextAnzeigeAnhaenger2(qint64 lnummer);
+
+    void txteigengewicht_LostFocus();
+    void txteigengewicht_Error();
+    void txtFixeKosten_LostFocus();
+    void txtFixeKosten_Error();
+    void txtVariableKosten_LostFocus();
+    void txtVariableKosten_Error();
+    void txteigengewichtdatum_LostFocus();
+    void txteigengewichtdatum_Error();
+    void txteigengewichtuhrzeit_LostFocus();
+    void txteigengewichtuhrzeit_Error();
+
+    ParentLookup eigentuemer;
+    ParentLookup mitarbeiter;
+    ParentLookup messwert;
+    ParentLookup anhaenger1;
+    ParentLookup anhaenger2;
+
+    QWidget *panZugmaschine;
+    QCheckBox *chkZugmaschine;
+    QLabel *paneigengewicht;
+    NumberField *txteigengewicht;
+    QLabel *panvom;
+    DateField *txteigengewichtdatum;
+    TimeField *txteigengewichtuhrzeit;
+    QLabel *pankennzeichen;
+    QLineEdit *txtkennzeichen;
+    QLabel *panFixeKosten;
+    NumberField *txtFixeKosten;
+    QLabel *panVariableKosten;
+    NumberField *txtVariableKosten;
+    QLabel *panZug;
+    QLabel *panverwenden;
+    QCheckBox *chkwiegen;
+    QCheckBox *chkverrechnen;
+    QCheckBox *chkwarten;
+    QCheckBox *chktanken;
+    QWidget *panTanken;
+    QLineEdit *txtTNummer;
+    QLineEdit *txtTBezeichnung;
+    QLineEdit *txtTPin;
+    QLineEdit *txtTKey;
+
+protected:
+    void vorLaden() override;
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
+
+private:
+    QList<ParentLookup *> lookups();
+    // The leave check of the tare date or time: an empty field takes now; one still empty is
+    // refused. It ends armed, whatever happened.
+    void zeitpunktPruefen(const std::function<QString()> &wert, const std::function<void()> &jetzt,
+                          const std::function<void()> &fehler);
+    // The date or time message: no icon, the program's title, the check disarmed; the focus back
+    // while the field is shown.
+    void zeitpunktFehler(QWidget *feld, const QString &element);
+};

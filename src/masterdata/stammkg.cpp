@@ -1,0 +1,97 @@
+#include "stammkg.h"
+
+#include "platform/currency.h"
+#include "ui/numberfield.h"
+
+#include <QLabel>
+
+namespace {
+
+CatalogueParameters kgParameter()
+{
+    CatalogueParameters p{QStringLiteral("stammkg"),
+                          QStringLiteral("Katastralgemeinde"),
+                          QStringLiteral("Katastralgemeinde"),
+                          QStringLiteral("panKatastralgemeinde"),
+                          QStringLiteral("tabKatastralgemeinde"),
+                          QStringLiteral("Katastralgemeinde")};
+    p.rechtBeimLaden = false;
+    return p;
+}
+
+} // namespace
+
+stammkg::stammkg(stamm *baum, QWidget *parent) : Katalogformular(kgParameter(), baum, parent)
+{
+    panentfernung = new QLabel(QStringLiteral(" Entfernung:"));
+    panentfernung->setObjectName(QStringLiteral("panentfernung"));
+    // The field takes up to 999.999,99; its check refuses what lies above 999.999.
+    txtentfernung =
+        betragsfeld(QStringLiteral("txtentfernung"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    feldZeile(panentfernung, txtentfernung, px(1500));
+    panFahrzeit = new QLabel(QStringLiteral(" Fahrzeit:"));
+    panFahrzeit->setObjectName(QStringLiteral("panFahrzeit"));
+    txtFahrzeit = betragsfeld(QStringLiteral("txtFahrzeit"), QStringLiteral("##0.00"), Currency::fromRaw(9999900));
+    feldZeile(panFahrzeit, txtFahrzeit, px(1500));
+
+    feldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
+    feldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });
+    zahlfeldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
+    zahlfeldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });
+}
+
+void stammkg::txtentfernung_LostFocus()
+{
+    betragPruefen(txtentfernung, 99999900, true);
+}
+
+void stammkg::txtentfernung_Error()
+{
+    feldAbweisen(txtentfernung);
+}
+
+void stammkg::txtFahrzeit_LostFocus()
+{
+    betragPruefen(txtFahrzeit, 99999, true);
+}
+
+void stammkg::txtFahrzeit_Error()
+{
+    feldAbweisen(txtFahrzeit);
+}
+
+void stammkg::ladenExtra()
+{
+    betragZeigen(txtentfernung, wert(QStringLiteral("Entfernung")));
+    betragZeigen(txtFahrzeit, wert(QStringLiteral("Fahrzeit")));
+}
+
+void stammkg::neuExtra()
+{
+    txtFahrzeit->setValue(Currency::fromInt(0));
+    txtentfernung->setValue(Currency::fromInt(0));
+}
+
+void stammkg::speichernExtra()
+{
+    setzen(QStringLiteral("Entfernung"), QVariant::fromValue(txtentfernung->value().value_or(Currency::fromInt(0))));
+    setzen(QStringLiteral("Fahrzeit"), QVariant::fromValue(txtFahrzeit->value().value_or(Currency::fromInt(0))));
+}
+
+void stammkg::aktivierenExtra(bool ein)
+{
+    txtFahrzeit->setEnabled(ein);
+    txtentfernung->setEnabled(ein);
+}
+
+void stammkg::kontrollierenExtra()
+{
+    txtFahrzeit_LostFocus();
+    if (Fehler != 1)
+        txtentfernung_LostFocus();
+}
+
+QList<QWidget *> stammkg::enterKette() const
+{
+    return {txtbezeichnung, txtentfernung, txtFahrzeit};
+}

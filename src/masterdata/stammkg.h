@@ -1,0 +1,34 @@
+#pragma once
+
+#include "katalogformular.h"
+
+class NumberField;
+
+// The cadastral communities: the template with a distance and a driving time, which the field
+// catalogue takes over into a field of the community. The driving time is checked before the
+// distance; a community a field names is not deleted (the database refuses it). No right of its
+// own: the general master-data right governs the window.
+class stammkg : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammkg(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void txtentfernung_LostFocus();
+    void txtentfernung_Error();
+    void txtFahrzeit_LostFocus();
+    void txtFahrzeit_Error();
+
+    QLabel *panentfernung;
+    NumberField *txtentfernung;
+    QLabel *panFahrzeit;
+    NumberField *txtFahrzeit;
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+};

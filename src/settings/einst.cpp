@@ -1,0 +1,608 @@
+#include "einst.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/sqlidentifier.h"
+#include "common/texte.h"
+#include "common/zahlen.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "reports/druckerslots.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/reportauswahl.h"
+#include "ui/waitcursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+const QStringList Einst::KopienMeldung{QStringLiteral("Sie haben eine ungültige Kopienanzahl eingegeben."),
+                                       QStringLiteral("Geben Sie eine Zahl zwischen 0 und 99 ein.")};
+const QString Einst::LadenFehler = QStringLiteral("Fehler %1 beim Laden der Einstellungen.\n\n%2.");
+const QString Einst::SpeichernFehler = QStringLiteral("Fehler %1 beim Speichern der Einstallungen.\n\n%2.");
+
+namespace {
+
+// The slots' document kinds, three print lines each, then contracts and weighings with one; the
+// text a report template's name must contain to be offered for the slot.
+struct Slotgruppe
+{
+    const char *beleg;
+    const char *bericht;
+    int zeilen;
+    int reiter; // 1 "Formular Intern", 2 "Formulare Verkauf", 3 "Formulare Zukauf"
+};
+constexpr Slotgruppe Slotgruppen[] = {
+    {"Angebote", "Vorgänge_Angebote_Formular", 3, 2},
+    {"Reservierungen", "Vorgänge_Reservierungen_Formular", 3, 2},
+    {"Bestellungen", "Vorgänge_Bestellungen_Formular", 3, 2},
+    {"Lieferscheine", "Vorgänge_Lieferscheine_Formular", 3, 2},
+    {"Rechnungen", "Vorgänge_Rechnungen_Formular", 3, 2},
+    {"Lieferantenbestellungen", "Vorgänge_Lieferantenbestellungen_Formular", 3, 3},
+    {"Eingangslieferscheine", "Vorgänge_Eingangslieferscheine_Formular", 3, 3},
+    {"Eingangsrechnungen", "Vorgänge_Eingangsrechnungen_Formular", 3, 3},
+    {"Verträge", "Vorgänge_Vertrag_Formular", 1, 1},
+    {"Wiegungen", "Vorgänge_Wiegungen_Formular", 1, 1},
+};
+
+struct Slot
+{
+    QString beleg;
+    QString bericht;
+    int zeile;
+    int reiter;
+};
+
+QList<Slot> slotListe()
+{
+    QList<Slot> out;
+    for (const Slotgruppe &g : Slotgruppen)
+        for (int z = 1; z <= g.zeilen; ++z)
+            out << Slot{QString::fromUtf8(g.beleg), QString::fromUtf8(g.bericht), z, g.reiter};
+    return out;
+}
+
+// The catalogue look-ups: the active rows and the built-in one, the row the field names besides
+// when it is entered; a typed name narrows them with the old engine's wildcards; resolved by name,
+// then by the number in the first three characters.
+LookupFamily katalog(const QString &tabelle, const QString &zeile1, const QString &zeile2)
+{
+    LookupFamily f;
+    f.tabelle = tabelle;
+    f.nummerSpalte = QStringLiteral("Nummer");
+    f.nameSpalte = QStringLiteral("Bezeichnung");
+    f.ordnung = QStringLiteral("Nummer");
+    f.suchenOrdnung = QStringLiteral("Nummer");
+    f.neuBedingung = QStringLiteral("aktiv <> 0");
+    f.oeffnenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1 or lnummer = ?");
+    f.suchenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
+    f.anzeige = LookupFamily::Anzeige::N3;
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3Gerundet;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.jetMuster = true;
+    f.meldungFest = {zeile1, zeile2};
+    return f;
+}
+
+// The addresses of one role and the built-in one; a typed name line narrows them; resolved by the
+// name line, then by the short name up to the first blank.
+LookupFamily adressen(const QString &rolle)
+{
+    LookupFamily f;
+    f.tabelle = QStringLiteral("Kunden");
+    f.nummerSpalte = QStringLiteral("Kürzel");
+    f.nameSpalte = QStringLiteral("Namenszeile");
+    f.ordnung = quoted(QStringLiteral("Kürzel"));
+    f.suchenOrdnung = quoted(QStringLiteral("Kürzel"));
+    f.neuBedingung = QStringLiteral("aktiv = -1 or (%1 = 1 and aktiv = 1)").arg(rolle);
+    f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and %1 = 1) or lnummer = ?").arg(rolle);
+    f.suchenBedingung = f.neuBedingung;
+    f.anzeige = LookupFamily::Anzeige::KN;
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.jetMuster = true;
+    f.meldungFest = {QStringLiteral("Sie haben einen ungültigen Kunden eingegeben."),
+                     QStringLiteral("Geben Sie das Kürzel bzw. den Namen eines Kunden ein oder wählen Sie aus der "
+                                    "Liste einen Kunden aus.")};
+    return f;
+}
+
+// The column of the settings row each look-up field stands for, by Einst::Nachschlag.
+constexpr const char *Schluesselspalte[] = {"preisliste", "steuergruppe", "zahlungsziel",   "Standort",
+                                            "Vertreter",  "Tour",         "Bankverbindung", "Kassakunde"};
+
+DbError keineZeile()
+{
+    return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz"));
+}
+
+bool istEnter(const QKeyEvent *k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
+{
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    tabeinstellungen = new QTabWidget(this);
+    tabeinstellungen->setObjectName(QStringLiteral("tabeinstellungen"));
+
+    // The first tab: the look-ups in two columns, the switches below.
+    auto *fakturierung = new QWidget;
+    auto *raster = new QGridLayout(fakturierung);
+    const struct
+    {
+        const char *name;
+        const char *label;
+        Nachschlag n;
+    } felder[] = {
+        {"cbopreisliste", "Preisliste", Preisliste},
+        {"cbosteuergruppe", "Steuergruppe", Steuergruppe},
+        {"cbozahlungsziel", "Zahlungsziel", Zahlungsziel},
+        {"cbostandort", "Standort", Standort},
+        {"cbovertreter", "Vertreter", Vertreter},
+        {"cbotour", "Tour", Tour},
+        {"cbobankverbindung", "Bankverbindung", Bankverbindung},
+        {"cbokassakunde", "Kassakunde", Kassakunde},
+    };
+    m_cbo.resize(NachschlagAnzahl);
+    m_dat.resize(NachschlagAnzahl);
+    auto k = [](const char *tabelle, const char *art, const char *welche, const char *einer) {
+        return katalog(QString::fromUtf8(tabelle),
+                       QStringLiteral("Sie haben %1 eingegeben.").arg(QString::fromUtf8(art)),
+                       QStringLiteral("Geben Sie die Nummer bzw. die Bezeichnung %1 ein oder wählen Sie aus der Liste "
+                                      "%2 aus.")
+                           .arg(QString::fromUtf8(einer), QString::fromUtf8(welche)));
+    };
+    m_familie = {
+        k("Preislisten", "eine ungültige Preisliste", "eine Preisliste", "einer Preisliste"),
+        k("Steuergruppen", "eine ungültige Steuergruppe", "eine Steuergruppe", "einer Steuergruppe"),
+        k("Zahlungsziele", "ein ungültiges Zahlungsziel", "ein Zahlungsziel", "eines Zahlungsziels"),
+        k("Standorte", "einen ungültigen Standort", "einen Standort", "eines Standortes"),
+        adressen(QStringLiteral("ZuordnungMitarbeiter")),
+        k("Touren", "eine ungültige Tour", "eine Tour", "einer Tour"),
+        k("Bankverbindungen", "eine ungültige Bankverbindung", "eine Bankverbindung", "einer Bankverbindung"),
+        adressen(QStringLiteral("ZuordnungKunde")),
+    };
+    int zeile = 0;
+    for (const auto &f : felder) {
+        const QString name = QString::fromUtf8(f.name);
+        auto *label = new QLabel(QString::fromUtf8(f.label), fakturierung);
+        label->setObjectName(QStringLiteral("lbl") + name.mid(3));
+        auto *cbo = new LookupCombo(name, fakturierung);
+        auto *dat = new DataControl(QStringLiteral("dat") + name.mid(3), this);
+        cbo->setDataControl(dat);
+        const bool adresse = f.n == Vertreter || f.n == Kassakunde;
+        if (f.n == Kassakunde)
+            cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Namenszeile"), QStringLiteral("Straße"),
+                             QStringLiteral("Plz"), QStringLiteral("Ort"), QStringLiteral("Namezusatz"),
+                             QStringLiteral("Branche")});
+        else if (adresse)
+            cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Namenszeile")});
+        else
+            cbo->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
+        if (f.n == Kassakunde)
+            cbo->setColumnCaption(QStringLiteral("Namenszeile"), QStringLiteral("Name"));
+        cbo->setListField(QStringLiteral("Bezeichnung"));
+        m_cbo[f.n] = cbo;
+        m_dat[f.n] = dat;
+        raster->addWidget(label, zeile / 2, (zeile % 2) * 2);
+        raster->addWidget(cbo, zeile / 2, (zeile % 2) * 2 + 1);
+        ++zeile;
+    }
+    cbopreisliste = m_cbo[Preisliste];
+    cbosteuergruppe = m_cbo[Steuergruppe];
+    cbozahlungsziel = m_cbo[Zahlungsziel];
+    cbostandort = m_cbo[Standort];
+    cbovertreter = m_cbo[Vertreter];
+    cbotour = m_cbo[Tour];
+    cbobankverbindung = m_cbo[Bankverbindung];
+    cbokassakunde = m_cbo[Kassakunde];
+    auto schalter = [fakturierung](const char *name, const char *text) {
+        auto *c = new QCheckBox(QString::fromUtf8(text), fakturierung);
+        c->setObjectName(QString::fromUtf8(name));
+        return c;
+    };
+    chkmahnen = schalter("chkmahnen", "Mahnungen erstellen");
+    chkVerkaufRe = schalter("chkVerkaufRe", "Verkauf: Lagerbewegung bei Rechnung");
+    chkVerkaufLe = schalter("chkVerkaufLe", "Verkauf: Lagerbewegung bei Lieferschein");
+    chkZukaufRe = schalter("chkZukaufRe", "Zukauf: Lagerbewegung bei Rechnung");
+    chkZukaufLe = schalter("chkZukaufLe", "Zukauf: Lagerbewegung bei Lieferschein");
+    const int unten = (zeile + 1) / 2;
+    raster->addWidget(chkmahnen, unten, 0, 1, 4);
+    raster->addWidget(chkVerkaufRe, unten + 1, 0, 1, 2);
+    raster->addWidget(chkVerkaufLe, unten + 2, 0, 1, 2);
+    raster->addWidget(chkZukaufRe, unten + 1, 2, 1, 2);
+    raster->addWidget(chkZukaufLe, unten + 2, 2, 1, 2);
+    raster->setRowStretch(unten + 3, 1);
+    raster->setColumnStretch(1, 1);
+    raster->setColumnStretch(3, 1);
+    tabeinstellungen->addTab(fakturierung, QStringLiteral("Fakturierung"));
+
+    // The slot tabs.
+    QList<QGridLayout *> reiter;
+    for (const char *titel : {"Formular Intern", "Formulare Verkauf", "Formulare Zukauf"}) {
+        auto *seite = new QWidget;
+        auto *g = new QGridLayout(seite);
+        const int nr = int(reiter.size());
+        const char *kopf[] = {"Beleg", "Formular", "Kopien", "Drucker"};
+        for (int s = 0; s < 4; ++s) {
+            auto *l = new QLabel(QString::fromUtf8(kopf[s]), seite);
+            l->setObjectName(QStringLiteral("lbl%1_%2").arg(QString::fromUtf8(kopf[s])).arg(nr));
+            g->addWidget(l, 0, s);
+        }
+        g->setColumnStretch(1, 2);
+        g->setColumnStretch(3, 1);
+        reiter << g;
+        tabeinstellungen->addTab(seite, QString::fromUtf8(titel));
+    }
+    const QList<Slot> s = slotListe();
+    for (int i = 0; i < Formularslots; ++i) {
+        QGridLayout *g = reiter[s[i].reiter - 1];
+        QWidget *seite = g->parentWidget();
+        const int r = g->rowCount();
+        auto *beleg = new QLabel(s[i].zeile == 1 ? s[i].beleg : QString(), seite);
+        beleg->setObjectName(QStringLiteral("Beleg_%1").arg(i));
+        auto *bericht = new QComboBox(seite);
+        bericht->setObjectName(QStringLiteral("cboLLFilter_%1").arg(i));
+        bericht->setMinimumContentsLength(28);
+        auto *kopien = new QLineEdit(seite);
+        kopien->setObjectName(QStringLiteral("txtkopien_%1").arg(i));
+        kopien->setMaxLength(4);
+        kopien->setAlignment(Qt::AlignRight);
+        kopien->setMaximumWidth(48);
+        kopien->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,3}")), kopien));
+        auto *drucker = new QComboBox(seite);
+        drucker->setObjectName(QStringLiteral("cboDrucker_%1").arg(i));
+        drucker->setMinimumContentsLength(16);
+        g->addWidget(beleg, r, 0);
+        g->addWidget(bericht, r, 1);
+        g->addWidget(kopien, r, 2);
+        g->addWidget(drucker, r, 3);
+        cboLLFilter << bericht;
+        txtkopien << kopien;
+        cboDrucker << drucker;
+    }
+    for (QGridLayout *g : reiter)
+        g->setRowStretch(g->rowCount(), 1);
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdschliessen);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(tabeinstellungen);
+    l->addLayout(knoepfe);
+    connect(cmdok, &QPushButton::clicked, this, &Einst::cmdok_Click);
+
+    // Events.
+    for (int n = 0; n < NachschlagAnzahl; ++n) {
+        const auto art = Nachschlag(n);
+        LookupCombo *cbo = m_cbo[n];
+        onGotFocus(cbo, [this, art] { nachschlagGotFocus(art); });
+        onLostFocus(cbo, [this, art] { nachschlagLostFocus(art); });
+        connect(cbo, &LookupCombo::userTextChanged, this, [this, art] { m_familie[art].Suchen(bindung(art)); });
+        connect(cbo, &LookupCombo::rowChosen, this, [this, art] { m_familie[art].Uebernehmen(bindung(art)); });
+        // Backspace takes away what completing the text added, before its own character.
+        connect(cbo, &LookupCombo::keyDown, cbo, [cbo](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Backspace)
+                cbo->deleteSelectedText();
+        });
+        cbo->lineEdit()->installEventFilter(this);
+    }
+    for (QCheckBox *c : {chkmahnen, chkVerkaufRe, chkVerkaufLe, chkZukaufLe, chkZukaufRe}) {
+        onGotFocus(c, [this] { feldGotFocus(); });
+        onLostFocus(c, [this] { Kontrolle = 1; });
+        c->installEventFilter(this);
+    }
+    for (int i = 0; i < Formularslots; ++i) {
+        for (QWidget *w : {static_cast<QWidget *>(cboLLFilter[i]), static_cast<QWidget *>(cboDrucker[i])}) {
+            onGotFocus(w, [this] { feldGotFocus(); });
+            onLostFocus(w, [this] { Kontrolle = 1; });
+            w->installEventFilter(this);
+        }
+        onGotFocus(txtkopien[i], [this] { feldGotFocus(); });
+        onLostFocus(txtkopien[i], [this, i] { txtkopien_LostFocus(i); });
+        txtkopien[i]->installEventFilter(this);
+    }
+
+    // Loading: the translation, the first lists, the choosers, the first tab; the stored values
+    // follow when the page shows.
+    try {
+        formularuebersetzen(this);
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        for (int n = 0; n < NachschlagAnzahl; ++n) {
+            m_dat[n]->setDatabase(db);
+            m_familie[n].ListeNeu(bindung(Nachschlag(n)));
+        }
+        DruckerAuswahlFuellen();
+        FormularAuswahlFuellen();
+    } catch (const DbError &e) {
+        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+    tabeinstellungen->setCurrentIndex(0);
+}
+
+Einst::~Einst() = default;
+
+QList<std::pair<QCheckBox *, QString>> Einst::schalterSpalten() const
+{
+    return {{chkVerkaufRe, QStringLiteral("LagerbewegungVerkaufRechnung")},
+            {chkVerkaufLe, QStringLiteral("LagerbewegungVerkaufLieferschein")},
+            {chkZukaufRe, QStringLiteral("LagerbewegungZukaufRechnung")},
+            {chkZukaufLe, QStringLiteral("LagerbewegungZukaufLieferschein")},
+            {chkmahnen, QStringLiteral("Mahnen")}};
+}
+
+LookupBinding Einst::bindung(Nachschlag n) const
+{
+    LookupBinding b;
+    b.combo = m_cbo[n];
+    b.data = m_dat[n];
+    b.window = const_cast<Einst *>(this);
+    b.editState = const_cast<EditState *>(&zustand);
+    // The address look-ups bring their tab forward before they refuse; the catalogues do not.
+    if (n == Vertreter || n == Kassakunde)
+        b.tab = tabeinstellungen;
+    return b;
+}
+
+int Einst::textanzeige(Nachschlag n, qint64 key)
+{
+    return m_familie[n].Anzeigen(key, bindung(n));
+}
+
+void Einst::DruckerAuswahlFuellen()
+{
+    QStringList bezeichnungen;
+    if (const DbError e = Druckerslots::bezeichnungen(Betrieb::datenbankOderFehler(), &bezeichnungen))
+        throw e;
+    for (int i = 0; i < Formularslots; ++i) {
+        const QSignalBlocker still(cboDrucker[i]);
+        cboDrucker[i]->clear();
+        for (const Druckerslots::Eintrag &e : Druckerslots::liste(bezeichnungen, Druckerslots::ersteZeile(i + 1)))
+            cboDrucker[i]->addItem(e.text);
+        cboDrucker[i]->setCurrentIndex(-1);
+    }
+}
+
+void Einst::FormularAuswahlFuellen()
+{
+    const QList<Slot> s = slotListe();
+    for (int i = 0; i < Formularslots; ++i) {
+        const QSignalBlocker still(cboLLFilter[i]);
+        int index = i + 1;
+        ReportAuswahlFuellen(this, s[i].bericht, QString(), index, !Druckerslots::ersteZeile(i + 1), false);
+    }
+}
+
+void Einst::Laden()
+{
+    try {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        QSqlQuery q(db);
+        if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Einstellungen ORDER BY rowid LIMIT 1")))
+            throw e;
+        if (!q.next())
+            throw keineZeile();
+        // A key, a switch or a slot value that cannot be shown leaves its field as it was.
+        for (Nachschlag n :
+             {Kassakunde, Preisliste, Steuergruppe, Zahlungsziel, Standort, Vertreter, Tour, Bankverbindung}) {
+            const QVariant v = q.value(QString::fromUtf8(Schluesselspalte[n]));
+            if (!v.isNull())
+                textanzeige(n, v.toLongLong());
+        }
+        for (const auto &[c, spalte] : schalterSpalten()) {
+            const QVariant v = q.value(spalte);
+            if (!v.isNull())
+                c->setChecked(v.toInt() != 0);
+        }
+
+        QSqlQuery f(db);
+        if (const DbError e = Db::query(f, QStringLiteral("SELECT Drucker, Kopien, formular FROM Einstellungformulare "
+                                                          "ORDER BY nummer")))
+            throw e;
+        for (int i = 0; i < Formularslots; ++i) {
+            if (!f.next())
+                throw keineZeile();
+            if (!f.isNull(0))
+                if (const int at =
+                        cboLLFilter[i]->findText(f.value(0).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+                    at >= 0) {
+                    const QSignalBlocker still(cboLLFilter[i]);
+                    cboLLFilter[i]->setCurrentIndex(at);
+                }
+            if (!f.isNull(1))
+                txtkopien[i]->setText(QString::number(f.value(1).toInt()));
+            if (!f.isNull(2))
+                if (const int p = f.value(2).toInt(); p >= 0 && p < cboDrucker[i]->count()) {
+                    const QSignalBlocker still(cboDrucker[i]);
+                    cboDrucker[i]->setCurrentIndex(p);
+                }
+        }
+    } catch (const DbError &e) {
+        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+void Einst::kontrollieren()
+{
+    for (Nachschlag n :
+         {Steuergruppe, Preisliste, Zahlungsziel, Standort, Vertreter, Tour, Bankverbindung, Kassakunde}) {
+        nachschlagLostFocus(n);
+        if (Fehler == 1)
+            return;
+    }
+    for (int i = 0; i < Formularslots; ++i) {
+        Kontrolle = 1;
+        txtkopien_LostFocus(i);
+        if (Fehler == 1)
+            return;
+    }
+    const struct
+    {
+        QCheckBox *re, *le;
+        const char *teil;
+    } paare[] = {{chkVerkaufRe, chkVerkaufLe, "Verkauf"}, {chkZukaufRe, chkZukaufLe, "Zukauf"}};
+    for (const auto &p : paare) {
+        if (!p.re->isChecked() || !p.le->isChecked())
+            continue;
+        Fehler = 1;
+        dialogs().message(text(QStringLiteral("Lagerbewegung"), QString::fromUtf8(p.teil), QStringLiteral("Re")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        p.re->setChecked(false);
+        p.le->setChecked(false);
+        tabeinstellungen->setCurrentIndex(0);
+        p.re->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void Einst::Speichern()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    TransactionGuard t(db);
+    DbError e = t.beginError();
+    auto schreiben = [&](const QString &sql, const QVariantList &werte) {
+        if (e)
+            return;
+        QSqlQuery q(db);
+        e = Db::query(q, sql, werte);
+        if (!e && q.numRowsAffected() < 1)
+            e = keineZeile();
+    };
+    // A field that holds no key leaves its column as it is.
+    QStringList spalten;
+    QVariantList werte;
+    for (int n = 0; n < NachschlagAnzahl; ++n)
+        if (!m_cbo[n]->tag().trimmed().isEmpty()) {
+            spalten << quoted(QString::fromUtf8(Schluesselspalte[n])) + QStringLiteral(" = ?");
+            werte << qint64(Val(m_cbo[n]->tag()));
+        }
+    for (const auto &[c, spalte] : schalterSpalten()) {
+        spalten << quoted(spalte) + QStringLiteral(" = ?");
+        werte << (c->isChecked() ? 1 : 0);
+    }
+    schreiben(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
+                  .arg(spalten.join(QStringLiteral(", "))),
+              werte);
+    for (int i = 0; i < Formularslots; ++i)
+        schreiben(
+            QStringLiteral("UPDATE Einstellungformulare SET formular = ?, Kopien = ?, Drucker = ? WHERE nummer = ?"),
+            {cboDrucker[i]->currentIndex(), int(Val(txtkopien[i]->text())),
+             cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(), i + 1});
+    if (!e)
+        e = t.commit();
+    if (e) {
+        t.rollback();
+        dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    }
+    SpeicherStatus = 0;
+    SpeicherStatusSetzen();
+}
+
+void Einst::cmdok_Click()
+{
+    WaitCursor warten;
+    try {
+        kontrollieren();
+        if (Fehler != 1)
+            Speichern();
+    } catch (const DbError &e) {
+        dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+void Einst::txtkopien_LostFocus(int Index)
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    const double kopien = Val(txtkopien[Index]->text());
+    if (kopien < 0 || kopien > 99) {
+        kopienAbweisen(Index);
+        return;
+    }
+    Kontrolle = 1;
+}
+
+void Einst::kopienAbweisen(int index)
+{
+    Fehler = 1;
+    dialogs().message(KopienMeldung.join(QStringLiteral("\n\n")), MeldungTitel(1), Dialogs::Icon::Critical);
+    Kontrolle = 0;
+    showPagesHolding(txtkopien[index], this);
+    txtkopien[index]->setFocus(Qt::OtherFocusReason);
+}
+
+void Einst::feldGotFocus()
+{
+    Kontrolle = 1;
+    feldBetreten();
+}
+
+void Einst::nachschlagGotFocus(Nachschlag n)
+{
+    feldBetreten();
+    try {
+        m_familie[n].ListeOeffnen(bindung(n));
+    } catch (const DbError &e) {
+        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+void Einst::nachschlagLostFocus(Nachschlag n)
+{
+    m_familie[n].Pruefen(bindung(n));
+}
+
+QWidget *Einst::enterZiel(QWidget *von) const
+{
+    // The look-ups' chain: cash customer, tax group, price list, payment term, location,
+    // representative, tour, bank connection, then the dunning switch.
+    const QList<QWidget *> kette{cbokassakunde->lineEdit(),   cbosteuergruppe->lineEdit(),   cbopreisliste->lineEdit(),
+                                 cbozahlungsziel->lineEdit(), cbostandort->lineEdit(),       cbovertreter->lineEdit(),
+                                 cbotour->lineEdit(),         cbobankverbindung->lineEdit(), chkmahnen};
+    if (const qsizetype k = kette.indexOf(von); k >= 0 && k + 1 < kette.size())
+        return kette[k + 1] == chkmahnen ? static_cast<QWidget *>(chkmahnen) : kette[k + 1]->parentWidget();
+    if (von == chkmahnen)
+        return chkVerkaufRe->isChecked() ? chkVerkaufRe : chkVerkaufLe;
+    if (von == chkVerkaufRe || von == chkVerkaufLe)
+        return chkZukaufRe->isChecked() ? chkZukaufRe : chkZukaufLe;
+    if (von == chkZukaufRe || von == chkZukaufLe)
+        return cmdok;
+    if (const qsizetype i = cboLLFilter.indexOf(static_cast<QComboBox *>(von)); i >= 0)
+        return txtkopien[i];
+    if (const qsizetype i = txtkopien.indexOf(static_cast<QLineEdit *>(von)); i >= 0)
+        return cboDrucker[i];
+    if (const qsizetype i = cboDrucker.indexOf(static_cast<QComboBox *>(von)); i >= 0)
+        // The last slot of each tab goes to OK, never onto the next tab.
+        return (i == 14 || i == 23 || i == 25) ? static_cast<QWidget *>(cmdok) : cboLLFilter[i + 1];
+    return nullptr;
+}
+
+bool Einst::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1 && istEnter(static_cast<QKeyEvent *>(event)))
+        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
+            ziel->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return SettingsPage::eventFilter(watched, event);
+}

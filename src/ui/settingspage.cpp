@@ -1,0 +1,120 @@
+#include "settingspage.h"
+
+#include "fenster.h"
+#include "settingsnavigatorhost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+
+SettingsPage::SettingsPage(const QString &name, QWidget *parent, bool mitOk)
+    : WindowBase(name, parent), cmdok(mitOk ? new QPushButton(QStringLiteral("&Ok"), this) : nullptr),
+      cmdschliessen(new QPushButton(QStringLiteral("&Schließen"), this)), Timer1(new QTimer(this))
+{
+    if (cmdok) {
+        cmdok->setObjectName(QStringLiteral("cmdok"));
+        cmdok->setEnabled(false);
+    }
+    cmdschliessen->setObjectName(QStringLiteral("cmdschliessen"));
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &SettingsPage::Timer1_Timer);
+    connect(cmdschliessen, &QPushButton::clicked, this, &SettingsPage::cmdschliessen_Click);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+}
+
+void SettingsPage::SpeicherStatusSetzen()
+{
+    const bool offen = SpeicherStatus != 0;
+    if (cmdok)
+        cmdok->setEnabled(offen);
+    cmdschliessen->setText(
+        text(QStringLiteral("cmdschliessen"), {}, offen ? QStringLiteral("abbrechen") : QStringLiteral("schliessen")));
+    SettingsNavigatorHost::setTreeEnabled(!offen);
+}
+
+void SettingsPage::positionieren()
+{
+    Fenster::danebenStellen(this, SettingsNavigatorHost::geometry());
+}
+
+void SettingsPage::Timer1_Timer()
+{
+    if (Fenster::hauptfensterHoeher(this))
+        positionieren();
+}
+
+void SettingsPage::cmdschliessen_Click()
+{
+    if (SpeicherStatus != 0) {
+        SpeicherStatus = 0;
+        SpeicherStatusSetzen();
+        return;
+    }
+    SettingsNavigatorHost::close();
+}
+
+void SettingsPage::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 27)
+        return;
+    KeyAscii = 0;
+    cmdschliessen->setFocus(Qt::OtherFocusReason);
+    DoEvents();
+    cmdschliessen_Click();
+}
+
+void SettingsPage::feldBetreten()
+{
+    SpeicherStatus = 1;
+    SpeicherStatusSetzen();
+}
+
+void SettingsPage::frameActivated()
+{
+    Fenster::normalZeigen(this);
+    Timer1->stop();
+    if (SpeicherStatus == 0)
+        Laden();
+    // The frame itself takes the focus when it is activated; a field entered from there would
+    // come from outside the page and never count as entered. The page's first control holds it.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+}
+
+void SettingsPage::frameDeactivated()
+{
+    Timer1->start();
+}
+
+void SettingsPage::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (m_platziert)
+        return;
+    m_platziert = true;
+    Fenster::werkzeugfenster(this);
+    positionieren();
+    Laden();
+}
+
+void SettingsPage::closeEvent(QCloseEvent *event)
+{
+    WindowBase::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    Timer1->stop();
+    // An unloaded page leaves no lock behind, whatever it had pending.
+    SettingsNavigatorHost::setTreeEnabled(true);
+}

@@ -1,0 +1,903 @@
+#include "wiegungen.h"
+#include "ui_wiegungen.h"
+
+#include "textanzeige.h"
+#include "wiegungspeicher.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journallink.h"
+#include "common/scalesettings.h"
+#include "common/sqlidentifier.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "common/zahlen.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/reportauswahl.h"
+#include "ui/timefield.h"
+#include "ui/waitcursor.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+const QString Fenstername = QStringLiteral("Wiegungen");
+const QString Ticketvorlagen = QStringLiteral("Vorgänge_Wiegungen_Formular");
+
+qint64 tagSchluessel(const LookupCombo *c)
+{
+    return qint64(Val(c->tag()));
+}
+
+// The value of a field, or error 94 for a Null, so that the step reading it is passed over.
+QVariant wert(const DataControl &d, const QString &feld)
+{
+    const QVariant v = d.field(feld);
+    if (v.isNull())
+        throw NumberedError::nullValue();
+    return v;
+}
+
+// The first row of a query on a data control, or error 3021 when it has none.
+void ersteZeile(DataControl &d, const QString &sql, const QVariantList &binds = {})
+{
+    d.setRecordSource(sql, binds);
+    d.refresh();
+    if (!d.moveFirst())
+        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+}
+
+// A Currency column reads as a Currency already; any other number is taken as it is.
+// The columns each look-up's list reads: what its caption shows, what its list condition tests
+// and what the save copies from the chosen row. Plant tables are wide, and reading every column
+// of every list made loading a weighing slower than storing it.
+QString listenSpalten(const QString &tabelle)
+{
+    if (tabelle == QLatin1String("Kunden"))
+        return QStringLiteral("lnummer, kürzel, Namenszeile, aktiv");
+    if (tabelle == QLatin1String("Artikel"))
+        return QStringLiteral("lnummer, kürzel, bezeichnung, aktiv");
+    if (tabelle == QLatin1String("Fahrzeuge"))
+        return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine");
+    if (tabelle == QLatin1String("Wiegungen"))
+        return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Adressebezeichnung, Fahrzeug1bezeichnung, "
+                              "SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, Leergewichtverwenden");
+    return QStringLiteral("lnummer, nummer, bezeichnung, aktiv");
+}
+
+Currency zahl(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency::fromDouble(v.toDouble());
+}
+
+} // namespace
+
+Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(std::make_unique<Ui::Wiegungen>())
+{
+    ui->setupUi(this);
+    setObjectName(Fenstername);
+    setWindowTitle(QStringLiteral("Wiegung"));
+
+    tabwiegungen = ui->tabwiegungen;
+    optw1 = ui->optw1;
+    optw2 = ui->optw2;
+    optw3 = ui->optw3;
+    optw4 = ui->optw4;
+    cboleerverwiegung = ui->cboleerverwiegung;
+    cmdImportieren = ui->cmdImportieren;
+    txtnummer = ui->txtnummer;
+    txtdatum = ui->txtdatum;
+    txtzeit = ui->txtzeit;
+    txtgewicht1 = ui->txtgewicht1;
+    panID = ui->panID;
+    cmdrichtung = ui->cmdrichtung;
+    panrichtung = ui->panrichtung;
+    cbofahrzeug1 = ui->cbofahrzeug1;
+    cbofahrzeug2 = ui->cbofahrzeug2;
+    cbofahrzeug3 = ui->cbofahrzeug3;
+    txtfahrzeuggewicht1 = ui->txtfahrzeuggewicht1;
+    txtfahrzeuggewicht2 = ui->txtfahrzeuggewicht2;
+    txtfahrzeuggewicht3 = ui->txtfahrzeuggewicht3;
+    cmdleer1 = ui->cmdleer1;
+    cmdleer2 = ui->cmdleer2;
+    cmdleer3 = ui->cmdleer3;
+    txtleergewichtsumme = ui->txtleergewichtsumme;
+    panleergewicht = ui->panleergewicht;
+    cboFahrer = ui->cboFahrer;
+    cboadresse = ui->cboadresse;
+    cboSchlag = ui->cboSchlag;
+    txtKm = ui->txtKm;
+    txtH = ui->txtH;
+    cboArtikel = ui->cboArtikel;
+    txtTM = ui->txtTM;
+    cbolagerstelle = ui->cbolagerstelle;
+    cbozuordnung = ui->cbozuordnung;
+    txtanmerkung = ui->txtanmerkung;
+    pickamera = ui->pickamera;
+    picbilder = ui->picbilder;
+    hsb1 = ui->hsb1;
+    chkvertragslieferung = ui->chkvertragslieferung;
+    cmdprotokoll = ui->cmdprotokoll;
+    chkok = ui->chkok;
+    cboKalibrierung = ui->cboKalibrierung;
+    cboMesswerte = ui->cboMesswerte;
+    txtMesswert = ui->txtMesswert;
+    txtTemperatur = ui->txtTemperatur;
+    txtFeuchtigkeit = ui->txtFeuchtigkeit;
+    txtTrockenmasse = ui->txtTrockenmasse;
+    cboLLFilter = ui->cboLLFilter;
+    txtkopien = ui->txtkopien;
+    cmdzurueck = ui->cmdzurueck;
+    cmdweiter = ui->cmdweiter;
+    cmdok = ui->cmdok;
+    cmdabbrechen = ui->cmdabbrechen;
+
+    const auto daten = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
+    datleerverwiegung = daten("datleerverwiegung");
+    datArtikel = daten("datArtikel");
+    datadresse = daten("datadresse");
+    datFahrer = daten("datFahrer");
+    datSchlag = daten("datSchlag");
+    datlagerstelle = daten("datlagerstelle");
+    datzuordnung = daten("datzuordnung");
+    datfahrzeug1 = daten("datfahrzeug1");
+    datfahrzeug2 = daten("datfahrzeug2");
+    datfahrzeug3 = daten("datfahrzeug3");
+    datKalibrierung = daten("datKalibrierung");
+    datMesswert = daten("datMesswert");
+    dattemp = daten("dattemp");
+    const QList<std::pair<LookupCombo *, DataControl *>> lookups{{cboleerverwiegung, datleerverwiegung},
+                                                                 {cboArtikel, datArtikel},
+                                                                 {cboadresse, datadresse},
+                                                                 {cboFahrer, datFahrer},
+                                                                 {cboSchlag, datSchlag},
+                                                                 {cbolagerstelle, datlagerstelle},
+                                                                 {cbozuordnung, datzuordnung},
+                                                                 {cbofahrzeug1, datfahrzeug1},
+                                                                 {cbofahrzeug2, datfahrzeug2},
+                                                                 {cbofahrzeug3, datfahrzeug3},
+                                                                 {cboKalibrierung, datKalibrierung},
+                                                                 {cboMesswerte, datMesswert}};
+    for (const auto &[cbo, dat] : lookups)
+        cbo->setDataControl(dat);
+    // The columns the lists show.
+    const QStringList kurzName{QStringLiteral("kürzel"), QStringLiteral("Namenszeile")};
+    const QStringList nummerName{QStringLiteral("nummer"), QStringLiteral("bezeichnung")};
+    cboArtikel->setColumns({QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
+    cboadresse->setColumns(kurzName);
+    cboFahrer->setColumns(kurzName);
+    for (LookupCombo *c :
+         {cboSchlag, cbolagerstelle, cbozuordnung, cbofahrzeug1, cbofahrzeug2, cbofahrzeug3, cboKalibrierung})
+        c->setColumns(nummerName);
+    cboMesswerte->setColumns({QStringLiteral("Datum"), QStringLiteral("Zeit")});
+    cboleerverwiegung->setColumns({QStringLiteral("nummer"), QStringLiteral("Datum"), QStringLiteral("Zeit"),
+                                   QStringLiteral("Gesamtgewicht"), QStringLiteral("Adressebezeichnung"),
+                                   QStringLiteral("Fahrzeug1bezeichnung"), QStringLiteral("SchlagBezeichnung"),
+                                   QStringLiteral("artikelbezeichnung"), QStringLiteral("IDWaage"),
+                                   QStringLiteral("Anmerkung")});
+    const QStringList leerTitel{QStringLiteral("Nr."),           QStringLiteral("Datum"),   QStringLiteral("Zeit"),
+                                QStringLiteral("Gesamtgewicht"), QStringLiteral("Adresse"), QStringLiteral("Fahrzeug1"),
+                                QStringLiteral("Schlag"),        QStringLiteral("Artikel"), QStringLiteral("ID"),
+                                QStringLiteral("Anmerkung")};
+    for (int i = 0; i < leerTitel.size(); ++i)
+        cboleerverwiegung->setColumnCaption(cboleerverwiegung->columns()[i], leerTitel[i]);
+
+    // Whole numbers and weights; range checks compare the whole-number part, so -0,5 still passes
+    // a lower limit of 0.
+    txtnummer->setFormat(QStringLiteral("#0"));
+    bereich(txtnummer, 1, 99999999);
+    for (NumberField *f : {txtgewicht1, txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3}) {
+        f->setFormat(QStringLiteral("###,###,##0.00"));
+        f->setCutExcessDecimals(true);
+        bereich(f, 0, 99999999);
+    }
+    txtleergewichtsumme->setFormat(QStringLiteral("###,##0"));
+    txtleergewichtsumme->setReadOnly(true);
+    txtKm->setFormat(QStringLiteral("##0.00"));
+    bereich(txtKm, 0, 999.99);
+    txtH->setFormat(QStringLiteral("##0.00"));
+    bereich(txtH, 0, 999.99);
+    txtTM->setFormat(QStringLiteral("##0.00"));
+    bereich(txtTM, 0, 100);
+    for (NumberField *f : {txtMesswert, txtTemperatur, txtFeuchtigkeit, txtTrockenmasse})
+        f->setFormat(QStringLiteral("##0.00"));
+    txtkopien->setFormat(QStringLiteral("#0"));
+    bereich(txtkopien, 1, 99);
+    for (NumberField *f : findChildren<NumberField *>())
+        connect(f, &EntryField::invalidEntry, this, [this, f] { fieldError(f); });
+
+    for (QRadioButton *o : {optw1, optw2, optw3, optw4}) {
+        connect(o, &QRadioButton::clicked, this, [this] { leerverwiegunganzeigen(); });
+        const auto scharf = [] { g().KontrolleGlobal = 1; };
+        onGotFocus(o, scharf);
+        onLostFocus(o, scharf);
+    }
+    // A tare typed or set by the program counts into the tare sum at once.
+    for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
+        connect(f, &QLineEdit::textChanged, this, [this] { Berechnen(); });
+    connect(cmdrichtung, &QPushButton::clicked, this, [this] {
+        cmdrichtung->setProperty("Tag", cmdrichtung->property("Tag").toString() == QLatin1String("links")
+                                            ? QStringLiteral("rechts")
+                                            : QStringLiteral("links"));
+        richtungAnzeigen();
+    });
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { cmdabbrechen_Click(); });
+    mehrzeilig(txtanmerkung);
+    setEscapeTaste(EscapeTaste::Abbrechen);
+
+    Form_Load();
+}
+
+Wiegungen::~Wiegungen() = default;
+
+void Wiegungen::bereich(NumberField *feld, double von, double bis)
+{
+    const Currency fast = Currency::fromRaw(Currency::Scale - 1);
+    const Currency unten = Currency::fromDouble(von);
+    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(bis) + fast);
+}
+
+QWidget *Wiegungen::erstesFeld() const
+{
+    return txtnummer;
+}
+
+// ---- Load of the window ---------------------------------------------------------------------
+
+void Wiegungen::Form_Load()
+{
+    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
+    s([this] { FensterPositionieren(this); });
+    s([this] { formularuebersetzen(this); });
+    GewichteLaden = 0;
+    s([this] {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        for (DataControl *d : findChildren<DataControl *>())
+            d->setDatabase(db);
+        // Until `Neu` or `Laden` gives them their lists, the look-ups stand on their whole tables
+        // (read only when refreshed).
+        const QList<std::pair<DataControl *, const char *>> tabellen{
+            {datleerverwiegung, "Wiegungen"}, {datArtikel, "Artikel"},
+            {datadresse, "Kunden"},           {datFahrer, "Kunden"},
+            {datlagerstelle, "Lagerstellen"}, {datzuordnung, "Zuordnungen"},
+            {datSchlag, "Schläge"},           {datfahrzeug1, "Fahrzeuge"},
+            {datfahrzeug2, "Fahrzeuge"},      {datfahrzeug3, "Fahrzeuge"}};
+        for (const auto &[d, t] : tabellen)
+            d->setRecordSource(QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(listenSpalten(QString::fromUtf8(t)), quoted(QString::fromUtf8(t))));
+    });
+    s([this] {
+        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Eigentümer WHERE nummer = 0"));
+        LNrEigentuemerNull = wert(*dattemp, QStringLiteral("lnummer")).toLongLong();
+    });
+    s([this] {
+        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM EinstellungenWaage"));
+        const QVariant feuchte = dattemp->field(QStringLiteral("Feuchtemessg"));
+        if (!feuchte.isNull() && feuchte.toInt() == 0)
+            tabwiegungen->setTabVisible(TabFeuchtigkeit, false);
+        RichtungLinks = dattemp->field(QStringLiteral("Richtunglinks")).toInt();
+    });
+    s([this] {
+        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Kunden WHERE aktiv = -1 ORDER BY lnummer"));
+        LNrKundeNichtZugeordnet = wert(*dattemp, QStringLiteral("lnummer")).toLongLong();
+    });
+    s([this] {
+        datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung WHERE aktiv <> 0")
+                                             .arg(listenSpalten(QStringLiteral("Kalibrierung"))));
+        datKalibrierung->refresh();
+    });
+    s([this] {
+        datMesswert->setRecordSource(QStringLiteral("SELECT * FROM MesswerteTM ORDER BY Datum"));
+        datMesswert->refresh();
+    });
+    s([this] {
+        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Einstellungen"));
+        const QVariant ferovia = dattemp->field(QStringLiteral("Feroviaverwenden"));
+        const QVariant talvik = dattemp->field(QStringLiteral("TalvikVerwenden"));
+        if (!ferovia.isNull() && ferovia.toInt() == 0)
+            tabwiegungen->setTabVisible(TabMesswerte, false);
+        if ((!ferovia.isNull() && ferovia.toInt() == 1) || (!talvik.isNull() && talvik.toInt() == 1))
+            txtgewicht1->setEnabled(false);
+        Waagenmodus = wiegemodusAus(talvik, ferovia);
+        scaleSettings().Wiegemodus = Waagenmodus;
+        if (Waagenmodus != 2)
+            RichtungLinks = dattemp->field(QStringLiteral("TalvikRichtunglinks")).toInt();
+        cmdrichtung->setProperty("Tag", QStringLiteral("links"));
+        BildAktiv = dattemp->field(QStringLiteral("TalvikBildErstellen")).toInt();
+    });
+    s([this] {
+        ScaleSettings &w = scaleSettings();
+        if (Waagenmodus != 2) {
+            w.WiegungBildpfad = dattemp->field(QStringLiteral("TalvikBildPfad")).toString();
+            return;
+        }
+        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM EinstellungenWaage"));
+        w.WiegungBildfortlaufend = dattemp->field(QStringLiteral("Bildfortlaufend")).toInt();
+        w.WiegungBildachse = dattemp->field(QStringLiteral("Bildachse")).toInt();
+        w.WiegungBildabstand = dattemp->field(QStringLiteral("Bildabstand")).toInt();
+        w.WiegungBildpfad = dattemp->field(QStringLiteral("Bildpfad")).toString();
+        const QVariant feuchte = dattemp->field(QStringLiteral("Feuchtemessg"));
+        if (!feuchte.isNull() && feuchte.toInt() == 0)
+            tabwiegungen->setTabVisible(TabFeuchtigkeit, false);
+    });
+    s([this] { FensterstatusLaden(this, 0, 0); });
+    // The live camera view waits for the camera layer; "/B" is remembered for it and the picture list.
+    OhneBilder = g().Befehlszeile.toUpper().contains(QLatin1String("/B"));
+    s([this] {
+        const JournalLink *j = JournalLink::journal();
+        const int talvik = j ? j->talvikAktiv() : 0;
+        if (talvik == 1)
+            cmdImportieren->setText(BildAktiv == 1 ? QStringLiteral("Gewicht/Bild anfordern")
+                                                   : QStringLiteral("Gewicht anfordern"));
+        else if (BildAktiv == 1)
+            cmdImportieren->setText(QStringLiteral("Bild anfordern"));
+        cmdImportieren->setVisible(talvik == 1 || BildAktiv == 1);
+    });
+    s([this] {
+        int index = 0;
+        ReportAuswahlFuellen(this, Ticketvorlagen, QString(), index);
+    });
+    if (!s.ended())
+        EinstellungenLaden();
+}
+
+void Wiegungen::EinstellungenLaden()
+{
+    // The mode and the picture folder the load set stay when the reading fails.
+    ScaleSettings gelesen = scaleSettings();
+    const std::optional<StepError> fehler = ::EinstellungenLaden(Betrieb::datenbank(), gelesen);
+    scaleSettings() = gelesen;
+    if (fehler) {
+        dialogs().message(einstellungenLadenMeldung(*fehler), g().Programmtitel);
+        return;
+    }
+    Waagenmodus = gelesen.Wiegemodus;
+}
+
+void Wiegungen::aktiviert()
+{
+    tabwiegungen->setTabEnabled(TabMesswerte, GewichteLaden == 0);
+}
+
+void Wiegungen::closeEvent(QCloseEvent *event)
+{
+    RecordEditor::closeEvent(event);
+    if (event->isAccepted())
+        FensterstatusSpeichern(this, 0);
+}
+
+// ---- New weighing ---------------------------------------------------------------------------
+
+void Wiegungen::Neu()
+{
+    if (aktion() == JournalLink::Aendern)
+        return;
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) {
+        dialogs().message(textlesen(Fenstername, QStringLiteral("Allgemein"), QStringLiteral("neu"),
+                                    QStringLiteral("vorgängefehler"), e.number, e.text),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    });
+    // The last weighing by number gives the next number and its contract-delivery mark.
+    s([this] {
+        dattemp->setRecordSource(
+            QStringLiteral("SELECT nummer, Vertragslieferung FROM Wiegungen ORDER BY nummer DESC LIMIT 1"));
+        dattemp->refresh();
+    });
+    richtungAnzeigen();
+    s([this] {
+        if (dattemp->isEmpty()) {
+            txtnummer->setValue(Currency::fromInt(1));
+            chkvertragslieferung->setChecked(false);
+            return;
+        }
+        txtnummer->setValue(Currency::fromInt(wert(*dattemp, QStringLiteral("nummer")).toLongLong() + 1));
+        chkvertragslieferung->setChecked(wert(*dattemp, QStringLiteral("Vertragslieferung")).toInt() != 0);
+    });
+    const QDateTime jetzt = Clock::now();
+    txtdatum->setValue(jetzt.toString(QStringLiteral("yyyyMMdd")));
+    txtzeit->setValue(jetzt.toString(QStringLiteral("HHmmss")));
+    txtgewicht1->setValue(Currency());
+    panID->clear();
+    txtTM->setValue(Currency());
+    txtKm->setValue(Currency());
+    txtH->setValue(Currency());
+    txtanmerkung->clear();
+
+    // Each look-up shows the first row of its list: the built-in row where the list is by number.
+    const QString fahrzeuge = QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 "
+                                             "AND Zugmaschine = %2) ORDER BY Nummer")
+                                  .arg(listenSpalten(QStringLiteral("Fahrzeuge")));
+    const QList<std::tuple<DataControl *, QString, int (Wiegungen::*)(qint64)>> listen{
+        {datArtikel,
+         QStringLiteral("SELECT %1 FROM Artikel WHERE aktiv <> 0 ORDER BY kürzel")
+             .arg(listenSpalten(QStringLiteral("Artikel"))),
+         &Wiegungen::TextAnzeigeArtikel},
+        {datadresse,
+         QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
+             .arg(listenSpalten(QStringLiteral("Kunden"))),
+         &Wiegungen::TextAnzeigeAdresse},
+        {datFahrer,
+         QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
+             .arg(listenSpalten(QStringLiteral("Kunden"))),
+         &Wiegungen::TextAnzeigeFahrer},
+        {datSchlag,
+         QStringLiteral("SELECT %1 FROM Schläge WHERE aktiv <> 0 ORDER BY Nummer")
+             .arg(listenSpalten(QStringLiteral("Schläge"))),
+         &Wiegungen::TextAnzeigeSchlag},
+        {datlagerstelle,
+         QStringLiteral("SELECT %1 FROM Lagerstellen WHERE aktiv <> 0 ORDER BY Nummer")
+             .arg(listenSpalten(QStringLiteral("Lagerstellen"))),
+         &Wiegungen::TextAnzeigeLagerstelle},
+        {datzuordnung,
+         QStringLiteral("SELECT %1 FROM Zuordnungen WHERE aktiv <> 0 ORDER BY Nummer")
+             .arg(listenSpalten(QStringLiteral("Zuordnungen"))),
+         &Wiegungen::TextAnzeigeZuordnung},
+        {datfahrzeug1, fahrzeuge.arg(1), &Wiegungen::TextAnzeigeFahrzeug1},
+        {datfahrzeug2, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug2},
+        {datfahrzeug3, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug3},
+    };
+    for (const auto &[dat, sql, anzeige] : listen) {
+        s([&, dat = dat, anzeige = anzeige] {
+            ersteZeile(*dat, sql);
+            (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
+        });
+    }
+    for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
+        f->setValue(Currency());
+    if (BildAktiv == 1) {
+        pickamera->setVisible(true);
+        picbilder->setVisible(false);
+    }
+    s([this] { TextAnzeigeKalibrierung(g().StdLNrKalibrierung); });
+    s([this] { TextAnzeigeMesswert(g().StdLNrMesswerteTM); });
+    for (NumberField *f : {txtMesswert, txtTemperatur, txtFeuchtigkeit, txtTrockenmasse})
+        f->setValue(Currency());
+    s([this] {
+        ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Einstellungformulare WHERE nummer = 26"));
+        cboLLFilter->setEditText(wert(*dattemp, QStringLiteral("Drucker")).toString());
+        txtkopien->setValue(zahl(wert(*dattemp, QStringLiteral("Kopien"))));
+    });
+    optw1->setChecked(true);
+    leerverwiegunganzeigen();
+    cboleerverwiegung->setText(QString());
+    ladenBeendet();
+}
+
+void Wiegungen::richtungAnzeigen()
+{
+    const bool links = cmdrichtung->property("Tag").toString() == QLatin1String("links");
+    cmdrichtung->setText(links ? QStringLiteral("←") : QStringLiteral("→"));
+    const bool ausgang = links == (RichtungLinks == 1);
+    panrichtung->setText(ausgang ? QStringLiteral("Ausgang") : QStringLiteral("Eingang"));
+}
+
+int Wiegungen::leergewichtmodus() const
+{
+    if (optw2->isChecked())
+        return Wiegungsrechnung::AusFahrzeugen;
+    if (optw3->isChecked())
+        return Wiegungsrechnung::AusLeerverwiegung;
+    if (optw4->isChecked())
+        return Wiegungsrechnung::Leerverwiegung;
+    return Wiegungsrechnung::NichtZugeordnet;
+}
+
+void Wiegungen::leerverwiegunganzeigen()
+{
+    const int modus = leergewichtmodus();
+    cboleerverwiegung->setVisible(modus == Wiegungsrechnung::AusLeerverwiegung);
+    const QList<QWidget *> fahrzeugtaren{txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3};
+    switch (modus) {
+    case Wiegungsrechnung::NichtZugeordnet:
+    case Wiegungsrechnung::Leerverwiegung:
+        panleergewicht->setText(QString());
+        txtleergewichtsumme->setValue(Currency());
+        for (QWidget *w : fahrzeugtaren)
+            w->setVisible(false);
+        txtleergewichtsumme->setVisible(false);
+        panleergewicht->setVisible(false);
+        break;
+    case Wiegungsrechnung::AusFahrzeugen:
+        panleergewicht->setText(QStringLiteral(" Leergewicht aus den Stammdaten der Fahrzeuge"));
+        for (QWidget *w : fahrzeugtaren)
+            w->setVisible(true);
+        txtleergewichtsumme->setVisible(true);
+        panleergewicht->setVisible(true);
+        Berechnen();
+        break;
+    case Wiegungsrechnung::AusLeerverwiegung:
+        panleergewicht->setText(QStringLiteral(" Leergewicht aus Leerverwiegung"));
+        for (QWidget *w : fahrzeugtaren)
+            w->setVisible(false);
+        txtleergewichtsumme->setVisible(true);
+        panleergewicht->setVisible(true);
+        // Without a current empty weighing (or its weight) the sum keeps its value.
+        Steps(Steps::Then::GoOn, nullptr)([this] {
+            if (datleerverwiegung->currentRow() >= 0 && !datleerverwiegung->eof())
+                txtleergewichtsumme->setValue(zahl(wert(*datleerverwiegung, QStringLiteral("Gesamtgewicht"))));
+        });
+        break;
+    }
+}
+
+void Wiegungen::Berechnen()
+{
+    if (!optw2->isChecked())
+        return;
+    Steps(Steps::Then::End, [](const StepError &e) {
+        dialogs().message(textlesen(Fenstername, QStringLiteral("txtleergewichtsumme"), {}, QStringLiteral("fehler"),
+                                    e.number, e.text),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    })([this] {
+        txtleergewichtsumme->setValue(Wiegungsrechnung::leergewichtsumme(
+            {txtfahrzeuggewicht1->text(), txtfahrzeuggewicht2->text(), txtfahrzeuggewicht3->text()}));
+    });
+}
+
+// ---- Captions -------------------------------------------------------------------------------
+
+int Wiegungen::TextAnzeigeArtikel(qint64 k)
+{
+    return TextAnzeige(k, *cboArtikel, *datArtikel, Beschriftung::KuerzelBezeichnung);
+}
+int Wiegungen::TextAnzeigeAdresse(qint64 k)
+{
+    return TextAnzeige(k, *cboadresse, *datadresse, Beschriftung::KuerzelName);
+}
+int Wiegungen::TextAnzeigeFahrer(qint64 k)
+{
+    return TextAnzeige(k, *cboFahrer, *datFahrer, Beschriftung::KuerzelName);
+}
+int Wiegungen::TextAnzeigeSchlag(qint64 k)
+{
+    return TextAnzeige(k, *cboSchlag, *datSchlag, Beschriftung::Nummer4);
+}
+int Wiegungen::TextAnzeigeLagerstelle(qint64 k)
+{
+    return TextAnzeige(k, *cbolagerstelle, *datlagerstelle, Beschriftung::Nummer3);
+}
+int Wiegungen::TextAnzeigeZuordnung(qint64 k)
+{
+    return TextAnzeige(k, *cbozuordnung, *datzuordnung, Beschriftung::Nummer3);
+}
+int Wiegungen::TextAnzeigeFahrzeug1(qint64 k)
+{
+    return TextAnzeige(k, *cbofahrzeug1, *datfahrzeug1, Beschriftung::Nummer3);
+}
+int Wiegungen::TextAnzeigeFahrzeug2(qint64 k)
+{
+    return TextAnzeige(k, *cbofahrzeug2, *datfahrzeug2, Beschriftung::Nummer3);
+}
+int Wiegungen::TextAnzeigeFahrzeug3(qint64 k)
+{
+    return TextAnzeige(k, *cbofahrzeug3, *datfahrzeug3, Beschriftung::Nummer3);
+}
+int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
+{
+    return TextAnzeige(k, *cboKalibrierung, *datKalibrierung, Beschriftung::Nummer3);
+}
+
+int Wiegungen::TextAnzeigeMesswert(qint64 k)
+{
+    // The reading's own caption comes with the moisture work; until then the field keeps its key.
+    for (int r = 0; r < datMesswert->recordCount(); ++r)
+        if (datMesswert->value(r, QStringLiteral("lnummer")).toLongLong() == k) {
+            datMesswert->moveTo(r);
+            cboMesswerte->setTag(QString::number(k));
+            return 1;
+        }
+    return 0;
+}
+
+// ---- Load of a weighing ---------------------------------------------------------------------
+
+void Wiegungen::Laden()
+{
+    ladenBeginnen();
+    Neu();
+    // Neu completed a new weighing; this one is complete only once it is read.
+    LadenVollstaendig = false;
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
+    DataControl satz(QStringLiteral("datwiegung"));
+    if (!s([&] {
+            satz.setDatabase(Betrieb::datenbankOderFehler());
+            ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
+            m_geladen.clear();
+            for (const QString &f : satz.fieldNames())
+                m_geladen.insert(f.toLower(), satz.field(f));
+        }))
+        return;
+    const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
+    const auto schluesselVon = [&](const char *name) { return feld(name).toLongLong(); };
+    s([&] {
+        NummerGeladen = wert(satz, QStringLiteral("nummer")).toDouble();
+        if (aktion() == JournalLink::Aendern)
+            txtnummer->setValue(Currency::fromDouble(NummerGeladen));
+    });
+    // A copy and a cancellation are new weighings under the number `Neu` gave them.
+    if (aktion() == JournalLink::Aendern) {
+        s([&] { txtdatum->setValue(wert(satz, QStringLiteral("Datum")).toString()); });
+        s([&] { txtzeit->setValue(wert(satz, QStringLiteral("Zeit")).toString()); });
+    }
+    s([&] {
+        Currency gewicht = zahl(wert(satz, QStringLiteral("Gesamtgewicht")));
+        if (aktion() == JournalLink::Stornieren)
+            gewicht = -gewicht;
+        txtgewicht1->setValue(gewicht);
+    });
+    const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
+                           int (Wiegungen::*anzeige)(qint64)) {
+        s([&] {
+            dat->setRecordSource(QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
+                                     .arg(listenSpalten(tabelle), tabelle, ordnung),
+                                 {bezug});
+            dat->refresh();
+            (this->*anzeige)(bezug);
+        });
+    };
+    liste(datadresse, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("Adresse"),
+          &Wiegungen::TextAnzeigeAdresse);
+    liste(datFahrer, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("fahrer"),
+          &Wiegungen::TextAnzeigeFahrer);
+    liste(datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"), schluesselVon("Schlag"),
+          &Wiegungen::TextAnzeigeSchlag);
+    liste(datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), schluesselVon("lagerstelle"),
+          &Wiegungen::TextAnzeigeLagerstelle);
+    liste(datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"), schluesselVon("zuordnung"),
+          &Wiegungen::TextAnzeigeZuordnung);
+    liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
+          &Wiegungen::TextAnzeigeArtikel);
+    const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
+        {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
+         {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
+         {datfahrzeug3, "Fahrzeug3", &Wiegungen::TextAnzeigeFahrzeug3}}};
+    for (const auto &[dat, name, anzeige] : fahrzeuge) {
+        s([&, dat = dat, name = name, anzeige = anzeige] {
+            const qint64 bezug = schluesselVon(name);
+            dat->setRecordSource(
+                QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
+                               "OR lnummer = ? ORDER BY Nummer")
+                    .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
+                {bezug});
+            dat->refresh();
+            (this->*anzeige)(bezug);
+        });
+    }
+    s([&] {
+        datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung ORDER BY nummer")
+                                             .arg(listenSpalten(QStringLiteral("Kalibrierung"))));
+        datKalibrierung->refresh();
+        TextAnzeigeKalibrierung(schluesselVon("FKalibrierung"));
+    });
+    s([&] { TextAnzeigeMesswert(schluesselVon("MesswerteTM")); });
+    // The empty weighing: those of the day before to the day after, and the one assigned.
+    s([&] {
+        const QDate tag = QDate::fromString(txtdatum->value(), QStringLiteral("yyyyMMdd"));
+        const qint64 leer = schluesselVon("Leerverwiegung");
+        QVariantList binds{tag.addDays(-1).toString(QStringLiteral("yyyyMMdd")),
+                           tag.addDays(1).toString(QStringLiteral("yyyyMMdd"))};
+        // Without an assigned empty weighing the list is found through the date's index alone.
+        QString sql =
+            QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
+                .arg(listenSpalten(QStringLiteral("Wiegungen")));
+        if (leer != 0) {
+            sql += QStringLiteral(" OR nummer = ?");
+            binds << leer;
+        }
+        datleerverwiegung->setRecordSource(sql + QStringLiteral(" ORDER BY nummer"), binds);
+        datleerverwiegung->refresh();
+        cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
+        for (int r = 0; r < datleerverwiegung->recordCount(); ++r)
+            if (datleerverwiegung->value(r, QStringLiteral("nummer")).toLongLong() == schluesselVon("Leerverwiegung")) {
+                datleerverwiegung->moveTo(r);
+                cboleerverwiegung->setText(QString::number(schluesselVon("Leerverwiegung")));
+            }
+    });
+    const std::array<std::pair<NumberField *, const char *>, 3> taren{{{txtfahrzeuggewicht1, "Fahrzeug1leergewicht"},
+                                                                       {txtfahrzeuggewicht2, "Fahrzeug2leergewicht"},
+                                                                       {txtfahrzeuggewicht3, "Fahrzeug3leergewicht"}}};
+    for (const auto &[f, name] : taren)
+        s([&, f = f, name = name] { f->setValue(zahl(wert(satz, QString::fromUtf8(name)))); });
+    s([&] {
+        const int modus = wert(satz, QStringLiteral("Leergewichtverwenden")).toInt();
+        QRadioButton *o[] = {optw1, optw2, optw3, optw4};
+        if (modus >= 0 && modus <= 3)
+            o[modus]->setChecked(true);
+        leerverwiegunganzeigen();
+    });
+    s([&] { txtMesswert->setValue(zahl(wert(satz, QStringLiteral("FMesswert")))); });
+    s([&] { txtTemperatur->setValue(zahl(wert(satz, QStringLiteral("FTemperatur")))); });
+    s([&] {
+        const Currency tm = zahl(wert(satz, QStringLiteral("FTM")));
+        txtTrockenmasse->setValue(tm);
+        txtFeuchtigkeit->setValue(tm == Currency() ? Currency() : Currency::fromInt(100) - tm);
+    });
+    s([&] { txtTM->setValue(zahl(wert(satz, QStringLiteral("TM")))); });
+    s([&] { txtKm->setValue(zahl(wert(satz, QStringLiteral("km")))); });
+    s([&] { txtH->setValue(zahl(wert(satz, QStringLiteral("h")))); });
+    s([&] { txtanmerkung->setPlainText(wert(satz, QStringLiteral("Anmerkung")).toString()); });
+    s([&] { panID->setText(wert(satz, QStringLiteral("IDWaage")).toString()); });
+    s([&] { chkok->setChecked(wert(satz, QStringLiteral("Ok")).toInt() != 0); });
+    s([&] { chkvertragslieferung->setChecked(wert(satz, QStringLiteral("Vertragslieferung")).toInt() != 0); });
+    txtkopien->setValue(Currency::fromInt(1));
+    s([&] { txtkopien->setValue(zahl(wert(satz, QStringLiteral("Kopien")))); });
+    s([&] { cboLLFilter->setEditText(wert(satz, QStringLiteral("FormularName")).toString()); });
+    s([&] {
+        cmdrichtung->setProperty("Tag", wert(satz, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
+                                                                                            : QStringLiteral("links"));
+        richtungAnzeigen();
+    });
+    Q_UNUSED(feld);
+    ladenBeendet();
+}
+
+// ---- Save -----------------------------------------------------------------------------------
+
+QString Wiegungen::rechnungText(NumberField *feld) const
+{
+    return feld->value() ? Format::muster(*feld->value(), feld->displayFormat()) : QString();
+}
+
+void Wiegungen::cmdok_Click()
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 0;
+    // What is typed in the field that has the focus counts.
+    if (auto *e = qobject_cast<EntryField *>(focusWidget()); e && !e->commit())
+        return;
+    {
+        const WaitCursor warten;
+        WiegungSpeichern();
+    }
+    if (gl.FehlerGlobal != 1)
+        zumJournal();
+}
+
+void Wiegungen::WiegungSpeichern()
+{
+    if (nurLesen() == 1)
+        return;
+    Globals &gl = g();
+    if (!speichernErlaubt()) {
+        gl.FehlerGlobal = 1;
+        return;
+    }
+    using namespace Wiegungsrechnung;
+    WiegungSpeicher::Auftrag a;
+    a.aktion = aktion();
+    a.schluessel = schluessel();
+    a.geladeneNummer = qint64(NummerGeladen);
+    if (a.aktion == JournalLink::Aendern)
+        a.geladen = m_geladen;
+    a.nummer = txtnummer->value() ? txtnummer->value()->toDouble() : 0;
+    const auto nullOder = [](const DataControl *d, const char *name) {
+        return d->currentRow() >= 0 && !d->eof() ? d->field(QString::fromUtf8(name)) : QVariant();
+    };
+    const auto kurz = [](const QVariant &v, int laenge = -1) {
+        return v.isNull() ? QVariant() : QVariant(v.toString().left(laenge).trimmed());
+    };
+    const Currency gewicht = txtgewicht1->value().value_or(Currency());
+    const int modus = leergewichtmodus();
+    auto &f = a.felder;
+    f = {
+        {QStringLiteral("status"), 0},
+        {QStringLiteral("Aktiv"), 1},
+        {QStringLiteral("nummer"), a.nummer},
+        {QStringLiteral("Datum"), txtdatum->value()},
+        {QStringLiteral("Zeit"), txtzeit->value()},
+        {QStringLiteral("Gesamtgewicht"), QVariant::fromValue(gewicht)},
+        {QStringLiteral("Richtung"), cmdrichtung->property("Tag").toString() == QLatin1String("rechts") ? 1 : 0},
+        {QStringLiteral("Ladung"), 0},
+        // Shown by the tare mode, whichever tab is in front.
+        {QStringLiteral("Leerverwiegung"),
+         !cboleerverwiegung->isHidden() ? nullOder(datleerverwiegung, "nummer") : QVariant(0)},
+        {QStringLiteral("Schlag"), nullOder(datSchlag, "lnummer")},
+        {QStringLiteral("Schlagnummer"), nullOder(datSchlag, "nummer")},
+        {QStringLiteral("SchlagBezeichnung"), nullOder(datSchlag, "bezeichnung")},
+        {QStringLiteral("Adresse"), nullOder(datadresse, "lnummer")},
+        {QStringLiteral("Adressenummer"), nullOder(datadresse, "kürzel")},
+        {QStringLiteral("Adressebezeichnung"), kurz(nullOder(datadresse, "Namenszeile"), 30)},
+        {QStringLiteral("artikel"), nullOder(datArtikel, "lnummer")},
+        {QStringLiteral("artikelnummer"), nullOder(datArtikel, "kürzel")},
+        {QStringLiteral("artikelbezeichnung"), kurz(nullOder(datArtikel, "bezeichnung"))},
+    };
+    const std::array<std::tuple<DataControl *, NumberField *, int>, 3> fahrzeuge{
+        {{datfahrzeug1, txtfahrzeuggewicht1, 1},
+         {datfahrzeug2, txtfahrzeuggewicht2, 2},
+         {datfahrzeug3, txtfahrzeuggewicht3, 3}}};
+    for (const auto &[dat, tara, n] : fahrzeuge) {
+        const QString p = QStringLiteral("Fahrzeug%1").arg(n);
+        f.append({p, nullOder(dat, "lnummer")});
+        f.append({p + QStringLiteral("nummer"), nullOder(dat, "nummer")});
+        f.append({p + QStringLiteral("bezeichnung"), nullOder(dat, "bezeichnung")});
+        f.append({p + QStringLiteral("leergewicht"), QVariant::fromValue(zweiStellen(tara->text()))});
+    }
+    const QString tmText = rechnungText(txtTM);
+    f += QList<std::pair<QString, QVariant>>{
+        {QStringLiteral("zuordnung"), nullOder(datzuordnung, "lnummer")},
+        {QStringLiteral("Zuordnungnummer"), nullOder(datzuordnung, "nummer")},
+        {QStringLiteral("Zuordnungbezeichnung"), kurz(nullOder(datzuordnung, "bezeichnung"))},
+        {QStringLiteral("Leergewichtverwenden"), modus},
+        {QStringLiteral("Anmerkung"), txtanmerkung->toPlainText().trimmed()},
+        {QStringLiteral("Ok"), Waagenmodus == 2 ? (chkok->isChecked() ? 1 : 0) : 1},
+        {QStringLiteral("TM"), QVariant::fromValue(txtTM->value().value_or(Currency()))},
+        {QStringLiteral("fahrer"), tagSchluessel(cboFahrer)},
+        {QStringLiteral("km"), QVariant::fromValue(txtKm->value().value_or(Currency()))},
+        {QStringLiteral("h"), QVariant::fromValue(txtH->value().value_or(Currency()))},
+        {QStringLiteral("lagerstelle"), nullOder(datlagerstelle, "lnummer")},
+        {QStringLiteral("lagerstelleNummer"), nullOder(datlagerstelle, "nummer")},
+        {QStringLiteral("lagerstelleBezeichnung"), kurz(nullOder(datlagerstelle, "bezeichnung"), 30)},
+        {QStringLiteral("IDWaage"), qint64(Val(panID->text().remove(u' ')))},
+        {QStringLiteral("FKalibrierung"), tagSchluessel(cboKalibrierung)},
+        {QStringLiteral("FMesswert"), QVariant::fromValue(zweiStellen(rechnungText(txtMesswert)))},
+        {QStringLiteral("FTemperatur"), QVariant::fromValue(zweiStellen(rechnungText(txtTemperatur)))},
+        {QStringLiteral("MesswerteTM"), tagSchluessel(cboMesswerte)},
+        {QStringLiteral("Vertragslieferung"), chkvertragslieferung->isChecked() ? 1 : 0},
+        // The column takes no empty text: an empty chooser keeps the stored template.
+        {QStringLiteral("FormularName"),
+         cboLLFilter->currentText().isEmpty() ? QVariant() : QVariant(cboLLFilter->currentText())},
+        {QStringLiteral("Kopien"), txtkopien->value() ? QVariant(qint64(txtkopien->value()->toDouble())) : QVariant()}};
+
+    a.rechnung.modus = modus;
+    a.rechnung.gewicht = gewicht;
+    a.rechnung.leergewichtText = txtleergewichtsumme->text();
+    a.rechnung.leergewicht = txtleergewichtsumme->value().value_or(Currency());
+    a.rechnung.tm = txtTM->value().value_or(Currency());
+    a.rechnung.tmText = tmText;
+    a.stunden = txtH->value().value_or(Currency());
+    a.adresse = tagSchluessel(cboadresse);
+    a.artikel = tagSchluessel(cboArtikel);
+    a.fahrer = tagSchluessel(cboFahrer);
+    a.fahrzeug[0] = tagSchluessel(cbofahrzeug1);
+    a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
+    a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
+
+    const WiegungSpeicher::Antwort antwort = WiegungSpeicher::speichern(a);
+    switch (antwort.ergebnis) {
+    case WiegungSpeicher::Ergebnis::Gespeichert:
+        NummerGeladen = double(a.nummer);
+        if (a.aktion == JournalLink::Aendern)
+            m_geladen.insert(antwort.gespeichert);
+        gespeichert(double(a.nummer));
+        return;
+    case WiegungSpeicher::Ergebnis::NummerVorhanden:
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden2")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        break;
+    case WiegungSpeicher::Ergebnis::DatensatzFehlt:
+        datensatzFehlt();
+        break;
+    case WiegungSpeicher::Ergebnis::Fehler:
+        fehlerMelden(QStringLiteral("speichern"), antwort.fehler);
+        break;
+    }
+    gl.FehlerGlobal = 1;
+}
+
+// ---- Registration ---------------------------------------------------------------------------
+
+void wiegungenRegistrieren()
+{
+    RecordEditor::registrieren(Fenstername, [](QWidget *parent) { return new Wiegungen(parent); });
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "common/wiegungsrechnung.h"
+#include "ui/recordeditor.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+class DataControl;
+class DateField;
+class LookupCombo;
+class NumberField;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class TimeField;
+namespace Ui {
+class Wiegungen;
+}
+
+// The weighing window: one passage of a vehicle over the weighbridge, one row of `Wiegungen`.
+// The journal opens it for the weighings; it stays loaded, and the journal's next hand-over sets
+// it up again. What its load decides from the settings (the scale mode, the direction, the tabs,
+// the picture folder) stays until it is unloaded.
+class Wiegungen : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit Wiegungen(QWidget *parent = nullptr);
+    ~Wiegungen() override;
+
+    // Tab "Wiegung"
+    QTabWidget *tabwiegungen;
+    QRadioButton *optw1, *optw2, *optw3, *optw4;
+    LookupCombo *cboleerverwiegung;
+    QPushButton *cmdImportieren;
+    NumberField *txtnummer;
+    DateField *txtdatum;
+    TimeField *txtzeit;
+    NumberField *txtgewicht1;
+    QLabel *panID;
+    QPushButton *cmdrichtung;
+    QLabel *panrichtung;
+    LookupCombo *cbofahrzeug1, *cbofahrzeug2, *cbofahrzeug3;
+    NumberField *txtfahrzeuggewicht1, *txtfahrzeuggewicht2, *txtfahrzeuggewicht3;
+    QPushButton *cmdleer1, *cmdleer2, *cmdleer3;
+    NumberField *txtleergewichtsumme;
+    QLabel *panleergewicht;
+    LookupCombo *cboFahrer, *cboadresse, *cboSchlag;
+    NumberField *txtKm, *txtH;
+    LookupCombo *cboArtikel;
+    NumberField *txtTM;
+    LookupCombo *cbolagerstelle, *cbozuordnung;
+    QPlainTextEdit *txtanmerkung;
+    QLabel *pickamera, *picbilder;
+    QScrollBar *hsb1;
+    QCheckBox *chkvertragslieferung;
+    // Tab "Messwerte" (its axle grids and curve come with the axle work)
+    QPushButton *cmdprotokoll;
+    QCheckBox *chkok;
+    // Tab "Feuchtigkeit"
+    LookupCombo *cboKalibrierung, *cboMesswerte;
+    NumberField *txtMesswert, *txtTemperatur, *txtFeuchtigkeit, *txtTrockenmasse;
+    // Tab "Sonstiges"
+    QComboBox *cboLLFilter;
+    NumberField *txtkopien;
+    // Outside the tabs
+    QPushButton *cmdzurueck, *cmdweiter, *cmdok, *cmdabbrechen;
+
+    // The tab indexes.
+    enum Tab { TabWiegung = 0, TabMesswerte = 1, TabFeuchtigkeit = 2, TabSonstiges = 3 };
+
+    DataControl *datleerverwiegung, *datArtikel, *datadresse, *datFahrer, *datSchlag, *datlagerstelle, *datzuordnung,
+        *datfahrzeug1, *datfahrzeug2, *datfahrzeug3, *datKalibrierung, *datMesswert, *dattemp;
+
+    // Window values decided at the load.
+    qint64 LNrEigentuemerNull = 0;
+    qint64 LNrKundeNichtZugeordnet = 0;
+    int Waagenmodus = 0; // = `Wiegemodus`
+    int RichtungLinks = 0;
+    int GewichteLaden = 0; // = `KeineAchsgewichte`
+    double NummerGeladen = 0;
+    int BildAktiv = 0; // = `BildErstellen`: camera pictures are taken
+    // The command line holds "/B": no capture window, no stored pictures listed.
+    bool OhneBilder = false;
+
+    // The load of the window, once before it is first shown; reports a step that fails and stops.
+    void Form_Load();
+    void Neu() override;
+    void Laden() override;
+    void leerverwiegunganzeigen();
+    void Berechnen();
+    int TextAnzeigeArtikel(qint64 lnummer);
+    int TextAnzeigeAdresse(qint64 lnummer);
+    int TextAnzeigeFahrer(qint64 lnummer);
+    int TextAnzeigeSchlag(qint64 lnummer);
+    int TextAnzeigeLagerstelle(qint64 lnummer);
+    int TextAnzeigeZuordnung(qint64 lnummer);
+    int TextAnzeigeFahrzeug1(qint64 lnummer);
+    int TextAnzeigeFahrzeug2(qint64 lnummer);
+    int TextAnzeigeFahrzeug3(qint64 lnummer);
+    int TextAnzeigeKalibrierung(qint64 lnummer);
+    int TextAnzeigeMesswert(qint64 lnummer);
+    void EinstellungenLaden();
+    // Stores the weighing; `FehlerGlobal` 1 when it refused or failed. Silent for a read-only user.
+    void WiegungSpeichern();
+    void cmdok_Click();
+    void cmdabbrechen_Click() { abbrechen(); }
+
+    // The tare mode of the chosen option (`Leergewichtverwenden`).
+    int leergewichtmodus() const;
+
+protected:
+    QWidget *erstesFeld() const override;
+    void aktiviert() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void richtungAnzeigen();
+    void bereich(NumberField *feld, double von, double bis);
+    QString rechnungText(NumberField *feld) const;
+    // The stored row the shown weighing was loaded from (a change writes what differs from it).
+    QVariantMap m_geladen;
+    std::unique_ptr<Ui::Wiegungen> ui;
+};
+
+// Registers the weighing window with the journal's editors.
+void wiegungenRegistrieren();

@@ -1,0 +1,187 @@
+#include "wiegungspeicher.h"
+
+#include "common/aenderungstempeln.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/sqlidentifier.h"
+#include "platform/db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace WiegungSpeicher {
+
+namespace {
+
+// The row of a key, or error 3021 when the table has none.
+QSqlRecord zeile(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql, binds))
+        throw e;
+    if (!q.next())
+        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+    return q.record();
+}
+
+QVariant gebunden(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toSql();
+    return v;
+}
+
+void setzen(QList<std::pair<QString, QVariant>> &felder, const QString &name, const QVariant &wert)
+{
+    if (!wert.isNull())
+        felder.append({name, wert});
+}
+
+bool nummerVorhanden(const QSqlDatabase &db, const Auftrag &a)
+{
+    QSqlQuery q(db);
+    QString sql = QStringLiteral("SELECT 1 FROM Wiegungen WHERE nummer = ?");
+    QVariantList binds{a.nummer};
+    if (a.aktion == 3) {
+        sql += QStringLiteral(" AND lnummer <> ?");
+        binds << a.schluessel;
+    }
+    if (const DbError e = Db::query(q, sql + QStringLiteral(" LIMIT 1"), binds))
+        throw e;
+    return q.next();
+}
+
+// The figures the save adds to the window's values, in the order they are written.
+QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Auftrag &a)
+{
+    QList<std::pair<QString, QVariant>> f;
+    const QSqlRecord artikel =
+        zeile(db, QStringLiteral("SELECT verrechnungtm, Einheit FROM Artikel WHERE lnummer = ?"), {a.artikel});
+    Wiegungsrechnung::Eingabe e = a.rechnung;
+    e.verrechnungTM = !artikel.isNull(0) && artikel.value(0).toInt() == 1;
+    const Wiegungsrechnung::Ergebnis r = Wiegungsrechnung::rechnen(e);
+    f.append({QStringLiteral("Leergewicht"), QVariant::fromValue(r.leergewicht)});
+    f.append({QStringLiteral("Nettogewicht"), QVariant::fromValue(r.nettogewicht)});
+
+    for (int n = 0; n < 3; ++n) {
+        const QSqlRecord fz = zeile(
+            db, QStringLiteral("SELECT fixkostenh, variablekostenh FROM Fahrzeuge WHERE lnummer = ?"), {a.fahrzeug[n]});
+        if (!fz.isNull(0) && !fz.isNull(1))
+            f.append({QStringLiteral("FahrzeugKosten%1").arg(n + 1),
+                      QVariant::fromValue(Wiegungsrechnung::kosten(a.stunden, Currency::fromSql(fz.value(0)) +
+                                                                                  Currency::fromSql(fz.value(1))))});
+    }
+    const QSqlRecord fahrer =
+        zeile(db, QStringLiteral("SELECT Kürzel, Namenszeile, kosten FROM Kunden WHERE lnummer = ?"), {a.fahrer});
+    setzen(f, QStringLiteral("FahrerKürzel"), fahrer.value(0));
+    setzen(f, QStringLiteral("FahrerBezeichnung"), fahrer.value(1));
+    if (!fahrer.isNull(2))
+        f.append({QStringLiteral("FahrerKosten"),
+                  QVariant::fromValue(Wiegungsrechnung::kosten(a.stunden, Currency::fromSql(fahrer.value(2))))});
+
+    // The base price of the article in the address's price list; its quantity tiers do not count.
+    // An address without a price list (the built-in one) has no price; a price list it names must exist.
+    const QSqlRecord kunde = zeile(db, QStringLiteral("SELECT preisliste FROM Kunden WHERE lnummer = ?"), {a.adresse});
+    QSqlQuery preis(db);
+    if (!kunde.isNull(0)) {
+        const QSqlRecord liste =
+            zeile(db, QStringLiteral("SELECT lnummer FROM Preislisten WHERE lnummer = ?"), {kunde.value(0)});
+        if (const DbError err = Db::query(
+                preis, QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? AND Artikel = ? LIMIT 1"),
+                {liste.value(0), a.artikel}))
+            throw err;
+    }
+    if (preis.isActive() && preis.next()) {
+        const Currency p = Currency::fromSql(preis.value(0));
+        const QSqlRecord einheit =
+            zeile(db, QStringLiteral("SELECT faktor FROM Einheiten WHERE lnummer = ?"), {artikel.value(1)});
+        f.append({QStringLiteral("Preis"), QVariant::fromValue(p)});
+        f.append({QStringLiteral("Betrag"),
+                  QVariant::fromValue(Wiegungsrechnung::betrag(r.menge, p, Currency::fromSql(einheit.value(0))))});
+    } else {
+        f.append({QStringLiteral("Preis"), QVariant::fromValue(Currency())});
+        f.append({QStringLiteral("Betrag"), QVariant::fromValue(Currency())});
+    }
+    f.append({QStringLiteral("FTM"), QVariant::fromValue(r.ftm)});
+    f.append({QStringLiteral("NettoTM"), QVariant::fromValue(r.nettoTM)});
+    return f;
+}
+
+qint64 schreiben(const QSqlDatabase &db, const Auftrag &a, const QList<std::pair<QString, QVariant>> &felder)
+{
+    QStringList namen;
+    QVariantList werte;
+    for (const auto &[name, wert] : felder) {
+        if (wert.isNull())
+            continue;
+        const QVariant v = gebunden(wert);
+        if (a.aktion == 3) {
+            const auto alt = a.geladen.constFind(name.toLower());
+            if (alt != a.geladen.cend() && !alt->isNull() && gebunden(*alt) == v)
+                continue;
+        }
+        namen << quoted(name);
+        werte << v;
+    }
+    QSqlQuery q(db);
+    if (a.aktion == 3) {
+        AenderungStempeln(QStringLiteral("Wiegungen"), a.schluessel, 3);
+        QStringList zuweisungen;
+        for (const QString &n : namen)
+            zuweisungen << n + QStringLiteral(" = ?");
+        // Nothing changed: the statement still tells whether the weighing is there.
+        if (zuweisungen.isEmpty())
+            zuweisungen << QStringLiteral("lnummer = lnummer");
+        werte << a.schluessel;
+        if (const DbError e = Db::query(
+                q, QStringLiteral("UPDATE Wiegungen SET %1 WHERE lnummer = ?").arg(zuweisungen.join(u',')), werte))
+            throw e;
+        return q.numRowsAffected() > 0 ? a.schluessel : 0;
+    }
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)")
+                                        .arg(namen.join(u','), QStringLiteral("?,").repeated(namen.size()).chopped(1)),
+                                    werte))
+        throw e;
+    const qint64 key = q.lastInsertId().toLongLong();
+    AenderungStempeln(QStringLiteral("Wiegungen"), key, a.aktion);
+    return key;
+}
+
+} // namespace
+
+Antwort speichern(const Auftrag &a)
+{
+    Antwort antwort;
+    Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
+    schritt([&] {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        TransactionGuard guard(db);
+        if (guard.beginError())
+            throw guard.beginError();
+        // Checked inside the transaction, so that no other save takes the number meanwhile; a
+        // change checks it too when the number was edited, since the print and ">>"/"<<" find
+        // weighings by their number.
+        if ((a.aktion != 3 || a.nummer != a.geladeneNummer) && nummerVorhanden(db, a)) {
+            antwort.ergebnis = Ergebnis::NummerVorhanden;
+            return;
+        }
+        QList<std::pair<QString, QVariant>> felder = a.felder;
+        felder.append(berechnet(db, a));
+        const qint64 key = schreiben(db, a, felder);
+        if (key == 0) {
+            antwort.ergebnis = Ergebnis::DatensatzFehlt;
+            return;
+        }
+        if (const DbError e = guard.commit())
+            throw e;
+        antwort.ergebnis = Ergebnis::Gespeichert;
+        antwort.schluessel = key;
+        for (const auto &[name, wert] : felder)
+            if (!wert.isNull())
+                antwort.gespeichert.insert(name.toLower(), wert);
+    });
+    return antwort;
+}
+
+} // namespace WiegungSpeicher

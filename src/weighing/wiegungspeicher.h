@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/steps.h"
+#include "common/wiegungsrechnung.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+#include <utility>
+
+// The save of a weighing without its window: the number check, the figures that come from the
+// master rows (price and amount from the address's price list, driver and vehicle costs) and the
+// row with its record stamps, all in one transaction on the plant connection.
+namespace WiegungSpeicher {
+
+struct Auftrag
+{
+    int aktion = 4;            // 3 change, 4 new, 5 copy, 6 cancel
+    qint64 schluessel = 0;     // the weighing a change writes
+    qint64 geladeneNummer = 0; // the number a change was loaded with
+    // The stored row a change was loaded from, by lower-case column name: a change writes only the
+    // columns whose value differs from it, so what another workstation stored meanwhile in a
+    // column this save leaves as it was is kept.
+    QVariantMap geladen;
+    qint64 nummer = 0;
+    // The values taken from the window and the chosen look-up rows; a Null value (a row whose
+    // field holds none) leaves its column as it was: its default for a new weighing.
+    QList<std::pair<QString, QVariant>> felder;
+    Wiegungsrechnung::Eingabe rechnung; // `verrechnungTM` is read from the article
+    Currency stunden;
+    qint64 adresse = 0;
+    qint64 artikel = 0;
+    qint64 fahrer = 0;
+    qint64 fahrzeug[3] = {};
+};
+
+enum class Ergebnis {
+    Gespeichert,
+    NummerVorhanden, // a new weighing, or a changed number, that another weighing has
+    DatensatzFehlt,  // the weighing to change was deleted meanwhile
+    Fehler,
+};
+
+struct Antwort
+{
+    Ergebnis ergebnis = Ergebnis::Fehler;
+    qint64 schluessel = 0;
+    StepError fehler;
+    // What the weighing's columns hold after the save, by lower-case name (the values given and
+    // computed; columns left as they were are not in it).
+    QVariantMap gespeichert;
+};
+
+// Nothing is written unless everything is.
+Antwort speichern(const Auftrag &a);
+
+} // namespace WiegungSpeicher

@@ -1,0 +1,352 @@
+#include "journalfixture.h"
+
+#include "report/pdftext.h"
+#include "report/reporttest.h"
+#include "reports/reportplant.h"
+
+#include "common/dateien.h"
+#include "common/journalimporte.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/report/reporttexts.h"
+#include "reports/reporthost.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QScopeGuard>
+
+// The journal's print command through the real report layer and the shipped forms: preview,
+// export to PDF and XLS, paper for every selected document on the printer of its stored
+// position, the weighing ticket with its checks; the conversion, invoicing and import commands.
+class tst_journaldruck : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<JournalAnlage> anlage;
+    RecordedDialogs *shown = nullptr;
+
+    qint64 rechnung(int nummer, const char *formular, int position, const char *brutto = "123")
+    {
+        anlage->exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname, FormularName1, "
+                                    "Kopien1, Vorschau1, Bruttosumme, Anzahlung, EndSumme, Rechnungsadresse1) "
+                                    "VALUES (7, ?, '20240601', 1, ?, ?, 1, ?, ?, 0, 0, 'Hof Berger')"),
+                     {nummer, QStringLiteral("Kunde %1").arg(nummer), QString::fromUtf8(formular), position,
+                      Currency::parse(QString::fromUtf8(brutto))->toSql()});
+        return anlage->wert(QStringLiteral("SELECT max(lnummer) FROM \"Vorgänge\"")).toLongLong();
+    }
+    static void waehlen(vorgaenge *w, int nummer, bool dazu)
+    {
+        FilterGrid *grd = w->JournalGridHolen();
+        const int zeile = int(JournalAnlage::nummern(w).indexOf(QString::number(nummer)));
+        QVERIFY2(zeile >= 0, qPrintable(QString::number(nummer)));
+        grd->scrollTo(grd->model()->index(zeile, 4));
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, dazu ? Qt::ControlModifier : Qt::NoModifier,
+                          grd->visualRect(grd->model()->index(zeile, 4)).center());
+        QCoreApplication::processEvents();
+    }
+    static void modus(vorgaenge *w, int index)
+    {
+        w->cboLL->setCurrentIndex(index);
+        emit w->cboLL->activated(index);
+        QCoreApplication::processEvents();
+    }
+    static QString vorschautext(const Report::DisplayDocument &doc)
+    {
+        QStringList t;
+        for (int p = 0; p < doc.pages.size(); ++p)
+            t << doc.texts(p);
+        return t.join(u'|');
+    }
+    QStringList exporte(const QString &muster) const
+    {
+        return QDir(Datei::imProgrammordner(Datei::Exporte)).entryList({muster}, QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void init()
+    {
+        anlage = std::make_unique<JournalAnlage>();
+        Globals &gl = g();
+        gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        Datei::fillFromInstallFolder({Datei::Reporte});
+        gl.Auswertungspfad.clear();
+        gl.Druckername.clear();
+        anlage->exec(QStringLiteral("UPDATE Betrieb2 SET Journaljahr = 0, Journalmonat = 0, JournalTag = 0"));
+        anlage->exec(QStringLiteral("UPDATE Betrieb1 SET Betriebname = 'Hof Sonnleiten'"));
+        // Slot 2 has no label, so the list of a print line offers slots 1 and 3 at positions 0 and 1.
+        anlage->exec(QStringLiteral("UPDATE Einstellungen SET BezDr1 = 'Büro', BezDr2 = NULL, BezDr3 = 'Halle', "
+                                    "NameDr1 = 'Büro', NameDr3 = 'Halle'"));
+        ReportHost::reset();
+        auto d = std::make_unique<RecordedDialogs>();
+        shown = d.get();
+        Report::ReportDialogs::install(std::move(d));
+        Clock::set(QDateTime(QDate(2025, 2, 1), QTime(9, 0)));
+        // The engine's own messages read the text database, as at the program's start.
+        Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
+            return Texte::textOrEmpty(form, element, QString(), property);
+        });
+    }
+    void cleanup()
+    {
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        Report::PrinterCatalog::install(nullptr);
+        Report::ReportDialogs::install(nullptr);
+        Report::setTextProvider({});
+        ReportHost::reset();
+        anlage.reset();
+    }
+
+    // Preview and exports take the current record alone; the export is never overwritten.
+    void beleg()
+    {
+        const qint64 k = rechnung(301, "Vorgänge_Rechnungen_Formular", 0, "-123,45");
+        const qint64 andere = rechnung(302, "Vorgänge_Rechnungen_Formular", 0);
+        // The positions print below their document, in their order, though the plant ties them to
+        // it by no foreign key.
+        anlage->exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Text, mengeist, wert) VALUES "
+                                    "(?, 2, 'Grassilage', 30000, 1500000), (?, 1, 'Maissilage', 120000, 9000000), "
+                                    "(?, 1, 'Gülle', 10000, 10000)"),
+                     {k, k, andere});
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        waehlen(w, 302, false);
+        waehlen(w, 301, true);
+        modus(w, 0);
+        QCOMPARE(w->cmdLL->property("Tag").toString(), QStringLiteral("0"));
+        QCOMPARE(w->cmdLL->text(), QStringLiteral("&Vorschau"));
+        QCOMPARE(shown->previews.size(), 1);
+        const QString text = vorschautext(shown->previews.first());
+        QVERIFY2(text.contains(QStringLiteral("Rechnung 301")) && text.contains(QStringLiteral("Hof Berger")) &&
+                     text.contains(QStringLiteral("minus eins zwei drei ,45")) && !text.contains(QStringLiteral("302")),
+                 qPrintable(text));
+        const qsizetype mais = text.indexOf(QStringLiteral("Maissilage"));
+        QVERIFY2(mais > 0 && text.indexOf(QStringLiteral("Grassilage")) > mais &&
+                     text.contains(QStringLiteral("900,00")) && !text.contains(QStringLiteral("Gülle")),
+                 qPrintable(text));
+
+        modus(w, 5);
+        QTest::mouseClick(w->cmdLL, Qt::LeftButton);
+        const QString name = QStringLiteral("Vorgang_%1_01.02.2025").arg(k);
+        QCOMPARE(exporte(name + u'*'), QStringList({name + QStringLiteral(".PDF"), name + QStringLiteral("_2.PDF")}));
+        QFile pdf(QDir(Datei::imProgrammordner(Datei::Exporte)).filePath(name + QStringLiteral(".PDF")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(PdfText::read(pdf.readAll()).pages.join(u'|').contains(QStringLiteral("Rechnung 301")));
+
+        modus(w, 4);
+        QFile xls(QDir(Datei::imProgrammordner(Datei::Exporte)).filePath(name + QStringLiteral(".XLS")));
+        QVERIFY(xls.open(QIODevice::ReadOnly));
+        const QString tabelle = QString::fromUtf8(xls.readAll());
+        QVERIFY(tabelle.contains(QStringLiteral("Kunde 301")) && !tabelle.contains(QStringLiteral("Kunde 302")));
+        QCOMPARE(shown->previews.size(), 1);
+    }
+
+    // Paper: every selected document, the current one first, each on the printer its stored
+    // position names; the journal stands on the last one printed.
+    void papier()
+    {
+        rechnung(301, "Vorgänge_Rechnungen_Formular", 0);
+        rechnung(302, "Vorgänge_Rechnungen_Formular", 0);
+        rechnung(303, "Vorgänge_Rechnungen_Formular", 1);
+        QTemporaryDir ordner;
+        auto drucker = std::make_unique<ReportTest::PdfPrinters>(QStringList{"Büro", "Halle"}, QStringLiteral("Büro"),
+                                                                 ordner.path());
+        const QString buero = drucker->file(QStringLiteral("Büro"));
+        const QString halle = drucker->file(QStringLiteral("Halle"));
+        Report::PrinterCatalog::install(std::move(drucker));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        waehlen(w, 301, false);
+        waehlen(w, 303, true);
+        waehlen(w, 302, true);
+        modus(w, 1);
+        QVERIFY(QFileInfo(buero).size() > 0);
+        QVERIFY(QFileInfo(halle).size() > 0);
+        QCOMPARE(g().Druckername, QStringLiteral("Halle"));
+        QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 303);
+        QVERIFY(shown->previews.isEmpty());
+    }
+
+    // No printer stops paper alone, once for the whole selection; a document whose form is
+    // missing prints nothing.
+    void ohneDruckerUndFormular()
+    {
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), anlage->env.dataDir()));
+        rechnung(300, "Vorgänge_Rechnungen_Formular", 0);
+        rechnung(301, "Vorgänge_Rechnungen_Formular", 0);
+        rechnung(302, "Gibt es nicht", 0);
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        waehlen(w, 300, false);
+        waehlen(w, 301, true);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Drucker installiert"));
+        modus(w, 1);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
+        modus(w, 0);
+        QCOMPARE(shown->previews.size(), 1);
+        waehlen(w, 302, false);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Formular dieses Belegs"));
+        modus(w, 2);
+        QVERIFY(shown->designed.isEmpty());
+        QCOMPARE(shown->previews.size(), 1);
+    }
+
+    void wiegeschein_data()
+    {
+        QTest::addColumn<int>("wiegung");     // the current weighing
+        QTest::addColumn<QList<int>>("dazu"); // weighings added to the selection
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QStringList>("zeilen"); // NummerLong of the work table's rows
+
+        // Weighing 1 (31500) takes weighing 3 (5000) as its empty weighing; 2 has no tare.
+        QTest::newRow("Leerverwiegung zugeordnet, Auswahl zählt nicht")
+            << 3 << QList<int>{} << 0 << QString() << QStringList{"3", "1"};
+        QTest::newRow("ohne Tara") << 2 << QList<int>{} << 0 << QStringLiteral("keine Tara") << QStringList{};
+        QTest::newRow("drei gewählt") << 2 << QList<int>{1, 3} << 0 << QStringLiteral("eine oder zwei")
+                                      << QStringList{};
+        QTest::newRow("Designer prüft nicht") << 2 << QList<int>{} << 2 << QString() << QStringList{"2"};
+    }
+    void wiegeschein()
+    {
+        QFETCH(int, wiegung);
+        QFETCH(QList<int>, dazu);
+        QFETCH(int, modus);
+        QFETCH(QString, meldung);
+        QFETCH(QStringList, zeilen);
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Name) VALUES (1, 'Fahrer')"));
+        anlage->exec(QStringLiteral("INSERT INTO Fahrzeuge (aktiv, Kennzeichen) VALUES (1, 'LL-123')"));
+        anlage->exec(QStringLiteral("INSERT INTO Lagerstellen (aktiv, bezeichnung) VALUES (1, 'Halle')"));
+        anlage->exec(
+            QStringLiteral("UPDATE Wiegungen SET FormularName = 'Vorgänge_Wiegungen_Formular', Kopien = 1, "
+                           "Leergewichtverwenden = 0, Gesamtgewicht = 50000000, "
+                           "Fahrer = (SELECT max(lnummer) FROM Kunden), "
+                           "Fahrzeug1 = (SELECT max(lnummer) FROM Fahrzeuge), Fahrzeug2 = (SELECT max(lnummer) FROM "
+                           "Fahrzeuge), Fahrzeug3 = (SELECT max(lnummer) FROM Fahrzeuge), Lagerstelle = (SELECT "
+                           "max(lnummer) FROM Lagerstellen)"));
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 2, Leerverwiegung = 1, "
+                                    "Gesamtgewicht = 315000000 WHERE nummer = 3"));
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 3 WHERE nummer = 1"));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
+        for (int i = 0; i < dazu.size(); ++i)
+            waehlen(w, dazu[i], i > 0);
+        waehlen(w, wiegung, !dazu.isEmpty());
+        if (!meldung.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        tst_journaldruck::modus(w, modus);
+        QStringList ist;
+        QSqlQuery q(Betrieb::datenbank());
+        if (!Db::query(q, QStringLiteral("SELECT NummerLong FROM AusWiegungen ORDER BY Lnummer")))
+            while (q.next())
+                ist << q.value(0).toString();
+        QCOMPARE(ist, zeilen);
+        if (modus == 0 && meldung.isEmpty()) {
+            QCOMPARE(shown->previews.size(), 1);
+            QVERIFY(vorschautext(shown->previews.first()).contains(QStringLiteral("31.500")));
+        } else {
+            QVERIFY(shown->previews.isEmpty());
+            QCOMPARE(shown->designed.isEmpty(), modus != 2);
+        }
+    }
+
+    // A contract's supplier values and the purchase VAT rate the tax matrix gives for the
+    // article's group and the supplier's tax group; without a matrix row "0".
+    void vertrag_data()
+    {
+        QTest::addColumn<bool>("matrix");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("Satz aus der Matrix") << true << QStringLiteral("Satz <7,5> Name <Berger> Ort <> Zeile <Hof>");
+        QTest::newRow("ohne Matrixzeile") << false << QStringLiteral("Satz <0> Name <Berger> Ort <> Zeile <Hof>");
+    }
+    void vertrag()
+    {
+        QFETCH(bool, matrix);
+        QFETCH(QString, erwartet);
+        QFile vorlage(QDir(Datei::imProgrammordner(Datei::Reporte)).filePath(QStringLiteral("Vertrag_Probe.lst")));
+        QVERIFY(vorlage.open(QIODevice::WriteOnly));
+        vorlage.write(
+            "#FERMO-REPORT 1 list\n#TITLE Vertrag\nSORT=default\nKOPF first\n"
+            "  TEXT x=20 y=20 w=170 \"Satz <{Steuersatz}> Name <{Lieferant_Name}> Ort <{Lieferant_Ort}> "
+            "Zeile <{Lieferant_Namenszeile}>\"\nTABLE Vertraege\n  COL w=40 \"Nr\" \"{Vertraege.Nummer|0}\"\n");
+        vorlage.close();
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Namenszeile, Name, steuergruppe) VALUES (1, 'Hof', "
+                                    "'Berger', 5)"));
+        anlage->exec(QStringLiteral("INSERT INTO Artikel (aktiv, Artikelgruppe) VALUES (1, 3)"));
+        anlage->exec(QStringLiteral("INSERT INTO \"Steuersätze\" (Nummer, Prozent, Aktiv, DatumAnlage, UhrzeitAnlage, "
+                                    "DatumAenderung, UhrzeitAenderung) VALUES (90, 75000, 1, '20240101', '000000', "
+                                    "'20240101', '000000')"));
+        if (matrix)
+            anlage->exec(QStringLiteral("INSERT INTO Steuertabellen (Artikelgruppe, steuergruppe, zukaufustsatz) "
+                                        "VALUES (3, 5, (SELECT max(lnummer) FROM \"Steuersätze\"))"));
+        anlage->exec(QStringLiteral("UPDATE Vertraege SET FormularName = 'Vertrag_Probe', Kopien = 1, "
+                                    "Lieferant = (SELECT max(lnummer) FROM Kunden), "
+                                    "Artikel = (SELECT max(lnummer) FROM Artikel)"));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Vertrag"));
+        modus(w, 0);
+        QCOMPARE(shown->previews.size(), 1);
+        const QString text = vorschautext(shown->previews.first());
+        QVERIFY2(text.contains(erwartet), qPrintable(text));
+    }
+
+    // Convert and invoice open their windows by name; an empty list converts nothing.
+    void konvertierenUndVerrechnen()
+    {
+        QStringList geoeffnet;
+        for (const char *name : {"VorgängeKonv", "VorgängeRe"}) {
+            const QString n = QString::fromUtf8(name);
+            WindowFactory::registerWindow(n, [n, &geoeffnet](QWidget *parent) -> QWidget * {
+                geoeffnet << n;
+                auto *fenster = new QWidget(parent);
+                fenster->setObjectName(n);
+                return fenster;
+            });
+        }
+        const auto weg = qScopeGuard([] {
+            WindowFactory::close(QStringLiteral("VorgängeKonv"));
+            WindowFactory::close(QStringLiteral("VorgängeRe"));
+            WindowFactory::unregisterWindow(QStringLiteral("VorgängeKonv"));
+            WindowFactory::unregisterWindow(QStringLiteral("VorgängeRe"));
+        });
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, ZuordnungKunde) VALUES (1, 1)"));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        QVERIFY(w->cboRechnung->isVisible());
+        w->cboRechnung->setCurrentIndex(1);
+        emit w->cboRechnung->activated(1);
+        QCOMPARE(w->cmdRechnung->text(), QStringLiteral("&Wiegungen verrechnen"));
+        QCOMPARE(geoeffnet, QStringList{"VorgängeRe"});
+        w->cboRechnung->setCurrentIndex(0);
+        emit w->cboRechnung->activated(0);
+        QCOMPARE(geoeffnet, QStringList({"VorgängeRe", "VorgängeKonv"}));
+        anlage->exec(QStringLiteral("DELETE FROM \"Vorgänge\" WHERE Art IN (7, 8)"));
+        WindowFactory::close(QStringLiteral("VorgängeKonv"));
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Beleg zum Konvertieren"));
+        w->cmdRechnung_Click();
+        QCOMPARE(geoeffnet.size(), 2);
+    }
+
+    // The import of the kind on show plugs in; fuelling needs an active fuel article first.
+    void importe()
+    {
+        int laeufe = 0;
+        JournalImporte::registrieren(42, [&laeufe] { ++laeufe; });
+        const auto weg = qScopeGuard([] { JournalImporte::registrieren(42, {}); });
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        w->cmdimport_Click();
+        JournalAnlage::klicken(w, QStringLiteral("Tankungen"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Tankstellenartikel"));
+        QTest::mouseClick(w->cmdimport, Qt::LeftButton);
+        QCOMPARE(laeufe, 0);
+        anlage->exec(QStringLiteral("INSERT INTO Artikel (aktiv, Tankstellenartikel) VALUES (1, 1)"));
+        QTest::mouseClick(w->cmdimport, Qt::LeftButton);
+        QCOMPARE(laeufe, 1);
+    }
+};
+
+QTEST_MAIN(tst_journaldruck)
+#include "tst_journaldruck.moc"

@@ -1,0 +1,544 @@
+#include "eingabe.h"
+#include "vorlagenanlage.h"
+
+#include "common/datacontrol.h"
+#include "masterdata/stammfahrzeuge.h"
+#include "masterdata/stammkg.h"
+#include "platform/clock.h"
+#include "platform/currency.h"
+#include "ui/datefield.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The biogas template plant with two addresses (an owner "12 Meier", a driver "D1 Fahrer"), a
+// measured value 3 "Stunden", a trailer 7 "Kipper" and a tractor 8 "Traktor", and the vehicle
+// window open on it. The clock stands at 07:05:09 on 3 March 2025.
+class FahrzeugAnlage : public Anlage
+{
+public:
+    FahrzeugAnlage() : Anlage(true)
+    {
+        Clock::set(QDateTime(QDate(2025, 3, 3), QTime(7, 5, 9)));
+        exec("insert into Kunden (aktiv, kürzel, Namenszeile, ZuordnungEigentuemer, ZuordnungMitarbeiter) "
+             "values (1, '12', 'Meier', 1, 0)");
+        meier = wert("select lnummer from Kunden where kürzel = '12'").toLongLong();
+        exec("insert into Kunden (aktiv, kürzel, Namenszeile, ZuordnungEigentuemer, ZuordnungMitarbeiter) "
+             "values (1, 'D1', 'Fahrer', 0, 1)");
+        fahrer = wert("select lnummer from Kunden where kürzel = 'D1'").toLongLong();
+        exec("insert into Messwerte (aktiv, status, nummer, bezeichnung) values (1, 0, 3, 'Stunden')");
+        stunden = wert("select lnummer from Messwerte where nummer = 3").toLongLong();
+        exec("insert into Fahrzeuge (aktiv, status, nummer, bezeichnung, zugmaschine, wiegen, Anhänger1, Anhänger2) "
+             "values (1, 0, 7, 'Kipper', 0, 1, 1, 1)");
+        kipper = wert("select lnummer from Fahrzeuge where nummer = 7").toLongLong();
+        exec("insert into Fahrzeuge (aktiv, status, nummer, bezeichnung, zugmaschine, wiegen, Anhänger1, Anhänger2) "
+             "values (1, 0, 8, 'Traktor', 1, 1, 1, 1)");
+        traktor = wert("select lnummer from Fahrzeuge where nummer = 8").toLongLong();
+        keinFahrzeug = wert("select lnummer from Fahrzeuge where aktiv = -1").toLongLong();
+        keineAdresse = wert("select lnummer from Kunden where aktiv = -1 order by lnummer").toLongLong();
+        keinMesswert = wert("select lnummer from Messwerte where aktiv = -1 order by lnummer").toLongLong();
+        exec("update Fahrzeuge set Eigentümer = ?, Mitarbeiter = ?, Messwert = ?",
+             {keineAdresse, keineAdresse, keinMesswert});
+        ed = editor<stammFahrzeuge>(QStringLiteral("Fahrzeuge"));
+        if (!ed)
+            qFatal("fixture: no vehicle window");
+    }
+    ~FahrzeugAnlage() { Clock::set({}); }
+
+    qint64 meier = 0, fahrer = 0, stunden = 0, kipper = 0, traktor = 0;
+    qint64 keinFahrzeug = 0, keineAdresse = 0, keinMesswert = 0;
+    stammFahrzeuge *ed = nullptr;
+};
+
+ParentLookup *nachschlag(stammFahrzeuge *ed, const QString &name)
+{
+    for (ParentLookup *l : {&ed->eigentuemer, &ed->mitarbeiter, &ed->messwert, &ed->anhaenger1, &ed->anhaenger2})
+        if (l->cbo->objectName() == name)
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFahrzeuge : public QObject
+{
+    Q_OBJECT
+private slots:
+    void neuUndRundreise();
+    void nachschlagen_data();
+    void nachschlagen();
+    void abweisung_data();
+    void abweisung();
+    void leererZeitpunkt();
+    void loeschen();
+    void speicherVerweigert();
+    void enterKette();
+    void gemeinde_data();
+    void gemeinde();
+    void gemeindeLoeschen();
+};
+
+// A new vehicle starts with its defaults; every field saved comes back as typed (keys and
+// amounts unscaled), and a copy keeps them all under its own number.
+void TestFahrzeuge::neuUndRundreise()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    ed->cmdneu->click();
+    QCOMPARE(ed->Modus, WindowMode::New);
+    QVERIFY(ed->chkaktiv->isChecked());
+    QVERIFY(ed->chkwiegen->isChecked());
+    QVERIFY(!ed->chkZugmaschine->isChecked() && !ed->chktanken->isChecked());
+    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), a.keineAdresse);
+    QCOMPARE(ed->mitarbeiter.schluessel().toLongLong(), a.keineAdresse);
+    QCOMPARE(ed->messwert.schluessel().toLongLong(), a.keinMesswert);
+    QCOMPARE(ed->anhaenger1.schluessel().toLongLong(), a.keinFahrzeug);
+    QCOMPARE(ed->anhaenger1.cbo->text(), QStringLiteral("  0 nicht zugeordnet"));
+    QCOMPARE(ed->txteigengewichtdatum->value(), QStringLiteral("20250303"));
+    QCOMPARE(ed->txteigengewichtuhrzeit->value(), QStringLiteral("070509"));
+    QCOMPARE(ed->txtnummer->text(), QStringLiteral("9"));
+
+    ed->txtbezeichnung->setText(QStringLiteral("  Hänger  "));
+    ed->chkZugmaschine->setChecked(false);
+    QCOMPARE(ed->TextAnzeigeEigentuemer(a.fahrer), 0); // the owner list holds no driver
+    QCOMPARE(ed->TextAnzeigeEigentuemer(a.meier), 1);
+    ed->mitarbeiter.GotFocus();
+    QCOMPARE(ed->TextAnzeigeMitarbeiter(a.fahrer), 1);
+    ed->messwert.GotFocus();
+    QCOMPARE(ed->TextAnzeigeMesswert(a.stunden), 1);
+    QCOMPARE(ed->TextAnzeigeAnhaenger1(a.kipper), 1);
+    QCOMPARE(ed->TextAnzeigeAnhaenger2(a.traktor), 0); // a tractor is no trailer
+    ed->txteigengewicht->setValue(Currency::fromInt(12345));
+    ed->txteigengewichtdatum->setValue(QStringLiteral("20240229"));
+    ed->txteigengewichtuhrzeit->setValue(QStringLiteral("000001"));
+    ed->txtkennzeichen->setText(QStringLiteral(" AB-C 12 "));
+    ed->txtFixeKosten->setValue(Currency::fromRaw(9999999900));
+    ed->txtVariableKosten->setValue(Currency::fromRaw(500));
+    ed->chkverrechnen->setChecked(true);
+    ed->chkwarten->setChecked(true);
+    ed->chktanken->setChecked(true);
+    ed->chkwiegen->setChecked(false);
+    ed->txtTNummer->setText(QStringLiteral(" T1 "));
+    ed->txtTBezeichnung->setText(QStringLiteral("Hänger Zapf"));
+    ed->txtTPin->setText(QStringLiteral("0042"));
+    ed->txtTKey->setText(QStringLiteral("K-9"));
+    ed->txtanmerkung->setPlainText(QStringLiteral(" wie getippt "));
+    ed->cmdok->click();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+
+    QSqlQuery q(a.db());
+    QVERIFY(q.exec("select bezeichnung, zugmaschine, Eigentümer, Mitarbeiter, Messwert, Anhänger1, Anhänger2, "
+                   "Eigengewicht, Eigengewichtdatum, Eigengewichtuhrzeit, Kennzeichen, fixkostenh, variablekostenh, "
+                   "wiegen, verrechnen, warten, Tanken, TNummer, TBezeichnung, TPin, TKey, Anmerkung, DatumAnlage, "
+                   "aktiv, typeof(Anhänger1) from Fahrzeuge where nummer = 9"));
+    QVERIFY(q.next());
+    const QVariantList erwartet{QStringLiteral("Hänger"),
+                                0,
+                                a.meier,
+                                a.fahrer,
+                                a.stunden,
+                                a.kipper,
+                                a.keinFahrzeug,
+                                qint64(12345) * Currency::Scale,
+                                QStringLiteral("20240229"),
+                                QStringLiteral("000001"),
+                                QStringLiteral("AB-C 12"),
+                                qint64(9999999900),
+                                qint64(500),
+                                0,
+                                1,
+                                1,
+                                1,
+                                QStringLiteral("T1"),
+                                QStringLiteral("Hänger Zapf"),
+                                QStringLiteral("0042"),
+                                QStringLiteral("K-9"),
+                                QStringLiteral(" wie getippt "),
+                                QStringLiteral("20250303"),
+                                1,
+                                QStringLiteral("integer")};
+    for (int i = 0; i < erwartet.size(); ++i)
+        QCOMPARE(q.value(i).toString(), erwartet[i].toString());
+
+    // Reload: another row first, then the saved one.
+    ed->Anzeige();
+    for (int r = 0; r < ed->dat->recordCount(); ++r)
+        if (ed->dat->value(r, QStringLiteral("nummer")).toInt() == 9)
+            ed->grd->setCurrentIndex(ed->grd->model()->index(r, 0));
+    QCoreApplication::processEvents();
+    ed->Laden();
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Hänger"));
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("12 Meier"));
+    QCOMPARE(ed->mitarbeiter.cbo->text(), QStringLiteral("D1 Fahrer"));
+    QCOMPARE(ed->messwert.cbo->text(), QStringLiteral("  3 Stunden"));
+    QCOMPARE(ed->anhaenger1.cbo->text(), QStringLiteral("  7 Kipper"));
+    QCOMPARE(ed->anhaenger2.schluessel().toLongLong(), a.keinFahrzeug);
+    QCOMPARE(ed->txteigengewicht->value(), Currency::fromInt(12345));
+    QCOMPARE(ed->txteigengewichtdatum->value(), QStringLiteral("20240229"));
+    QCOMPARE(ed->txteigengewichtuhrzeit->value(), QStringLiteral("000001"));
+    QCOMPARE(ed->txtFixeKosten->value(), Currency::fromRaw(9999999900));
+    QCOMPARE(ed->txtVariableKosten->value(), Currency::fromRaw(500));
+    QVERIFY(!ed->chkwiegen->isChecked() && ed->chkverrechnen->isChecked() && ed->chkwarten->isChecked() &&
+            ed->chktanken->isChecked());
+    QCOMPARE(ed->txtTPin->text(), QStringLiteral("0042"));
+    QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral(" wie getippt "));
+
+    ed->cmdkopieren->click();
+    QCOMPARE(ed->txtnummer->text(), QStringLiteral("10"));
+    ed->cmdok->click();
+    QVERIFY(q.exec("select count(*) from Fahrzeuge where bezeichnung = 'Hänger' and Anhänger1 = " +
+                   QString::number(a.kipper) + " and TKey = 'K-9' and Eigengewichtdatum = '20240229'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+}
+
+void TestFahrzeuge::nachschlagen_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<int>("filterArtikel");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("schluessel"); // the key's row by name; empty: refused
+    QTest::newRow("trailer by name") << "cboanhänger1" << 0 << "Kipper"
+                                     << "Kipper";
+    QTest::newRow("trailer by display text") << "cboanhänger1" << 0 << "  7 Kipper"
+                                             << "Kipper";
+    QTest::newRow("trailer by number") << "cboanhänger1" << 0 << "7"
+                                       << "Kipper";
+    QTest::newRow("name case counts") << "cboanhänger1" << 0 << "kipper"
+                                      << "";
+    QTest::newRow("no number, no name: built-in") << "cboanhänger1" << 0 << "0"
+                                                  << "nicht zugeordnet";
+    QTest::newRow("a tractor is no trailer") << "cboanhänger2" << 0 << "Traktor"
+                                             << "";
+    QTest::newRow("empty") << "cboanhänger2" << 0 << ""
+                           << "";
+    QTest::newRow("measured value by name") << "cboMesswert" << 0 << "Stunden"
+                                            << "Stunden";
+    QTest::newRow("owner by name line") << "cboeigentümer" << 0 << "Meier"
+                                        << "Meier";
+    QTest::newRow("owner by short name") << "cboeigentümer" << 0 << "12 Meyer"
+                                         << "Meier";
+    QTest::newRow("owner name case counts") << "cboeigentümer" << 0 << "meier"
+                                            << "";
+    QTest::newRow("owner short names searched") << "cboeigentümer" << 1 << "12"
+                                                << "Meier";
+    QTest::newRow("a driver is no owner") << "cboeigentümer" << 0 << "Fahrer"
+                                          << "";
+    QTest::newRow("driver by name line") << "cboMitarbeiter" << 1 << "D1"
+                                         << "Fahrer";
+}
+
+// Typing into a look-up field and leaving it: the row it resolves to, or the field's message
+// with the focus back and the check disarmed.
+void TestFahrzeuge::nachschlagen()
+{
+    QFETCH(QString, feld);
+    QFETCH(int, filterArtikel);
+    QFETCH(QString, getippt);
+    QFETCH(QString, schluessel);
+    FahrzeugAnlage a;
+    g().FilterArtikel = filterArtikel;
+    stammFahrzeuge *ed = a.ed;
+    ed->cmdneu->click();
+    ParentLookup *l = nachschlag(ed, feld);
+    QVERIFY(l);
+    const QVariant vorher = l->schluessel();
+    fokus(l->cbo->lineEdit());
+    l->cbo->setText({});
+    schreiben(l->cbo->lineEdit(), getippt);
+    l->cbo->closeUp();
+    ScriptedDialogs &d = a.dialoge();
+    if (schluessel.isEmpty())
+        d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("aus der Liste"));
+    fokus(ed->txtkennzeichen);
+    QCOMPARE(d.pending(), 0);
+    if (schluessel.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), l->cbo->lineEdit());
+        QCOMPARE(l->schluessel(), vorher);
+        QCOMPARE(d.shown().last().icon, Dialogs::Icon::Critical);
+        return;
+    }
+    const QString tabelle = l->beschreibung().tabelle;
+    const QString name =
+        tabelle == QLatin1String("Kunden") ? QStringLiteral("Namenszeile") : QStringLiteral("bezeichnung");
+    QCOMPARE(a.wert(QStringLiteral("select %1 from \"%2\" where lnummer = ?").arg(name, tabelle), {l->schluessel()})
+                 .toString(),
+             schluessel);
+}
+
+void TestFahrzeuge::abweisung_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<bool>("ohneSymbol");
+    // Whether the field the focus went to (holding a wrong value too) checks itself after the
+    // refusal: number, name, look-up, date and time refusals disarm it (the date and time checks
+    // re-arm only once the focus is back), weight and cost refusals do not.
+    QTest::addColumn<bool>("nachbarPrueft");
+    QTest::newRow("number 1000") << "txtnummer"
+                                 << "1000"
+                                 << "zwischen 0 und 999" << false << false;
+    QTest::newRow("empty name") << "txtbezeichnung"
+                                << ""
+                                << "gültige Bezeichnung" << false << false;
+    QTest::newRow("name a year") << "txtbezeichnung"
+                                 << "2006"
+                                 << "gültige Bezeichnung" << false << false;
+    QTest::newRow("owner naming nobody") << "cboeigentümer"
+                                         << "Niemand"
+                                         << "Eigentümer" << false << false;
+    QTest::newRow("weight 1000000") << "txteigengewicht"
+                                    << "1000000"
+                                    << "Eigengewicht" << false << true;
+    QTest::newRow("weight negative") << "txteigengewicht"
+                                     << "-1"
+                                     << "Eigengewicht" << false << true;
+    QTest::newRow("fixed cost 1000000,00") << "txtFixeKosten"
+                                           << "1000000,00"
+                                           << "fixen Kosten" << false << true;
+    QTest::newRow("variable cost negative") << "txtVariableKosten"
+                                            << "-0,01"
+                                            << "variablen Kosten" << false << true;
+    QTest::newRow("impossible date") << "txteigengewichtdatum"
+                                     << "31.02.2025"
+                                     << "gültiges Datum" << true << false;
+    QTest::newRow("impossible time") << "txteigengewichtuhrzeit"
+                                     << "25:00:00"
+                                     << "gültige Uhrzeit" << true << false;
+}
+
+// The field's message of its kind, the first page, nothing saved; and the refusal rule: whether
+// the neighbour the focus went to checks itself as well.
+void TestFahrzeuge::abweisung()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, meldung);
+    QFETCH(bool, ohneSymbol);
+    QFETCH(bool, nachbarPrueft);
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Neu"));
+    auto *w = ed->findChild<QWidget *>(feld);
+    QVERIFY(w);
+    auto *l = qobject_cast<QLineEdit *>(w);
+    if (auto *c = qobject_cast<LookupCombo *>(w))
+        l = c->lineEdit();
+    QVERIFY(l);
+    fokus(l);
+    // The neighbour holds a value it refuses.
+    QLineEdit *nachbar = feld == QLatin1String("txtnummer") ? ed->txtbezeichnung : ed->txtnummer;
+    nachbar->setText(feld == QLatin1String("txtnummer") ? QString() : QStringLiteral("1000"));
+    l->selectAll();
+    if (eingabe.isEmpty())
+        l->clear();
+    else
+        schreiben(l, eingabe);
+    ScriptedDialogs &d = a.dialoge();
+    d.expectMessage(Dialogs::Answer::Ok, meldung);
+    if (nachbarPrueft)
+        d.expectMessage(Dialogs::Answer::Ok);
+    fokus(nachbar);
+    QCoreApplication::processEvents();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(d.shown().size(), nachbarPrueft ? 2 : 1);
+    QCOMPARE(d.shown().first().icon, ohneSymbol ? Dialogs::Icon::None : Dialogs::Icon::Critical);
+    QCOMPARE(ed->tab->currentIndex(), 0);
+    if (!nachbarPrueft)
+        QCOMPARE(QApplication::focusWidget(), l);
+    QCOMPARE(ed->Fehler, 1);
+    QCOMPARE(ed->Modus, WindowMode::New);
+    QCOMPARE(a.wert("select count(*) from Fahrzeuge where bezeichnung = 'Neu'").toInt(), 0);
+}
+
+// An emptied tare date or time is filled with now when left and by the check before a save;
+// a changed tare weight leaves them as they are.
+void TestFahrzeuge::leererZeitpunkt()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Leer"));
+    ed->txteigengewichtdatum->setValue({});
+    ed->txteigengewichtuhrzeit->setValue({});
+    Clock::set(QDateTime(QDate(2025, 4, 1), QTime(9, 0, 7)));
+    ed->cmdok->click();
+    QCOMPARE(
+        a.wert("select Eigengewichtdatum || Eigengewichtuhrzeit from Fahrzeuge where bezeichnung = 'Leer'").toString(),
+        QStringLiteral("20250401090007"));
+
+    a.exec("update Fahrzeuge set Eigengewichtdatum = '20200101', Eigengewichtuhrzeit = '101010'");
+    ed->Anzeige();
+    fokus(ed->txteigengewicht);
+    ed->txteigengewicht->selectAll();
+    QTest::keyClicks(ed->txteigengewicht, QStringLiteral("500"));
+    fokus(ed->txtkennzeichen);
+    ed->Speichern();
+    QCOMPARE(a.wert("select count(*) from Fahrzeuge where Eigengewicht = 5000000 and Eigengewichtdatum = '20200101' "
+                    "and Eigengewichtuhrzeit = '101010'")
+                 .toInt(),
+             1);
+
+    fokus(ed->txteigengewichtuhrzeit);
+    ed->txteigengewichtuhrzeit->clear();
+    fokus(ed->txtkennzeichen);
+    QCOMPARE(ed->txteigengewichtuhrzeit->value(), QStringLiteral("090007"));
+}
+
+// A vehicle that a record of Vorgänge names stays, with the delete's message; one that only a
+// weighing or another vehicle's trailer names goes, and they keep its key.
+void TestFahrzeuge::loeschen()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    a.exec("update Fahrzeuge set Anhänger1 = ? where nummer = 8", {a.kipper});
+    a.exec("insert into Wiegungen (Fahrzeug2) values (?)", {a.kipper});
+    a.exec("insert into Vorgänge (Fahrzeug) values (?)", {a.traktor});
+    ed->Anzeige();
+    QCOMPARE(ed->dat->recordCount(), 2);
+    ScriptedDialogs &d = a.dialoge();
+
+    ed->grd->setCurrentIndex(ed->grd->model()->index(1, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Traktor"));
+    d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich"));
+    d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("verweisen"));
+    ed->cmdloeschen->click();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(a.wert("select count(*) from Fahrzeuge where nummer = 8").toInt(), 1);
+
+    ed->grd->setCurrentIndex(ed->grd->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Kipper"));
+    d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich"));
+    ed->cmdloeschen->click();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(a.wert("select count(*) from Fahrzeuge where nummer = 7").toInt(), 0);
+    QCOMPARE(a.wert("select Fahrzeug2 from Wiegungen").toLongLong(), a.kipper);
+    QCOMPARE(a.wert("select Anhänger1 from Fahrzeuge where nummer = 8").toLongLong(), a.kipper);
+}
+
+// An owner whose address went meanwhile: the database refuses the row, the save's message names
+// the error's number, and the window stays in its mode with nothing stored.
+void TestFahrzeuge::speicherVerweigert()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Waise"));
+    ed->eigentuemer.GotFocus();
+    QCOMPARE(ed->TextAnzeigeEigentuemer(a.meier), 1);
+    a.exec("delete from Kunden where lnummer = ?", {a.meier});
+    ed->kontrollieren(); // the owner was resolved before the address went
+    QCOMPARE(ed->Fehler, 0);
+    ScriptedDialogs &d = a.dialoge();
+    d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
+    ed->Speichern();
+    QCOMPARE(d.pending(), 0);
+    QVERIFY(d.shown().last().text.contains(QRegularExpression(QStringLiteral("\\d"))));
+    QCOMPARE(ed->SpeicherFehler, 1);
+    QCOMPARE(ed->Modus, WindowMode::New);
+    QCOMPARE(a.wert("select count(*) from Fahrzeuge where bezeichnung = 'Waise'").toInt(), 0);
+}
+
+// With Enter as Tab: the last field of the first page goes to OK while entering and to the list
+// while browsing; the dispenser fields form a ring; the tractor flag goes to the name.
+void TestFahrzeuge::enterKette()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    g().EnterAlsTab = 1;
+    const auto enter = [](QWidget *w) {
+        fokus(w);
+        QTest::keyClick(w, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    QCOMPARE(enter(ed->chktanken), ed->grd);
+    QCOMPARE(enter(ed->chkZugmaschine), ed->txtbezeichnung);
+    QCOMPARE(enter(ed->txtVariableKosten), ed->anhaenger1.cbo->lineEdit());
+    ed->tab->setCurrentIndex(1);
+    QCOMPARE(enter(ed->txtTKey), ed->txtTNummer);
+    QCOMPARE(enter(ed->txtTNummer), ed->txtTBezeichnung);
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Kette"));
+    QCOMPARE(enter(ed->chktanken), ed->cmdok);
+}
+
+void TestFahrzeuge::gemeinde_data()
+{
+    QTest::addColumn<qint64>("entfernung"); // ten-thousandths
+    QTest::addColumn<qint64>("fahrzeit");
+    QTest::addColumn<QString>("meldung"); // empty: saved as given
+    QTest::newRow("both at their bounds") << qint64(9999990000) << qint64(9999900) << "";
+    QTest::newRow("distance 999999.5") << qint64(9999995000) << qint64(0) << "Entfernung";
+    QTest::newRow("distance negative") << qint64(-10000) << qint64(0) << "Entfernung";
+    QTest::newRow("driving time 1000") << qint64(0) << qint64(10000000) << "Fahrzeit";
+    QTest::newRow("both out: driving time first") << qint64(9999995000) << qint64(10000000) << "Fahrzeit";
+}
+
+// A new community with its distance and driving time: stored as given, or the message of the
+// field checked first, the focus there, nothing stored.
+void TestFahrzeuge::gemeinde()
+{
+    QFETCH(qint64, entfernung);
+    QFETCH(qint64, fahrzeit);
+    QFETCH(QString, meldung);
+    Anlage a(true);
+    auto *ed = a.editor<stammkg>(QStringLiteral("Katastralgemeinde"));
+    QVERIFY(ed);
+    ed->cmdneu->click();
+    QCOMPARE(ed->txtentfernung->value(), Currency::fromInt(0));
+    ed->txtbezeichnung->setText(QStringLiteral("Au"));
+    ed->txtentfernung->setValue(Currency::fromRaw(entfernung));
+    ed->txtFahrzeit->setValue(Currency::fromRaw(fahrzeit));
+    ScriptedDialogs &d = a.dialoge();
+    if (!meldung.isEmpty())
+        d.expectMessage(Dialogs::Answer::Ok, meldung);
+    ed->cmdok->click();
+    QCOMPARE(d.pending(), 0);
+    const QVariant gespeichert = a.wert("select Entfernung || '/' || Fahrzeit from Katastralgemeinde where "
+                                        "bezeichnung = 'Au'");
+    if (meldung.isEmpty()) {
+        QCOMPARE(gespeichert.toString(), QStringLiteral("%1/%2").arg(entfernung).arg(fahrzeit));
+        return;
+    }
+    QVERIFY(gespeichert.isNull());
+    QCOMPARE(QApplication::focusWidget(),
+             meldung == QLatin1String("Fahrzeit") ? static_cast<QWidget *>(ed->txtFahrzeit) : ed->txtentfernung);
+    QCOMPARE(ed->Modus, WindowMode::New);
+}
+
+// A community that a field names stays, with the delete's message.
+void TestFahrzeuge::gemeindeLoeschen()
+{
+    Anlage a(true);
+    a.exec("insert into Katastralgemeinde (aktiv, status, nummer, bezeichnung, Entfernung, Fahrzeit) "
+           "values (1, 0, 4, 'Au', 0, 0)");
+    const QVariant kg = a.wert("select lnummer from Katastralgemeinde where nummer = 4");
+    a.exec("insert into Schläge (aktiv, status, nummer, bezeichnung, Kg) values (1, 0, 1, 'Acker', ?)", {kg});
+    auto *ed = a.editor<stammkg>(QStringLiteral("Katastralgemeinde"));
+    QVERIFY(ed);
+    QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Au"));
+    ScriptedDialogs &d = a.dialoge();
+    d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich"));
+    d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("verweisen"));
+    ed->cmdloeschen->click();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(a.wert("select count(*) from Katastralgemeinde where nummer = 4").toInt(), 1);
+}
+
+QTEST_MAIN(TestFahrzeuge)
+#include "tst_fahrzeuge.moc"

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "reports/reportplant.h"
+
+#include "common/upcalls.h"
+#include "platform/report/printercatalog.h"
+#include "reports/einbriefkopf.h"
+#include "settings/ein.h"
+#include "ui/fenster.h"
+#include "ui/settingsnavigatorhost.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPrinter>
+#include <QTest>
+
+inline QStringList eintraege(const QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+// Installed printers as a test names them; nothing is ever printed on paper here.
+class NamedPrinters : public Report::PrinterCatalog
+{
+public:
+    explicit NamedPrinters(QStringList names) : m_names(std::move(names)) {}
+    QStringList printerNames() const override { return m_names; }
+    QString defaultPrinterName() const override { return m_names.value(0); }
+    std::unique_ptr<QPrinter> printer(const QString &) const override { return nullptr; }
+
+private:
+    QStringList m_names;
+};
+
+// A plant from the template database in a main window with a work area, the settings windows
+// registered, and the printers the test installs.
+class EinstellungenFixture
+{
+public:
+    ReportPlant p;
+    QMainWindow haupt;
+
+    explicit EinstellungenFixture(const QStringList &drucker = {})
+    {
+        Report::PrinterCatalog::install(std::make_unique<NamedPrinters>(drucker));
+        haupt.setCentralWidget(new QMdiArea);
+        haupt.resize(1400, 900);
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        einstellungenFensterRegistrieren();
+        briefkopfSeiteRegistrieren();
+        g().EnterAlsTab = 0;
+        g().EinstellungenKnoten.clear();
+        Fenster::setScreenWidthOverride(1280);
+        haupt.show();
+        if (!QTest::qWaitForWindowActive(&haupt))
+            qFatal("fixture: main window not active");
+    }
+    ~EinstellungenFixture()
+    {
+        SettingsNavigatorHost::close();
+        QCoreApplication::processEvents();
+        resetUpcalls();
+        Fenster::setScreenWidthOverride(std::nullopt);
+        Report::PrinterCatalog::install(nullptr);
+    }
+
+    // Opens the navigator as the main window's tool does, on the page of `knoten`.
+    ein *oeffnen(const QString &knoten)
+    {
+        g().EinstellungenKnoten = knoten;
+        WindowFactory::open(WindowName::Settings);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return navigator();
+    }
+    static ein *navigator() { return qobject_cast<ein *>(SettingsNavigatorHost::navigator()); }
+    template <class T> static T *seite(const QString &name) { return qobject_cast<T *>(WindowFactory::find(name)); }
+    // The settings pages loaded now, by window name.
+    static QStringList geladeneSeiten()
+    {
+        QStringList out;
+        for (const auto &s : SettingsNavigatorHost::pages())
+            if (WindowFactory::find(s.window))
+                out << s.window;
+        return out;
+    }
+};
