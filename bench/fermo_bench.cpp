@@ -1373,6 +1373,101 @@ int editorBench(const QString &folder)
     return 0;
 }
 
+// One typed character in a row's article look-up and the address list of a new document, each
+// over 20,000 rows, against the bare bound SELECT of the same rows, every value read.
+int nachschlagenBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    const QString programm = folder + QStringLiteral("/nachschlagenprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("nachschlagen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int zeilen = 20000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), k(db);
+        a.prepare(QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung) "
+                                 "values (?, ?, 1, 'b')"));
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, \"Straße\", Ort, aktiv, "
+                                 "ZuordnungKunde) values (?, ?, ?, 'Weg 1', 'Dorf', 1, 1)"));
+        for (int i = 0; i < zeilen; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            a.bindValue(0, QStringLiteral("B") + n);
+            a.bindValue(1, QStringLiteral("Artikel ") + n);
+            Db::exec(a);
+            k.bindValue(0, QStringLiteral("K") + n);
+            k.bindValue(1, QStringLiteral("Kunde ") + n);
+            k.bindValue(2, QStringLiteral("Kunde ") + n);
+            Db::exec(k);
+        }
+        tx.commit();
+    }
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, JournalLink::Neu, 0});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "look-up bench: no editor\n");
+        return 1;
+    }
+    // "Artikel 1": the first row of the list narrowed by each character typed before.
+    LookupCombo *cbo = w->cboArtikel[0];
+    cbo->setListField(QStringLiteral("Bezeichnung"));
+    const double tippenMs = timeMs(
+        [&] {
+            cbo->setText(QStringLiteral("Artikel 1"));
+            emit cbo->userTextChanged(cbo->text());
+        },
+        5);
+    const int gelistet = w->datArtikel[0]->recordCount();
+    const double praefixMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q,
+                      QStringLiteral("select lnummer, \"Kürzel\", Bezeichnung, Verrechnungeinheit, VerrechnungTM from "
+                                     "Artikel where (aktiv = 1) and Bezeichnung like ? escape '\\' order by "
+                                     "Bezeichnung"),
+                      {Db::likePrefixPattern(QStringLiteral("Artikel 1"))});
+            readAll(q);
+        },
+        5);
+    const double kundenMs = timeMs([&] { w->KundenLaden(vorgaenge1::Adressliste::KundenInteressenten); }, 5);
+    const int adressen = w->datKunde->recordCount();
+    const double kundenFloorMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from Kunden where aktiv = 1 and (ZuordnungInteressent = 1 or "
+                                        "ZuordnungKunde = 1) order by \"kürzel\""));
+            readAll(q);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
+                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses)\n", "document editor KundenLaden",
+                kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
 // A million amounts through the number pattern of the lists and reports, against the German
 // locale formatting the same values as doubles.
 void musterBench()
@@ -2710,7 +2805,8 @@ int run()
     const int loeschen = deleteCheckBench(dir.path());
     const int wiegungen = weighingBench(dir.path());
     const int erzeugung = erzeugungBench(dir.path());
+    const int nachschlagen = nachschlagenBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | erzeugung;
+           wiegungen | erzeugung | nachschlagen;
 }
