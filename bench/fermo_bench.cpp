@@ -2713,6 +2713,38 @@ int erzeugungBench(const QString &folder)
     return 0;
 }
 
+// Listing one weighing's pictures among 10,000 picture files, against a bare listing of the
+// folder: the weighing's list is read when a weighing is loaded or deleted.
+int wiegebilderBench(const QString &folder)
+{
+    const QString ordner = QDir(folder).filePath(QStringLiteral("bilder"));
+    QDir().mkpath(ordner);
+    const int dateien = 10000;
+    for (int i = 0; i < dateien; ++i) {
+        // 2,500 weighings with four pictures each, some of them above 99999.
+        const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
+        QFile f(QDir(ordner).filePath(JournalLoeschen::bildpraefix(nummer) +
+                                      QStringLiteral("%1.bmp").arg(i % 4 + 1, 3, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    QList<double> unsere, nackt;
+    qsizetype gefunden = 0, alle = 0;
+    for (int lauf = 0; lauf < 9; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        gefunden = JournalLoeschen::wiegebilder(ordner, 1233).size();
+        unsere << t.nsecsElapsed() / 1e6;
+        t.restart();
+        alle = QDir(ordner).entryList(QDir::Files).size();
+        nackt << t.nsecsElapsed() / 1e6;
+    }
+    const double ours = median(unsere), floor = median(nackt);
+    std::printf("%-40s %10.2f ms  QDir     %8.2f ms  ratio %.2f (%lld of %lld files)\n", "pictures of one weighing",
+                ours, floor, ours / floor, qlonglong(gefunden), qlonglong(alle));
+    return gefunden == 4 && alle == dateien ? 0 : 1;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -2806,7 +2838,8 @@ int run()
     const int wiegungen = weighingBench(dir.path());
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
+    const int bilder = wiegebilderBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | erzeugung | nachschlagen;
+           wiegungen | erzeugung | nachschlagen | bilder;
 }

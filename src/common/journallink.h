@@ -18,6 +18,8 @@
 // editor's ">>" and "<<" move the journal's list (`blaettern`).
 //
 // The journal registers itself while it is loaded; without it the services do nothing.
+class JournalDeviceHost;
+
 class JournalLink
 {
 public:
@@ -77,4 +79,6 @@ public:
     virtual void fokusZurueck() = 0;
     // 1 while the journal holds the second scale's port open (`TalvikAktiv`).
     virtual int talvikAktiv() const { return 0; }
+    // The journal's serial devices (the second scale's line, lamps and poll timer), or null.
+    virtual JournalDeviceHost *zweiteWaage() const { return nullptr; }
 };

@@ -127,6 +127,7 @@ public:
     void aktualisieren() override;
     void fokusZurueck() override;
     int talvikAktiv() const override;
+    JournalDeviceHost *zweiteWaage() const override { return m_geraete; }
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;

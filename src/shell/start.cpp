@@ -34,6 +34,7 @@
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ void hooksInstallieren()
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
+    TalvikAbfrage::registrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
