@@ -209,17 +209,8 @@ stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
     seiteEinfuegen(panTanken, QStringLiteral("Tanken"));
 
     // The look-up fields: entering lists, typing searches, a chosen row is taken, leaving checks.
-    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2}) {
-        onGotFocus(l->cbo, [this, l] {
-            feldBetreten();
-            l->GotFocus();
-        });
-        onLostFocus(l->cbo, [l] { l->LostFocus(); });
-        connect(l->cbo, &LookupCombo::userTextChanged, this, [l] { l->Change(); });
-        connect(l->cbo, &LookupCombo::rowChosen, this, [l] { l->RowChosen(); });
-        connect(l->cbo, &LookupCombo::keyDown, this, [l](int key) { l->KeyDown(key); });
-        onKeyPress(l->cbo->lineEdit(), [this, l](int &k) { enterWeiter(l->cbo, k); });
-    }
+    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2})
+        nachschlagAnmelden(*l);
 
     feldAnmelden(txteigengewicht, [this] { txteigengewicht_LostFocus(); });
     feldAnmelden(txtFixeKosten, [this] { txtFixeKosten_LostFocus(); });
@@ -293,7 +284,7 @@ void stammFahrzeuge::kontrollieren()
 {
     if (!isVisible())
         return;
-    const QList<std::function<void()>> pruefungen{
+    pruefungen({
         [this] { txtnummer_LostFocus(); },
         [this] { txtbezeichnung_LostFocus(); },
         [this] { eigentuemer.LostFocus(); },
@@ -304,13 +295,7 @@ void stammFahrzeuge::kontrollieren()
         [this] { txteigengewichtuhrzeit_LostFocus(); },
         [this] { txtFixeKosten_LostFocus(); },
         [this] { txtVariableKosten_LostFocus(); },
-    };
-    Fehler = 0;
-    for (const auto &pruefen : pruefungen) {
-        pruefen();
-        if (Fehler == 1)
-            return;
-    }
+    });
 }
 
 void stammFahrzeuge::vorLaden()
