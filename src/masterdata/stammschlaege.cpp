@@ -88,7 +88,10 @@ stammschlaege::stammschlaege(stamm *baum, QWidget *parent)
             return QStringLiteral(" ");
         return std::nullopt;
     });
-    grd->setColumnWidth(2, px(2500));
+    // Three columns share the list's width.
+    grd->setColumnWidth(0, px(850));
+    grd->setColumnWidth(1, px(1350));
+    grd->setColumnWidth(2, px(1350));
 
     panMFA = beschriftung(QStringLiteral("panMFA"), QStringLiteral(" MFA Nummer:"));
     txtMFA = new QLineEdit;
