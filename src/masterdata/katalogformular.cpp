@@ -902,6 +902,13 @@ void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
     ++m_zeilen;
 }
 
+QLabel *Katalogformular::beschriftung(const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
 void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen)
 {
     ParentLookup *n = &l;

@@ -234,6 +234,8 @@ protected:
     // searches, a chosen row is taken, Enter follows the Enter chain; leaving it runs `verlassen`
     // (the look-up's own check when none is given).
     void nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen = {});
+    // A caption panel of a field an instance adds.
+    static QLabel *beschriftung(const QString &name, const QString &text);
     // The light-yellow background of a field that must not be left empty.
     static void pflichtfeld(QWidget *feld);
     // A further row of the first page: label and field.

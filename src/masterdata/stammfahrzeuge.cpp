@@ -63,13 +63,6 @@ ParentLookup::Beschreibung lookup(const char *combo, const char *daten, const ch
             QString::fromUtf8(daten),   QString::fromUtf8(panel), QString::fromUtf8(beschriftung)};
 }
 
-QLabel *beschriftung(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
 QCheckBox *kontrollkaestchen(const QString &name, const QString &text, QWidget *parent)
 {
     auto *c = new QCheckBox(text, parent);

@@ -50,13 +50,6 @@ LookupFamily eigentuemerFamilie()
     return f;
 }
 
-QLabel *beschriftung(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
 // The leading number of a text, as the number fields read it: no digits count 0.
 qint64 zahlwert(const QLineEdit *t)
 {
