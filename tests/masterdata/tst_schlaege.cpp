@@ -92,6 +92,7 @@ private slots:
     void gemeindeUebernahme();
     void eigentuemerSpalte();
     void loeschen();
+    void enterKette();
 };
 
 // A new field starts with the first owner by short name, the built-in community, MFA number 0
@@ -369,6 +370,26 @@ void TestSchlaege::loeschen()
     ed->cmdloeschen->click();
     QCOMPARE(d.pending(), 0);
     QCOMPARE(a.wert("select count(*) from Schläge where nummer = 1").toInt(), 1);
+}
+
+// With Enter as Tab the fields follow each other from the number through the MFA number, the
+// name, the two look-ups and the three amounts to OK; the active box goes to the name.
+void TestSchlaege::enterKette()
+{
+    SchlagAnlage a;
+    stammschlaege *ed = a.ed;
+    g().EnterAlsTab = 1;
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Kette"));
+    QCOMPARE(enterIn(ed->txtnummer), ed->txtMFA);
+    QCOMPARE(enterIn(ed->txtMFA), ed->txtbezeichnung);
+    QCOMPARE(enterIn(ed->chkaktiv), ed->txtbezeichnung);
+    QCOMPARE(enterIn(ed->txtbezeichnung), ed->eigentuemer.cbo->lineEdit());
+    QCOMPARE(enterIn(ed->eigentuemer.cbo->lineEdit()), ed->kg.cbo->lineEdit());
+    QCOMPARE(enterIn(ed->kg.cbo->lineEdit()), ed->txtflaeche);
+    QCOMPARE(enterIn(ed->txtflaeche), ed->txtentfernung);
+    QCOMPARE(enterIn(ed->txtentfernung), ed->txtFahrzeit);
+    QCOMPARE(enterIn(ed->txtFahrzeit), ed->cmdok);
 }
 
 QTEST_MAIN(TestSchlaege)

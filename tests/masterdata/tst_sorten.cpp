@@ -67,6 +67,7 @@ private slots:
     void kultur();
     void zuechter();
     void loeschen();
+    void enterKette();
 };
 
 // A new variety proposes the first contract article by short name; the saved variety keeps
@@ -188,6 +189,21 @@ void TestSorten::loeschen()
     QCOMPARE(d.pending(), 0);
     QCOMPARE(a.wert("select count(*) from Sorten where nummer = 1").toInt(), 0);
     QCOMPARE(a.wert("select count(*) from VertraegeDetails where Sorte = ?", {sorte}).toInt(), 1);
+}
+
+// With Enter as Tab the name goes on to the breeder, the breeder to the crop, the crop to OK.
+void TestSorten::enterKette()
+{
+    SortenAnlage a;
+    StammSorten *ed = a.ed;
+    g().EnterAlsTab = 1;
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Kette"));
+    QCOMPARE(enterIn(ed->txtnummer), ed->txtbezeichnung);
+    QWidget *zuechter = enterIn(ed->txtbezeichnung);
+    QVERIFY(zuechter == ed->txtzuechter || zuechter == ed->txtzuechter->lineEdit());
+    QCOMPARE(enterIn(ed->txtzuechter->lineEdit()), ed->artikel.cbo->lineEdit());
+    QCOMPARE(enterIn(ed->artikel.cbo->lineEdit()), ed->cmdok);
 }
 
 QTEST_MAIN(TestSorten)
