@@ -23,6 +23,7 @@
 #include "masterdata/kunden.h"
 #include "masterdata/kundentabelle.h"
 #include "masterdata/stamm.h"
+#include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
@@ -2570,6 +2571,95 @@ int weighingBench(const QString &folder)
     return rc;
 }
 
+// The field catalogue over 9,999 fields: one character typed into the owner column's filter cell,
+// and a click on that column's heading, each until the list's first page is painted, against the
+// bare SELECT of the same rows with the same bound LIKE and collation.
+int schlagListeBench(const QString &folder)
+{
+    const int count = 9999;
+    if (!vorlageOeffnen(folder, QStringLiteral("schlaege.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("schlaege.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetUpcalls();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db);
+        k.prepare(QStringLiteral("insert into \"Schläge\" (aktiv, status, nummer, MFA, bezeichnung, EigentuemerBez, "
+                                 "\"Fläche\", Entfernung, Fahrzeit) values (1, 0, ?, ?, ?, ?, 0, 0, 0)"));
+        QRandomGenerator rng(17);
+        for (int i = 1; i <= count; ++i) {
+            k.addBindValue(i);
+            k.addBindValue(i);
+            k.addBindValue(QStringLiteral("Schlag %1").arg(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i));
+            k.exec();
+        }
+        tx.commit();
+    }
+    auto *ed = new stammschlaege;
+    ed->show();
+    ed->Form_Load();
+    QCoreApplication::processEvents();
+    QLineEdit *zelle = ed->grd->filterZelle(2);
+    zelle->setFocus();
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        zelle->clear();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(zelle, &taste);
+        ed->grd->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = ed->dat->recordCount();
+    const auto bare = [&db](const QString &sql, const QVariantList &werte) {
+        return timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, sql, werte);
+                const int n = q.record().count();
+                while (q.next())
+                    for (int c = 0; c < n; ++c)
+                        q.value(c);
+            },
+            5);
+    };
+    const QString filter = QStringLiteral("select * from \"Schläge\" where aktiv <> -1 and \"EigentuemerBez\" like ? "
+                                          "escape '\\' and aktiv = 1 order by %1");
+    const QVariantList muster{Db::likePrefixPattern(QStringLiteral("M"))};
+    const double selectMs = bare(filter.arg(QStringLiteral("nummer, lnummer")), muster);
+    double sortMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        ed->Sortierung = QStringLiteral("Nummer");
+        ed->Anzeige();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        ed->grd_HeadClick(2);
+        ed->grd->viewport()->repaint();
+        sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
+    }
+    const double sortSelectMs =
+        bare(filter.arg(QStringLiteral("\"EigentuemerBez\" collate DE, nummer, lnummer")), muster);
+    delete ed;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d fields)\n",
+                "field list, owner filter one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d fields)\n", "field list, sort by owner", sortMs,
+                sortSelectMs, sortMs / sortSelectMs, gefunden);
+    return gefunden > 0 && gefunden < count ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -2833,6 +2923,7 @@ int run()
     const int editor = editorBench(dir.path());
     const int journalBefehle = journalBefehleBench(dir.path());
     const int kassakunde = kassakundeBench(dir.path());
+    const int schlagListe = schlagListeBench(dir.path());
     const int articleSave = articleSaveBench(dir.path());
     const int loeschen = deleteCheckBench(dir.path());
     const int wiegungen = weighingBench(dir.path());
@@ -2841,5 +2932,5 @@ int run()
     const int bilder = wiegebilderBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | erzeugung | nachschlagen | bilder;
+           wiegungen | erzeugung | nachschlagen | bilder | schlagListe;
 }

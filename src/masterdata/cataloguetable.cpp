@@ -15,7 +15,10 @@ constexpr int TypenUnvertraeglich = 3464;
 
 } // namespace
 
-CatalogueTable::CatalogueTable(const QString &table, bool stamps) : m_table(table), m_stamps(stamps) {}
+CatalogueTable::CatalogueTable(const QString &table, bool stamps, qint64 highest)
+    : m_table(table), m_stamps(stamps), m_highest(highest)
+{
+}
 
 CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort) const
 {
@@ -41,13 +44,20 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
         bedingung << QStringLiteral("bezeichnung like ? escape '\\'");
         l.binds << Db::likePrefixPattern(name);
     }
+    const QString extra = filter.extraPrefix.trimmed();
+    if (!filter.extraColumn.isEmpty() && !extra.isEmpty()) {
+        bedingung << QStringLiteral("%1 like ? escape '\\'").arg(quoted(filter.extraColumn));
+        l.binds << Db::likePrefixPattern(extra);
+    }
     if (filter.activity == Activity::Active)
         bedingung << QStringLiteral("aktiv = 1");
     else if (filter.activity == Activity::Inactive)
         bedingung << QStringLiteral("aktiv = 0");
     l.condition = bedingung.join(QStringLiteral(" and "));
-    const QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, nummer, lnummer")
-                                                 : QStringLiteral("nummer, lnummer");
+    QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, nummer, lnummer")
+                                           : QStringLiteral("nummer, lnummer");
+    if (sort == Sort::ByExtra && !filter.extraColumn.isEmpty())
+        ordnung = QStringLiteral("%1 collate DE, nummer, lnummer").arg(quoted(filter.extraColumn));
     l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, ordnung);
     return l;
 }
@@ -61,7 +71,7 @@ qint64 CatalogueTable::nextNumber(const QSqlDatabase &db) const
     if (!q.next())
         return 1;
     const qint64 hoechste = q.value(0).toLongLong();
-    return hoechste < 999 ? hoechste + 1 : 0;
+    return hoechste < m_highest ? hoechste + 1 : 0;
 }
 
 qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields,

@@ -21,7 +21,8 @@ class CatalogueTable
 public:
     // The list's activity filter, in the order of the window's filter entries.
     enum class Activity { Active, Inactive, All };
-    enum class Sort { ByNumber, ByName };
+    // ByExtra: by the filter's extra column (German order without case), then number.
+    enum class Sort { ByNumber, ByName, ByExtra };
     enum class Save { Change, Insert };
     // How the number column's filter cell selects rows: the one number typed, or every row whose
     // number, written as decimal text, begins with the typed text (taken literally, never
@@ -35,6 +36,9 @@ public:
         QString name;   // a literal prefix, compared without case
         Activity activity = Activity::Active;
         NumberMatch numberMatch = NumberMatch::Equal;
+        // A third listed column, filtered by a literal prefix like the name.
+        QString extraColumn;
+        QString extraPrefix;
     };
 
     // The list query for a DataControl. A number filter that is not a number is refused as the
@@ -65,8 +69,8 @@ public:
         QString column;
     };
 
-    // `stamps`: a save writes the record stamps.
-    CatalogueTable(const QString &table, bool stamps);
+    // `stamps`: a save writes the record stamps. `highest`: the highest number a row may hold.
+    CatalogueTable(const QString &table, bool stamps, qint64 highest = 999);
 
     const QString &table() const { return m_table; }
 
@@ -74,7 +78,7 @@ public:
     Listing listing(const Filter &filter, Sort sort) const;
 
     // One above the highest number, inactive and built-in rows included; 1 for an empty table,
-    // 0 once the highest has reached 999. Throws DbError.
+    // 0 once the highest has reached the catalogue's highest number. Throws DbError.
     qint64 nextNumber(const QSqlDatabase &db) const;
 
     // Writes `row` through `dat`, in one transaction on `dat`'s connection (the plant connection,
@@ -96,6 +100,7 @@ public:
 private:
     QString m_table;
     bool m_stamps;
+    qint64 m_highest;
 };
 
 // The columns that refer to the price lists, the locations and the tours: a row they name is

@@ -3,8 +3,10 @@
 #include "ui/formularuebersetzen.h"
 #include "ui_katalogformular.h"
 
+#include "parentlookup.h"
 #include "stamm.h"
 #include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -82,8 +84,11 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dat->setProperty("Enabled", true);
     grd = ui->grd;
     grd->setProperty("caption", p.gridTitel);
-    grd->binden(dat, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
-                      {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
+    QList<FilterGridModel::Spalte> spalten{{QStringLiteral("Nummer"), QStringLiteral("nummer")},
+                                           {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
+    if (!p.zusatzSpalte.isEmpty())
+        spalten.append({p.zusatzSpalte, p.zusatzSpalte});
+    grd->binden(dat, spalten);
     grd->setColumnWidth(0, px(900));
     grd->setColumnWidth(1, px(2500));
     panfilter = ui->panfilter;
@@ -96,7 +101,8 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
 
     pannummer = ui->pannummer;
     txtnummer = ui->txtnummer;
-    // The number field takes digits only; a value above 999 is refused when it is left.
+    // The number field takes digits only; a value above the catalogue's highest is refused when it
+    // is left.
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
     panaktiv = ui->panaktiv;
     chkaktiv = ui->chkaktiv;
@@ -141,7 +147,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     onKeyPress(chkaktiv, [this](int &k) { chkaktiv_KeyPress(k); });
     onKeyPress(txtbezeichnung, [this](int &k) { txtbezeichnung_KeyPress(k); });
     grd->installEventFilter(this);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < grd->model()->columnCount(); ++i)
         grd->filterZelle(i)->installEventFilter(this);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -183,9 +189,16 @@ void Katalogformular::Anzeige()
     const auto aktivitaet = eintrag == 0   ? CatalogueTable::Activity::Active
                             : eintrag == 1 ? CatalogueTable::Activity::Inactive
                                            : CatalogueTable::Activity::All;
-    const CatalogueTable::Listing liste = m_tabelle.listing(
-        {grd->filterText(0), grd->filterText(1), aktivitaet, zahlFilter()},
-        Sortierung == QLatin1String("Bezeichnung") ? CatalogueTable::Sort::ByName : CatalogueTable::Sort::ByNumber);
+    CatalogueTable::Filter filter{grd->filterText(0), grd->filterText(1), aktivitaet, zahlFilter()};
+    auto sortierung =
+        Sortierung == QLatin1String("Bezeichnung") ? CatalogueTable::Sort::ByName : CatalogueTable::Sort::ByNumber;
+    if (!par.zusatzSpalte.isEmpty()) {
+        filter.extraColumn = par.zusatzSpalte;
+        filter.extraPrefix = grd->filterText(2);
+        if (Sortierung.compare(par.zusatzSortierung, Qt::CaseInsensitive) == 0)
+            sortierung = CatalogueTable::Sort::ByExtra;
+    }
+    const CatalogueTable::Listing liste = m_tabelle.listing(filter, sortierung);
     Filterbedingung = liste.condition;
 
     const int spalte = grd->currentIndex().column();
@@ -239,6 +252,16 @@ void Katalogformular::kontrollieren()
         kontrollierenExtra();
 }
 
+void Katalogformular::pruefungen(const QList<std::function<void()>> &reihe)
+{
+    Fehler = 0;
+    for (const auto &pruefen : reihe) {
+        pruefen();
+        if (Fehler == 1)
+            return;
+    }
+}
+
 void Katalogformular::ueberschrift()
 {
     setWindowTitle(text(QStringLiteral("bearbeiten"), {}, {}, 1));
@@ -271,6 +294,8 @@ void Katalogformular::grd_HeadClick(int ColIndex)
         Sortierung = QStringLiteral("Nummer");
     else if (ColIndex == 1)
         Sortierung = QStringLiteral("Bezeichnung");
+    else if (ColIndex == 2 && !par.zusatzSpalte.isEmpty())
+        Sortierung = par.zusatzSortierung;
     if (par.sortierungSpeichern)
         SortierungSpeichern(grd->caption(), Sortierung);
     Anzeige();
@@ -757,7 +782,7 @@ void Katalogformular::txtnummer_LostFocus()
     const QString t = txtnummer->text().trimmed();
     bool ok = true;
     const qint64 n = t.isEmpty() ? 0 : t.toLongLong(&ok);
-    if (!ok || n > 999 || n < 0)
+    if (!ok || n > par.hoechsteNummer || n < 0)
         Fehler = 1;
     if (Fehler == 1) {
         int code = -1;
@@ -817,11 +842,12 @@ void Katalogformular::enterWeiter(QWidget *von, int &KeyAscii)
     if (g().EnterAlsTab != 1 || KeyAscii != 13)
         return;
     KeyAscii = 0;
+    const QList<QWidget *> kette = enterKette();
+    // The number goes on to the chain's first field, the active box to the name.
     if (von == txtnummer || von == chkaktiv) {
-        txtbezeichnung->setFocus(Qt::TabFocusReason);
+        (von == txtnummer ? kette.first() : txtbezeichnung)->setFocus(Qt::TabFocusReason);
         return;
     }
-    const QList<QWidget *> kette = enterKette();
     const int i = int(kette.indexOf(von));
     if (i >= 0 && i + 1 < kette.size()) {
         kette[i + 1]->setFocus(Qt::TabFocusReason);
@@ -874,6 +900,29 @@ void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
         m_seite0->addWidget(feld, m_zeilen, 1);
     }
     ++m_zeilen;
+}
+
+QLabel *Katalogformular::beschriftung(const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
+void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen)
+{
+    ParentLookup *n = &l;
+    onGotFocus(n->cbo, [this, n] {
+        feldBetreten();
+        n->GotFocus();
+    });
+    if (!verlassen)
+        verlassen = [n] { n->LostFocus(); };
+    onLostFocus(n->cbo, std::move(verlassen));
+    connect(n->cbo, &LookupCombo::userTextChanged, this, [n] { n->Change(); });
+    connect(n->cbo, &LookupCombo::rowChosen, this, [n] { n->RowChosen(); });
+    connect(n->cbo, &LookupCombo::keyDown, this, [n](int key) { n->KeyDown(key); });
+    onKeyPress(n->cbo->lineEdit(), [this, n](int &k) { enterWeiter(n->cbo, k); });
 }
 
 void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> verlassen)

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class ParentLookup;
 class stamm;
 struct DbError;
 namespace Ui {
@@ -55,6 +56,13 @@ struct CatalogueParameters
     // Columns of other tables that name this catalogue's rows without a foreign key: a row one of
     // them names is not deleted (the delete's message).
     QList<CatalogueTable::Reference> verweise{};
+    // The highest number a row may hold: the number check refuses above it, the proposal wraps
+    // to 0 once the highest row has reached it.
+    qint64 hoechsteNummer = 999;
+    // A third list column after number and name (none when empty): its field, which its filter
+    // cell narrows by prefix, and the sort key a click on its heading stores.
+    QString zusatzSpalte{};
+    QString zusatzSortierung{};
 };
 
 // The catalogue editor: a filtered, sorted list of one catalogue table beside two pages with
@@ -108,7 +116,7 @@ public:
     void txtnummer_GotFocus();
     void txtnummer_OutOfRange(int &Code);
     void txtnummer_KeyPress(int &KeyAscii);
-    void txtnummer_LostFocus();
+    virtual void txtnummer_LostFocus();
     void chkaktiv_GotFocus();
     void chkaktiv_KeyPress(int &KeyAscii);
     void chkaktiv_LostFocus();
@@ -173,7 +181,8 @@ protected:
     virtual void speichernExtra() {}                         // Speichern, after the name, before the remark
     virtual void aktivierenExtra(bool ein) { Q_UNUSED(ein) } // Aktivieren, with the other fields
     virtual void kontrollierenExtra() {}                     // kontrollieren, after the name check
-    // The Enter chain from the name field on; its last field moves to cmdok or the list.
+    // The Enter chain from the field after the number on (the name, unless an instance puts
+    // fields before it); its last field moves to cmdok or the list.
     virtual QList<QWidget *> enterKette() const;
     // The order of the Tab key.
     virtual QList<QWidget *> tabReihenfolge() const;
@@ -221,6 +230,12 @@ protected:
     // key makes OK the default button as everywhere in the window.
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);
 
+    // Registers a look-up field an instance adds: entering it starts editing and lists, typing
+    // searches, a chosen row is taken, Enter follows the Enter chain; leaving it runs `verlassen`
+    // (the look-up's own check when none is given).
+    void nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen = {});
+    // A caption panel of a field an instance adds.
+    static QLabel *beschriftung(const QString &name, const QString &text);
     // The light-yellow background of a field that must not be left empty.
     static void pflichtfeld(QWidget *feld);
     // A further row of the first page: label and field.
@@ -236,6 +251,9 @@ protected:
     // clears `Kontrolle`, so the control the focus went to does not check itself as well; a check
     // that keeps it armed passes false.
     void feldAbweisen(QWidget *feld, bool entschaerfen = true);
+    // The checks of an instance that replaces kontrollieren, in their order: each runs while the
+    // ones before passed; `Fehler` tells the outcome.
+    void pruefungen(const QList<std::function<void()>> &reihe);
     void feldBetreten();
     void enterWeiter(QWidget *von, int &KeyAscii);
     // The current row's value of a field; Null when the list has no row or lacks the field.
@@ -267,7 +285,7 @@ private:
     QList<QWidget *> tabStops() const;
     QWidget *rahmenStamm() const;
 
-    const CatalogueTable m_tabelle{par.tabelle, par.stempeln};
+    const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer};
     QPointer<stamm> m_baum;
     // The fixed layout, from katalogformular.ui.
     std::unique_ptr<Ui::Katalogformular> ui;

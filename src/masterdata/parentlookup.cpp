@@ -127,9 +127,9 @@ void ParentLookup::KeyDown(int key)
         cbo->deleteSelectedText();
 }
 
-void ParentLookup::LostFocus()
+int ParentLookup::LostFocus()
 {
-    m_familie.Pruefen(m_bindung);
+    return m_familie.Pruefen(m_bindung);
 }
 
 Elternkatalog::Elternkatalog(const CatalogueParameters &p, const ParentLookup::Beschreibung &b, stamm *baum,

@@ -55,7 +55,8 @@ public:
     void Change();
     void RowChosen();
     void KeyDown(int key);
-    void LostFocus();
+    // The check on leaving: 1 passed or skipped, 0 refused.
+    int LostFocus();
 
     LookupCombo *cbo;
     DataControl *dat;

@@ -20,6 +20,8 @@
 #include "stammpreislisten.h"
 #include "stammqualitaetskriterien.h"
 #include "stammsaisonen.h"
+#include "stammschlaege.h"
+#include "stammsorten.h"
 #include "stammstaaten.h"
 #include "stammstandorte.h"
 #include "stammsteuergruppen.h"
@@ -98,8 +100,8 @@ QList<CatalogueEntry> &katalog()
         {"Qualitätskriterien", "48", "stammqualitätskriterien", "tabqualitätskriterien", 15, 20, {},
          fabrik<stammqualitaetskriterien>()},
         {"Saisonen", "51", "stammsaisonen", "tabsaisonen", 16, 0, {}, fabrik<stammsaisonen>()},
-        {"Schläge", "49", "stammschläge", "tabschläge", 17, 21, {}, {}},
-        {"Sorten", "", "StammSorten", "tabsorten", 0, 22, "49", {}},
+        {"Schläge", "49", "stammschläge", "tabschläge", 17, 21, {}, fabrik<stammschlaege>()},
+        {"Sorten", "", "StammSorten", "tabsorten", 0, 22, "49", fabrik<StammSorten>()},
         {"Staaten", "50", "stammstaaten", "tabstaaten", 18, 23, {}, fabrik<stammstaaten>()},
         {"Standorte", "52", "stammstandorte", "tabstandorte", 19, 24, {}, fabrik<stammstandorte>()},
         {"Steuergruppen", "53", "stammsteuergruppen", "tabsteuergruppen", 20, 25, {}, fabrik<stammsteuergruppen>()},

@@ -63,13 +63,6 @@ ParentLookup::Beschreibung lookup(const char *combo, const char *daten, const ch
             QString::fromUtf8(daten),   QString::fromUtf8(panel), QString::fromUtf8(beschriftung)};
 }
 
-QLabel *beschriftung(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
 QCheckBox *kontrollkaestchen(const QString &name, const QString &text, QWidget *parent)
 {
     auto *c = new QCheckBox(text, parent);
@@ -209,17 +202,8 @@ stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
     seiteEinfuegen(panTanken, QStringLiteral("Tanken"));
 
     // The look-up fields: entering lists, typing searches, a chosen row is taken, leaving checks.
-    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2}) {
-        onGotFocus(l->cbo, [this, l] {
-            feldBetreten();
-            l->GotFocus();
-        });
-        onLostFocus(l->cbo, [l] { l->LostFocus(); });
-        connect(l->cbo, &LookupCombo::userTextChanged, this, [l] { l->Change(); });
-        connect(l->cbo, &LookupCombo::rowChosen, this, [l] { l->RowChosen(); });
-        connect(l->cbo, &LookupCombo::keyDown, this, [l](int key) { l->KeyDown(key); });
-        onKeyPress(l->cbo->lineEdit(), [this, l](int &k) { enterWeiter(l->cbo, k); });
-    }
+    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2})
+        nachschlagAnmelden(*l);
 
     feldAnmelden(txteigengewicht, [this] { txteigengewicht_LostFocus(); });
     feldAnmelden(txtFixeKosten, [this] { txtFixeKosten_LostFocus(); });
@@ -293,7 +277,7 @@ void stammFahrzeuge::kontrollieren()
 {
     if (!isVisible())
         return;
-    const QList<std::function<void()>> pruefungen{
+    pruefungen({
         [this] { txtnummer_LostFocus(); },
         [this] { txtbezeichnung_LostFocus(); },
         [this] { eigentuemer.LostFocus(); },
@@ -304,13 +288,7 @@ void stammFahrzeuge::kontrollieren()
         [this] { txteigengewichtuhrzeit_LostFocus(); },
         [this] { txtFixeKosten_LostFocus(); },
         [this] { txtVariableKosten_LostFocus(); },
-    };
-    Fehler = 0;
-    for (const auto &pruefen : pruefungen) {
-        pruefen();
-        if (Fehler == 1)
-            return;
-    }
+    });
 }
 
 void stammFahrzeuge::vorLaden()

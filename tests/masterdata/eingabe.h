@@ -21,3 +21,15 @@ inline void schreiben(QWidget *w, const QString &text)
         QApplication::sendEvent(w, &druck);
     }
 }
+
+// Enter in a control, as the user presses it there: where the focus went.
+inline QWidget *enterIn(QWidget *w)
+{
+    fokus(w);
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &los);
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget();
+}

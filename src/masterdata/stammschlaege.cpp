@@ -1,0 +1,254 @@
+#include "stammschlaege.h"
+
+#include "common/datacontrol.h"
+#include "common/zahlen.h"
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+
+namespace {
+
+CatalogueParameters schlagParameter()
+{
+    CatalogueParameters p{QStringLiteral("stammschläge"), QStringLiteral("Schläge"),    QStringLiteral("Schläge"),
+                          QStringLiteral("panschläge"),   QStringLiteral("tabschläge"), QStringLiteral("schläge")};
+    p.hoechsteNummer = 9999;
+    p.zusatzSpalte = QStringLiteral("EigentuemerBez");
+    p.zusatzSortierung = QStringLiteral("Eigentuemerbez");
+    return p;
+}
+
+// The owner lists. A new field offers the owners; a loaded one every address that is not
+// inactive and its own owner; entering the field the owners and suppliers and the current one;
+// typing narrows the active owners and suppliers (never the built-in row).
+namespace Eigentuemerlisten {
+const QString neu = QStringLiteral("aktiv = -1 or (aktiv <> 0 and ZuordnungEigentuemer = 1)");
+const QString laden = QStringLiteral("aktiv <> 0 or lnummer = ?");
+const QString oeffnen =
+    QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungEigentuemer = 1 or ZuordnungLieferant = 1)) or lnummer = ?");
+const QString suchen = QStringLiteral("aktiv = 1 and (ZuordnungEigentuemer = 1 or ZuordnungLieferant = 1)");
+} // namespace Eigentuemerlisten
+
+LookupFamily eigentuemerFamilie()
+{
+    LookupFamily f = Families::Kunde();
+    f.neuBedingung = Eigentuemerlisten::neu;
+    f.ladenBedingung = Eigentuemerlisten::laden;
+    f.oeffnenBedingung = Eigentuemerlisten::oeffnen;
+    f.suchenBedingung = Eigentuemerlisten::suchen;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
+    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
+    f.meldungStamm = false;
+    return f;
+}
+
+// The leading number of a text, as the number fields read it: no digits count 0.
+qint64 zahlwert(const QLineEdit *t)
+{
+    return qint64(Val(t->text().trimmed()));
+}
+
+bool istNull(const NumberField *f)
+{
+    QString t = f->text();
+    return qRound64(ZahlAusText2(t) * 100) == 0;
+}
+
+} // namespace
+
+stammschlaege::stammschlaege(stamm *baum, QWidget *parent)
+    : Katalogformular(schlagParameter(), baum, parent),
+      eigentuemer(*this,
+                  {QStringLiteral("Kunden"), QStringLiteral("Eigentümer"), QStringLiteral("cboeigentümer"),
+                   QStringLiteral("dateigentümer"), QStringLiteral("paneigentümer"), QStringLiteral(" Eigentümer:")},
+                  eigentuemerFamilie()),
+      kg(*this,
+         {QStringLiteral("Katastralgemeinde"), QStringLiteral("Kg"), QStringLiteral("cboKg"), QStringLiteral("datKg"),
+          QStringLiteral("panKg"), QStringLiteral("Katastralgemeinde:")},
+         Families::Katastralgemeinde())
+{
+    // The owner column shows the built-in address as blank; its data stays as stored.
+    grd->setFormatter([](int spalte, const QVariant &w) -> std::optional<QString> {
+        if (spalte == 2 && w.toString() == QLatin1String("nicht zugeordnet"))
+            return QStringLiteral(" ");
+        return std::nullopt;
+    });
+    // Three columns share the list's width.
+    grd->setColumnWidth(0, px(850));
+    grd->setColumnWidth(1, px(1350));
+    grd->setColumnWidth(2, px(1350));
+
+    panMFA = beschriftung(QStringLiteral("panMFA"), QStringLiteral(" MFA Nummer:"));
+    txtMFA = new QLineEdit;
+    txtMFA->setObjectName(QStringLiteral("txtMFA"));
+    txtMFA->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtMFA));
+    txtMFA->setAlignment(Qt::AlignRight);
+    feldZeile(panMFA, txtMFA, px(900));
+    feldZeile(eigentuemer.pan, eigentuemer.cbo);
+    feldZeile(kg.pan, kg.cbo);
+    panflaeche = beschriftung(QStringLiteral("panfläche"), QStringLiteral(" Fläche:"));
+    txtflaeche = betragsfeld(QStringLiteral("txtfläche"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    feldZeile(panflaeche, txtflaeche, px(1500));
+    panentfernung = beschriftung(QStringLiteral("panentfernung"), QStringLiteral(" Entfernung:"));
+    txtentfernung =
+        betragsfeld(QStringLiteral("txtentfernung"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    feldZeile(panentfernung, txtentfernung, px(1500));
+    panFahrzeit = beschriftung(QStringLiteral("panFahrzeit"), QStringLiteral(" Fahrzeit:"));
+    txtFahrzeit = betragsfeld(QStringLiteral("txtFahrzeit"), QStringLiteral("##0.00"), Currency::fromRaw(9999900));
+    feldZeile(panFahrzeit, txtFahrzeit, px(1500));
+
+    nachschlagAnmelden(eigentuemer);
+    nachschlagAnmelden(kg, [this] { cboKg_LostFocus(); });
+
+    feldAnmelden(txtMFA, [this] { txtMFA_LostFocus(); });
+    // The MFA number is selected whole on entering.
+    onGotFocus(txtMFA, [this] {
+        feldBetreten();
+        txtMFA->selectAll();
+    });
+    feldAnmelden(txtflaeche, [this] { txtflaeche_LostFocus(); });
+    feldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
+    feldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });
+    zahlfeldAnmelden(txtflaeche, [this] { txtflaeche_LostFocus(); });
+    zahlfeldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
+    zahlfeldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });
+}
+
+int stammschlaege::TextAnzeigeEigentuemer(qint64 lnummer)
+{
+    return eigentuemer.textanzeige(lnummer);
+}
+
+void stammschlaege::kontrollieren()
+{
+    if (!isVisible())
+        return;
+    pruefungen({[this] { txtnummer_LostFocus(); }, [this] { txtMFA_LostFocus(); },
+                [this] { txtbezeichnung_LostFocus(); }, [this] { eigentuemer.LostFocus(); },
+                [this] { cboKg_LostFocus(); }, [this] { txtflaeche_LostFocus(); },
+                [this] { txtentfernung_LostFocus(); }, [this] { txtFahrzeit_LostFocus(); }});
+}
+
+void stammschlaege::txtnummer_LostFocus()
+{
+    if (Kontrolle == 1 && zahlwert(txtMFA) == 0)
+        txtMFA->setText(QString::number(zahlwert(txtnummer)));
+    Katalogformular::txtnummer_LostFocus();
+}
+
+void stammschlaege::txtMFA_LostFocus()
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = zahlwert(txtMFA) > 9999 ? 1 : 0;
+    if (Fehler == 1)
+        feldAbweisen(txtMFA);
+    else
+        Kontrolle = 1;
+}
+
+void stammschlaege::cboKg_LostFocus()
+{
+    const bool pruefen = Kontrolle == 1;
+    const int ergebnis = kg.LostFocus();
+    if (pruefen && ergebnis == 1 && Fehler == 0) {
+        const int zeile = kg.dat->currentRow();
+        m_kg = {kg.schluessel(), kg.dat->value(zeile, QStringLiteral("Entfernung")),
+                kg.dat->value(zeile, QStringLiteral("Fahrzeit"))};
+    }
+    if (Fehler == 0)
+        gemeindeUebernehmen();
+}
+
+void stammschlaege::gemeindeUebernehmen()
+{
+    if (m_kg.schluessel.isNull() || m_kg.schluessel != kg.schluessel())
+        return;
+    if (istNull(txtentfernung))
+        betragZeigen(txtentfernung, m_kg.entfernung);
+    if (istNull(txtFahrzeit))
+        betragZeigen(txtFahrzeit, m_kg.fahrzeit);
+}
+
+void stammschlaege::txtflaeche_LostFocus()
+{
+    betragPruefen(txtflaeche, 99999999, false);
+}
+
+void stammschlaege::txtentfernung_LostFocus()
+{
+    betragPruefen(txtentfernung, 99999900, false);
+}
+
+void stammschlaege::txtFahrzeit_LostFocus()
+{
+    betragPruefen(txtFahrzeit, 99999, false);
+}
+
+void stammschlaege::vorLaden()
+{
+    eigentuemer.listeLaden(wert(QStringLiteral("Eigentümer")));
+    kg.listeLaden(wert(QStringLiteral("Kg")));
+    m_kg = {};
+}
+
+void stammschlaege::ladenExtra()
+{
+    txtMFA->setText(text0(wert(QStringLiteral("MFA"))).trimmed());
+    eigentuemer.zeigen(wert(QStringLiteral("Eigentümer")));
+    kg.zeigen(wert(QStringLiteral("Kg")));
+    betragZeigen(txtflaeche, wert(QStringLiteral("Fläche")));
+    betragZeigen(txtentfernung, wert(QStringLiteral("Entfernung")));
+    betragZeigen(txtFahrzeit, wert(QStringLiteral("Fahrzeit")));
+}
+
+void stammschlaege::neuExtra()
+{
+    m_kg = {};
+    txtMFA->setText(QStringLiteral("0"));
+    eigentuemer.neu();
+    kg.neu();
+    for (NumberField *f : {txtflaeche, txtentfernung, txtFahrzeit})
+        f->setValue(Currency::fromInt(0));
+}
+
+void stammschlaege::speichernExtra()
+{
+    setzen(QStringLiteral("MFA"), zahlwert(txtMFA));
+    const QVariant besitzer = eigentuemer.schluessel();
+    setzen(QStringLiteral("Eigentümer"), besitzer);
+    setzen(QStringLiteral("Kg"), kg.schluessel());
+    // The owner's name line as it stands now: the list filters and sorts by it.
+    QVariant name;
+    QSqlQuery q(dat->database());
+    if (const DbError e = Db::query(q, QStringLiteral("select Namenszeile from Kunden where lnummer = ?"), {besitzer}))
+        throw e;
+    if (q.next())
+        name = q.value(0);
+    setzen(QStringLiteral("EigentuemerBez"), name);
+    setzen(QStringLiteral("Fläche"), betrag(txtflaeche));
+    setzen(QStringLiteral("Entfernung"), betrag(txtentfernung));
+    setzen(QStringLiteral("Fahrzeit"), betrag(txtFahrzeit));
+}
+
+void stammschlaege::aktivierenExtra(bool ein)
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtMFA, eigentuemer.cbo, kg.cbo, txtflaeche, txtentfernung, txtFahrzeit})
+        w->setEnabled(ein);
+}
+
+QList<QWidget *> stammschlaege::enterKette() const
+{
+    return {txtMFA, txtbezeichnung, eigentuemer.cbo, kg.cbo, txtflaeche, txtentfernung, txtFahrzeit};
+}

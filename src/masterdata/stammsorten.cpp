@@ -1,0 +1,146 @@
+#include "stammsorten.h"
+
+#include "common/datacontrol.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "ui/lookupcombo.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+CatalogueParameters sortenParameter()
+{
+    return {QStringLiteral("StammSorten"), QStringLiteral("Sorten"),    QStringLiteral("Sorten"),
+            QStringLiteral("panSorten"),   QStringLiteral("tabsorten"), QStringLiteral("Sorten")};
+}
+
+// The crops: articles marked for contracts. A new variety offers the active ones and the
+// built-in article; a loaded one every contract article and its own crop; entering the field
+// the active ones and the current choice; typing narrows the active ones and the built-in one.
+LookupFamily kulturFamilie()
+{
+    LookupFamily f = Families::Artikel(1);
+    const QString aktiv = QStringLiteral("aktiv = 1 and Zuordnungvertrag = 1");
+    f.neuBedingung = QStringLiteral("(%1) or aktiv = -1").arg(aktiv);
+    f.ladenBedingung = QStringLiteral("Zuordnungvertrag = 1 or lnummer = ?");
+    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(aktiv);
+    f.suchenBedingung = f.neuBedingung;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.meldungStamm = false;
+    return f;
+}
+
+constexpr int ZuechterLaenge = 30;
+
+} // namespace
+
+StammSorten::StammSorten(stamm *baum, QWidget *parent)
+    : Katalogformular(sortenParameter(), baum, parent),
+      artikel(*this,
+              {QStringLiteral("Artikel"), QStringLiteral("Kultur"), QStringLiteral("cboArtikel"),
+               QStringLiteral("datArtikel"), QStringLiteral("panArtikel"), QStringLiteral(" Kultur:")},
+              kulturFamilie())
+{
+    // The template's number field, under the name this window's texts know it by.
+    txtnummer->setObjectName(QStringLiteral("txtKürzel"));
+    artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnungvertrag")});
+
+    panzuechter = new QLabel(QStringLiteral(" Züchter:"));
+    panzuechter->setObjectName(QStringLiteral("panzüchter"));
+    txtzuechter = new QComboBox;
+    txtzuechter->setObjectName(QStringLiteral("txtzüchter"));
+    txtzuechter->setEditable(true);
+    txtzuechter->setInsertPolicy(QComboBox::NoInsert);
+    // Longer texts are cut to the column's width, the caret after them.
+    txtzuechter->lineEdit()->setMaxLength(ZuechterLaenge);
+    feldZeile(panzuechter, txtzuechter, px(3000));
+    feldZeile(artikel.pan, artikel.cbo);
+
+    onGotFocus(txtzuechter, [this] { txtzuechter_GotFocus(); });
+    onLostFocus(txtzuechter, [this] { Kontrolle = 1; });
+    onKeyPress(txtzuechter->lineEdit(), [this](int &k) { enterWeiter(txtzuechter, k); });
+
+    nachschlagAnmelden(artikel);
+}
+
+int StammSorten::TextAnzeigeArtikel(qint64 lnummer)
+{
+    return artikel.textanzeige(lnummer);
+}
+
+void StammSorten::txtzuechter_GotFocus()
+{
+    feldBetreten();
+    const QString gemerkt = txtzuechter->currentText().trimmed();
+    txtzuechter->clear();
+    if (!gemerkt.isEmpty())
+        txtzuechter->addItem(gemerkt);
+    // Each breeder of an active variety once, empty names not at all. A failing read leaves
+    // the list as far as it got.
+    QSqlQuery q(dattemp->database());
+    if (q.exec(QStringLiteral("select Züchter from Sorten where aktiv = 1 order by Züchter"))) {
+        QString zuletzt;
+        while (q.next()) {
+            const QString name = q.value(0).toString().trimmed();
+            if (name != zuletzt) {
+                txtzuechter->addItem(name);
+                zuletzt = name;
+            }
+        }
+    }
+    txtzuechter->setCurrentIndex(-1);
+    txtzuechter->setEditText(gemerkt);
+    txtzuechter->lineEdit()->selectAll();
+}
+
+void StammSorten::vorLaden()
+{
+    artikel.listeLaden(wert(QStringLiteral("Kultur")));
+}
+
+void StammSorten::ladenExtra()
+{
+    txtzuechter->setEditText(text0(wert(QStringLiteral("Züchter"))).trimmed());
+    artikel.zeigen(wert(QStringLiteral("Kultur")));
+}
+
+void StammSorten::neuExtra()
+{
+    txtzuechter->setEditText(QString());
+    artikel.neu();
+}
+
+void StammSorten::speichernExtra()
+{
+    setzen(QStringLiteral("Züchter"), txtzuechter->currentText().trimmed());
+    const QVariant kultur = artikel.schluessel();
+    setzen(QStringLiteral("Kultur"), kultur);
+    // The crop's short name and contract name as they stand now.
+    QSqlQuery q(dat->database());
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select kürzel, bezeichnungvertrag from Artikel where lnummer = ?"), {kultur}))
+        throw e;
+    const bool gefunden = q.next();
+    setzen(QStringLiteral("Kulturkürzel"), gefunden ? q.value(0) : QVariant());
+    setzen(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
+}
+
+void StammSorten::aktivierenExtra(bool ein)
+{
+    txtzuechter->setEnabled(ein);
+    artikel.cbo->setEnabled(ein);
+}
+
+void StammSorten::kontrollierenExtra()
+{
+    artikel.LostFocus();
+}
+
+QList<QWidget *> StammSorten::enterKette() const
+{
+    return {txtbezeichnung, txtzuechter, artikel.cbo};
+}
