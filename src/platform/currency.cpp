@@ -221,6 +221,11 @@ Currency Currency::mulDiv(Currency a, Currency b, Currency c)
     return fromRaw(checked(divideHalfEven(i128(a.m_raw) * b.m_raw, c.m_raw)));
 }
 
+Currency Currency::fromRawQuotient(__int128 num, __int128 den)
+{
+    return fromRaw(checked(divideHalfEven(num, den)));
+}
+
 Currency Currency::operator/(qint64 divisor) const
 {
     return fromRaw(checked(divideHalfEven(i128(m_raw), divisor)));

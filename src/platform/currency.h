@@ -67,6 +67,9 @@ public:
     // a * b / c computed exactly and rounded once to four decimals, an exact half to even: a
     // percentage of an amount or a share of a value loses nothing to a rounded intermediate.
     static Currency mulDiv(Currency a, Currency b, Currency c);
+    // The raw value num / den, rounded once to the nearest ten-thousandth, an exact half to even:
+    // for longer exact chains (several factors and divisors) that are multiplied out by the caller.
+    static Currency fromRawQuotient(__int128 num, __int128 den);
     // A mean: the sum divided by a count, rounded as the quotient of two values.
     Currency operator/(qint64 divisor) const;
     Currency &operator+=(Currency o) { return *this = *this + o; }
