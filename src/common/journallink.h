@@ -77,4 +77,6 @@ public:
     virtual void fokusZurueck() = 0;
     // 1 while the journal holds the second scale's port open (`TalvikAktiv`).
     virtual int talvikAktiv() const { return 0; }
+    // The print preview of the journal's current record (for weighings: the weighing ticket).
+    virtual void vorschau() {}
 };

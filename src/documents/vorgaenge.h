@@ -127,6 +127,7 @@ public:
     void aktualisieren() override;
     void fokusZurueck() override;
     int talvikAktiv() const override;
+    void vorschau() override { cmdLL_Click(); }
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;

@@ -36,6 +36,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <cmath>
+
 namespace {
 
 const QString Fenstername = QStringLiteral("Wiegungen");
@@ -242,6 +244,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { cmdabbrechen_Click(); });
     mehrzeilig(txtanmerkung);
     setEscapeTaste(EscapeTaste::Abbrechen);
+    befehleEinrichten();
 
     Form_Load();
 }
@@ -252,7 +255,8 @@ void Wiegungen::bereich(NumberField *feld, double von, double bis)
 {
     const Currency fast = Currency::fromRaw(Currency::Scale - 1);
     const Currency unten = Currency::fromDouble(von);
-    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(bis) + fast);
+    // The whole-number part of the value is compared: 999,99 allows up to 999,9999, not 1000.
+    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(std::floor(bis)) + fast);
 }
 
 QWidget *Wiegungen::erstesFeld() const
@@ -375,6 +379,7 @@ void Wiegungen::EinstellungenLaden()
 void Wiegungen::aktiviert()
 {
     tabwiegungen->setTabEnabled(TabMesswerte, GewichteLaden == 0);
+    zeitWeiter();
 }
 
 void Wiegungen::closeEvent(QCloseEvent *event)
@@ -460,6 +465,8 @@ void Wiegungen::Neu()
             (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
         });
     }
+    // The article shown counts as unchanged, so that leaving it asks nothing about its dry matter.
+    ArtikelAlt = Val(cboArtikel->tag());
     for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
         f->setValue(Currency());
     if (BildAktiv == 1) {
@@ -665,6 +672,7 @@ void Wiegungen::Laden()
           &Wiegungen::TextAnzeigeZuordnung);
     liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
           &Wiegungen::TextAnzeigeArtikel);
+    ArtikelAlt = double(schluesselVon("artikel"));
     const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
         {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
          {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
@@ -762,6 +770,10 @@ void Wiegungen::cmdok_Click()
     gl.FehlerGlobal = 0;
     // What is typed in the field that has the focus counts.
     if (auto *e = qobject_cast<EntryField *>(focusWidget()); e && !e->commit())
+        return;
+    gl.KontrolleGlobal = 1;
+    Kontrolle();
+    if (gl.FehlerGlobal == 1)
         return;
     {
         const WaitCursor warten;
