@@ -77,7 +77,8 @@ QString listenSpalten(const QString &tabelle)
     if (tabelle == QLatin1String("Artikel"))
         return QStringLiteral("lnummer, kürzel, bezeichnung, aktiv");
     if (tabelle == QLatin1String("Fahrzeuge"))
-        return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine");
+        return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine, Eigengewicht, Mitarbeiter, "
+                              "Anhänger1, Anhänger2");
     if (tabelle == QLatin1String("Wiegungen"))
         return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Adressebezeichnung, Fahrzeug1bezeichnung, "
                               "SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, Leergewichtverwenden");

@@ -93,6 +93,8 @@ public:
     int BildAktiv = 0; // = `BildErstellen`: camera pictures are taken
     // The article against which leaving the article field judges a change.
     double ArtikelAlt = 0;
+    // The vehicle each vehicle field last took its tare from.
+    qint64 Fahrzeug1Alt = 0, Fahrzeug2Alt = 0, Fahrzeug3Alt = 0;
     // The command line holds "/B": no capture window, no stored pictures listed.
     bool OhneBilder = false;
 
@@ -153,6 +155,10 @@ private:
     // Enter in the time field: its successor depends on the weight field and the action.
     void zeitWeiter();
     void artikelUebernehmen();
+    // After a vehicle field resolved: the tractor's driver, and the tare (and the tractor's
+    // trailers) when the vehicle changed.
+    void fahrzeugUebernehmen(int fahrzeug);
+    qint64 *fahrzeugAlt(const LookupCombo *cbo);
     void zahlPruefen(NumberField *feld);
     void zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
                           const std::function<void(const QString &)> &setzen);

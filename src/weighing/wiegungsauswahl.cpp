@@ -26,6 +26,9 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 using F = LookupFamily;
@@ -94,7 +97,8 @@ F artikel()
 F fahrzeug(int n)
 {
     F f = grund(QStringLiteral("Fahrzeuge"), QStringLiteral("cbofahrzeug%1").arg(n));
-    f.spalten << QStringLiteral("wiegen") << QStringLiteral("Zugmaschine");
+    f.spalten << QStringLiteral("wiegen") << QStringLiteral("Zugmaschine") << QStringLiteral("Eigengewicht")
+              << QStringLiteral("Mitarbeiter") << QStringLiteral("Anhänger1") << QStringLiteral("Anhänger2");
     // The tractor field offers tractors, the trailer fields the other vehicles that are weighed.
     f.suchenBedingung =
         QStringLiteral("aktiv = -1 or (aktiv = 1 and wiegen = 1 and Zugmaschine = %1)").arg(n == 1 ? 1 : 0);
@@ -163,6 +167,8 @@ void Wiegungen::lookupsEinrichten()
                 n.familie.ListeOeffnen(n.bindung);
                 if (cbo == cboArtikel)
                     ArtikelAlt = Val(cbo->tag());
+                if (qint64 *alt = fahrzeugAlt(cbo))
+                    *alt = qint64(std::llround(Val(cbo->tag())));
             });
         });
         onLostFocus(cbo, [this, gemeldet, cbo = cbo] { gemeldet([&] { lookupVerlassen(cbo); }); });
@@ -183,8 +189,42 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
     const auto it = m_lookups.find(cbo);
     if (it == m_lookups.end())
         return;
-    if (it->second.familie.Pruefen(it->second.bindung) == 1 && cbo == cboArtikel)
+    const bool scharf = g().KontrolleGlobal == 1;
+    if (it->second.familie.Pruefen(it->second.bindung) != 1)
+        return;
+    if (cbo == cboArtikel)
         artikelUebernehmen();
+    else if (scharf && fahrzeugAlt(cbo))
+        fahrzeugUebernehmen(cbo == cbofahrzeug1 ? 1 : cbo == cbofahrzeug2 ? 2 : 3);
+}
+
+qint64 *Wiegungen::fahrzeugAlt(const LookupCombo *cbo)
+{
+    return cbo == cbofahrzeug1   ? &Fahrzeug1Alt
+           : cbo == cbofahrzeug2 ? &Fahrzeug2Alt
+           : cbo == cbofahrzeug3 ? &Fahrzeug3Alt
+                                 : nullptr;
+}
+
+void Wiegungen::fahrzeugUebernehmen(int fahrzeug)
+{
+    const std::array<LookupCombo *, 3> felder{cbofahrzeug1, cbofahrzeug2, cbofahrzeug3};
+    const std::array<NumberField *, 3> taren{txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3};
+    LookupCombo *cbo = felder[size_t(fahrzeug - 1)];
+    DataControl *dat = cbo->dataControl();
+    // A driver chosen before is never replaced.
+    if (fahrzeug == 1 && tagZahl(cboFahrer) == g().StdLNrKunden)
+        TextAnzeigeFahrer(dat->field(QStringLiteral("Mitarbeiter")).toLongLong());
+    if (tagZahl(cbo) != *fahrzeugAlt(cbo)) {
+        taren[size_t(fahrzeug - 1)]->setValue(Currency::fromSql(dat->field(QStringLiteral("Eigengewicht"))));
+        if (fahrzeug == 1) {
+            const qint64 anhaenger1 = dat->field(QStringLiteral("Anhänger1")).toLongLong();
+            const qint64 anhaenger2 = dat->field(QStringLiteral("Anhänger2")).toLongLong();
+            TextAnzeigeFahrzeug2(anhaenger1);
+            TextAnzeigeFahrzeug3(anhaenger2);
+        }
+    }
+    g().KontrolleGlobal = 1;
 }
 
 void Wiegungen::artikelUebernehmen()
@@ -243,8 +283,13 @@ void Wiegungen::Kontrolle()
         [this] { lookupVerlassen(cbofahrzeug2); },
         [this] { lookupVerlassen(cbofahrzeug3); },
     };
+    // A check that cannot read its rows is reported and counts as failed.
+    Steps schritt(Steps::Then::End, [this](const StepError &e) {
+        g().FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    });
     for (const auto &p : pruefungen) {
-        p();
+        schritt(p);
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -354,6 +399,10 @@ void Wiegungen::befehleEinrichten()
         onGotFocus(w, scharf);
     onLostFocus(chkvertragslieferung, scharf);
     connect(txtgewicht1, &QLineEdit::textChanged, this, [this] { gewichtFarbe(); });
+    // The vehicle field's check compares with the vehicle whose tare the field holds.
+    for (auto [tara, cbo] : {std::pair{txtfahrzeuggewicht1, cbofahrzeug1}, std::pair{txtfahrzeuggewicht2, cbofahrzeug2},
+                             std::pair{txtfahrzeuggewicht3, cbofahrzeug3}})
+        connect(tara, &QLineEdit::textChanged, this, [this, cbo = cbo] { *fahrzeugAlt(cbo) = tagZahl(cbo); });
     gewichtFarbe();
     enterKette({{txtnummer, txtdatum},
                 {txtdatum, txtzeit},

@@ -834,6 +834,74 @@ private slots:
         tippen(w->txtgewicht1, QStringLiteral("10"));
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(192, 255, 192));
     }
+
+    // Leaving the tractor field with another tractor brings its tare and trailers, and its driver
+    // while the built-in one is chosen; a trailer brings its tare; the same vehicle again keeps a
+    // typed tare.
+    void fahrzeugUebernahme()
+    {
+        const qint64 kipper =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Fahrzeuge WHERE Nummer = 2")).toLongLong();
+        anlage->exec(QStringLiteral("UPDATE Fahrzeuge SET Eigengewicht = 70000000, Mitarbeiter = ?, Anhänger1 = ?, "
+                                    "Anhänger2 = ? WHERE Nummer = 1"),
+                     {stamm.fahrer, kipper, g().StdLNrFahrzeuge});
+        anlage->exec(QStringLiteral("UPDATE Fahrzeuge SET Eigengewicht = 12000000 WHERE Nummer = 2"));
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        QTest::mouseClick(w->optw2, Qt::LeftButton);
+        w->cbofahrzeug1->setText(QStringLiteral("1"));
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cbofahrzeug1);
+        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("7.000,00"));
+        QCOMPARE(w->cboFahrer->text(), QStringLiteral("FA Fahrer Franz"));
+        QCOMPARE(w->cbofahrzeug2->text(), QStringLiteral("  2 Kipper"));
+        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("0,00"));
+        w->lookupVerlassen(w->cbofahrzeug2);
+        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("1.200,00"));
+        QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("8.200"));
+        tippen(w->txtfahrzeuggewicht1, QStringLiteral("6500"));
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cbofahrzeug1);
+        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("6.500,00"));
+    }
+
+    // ">>" and "<<" check and save the weighing, then load the journal's next or previous one; a
+    // failed check keeps the weighing unsaved; at the end of the list the button goes off and
+    // the saved weighing stays.
+    void weiterZurueck()
+    {
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
+                                    "Fahrzeug2 = ?, Fahrzeug3 = ?"),
+                     {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
+                      g().StdLNrFahrzeuge});
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        const QStringList liste = JournalAnlage::nummern(anlage->oeffnen());
+        QCOMPARE(liste.size(), 3);
+        const qint64 mitte =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(liste[1])).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, mitte});
+        w->Form_Activate();
+        QVERIFY(w->cmdweiter->isEnabled());
+        tippen(w->txtKm, QStringLiteral("5"));
+        const QString artikel = w->cboArtikel->text();
+        w->cboArtikel->setText(QStringLiteral("gibt es nicht"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
+        w->blaetternClick(1);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->txtnummer->text(), liste[1]);
+        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("NULL"));
+        w->cboArtikel->setText(artikel);
+        w->blaetternClick(1);
+        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("50000"));
+        QCOMPARE(w->txtnummer->text(), liste[2]);
+        w->blaetternClick(1);
+        QVERIFY(!w->cmdweiter->isEnabled());
+        QCOMPARE(w->txtnummer->text(), liste[2]);
+        w->blaetternClick(-1);
+        QCOMPARE(w->txtnummer->text(), liste[1]);
+        QVERIFY(w->cmdweiter->isEnabled());
+    }
 };
 
 QTEST_MAIN(tst_wiegungen)
