@@ -20,6 +20,7 @@
 #include "ui/waitcursor.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -161,6 +162,12 @@ void Wiegungen::lookupsEinrichten()
         n.bindung.window = this;
         n.bindung.tab = tabwiegungen;
         cbo->setListField(QStringLiteral("Bezeichnung"));
+        const QHash<QString, QString> titel{{QStringLiteral("kürzel"), QStringLiteral("Kürzel")},
+                                            {QStringLiteral("Namenszeile"), QStringLiteral("Name")},
+                                            {QStringLiteral("nummer"), QStringLiteral("Nummer")},
+                                            {QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung")}};
+        for (const QString &spalte : cbo->columns())
+            cbo->setColumnCaption(spalte, titel.value(spalte, spalte));
         onGotFocus(cbo, [this, &n, gemeldet, cbo = cbo] {
             gemeldet([&] {
                 n.familie = n.aktuell();
