@@ -902,6 +902,50 @@ private slots:
         QCOMPARE(w->txtnummer->text(), liste[1]);
         QVERIFY(w->cmdweiter->isEnabled());
     }
+
+    // With Enter as Tab, Enter walks the window's chain; from the time field to the weight while
+    // it can be typed.
+    void enterKette_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("nach");
+        QTest::newRow("number") << "txtnummer"
+                                << "txtdatum";
+        QTest::newRow("time") << "txtzeit"
+                              << "txtgewicht1";
+        QTest::newRow("weight") << "txtgewicht1"
+                                << "cbofahrzeug1";
+        QTest::newRow("hours") << "txtH"
+                               << "cboArtikel";
+        QTest::newRow("driver") << "cboFahrer"
+                                << "cboadresse";
+        QTest::newRow("allocation") << "cbozuordnung"
+                                    << "cmdok";
+    }
+    void enterKette()
+    {
+        QFETCH(QString, von);
+        QFETCH(QString, nach);
+        g().EnterAlsTab = 1;
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->activateWindow();
+        auto *feld = w->findChild<QWidget *>(von);
+        auto *cbo = qobject_cast<LookupCombo *>(feld);
+        QWidget *ziel = cbo ? static_cast<QWidget *>(cbo->lineEdit()) : feld;
+        ziel->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(ziel, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        g().EnterAlsTab = 0;
+        // The line of a look-up belongs to the look-up.
+        QWidget *jetzt = QApplication::focusWidget();
+        while (jetzt && !qobject_cast<LookupCombo *>(jetzt) && jetzt->parentWidget() &&
+               (jetzt->objectName().isEmpty() || qobject_cast<LookupCombo *>(jetzt->parentWidget())))
+            jetzt = jetzt->parentWidget();
+        QVERIFY(jetzt);
+        QCOMPARE(jetzt->objectName(), nach);
+    }
 };
 
 QTEST_MAIN(tst_wiegungen)
