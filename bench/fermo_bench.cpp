@@ -45,6 +45,7 @@
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -1372,6 +1373,101 @@ int editorBench(const QString &folder)
     return 0;
 }
 
+// One typed character in a row's article look-up and the address list of a new document, each
+// over 20,000 rows, against the bare bound SELECT of the same rows, every value read.
+int nachschlagenBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    const QString programm = folder + QStringLiteral("/nachschlagenprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("nachschlagen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int zeilen = 20000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), k(db);
+        a.prepare(QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung) "
+                                 "values (?, ?, 1, 'b')"));
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, \"Straße\", Ort, aktiv, "
+                                 "ZuordnungKunde) values (?, ?, ?, 'Weg 1', 'Dorf', 1, 1)"));
+        for (int i = 0; i < zeilen; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            a.bindValue(0, QStringLiteral("B") + n);
+            a.bindValue(1, QStringLiteral("Artikel ") + n);
+            Db::exec(a);
+            k.bindValue(0, QStringLiteral("K") + n);
+            k.bindValue(1, QStringLiteral("Kunde ") + n);
+            k.bindValue(2, QStringLiteral("Kunde ") + n);
+            Db::exec(k);
+        }
+        tx.commit();
+    }
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, JournalLink::Neu, 0});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "look-up bench: no editor\n");
+        return 1;
+    }
+    // "Artikel 1": the first row of the list narrowed by each character typed before.
+    LookupCombo *cbo = w->cboArtikel[0];
+    cbo->setListField(QStringLiteral("Bezeichnung"));
+    const double tippenMs = timeMs(
+        [&] {
+            cbo->setText(QStringLiteral("Artikel 1"));
+            emit cbo->userTextChanged(cbo->text());
+        },
+        5);
+    const int gelistet = w->datArtikel[0]->recordCount();
+    const double praefixMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q,
+                      QStringLiteral("select lnummer, \"Kürzel\", Bezeichnung, Verrechnungeinheit, VerrechnungTM from "
+                                     "Artikel where (aktiv = 1) and Bezeichnung like ? escape '\\' order by "
+                                     "Bezeichnung"),
+                      {Db::likePrefixPattern(QStringLiteral("Artikel 1"))});
+            readAll(q);
+        },
+        5);
+    const double kundenMs = timeMs([&] { w->KundenLaden(vorgaenge1::Adressliste::KundenInteressenten); }, 5);
+    const int adressen = w->datKunde->recordCount();
+    const double kundenFloorMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from Kunden where aktiv = 1 and (ZuordnungInteressent = 1 or "
+                                        "ZuordnungKunde = 1) order by \"kürzel\""));
+            readAll(q);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
+                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses)\n", "document editor KundenLaden",
+                kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
 // A million amounts through the number pattern of the lists and reports, against the German
 // locale formatting the same values as doubles.
 void musterBench()
@@ -2607,6 +2703,170 @@ int main(int argc, char *argv[])
     return rc;
 }
 
+// Production months: 20 years of them among 100,000 heads and movements of other kinds. Finding
+// today's month and the previous month's reading against the bare indexed SELECTs of the same
+// rows; saving a full month against a bare transaction inserting the same head and 62 rows.
+int erzeugungBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("erzeugung.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, erzeugnis, Einheit) "
+                            "values ('GASB', 'Biogas', 1, 1, ?)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'GASB'"));
+    q.next();
+    const qint64 gas = q.value(0).toLongLong();
+    q.finish();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Kunde) values (?, ?, ?, ?)"));
+        b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, artikel, Datum, position, laufnummer) "
+                                 "values (?, ?, ?, ?, 1, 1)"));
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 100000; ++i) {
+            const int art = 1 + i % 30;
+            const QString datum = QStringLiteral("%1%2%3")
+                                      .arg(2005 + rng.bounded(20))
+                                      .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                      .arg(rng.bounded(1, 29), 2, 10, QChar(u'0'));
+            h.addBindValue(art == 40 ? 41 : art);
+            h.addBindValue(i);
+            h.addBindValue(datum);
+            h.addBindValue(g().StdLNrKunden);
+            h.exec();
+            b.addBindValue(h.lastInsertId());
+            b.addBindValue(art == 40 ? 41 : art);
+            b.addBindValue(gas);
+            b.addBindValue(datum);
+            b.exec();
+        }
+        tx.commit();
+    }
+    PositionArray tage(16);
+    int nummer = 0;
+    const auto monatFuellen = [&](int jahr, int monat) {
+        tage.setAnzahl(0);
+        tage.setAnzahl(Produktionsmonat::tageImMonat(monat, jahr));
+        for (int d = 1; d <= tage.PositionenAnzahl(); ++d) {
+            tage[d].zeit1 = QStringLiteral("060000");
+            tage[d].zaehlerstand1 = Currency::fromInt(jahr * 10000 + monat * 100 + d);
+            tage[d].mengeist1 = Currency::fromInt(d);
+        }
+        return Produktionsmonat::Kopf{double(++nummer), jahr, monat, 0, gas, g().StdLNrArtikel, {}, {}};
+    };
+    for (int jahr = 2005; jahr < 2025; ++jahr)
+        for (int monat = 1; monat <= 12; ++monat)
+            Produktionsmonat::speichern(db, 4, 0, monatFuellen(jahr, monat), tage, 0);
+
+    const int runs = 2000;
+    const auto jeAufruf = [runs](const std::function<void()> &f) {
+        return timeMs([&] {
+                   for (int i = 0; i < runs; ++i)
+                       f();
+               }) /
+               runs;
+    };
+    const double findenMs = jeAufruf([&] { Produktionsmonat::monatSuchen(db, 2024, 6); });
+    const double findenBare = jeAufruf([&] {
+        drain(db, QStringLiteral("select * from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ?"),
+              {40, QStringLiteral("20240601"), QStringLiteral("20240631")});
+    });
+    const double vormonatMs = jeAufruf([&] { Produktionsmonat::letzteAblesungVormonat(db, gas, 2024, 6); });
+    const double vormonatBare = jeAufruf([&] {
+        drain(db,
+              QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and "
+                             "artikel = ? and Datum >= ? and Datum <= ?"),
+              {40, gas, QStringLiteral("20240501"), QStringLiteral("20240531")});
+    });
+
+    // A full month: 31 days of two products.
+    const int saves = 50;
+    double speichernMs = 0, speichernBare = 0;
+    for (int i = 0; i < saves; ++i) {
+        const Produktionsmonat::Kopf k = monatFuellen(2030 + i, 1);
+        QElapsedTimer t;
+        t.start();
+        Produktionsmonat::speichern(db, 4, 0, k, tage, 0);
+        speichernMs += t.nsecsElapsed() / 1e6;
+        t.restart();
+        {
+            TransactionGuard tx(db);
+            QSqlQuery h(db);
+            h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Kunde, Mengensumme) "
+                                     "values (40, ?, ?, ?, 0)"));
+            h.addBindValue(k.nummer + 100000);
+            h.addBindValue(QStringLiteral("20300101"));
+            h.addBindValue(g().StdLNrKunden);
+            h.exec();
+            const qint64 kopf = h.lastInsertId().toLongLong();
+            QSqlQuery b(db);
+            b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, "
+                                     "Belegeart, Art, artikel, \"Zählerstand\", mengesoll, mengeist, Lagerbewegung) "
+                                     "values (?, 1, ?, ?, ?, ?, 40, 1, ?, ?, ?, ?, 1)"));
+            for (int produkt = 0; produkt < 2; ++produkt)
+                for (int d = 1; d <= 31; ++d) {
+                    const Belegposition &p = tage[d];
+                    for (const QVariant &v :
+                         {QVariant(kopf), QVariant(d + 31 * produkt),
+                          QVariant(QStringLiteral("203001%1").arg(d, 2, 10, QChar(u'0'))), QVariant(p.zeit1.stored()),
+                          QVariant(d + 31 * produkt), QVariant(gas), QVariant(p.zaehlerstand1.toSql()),
+                          QVariant(p.mengesoll.toSql()), QVariant(p.mengeist1.toSql())})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+            tx.commit();
+        }
+        speichernBare += t.nsecsElapsed() / 1e6;
+    }
+    speichernMs /= saves;
+    speichernBare /= saves;
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (240 of 100,240 heads)\n",
+                "production month found for today", findenMs, findenBare, findenMs / findenBare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f\n", "production previous month's reading",
+                vormonatMs, vormonatBare, vormonatMs / vormonatBare);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (62 movements)\n", "production month saved",
+                speichernMs, speichernBare, speichernMs / speichernBare);
+    Betrieb::schliessen();
+    return 0;
+}
+
+// Listing one weighing's pictures among 10,000 picture files, against a bare listing of the
+// folder: the weighing's list is read when a weighing is loaded or deleted.
+int wiegebilderBench(const QString &folder)
+{
+    const QString ordner = QDir(folder).filePath(QStringLiteral("bilder"));
+    QDir().mkpath(ordner);
+    const int dateien = 10000;
+    for (int i = 0; i < dateien; ++i) {
+        // 2,500 weighings with four pictures each, some of them above 99999.
+        const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
+        QFile f(QDir(ordner).filePath(JournalLoeschen::bildpraefix(nummer) +
+                                      QStringLiteral("%1.bmp").arg(i % 4 + 1, 3, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    QList<double> unsere, nackt;
+    qsizetype gefunden = 0, alle = 0;
+    for (int lauf = 0; lauf < 9; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        gefunden = JournalLoeschen::wiegebilder(ordner, 1233).size();
+        unsere << t.nsecsElapsed() / 1e6;
+        t.restart();
+        alle = QDir(ordner).entryList(QDir::Files).size();
+        nackt << t.nsecsElapsed() / 1e6;
+    }
+    const double ours = median(unsere), floor = median(nackt);
+    std::printf("%-40s %10.2f ms  QDir     %8.2f ms  ratio %.2f (%lld of %lld files)\n", "pictures of one weighing",
+                ours, floor, ours / floor, qlonglong(gefunden), qlonglong(alle));
+    return gefunden == 4 && alle == dateien ? 0 : 1;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -2699,7 +2959,10 @@ int run()
     const int loeschen = deleteCheckBench(dir.path());
     const int wiegungen = weighingBench(dir.path());
     const int wiegungsuche = weighingLookupBench(dir.path());
+    const int erzeugung = erzeugungBench(dir.path());
+    const int nachschlagen = nachschlagenBench(dir.path());
+    const int bilder = wiegebilderBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder;
 }

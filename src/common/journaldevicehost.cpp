@@ -67,6 +67,24 @@ void TalvikTerminal::ampelAus()
     emit gruenSichtbar(false);
 }
 
+void TalvikTerminal::ampelAnfrage()
+{
+    ++m_generation;
+    befehl("<OC02>");
+    emit gruenLeuchtet(false);
+    befehl("<OS04>");
+    emit rotLeuchtet(true);
+}
+
+void TalvikTerminal::ampelGespeichert()
+{
+    ++m_generation;
+    befehl("<OS02>");
+    emit gruenLeuchtet(true);
+    befehl("<OC04>");
+    emit rotLeuchtet(false);
+}
+
 void TalvikTerminal::gewichtAnfragen()
 {
     if (m_anfrageOffen)

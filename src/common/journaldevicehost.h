@@ -31,6 +31,10 @@ public:
     void ampelWiegungen();
     // Any other kind, or the journal closes: red off ("<OC04>"), green off ("<OC02>").
     void ampelAus();
+    // The weighing window asks for the weight: green off ("<OC02>"), red on ("<OS04>").
+    void ampelAnfrage();
+    // The weighing is saved: green on ("<OS02>"), red off ("<OC04>").
+    void ampelGespeichert();
     // Asks for the current weight ("<RM>"); the answer line comes as `gewicht`. Nothing is sent
     // while an earlier request is still unanswered. Throws DeviceError when the port is not open.
     void gewichtAnfragen();
@@ -44,6 +48,9 @@ signals:
     void rotSichtbar(bool sichtbar);
     void gruenSichtbar(bool sichtbar);
     void gewicht(const QString &text);
+    // The lamp panels' colours: lit, or the colour of a lamp that is off.
+    void rotLeuchtet(bool an);
+    void gruenLeuchtet(bool an);
 
 private:
     // Sends now, or after the pending answer; a failed send of a lamp command is passed over.

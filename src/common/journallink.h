@@ -18,6 +18,8 @@
 // editor's ">>" and "<<" move the journal's list (`blaettern`).
 //
 // The journal registers itself while it is loaded; without it the services do nothing.
+class JournalDeviceHost;
+
 class JournalLink
 {
 public:
@@ -79,4 +81,6 @@ public:
     virtual int talvikAktiv() const { return 0; }
     // The print preview of the journal's current record (for weighings: the weighing ticket).
     virtual void vorschau() {}
+    // The journal's serial devices (the second scale's line, lamps and poll timer), or null.
+    virtual JournalDeviceHost *zweiteWaage() const { return nullptr; }
 };

@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
-PositionArray::PositionArray()
+PositionArray::PositionArray(int sichtbar) : m_sichtbar(std::max(1, sichtbar))
 {
     m_elemente.resize(2);
+}
+
+void PositionArray::setAnzahl(int anzahl)
+{
+    anzahl = std::clamp(anzahl, 0, int(MaxPositions));
+    m_elemente.resize(std::max(anzahl, 1) + 1);
+    for (int d = m_anzahl + 1; d <= anzahl; ++d) {
+        m_elemente[d] = Belegposition();
+        m_elemente[d].position = d;
+    }
+    m_anzahl = anzahl;
+    m_ersteZeile = 1;
+    m_aktuell = 1;
 }
 
 void PositionArray::neu(qint64 stdEinheit)
@@ -102,7 +115,7 @@ void PositionArray::renumber()
 
 int PositionArray::highestFirstRow() const
 {
-    return std::max(1, m_anzahl - (VisibleRows - 1));
+    return std::max(1, m_anzahl - (m_sichtbar - 1));
 }
 
 void PositionArray::setPositionErsteZeile(int index)
@@ -112,7 +125,7 @@ void PositionArray::setPositionErsteZeile(int index)
 
 void PositionArray::setPositionAktuell(int row)
 {
-    m_aktuell = std::clamp(row, 1, VisibleRows);
+    m_aktuell = std::clamp(row, 1, m_sichtbar);
 }
 
 Belegposition &PositionArray::operator[](int index)

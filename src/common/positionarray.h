@@ -15,7 +15,13 @@ public:
     static constexpr int MaxPositions = 32767;
     static constexpr int VisibleRows = 8;
 
-    PositionArray();
+    // `sichtbar` rows show the elements at once (8 for the documents and vouchers).
+    explicit PositionArray(int sichtbar = VisibleRows);
+    int sichtbareZeilen() const { return m_sichtbar; }
+
+    // The elements 1 to `anzahl`, keeping those that remain; the ones added are empty, their
+    // `position` their index. The rows go back to the first element.
+    void setAnzahl(int anzahl);
 
     // A new record: one entry row (number 1, count and price entered, the built-in unit, a blank
     // text), every former element dropped.
@@ -44,9 +50,9 @@ public:
     int PositionenAnzahl() const { return m_anzahl; }
     int PositionErsteZeile() const { return m_ersteZeile; }
     int PositionAktuell() const { return m_aktuell; }
-    // Kept within 1 and the larger of 1 and PositionenAnzahl - 7.
+    // Kept within 1 and the larger of 1 and PositionenAnzahl - (visible rows - 1).
     void setPositionErsteZeile(int index);
-    // Kept within 1 and 8.
+    // Kept within 1 and the number of visible rows.
     void setPositionAktuell(int row);
     // Element PositionErsteZeile + PositionAktuell - 1.
     int currentIndex() const { return m_ersteZeile + m_aktuell - 1; }
@@ -63,4 +69,5 @@ private:
     int m_anzahl = 0;
     int m_ersteZeile = 1;
     int m_aktuell = 1;
+    int m_sichtbar = VisibleRows;
 };

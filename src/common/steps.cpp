@@ -9,6 +9,13 @@ Steps::Steps(Then afterError, std::function<void(const StepError &)> report, std
 {
 }
 
+Steps Steps::fortsetzen(std::function<void(const StepError &)> report)
+{
+    Steps s(Then::GoOn, std::move(report));
+    s.m_datenStill = true;
+    return s;
+}
+
 bool Steps::operator()(const std::function<void()> &statement)
 {
     if (m_ended)
@@ -20,6 +27,8 @@ bool Steps::operator()(const std::function<void()> &statement)
     } catch (const NumberedError &e) {
         error = {e.number(), e.description()};
     } catch (const DbError &e) {
+        if (m_datenStill)
+            return false;
         error = {Fehlernummer::von(e), e.text};
     }
     if (m_silent.contains(error.number))

@@ -31,6 +31,10 @@ public:
     Steps(Then afterError, std::function<void(const StepError &)> report,
           std::initializer_list<int> silent = {Fehlernummer::NullWert});
 
+    // "Resume next": each statement on its own. A Null value read or an error of the data layer
+    // skips just that statement, silently; any other numbered error goes to `report`.
+    static Steps fortsetzen(std::function<void(const StepError &)> report);
+
     // Runs the statement unless an earlier error ended the procedure; true when it ran through.
     bool operator()(const std::function<void()> &statement);
     // An error other than a silent one occurred.
@@ -44,4 +48,5 @@ private:
     QList<int> m_silent;
     bool m_failed = false;
     bool m_ended = false;
+    bool m_datenStill = false;
 };

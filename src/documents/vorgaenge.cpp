@@ -396,6 +396,15 @@ vorgaenge::vorgaenge(QWidget *parent)
         panampelgruen->setPalette(p);
         panampelgruen->setVisible(sichtbar);
     });
+    const auto lampe = [this](QWidget *panel, const QColor &farbe, bool an) {
+        QPalette p = panel->palette();
+        p.setColor(QPalette::Window, an ? farbe : cmdLL->palette().color(QPalette::Button));
+        panel->setPalette(p);
+    };
+    connect(&m_geraete->terminal(), &TalvikTerminal::rotLeuchtet, this,
+            [this, lampe](bool an) { lampe(panampelrot, QColor(255, 0, 0), an); });
+    connect(&m_geraete->terminal(), &TalvikTerminal::gruenLeuchtet, this,
+            [this, lampe](bool an) { lampe(panampelgruen, QColor(0, 192, 0), an); });
     connect(m_geraete, &JournalDeviceHost::ausfall, this, [this](const DeviceError &e) {
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("waage"),
                                     QStringLiteral("fehler"), e.number, e.text),

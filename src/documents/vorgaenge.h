@@ -128,6 +128,7 @@ public:
     void fokusZurueck() override;
     int talvikAktiv() const override;
     void vorschau() override { cmdLL_Click(); }
+    JournalDeviceHost *zweiteWaage() const override { return m_geraete; }
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;

@@ -5,12 +5,14 @@
 #include "common/documentstore.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
+#include "platform/numberederror.h"
 #include "platform/vbcolor.h"
 #include "reports/druckerslots.h"
 #include "ui/datefield.h"
@@ -36,6 +38,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -570,6 +573,19 @@ void vorgaenge1::aufbauen()
             onGotFocus(f, [this, i] { zeileGeholt(i); });
     }
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
+    lookupsVerdrahten();
+    connect(optbar, &QRadioButton::toggled, this, [this](bool an) {
+        if (an)
+            barzielanzeige();
+    });
+    connect(optziel, &QRadioButton::toggled, this, [this](bool an) {
+        if (an)
+            barzielanzeige();
+    });
+    connect(cborechnungsadresse, &QComboBox::activated, this,
+            [this] { adresseWaehlen(cborechnungsadresse, txtrechnungsadresse); });
+    connect(cbolieferadresse, &QComboBox::activated, this,
+            [this] { adresseWaehlen(cbolieferadresse, txtlieferadresse); });
 }
 
 QWidget *vorgaenge1::erstesFeld() const
@@ -982,6 +998,627 @@ bool vorgaenge1::TextAnzeigeArtikel(int Index, qint64 key)
 bool vorgaenge1::TextAnzeigeLagerstelle(int Index, qint64 key)
 {
     return verweisAnzeigen(datlagerstelle[Index], cbolagerstelle[Index], key, Regel::Nummer);
+}
+
+// ---- Look-up fields -------------------------------------------------------------------------
+
+namespace {
+
+using F = LookupFamily;
+
+// The head references: number and name, the built-in row among the active ones, a text
+// resolved by its exact name or else by the number in its first three characters.
+F kopfFamilie(const QString &tabelle, const QString &element)
+{
+    F f = Families::nummernFamilie(tabelle, element);
+    f.suchenOrdnung = QStringLiteral("Nummer");
+    f.neuBedingung = QStringLiteral("aktiv <> 0");
+    f.zweitschluessel = F::Zweitschluessel::Nummer3Ganzzahl;
+    f.leerFehler = false;
+    f.rohtext = true;
+    f.backspaceJedeUmschaltung = true;
+    return f;
+}
+
+// The storage place of a row: active places only, typed names listed alphabetically.
+F lagerstelleFamilie()
+{
+    F f = kopfFamilie(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("bezeichnung")};
+    f.oeffnenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
+    f.oeffnenNurMitTag = true;
+    f.suchenBedingung = QStringLiteral("aktiv = 1");
+    f.suchenOrdnung = QStringLiteral("bezeichnung");
+    return f;
+}
+
+// The representative: the built-in row and the active employees, by short name or name line;
+// entering the field does not keep a representative who is no longer one.
+F vertreterFamilie()
+{
+    const QString mitarbeiter = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1)");
+    F f = kopfFamilie(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
+    f.nummerSpalte = QStringLiteral("Kürzel");
+    f.nameSpalte = QStringLiteral("Namenszeile");
+    f.ordnung = QStringLiteral("\"Kürzel\"");
+    f.suchenOrdnung.clear();
+    f.neuBedingung = mitarbeiter;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(mitarbeiter);
+    f.oeffnenBedingung = mitarbeiter;
+    f.oeffnenNurMitTag = true;
+    f.suchenBedingung = mitarbeiter;
+    f.anzeige = F::Anzeige::KN;
+    f.zweitschluessel = F::Zweitschluessel::Kuerzel;
+    f.kuerzelSpalte = F::Schalter::FilterArtikel;
+    f.kuerzelFilter = F::Schalter::FilterArtikel;
+    f.leerFehler = true;
+    return f;
+}
+
+// The article of a row: active and inactive articles by short name on entering, typed text
+// narrowing the active ones; a name first, then the short name before the first blank.
+F artikelFamilie()
+{
+    F f = Families::Artikel(0);
+    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
+                 QStringLiteral("Verrechnungeinheit"), QStringLiteral("VerrechnungTM")};
+    f.ordnung = QStringLiteral("\"Kürzel\"");
+    f.neuBedingung = QStringLiteral("aktiv = 1");
+    f.ladenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
+    f.oeffnenBedingung = QStringLiteral("aktiv >= 0");
+    f.suchenBedingung = QStringLiteral("aktiv = 1");
+    f.rohtext = true;
+    f.backspaceJedeUmschaltung = true;
+    f.meldungElement = QStringLiteral("cboartikel");
+    return f;
+}
+
+// The VAT rate of a row: the active rates and the built-in one, by name or by number.
+F ustsatzFamilie()
+{
+    F f = kopfFamilie(QStringLiteral("Steuersätze"), QStringLiteral("cboUstSatz"));
+    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
+                 QStringLiteral("Prozent")};
+    f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
+    f.oeffnenBedingung = f.neuBedingung;
+    f.suchenBedingung = f.neuBedingung;
+    f.anzeige = F::Anzeige::N3Prozent;
+    return f;
+}
+
+// The roles of the addresses a kind lists; empty for a kind without an address list.
+QString adressRollen(int art)
+{
+    switch (art) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return QStringLiteral("aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungInteressent = 1)");
+    case 7:
+    case 8:
+        return QStringLiteral("aktiv = 1 and ZuordnungKunde = 1");
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+        return QStringLiteral("aktiv = 1 and ZuordnungLieferant = 1");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void vorgaenge1::adressFamilieSetzen()
+{
+    const QString rollen = adressRollen(Belegart);
+    F &f = m_kunde.familie;
+    f.suchenBedingung = rollen.isEmpty() ? QStringLiteral("1 = 0") : rollen;
+    f.oeffnenBedingung =
+        m_kunde.binding.combo->tag().trimmed().isEmpty() ? rollen : QStringLiteral("(%1) or lnummer = ?").arg(rollen);
+}
+
+void vorgaenge1::lookupsVerdrahten()
+{
+    const auto binden = [this](LookupFeld &n, LookupCombo *cbo, DataControl *dat, QTabWidget *tab, int seite,
+                               int index = -1) {
+        n.binding.combo = cbo;
+        n.binding.data = dat;
+        n.binding.window = this;
+        n.binding.editState = this;
+        n.binding.tab = tab;
+        n.binding.seite = seite;
+        n.binding.index = index;
+    };
+    // A press on these head fields lets an unfinished article pass without its message.
+    const auto artikelfehlerIgnorieren = [this] { ArtikelfehlerIgnorieren = 1; };
+
+    const struct
+    {
+        LookupFeld *feld;
+        LookupCombo *cbo;
+        DataControl *dat;
+        const char *tabelle;
+        const char *element;
+        int seite;
+        QWidget *weiter;
+        bool tab;
+    } kopf[] = {
+        {&m_steuergruppe, cbosteuergruppe, datsteuergruppe, "Steuergruppen", "cboSteuergruppe", 0, cbopreisliste, true},
+        {&m_preisliste, cbopreisliste, datPreisliste, "Preislisten", "cboPreisliste", 0, cbozahlungsziel, true},
+        {&m_zahlungsziel, cbozahlungsziel, datzahlungsziel, "Zahlungsziele", "cboZahlungsziel", 0, cbostandort, true},
+        {&m_standort, cbostandort, datstandort, "Standorte", "cboStandort", 0, cbovertreter, true},
+        {&m_tour, cbotour, dattour, "Touren", "cboTour", 0, nullptr, true},
+        {&m_bankverbindung, cbobankverbindung, datbankverbindung, "Bankverbindungen", "cbobankverbindung", 1, cmdok,
+         true},
+    };
+    for (const auto &k : kopf) {
+        k.feld->familie = kopfFamilie(QString::fromUtf8(k.tabelle), QString::fromUtf8(k.element));
+        binden(*k.feld, k.cbo, k.dat, tabStamm, k.seite);
+        QWidget *weiter = k.weiter;
+        k.feld->enterZiel = [weiter] { return weiter; };
+    }
+    m_tour.enterZiel = [this]() -> QWidget * { return chkRe->isEnabled() ? chkRe : chkVerarbeitet; };
+    m_steuergruppe.mausDruck = artikelfehlerIgnorieren;
+    m_preisliste.mausDruck = artikelfehlerIgnorieren;
+    // Every departure that is not refused settles net or gross prices, also a disarmed one: the
+    // list the data control stands on decides.
+    m_preisliste.nachVerlassen = [this] {
+        if (datPreisliste->isEmpty())
+            return;
+        const QVariant netto = datPreisliste->field(QStringLiteral("netto"));
+        if (!netto.isNull())
+            NettoPreise = netto.toInt();
+        UeberschriftNetto();
+    };
+    m_vertreter.familie = vertreterFamilie();
+    binden(m_vertreter, cbovertreter, datvertreter, tabStamm, 0);
+    m_vertreter.enterZiel = [this] { return cbotour; };
+
+    m_kunde.familie = artikelFamilie();
+    m_kunde.familie.tabelle = QStringLiteral("Kunden");
+    m_kunde.familie.spalten.clear();
+    m_kunde.familie.nameSpalte = QStringLiteral("Namenszeile");
+    m_kunde.familie.meldungElement = QStringLiteral("cbokunde");
+    binden(m_kunde, cboKunde, datKunde, nullptr, 0);
+    m_kunde.betreten = [this] {
+        g().KontrolleGlobal = 1;
+        KundeTextAlt = cboKunde->text();
+        // The cash kinds keep the list that the set-up or the cash/credit choice left.
+        if (Belegart == 8 || Belegart == 18 || adressRollen(Belegart).isEmpty())
+            return false;
+        adressFamilieSetzen();
+        return true;
+    };
+    QObject::connect(cboKunde, &LookupCombo::userTextChanged, this, [this] { adressFamilieSetzen(); });
+    m_kunde.aufgeloest = [this] {
+        if (cboKunde->text().trimmed() != KundeTextAlt.trimmed())
+            KundendatenLaden();
+        KundeTextAlt = cboKunde->text();
+    };
+    m_kunde.enterZiel = [this] { return cboArtikel[0]; };
+
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        LookupFeld &a = m_artikel[i];
+        a.familie = artikelFamilie();
+        binden(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
+        a.binding.stillEinmal = &ArtikelfehlerIgnorieren;
+        a.anzeigen = [this, i](qint64 key) { TextAnzeigeArtikel(i, key); };
+        a.betreten = [this, i] {
+            zeileGeholt(i);
+            cboArtikel[i]->setToolTip(QString());
+            ArtikelEingabeAlt = cboArtikel[i]->text();
+            return true;
+        };
+        a.aufgeloest = [this, i] {
+            if (cboArtikel[i]->text() != ArtikelEingabeAlt && Zeilenaktion == 0)
+                artikeldatenladen(i);
+        };
+        a.enterZiel = [this, i]() -> QWidget * {
+            return txtTM[i]->isVisible() ? static_cast<QWidget *>(txtTM[i]) : cbolagerstelle[i];
+        };
+
+        LookupFeld &l = m_lagerstelle[i];
+        l.familie = lagerstelleFamilie();
+        binden(l, cbolagerstelle[i], datlagerstelle[i], nullptr, 0, i);
+        l.anzeigen = [this, i](qint64 key) { TextAnzeigeLagerstelle(i, key); };
+        l.betreten = [this, i] {
+            zeileGeholt(i);
+            return true;
+        };
+        l.enterZiel = [this, i] { return cboustsatz[i]; };
+
+        LookupFeld &u = m_ustsatz[i];
+        u.familie = ustsatzFamilie();
+        binden(u, cboustsatz[i], datustsatz[i], nullptr, 0, i);
+        u.anzeigen = [this, i](qint64 key) { textanzeigeustsatz(i, key); };
+        u.betreten = [this, i] {
+            if (cboArtikel[i]->text().isEmpty()) {
+                dialogs().message(QStringLiteral("Geben Sie zuerst einen Artikel ein."), MeldungTitel(2),
+                                  Dialogs::Icon::Critical);
+                g().KontrolleGlobal = 0;
+                fokus(cboArtikel[i]);
+                return false;
+            }
+            zeileGeholt(i);
+            cboustsatz[i]->setToolTip(QString());
+            return true;
+        };
+        u.enterZiel = [this, i]() -> QWidget * {
+            const int pos = m_positionen.PositionErsteZeile() + i;
+            const bool anzahl = pos <= qMax(1, m_positionen.PositionenAnzahl()) && m_positionen[pos].anzahleingabe == 1;
+            return anzahl ? static_cast<QWidget *>(txtanzahl[i]) : txtmenge[i];
+        };
+    }
+
+    for (LookupFeld *n : {&m_kunde, &m_steuergruppe, &m_preisliste, &m_zahlungsziel, &m_standort, &m_vertreter, &m_tour,
+                          &m_bankverbindung})
+        n->verdrahten(*this);
+    for (int i = 0; i < PositionRows::Zeilen; ++i)
+        for (LookupFeld *n : {&m_artikel[i], &m_lagerstelle[i], &m_ustsatz[i]})
+            n->verdrahten(*this);
+}
+
+// ---- Customer and article data --------------------------------------------------------------
+
+namespace {
+
+// One row by its key; an empty record when there is none. A failing query throws.
+QSqlRecord zeileLesen(const QString &sql, const QVariant &key)
+{
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (const DbError e = Db::query(q, sql, {key}))
+        throw e;
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+QString roh(const QSqlRecord &r, const QString &feld)
+{
+    return r.value(feld).toString();
+}
+
+// Street, postcode and town, trimmed and joined by single blanks; an empty part adds none.
+QString adressZusammenfassung(const DataControl &d)
+{
+    QStringList teile;
+    for (const char *f : {"Straße", "Plz", "Ort"}) {
+        const QString t = d.field(QString::fromUtf8(f)).toString().trimmed();
+        if (!t.isEmpty())
+            teile << t;
+    }
+    return teile.join(u' ');
+}
+
+// The customer's report-form field of a kind (print row 1).
+QString kundenFormularfeld(int art)
+{
+    switch (art) {
+    case 1:
+        return QStringLiteral("Formularangebot");
+    case 2:
+        return QStringLiteral("Formularreservierung");
+    case 3:
+        return QStringLiteral("Formularbestellung");
+    case 4:
+        return QStringLiteral("Formularlieferschein");
+    case 7:
+    case 8:
+        return QStringLiteral("FormularRechnung");
+    case 13:
+        return QStringLiteral("Formularebestellung");
+    case 14:
+        return QStringLiteral("Formularelieferschein");
+    case 17:
+    case 18:
+        return QStringLiteral("FormulareRechnung");
+    default:
+        return {};
+    }
+}
+
+// The settings rows before print row 1 of a kind; -1 for a kind without print defaults.
+int formularZeilenVorher(int art)
+{
+    switch (art) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return 3 * (art - 1);
+    case 7:
+    case 8:
+        return 12;
+    case 13:
+        return 15;
+    case 14:
+        return 18;
+    case 17:
+    case 18:
+        return 21;
+    default:
+        return -1;
+    }
+}
+
+// The entry of that whole text, letter case aside; a miss keeps what the list shows.
+void eintragWaehlen(QComboBox *liste, const QString &text)
+{
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+            liste->setCurrentIndex(i);
+            return;
+        }
+}
+
+} // namespace
+
+void vorgaenge1::KundendatenLaden()
+{
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    schritt([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
+    QSqlRecord einstellungen;
+    schritt([&] {
+        QSqlQuery q(Betrieb::datenbankOderFehler());
+        if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungen")))
+            throw e;
+        if (q.next())
+            einstellungen = q.record();
+    });
+    // The customer's reference when it names a real row (not the built-in one), else the
+    // settings' one; a key the field's list does not hold shows the built-in row.
+    const auto verweis = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
+                             const std::function<bool(qint64)> &anzeigen, LookupFeld &feld) {
+        qint64 key = 0;
+        schritt([&] {
+            const qint64 kunde = notNull<qint64>(datKunde->field(QString::fromUtf8(kundenfeld)));
+            const QSqlRecord r = zeileLesen(
+                QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
+            key = (r.isEmpty() || r.value(0).toInt() == 0)
+                      ? notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)))
+                      : kunde;
+            if (!anzeigen(key))
+                eingebauteZeileZeigen(feld);
+        });
+        return key;
+    };
+    verweis(
+        "Steuergruppen", "steuergruppe", "steuergruppe", [this](qint64 k) { return textanzeigesteuergruppe(k); },
+        m_steuergruppe);
+    const qint64 preisliste = verweis(
+        "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste);
+    schritt([&] {
+        const QSqlRecord r = zeileLesen(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
+        NettoPreise = notNull<int>(r.value(0));
+        UeberschriftNetto();
+    });
+    verweis(
+        "Zahlungsziele", "zahlungsziel", "zahlungsziel", [this](qint64 k) { return textanzeigezahlungsziel(k); },
+        m_zahlungsziel);
+    verweis(
+        "Standorte", "Standort", "Standort", [this](qint64 k) { return textanzeigestandort(k); }, m_standort);
+    schritt([&] {
+        const QSqlRecord r = zeileLesen(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
+                                        notNull<qint64>(datKunde->field(QStringLiteral("Mitarbeiter"))));
+        const qint64 key =
+            r.isEmpty() ? notNull<qint64>(einstellungen.value(QStringLiteral("Vertreter"))) : r.value(0).toLongLong();
+        if (!textanzeigevertreter(key))
+            eingebauteZeileZeigen(m_vertreter);
+    });
+    verweis(
+        "Touren", "Tour", "Tour", [this](qint64 k) { return textanzeigetour(k); }, m_tour);
+    verweis(
+        "Bankverbindungen", "Bankverbindung", "Bankverbindung",
+        [this](qint64 k) { return textanzeigebankverbindung(k); }, m_bankverbindung);
+    schritt([&] {
+        if (Belegart != 6)
+            DruckvorgabenLaden();
+    });
+    schritt([&] { adressblockFuellen(cborechnungsadresse, txtrechnungsadresse); });
+    schritt([&] { adressblockFuellen(cbolieferadresse, txtlieferadresse); });
+}
+
+void vorgaenge1::eingebauteZeileZeigen(LookupFeld &feld)
+{
+    DataControl &d = *feld.binding.data;
+    for (int r = 0; r < d.recordCount(); ++r)
+        if (d.value(r, QStringLiteral("aktiv")).toInt() == -1) {
+            feld.familie.anzeigen(d.value(r, QStringLiteral("lnummer")).toLongLong(), d, *feld.binding.combo);
+            return;
+        }
+}
+
+void vorgaenge1::adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+{
+    const qint64 kunde = datKunde->field(QStringLiteral("lnummer")).toLongLong();
+    {
+        const QSignalBlocker sperre(liste);
+        liste->clear();
+        liste->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + adressZusammenfassung(*datKunde),
+                       kunde);
+        liste->setCurrentIndex(0);
+    }
+    adresseWaehlen(liste, zeilen);
+}
+
+void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+{
+    // The customer is read again by the entry's key: the list may stand elsewhere by now.
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    QSqlRecord k;
+    schritt([&] {
+        k = zeileLesen(QStringLiteral("select * from Kunden where lnummer = ?"),
+                       notNull<qint64>(liste->itemData(liste->currentIndex())));
+    });
+    if (k.isEmpty())
+        return;
+    schritt([&] { zeilen[0]->setText(roh(k, QStringLiteral("Anrede")) + u' ' + roh(k, QStringLiteral("Titel"))); });
+    schritt([&] { zeilen[1]->setText(roh(k, QStringLiteral("Name")) + u' ' + roh(k, QStringLiteral("Vorname"))); });
+    schritt([&] { zeilen[2]->setText(roh(k, QStringLiteral("Namezusatz"))); });
+    schritt([&] { zeilen[3]->setText(roh(k, QStringLiteral("Straße"))); });
+    schritt([&] { zeilen[4]->setText(roh(k, QStringLiteral("Plz")) + u' ' + roh(k, QStringLiteral("Ort"))); });
+    schritt([&] {
+        const QSqlRecord s = zeileLesen(QStringLiteral("select bezeichnung from Staaten where lnummer = ?"),
+                                        notNull<qint64>(k.value(QStringLiteral("Staat"))));
+        zeilen[5]->setText(notNull<QString>(s.isEmpty() ? QVariant() : s.value(0)));
+    });
+}
+
+void vorgaenge1::DruckvorgabenLaden()
+{
+    const int vorher = formularZeilenVorher(Belegart);
+    if (vorher < 0)
+        return;
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    QList<QSqlRecord> zeilen;
+    schritt([&] {
+        QSqlQuery q(Betrieb::datenbankOderFehler());
+        if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungformulare order by nummer")))
+            throw e;
+        while (q.next())
+            zeilen << q.record();
+    });
+    bool kundeGewaehlt = false;
+    schritt([&] {
+        const QString formular = notNull<QString>(datKunde->field(kundenFormularfeld(Belegart)));
+        if (formular.size() > 1) {
+            eintragWaehlen(cboLLFilter[0], formular);
+            kundeGewaehlt = true;
+        }
+    });
+    const std::array<QComboBox *, 3> drucker = druckerlisten();
+    const std::array<NumberField *, 3> kopien = kopienfelder();
+    for (int r = 0; r < 3; ++r) {
+        if (vorher + r >= zeilen.size())
+            break;
+        const QSqlRecord &z = zeilen[vorher + r];
+        if (r > 0 || !kundeGewaehlt)
+            schritt([&] {
+                const QString name = notNull<QString>(z.value(QStringLiteral("Drucker")));
+                if (name.isEmpty())
+                    cboLLFilter[r]->setCurrentIndex(0);
+                else
+                    eintragWaehlen(cboLLFilter[r], name);
+            });
+        schritt([&] { kopien[r]->setValue(Currency::fromInt(notNull<int>(z.value(QStringLiteral("Kopien"))))); });
+        // The printer is stored as its position in the row's list.
+        schritt([&] {
+            const int position = notNull<int>(z.value(QStringLiteral("formular")));
+            if (position >= -1 && position < drucker[r]->count())
+                drucker[r]->setCurrentIndex(position);
+        });
+    }
+}
+
+void vorgaenge1::barzielanzeige()
+{
+    // Cash or credit stays with the option buttons, which the save reads; the journal's kind is
+    // the journal's own.
+    const bool bar = optbar->isChecked();
+    if (!bar && !optziel->isChecked())
+        return;
+    const QColor farbe = bar ? fromVbColor(g().Feldfarbe) : PositionRows::weiss();
+    PositionRows::faerben(txtbetragbezahlt, farbe, PositionRows::textfarbe());
+    PositionRows::faerben(txtletztezahlungam, farbe, PositionRows::textfarbe());
+    chkzahlungabgeschlossen->setEnabled(!bar);
+    chkmahnen->setEnabled(!bar);
+}
+
+void vorgaenge1::artikeldatenladen(int Index)
+{
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + Index];
+    QSqlRecord a;
+    schritt([&] {
+        DataControl *d = datArtikel[Index];
+        d->setRecordSource(ArtikelSpalten.arg(QStringLiteral("lnummer = ?")), {qint64(Val(cboArtikel[Index]->tag()))});
+        d->refresh();
+        a = zeileLesen(QStringLiteral("select * from Artikel where lnummer = ?"),
+                       qint64(Val(cboArtikel[Index]->tag())));
+    });
+    const auto feld = [&a](const char *name) { return notNull<QVariant>(a.value(QString::fromUtf8(name))); };
+    schritt([&] {
+        if (feld("artikeltm").toInt() == 1) {
+            txtTM[Index]->setVisible(true);
+            if (!txtTM[Index]->value() || *txtTM[Index]->value() == Currency()) {
+                txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
+                fokus(cbolagerstelle[Index]);
+                fokus(txtTM[Index]);
+            }
+        } else {
+            txtTM[Index]->setVisible(false);
+        }
+    });
+    schritt([&] {
+        const int k = feld("kommamenge").toInt();
+        if (k > MengenKommastellen) {
+            MengenKommastellen = k;
+            MengenFormat(MengenKommastellen);
+        }
+    });
+    schritt([&] {
+        const int k = feld("kommapreis").toInt();
+        if (k > PreisKommastellen) {
+            PreisKommastellen = k;
+            PreisFormat(PreisKommastellen);
+        }
+    });
+    schritt([&] {
+        if (!cbolagerstelle[Index]->text().isEmpty())
+            return;
+        const qint64 lager = feld("lagerstelle").toLongLong();
+        datlagerstelle[Index]->setRecordSource(LagerstellenSpalten.arg(QStringLiteral("lnummer = ?")), {lager});
+        datlagerstelle[Index]->refresh();
+        if (!datlagerstelle[Index]->isEmpty())
+            TextAnzeigeLagerstelle(Index, datlagerstelle[Index]->value(0, QStringLiteral("lnummer")).toLongLong());
+        p.lagerstelle = lager;
+    });
+    // The sales rate of the tax matrix, for purchase documents too.
+    schritt([&] {
+        if (!cboustsatz[Index]->text().isEmpty())
+            return;
+        QSqlQuery q(Betrieb::datenbankOderFehler());
+        if (const DbError e =
+                Db::query(q,
+                          QStringLiteral(
+                              "select verkaufustsatz from Steuertabellen where Artikelgruppe = ? and Steuergruppe = ?"),
+                          {feld("Artikelgruppe"), qint64(Val(cbosteuergruppe->tag()))}))
+            throw e;
+        if (q.next())
+            textanzeigeustsatz(Index, notNull<qint64>(q.value(0)));
+    });
+    schritt([&] {
+        const QSqlRecord gb =
+            zeileLesen(QStringLiteral("select lnummer, bezeichnung from Gebinde where lnummer = ?"), feld("gebinde1"));
+        pangebinde[Index]->setText(u' ' + notNull<QString>(gb.value(1)));
+        p.gebinde1 = notNull<qint64>(gb.value(0));
+    });
+    schritt([&] {
+        if (feld("Inhalt1").toDouble() == 0)
+            p.anzahleingabe = 0;
+    });
+    schritt([&] {
+        const QSqlRecord e = zeileLesen(
+            QStringLiteral("select lnummer, kurzbezeichnung from Einheiten where lnummer = ?"), feld("Einheit"));
+        paneinheit[Index]->setText(u' ' + notNull<QString>(e.value(1)));
+        p.einheit = notNull<qint64>(e.value(0));
+    });
+    schritt([&] { p.verrechnungeinheit = feld("Verrechnungeinheit").toInt(); });
+    schritt([&] {
+        panpreiseinheit[Index]->setText(feld("Verrechnungeinheit").toInt() == 1 ? paneinheit[Index]->text()
+                                                                                : pangebinde[Index]->text());
+    });
+    schritt([&] {
+        if (feld("verrechnungtm").toInt() == 1)
+            panpreiseinheit[Index]->setText(panpreiseinheit[Index]->text() + QStringLiteral(" TM"));
+    });
+    schritt([&] { p.verrechnungtm = feld("verrechnungtm").toInt(); });
+    schritt([&] { p.artikeltm = feld("artikeltm").toInt(); });
+    schritt([&] { p.gebinde2 = feld("gebinde2").toLongLong(); });
+    schritt([&] { p.gebinde3 = feld("gebinde3").toLongLong(); });
+    schritt([&] { p.text = feld("Text").toString().trimmed(); });
+    schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
+    schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
 }
 
 // ---- Rows -----------------------------------------------------------------------------------
@@ -1405,16 +2042,6 @@ void vorgaenge1::bereichPruefen(NumberField *feld)
         g().KontrolleGlobal = 1;
 }
 
-void vorgaenge1::verweisPruefen(LookupCombo *feld)
-{
-    if (!pruefungScharf())
-        return;
-    if (feld->tag().isEmpty() || feld->text().trimmed().isEmpty())
-        feldAbgelehnt(feld);
-    else
-        g().KontrolleGlobal = 1;
-}
-
 void vorgaenge1::txtbelegnummer_LostFocus()
 {
     if (!pruefungScharf())
@@ -1443,19 +2070,19 @@ void vorgaenge1::txtlieferdatum_LostFocus()
 
 void vorgaenge1::cboKunde_LostFocus()
 {
-    verweisPruefen(cboKunde);
+    m_kunde.verlassen();
 }
 void vorgaenge1::cboArtikel_LostFocus(int Index)
 {
-    verweisPruefen(cboArtikel[Index]);
+    m_artikel[Index].verlassen();
 }
 void vorgaenge1::cbolagerstelle_LostFocus(int Index)
 {
-    verweisPruefen(cbolagerstelle[Index]);
+    m_lagerstelle[Index].verlassen();
 }
 void vorgaenge1::cboustsatz_LostFocus(int Index)
 {
-    verweisPruefen(cboustsatz[Index]);
+    m_ustsatz[Index].verlassen();
 }
 void vorgaenge1::txtTM_LostFocus(int Index)
 {

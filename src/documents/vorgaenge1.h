@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/positionarray.h"
+#include "ui/lookupfeld.h"
 #include "ui/positionrows.h"
 #include "ui/recordeditor.h"
 
@@ -78,6 +79,17 @@ public:
     void Neu() override;
     void Laden() override;
     void Kontrolle();
+    // The address list's current row into the head: address text, the head references, price
+    // list and its net flag, print defaults, invoice and delivery addresses. Each step on its own.
+    void KundendatenLaden();
+    // The cash/credit choice into the kind: cash 8 or 18, credit 7 or 17; the payment fields are
+    // offered for credit only.
+    void barzielanzeige();
+    // The report form, printer and copies of each print row from the settings of the kind, the
+    // customer's own form first.
+    void DruckvorgabenLaden();
+    // The row's article (its `Tag`) into the row and its position.
+    void artikeldatenladen(int Index);
 
     // The rows: fill, store, enable (PositionRows).
     void felderanzeige() { m_zeilen->felderanzeige(); }
@@ -190,6 +202,14 @@ protected:
 
 private:
     void aufbauen();
+    void lookupsVerdrahten();
+    // The address list of the kind taken over, on entering the field and while typing.
+    void adressFamilieSetzen();
+    // One address block (invoice or delivery) from the address list's current row.
+    void adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    void adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    // A field whose key its list does not hold shows the built-in row, never what it showed.
+    void eingebauteZeileZeigen(LookupFeld &feld);
     void ZahlungsoptionenAnzeigen();
     void DruckerLaden();
     void LagerbewegungVorbelegen();
@@ -202,7 +222,6 @@ private:
     bool pruefungScharf();
     void feldAbgelehnt(QWidget *feld);
     void bereichPruefen(NumberField *feld);
-    void verweisPruefen(LookupCombo *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals; nothing for d outside 0 to 4.
     void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
@@ -214,6 +233,10 @@ private:
     std::array<QComboBox *, 3> druckerlisten() const { return {cbodrucker1, cbodrucker2, cbodrucker3}; }
     std::array<NumberField *, 3> kopienfelder() const { return {txtkopien1, txtkopien2, txtkopien3}; }
     std::array<QComboBox *, 4> moduslisten() const { return {cboLL, cboLL1, cboLL2, cboLL3}; }
+
+    // The look-up fields: the head's, and one of each per row.
+    LookupFeld m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour, m_bankverbindung;
+    std::array<LookupFeld, PositionRows::Zeilen> m_artikel, m_lagerstelle, m_ustsatz;
 
     PositionArray m_positionen;
     PositionRows *m_zeilen = nullptr;

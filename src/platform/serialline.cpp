@@ -5,6 +5,25 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#include <utility>
+
+DeviceError DeviceError::nichtGeoeffnet()
+{
+    return DeviceError{PortNichtGeoeffnet, QStringLiteral("Der Anschluss ist nicht geöffnet")};
+}
+
+SerialLine::SerialLine(QObject *parent) : QObject(parent)
+{
+    connect(this, &SerialLine::received, this, [this](const QByteArray &bytes) { m_eingang += bytes; });
+}
+
+QByteArray SerialLine::readAll()
+{
+    if (!isOpen())
+        throw DeviceError::nichtGeoeffnet();
+    return std::exchange(m_eingang, {});
+}
+
 std::optional<SerialLine::Settings> SerialLine::Settings::parse(const QString &text)
 {
     const QStringList parts = text.split(u',');
@@ -73,6 +92,6 @@ bool PortLine::isOpen() const
 void PortLine::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
-        throw DeviceError{DeviceError::PortNichtGeoeffnet, QStringLiteral("Der Anschluss ist nicht geöffnet")};
+        throw DeviceError::nichtGeoeffnet();
     m_port->write(bytes);
 }

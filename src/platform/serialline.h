@@ -15,6 +15,7 @@ struct DeviceError
     static constexpr int PortNichtVerfuegbar = 8002;
     // Written to a port that is not open.
     static constexpr int PortNichtGeoeffnet = 8012;
+    static DeviceError nichtGeoeffnet();
     int number = 0;
     QString text;
 };
@@ -36,7 +37,7 @@ public:
         static std::optional<Settings> parse(const QString &text);
     };
 
-    using QObject::QObject;
+    explicit SerialLine(QObject *parent = nullptr);
 
     // Opens the port with the settings; false when it cannot (the line stays closed).
     virtual bool open(int portNumber, const QString &settings) = 0;
@@ -44,9 +45,16 @@ public:
     virtual bool isOpen() const = 0;
     // Sends the bytes as they are; throws DeviceError (8012) when the line is not open.
     virtual void write(const QByteArray &bytes) = 0;
+    // Everything received since the last read, taken out of the buffer: the older control's
+    // Input, for devices that poll instead of waiting for an event. Throws DeviceError (8012)
+    // when the line is not open.
+    QByteArray readAll();
 
 signals:
     void received(const QByteArray &bytes);
+
+private:
+    QByteArray m_eingang;
 };
 
 // The line on a real serial port.

@@ -28,11 +28,13 @@
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
+#include "stock/erzeugung.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
 #include <QApplication>
@@ -103,10 +105,12 @@ void hooksInstallieren()
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
+    erzeugungFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
+    TalvikAbfrage::registrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

@@ -36,6 +36,12 @@ void FocusDispatcher::onLostFocus(QWidget *control, std::function<void()> handle
     connect(control, &QObject::destroyed, this, [this, control] { m_lost.remove(control); });
 }
 
+void FocusDispatcher::onMousePress(QWidget *control, std::function<void()> handler)
+{
+    m_press[control] = std::move(handler);
+    connect(control, &QObject::destroyed, this, [this, control] { m_press.remove(control); });
+}
+
 QWidget *FocusDispatcher::registriert(QWidget *w) const
 {
     for (; w && w != m_fenster; w = w->parentWidget())
@@ -114,6 +120,23 @@ bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
         m_fenster->isAncestorOf(static_cast<QWidget *>(watched)))
         m_grund = static_cast<QFocusEvent *>(event)->reason();
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_gedrueckt = nullptr;
+    // The press reaches the application's filters once per widget it passes on its way up; the
+    // hook runs for the widget it was aimed at, before the queued leave check below.
+    if (event->type() == QEvent::MouseButtonPress && !m_press.isEmpty() && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isVisible()) {
+        for (QWidget *w = static_cast<QWidget *>(watched); w && w != m_fenster; w = w->parentWidget()) {
+            if (const auto it = m_press.constFind(w); it != m_press.constEnd()) {
+                if (m_gedrueckt != event) {
+                    m_gedrueckt = event;
+                    const auto h = *it;
+                    h();
+                }
+                break;
+            }
+        }
+    }
     // The event that moved the focus is done when the next input arrives: the leave check
     // runs before the release of a click or the next key reaches any control.
     if (!m_warteschlange.isEmpty() && !m_laeuft) {

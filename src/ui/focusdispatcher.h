@@ -32,6 +32,9 @@ public:
 
     void onGotFocus(QWidget *control, std::function<void()> handler);
     void onLostFocus(QWidget *control, std::function<void()> handler);
+    // A mouse press on the control (or inside it), seen before the leave check of the control the
+    // press takes the focus from: the handler can tell that check where the user is going.
+    void onMousePress(QWidget *control, std::function<void()> handler);
     // Runs the focus events that are still queued (where the older code let pending events run).
     void DoEvents();
 
@@ -48,8 +51,11 @@ private:
     QWidget *m_fenster;
     QHash<QWidget *, std::function<void()>> m_got;
     QHash<QWidget *, std::function<void()>> m_lost;
+    QHash<QWidget *, std::function<void()>> m_press;
     QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_warteschlange;
     QPointer<QWidget> m_letzter;
+    // The press event whose hook ran: it passes the filter again for each parent it propagates to.
+    const QEvent *m_gedrueckt = nullptr;
     // The control a leave check sent the focus back to, until its check lets it go.
     QPointer<QWidget> m_abgelehnt;
     Qt::FocusReason m_grund = Qt::OtherFocusReason;

@@ -50,6 +50,13 @@ template <class T> T *steuerelement(QWidget *frm, const QString &name)
     return w;
 }
 DataControl *datenelement(QWidget *frm, const QString &name);
+// A new control under its specified name, for windows built in code.
+template <class T> T *benannt(const QString &name, QWidget *parent)
+{
+    auto *w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
 
 // Write right of the signed-on user for the two-digit right codes, as the window's
 // `NurLesenRecht`: -1 read only, 0 may change. The window keeps it; nothing shared is written.

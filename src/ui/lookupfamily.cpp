@@ -92,7 +92,10 @@ void LookupFamily::ListeOeffnen(const LookupBinding &b) const
         g().KontrolleGlobal = 1;
     else
         BearbeitungBeginnen(fensterFlags(b));
-    liste(*b.data, oeffnenBedingung, {tagNummer(*b.combo)});
+    if (oeffnenNurMitTag && b.combo->tag().trimmed().isEmpty())
+        return;
+    liste(*b.data, oeffnenBedingung,
+          oeffnenBedingung.contains(u'?') ? QVariantList{tagNummer(*b.combo)} : QVariantList{});
 }
 
 void LookupFamily::Suchen(const LookupBinding &b) const
@@ -172,11 +175,14 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
             break;
         case Zweitschluessel::Nummer3:
         case Zweitschluessel::Nummer3Gerundet:
+        case Zweitschluessel::Nummer3Ganzzahl:
         case Zweitschluessel::Nummer4: {
             const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
             double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
-            if (zweitschluessel == Zweitschluessel::Nummer3Gerundet)
+            if (zweitschluessel != Zweitschluessel::Nummer3 && zweitschluessel != Zweitschluessel::Nummer4)
                 wert = std::nearbyint(wert);
+            if (zweitschluessel == Zweitschluessel::Nummer3Ganzzahl && (wert < -32768 || wert > 32767))
+                return -1;
             if (!nummer.isNull() && nummer.toDouble() == wert)
                 return r;
             break;
@@ -207,6 +213,11 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
             kontrolle = 1;
         return 1;
     }
+    if (b.stillEinmal && *b.stillEinmal == 1) {
+        *b.stillEinmal = 0;
+        fehler = 0;
+        return 1;
+    }
     fehler = 1;
     if (b.tab)
         b.tab->setCurrentIndex(b.seite);
@@ -227,8 +238,9 @@ namespace Families {
 
 namespace {
 using F = LookupFamily;
+} // namespace
 
-F nummernFamilie(const QString &tabelle, const QString &element)
+LookupFamily nummernFamilie(const QString &tabelle, const QString &element)
 {
     F f;
     f.tabelle = tabelle;
@@ -244,6 +256,8 @@ F nummernFamilie(const QString &tabelle, const QString &element)
     f.meldungElement = element;
     return f;
 }
+
+namespace {
 
 F adressFamilie(const QString &bedingung)
 {

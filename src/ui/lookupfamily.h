@@ -24,6 +24,9 @@ struct LookupBinding
     QTabWidget *tab = nullptr;
     int index = -1;
     int seite = 0;
+    // A window flag that lets the next refusal pass silently, once: while it is 1 a failed check
+    // clears it and `FehlerGlobal`, shows no message and keeps the focus move.
+    int *stillEinmal = nullptr;
 };
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
@@ -36,7 +39,8 @@ struct LookupFamily
     // a whole percentage ("  1 19%").
     enum class Anzeige { N3, N4, KN, N3Prozent };
     // The second key tried on leaving when no name matches.
-    enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer4, Kuerzel };
+    // Nummer3Ganzzahl: rounded, and a number outside -32768 to 32767 names no row.
+    enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer3Ganzzahl, Nummer4, Kuerzel };
     // Which flags arm the leave check: the program-wide ones, or the window's `Kontrolle` and
     // `Fehler` (re-armed on success and either kept or cleared on failure, or left alone).
     enum class Scharf { Global, FensterHalten, FensterLoeschen, FensterUnveraendert };
@@ -52,7 +56,14 @@ struct LookupFamily
     QString ordnung;
     // The order of a list narrowed by typing; the name column when empty.
     QString suchenOrdnung;
+    // The list conditions of a new record, a loaded one, entering the field and typing; a
+    // condition with a `?` takes the key of the record or of `Tag`.
     QString neuBedingung, ladenBedingung, oeffnenBedingung, suchenBedingung;
+    // Entering a field without a key in `Tag` leaves its list as it is.
+    bool oeffnenNurMitTag = false;
+    // Backspace empties the completed part of the text whatever the shift state (else unshifted
+    // only); the key then takes its normal effect.
+    bool backspaceJedeUmschaltung = false;
     Anzeige anzeige = Anzeige::N3;
     Zweitschluessel zweitschluessel = Zweitschluessel::Nummer3;
     bool leerFehler = true;
@@ -96,6 +107,9 @@ struct LookupFamily
 
 // The families of the master tables.
 namespace Families {
+// A numbered catalogue ("  7 Name"): the active rows and the built-in one, a name then the number
+// in the first three characters; messages under `element`.
+LookupFamily nummernFamilie(const QString &tabelle, const QString &element);
 const LookupFamily &Artikel(int rolle = 0);
 const LookupFamily &Kunde(int rolle = 0);
 // The employee look-up of the catalogues (list for a loaded record takes the record's employee).

@@ -10,7 +10,9 @@
 #include <algorithm>
 
 PositionRows::PositionRows(PositionArray &positionen, QScrollBar *vsb, Hooks hooks, QObject *parent)
-    : QObject(parent), m_positionen(positionen), m_vsb(vsb), m_hooks(std::move(hooks))
+    : QObject(parent), m_positionen(positionen), m_vsb(vsb), m_hooks(std::move(hooks)),
+      m_felder(positionen.sichtbareZeilen()), m_aktiv(positionen.sichtbareZeilen(), false),
+      m_bearbeitet(positionen.sichtbareZeilen(), 0)
 {
     if (m_vsb)
         connect(m_vsb, &QScrollBar::valueChanged, this, [this] { vsb_Change(); });
@@ -61,24 +63,25 @@ void PositionRows::felderanzeige()
     LadeSperre = 1;
     ScrollFreigabe = 0;
     const int anzahl = m_positionen.PositionenAnzahl();
+    const int n = zeilen();
     if (m_vsb) {
         const QSignalBlocker sperre(m_vsb);
         m_vsb->setMinimum(1);
-        m_vsb->setMaximum(anzahl > Zeilen ? anzahl - Zeilen + 1 : 1);
-        m_vsb->setFocusPolicy(anzahl > Zeilen ? Qt::TabFocus : Qt::NoFocus);
+        m_vsb->setMaximum(anzahl > n ? anzahl - n + 1 : 1);
+        m_vsb->setFocusPolicy(anzahl > n ? Qt::TabFocus : Qt::NoFocus);
         m_vsb->setValue(1);
     }
     m_positionen.setPositionAktuell(1);
     ScrollFreigabe = 1;
     m_positionen.setPositionErsteZeile(1);
-    const int gezeigt = std::min(anzahl, int(Zeilen));
+    const int gezeigt = std::min(anzahl, n);
     for (int i = 0; i < gezeigt; ++i) {
         // Enabled before it is painted, so the fill's colours are those of a row in use.
         m_aktiv[i] = true;
         fuellen(i, Fuellung::Anzeige);
         felderaktivieren(i);
     }
-    for (int r = gezeigt; r < Zeilen; ++r)
+    for (int r = gezeigt; r < n; ++r)
         FelderDeaktivieren(r);
     LadeSperre = 0;
     if (m_hooks.berechnen)
@@ -88,7 +91,7 @@ void PositionRows::felderanzeige()
 void PositionRows::felderladen()
 {
     LadeSperre = 1;
-    const int gezeigt = std::min(m_positionen.PositionenAnzahl(), int(Zeilen));
+    const int gezeigt = std::min(m_positionen.PositionenAnzahl(), zeilen());
     for (int i = 0; i < gezeigt; ++i)
         fuellen(i, Fuellung::Laden);
     LadeSperre = 0;
@@ -98,7 +101,7 @@ void PositionRows::felderladen()
 
 void PositionRows::felderspeichern()
 {
-    for (int r = 0; r < Zeilen; ++r) {
+    for (int r = 0; r < zeilen(); ++r) {
         if (!m_aktiv[r])
             return;
         if (m_bearbeitet[r] != 1)

@@ -7,16 +7,15 @@
 #include <QObject>
 #include <QPointer>
 
-#include <array>
+#include <QVector>
 #include <functional>
 
 #include <QScrollBar>
 class QWidget;
 
-// The eight visible rows of an entry window over that window's position array, with the scroll
-// bar that moves them. Row r shows element `PositionErsteZeile` + r. The rows are a view: what is
-// typed reaches the array when the rows are stored, and only rows entered since their last
-// storing are stored.
+// The visible rows (eight, or as many as the array shows at once) of an entry window over that window's position array,
+// with the scroll bar that moves them. Row r shows element `PositionErsteZeile` + r. The rows are a view: what is typed
+// reaches the array when the rows are stored, and only rows entered since their last storing are stored.
 //
 // Whether a row shows a position is kept here as a flag per row; the colours are painted from
 // it, never read back from a field (other windows change the colour of disabled fields).
@@ -27,7 +26,9 @@ class PositionRows : public QObject
 {
     Q_OBJECT
 public:
+    // The rows of the documents and vouchers; `zeilen()` gives those of this instance.
     static constexpr int Zeilen = PositionArray::VisibleRows;
+    int zeilen() const { return m_positionen.sichtbareZeilen(); }
 
     // A row filled anew after the array changed, or again after the rows were moved: the window's
     // lists of a row may differ between the two.
@@ -94,7 +95,7 @@ private:
     PositionArray &m_positionen;
     QPointer<QScrollBar> m_vsb;
     Hooks m_hooks;
-    std::array<QList<QWidget *>, Zeilen> m_felder;
-    std::array<bool, Zeilen> m_aktiv{};
-    std::array<int, Zeilen> m_bearbeitet{};
+    QVector<QList<QWidget *>> m_felder;
+    QVector<bool> m_aktiv;
+    QVector<int> m_bearbeitet;
 };

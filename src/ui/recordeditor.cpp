@@ -230,6 +230,29 @@ void RecordEditor::fokus(QWidget *feld)
     feld->setFocus(Qt::OtherFocusReason);
 }
 
+bool RecordEditor::pruefungScharf()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal != 1) {
+        gl.KontrolleGlobal = 1;
+        return false;
+    }
+    gl.FehlerGlobal = 0;
+    return true;
+}
+
+void RecordEditor::fieldError(QWidget *feld, const QString &element)
+{
+    Globals &gl = g();
+    showPagesHolding(feld, this);
+    dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          text(element, {}, QStringLiteral("fehler2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+    gl.FehlerGlobal = 1;
+    gl.KontrolleGlobal = 0;
+    fokus(feld);
+}
+
 void RecordEditor::fieldError(QWidget *feld)
 {
     Globals &gl = g();

@@ -108,6 +108,11 @@ public:
     // A refused field: its two-sentence message under MeldungTitel1, `FehlerGlobal` 1,
     // `KontrolleGlobal` 0, and the focus back to it on its tab page.
     void fieldError(QWidget *feld);
+    // The same with the texts of `element` (a control array's members share their element's).
+    void fieldError(QWidget *feld, const QString &element);
+    // The start of a leave check: false, and the checks armed again, after a refused field sent
+    // the focus back (`KontrolleGlobal` 0); else `FehlerGlobal` 0 and true.
+    static bool pruefungScharf();
     // Gives a control the focus, bringing the tab pages that hold it to the front first.
     void fokus(QWidget *feld);
 
@@ -121,6 +126,13 @@ protected:
     // The instance's own steps of the activation, after the hand-over, before the right check.
     virtual void aktiviert() {}
 
+    // The window opens another record than the one handed over (production's direct entry
+    // turns a new record into the change of the month that exists).
+    void uebergabeAendern(int aktion, qint64 schluessel)
+    {
+        m_uebergabe.aktion = aktion;
+        m_uebergabe.schluessel = schluessel;
+    }
     // Empties every entry field of the window and blocks the next save until `ladenBeendet`.
     void ladenBeginnen();
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,

@@ -66,6 +66,11 @@ void WindowBase::onLostFocus(QWidget *control, std::function<void()> handler)
     m_fokus->onLostFocus(control, std::move(handler));
 }
 
+void WindowBase::onMousePress(QWidget *control, std::function<void()> handler)
+{
+    m_fokus->onMousePress(control, std::move(handler));
+}
+
 void WindowBase::DoEvents()
 {
     m_fokus->DoEvents();

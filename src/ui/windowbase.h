@@ -35,6 +35,8 @@ public:
 
     void onGotFocus(QWidget *control, std::function<void()> handler);
     void onLostFocus(QWidget *control, std::function<void()> handler);
+    // A mouse press on the control, seen before the pending leave check of the field it leaves.
+    void onMousePress(QWidget *control, std::function<void()> handler);
     // Runs the focus events that are still queued (where the older code let pending events run).
     void DoEvents();
     // Follows the activation of this window's child-window frame from now on (showing the window

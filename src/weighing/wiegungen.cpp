@@ -1,11 +1,13 @@
 #include "wiegungen.h"
 #include "ui_wiegungen.h"
 
+#include "talvikprotokoll.h"
 #include "textanzeige.h"
 #include "wiegungspeicher.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/journaldevicehost.h"
 #include "common/journallink.h"
 #include "common/scalesettings.h"
 #include "common/sqlidentifier.h"
@@ -30,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -242,6 +245,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
         richtungAnzeigen();
     });
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdImportieren, &QPushButton::clicked, this, [this] { cmdImportieren_Click(); });
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { cmdabbrechen_Click(); });
     mehrzeilig(txtanmerkung);
     setEscapeTaste(EscapeTaste::Abbrechen);
@@ -780,8 +784,63 @@ void Wiegungen::cmdok_Click()
         const WaitCursor warten;
         WiegungSpeichern();
     }
-    if (gl.FehlerGlobal != 1)
-        zumJournal();
+    if (gl.FehlerGlobal == 1)
+        return;
+    if (const JournalLink *j = JournalLink::journal()) {
+        if (JournalDeviceHost *geraete = j->zweiteWaage(); geraete && geraete->AmpelAktiv == 1)
+            geraete->terminal().ampelGespeichert();
+    }
+    zumJournal();
+}
+
+void Wiegungen::cmdImportieren_Click()
+{
+    const JournalLink *j = JournalLink::journal();
+    JournalDeviceHost *geraete = j ? j->zweiteWaage() : nullptr;
+    if (!geraete || geraete->TalvikAktiv != 1)
+        return; // the picture of the weighing waits for the camera layer
+    const auto texte = [this](const QString &eigenschaft) {
+        return textlesen(Fenstername, QStringLiteral("cmdImportieren"), {}, eigenschaft);
+    };
+    if (txtgewicht1->value().value_or(Currency()) != Currency() &&
+        dialogs().message({texte(QStringLiteral("4")) + QStringLiteral("\n\n") + texte(QStringLiteral("5")),
+                           MeldungTitel(5), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No}) !=
+            Dialogs::Answer::Yes)
+        return;
+    // One exchange at a time: the buttons that would save, move or ask again wait for it.
+    const QList<QPushButton *> gesperrt{cmdok, cmdweiter, cmdzurueck, cmdImportieren};
+    QList<bool> vorher;
+    for (QPushButton *b : gesperrt) {
+        vorher << b->isEnabled();
+        b->setEnabled(false);
+    }
+    const QPointer<Wiegungen> self(this);
+    const auto freigeben = [&] {
+        if (!self)
+            return;
+        for (qsizetype i = 0; i < gesperrt.size(); ++i)
+            gesperrt[i]->setEnabled(vorher[i]);
+    };
+    try {
+        txtgewicht1->setValue(Currency());
+        const auto antwort = TalvikProtokoll::wiegungAnfordern(*geraete);
+        freigeben();
+        if (!self)
+            return;
+        if (antwort) {
+            txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+            txtzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
+            panID->setText(antwort->kennung);
+            txtgewicht1->setValue(Currency::fromDouble(antwort->gewicht));
+            cbofahrzeug1->setFocus();
+        }
+        activateWindow();
+    } catch (const DeviceError &e) {
+        freigeben();
+        dialogs().message(textlesen(Fenstername, QStringLiteral("Allgemein"), QStringLiteral("gewichtanfordern"),
+                                    QStringLiteral("fehler"), e.number, e.text),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    }
 }
 
 void Wiegungen::WiegungSpeichern()

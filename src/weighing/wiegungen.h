@@ -119,6 +119,8 @@ public:
     // Stores the weighing; `FehlerGlobal` 1 when it refused or failed. Silent for a read-only user.
     void WiegungSpeichern();
     void cmdok_Click();
+    // The weight of the vehicle on the second scale from its terminal.
+    void cmdImportieren_Click();
     void cmdabbrechen_Click() { abbrechen(); }
 
     // The tare mode of the chosen option (`Leergewichtverwenden`).

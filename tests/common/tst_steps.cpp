@@ -76,6 +76,36 @@ private slots:
         Steps s(Steps::Then::GoOn, [](const StepError &) { QFAIL("reported"); });
         QVERIFY_THROWS_EXCEPTION(std::logic_error, s([] { throw std::logic_error("Fehler im Programm"); }));
     }
+
+    // "Resume next": a Null or a database error skips only its statement and says nothing; any
+    // other numbered error is still reported, and every later statement runs.
+    void fortsetzen_data()
+    {
+        QTest::addColumn<int>("fehler"); // 0 a Null, -1 a database error, else a numbered error
+        QTest::addColumn<bool>("gemeldet");
+        QTest::newRow("null") << 0 << false;
+        QTest::newRow("database") << -1 << false;
+        QTest::newRow("overflow") << 6 << true;
+    }
+    void fortsetzen()
+    {
+        QFETCH(int, fehler);
+        QFETCH(bool, gemeldet);
+        QList<int> meldungen;
+        Steps s = Steps::fortsetzen([&](const StepError &e) { meldungen << e.number; });
+        int danach = 0;
+        QVERIFY(!s([fehler] {
+            if (fehler == 0)
+                notNull<int>(QVariant());
+            else if (fehler < 0)
+                throw DbError::make(DbError::Kind::Other, 1, QStringLiteral("kaputt"));
+            else
+                throw NumberedError(fehler, QStringLiteral("Überlauf"));
+        }));
+        QVERIFY(s([&] { ++danach; }));
+        QCOMPARE(danach, 1);
+        QCOMPARE(meldungen, gemeldet ? QList<int>{fehler} : QList<int>{});
+    }
 };
 
 QTEST_MAIN(tst_steps)

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 // A device line for tests: records what was opened and every byte written, answers as the test
@@ -37,10 +38,15 @@ public:
         geschrieben += bytes;
         if (mitschrift)
             *mitschrift += bytes;
+        if (geraet)
+            if (const QByteArray a = geraet(bytes); !a.isEmpty())
+                antworten(a);
     }
     // The device answers.
     void antworten(const QByteArray &bytes) { emit received(bytes); }
 
+    // The device: its answer to each write, if any.
+    std::function<QByteArray(const QByteArray &)> geraet;
     bool oeffnenMoeglich = true;
     bool geoeffnet = false;
     int port = -1;

@@ -2,6 +2,7 @@
 
 #include "common/datacontrol.h"
 #include "common/dateien.h"
+#include "common/journaldevicehost.h"
 #include "common/scalesettings.h"
 #include "common/standardwerte.h"
 #include "platform/clock.h"
@@ -9,6 +10,7 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
+#include "weighing/talvikprotokoll.h"
 #include "weighing/textanzeige.h"
 #include "weighing/wiegungen.h"
 #include "weighing/wiegungspeicher.h"
@@ -160,6 +162,7 @@ private slots:
         scaleSettings() = {};
         StandardwerteLaden();
         wiegungenRegistrieren();
+        TalvikAbfrage::registrieren();
         stammAnlegen();
         // The weighing ticket's template, which the window offers for printing.
         const QDir reporte(Datei::imProgrammordner(Datei::Reporte));
@@ -172,6 +175,7 @@ private slots:
         WindowFactory::unload(QStringLiteral("Wiegungen"));
         QCoreApplication::processEvents();
         anlage.reset();
+        JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1, {});
         Clock::reset();
     }
 
@@ -494,6 +498,88 @@ private slots:
         QCOMPARE(scaleSettings().WiegungBildpfad, bildpfad);
         QCOMPARE(scaleSettings().WaageQ1, 12);
         QCOMPARE(scaleSettings().WaageLichtschrankenAbstand, 3000);
+    }
+
+    // The weight from the second scale's terminal with the traffic light: the light turns red, the
+    // reply fills weight, identifier, date and time; OK saves and turns it green. An invalid reply
+    // takes nothing; a port that is not open shows the request's message. No weight, no save.
+    void gewichtAnfordern_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("offen");
+        QTest::addColumn<QString>("gewicht");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QByteArray>("draht");
+        const QByteArray gut = "S00" + QByteArray(15, '.') + "0012" + ' ' + "   12340" + QByteArray(33, '.') + "\r\n";
+        QTest::newRow("gültig") << gut << true << "12.340,00"
+                                << "0012"
+                                << "20240315" << QByteArray("<OC02><OS04><RN>");
+        QTest::newRow("Status 01") << QByteArray(gut).replace(1, 2, "01") << true << "0,00"
+                                   << ""
+                                   << "20240101" << QByteArray("<OC02><OS04><RN>");
+        QTest::newRow("67 Zeichen") << gut + ' ' << true << "0,00"
+                                    << ""
+                                    << "20240101" << QByteArray("<OC02><OS04><RN>");
+        QTest::newRow("Port zu") << gut << false << "0,00"
+                                 << ""
+                                 << "20240101" << QByteArray();
+    }
+    void gewichtAnfordern()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, offen);
+        QFETCH(QString, gewicht);
+        QFETCH(QByteArray, draht);
+        anlage->exec(QStringLiteral(
+            "UPDATE Einstellungen SET TalvikVerwenden = 1, Comporttalvik = 0, talvikampelverwenden = 1"));
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        QCOMPARE(w->cmdImportieren->text(), QStringLiteral("Gewicht anfordern"));
+        auto *journal = qobject_cast<vorgaenge *>(WindowFactory::find(WindowName::Journal));
+        FakeSerialLine &line = JournalAnlage::talvik(journal);
+        QCOMPARE(line.port, 1);
+        line.geraet = [&](const QByteArray &befehl) { return befehl == "<RN>" ? antwort : QByteArray(); };
+        if (!offen) {
+            line.close();
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht von der Waage"));
+        }
+        line.geschrieben.clear();
+        w->txtdatum->setValue(QStringLiteral("20240101"));
+        QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(line.geschrieben, draht);
+        QCOMPARE(w->txtgewicht1->text(), gewicht);
+        QTEST(w->panID->text(), "id");
+        QTEST(w->txtdatum->value(), "datum");
+        QVERIFY(w->cmdok->isEnabled());
+        QVERIFY(w->cmdImportieren->isEnabled());
+        if (gewicht == QLatin1String("0,00"))
+            return;
+        QCOMPARE(w->focusWidget(), w->cbofahrzeug1->focusProxy() ? w->cbofahrzeug1->focusProxy() : w->cbofahrzeug1);
+        QCOMPARE(journal->panampelrot->palette().color(QPalette::Window), QColor(255, 0, 0));
+        line.geschrieben.clear();
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+        QCOMPARE(gespeichert(QStringLiteral("Gesamtgewicht, IDWaage"), 4), QStringLiteral("123400000|12"));
+        QCOMPARE(line.geschrieben, QByteArray("<OS02><OC04>"));
+        QCOMPARE(journal->panampelgruen->palette().color(QPalette::Window), QColor(0, 192, 0));
+    }
+
+    // Asked again over a weight already there: "No" leaves weight and light untouched.
+    void gewichtNichtUeberschreiben()
+    {
+        anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikVerwenden = 1, talvikampelverwenden = 1"));
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        auto *journal = qobject_cast<vorgaenge *>(WindowFactory::find(WindowName::Journal));
+        FakeSerialLine &line = JournalAnlage::talvik(journal);
+        line.geschrieben.clear();
+        w->txtgewicht1->setValue(Currency::fromInt(500));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("bereits ein Gewicht"));
+        QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(line.geschrieben, QByteArray());
+        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("500,00"));
     }
 
     // A Null column keeps the value read before; a settings table without its row stops the

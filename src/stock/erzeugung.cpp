@@ -1,0 +1,1038 @@
+#include "erzeugung.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+#include "ui/waitcursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("erzeugung");
+const QString Tagesformat = QStringLiteral("###,###,##0.0000");
+const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                         QStringLiteral("###,###,##0.0000")};
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return l;
+}
+
+Currency wert(const NumberField *f)
+{
+    return f->value().value_or(Currency());
+}
+
+const Currency Grenze = *Currency::parse(u"999999999,9999");
+
+} // namespace
+
+erzeugung::erzeugung(QWidget *parent) : RecordEditor(Form, parent)
+{
+    aufbauen();
+}
+
+void erzeugung::aufbauen()
+{
+    setWindowTitle(QStringLiteral("Neue Erzeugung"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *kopf = new QGridLayout;
+    haupt->addLayout(kopf);
+    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    txtbelegnummer->setFormat(QStringLiteral("########"));
+    txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
+    txtbelegnummer->setFixedWidth(105);
+    cbomonat = benannt<QComboBox>(QStringLiteral("cbomonat"), this);
+    cbojahr = benannt<QComboBox>(QStringLiteral("cbojahr"), this);
+    cboartikel1 = new LookupCombo(QStringLiteral("cboartikel1"), this);
+    cboartikel2 = new LookupCombo(QStringLiteral("cboartikel2"), this);
+    kopf->addWidget(tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), this), 0, 0);
+    kopf->addWidget(txtbelegnummer, 0, 1);
+    kopf->addWidget(tafel(QStringLiteral("panmonat"), QStringLiteral(" Monat:"), this), 0, 2);
+    kopf->addWidget(cbomonat, 0, 3);
+    kopf->addWidget(tafel(QStringLiteral("panjahr"), QStringLiteral(" Jahr:"), this), 0, 4);
+    kopf->addWidget(cbojahr, 0, 5);
+    kopf->addWidget(tafel(QStringLiteral("panüerzeugnis1"), QStringLiteral(" Erzeugnis 1:"), this), 1, 0);
+    kopf->addWidget(cboartikel1, 1, 1, 1, 3);
+    kopf->addWidget(tafel(QStringLiteral("panüerzeugnis2"), QStringLiteral(" Erzeugnis 2:"), this), 1, 4);
+    kopf->addWidget(cboartikel2, 1, 5, 1, 3);
+    for (LookupCombo *c : {cboartikel1, cboartikel2}) {
+        c->setColumns({QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
+        c->setColumnCaption(QStringLiteral("kürzel"), QStringLiteral("Kürzel"));
+        c->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+        c->setListField(QStringLiteral("bezeichnung"));
+        c->setTag(QStringLiteral("-1"));
+        c->setMinimumWidth(260);
+    }
+
+    auto *raster = new QGridLayout;
+    raster->setSpacing(1);
+    haupt->addLayout(raster);
+    raster->addWidget(tafel(QStringLiteral("panütag"), QStringLiteral("Tag"), this), 0, 0);
+    const QStringList kopfzeile{QStringLiteral("Ablesezeit"), QStringLiteral("Zählerstand"),
+                                QStringLiteral("Einheiten"), QStringLiteral("Einheiten/h"),
+                                QStringLiteral("Einheiten/Tag")};
+    const QStringList kopfnamen{QStringLiteral("panüzeit"), QStringLiteral("panüzählerstand"),
+                                QStringLiteral("panüeinheiten"), QStringLiteral("panüeinheitenh"),
+                                QStringLiteral("panüeinheitent")};
+    QLabel **einheiten[2][3] = {{&panueeinheiten1, &panueeinheitenh1, &panueeinheitent1},
+                                {&panueeinheiten2, &panueeinheitenh2, &panueeinheitent2}};
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 5; ++k) {
+            QLabel *l = tafel(kopfnamen[k] + QString::number(p + 1), kopfzeile[k], this);
+            raster->addWidget(l, 0, 1 + p * 5 + k);
+            if (k >= 2)
+                *einheiten[p][k - 2] = l;
+        }
+    const auto zahl = [this](const QString &name, int i, bool p2) {
+        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
+        f->setFormat(Tagesformat);
+        f->setRange(p2 ? -*Currency::parse(u"999999999,99") : -Grenze, Grenze);
+        f->setFixedWidth(105);
+        return f;
+    };
+    for (int i = 0; i < Zeilen; ++i) {
+        panPos << tafel(QStringLiteral("panPos_%1").arg(i), QString(), this);
+        txtzeit1 << benannt<TimeField>(QStringLiteral("txtzeit1_%1").arg(i), this);
+        txtzaehlerstand1 << zahl(QStringLiteral("txtzählerstand1"), i, false);
+        txtmenge1 << zahl(QStringLiteral("txtmenge1"), i, false);
+        txteinheitenh1 << zahl(QStringLiteral("txteinheitenh1"), i, false);
+        txteinheitent1 << zahl(QStringLiteral("txteinheitent1"), i, false);
+        txtzeit2 << benannt<TimeField>(QStringLiteral("txtzeit2_%1").arg(i), this);
+        txtzaehlerstand2 << zahl(QStringLiteral("txtzählerstand2"), i, true);
+        txtmenge2 << zahl(QStringLiteral("txtmenge2"), i, true);
+        txteinheitenh2 << zahl(QStringLiteral("txteinheitenh2"), i, true);
+        txteinheitent2 << zahl(QStringLiteral("txteinheitent2"), i, true);
+        txtzeit1[i]->setFixedWidth(70);
+        txtzeit2[i]->setFixedWidth(70);
+        const QList<QWidget *> zeile{panPos[i],         txtzeit1[i],       txtzaehlerstand1[i], txtmenge1[i],
+                                     txteinheitenh1[i], txteinheitent1[i], txtzeit2[i],         txtzaehlerstand2[i],
+                                     txtmenge2[i],      txteinheitenh2[i], txteinheitent2[i]};
+        for (int k = 0; k < zeile.size(); ++k)
+            raster->addWidget(zeile[k], i + 1, k);
+    }
+    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1->setOrientation(Qt::Vertical);
+    vsb1->setPageStep(8);
+    raster->addWidget(vsb1, 1, 11, Zeilen, 1);
+    txtsumme1 = benannt<NumberField>(QStringLiteral("txtsumme1"), this);
+    txtsumme2 = benannt<NumberField>(QStringLiteral("txtsumme2"), this);
+    for (NumberField *s : {txtsumme1, txtsumme2}) {
+        s->setFormat(QStringLiteral("####,###,##0.0000"));
+        s->setReadOnly(true);
+        s->setFocusPolicy(Qt::NoFocus);
+    }
+    raster->addWidget(txtsumme1, Zeilen + 1, 3);
+    raster->addWidget(txtsumme2, Zeilen + 1, 8);
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehle->addWidget(cmdzurueck);
+    befehle->addWidget(cmdweiter);
+    befehle->addStretch();
+    befehle->addWidget(cmdok);
+    befehle->addWidget(cmdabbrechen);
+
+    datArtikel1 = new DataControl(QStringLiteral("datArtikel1"), this);
+    datartikel2 = new DataControl(QStringLiteral("datartikel2"), this);
+    cboartikel1->setDataControl(datArtikel1);
+    cboartikel2->setDataControl(datartikel2);
+
+    // Tab order: head, then row by row, then the scroll bar and the commands.
+    QList<QWidget *> folge{txtbelegnummer, cbomonat, cbojahr, cboartikel1, cboartikel2};
+    for (int i = 0; i < Zeilen; ++i)
+        folge << txtzeit1[i] << txtzaehlerstand1[i] << txtmenge1[i] << txteinheitenh1[i] << txteinheitent1[i]
+              << txtzeit2[i] << txtzaehlerstand2[i] << txtmenge2[i] << txteinheitenh2[i] << txteinheitent2[i];
+    folge << vsb1 << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+
+    PositionRows::Hooks h;
+    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung) { zeileFuellen(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.leeren = [this](int z) {
+        panPos[z]->clear();
+        for (QWidget *f : m_zeilen->felder(z)) {
+            if (auto *n = qobject_cast<NumberField *>(f))
+                n->setValue(std::nullopt);
+            else if (auto *t = qobject_cast<TimeField *>(f))
+                t->setValue(QString());
+        }
+    };
+    h.pruefen = [this] {
+        Kontrolle();
+        return g().FehlerGlobal != 1;
+    };
+    h.berechnen = [this] { Berechnen(); };
+    m_zeilen = new PositionRows(m_tage, vsb1, std::move(h), this);
+
+    // Focus events and keys.
+    QList<std::pair<QWidget *, QWidget *>> enter{{txtbelegnummer, cbomonat},
+                                                 {cbomonat, cbojahr},
+                                                 {cbojahr, cboartikel1},
+                                                 {cboartikel1, cboartikel2},
+                                                 {cboartikel2, txtzeit1[0]}};
+    for (int i = 0; i < Zeilen; ++i) {
+        m_zeilen->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
+                                txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]});
+        enter << std::pair<QWidget *, QWidget *>{txtzeit1[i], txtzaehlerstand1[i]}
+              << std::pair<QWidget *, QWidget *>{txtzaehlerstand1[i], txtzeit2[i]}
+              << std::pair<QWidget *, QWidget *>{txtzeit2[i], txtzaehlerstand2[i]}
+              << std::pair<QWidget *, QWidget *>{txtzaehlerstand2[i], cmdok}
+              << std::pair<QWidget *, QWidget *>{txtmenge1[i], txteinheitenh1[i]}
+              << std::pair<QWidget *, QWidget *>{txteinheitenh1[i], txtzeit2[i]}
+              << std::pair<QWidget *, QWidget *>{txtmenge2[i], txteinheitenh2[i]}
+              << std::pair<QWidget *, QWidget *>{txteinheitenh2[i], cmdok};
+        for (int p = 1; p <= 2; ++p) {
+            TimeField *zeit = p == 1 ? txtzeit1[i] : txtzeit2[i];
+            NumberField *stand = p == 1 ? txtzaehlerstand1[i] : txtzaehlerstand2[i];
+            NumberField *menge = p == 1 ? txtmenge1[i] : txtmenge2[i];
+            NumberField *rate = p == 1 ? txteinheitenh1[i] : txteinheitenh2[i];
+            NumberField *tag = p == 1 ? txteinheitent1[i] : txteinheitent2[i];
+            onGotFocus(zeit, [this, p, i] { txtzeit_GotFocus(p, i); });
+            onLostFocus(zeit, [this, p, i] { txtzeit_LostFocus(p, i); });
+            onGotFocus(stand, [this, i] { zeileGeholt(i); });
+            onLostFocus(stand, [this, p, i] { txtzaehlerstand_LostFocus(p, i); });
+            onGotFocus(menge, [this, i] { zeileGeholt(i); });
+            onLostFocus(menge, [this, p, i] { txtmenge_LostFocus(p, i); });
+            onGotFocus(rate, [this, i] { zeileGeholt(i); });
+            onLostFocus(rate, [this, p, i] { txteinheitenh_LostFocus(p, i); });
+            // Units per day are shown only.
+            tag->setReadOnly(true);
+            tag->setFocusPolicy(Qt::NoFocus);
+            for (NumberField *f : {stand, menge, rate})
+                connect(f, &EntryField::keyPress, this, [](int &k) {
+                    if (k == '.')
+                        k = ',';
+                });
+            // A refused entry gets the field's message; the field keeps its last value.
+            const auto abgelehnt = [this](QWidget *f, const QString &element) {
+                connect(qobject_cast<EntryField *>(f), &EntryField::invalidEntry, this,
+                        [this, f, element] { eingabeVerworfen(f, element); });
+            };
+            abgelehnt(zeit, QStringLiteral("txtzeit"));
+            abgelehnt(stand, QStringLiteral("txtzählerstand"));
+            abgelehnt(menge, QStringLiteral("txtmenge"));
+            abgelehnt(rate, QStringLiteral("txteinheitenh"));
+        }
+    }
+    enterKette(enter);
+    connect(txtbelegnummer, &EntryField::invalidEntry, this,
+            [this] { eingabeVerworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtbelegnummer), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(cbojahr)})
+        onGotFocus(w, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
+    onLostFocus(cbomonat, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(cbojahr, [] { g().KontrolleGlobal = 1; });
+    for (int p = 1; p <= 2; ++p) {
+        onGotFocus(combo(p), [this, p] { cboartikel_GotFocus(p); });
+        onLostFocus(combo(p), [this, p] { cboartikel_LostFocus(p); });
+        connect(combo(p), &LookupCombo::userTextChanged, this, [this, p] { cboartikel_Change(p); });
+        connect(combo(p), &LookupCombo::rowChosen, this, [this, p] {
+            LookupCombo *c = combo(p);
+            bool ok = false;
+            const qint64 key = c->boundText().toLongLong(&ok);
+            if (!ok)
+                return;
+            c->setTag(QString::number(key));
+            textanzeigeartikel(p, key);
+        });
+    }
+    connect(cbomonat, &QComboBox::currentIndexChanged, this, [this] { cbomonat_Click(); });
+    connect(cbojahr, &QComboBox::activated, this, [this] { cbojahr_Click(); });
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+}
+
+QWidget *erzeugung::erstesFeld() const
+{
+    return txtbelegnummer;
+}
+
+void erzeugung::showEvent(QShowEvent *event)
+{
+    if (!m_geladen)
+        Form_Load();
+    RecordEditor::showEvent(event);
+}
+
+void erzeugung::Form_Load()
+{
+    m_geladen = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    try {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        for (DataControl *d : findChildren<DataControl *>())
+            d->setDatabase(db);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    const QSignalBlocker a(cbomonat), b(cbojahr);
+    cbomonat->clear();
+    for (int m = 1; m <= 12; ++m)
+        cbomonat->addItem(g().Monatsnamen[m], m);
+    cbojahr->clear();
+    for (int j = 1980; j <= 2100; ++j)
+        cbojahr->addItem(QString::number(j), j);
+    cbomonat->setCurrentIndex(-1);
+    cbojahr->setCurrentIndex(-1);
+    FensterstatusLaden(this, 0, 0);
+}
+
+void erzeugung::closeEvent(QCloseEvent *event)
+{
+    RecordEditor::closeEvent(event);
+    if (event->isAccepted())
+        FensterstatusSpeichern(this, 0);
+}
+
+void erzeugung::uebernehmen(int aktion)
+{
+    if (!m_geladen)
+        Form_Load();
+    ladenBeginnen();
+    DoEvents();
+    Globals &gl = g();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
+        Laden();
+        break;
+    case JournalLink::Neu:
+        if (!gl.Eingabeart.isEmpty()) {
+            gl.Eingabeart.clear();
+            Eingabe();
+        } else {
+            Neu();
+            ladenBeendet();
+        }
+        break;
+    default:
+        return;
+    }
+}
+
+// ---- Month and year ---------------------------------------------------------------------------
+
+int erzeugung::monat() const
+{
+    return cbomonat->currentIndex() + 1;
+}
+
+int erzeugung::jahr() const
+{
+    return cbojahr->currentText().toInt();
+}
+
+void erzeugung::jahrWaehlen(int jahr)
+{
+    const QSignalBlocker sperre(cbojahr);
+    const int i = cbojahr->findData(jahr);
+    if (i >= 0)
+        cbojahr->setCurrentIndex(i);
+}
+
+void erzeugung::monatWaehlen(int monat)
+{
+    if (cbomonat->currentIndex() == monat - 1)
+        cbomonat_Click();
+    else
+        cbomonat->setCurrentIndex(monat - 1);
+}
+
+void erzeugung::cbojahr_Click()
+{
+    // February's length follows the year; what was typed stays.
+    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == Produktionsmonat::tageImMonat(2, jahr()))
+        return;
+    felderspeichern();
+    m_tage.setAnzahl(Produktionsmonat::tageImMonat(2, jahr()));
+    felderanzeige();
+}
+
+void erzeugung::cbomonat_Click()
+{
+    if (cbomonat->currentIndex() >= 0)
+        m_tage.setAnzahl(Produktionsmonat::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
+    else
+        m_tage.setAnzahl(m_tage.PositionenAnzahl());
+    m_zeilen->bearbeitetLoeschen();
+    felderanzeige();
+}
+
+// ---- New, direct entry, load ------------------------------------------------------------------
+
+void erzeugung::listenLaden()
+{
+    datArtikel1->setRecordSource(
+        QStringLiteral("select * from Artikel where aktiv = 1 and erzeugnis = 1 order by \"kürzel\""));
+    datArtikel1->refresh();
+    datartikel2->setRecordSource(
+        QStringLiteral("select * from Artikel where aktiv = -1 or (aktiv = 1 and erzeugnis = 1) order by \"kürzel\""));
+    datartikel2->refresh();
+}
+
+void erzeugung::Neu()
+{
+    const Globals &gl = g();
+    if (aktion() != JournalLink::Aendern) {
+        try {
+            KommastellenMenge = 0;
+            MengenFormat(KommastellenMenge);
+            jahrWaehlen(gl.JournalJahr);
+            const auto letzter = Produktionsmonat::letzterBeleg(Betrieb::datenbankOderFehler());
+            int m = 1;
+            if (!letzter) {
+                txtbelegnummer->setValue(Currency::fromInt(1));
+            } else {
+                txtbelegnummer->setValue(Currency::fromDouble(letzter->nummer + 1));
+                if (letzter->monat >= 12)
+                    // A new month after December lies in the year after that December.
+                    jahrWaehlen(letzter->jahr + 1);
+                else
+                    m = letzter->monat + 1;
+            }
+            const QSignalBlocker sperre(cbomonat);
+            cbomonat->setCurrentIndex(m - 1);
+            listenLaden();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("neu"), e);
+        }
+    }
+    m_tage.setAnzahl(0);
+    m_tage.setAnzahl(31);
+    m_zeilen->bearbeitetLoeschen();
+    for (QLabel *l :
+         {panueeinheiten1, panueeinheitenh1, panueeinheitent1, panueeinheiten2, panueeinheitenh2, panueeinheitent2})
+        l->clear();
+    m_lnummer = 0;
+    if (aktion() == JournalLink::Neu)
+        felderanzeige();
+}
+
+void erzeugung::NeuDirektvorgang()
+{
+    Neu();
+    const QDate heute = Clock::today();
+    jahrWaehlen(heute.year());
+    const QSignalBlocker sperre(cbomonat);
+    cbomonat->setCurrentIndex(heute.month() - 1);
+    felderanzeige();
+}
+
+void erzeugung::Eingabe()
+{
+    if (aktion() == JournalLink::Aendern)
+        return;
+    const QDate heute = Clock::today();
+    std::optional<Produktionsmonat::Fund> fund;
+    try {
+        fund = Produktionsmonat::monatSuchen(Betrieb::datenbankOderFehler(), heute.year(), heute.month());
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+        return;
+    }
+    if (!fund) {
+        NeuDirektvorgang();
+        ladenBeendet();
+    } else {
+        g().JournalNummer = fund->nummer;
+        if (JournalLink *j = JournalLink::journal())
+            j->aktualisieren();
+        uebergabeAendern(JournalLink::Aendern, fund->lnummer);
+        Laden();
+    }
+    const int d = heute.day();
+    int zeile = d - 1;
+    if (d > Zeilen) {
+        m_tage.setPositionErsteZeile(d - Zeilen + 1);
+        m_zeilen->ScrollFreigabe = 0;
+        vsb1->setValue(m_tage.PositionErsteZeile());
+        m_zeilen->ScrollFreigabe = 1;
+        felderladen();
+        zeile = Zeilen - 1;
+    }
+    if (zeile >= 0 && zeile < Zeilen && txtzeit1[zeile]->isEnabled())
+        fokus(txtzeit1[zeile]);
+}
+
+void erzeugung::Laden()
+{
+    Neu();
+    try {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        listenLaden();
+        const Produktionsmonat::Geladen l =
+            Produktionsmonat::laden(db, schluessel(), m_tage, aktion() == JournalLink::Stornieren);
+        if (!l.gefunden) {
+            datensatzFehlt();
+            return;
+        }
+        if (aktion() == JournalLink::Aendern) {
+            txtbelegnummer->setValue(Currency::fromDouble(l.kopf.nummer));
+            m_lnummer = schluessel();
+        }
+        m_geladeneNummer = l.kopf.nummer;
+        KommastellenMenge = l.kopf.kommastellen;
+        MengenFormat(KommastellenMenge);
+        {
+            const QSignalBlocker sperre(cbomonat);
+            cbomonat->setCurrentIndex(l.kopf.monat - 1);
+        }
+        jahrWaehlen(l.kopf.jahr);
+        bool ok = true;
+        if (l.kopf.artikel1 && !textanzeigeartikel1(l.kopf.artikel1))
+            ok = false;
+        if (l.kopf.artikel2 && !textanzeigeartikel2(l.kopf.artikel2))
+            ok = false;
+        if (ok) {
+            einheitenZeigen(1, l.kopf.artikel1);
+            einheitenZeigen(2, l.kopf.artikel2);
+        }
+        felderanzeige();
+        Berechnen();
+        if (!ok)
+            throw DbError::make(DbError::Kind::Other, 3021, text(QStringLiteral("cboartikel"), {}, "fehler1"));
+        ladenBeendet();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+void erzeugung::zeileFuellen(int z, const Belegposition &p)
+{
+    panPos[z]->setText(QString::number(p.position));
+    const auto zeit = [](const FixedText<6> &t) {
+        const QString s = t.stored().trimmed();
+        return s.isEmpty() || s == QLatin1String("000000") ? QString() : s;
+    };
+    txtzeit1[z]->setValue(zeit(p.zeit1));
+    txtzaehlerstand1[z]->setValue(p.zaehlerstand1);
+    txtmenge1[z]->setValue(p.mengeist1);
+    txteinheitenh1[z]->setValue(p.mengesoll);
+    txteinheitent1[z]->setValue(p.mengesoll * 24);
+    txtzeit2[z]->setValue(zeit(p.zeit2));
+    txtzaehlerstand2[z]->setValue(p.zaehlerstand2);
+    txtmenge2[z]->setValue(p.mengeist2);
+    txteinheitenh2[z]->setValue(p.mengeist);
+    txteinheitent2[z]->setValue(p.mengeist * 24);
+}
+
+void erzeugung::zeileSpeichern(int z, Belegposition &p)
+{
+    const auto zeit = [](const TimeField *f) { return f->value().isEmpty() ? QStringLiteral("000000") : f->value(); };
+    p.zeit1 = zeit(txtzeit1[z]);
+    p.zaehlerstand1 = wert(txtzaehlerstand1[z]);
+    p.mengeist1 = wert(txtmenge1[z]);
+    p.mengesoll = wert(txteinheitenh1[z]);
+    p.zeit2 = zeit(txtzeit2[z]);
+    p.zaehlerstand2 = wert(txtzaehlerstand2[z]);
+    p.mengeist2 = wert(txtmenge2[z]);
+    p.mengeist = wert(txteinheitenh2[z]);
+}
+
+void erzeugung::zeileGeholt(int z)
+{
+    m_zeilen->setZeileBearbeitet(z, 1);
+    g().KontrolleGlobal = 1;
+    m_tage.setPositionAktuell(z + 1);
+}
+
+void erzeugung::felderanzeige()
+{
+    m_zeilen->felderanzeige();
+}
+
+void erzeugung::felderladen()
+{
+    m_zeilen->felderladen();
+}
+
+void erzeugung::felderspeichern()
+{
+    m_zeilen->felderspeichern();
+}
+
+void erzeugung::Berechnen()
+{
+    if (m_zeilen->LadeSperre == 1)
+        return;
+    Currency s1, s2;
+    const int erste = m_tage.PositionErsteZeile();
+    for (int d = 1; d <= m_tage.PositionenAnzahl(); ++d) {
+        const int z = d - erste;
+        if (z >= 0 && z < Zeilen) {
+            s1 += wert(txtmenge1[z]);
+            s2 += wert(txtmenge2[z]);
+        } else {
+            s1 += m_tage[d].mengeist1;
+            s2 += m_tage[d].mengeist2;
+        }
+    }
+    txtsumme1->setValue(s1);
+    txtsumme2->setValue(s2);
+}
+
+// ---- Checks -------------------------------------------------------------------------------------
+
+void erzeugung::eingabeVerworfen(QWidget *feld, const QString &element)
+{
+    // Leaving the field: its leave check reports it, in the order of the focus events. Enter
+    // in the field: the report follows at once.
+    if (!feld->hasFocus()) {
+        m_verworfen = feld;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, feld, element] { fieldError(feld, element); }, Qt::QueuedConnection);
+}
+
+bool erzeugung::verworfen(QWidget *feld, const QString &element)
+{
+    if (m_verworfen != feld)
+        return false;
+    m_verworfen = nullptr;
+    fieldError(feld, element);
+    return true;
+}
+
+void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
+{
+    if (!pruefungScharf() || verworfen(feld, element))
+        return;
+    const std::optional<Currency> v = feld->value();
+    if (v && ((feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum())))
+        fieldError(feld, element);
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void erzeugung::txtbelegnummer_LostFocus()
+{
+    if (!pruefungScharf() || verworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+        return;
+    const std::optional<Currency> v = txtbelegnummer->value();
+    if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
+        fieldError(txtbelegnummer, QStringLiteral("txtbelegnummer"));
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void erzeugung::txtmenge_LostFocus(int produkt, int Index)
+{
+    NumberField *f = produkt == 1 ? txtmenge1[Index] : txtmenge2[Index];
+    bereichPruefen(f, QStringLiteral("txtmenge"));
+    if (g().FehlerGlobal != 1)
+        Berechnen();
+}
+
+void erzeugung::txteinheitenh_LostFocus(int produkt, int Index)
+{
+    NumberField *f = produkt == 1 ? txteinheitenh1[Index] : txteinheitenh2[Index];
+    bereichPruefen(f, QStringLiteral("txteinheitenh"));
+    if (g().FehlerGlobal == 1)
+        return;
+    NumberField *tag = produkt == 1 ? txteinheitent1[Index] : txteinheitent2[Index];
+    tag->setValue(f->value() ? std::optional<Currency>(*f->value() * 24) : std::nullopt);
+}
+
+void erzeugung::Kontrolle()
+{
+    Globals &gl = g();
+    txtbelegnummer_LostFocus();
+    if (gl.FehlerGlobal == 1)
+        return;
+    for (int p = 1; p <= 2; ++p) {
+        cboartikel_LostFocus(p);
+        if (gl.FehlerGlobal == 1)
+            return;
+    }
+    for (int i = 0; i < Zeilen; ++i) {
+        if (!m_zeilen->zeileAktiv(i) || m_zeilen->ZeileBearbeitet(i) != 1)
+            continue;
+        for (int p = 1; p <= 2; ++p) {
+            m_zeilen->LadeSperre = 1;
+            txtmenge_LostFocus(p, i);
+            m_zeilen->LadeSperre = 0;
+            if (gl.FehlerGlobal == 1)
+                return;
+        }
+    }
+}
+
+// ---- Products -----------------------------------------------------------------------------------
+
+qint64 erzeugung::produktSchluessel(int produkt) const
+{
+    return combo(produkt)->tag().toLongLong();
+}
+
+void erzeugung::cboartikel_GotFocus(int produkt)
+{
+    g().KontrolleGlobal = 1;
+    DataControl *d = produkt == 1 ? datArtikel1 : datartikel2;
+    const QString bedingung = produkt == 1
+                                  ? QStringLiteral("(aktiv = 1 and erzeugnis = 1) or lnummer = ?")
+                                  : QStringLiteral("aktiv = -1 or (aktiv = 1 and erzeugnis = 1) or lnummer = ?");
+    d->setRecordSource(QStringLiteral("select * from Artikel where %1 order by \"kürzel\"").arg(bedingung),
+                       {produktSchluessel(produkt)});
+    d->refresh();
+}
+
+void erzeugung::cboartikel_Change(int produkt)
+{
+    LookupCombo *c = combo(produkt);
+    const QString t = c->text().trimmed();
+    const bool filter = g().FilterArtikel == 1;
+    if (t.size() == 1)
+        c->setListField(t[0].isDigit() || filter ? QStringLiteral("kürzel") : QStringLiteral("bezeichnung"));
+    const bool kuerzel = c->listField() == QStringLiteral("kürzel");
+    if (kuerzel && !filter)
+        return;
+    const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
+    DataControl *d = produkt == 1 ? datArtikel1 : datartikel2;
+    d->setRecordSource(QStringLiteral("select * from Artikel where aktiv = 1 and erzeugnis = 1 and %1 like ? "
+                                      "escape '\\' order by %1")
+                           .arg(spalte),
+                       {Db::likePrefixPattern(t)});
+    d->refresh();
+}
+
+bool erzeugung::textanzeigeartikel(int produkt, qint64 key)
+{
+    DataControl *d = produkt == 1 ? datArtikel1 : datartikel2;
+    for (int r = 0; r < d->recordCount(); ++r) {
+        if (d->value(r, QStringLiteral("lnummer")).toLongLong() != key)
+            continue;
+        d->moveTo(r);
+        LookupCombo *c = combo(produkt);
+        c->setTag(QString::number(key));
+        c->setText(d->value(r, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
+                   d->value(r, QStringLiteral("bezeichnung")).toString().trimmed());
+        return true;
+    }
+    return false;
+}
+
+bool erzeugung::textanzeigeartikel1(qint64 key)
+{
+    return textanzeigeartikel(1, key);
+}
+
+bool erzeugung::textanzeigeartikel2(qint64 key)
+{
+    return textanzeigeartikel(2, key);
+}
+
+void erzeugung::einheitenZeigen(int produkt, qint64 artikel)
+{
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (DbError e = Db::query(q,
+                              QStringLiteral("select e.kurzbezeichnung, a.kommamenge from Artikel a left join "
+                                             "Einheiten e on e.Lnummer = a.Einheit where a.Lnummer = ?"),
+                              {artikel}))
+        throw e;
+    QString kurz;
+    int komma = 0;
+    if (q.next()) {
+        kurz = q.value(0).toString().trimmed();
+        komma = q.value(1).toInt();
+    }
+    QLabel *l[3] = {produkt == 1 ? panueeinheiten1 : panueeinheiten2,
+                    produkt == 1 ? panueeinheitent1 : panueeinheitent2,
+                    produkt == 1 ? panueeinheitenh1 : panueeinheitenh2};
+    l[0]->setText(kurz);
+    l[1]->setText(kurz + QStringLiteral("/Tag"));
+    l[2]->setText(kurz + QStringLiteral("/h"));
+    if (komma > KommastellenMenge) {
+        KommastellenMenge = komma;
+        MengenFormat(KommastellenMenge);
+    }
+}
+
+void erzeugung::cboartikel_LostFocus(int produkt)
+{
+    Globals &gl = g();
+    // Leaving towards the month list checks nothing.
+    if (QApplication::focusWidget() == cbomonat) {
+        gl.FehlerGlobal = 0;
+        return;
+    }
+    if (!pruefungScharf())
+        return;
+    LookupCombo *c = combo(produkt);
+    DataControl *d = produkt == 1 ? datArtikel1 : datartikel2;
+    const QString t = c->text().trimmed();
+    int treffer = -1;
+    if (!t.isEmpty()) {
+        for (int r = 0; r < d->recordCount() && treffer < 0; ++r)
+            if (d->value(r, QStringLiteral("bezeichnung")).toString().trimmed() == t)
+                treffer = r;
+        const QString schluessel = t.section(u' ', 0, 0);
+        for (int r = 0; r < d->recordCount() && treffer < 0; ++r)
+            if (d->value(r, QStringLiteral("kürzel")).toString().trimmed() == schluessel)
+                treffer = r;
+    }
+    if (treffer < 0) {
+        fieldError(c, QStringLiteral("cboartikel"));
+        return;
+    }
+    const qint64 key = d->value(treffer, QStringLiteral("lnummer")).toLongLong();
+    d->moveTo(treffer);
+    c->setTag(QString::number(key));
+    c->setText(d->value(treffer, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
+               d->value(treffer, QStringLiteral("bezeichnung")).toString().trimmed());
+    try {
+        einheitenZeigen(produkt, key);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+void erzeugung::MengenFormat(int Kommastellen)
+{
+    if (Kommastellen < 0 || Kommastellen > 4)
+        return;
+    const QString muster = Muster[Kommastellen];
+    const auto setzen = [&muster](NumberField *f) {
+        const std::optional<Currency> v = f->value();
+        f->setFormat(muster);
+        f->setValue(v);
+    };
+    for (int i = 0; i < Zeilen; ++i) {
+        if (!txtzeit1[i]->isEnabled())
+            continue;
+        for (NumberField *f : {txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
+                               txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]})
+            setzen(f);
+    }
+    setzen(txtsumme1);
+    setzen(txtsumme2);
+}
+
+// ---- Readings and times -------------------------------------------------------------------------
+
+void erzeugung::txtzeit_GotFocus(int produkt, int Index)
+{
+    zeileGeholt(Index);
+    const QDate heute = Clock::today();
+    TimeField *f = produkt == 1 ? txtzeit1[Index] : txtzeit2[Index];
+    if (m_tage.PositionErsteZeile() + Index != heute.day() || monat() != heute.month())
+        return;
+    if (f->value().isEmpty() || f->value().toInt() == 0)
+        f->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
+}
+
+void erzeugung::txtzeit_LostFocus(int produkt, int Index)
+{
+    TimeField *f = produkt == 1 ? txtzeit1[Index] : txtzeit2[Index];
+    if (!pruefungScharf() || verworfen(f, QStringLiteral("txtzeit")))
+        return;
+    if (f->value().isEmpty())
+        fieldError(f, QStringLiteral("txtzeit"));
+    else
+        g().KontrolleGlobal = 1;
+}
+
+erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
+{
+    const auto stand = [produkt](const Belegposition &p) { return produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2; };
+    const auto zeit = [produkt](const Belegposition &p) { return (produkt == 1 ? p.zeit1 : p.zeit2).stored(); };
+    Vorher v;
+    // An unread day is skipped: the nearest earlier reading counts, over the hours of every day
+    // between.
+    for (int z = Index - 1; z >= 0; --z, ++v.tage) {
+        const Currency s = wert(produkt == 1 ? txtzaehlerstand1[z] : txtzaehlerstand2[z]);
+        if (s != Currency()) {
+            v.stand = s;
+            v.zeit = (produkt == 1 ? txtzeit1[z] : txtzeit2[z])->value();
+            return v;
+        }
+    }
+    for (int d = m_tage.PositionErsteZeile() - 1; d >= 1; --d, ++v.tage) {
+        if (stand(m_tage[d]) != Currency()) {
+            v.stand = stand(m_tage[d]);
+            v.zeit = zeit(m_tage[d]);
+            return v;
+        }
+    }
+    const std::optional<Produktionsmonat::Ablesung> a = Produktionsmonat::letzteAblesungVormonat(
+        Betrieb::datenbankOderFehler(), produktSchluessel(produkt), jahr(), monat() > 0 ? monat() : 1);
+    if (a) {
+        const int vorJahr = monat() <= 1 ? jahr() - 1 : jahr();
+        const int vorMonat = monat() <= 1 ? 12 : monat() - 1;
+        v.tage += Produktionsmonat::tageImMonat(vorMonat, vorJahr) - a->tag;
+        v.stand = a->stand;
+        v.zeit = a->zeit;
+    } else {
+        v.tage = 1;
+    }
+    return v;
+}
+
+void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
+{
+    if (!pruefungScharf())
+        return;
+    NumberField *stand = produkt == 1 ? txtzaehlerstand1[Index] : txtzaehlerstand2[Index];
+    if (verworfen(stand, QStringLiteral("txtzählerstand")))
+        return;
+    const std::optional<Currency> s = stand->value();
+    if (s && ((stand->minimum() && *s < *stand->minimum()) || (stand->maximum() && *s > *stand->maximum()))) {
+        fieldError(stand, QStringLiteral("txtzählerstand"));
+        return;
+    }
+    NumberField *menge = produkt == 1 ? txtmenge1[Index] : txtmenge2[Index];
+    NumberField *rate = produkt == 1 ? txteinheitenh1[Index] : txteinheitenh2[Index];
+    NumberField *tag = produkt == 1 ? txteinheitent1[Index] : txteinheitent2[Index];
+    const bool null = [](const NumberField *f) { return f->value() && *f->value() == Currency(); }(menge) &&
+                      rate->value() && *rate->value() == Currency();
+    if (null && s && *s != Currency()) {
+        try {
+            const Vorher v = vorherigeAblesung(produkt, Index);
+            const QString t1 = (produkt == 1 ? txtzeit1[Index] : txtzeit2[Index])->value();
+            const Produktionsmonat::Tageswerte w = Produktionsmonat::ablesen(*s, v.stand, v.zeit, t1, v.tage);
+            menge->setValue(w.menge);
+            rate->setValue(w.proStunde);
+            tag->setValue(w.proTag);
+            Berechnen();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("laden"), e);
+        }
+    }
+    g().KontrolleGlobal = 1;
+}
+
+void erzeugung::vsb1_Change()
+{
+    m_zeilen->vsb_Change();
+}
+
+// ---- Save and commands --------------------------------------------------------------------------
+
+void erzeugung::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return;
+    const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
+    gl.JournalNummer = nummer;
+    Berechnen();
+    Produktionsmonat::Kopf k;
+    k.nummer = nummer;
+    k.jahr = jahr();
+    k.monat = monat();
+    k.kommastellen = KommastellenMenge;
+    k.artikel1 = produktSchluessel(1);
+    k.artikel2 = produktSchluessel(2);
+    k.summe1 = wert(txtsumme1);
+    k.summe2 = wert(txtsumme2);
+    const Produktionsmonat::Ergebnis e =
+        Produktionsmonat::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
+    switch (e.art) {
+    case Produktionsmonat::Ergebnis::Gespeichert:
+        gl.FehlerGlobal = 0;
+        m_lnummer = e.lnummer;
+        m_geladeneNummer = nummer;
+        gespeichert(nummer);
+        return;
+    case Produktionsmonat::Ergebnis::NummerVergeben:
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        gl.FehlerGlobal = 1;
+        return;
+    case Produktionsmonat::Ergebnis::Geloescht:
+        gl.FehlerGlobal = 1;
+        datensatzFehlt();
+        return;
+    case Produktionsmonat::Ergebnis::Fehler:
+        gl.FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("speichern"), e.fehler);
+        return;
+    }
+}
+
+bool erzeugung::pruefenUndSpeichern()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return false;
+    felderspeichern();
+    {
+        const WaitCursor warten;
+        Speichern();
+    }
+    return g().FehlerGlobal != 1;
+}
+
+void erzeugung::cmdok_Click()
+{
+    if (pruefenUndSpeichern())
+        zumJournal();
+}
+
+void erzeugung::seitenschritt(int richtung)
+{
+    if (pruefenUndSpeichern())
+        blaettern(richtung);
+}
+
+void erzeugung::cmdweiter_Click()
+{
+    seitenschritt(1);
+}
+
+void erzeugung::cmdzurueck_Click()
+{
+    seitenschritt(-1);
+}
+
+void erzeugungFensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new erzeugung(parent); });
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "common/positionarray.h"
+#include "ui/positionrows.h"
+#include "ui/recordeditor.h"
+
+#include "produktionsmonat.h"
+
+#include <QPointer>
+#include <QVector>
+
+class DataControl;
+class LookupCombo;
+class NumberField;
+class TimeField;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+// Production of one month: per day a meter reading and its time for up to two products, the
+// day's quantity and rates, the month's totals. One record of kind 40, opened from the journal.
+class erzeugung : public RecordEditor
+{
+    Q_OBJECT
+public:
+    static constexpr int Zeilen = 16;
+
+    explicit erzeugung(QWidget *parent = nullptr);
+
+    // Head.
+    NumberField *txtbelegnummer = nullptr;
+    QComboBox *cbomonat = nullptr;
+    QComboBox *cbojahr = nullptr;
+    LookupCombo *cboartikel1 = nullptr;
+    LookupCombo *cboartikel2 = nullptr;
+    QLabel *panueeinheiten1 = nullptr, *panueeinheitenh1 = nullptr, *panueeinheitent1 = nullptr;
+    QLabel *panueeinheiten2 = nullptr, *panueeinheitenh2 = nullptr, *panueeinheitent2 = nullptr;
+    // The day rows.
+    QVector<QLabel *> panPos;
+    QVector<TimeField *> txtzeit1, txtzeit2;
+    QVector<NumberField *> txtzaehlerstand1, txtmenge1, txteinheitenh1, txteinheitent1;
+    QVector<NumberField *> txtzaehlerstand2, txtmenge2, txteinheitenh2, txteinheitent2;
+    QScrollBar *vsb1 = nullptr;
+    NumberField *txtsumme1 = nullptr;
+    NumberField *txtsumme2 = nullptr;
+    QPushButton *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdok = nullptr, *cmdabbrechen = nullptr;
+    DataControl *datArtikel1 = nullptr;
+    DataControl *datartikel2 = nullptr;
+
+    int KommastellenMenge = 0;
+
+    // The procedures of the month.
+    void Berechnen();
+    void felderladen();
+    void felderspeichern();
+    void Kontrolle();
+    void Neu() override;
+    void NeuDirektvorgang();
+    void Eingabe();
+    void Laden() override;
+    void felderanzeige();
+    void Speichern();
+    void MengenFormat(int Kommastellen);
+    bool textanzeigeartikel1(qint64 key);
+    bool textanzeigeartikel2(qint64 key);
+
+    // Handlers.
+    void Form_Load();
+    void cbomonat_Click();
+    void cbojahr_Click();
+    void txtbelegnummer_LostFocus();
+    void cboartikel_GotFocus(int produkt);
+    void cboartikel_Change(int produkt);
+    void cboartikel_LostFocus(int produkt);
+    void txtmenge_LostFocus(int produkt, int Index);
+    void txteinheitenh_LostFocus(int produkt, int Index);
+    void txtzeit_GotFocus(int produkt, int Index);
+    void txtzeit_LostFocus(int produkt, int Index);
+    void txtzaehlerstand_LostFocus(int produkt, int Index);
+    void vsb1_Change();
+    void cmdok_Click();
+    void cmdweiter_Click();
+    void cmdzurueck_Click();
+
+    PositionArray &tage() { return m_tage; }
+    PositionRows *zeilen() const { return m_zeilen; }
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void aufbauen();
+    void zeileFuellen(int z, const Belegposition &p);
+    void zeileSpeichern(int z, Belegposition &p);
+    void zeileGeholt(int z);
+    // A typed value the field refused.
+    void eingabeVerworfen(QWidget *feld, const QString &element);
+    bool verworfen(QWidget *feld, const QString &element);
+    void bereichPruefen(NumberField *feld, const QString &element);
+    void listenLaden();
+    bool textanzeigeartikel(int produkt, qint64 key);
+    void einheitenZeigen(int produkt, qint64 artikel);
+    LookupCombo *combo(int produkt) const { return produkt == 1 ? cboartikel1 : cboartikel2; }
+    qint64 produktSchluessel(int produkt) const;
+    int monat() const;
+    int jahr() const;
+    void jahrWaehlen(int jahr);
+    void monatWaehlen(int monat);
+    // The previous reading of a row: the nearest earlier non-zero reading, with the days between.
+    struct Vorher
+    {
+        Currency stand;
+        QString zeit;
+        int tage = 1;
+    };
+    Vorher vorherigeAblesung(int produkt, int Index);
+    // The check, the rows into the month, the save: true when it is stored.
+    bool pruefenUndSpeichern();
+    void seitenschritt(int richtung);
+
+    PositionArray m_tage{Zeilen};
+    PositionRows *m_zeilen = nullptr;
+    qint64 m_lnummer = 0;
+    double m_geladeneNummer = 0;
+    bool m_geladen = false;
+    QPointer<QWidget> m_verworfen;
+};
+
+void erzeugungFensterRegistrieren();

@@ -1,0 +1,359 @@
+#include "produktionsmonat.h"
+
+#include "common/aenderungstempeln.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace Produktionsmonat {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+QString monatstext(int jahr, int monat)
+{
+    return QStringLiteral("%1%2").arg(jahr, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+}
+
+QString zeitText(const FixedText<6> &t)
+{
+    const QString s = t.stored().trimmed();
+    return s.isEmpty() ? QStringLiteral("000000") : s;
+}
+
+struct ArtikelDaten
+{
+    QString bezeichnung;
+};
+
+QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select bezeichnung from Artikel where Lnummer = ?"), {artikel});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// The head of table H: everything but the built-in keys comes from the window.
+QList<std::pair<QString, QVariant>> kopfFelder(const QSqlDatabase &db, const Kopf &k)
+{
+    const Globals &gl = g();
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
+    QString kuerzel, name;
+    if (q.next()) {
+        kuerzel = q.value(0).toString().trimmed();
+        QStringList teile;
+        for (int i = 1; i <= 3; ++i)
+            if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
+                teile << t;
+        name = teile.join(u' ').left(60).trimmed();
+    }
+    const QString info2 =
+        k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
+    QList<std::pair<QString, QVariant>> f{
+        {"status", 0},
+        {"Aktiv", 1},
+        {"Art", Art},
+        {"nummer", k.nummer},
+        {"Datum1", monatstext(k.jahr, k.monat) + QStringLiteral("01")},
+        {"Datum2", QStringLiteral("0")},
+        {"Kunde", gl.StdLNrKunden},
+        {"Kundenkürzel", kuerzel},
+        {"Kundenname", name},
+        {"kommastellenmenge", k.kommastellen},
+        {"KommastellenPreis", 0},
+        {"Nettosumme", 0},
+        {"Bruttosumme", 0},
+        {"ustsumme", 0},
+        {"Mengensumme", k.summe1.toSql()},
+        {"mengensumme2", k.summe2.toSql()},
+        {"netto", 0},
+        {"Rabattprozent1", 0},
+        {"Rabattprozent2", 0},
+        {"Anzahlung", 0},
+        {"steuergruppe", gl.StdLNrSteuergruppen},
+        {"preisliste", gl.StdLNrPreislisten},
+        {"Standort", gl.StdLNrStandorte},
+        {"Mitarbeiter", gl.StdLNrMitarbeiter},
+        {"Tour", gl.StdLNrTouren},
+        {"Bankverbindung", gl.StdLNrBankverbindungen},
+        {"zahlungsziel", gl.StdLNrZahlungsziele},
+        {"lagerstelle", gl.StdLNrLagerstellen},
+        {"weitergeleitet", 0},
+        {"info", bezeichnung(db, k.artikel1)},
+        {"info2", info2},
+        {"werbetext", QStringLiteral("")},
+        {"Wartungsarbeit", gl.StdLNrWartungsarbeit},
+        {"Fahrzeug", gl.StdLNrFahrzeuge},
+        {"Bh", 0},
+        {"Zapfsäule", gl.StdLNrZapfsaeulen},
+        {"Zeit", QStringLiteral("000000")},
+        {"bezahlt", 0},
+        {"BezahltAm", QStringLiteral("0")},
+        {"BezahltAbgeschlossen", 0},
+        {"Mahnen", 0},
+        {"Lagerbewegung", 1},
+        {"ZwSumme1", 0},
+        {"ZwSumme2", 0},
+        {"WertRabatt1", 0},
+        {"WertRabatt2", 0},
+        {"EndSumme", 0},
+    };
+    for (int i = 1; i <= 6; ++i) {
+        f.append({QStringLiteral("Rechnungsadresse%1").arg(i), QStringLiteral("")});
+        f.append({QStringLiteral("Lieferadresse%1").arg(i), QStringLiteral("")});
+    }
+    for (int i = 1; i <= 3; ++i) {
+        f.append({QStringLiteral("Formular%1").arg(i), gl.StdLNrFormulare});
+        f.append({QStringLiteral("Kopien%1").arg(i), 1});
+        f.append({QStringLiteral("Vorschau%1").arg(i), 1});
+    }
+    for (int i = 1; i <= 4; ++i) {
+        f.append({QStringLiteral("Bemessungsgrundlage%1").arg(i), 0});
+        f.append({QStringLiteral("UstWert%1").arg(i), 0});
+        f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
+    }
+    return f;
+}
+
+// Table M: containers and unit from the product's article as it is now.
+const QString Bewegung = QStringLiteral(
+    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
+    "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
+    "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
+    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
+    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) "
+    "select ?, 1, ?, ?, ?, ?, ?, 1, a.Lnummer, '', '', '', 0, a.gebinde1, a.gebinde2, a.gebinde3, ?, ?, ?, 0, "
+    "0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, a.Einheit, ?, 0, 0, 0, 1 from Artikel a where a.Lnummer = ?");
+
+} // namespace
+
+int tageImMonat(int monat, int jahr)
+{
+    if (monat < 1 || monat > 12)
+        return 31;
+    return QDate(jahr, monat, 1).daysInMonth();
+}
+
+double stunden(const QString &zeit)
+{
+    const QString t = (QStringLiteral("000000") + zeit.trimmed()).right(6);
+    const auto teil = [&t](int von) { return t.mid(von, 2).trimmed().toInt(); };
+    return teil(0) + teil(2) / 60.0 + teil(4) / 3600.0;
+}
+
+Tageswerte ablesen(Currency stand, Currency vorher, const QString &t0, const QString &t1, int tage)
+{
+    Tageswerte w;
+    w.menge = stand - vorher;
+    const Currency h = Currency::fromDouble(stunden(t1) + 24.0 * std::max(tage, 1) - stunden(t0));
+    if (h != Currency()) {
+        w.proStunde = w.menge / h;
+        w.proTag = Currency::mulDiv(w.menge, Currency::fromInt(24), h);
+    }
+    return w;
+}
+
+std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int jahr, int monat)
+{
+    if (monat <= 1) {
+        monat = 12;
+        --jahr;
+    } else {
+        --monat;
+    }
+    const QString m = monatstext(jahr, monat);
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and artikel = ? "
+                       "and Datum >= ? and Datum <= ? and \"Zählerstand\" <> 0 order by Datum desc limit 1"),
+        {Art, artikel, m + QStringLiteral("01"), m + QStringLiteral("31")});
+    if (!q.next())
+        return std::nullopt;
+    return Ablesung{Currency::fromSql(q.value(0)), q.value(1).toString(), q.value(2).toString().mid(6, 2).toInt()};
+}
+
+std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat)
+{
+    const QString m = monatstext(jahr, monat);
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ? "
+                       "order by nummer limit 1"),
+        {Art, m + QStringLiteral("01"), m + QStringLiteral("31")});
+    if (!q.next())
+        return std::nullopt;
+    return Fund{q.value(0).toLongLong(), q.value(1).toDouble()};
+}
+
+std::optional<Letzter> letzterBeleg(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select nummer, Datum1 from \"Vorgänge\" where Art = ? order by nummer desc limit 1"), {Art});
+    if (!q.next())
+        return std::nullopt;
+    const QString datum = q.value(1).toString();
+    return Letzter{q.value(0).toDouble(), datum.mid(4, 2).toInt(), datum.left(4).toInt()};
+}
+
+Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert)
+{
+    Geladen g;
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select nummer, Datum1, kommastellenmenge from \"Vorgänge\" where Lnummer = ?"), {lnummer});
+    if (!q.next())
+        return g;
+    g.gefunden = true;
+    g.kopf.nummer = q.value(0).toDouble();
+    const QString datum = q.value(1).toString();
+    g.kopf.jahr = datum.left(4).toInt();
+    g.kopf.monat = datum.mid(4, 2).toInt();
+    g.kopf.kommastellen = q.value(2).toInt();
+    q.finish();
+    run(q,
+        QStringLiteral("select position, artikel, Zeit, \"Zählerstand\", mengesoll, mengeist from Bewegungen "
+                       "where Vorgang = ? order by position"),
+        {lnummer});
+    tage.setAnzahl(0);
+    const Currency vorzeichen = Currency::fromInt(storniert ? -1 : 1);
+    while (q.next()) {
+        const int position = q.value(0).toInt();
+        if (position == 1)
+            g.kopf.artikel1 = q.value(1).toLongLong();
+        if (position == Produkt2Versatz + 1)
+            g.kopf.artikel2 = q.value(1).toLongLong();
+        const QString zeit = q.value(2).isNull() ? QStringLiteral("000000") : q.value(2).toString();
+        if (position <= Produkt2Versatz) {
+            // One element per product-1 row, in their order.
+            tage.setAnzahl(tage.PositionenAnzahl() + 1);
+            Belegposition &p = tage[tage.PositionenAnzahl()];
+            p.position = position;
+            p.zeit1 = zeit;
+            p.zaehlerstand1 = Currency::fromSql(q.value(3));
+            p.mengesoll = Currency::fromSql(q.value(4));
+            p.mengeist1 = Currency::fromSql(q.value(5)) * vorzeichen;
+        } else {
+            const int i = position - Produkt2Versatz;
+            if (i < 1 || i > tage.PositionenAnzahl())
+                continue;
+            Belegposition &p = tage[i];
+            p.zeit2 = zeit;
+            p.zaehlerstand2 = Currency::fromSql(q.value(3));
+            p.mengeist = Currency::fromSql(q.value(4));
+            p.mengeist2 = Currency::fromSql(q.value(5)) * vorzeichen;
+        }
+    }
+    return g;
+}
+
+std::pair<Currency, Currency> summen(const PositionArray &tage)
+{
+    Currency s1, s2;
+    for (int i = 1; i <= tage.PositionenAnzahl(); ++i) {
+        s1 += tage[i].mengeist1;
+        s2 += tage[i].mengeist2;
+    }
+    return {s1, s2};
+}
+
+Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
+                   double geladeneNummer)
+{
+    Ergebnis e;
+    TransactionGuard tx(db);
+    if (tx.beginError()) {
+        e.fehler = tx.beginError();
+        return e;
+    }
+    try {
+        QSqlQuery q(db);
+        // A change keeps its number unchecked only while the number stays as loaded.
+        if (aktion != 3 || kopf.nummer != geladeneNummer) {
+            run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? and Lnummer <> ? limit 1"),
+                {Art, kopf.nummer, aktion == 3 ? lnummer : 0});
+            if (q.next()) {
+                e.art = Ergebnis::NummerVergeben;
+                return e;
+            }
+            q.finish();
+        }
+        const auto felder = kopfFelder(db, kopf);
+        QStringList namen, marken;
+        QVariantList werte;
+        for (const auto &[name, wert] : felder) {
+            namen << QLatin1Char('"') + name + QLatin1Char('"');
+            marken << QStringLiteral("?");
+            werte << wert;
+        }
+        qint64 schluessel = lnummer;
+        if (aktion == 3) {
+            AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
+            werte << lnummer;
+            run(q, QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
+            if (q.numRowsAffected() != 1) {
+                e.art = Ergebnis::Geloescht;
+                return e;
+            }
+            run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
+        } else {
+            run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")),
+                werte);
+            schluessel = q.lastInsertId().toLongLong();
+            AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
+        }
+        const Globals &gl = g();
+        const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
+        const QString monat = monatstext(kopf.jahr, kopf.monat);
+        if (!q.prepare(Bewegung))
+            throw DbError::fromQt(q.lastError());
+        for (int produkt = 1; produkt <= 2; ++produkt) {
+            const int versatz = produkt == 1 ? 0 : Produkt2Versatz;
+            for (int i = 1; i <= n; ++i) {
+                const Belegposition &p = tage[i];
+                const QVariantList werteZeile{
+                    schluessel,
+                    i + versatz,
+                    monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')),
+                    zeitText(produkt == 1 ? p.zeit1 : p.zeit2),
+                    p.position + versatz,
+                    Art,
+                    (produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2).toSql(),
+                    (produkt == 1 ? p.mengesoll : p.mengeist).toSql(),
+                    (produkt == 1 ? p.mengeist1 : p.mengeist2).toSql(),
+                    gl.StdLNrSteuersaetze,
+                    gl.StdLNrKostenstellen,
+                    gl.StdLNrLagerstellen,
+                    produkt == 1 ? kopf.artikel1 : kopf.artikel2,
+                };
+                for (int b = 0; b < werteZeile.size(); ++b)
+                    q.bindValue(b, werteZeile[b]);
+                if (DbError f = Db::exec(q))
+                    throw f;
+                if (q.numRowsAffected() != 1)
+                    throw DbError::make(
+                        DbError::Kind::Other, 3021,
+                        QStringLiteral("Artikel %1 fehlt").arg(produkt == 1 ? kopf.artikel1 : kopf.artikel2));
+            }
+        }
+        if (DbError f = tx.commit())
+            throw f;
+        e.art = Ergebnis::Gespeichert;
+        e.lnummer = schluessel;
+    } catch (const DbError &f) {
+        e.art = Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    return e;
+}
+
+} // namespace Produktionsmonat

@@ -1,0 +1,234 @@
+#pragma once
+
+// The document editor's test plant: master data, addresses of each role, report templates,
+// stored documents, and the editor opened in a real work area as the journal hands a record over.
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/documentstore.h"
+#include "common/journallink.h"
+#include "common/standardwerte.h"
+#include "common/upcalls.h"
+#include "documents/vorgaenge.h"
+#include "documents/vorgaenge1.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "support/testenvironment.h"
+#include "ui/datefield.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/recordeditor.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Editor = QStringLiteral("vorgänge1");
+const QDateTime Heute(QDate(2024, 6, 3), QTime(9, 0));
+
+Currency c(const char *text)
+{
+    return *Currency::parse(QString::fromUtf8(text));
+}
+
+QStringList eintraege(const QComboBox *c)
+{
+    QStringList t;
+    for (int i = 0; i < c->count(); ++i)
+        t << c->itemText(i);
+    return t;
+}
+
+// A plant with master data, three addresses of each role, the editor's report templates, and
+// stored documents: an offer of three positions with three decimals of quantity, and the
+// invoices 56 (credit) and 57 (cash).
+class Anlage
+{
+public:
+    Anlage()
+    {
+        const QString datei = QStringLiteral("probe.0001");
+        const QString pfad = QDir(env.dataDir()).filePath(datei);
+        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
+            qFatal("cannot copy the plant");
+        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
+        Globals &gl = g();
+        gl.Datenpfad = env.dataDir();
+        gl.Betriebsdatei = datei;
+        gl.EnterAlsTab = 0;
+        StandardwerteLaden();
+        Clock::set(Heute);
+        QDir(env.programDir()).mkpath(QStringLiteral("Reporte"));
+        for (const char *n :
+             {"Vorgänge_Angebote_Formular", "Vorgänge_Lieferscheine_Formular", "Vorgänge_Rechnungen_Formular",
+              "Vorgänge_Lieferantenbestellungen_Formular", "Vorgänge_Eingangsrechnungen_Formular"}) {
+            for (const QString &name : {QString::fromUtf8(n), QString::fromUtf8(n) + QStringLiteral("_kurz")}) {
+                QFile f(QDir(env.programDir()).filePath(QStringLiteral("Reporte/%1.lst").arg(name)));
+                f.open(QIODevice::WriteOnly);
+            }
+        }
+        exec("insert into Kunden (\"kürzel\", Name, Namenszeile, Ort, aktiv, ZuordnungKunde) values "
+             "('K1', 'Kunde', 'Kunde Eins', 'Dorf', 1, 1), ('K2', 'Alt', 'Kunde Alt', '', 0, 1)");
+        exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungInteressent) values "
+             "('I1', 'Inter', 'Interessent', 1, 1)");
+        exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungLieferant) values "
+             "('L1', 'Liefer', 'Lieferant Eins', 1, 1)");
+        kunde = wert("select lnummer from Kunden where \"kürzel\" = 'K1'").toLongLong();
+        exec("update Einstellungen set LagerbewegungVerkaufRechnung = 1, LagerbewegungZukaufRechnung = 0, "
+             "BezDr1 = 'Laser', BezDr2 = ' ', BezDr3 = 'Etiketten', BezDr4 = null, BezDr5 = ''");
+        angebot = speichern(1, 100, 8, 3);
+        speichern(7, 56, 7, 1);
+        rechnung = speichern(8, 57, 7, 1);
+
+        haupt.setCentralWidget(flaeche = new QMdiArea);
+        haupt.resize(1400, 900);
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaenge1FensterRegistrieren();
+        haupt.show();
+        if (!QTest::qWaitForWindowActive(&haupt))
+            qFatal("main window not active");
+    }
+    ~Anlage()
+    {
+        WindowFactory::close(WindowName::Journal);
+        RecordEditor::entladen({Editor});
+        QCoreApplication::processEvents();
+        for (const QString &n : QSqlDatabase::connectionNames())
+            Db::close(n);
+    }
+
+    void exec(const char *sql, const QVariantList &v = {}) const
+    {
+        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
+            qFatal("%s: %s", sql, qPrintable(e.text));
+    }
+    QVariant wert(const char *sql) const
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        if (Db::query(q, QString::fromUtf8(sql)) || !q.next())
+            return {};
+        return q.value(0);
+    }
+
+    // A document of n positions; positions i shows count i, quantity i,125, price 2, value 2*i.
+    qint64 speichern(int art, double nummer, int positionen, int kommastellen)
+    {
+        PositionArray a;
+        a.neu(g().StdLNrEinheiten);
+        for (int i = 1; i <= positionen; ++i) {
+            if (i > 1)
+                a.add(g().StdLNrEinheiten);
+            Belegposition &p = a[i];
+            p.artikel = 2 + (i - 1) % 3;
+            p.ustsatz = g().StdLNrSteuersaetze;
+            p.lagerstelle = g().StdLNrLagerstellen;
+            p.anzahl = Currency::fromInt(i);
+            p.mengeist = Currency::fromInt(i) + c("0,125");
+            p.preis = c("2");
+            p.wert = Currency::fromInt(2 * i);
+            p.anzahleingabe = 1;
+            p.preiseingabe = i == 2 ? 0 : 1;
+        }
+        DocumentStore::SaveRequest r;
+        r.aktion = 4;
+        r.kopf.Art = art;
+        r.kopf.nummer = nummer;
+        r.kopf.Datum1 = QStringLiteral("20240510");
+        r.kopf.Datum2 = QStringLiteral("20240512");
+        r.kopf.Kunde = kunde;
+        r.kopf.kommastellenmenge = kommastellen;
+        r.kopf.KommastellenPreis = 2;
+        r.kopf.netto = 1;
+        r.kopf.Aktiv = 0;
+        r.kopf.info = QStringLiteral("Info %1").arg(nummer);
+        r.kopf.steuergruppe = g().StdLNrSteuergruppen;
+        r.kopf.preisliste = g().StdLNrPreislisten;
+        r.kopf.Standort = g().StdLNrStandorte;
+        r.kopf.Mitarbeiter = g().StdLNrKunden;
+        r.kopf.Tour = g().StdLNrTouren;
+        r.kopf.Bankverbindung = g().StdLNrBankverbindungen;
+        r.kopf.zahlungsziel = g().StdLNrZahlungsziele;
+        r.kopf.Vorschau = {1, 0, 0};
+        r.kopf.Kopien = {2, 0, 0};
+        r.kopf.Lagerbewegung = 1;
+        r.bar = art == 8;
+        DocumentError fehler;
+        const SumTables t = SumTables::read(Betrieb::datenbank(), &fehler);
+        r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(a), t,
+                                                 {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+        const DocumentStore::SaveResult s = DocumentStore::save(r, a);
+        if (!s.ok())
+            qFatal("fixture: %s", qPrintable(s.fehler.text));
+        return s.lnummer;
+    }
+
+    // The journal's hand-over, then the editor opened and really activated.
+    vorgaenge1 *oeffnen(int art, int aktion, qint64 schluessel = 0)
+    {
+        g().JournalArt = art;
+        JournalLink::uebergeben({Editor, art, aktion, schluessel});
+        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(Editor, QStringLiteral("Beleg")));
+        if (!w)
+            qFatal("no editor");
+        QCoreApplication::processEvents();
+        // The journal had the activation when it opened the editor; here the editor may still have it.
+        if (g().JournalAktionOffen != 0)
+            wiederAktivieren(w);
+        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
+            qFatal("the hand-over was not taken");
+        QCoreApplication::processEvents();
+        return w;
+    }
+    // The journal on the offers' node of the whole period.
+    vorgaenge *journal()
+    {
+        g().ProgrammtypNr = 7;
+        exec("update Betrieb2 set Journaljahr = 0, Journalmonat = 0, JournalTag = 0");
+        vorgaengeFensterRegistrieren();
+        auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QCoreApplication::processEvents();
+        QTreeWidgetItem *i = w->knotenMitSchluessel(QStringLiteral("Angebote"));
+        w->tvvorgaenge->scrollToItem(i);
+        QTest::mouseClick(w->tvvorgaenge->viewport(), Qt::LeftButton, {}, w->tvvorgaenge->visualItemRect(i).center());
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    // Another child window becomes active, then the editor again.
+    void wiederAktivieren(vorgaenge1 *w)
+    {
+        if (!anderes) {
+            anderes = flaeche->addSubWindow(new QWidget);
+            anderes->show();
+        }
+        flaeche->setActiveSubWindow(anderes);
+        QCoreApplication::processEvents();
+        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+
+    TestEnvironment env;
+    QMainWindow haupt;
+    QMdiArea *flaeche = nullptr;
+    QMdiSubWindow *anderes = nullptr;
+    qint64 kunde = 0, angebot = 0, rechnung = 0;
+};
+
+} // namespace

@@ -1,0 +1,507 @@
+// The document editor's look-up fields driven by real keystrokes and mouse presses: what typed
+// text resolves to, or which message refuses it; a press on the tax group or price list while
+// an article is unfinished; Enter; and the customer's and the article's data carried into the
+// document, also when one of their steps fails.
+#include "editoranlage.h"
+
+#include "common/steps.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Leaving a field runs its check after the event that moved the focus; let it run.
+void warten()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Types into a look-up as a user does: a click into it, the old text removed, the new typed.
+void tippen(LookupCombo *cbo, const QString &text)
+{
+    QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
+    warten();
+    cbo->lineEdit()->selectAll();
+    QTest::keyClick(cbo->lineEdit(), Qt::Key_Delete);
+    // Umlauts have no key of their own in the test keyboard: they come as text.
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, cbo->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    warten();
+}
+
+void verlassen(QWidget *ziel)
+{
+    QTest::mouseClick(ziel, Qt::LeftButton);
+    warten();
+}
+
+} // namespace
+
+class tst_vorgaenge1nachschlagen : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Anlage> anlage;
+    qint64 tourNord = 0;
+
+private slots:
+    void init()
+    {
+        anlage = std::make_unique<Anlage>();
+        Anlage &a = *anlage;
+        a.exec("insert into Touren (nummer, bezeichnung, aktiv) values (5, 'Nord', 1), "
+               "(6, 'S''üd \"100%_*', 1), (7, 'Sx', 1)");
+        tourNord = a.wert("select lnummer from Touren where nummer = 5").toLongLong();
+        a.exec("insert into \"Steuersätze\" (nummer, bezeichnung, aktiv, Prozent) values (12, 'Zwölf', 1, 120000)");
+        a.exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+               "lagerstelle, gebinde1, Text) values ('A1', 'Apfel', 1, 'a', 2, 2, 2, 1, ' Ein Apfel '), "
+               "('77', 'Apfelsaft', 1, 'b', 2, 999, 2, 1, 'Saft')");
+        a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) values "
+               "('10', 'Maier', 'Mitarbeiter Eins', 1, 1)");
+        g().FilterArtikel = 0;
+    }
+    void cleanup()
+    {
+        anlage.reset();
+        g().EnterAlsTab = 0;
+        g().FilterArtikel = 0;
+    }
+
+    // Typed text to key, or the field's message, the focus back in the field and the page holding
+    // it in front. The refusal disarms the checks, so the look-up the user clicked into, which
+    // holds a text of no row, loses the focus again without a message of its own. Quotes, % and _
+    // are literal; letter case counts.
+    void kopf_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("anzeige"); // empty: refused
+        QTest::addColumn<int>("seite");
+        QTest::newRow("name") << "cbotour"
+                              << "Nord"
+                              << "  5 Nord" << 0;
+        QTest::newRow("number") << "cbotour"
+                                << "5"
+                                << "  5 Nord" << 0;
+        QTest::newRow("number before a name") << "cbotour"
+                                              << "5 Süd"
+                                              << "  5 Nord" << 0;
+        QTest::newRow("quotes, %, _ and * as typed") << "cbotour"
+                                                     << "S'üd \"100%_*"
+                                                     << "  6 S'üd \"100%_*" << 0;
+        QTest::newRow("empty: built-in row") << "cbotour"
+                                             << ""
+                                             << "  0 nicht zugeordnet" << 0;
+        QTest::newRow("lower case") << "cbotour"
+                                    << "nord"
+                                    << "" << 0;
+        QTest::newRow("% is no wildcard") << "cbotour"
+                                          << "S%"
+                                          << "" << 0;
+        QTest::newRow("beyond a 16-bit number") << "cbotour"
+                                                << "9e9"
+                                                << "" << 0;
+        QTest::newRow("bank on the payment page") << "cbobankverbindung"
+                                                  << "nirgends"
+                                                  << "" << 1;
+        QTest::newRow("representative by name line") << "cbovertreter"
+                                                     << "Mitarbeiter Eins"
+                                                     << "10 Mitarbeiter Eins" << 0;
+        QTest::newRow("representative by short name") << "cbovertreter"
+                                                      << "10 egal"
+                                                      << "10 Mitarbeiter Eins" << 0;
+        QTest::newRow("representative empty") << "cbovertreter"
+                                              << ""
+                                              << "" << 0;
+    }
+    void kopf()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, anzeige);
+        QFETCH(int, seite);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
+        auto *cbo = w->findChild<LookupCombo *>(feld);
+        w->tabStamm->setCurrentIndex(seite);
+        const QString tagVorher = cbo->tag();
+        tippen(cbo, eingabe);
+        if (anzeige.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
+        // The payment page is left for a field of its own.
+        w->cbostandort->setText(QStringLiteral("kaputt"));
+        verlassen(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
+                  : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
+                               : w->txtkopien1);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), anzeige.isEmpty() ? 1 : 0);
+        if (anzeige.isEmpty()) {
+            QCOMPARE(w->cbostandort->text(), QStringLiteral("kaputt"));
+            QCOMPARE(g().FehlerGlobal, 1);
+            QCOMPARE(g().KontrolleGlobal, 1); // armed again as the focus came back
+            QCOMPARE(w->tabStamm->currentIndex(), seite);
+            QVERIFY(cbo->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(cbo->text(), eingabe);
+            QCOMPARE(cbo->tag(), tagVorher);
+        } else {
+            QCOMPARE(g().FehlerGlobal, 0);
+            QCOMPARE(cbo->text(), anzeige);
+        }
+    }
+
+    // The VAT rate of a row: a name, or the number in the first three characters, blanks
+    // ignored; the rate is shown with its percentage.
+    void ustsatz_data()
+    {
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("anzeige");
+        QTest::newRow("name") << "Zwölf"
+                              << " 12 12%";
+        QTest::newRow("blank inside the number") << "1 2"
+                                                 << " 12 12%";
+        QTest::newRow("number, not percentage") << "2%"
+                                                << "  2 7%";
+        QTest::newRow("empty: number 0") << ""
+                                         << "  0 0%";
+        QTest::newRow("lower-case name") << "zwölf"
+                                         << "";
+    }
+    void ustsatz()
+    {
+        QFETCH(QString, eingabe);
+        QFETCH(QString, anzeige);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
+        tippen(w->cboustsatz[0], eingabe);
+        if (anzeige.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Umsatzsteuersatz"));
+        verlassen(w->txtInfo);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        if (!anzeige.isEmpty())
+            QCOMPARE(w->cboustsatz[0]->text(), anzeige);
+        else
+            QVERIFY(w->cboustsatz[0]->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // The article and the address: an exact name first, then the short name before the first
+    // blank; a resolved article brings its data into the row.
+    void artikelUndAdresse_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("anzeige");
+        QTest::addColumn<int>("kuerzelFilter");
+        QTest::newRow("article by name") << "cboArtikel_0"
+                                         << "Apfel"
+                                         << "A1 Apfel" << 0;
+        QTest::newRow("article by short name") << "cboArtikel_0"
+                                               << "77 irgendwas"
+                                               << "77 Apfelsaft" << 0;
+        QTest::newRow("article by short name, filtered") << "cboArtikel_0"
+                                                         << "A1"
+                                                         << "A1 Apfel" << 1;
+        QTest::newRow("article lower case") << "cboArtikel_0"
+                                            << "apfel"
+                                            << "" << 0;
+        QTest::newRow("article after a blank") << "cboArtikel_0"
+                                               << " Apfel"
+                                               << "A1 Apfel" << 0;
+        QTest::newRow("short name after a blank") << "cboArtikel_0"
+                                                  << " 77"
+                                                  << "" << 0;
+        QTest::newRow("article empty") << "cboArtikel_0"
+                                       << ""
+                                       << "" << 0;
+        QTest::newRow("address by name line") << "cboKunde"
+                                              << "Kunde Eins"
+                                              << "K1 Kunde Eins" << 0;
+        QTest::newRow("address by short name, filtered") << "cboKunde"
+                                                         << "I1"
+                                                         << "I1 Interessent" << 1;
+        QTest::newRow("address lower case") << "cboKunde"
+                                            << "kunde eins"
+                                            << "" << 0;
+        QTest::newRow("address of another role") << "cboKunde"
+                                                 << "L1"
+                                                 << "" << 0;
+    }
+    void artikelUndAdresse()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, anzeige);
+        QFETCH(int, kuerzelFilter);
+        g().FilterArtikel = kuerzelFilter;
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        auto *cbo = w->findChild<LookupCombo *>(feld);
+        tippen(cbo, eingabe);
+        if (anzeige.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
+        verlassen(w->txtInfo);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, anzeige.isEmpty() ? 1 : 0);
+        if (anzeige.isEmpty()) {
+            QVERIFY(cbo->isAncestorOf(QApplication::focusWidget()));
+            return;
+        }
+        QCOMPARE(cbo->text(), anzeige);
+        if (feld == "cboArtikel_0") {
+            // The article's data: its storage place and unit, and its text for the position.
+            QVERIFY(!w->cbolagerstelle[0]->text().isEmpty());
+            const Belegposition &p = w->positionen()[1];
+            QCOMPARE(p.lagerstelle, qint64(2));
+            if (anzeige.startsWith("A1")) {
+                QCOMPARE(p.text.value().trimmed(), QStringLiteral("Ein Apfel"));
+                QCOMPARE(p.einheit, qint64(2));
+                QVERIFY(!w->paneinheit[0]->text().trimmed().isEmpty());
+            } else {
+                // Its unit names no row: that step alone is skipped, silently.
+                QCOMPARE(p.text.value().trimmed(), QStringLiteral("Saft"));
+                QVERIFY(w->paneinheit[0]->text().trimmed().isEmpty());
+            }
+        } else {
+            QVERIFY(!w->txtrechnungsadresse[1]->text().trimmed().isEmpty());
+        }
+    }
+
+    // A press on the tax group or the price list is seen before the pending check of an
+    // unfinished article: no message, the mark is used up; a press elsewhere gets the message.
+    void druckVorPruefung_data()
+    {
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("tax group") << "cbosteuergruppe" << false;
+        QTest::newRow("price list") << "cbopreisliste" << false;
+        QTest::newRow("payment terms") << "cbozahlungsziel" << true;
+    }
+    void druckVorPruefung()
+    {
+        QFETCH(QString, ziel);
+        QFETCH(bool, meldung);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        w->tabStamm->setCurrentIndex(0);
+        tippen(w->cboArtikel[0], QStringLiteral("gibt es nicht"));
+        if (meldung)
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
+        auto *cbo = w->findChild<LookupCombo *>(ziel);
+        verlassen(cbo->lineEdit());
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), meldung ? 1 : 0);
+        QCOMPARE(w->ArtikelfehlerIgnorieren, 0);
+        QCOMPARE(g().FehlerGlobal, meldung ? 1 : 0);
+        if (!meldung) {
+            QVERIFY(cbo->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(w->cboArtikel[0]->text(), QStringLiteral("gibt es nicht"));
+        }
+    }
+
+    // Leaving the price list settles net or gross, also while the checks are disarmed.
+    void preisliste()
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        anlage->exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto) values (2, 'Brutto', 1, 0)");
+        w->tabStamm->setCurrentIndex(0);
+        w->NettoPreise = 1;
+        tippen(w->cbopreisliste, QStringLiteral("Brutto"));
+        verlassen(w->txtInfo);
+        QCOMPARE(w->NettoPreise, 0);
+        QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
+        tippen(w->cbopreisliste, QStringLiteral("1"));
+        g().KontrolleGlobal = 0;
+        verlassen(w->txtInfo);
+        // Disarmed: no check, the list's current row decides, the checks are armed again.
+        QCOMPARE(g().KontrolleGlobal, 1);
+        QCOMPARE(w->panuepreis->text(),
+                 w->NettoPreise == 1 ? QStringLiteral("Nettopreis") : QStringLiteral("Bruttopreis"));
+    }
+
+    // Enter moves along the head; from the tour to the stock mark when the kind offers it.
+    void enter_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("ziel");
+        QTest::newRow("tax group") << 1 << "cbosteuergruppe"
+                                   << "cbopreisliste";
+        QTest::newRow("tour, offer") << 1 << "cbotour"
+                                     << "chkVerarbeitet";
+        QTest::newRow("tour, invoice") << 7 << "cbotour"
+                                       << "chkRe";
+        QTest::newRow("representative") << 1 << "cbovertreter"
+                                        << "cbotour";
+        QTest::newRow("address") << 1 << "cboKunde"
+                                 << "cboArtikel_0";
+    }
+    void enter()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, feld);
+        QFETCH(QString, ziel);
+        g().EnterAlsTab = 1;
+        vorgaenge1 *w = anlage->oeffnen(art, JournalLink::Neu);
+        w->tabStamm->setCurrentIndex(0);
+        auto *cbo = w->findChild<LookupCombo *>(feld);
+        w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
+        if (feld == "cboKunde") {
+            tippen(cbo, QStringLiteral("Kunde Eins"));
+            cbo->closeUp();
+        } else
+            QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
+        warten();
+        QTest::keyClick(cbo->lineEdit(), Qt::Key_Return);
+        warten();
+        QWidget *z = w->findChild<QWidget *>(ziel);
+        QVERIFY2(z == QApplication::focusWidget() || z->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+    }
+
+    // The customer's data: his references where they name a real row, the settings' otherwise, a
+    // key no list holds as the built-in row; print defaults of the kind; the address blocks. A
+    // failing step leaves the others done and says nothing.
+    void kundendaten_data()
+    {
+        QTest::addColumn<QString>("fehler");
+        QTest::newRow("all steps") << "";
+        QTest::newRow("tours gone") << "touren";
+        QTest::newRow("no customer row") << "kunde";
+    }
+    void kundendaten()
+    {
+        QFETCH(QString, fehler);
+        Anlage &a = *anlage;
+        a.exec("update Kunden set Tour = ?, steuergruppe = 1, Mitarbeiter = 99999, Bankverbindung = 99999, "
+               "\"Straße\" = 'Weg 1', Plz = '1234', Anrede = 'Herr', Formularangebot = ' ' where lnummer = ?",
+               {tourNord, a.kunde});
+        a.exec("update Einstellungen set Bankverbindung = 99999");
+        a.exec("update Einstellungformulare set Drucker = 'vorgänge_angebote_formular_kurz', formular = 1, "
+               "Kopien = 3 where nummer = 1");
+        a.exec("update Einstellungformulare set Drucker = ' ', formular = 0, Kopien = 0 where nummer = 2");
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        w->cbobankverbindung->setText(QStringLiteral("alt"));
+        if (fehler == "touren")
+            a.exec("alter table Touren rename to Touren_alt");
+        if (fehler == "kunde") {
+            w->datKunde->setRecordSource(QStringLiteral("select * from Kunden where 0"));
+            w->datKunde->refresh();
+        } else {
+            QVERIFY(w->datKunde->findFirst(QStringLiteral("lnummer"), a.kunde));
+        }
+        const QString tourVorher = w->cbotour->text();
+        w->KundendatenLaden();
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        if (fehler == "kunde") {
+            QCOMPARE(w->cbotour->text(), tourVorher);
+            QVERIFY(w->txtrechnungsadresse[1]->text().isEmpty());
+            return;
+        }
+        QCOMPARE(w->txtadresse->text(), QStringLiteral(" Weg 1 1234 Dorf"));
+        QCOMPARE(w->cbotour->text(), fehler == "touren" ? tourVorher : QStringLiteral("  5 Nord"));
+        QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  1 Inland"));
+        QCOMPARE(w->cbovertreter->tag(), QString::number(g().StdLNrKunden));
+        QCOMPARE(w->cbobankverbindung->text().mid(1, 2), QStringLiteral(" 0"));
+        QCOMPARE(w->cboLLFilter[0]->currentText(), QStringLiteral("Vorgänge_Angebote_Formular_kurz"));
+        QCOMPARE(w->cbodrucker1->currentIndex(), 1);
+        QCOMPARE(w->txtkopien1->value(), Currency::fromInt(3));
+        QCOMPARE(w->cboLLFilter[1]->currentText(), QStringLiteral(" "));
+        QCOMPARE(w->cborechnungsadresse->currentText(), QStringLiteral("Kunde Weg 1 1234 Dorf"));
+        QCOMPARE(w->txtrechnungsadresse[0]->text(), QStringLiteral("Herr "));
+        QCOMPARE(w->txtlieferadresse[4]->text(), QStringLiteral("1234 Dorf"));
+    }
+
+    // A VAT rate entered before its row's article: the message, and the focus to the article.
+    void ustsatzOhneArtikel()
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst einen Artikel"));
+        QTest::mouseClick(w->cboustsatz[0]->lineEdit(), Qt::LeftButton);
+        warten();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
+    }
+
+    // The article's data into its row: the VAT rate from the tax matrix by article group and the
+    // head's tax group, the sales rate for purchase documents too, only into an empty field; the
+    // decimals only ever raised.
+    void artikeldaten_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("satzVorher");
+        QTest::addColumn<QString>("satz");
+        QTest::newRow("offer") << 1 << ""
+                               << " 12 12%";
+        QTest::newRow("supplier order takes the sales rate") << 13 << ""
+                                                             << " 12 12%";
+        QTest::newRow("a rate already there stays") << 1 << "  1 19%"
+                                                    << "  1 19%";
+    }
+    void artikeldaten()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, satzVorher);
+        QFETCH(QString, satz);
+        Anlage &a = *anlage;
+        a.exec("update Artikel set kommamenge = 3, kommapreis = 0 where \"kürzel\" = 'A1'");
+        vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
+        a.exec("delete from Steuertabellen where Artikelgruppe = 2");
+        a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz, zukaufustsatz) values "
+               "(2, ?, (select lnummer from \"Steuersätze\" where nummer = 12), 3)",
+               {w->cbosteuergruppe->tag().toLongLong()});
+        w->MengenKommastellen = 1;
+        w->PreisKommastellen = 2;
+        w->cboustsatz[0]->setText(satzVorher);
+        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
+        verlassen(w->txtInfo);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cboustsatz[0]->text(), satz);
+        QCOMPARE(w->MengenKommastellen, 3);
+        QCOMPARE(w->PreisKommastellen, 2);
+        QCOMPARE(w->txtmenge[0]->displayFormat(), QStringLiteral("###,###,##0.000"));
+    }
+
+    // An article with dry matter shows the row's dry-matter field with the article's value and
+    // puts the focus there; Enter in the article then goes to it.
+    void trockenmasse()
+    {
+        anlage->exec("update Artikel set artikeltm = 1, TM = 350000 where \"kürzel\" = 'A1'");
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        QVERIFY(!w->txtTM[0]->isVisible());
+        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
+        verlassen(w->txtInfo);
+        QVERIFY(w->txtTM[0]->isVisible());
+        QCOMPARE(w->txtTM[0]->value(), Currency::fromInt(35));
+        QCOMPARE(QApplication::focusWidget(), w->txtTM[0]);
+        QCOMPARE(w->positionen()[1].artikeltm, 1);
+    }
+
+    // Choosing the one entry of an address block reads the customer again and refills its lines;
+    // a customer gone since leaves the lines as they are, silently.
+    void adresswahl()
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
+        verlassen(w->txtInfo);
+        QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("Kunde "));
+        w->txtlieferadresse[1]->setText(QStringLiteral("von Hand"));
+        emit w->cbolieferadresse->activated(0);
+        QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("Kunde "));
+        anlage->exec("delete from Kunden where lnummer = ?", {anlage->kunde});
+        w->txtlieferadresse[1]->setText(QStringLiteral("von Hand"));
+        emit w->cbolieferadresse->activated(0);
+        QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("von Hand"));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
+    // Cash or credit: the payment fields follow; the journal's kind is left alone.
+    void barziel()
+    {
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
+        QTest::mouseClick(w->optbar, Qt::LeftButton);
+        QVERIFY(!w->chkmahnen->isEnabled());
+        QTest::mouseClick(w->optziel, Qt::LeftButton);
+        QVERIFY(w->chkmahnen->isEnabled());
+        QCOMPARE(g().JournalArt, 7);
+    }
+};
+
+QTEST_MAIN(tst_vorgaenge1nachschlagen)
+#include "tst_vorgaenge1nachschlagen.moc"
