@@ -2466,17 +2466,18 @@ int preislisteLoeschenBench(const QString &folder)
 // number and of the last weighing; a weighing opened by key and saved changed (its load with the
 // look-up lists, the save with price, costs and stamps) against the bare SELECT by key and one
 // UPDATE in a transaction.
-int weighingBench(const QString &folder)
+// A template plant with `count` weighings on the built-in rows, opened with the texts, the
+// ticket template and silent dialogs the weighing window needs.
+bool wiegungsanlage(const QString &folder, const QString &name, int count)
 {
-    const int count = 200000;
-    if (!vorlageOeffnen(folder, QStringLiteral("wiegung.0001")))
-        return 1;
+    if (!vorlageOeffnen(folder, name + QStringLiteral(".0001")))
+        return false;
     // The texts and the weighing ticket's template the window reads.
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
     g().installFolder = folder;
     QDir(folder).mkpath(QStringLiteral("Reporte"));
     g().Programmpfad = folder;
-    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("wiegung.ini")));
+    SettingsStore::instance().useFile(QDir(folder).filePath(name + QStringLiteral(".ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
     QFile(QDir(folder).filePath(QStringLiteral("Reporte/Vorgänge_Wiegungen_Formular.lst"))).open(QIODevice::WriteOnly);
     StandardwerteLaden();
@@ -2511,6 +2512,15 @@ int weighingBench(const QString &folder)
         }
         tx.commit();
     }
+    return true;
+}
+
+int weighingBench(const QString &folder)
+{
+    const int count = 200000;
+    if (!wiegungsanlage(folder, QStringLiteral("wiegung"), count))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
     int rc = 0;
     {
         Wiegungen w;
@@ -2658,6 +2668,118 @@ int schlagListeBench(const QString &folder)
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d fields)\n", "field list, sort by owner", sortMs,
                 sortSelectMs, sortMs / sortSelectMs, gefunden);
     return gefunden > 0 && gefunden < count ? 0 : 1;
+}
+
+// The weighing window's look-ups on a large plant: a typed character narrowing the driver list,
+// and the load of one stored weighing against the bare reads of its sources.
+int weighingLookupBench(const QString &folder)
+{
+    const int adressen = 50000, artikel = 20000, wiegungen = 100000;
+    if (!wiegungsanlage(folder, QStringLiteral("wiegungsuche"), wiegungen))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const QStringList stamm{
+        QStringLiteral("Maier"),  QStringLiteral("Huber"),   QStringLiteral("Gruber"), QStringLiteral("Bauer"),
+        QStringLiteral("Wagner"), QStringLiteral("Pichler"), QStringLiteral("Moser"),  QStringLiteral("Steiner"),
+        QStringLiteral("Hofer"),  QStringLiteral("Leitner"), QStringLiteral("Berger"), QStringLiteral("Fuchs"),
+        QStringLiteral("Eder"),   QStringLiteral("Fischer"), QStringLiteral("Schmid"), QStringLiteral("Winkler"),
+        QStringLiteral("Weber"),  QStringLiteral("Schwarz"), QStringLiteral("Marx"),   QStringLiteral("Lang")};
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Kunden (kürzel, Namenszeile, aktiv) VALUES (?, ?, 1)"));
+        for (int i = 0; i < adressen; ++i) {
+            q.bindValue(0, QStringLiteral("K%1").arg(i, 5, 10, QChar(u'0')));
+            q.bindValue(1, QStringLiteral("%1 %2").arg(stamm[i % stamm.size()]).arg(i));
+            Db::exec(q);
+        }
+        q.prepare(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) VALUES (?, ?, 1)"));
+        for (int i = 0; i < artikel; ++i) {
+            q.bindValue(0, QStringLiteral("A%1").arg(i, 5, 10, QChar(u'0')));
+            q.bindValue(1, QStringLiteral("Artikel %1").arg(i));
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    {
+        Wiegungen w;
+        w.Neu();
+        LookupCombo *cbo = w.cboFahrer;
+        cbo->setListField(QStringLiteral("Namenszeile"));
+        g().KontrolleGlobal = 1;
+        const double tippenMs = timeMs(
+            [&] {
+                cbo->setText(QStringLiteral("Ma"));
+                QKeyEvent taste(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+                QCoreApplication::sendEvent(cbo->lineEdit(), &taste);
+            },
+            9);
+        const int zeilen = w.datFahrer->recordCount();
+        const double tippenBareMs = timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q,
+                          QStringLiteral("SELECT lnummer, Kürzel, Namenszeile, aktiv FROM Kunden WHERE (aktiv <> 0) "
+                                         "AND Namenszeile LIKE ? ESCAPE '\\' ORDER BY Namenszeile"),
+                          {QStringLiteral("Mar%")});
+                readAll(q);
+            },
+            9);
+        if (zeilen < adressen / int(stamm.size())) {
+            std::fprintf(stderr, "typing: %d rows listed\n", zeilen);
+            rc = 1;
+        }
+        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses, %d rows)\n",
+                    "typed character narrows the driver list", tippenMs, tippenBareMs, tippenMs / tippenBareMs,
+                    adressen, zeilen);
+
+        QSqlQuery k(db);
+        Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {wiegungen / 2});
+        k.next();
+        const qint64 key = k.value(0).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        w.Form_Activate();
+        const double ladenMs = timeMs([&] { w.Laden(); }, 9);
+        const QStringList quellen{
+            QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = %1").arg(key),
+            QStringLiteral("SELECT lnummer, kürzel, Namenszeile, aktiv FROM Kunden WHERE aktiv <> 0 OR lnummer = 0 "
+                           "ORDER BY kürzel"),
+            QStringLiteral("SELECT lnummer, kürzel, Namenszeile, aktiv FROM Kunden WHERE aktiv <> 0 OR lnummer = 0 "
+                           "ORDER BY kürzel"),
+            QStringLiteral("SELECT lnummer, kürzel, bezeichnung, aktiv FROM Artikel WHERE aktiv <> 0 OR lnummer = 0 "
+                           "ORDER BY kürzel"),
+            QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Schläge WHERE aktiv <> 0 ORDER BY nummer"),
+            QStringLiteral(
+                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Lagerstellen WHERE aktiv <> 0 ORDER BY nummer"),
+            QStringLiteral(
+                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Zuordnungen WHERE aktiv <> 0 ORDER BY nummer"),
+            QStringLiteral(
+                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Fahrzeuge WHERE aktiv <> 0 ORDER BY nummer"),
+            QStringLiteral(
+                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Fahrzeuge WHERE aktiv <> 0 ORDER BY nummer"),
+            QStringLiteral(
+                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Fahrzeuge WHERE aktiv <> 0 ORDER BY nummer"),
+            QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer"),
+            QStringLiteral("SELECT * FROM Wiegungen WHERE Leergewichtverwenden = 3 AND Datum BETWEEN '20190101' AND "
+                           "'20190103' ORDER BY nummer")};
+        const double ladenBareMs = timeMs(
+            [&] {
+                for (const QString &sql : quellen) {
+                    QSqlQuery q(db);
+                    q.setForwardOnly(true);
+                    Db::query(q, sql);
+                    readAll(q);
+                }
+            },
+            9);
+        std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f (%d weighings)\n", "weighing loaded (Laden)",
+                    ladenMs, ladenBareMs, ladenMs / ladenBareMs, wiegungen);
+    }
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return rc;
 }
 
 int main(int argc, char *argv[])
@@ -2927,10 +3049,11 @@ int run()
     const int articleSave = articleSaveBench(dir.path());
     const int loeschen = deleteCheckBench(dir.path());
     const int wiegungen = weighingBench(dir.path());
+    const int wiegungsuche = weighingLookupBench(dir.path());
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | erzeugung | nachschlagen | bilder | schlagListe;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe;
 }

@@ -79,6 +79,8 @@ public:
     virtual void fokusZurueck() = 0;
     // 1 while the journal holds the second scale's port open (`TalvikAktiv`).
     virtual int talvikAktiv() const { return 0; }
+    // The print preview of the journal's current record (for weighings: the weighing ticket).
+    virtual void vorschau() {}
     // The journal's serial devices (the second scale's line, lamps and poll timer), or null.
     virtual JournalDeviceHost *zweiteWaage() const { return nullptr; }
 };

@@ -127,6 +127,7 @@ public:
     void aktualisieren() override;
     void fokusZurueck() override;
     int talvikAktiv() const override;
+    void vorschau() override { cmdLL_Click(); }
     JournalDeviceHost *zweiteWaage() const override { return m_geraete; }
 
     // The node of the tree with that key, or null.

@@ -39,6 +39,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <cmath>
+
 namespace {
 
 const QString Fenstername = QStringLiteral("Wiegungen");
@@ -78,7 +80,8 @@ QString listenSpalten(const QString &tabelle)
     if (tabelle == QLatin1String("Artikel"))
         return QStringLiteral("lnummer, kürzel, bezeichnung, aktiv");
     if (tabelle == QLatin1String("Fahrzeuge"))
-        return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine");
+        return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine, Eigengewicht, Mitarbeiter, "
+                              "Anhänger1, Anhänger2");
     if (tabelle == QLatin1String("Wiegungen"))
         return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Adressebezeichnung, Fahrzeug1bezeichnung, "
                               "SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, Leergewichtverwenden");
@@ -246,6 +249,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { cmdabbrechen_Click(); });
     mehrzeilig(txtanmerkung);
     setEscapeTaste(EscapeTaste::Abbrechen);
+    befehleEinrichten();
 
     Form_Load();
 }
@@ -256,7 +260,8 @@ void Wiegungen::bereich(NumberField *feld, double von, double bis)
 {
     const Currency fast = Currency::fromRaw(Currency::Scale - 1);
     const Currency unten = Currency::fromDouble(von);
-    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(bis) + fast);
+    // The whole-number part of the value is compared: 999,99 allows up to 999,9999, not 1000.
+    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(std::floor(bis)) + fast);
 }
 
 QWidget *Wiegungen::erstesFeld() const
@@ -379,6 +384,7 @@ void Wiegungen::EinstellungenLaden()
 void Wiegungen::aktiviert()
 {
     tabwiegungen->setTabEnabled(TabMesswerte, GewichteLaden == 0);
+    zeitWeiter();
 }
 
 void Wiegungen::closeEvent(QCloseEvent *event)
@@ -464,6 +470,8 @@ void Wiegungen::Neu()
             (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
         });
     }
+    // The article shown counts as unchanged, so that leaving it asks nothing about its dry matter.
+    ArtikelAlt = Val(cboArtikel->tag());
     for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
         f->setValue(Currency());
     if (BildAktiv == 1) {
@@ -669,6 +677,7 @@ void Wiegungen::Laden()
           &Wiegungen::TextAnzeigeZuordnung);
     liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
           &Wiegungen::TextAnzeigeArtikel);
+    ArtikelAlt = double(schluesselVon("artikel"));
     const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
         {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
          {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
@@ -766,6 +775,10 @@ void Wiegungen::cmdok_Click()
     gl.FehlerGlobal = 0;
     // What is typed in the field that has the focus counts.
     if (auto *e = qobject_cast<EntryField *>(focusWidget()); e && !e->commit())
+        return;
+    gl.KontrolleGlobal = 1;
+    Kontrolle();
+    if (gl.FehlerGlobal == 1)
         return;
     {
         const WaitCursor warten;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/wiegungsrechnung.h"
+#include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
 #include <QVariantMap>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class DataControl;
@@ -88,6 +91,10 @@ public:
     int GewichteLaden = 0; // = `KeineAchsgewichte`
     double NummerGeladen = 0;
     int BildAktiv = 0; // = `BildErstellen`: camera pictures are taken
+    // The article against which leaving the article field judges a change.
+    double ArtikelAlt = 0;
+    // The vehicle each vehicle field last took its tare from.
+    qint64 Fahrzeug1Alt = 0, Fahrzeug2Alt = 0, Fahrzeug3Alt = 0;
     // The command line holds "/B": no capture window, no stored pictures listed.
     bool OhneBilder = false;
 
@@ -119,12 +126,48 @@ public:
     // The tare mode of the chosen option (`Leergewichtverwenden`).
     int leergewichtmodus() const;
 
+    // The validation before a save: the leave checks of the look-ups and of kilometres, hours and
+    // dry matter in their fixed order, stopping at the first that sets `FehlerGlobal`.
+    void Kontrolle();
+    // The leave check of a look-up field (with the article's take-over); also run by `Kontrolle`.
+    void lookupVerlassen(LookupCombo *cbo);
+    void txtdatum_LostFocus();
+    void txtzeit_LostFocus();
+    // The weight on the scale as the tare of vehicle 1-3 in its master row, after a question.
+    void cmdleer_Click(int fahrzeug);
+    // ">>" (+1) and "<<" (-1): check, save, and load the journal's next or previous weighing.
+    void blaetternClick(int richtung);
+
 protected:
     QWidget *erstesFeld() const override;
     void aktiviert() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // One look-up field: its family (rebuilt on entering and typing where its rows depend on
+    // other fields) and the controls it acts on.
+    struct Nachschlag
+    {
+        LookupFamily familie;
+        LookupBinding bindung;
+        std::function<LookupFamily()> aktuell;
+    };
+    void befehleEinrichten();
+    void lookupsEinrichten();
+    // Enter in the time field: its successor depends on the weight field and the action.
+    void zeitWeiter();
+    void artikelUebernehmen();
+    // After a vehicle field resolved: the tractor's driver, and the tare (and the tractor's
+    // trailers) when the vehicle changed.
+    void fahrzeugUebernehmen(int fahrzeug);
+    qint64 *fahrzeugAlt(const LookupCombo *cbo);
+    void zahlPruefen(NumberField *feld);
+    void zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
+                          const std::function<void(const QString &)> &setzen);
+    void gewichtFarbe();
+    LookupFamily schlagFamilie() const;
+    std::map<LookupCombo *, Nachschlag> m_lookups;
+
     void richtungAnzeigen();
     void bereich(NumberField *feld, double von, double bis);
     QString rechnungText(NumberField *feld) const;

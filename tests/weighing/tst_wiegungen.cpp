@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 
 // The weighing window on a real plant, opened through the journal's hand-over: a new weighing,
@@ -126,6 +127,30 @@ class tst_wiegungen : public QObject
             out << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
         return out.join(u'|');
     }
+
+    // Signs on a user who may only read weighings.
+    void nurLesenderBenutzer()
+    {
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Namenszeile) VALUES (1, 'Benutzer')"));
+        g().BenutzerNr = anlage->wert(QStringLiteral("SELECT max(lnummer) FROM Kunden")).toLongLong();
+        QString rechte(23, u'2');
+        rechte[22] = u'1';
+        g().Rechte = Rights(rechte, true);
+        anlage->exec(QStringLiteral("INSERT INTO System (Kunde, Benutzername, Anmerkung) VALUES (?, 'probe', ?)"),
+                     {g().BenutzerNr, rechte});
+    }
+
+    // Storage places for the number look-ups: a four-digit number, and a name with a pattern
+    // character.
+    void lagerstellenAnlegen()
+    {
+        const QString sql = QStringLiteral("INSERT INTO Lagerstellen (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)");
+        einfuegen(sql, {4, "Silo Nord"});
+        einfuegen(sql, {7, "S%lo"});
+        einfuegen(sql, {1234, "Fahrsilo"});
+    }
+
+    static LookupCombo *feldNamens(Wiegungen *w, const QString &name) { return w->findChild<LookupCombo *>(name); }
 
 private slots:
     void init()
@@ -390,13 +415,7 @@ private slots:
     {
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Namenszeile) VALUES (1, 'Benutzer')"));
-        g().BenutzerNr = anlage->wert(QStringLiteral("SELECT max(lnummer) FROM Kunden")).toLongLong();
-        QString rechte(23, u'2');
-        rechte[22] = u'1';
-        g().Rechte = Rights(rechte, true);
-        anlage->exec(QStringLiteral("INSERT INTO System (Kunde, Benutzername, Anmerkung) VALUES (?, 'probe', ?)"),
-                     {g().BenutzerNr, rechte});
+        nurLesenderBenutzer();
         w->Form_Activate();
         QCOMPARE(w->nurLesen(), 1);
         g().FehlerGlobal = 7;
@@ -629,6 +648,389 @@ private slots:
         QCOMPARE(TextAnzeige(key + 1000, cbo, dat, Beschriftung(layout)), 0);
         QCOMPARE(cbo.text(), text);
         QCOMPARE(cbo.tag(), QString::number(key));
+    }
+
+    // ---- Look-ups, checks and commands ----
+
+    // The leave check resolves the text against the field's list: the exact name first, then the
+    // short name before the first blank (driver, address, article) or the number in the first
+    // three (fields: four) places; a text that resolves to nothing brings the first tab to the
+    // front with the field's message and leaves the field's key alone.
+    void aufloesen_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("beschriftung"); // empty: refused
+        QTest::newRow("short name") << "cboFahrer"
+                                    << "FA"
+                                    << "FA Fahrer Franz";
+        QTest::newRow("name") << "cboFahrer"
+                              << " Fahrer Franz "
+                              << "FA Fahrer Franz";
+        QTest::newRow("own caption") << "cboadresse"
+                                     << "HOF Biohof Nord mit einem Namen über dreißig Zeichen"
+                                     << "HOF Biohof Nord mit einem Namen über dreißig Zeichen";
+        QTest::newRow("case differs") << "cboFahrer"
+                                      << "fahrer franz"
+                                      << "";
+        QTest::newRow("empty short name field") << "cboFahrer"
+                                                << ""
+                                                << "";
+        QTest::newRow("article short name") << "cboArtikel"
+                                            << "MAIS"
+                                            << "MAIS Silomais";
+        QTest::newRow("article lower case") << "cboArtikel"
+                                            << "mais"
+                                            << "";
+        QTest::newRow("number") << "cbolagerstelle"
+                                << "4"
+                                << "  4 Silo Nord";
+        QTest::newRow("number and other text") << "cbolagerstelle"
+                                               << "  4 irgendwas"
+                                               << "  4 Silo Nord";
+        QTest::newRow("four digits read as three") << "cbolagerstelle"
+                                                   << "1234"
+                                                   << "";
+        QTest::newRow("pattern character as name") << "cbolagerstelle"
+                                                   << "S%lo"
+                                                   << "  7 S%lo";
+        QTest::newRow("unknown number") << "cbolagerstelle"
+                                        << "99"
+                                        << "";
+        QTest::newRow("tractor") << "cbofahrzeug1"
+                                 << "1"
+                                 << "  1 Traktor";
+        QTest::newRow("tractor is no trailer") << "cbofahrzeug2"
+                                               << "1"
+                                               << "";
+        QTest::newRow("field, four places") << "cboSchlag"
+                                            << "0"
+                                            << "   0 nicht zugeordnet";
+    }
+    void aufloesen()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, text);
+        QFETCH(QString, beschriftung);
+        lagerstellenAnlegen();
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        LookupCombo *cbo = feldNamens(w, feld);
+        QVERIFY(cbo);
+        const QString tagVorher = cbo->tag();
+        w->tabwiegungen->setCurrentIndex(Wiegungen::TabSonstiges);
+        cbo->setText(text);
+        g().KontrolleGlobal = 1;
+        if (beschriftung.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gefunden"));
+        w->lookupVerlassen(cbo);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        if (beschriftung.isEmpty()) {
+            QCOMPARE(g().FehlerGlobal, 1);
+            QCOMPARE(g().KontrolleGlobal, 0);
+            QCOMPARE(w->tabwiegungen->currentIndex(), int(Wiegungen::TabWiegung));
+            QCOMPARE(cbo->text(), text);
+            QCOMPARE(cbo->tag(), tagVorher);
+            return;
+        }
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(cbo->text(), beschriftung);
+        QCOMPARE(cbo->dataControl()->field(QStringLiteral("lnummer")).toString(), cbo->tag());
+    }
+
+    // Typing narrows the list by a bound prefix of the name column once a first character other
+    // than a digit chose it; pattern characters match themselves; a digit leaves the list.
+    void tippenEngtEin_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<int>("filterArtikel");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("liste"); // column 2 of the rows; "*" = list as on entering
+        QTest::newRow("storage place by name") << "cbolagerstelle" << 0 << "Si"
+                                               << "Silo Nord";
+        QTest::newRow("percent sign literal") << "cbolagerstelle" << 0 << "S%"
+                                              << "S%lo";
+        QTest::newRow("digit keeps the list") << "cbolagerstelle" << 0 << "4"
+                                              << "*";
+        QTest::newRow("article by name, active only") << "cboArtikel" << 0 << "G"
+                                                      << "Grassilage,Gülle";
+        QTest::newRow("driver by short name") << "cboFahrer" << 1 << "F"
+                                              << "Fahrer Franz";
+        QTest::newRow("driver by name line") << "cboFahrer" << 0 << "Alt"
+                                             << "Altkunde";
+        QTest::newRow("quote literal") << "cboFahrer" << 0 << "O'"
+                                       << "";
+    }
+    void tippenEngtEin()
+    {
+        QFETCH(QString, feld);
+        QFETCH(int, filterArtikel);
+        QFETCH(QString, getippt);
+        QFETCH(QString, liste);
+        lagerstellenAnlegen();
+        g().FilterArtikel = filterArtikel;
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        LookupCombo *cbo = feldNamens(w, feld);
+        w->activateWindow();
+        cbo->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        const int beimBetreten = cbo->dataControl()->recordCount();
+        cbo->lineEdit()->clear();
+        QTest::keyClicks(cbo->lineEdit(), getippt);
+        DataControl *d = cbo->dataControl();
+        if (liste == QLatin1String("*")) {
+            QCOMPARE(d->recordCount(), beimBetreten);
+        } else {
+            QStringList namen;
+            for (int r = 0; r < d->recordCount(); ++r)
+                namen << d->value(r, cbo->columns().value(1)).toString();
+            QCOMPARE(namen.join(u','), liste);
+        }
+        g().FilterArtikel = 0;
+        g().KontrolleGlobal = 0;
+    }
+
+    // The validation before a save runs the leave checks in their order and stops at the first
+    // that fails: its message alone shows and nothing is stored.
+    void kontrolleReihenfolge_data()
+    {
+        QTest::addColumn<QStringList>("falsch"); // fields given a text that resolves to nothing
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("article before address") << QStringList{"cboadresse", "cboArtikel"} << "Artikel";
+        QTest::newRow("address before driver") << QStringList{"cboFahrer", "cboadresse"} << "Adresse";
+        QTest::newRow("kilometres before field") << QStringList{"cboSchlag", "txtKm"} << "Kilometer";
+        QTest::newRow("field before allocation") << QStringList{"cbozuordnung", "cboSchlag"} << "Schlag";
+        QTest::newRow("second trailer last") << QStringList{"cbofahrzeug3"} << "Anhänger 2";
+    }
+    void kontrolleReihenfolge()
+    {
+        QFETCH(QStringList, falsch);
+        QFETCH(QString, meldung);
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        for (const QString &f : falsch) {
+            if (f == QLatin1String("txtKm"))
+                w->txtKm->setValue(Currency::fromInt(1000));
+            else
+                feldNamens(w, f)->setText(QStringLiteral("999 gibt es nicht"));
+        }
+        w->tabwiegungen->setCurrentIndex(Wiegungen::TabSonstiges);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        w->cmdok_Click();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 1);
+        QCOMPARE(w->tabwiegungen->currentIndex(), int(Wiegungen::TabWiegung));
+        QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
+    }
+
+    // Leaving the article field with another article takes its dry matter (asking first when one
+    // is typed) and its storage place while the built-in one is chosen.
+    void artikelUebernahme()
+    {
+        lagerstellenAnlegen();
+        const qint64 silo =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Lagerstellen WHERE nummer = 4")).toLongLong();
+        anlage->exec(QStringLiteral("UPDATE Artikel SET TM = 350000, lagerstelle = ? WHERE kürzel = 'GRAS'"), {silo});
+        anlage->exec(QStringLiteral("UPDATE Artikel SET TM = 280000 WHERE kürzel = 'MAIS'"));
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->cboArtikel->setText(QStringLiteral("GRAS"));
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cboArtikel);
+        QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
+        QCOMPARE(w->cbolagerstelle->text(), QStringLiteral("  4 Silo Nord"));
+        // Leaving again with the same article asks nothing.
+        w->lookupVerlassen(w->cboArtikel);
+        w->cboArtikel->setText(QStringLiteral("MAIS"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Trockenmasse"));
+        w->lookupVerlassen(w->cboArtikel);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
+        QCOMPARE(w->cbolagerstelle->text(), QStringLiteral("  4 Silo Nord"));
+        w->cboArtikel->setText(QStringLiteral("GRAS"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Trockenmasse"));
+        w->lookupVerlassen(w->cboArtikel);
+        QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
+    }
+
+    // The vehicle-tare button writes the weight into the chosen vehicle's row after a Yes; no
+    // weight, the built-in vehicle, a No or a read-only user leave every vehicle as it was.
+    void fahrzeugLeergewicht_data()
+    {
+        QTest::addColumn<QString>("gewicht");
+        QTest::addColumn<QString>("fahrzeug");
+        QTest::addColumn<bool>("nurLesen");
+        QTest::addColumn<int>("antwort"); // -1: not asked
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("taken") << "7500"
+                               << "1" << false << int(Dialogs::Answer::Yes) << "75000000|20240315|080503";
+        QTest::newRow("declined") << "7500"
+                                  << "1" << false << int(Dialogs::Answer::No) << "NULL|NULL|NULL";
+        QTest::newRow("no weight") << "0"
+                                   << "1" << false << -1 << "NULL|NULL|NULL";
+        QTest::newRow("built-in vehicle") << "7500"
+                                          << "0" << false << -1 << "NULL|NULL|NULL";
+        QTest::newRow("read-only user") << "7500"
+                                        << "1" << true << -1 << "NULL|NULL|NULL";
+    }
+    void fahrzeugLeergewicht()
+    {
+        QFETCH(QString, gewicht);
+        QFETCH(QString, fahrzeug);
+        QFETCH(bool, nurLesen);
+        QFETCH(int, antwort);
+        QFETCH(QString, erwartet);
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->txtgewicht1->setValue(*Currency::parse(gewicht));
+        w->cbofahrzeug1->setText(fahrzeug);
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cbofahrzeug1);
+        if (nurLesen)
+            nurLesenderBenutzer();
+        if (antwort >= 0)
+            anlage->env.dialogs().expectMessage(Dialogs::Answer(antwort), QStringLiteral("als Leergewicht"));
+        w->cmdleer1->click();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QStringLiteral("SELECT Eigengewicht, Eigengewichtdatum, Eigengewichtuhrzeit FROM Fahrzeuge "
+                                    "WHERE Nummer = 1"));
+        QVERIFY(q.next());
+        QStringList werte;
+        for (int i = 0; i < 3; ++i)
+            werte << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+        QCOMPARE(werte.join(u'|'), erwartet);
+    }
+
+    // Leaving an empty date or time fills in its default; the weight panel shows whether a weight
+    // is there.
+    void vorgabenUndFarbe()
+    {
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->txtdatum->setValue(QString());
+        w->txtzeit->setValue(QString());
+        w->txtdatum_LostFocus();
+        w->txtzeit_LostFocus();
+        QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
+        QCOMPARE(w->txtzeit->value(), QStringLiteral("080503"));
+        auto *panel = w->findChild<QLabel *>(QStringLiteral("lblgewicht1"));
+        QCOMPARE(panel->palette().color(QPalette::Window), QColor(255, 0, 0));
+        tippen(w->txtgewicht1, QStringLiteral("10"));
+        QCOMPARE(panel->palette().color(QPalette::Window), QColor(192, 255, 192));
+    }
+
+    // Leaving the tractor field with another tractor brings its tare and trailers, and its driver
+    // while the built-in one is chosen; a trailer brings its tare; the same vehicle again keeps a
+    // typed tare.
+    void fahrzeugUebernahme()
+    {
+        const qint64 kipper =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Fahrzeuge WHERE Nummer = 2")).toLongLong();
+        anlage->exec(QStringLiteral("UPDATE Fahrzeuge SET Eigengewicht = 70000000, Mitarbeiter = ?, Anhänger1 = ?, "
+                                    "Anhänger2 = ? WHERE Nummer = 1"),
+                     {stamm.fahrer, kipper, g().StdLNrFahrzeuge});
+        anlage->exec(QStringLiteral("UPDATE Fahrzeuge SET Eigengewicht = 12000000 WHERE Nummer = 2"));
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        QTest::mouseClick(w->optw2, Qt::LeftButton);
+        w->cbofahrzeug1->setText(QStringLiteral("1"));
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cbofahrzeug1);
+        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("7.000,00"));
+        QCOMPARE(w->cboFahrer->text(), QStringLiteral("FA Fahrer Franz"));
+        QCOMPARE(w->cbofahrzeug2->text(), QStringLiteral("  2 Kipper"));
+        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("0,00"));
+        w->lookupVerlassen(w->cbofahrzeug2);
+        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("1.200,00"));
+        QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("8.200"));
+        tippen(w->txtfahrzeuggewicht1, QStringLiteral("6500"));
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cbofahrzeug1);
+        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("6.500,00"));
+    }
+
+    // ">>" and "<<" check and save the weighing, then load the journal's next or previous one; a
+    // failed check keeps the weighing unsaved; at the end of the list the button goes off and
+    // the saved weighing stays.
+    void weiterZurueck()
+    {
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
+                                    "Fahrzeug2 = ?, Fahrzeug3 = ?"),
+                     {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
+                      g().StdLNrFahrzeuge});
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        const QStringList liste = JournalAnlage::nummern(anlage->oeffnen());
+        QCOMPARE(liste.size(), 3);
+        const qint64 mitte =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(liste[1])).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, mitte});
+        w->Form_Activate();
+        QVERIFY(w->cmdweiter->isEnabled());
+        tippen(w->txtKm, QStringLiteral("5"));
+        const QString artikel = w->cboArtikel->text();
+        w->cboArtikel->setText(QStringLiteral("gibt es nicht"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
+        w->blaetternClick(1);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->txtnummer->text(), liste[1]);
+        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("NULL"));
+        w->cboArtikel->setText(artikel);
+        w->blaetternClick(1);
+        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("50000"));
+        QCOMPARE(w->txtnummer->text(), liste[2]);
+        w->blaetternClick(1);
+        QVERIFY(!w->cmdweiter->isEnabled());
+        QCOMPARE(w->txtnummer->text(), liste[2]);
+        w->blaetternClick(-1);
+        QCOMPARE(w->txtnummer->text(), liste[1]);
+        QVERIFY(w->cmdweiter->isEnabled());
+    }
+
+    // With Enter as Tab, Enter walks the window's chain; from the time field to the weight while
+    // it can be typed.
+    void enterKette_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("nach");
+        QTest::newRow("number") << "txtnummer"
+                                << "txtdatum";
+        QTest::newRow("time") << "txtzeit"
+                              << "txtgewicht1";
+        QTest::newRow("weight") << "txtgewicht1"
+                                << "cbofahrzeug1";
+        QTest::newRow("hours") << "txtH"
+                               << "cboArtikel";
+        QTest::newRow("driver") << "cboFahrer"
+                                << "cboadresse";
+        QTest::newRow("allocation") << "cbozuordnung"
+                                    << "cmdok";
+    }
+    void enterKette()
+    {
+        QFETCH(QString, von);
+        QFETCH(QString, nach);
+        g().EnterAlsTab = 1;
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->activateWindow();
+        auto *feld = w->findChild<QWidget *>(von);
+        auto *cbo = qobject_cast<LookupCombo *>(feld);
+        QWidget *ziel = cbo ? static_cast<QWidget *>(cbo->lineEdit()) : feld;
+        ziel->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(ziel, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        g().EnterAlsTab = 0;
+        // The line of a look-up belongs to the look-up.
+        QWidget *jetzt = QApplication::focusWidget();
+        while (jetzt && !qobject_cast<LookupCombo *>(jetzt) && jetzt->parentWidget() &&
+               (jetzt->objectName().isEmpty() || qobject_cast<LookupCombo *>(jetzt->parentWidget())))
+            jetzt = jetzt->parentWidget();
+        QVERIFY(jetzt);
+        QCOMPARE(jetzt->objectName(), nach);
     }
 };
 
