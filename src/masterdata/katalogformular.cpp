@@ -481,7 +481,8 @@ void Katalogformular::Speichern()
 
 void Katalogformular::loeschen()
 {
-    if (dat->isEmpty())
+    // The locked button is not the only way here: the command runs as a procedure too.
+    if (dat->isEmpty() || nurLesen())
         return;
     if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
                           MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
@@ -890,8 +891,12 @@ void Katalogformular::pflichtfeld(QWidget *feld)
 
 void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
 {
-    label->setParent(pan1[0]);
     feld->setParent(pan1[0]);
+    if (!label) {
+        m_seite0->addWidget(feld, m_zeilen++, 0, 1, 2);
+        return;
+    }
+    label->setParent(pan1[0]);
     m_seite0->addWidget(label, m_zeilen, 0);
     if (breite > 0) {
         feld->setFixedWidth(breite);

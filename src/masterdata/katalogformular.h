@@ -238,7 +238,7 @@ protected:
     static QLabel *beschriftung(const QString &name, const QString &text);
     // The light-yellow background of a field that must not be left empty.
     static void pflichtfeld(QWidget *feld);
-    // A further row of the first page: label and field.
+    // A further row of the first page: label and field (without a label, the field spans both).
     void feldZeile(QLabel *label, QWidget *feld, int breite = 0);
     // Registers a field an instance adds: entering it starts editing, leaving it runs `verlassen`,
     // Enter follows the Enter chain.

@@ -16,6 +16,7 @@
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "evaluations/ausbaum.h"
+#include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "plant/plantwindows.h"
@@ -101,6 +102,7 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
+    stammFunksender::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();

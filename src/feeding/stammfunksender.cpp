@@ -1,0 +1,199 @@
+#include "stammfunksender.h"
+
+#include "common/datacontrol.h"
+#include "masterdata/stamm.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr qint64 HoechsteTaste = 999;
+
+CatalogueParameters senderParameter()
+{
+    CatalogueParameters p{QStringLiteral("stammFunksender"), QStringLiteral("Funksender"),
+                          QStringLiteral("Sender"),          QStringLiteral("panFunksender"),
+                          QStringLiteral("tabFunksender"),   QStringLiteral("Funksender")};
+    // Transmitters are chosen by their key as often as by name: it gets a column and a filter cell.
+    p.zusatzSpalte = QStringLiteral("Taste");
+    p.zusatzSortierung = QStringLiteral("Taste");
+    return p;
+}
+
+// A refused preset keeps the window's checks from going on, the article's too: no transmitter is
+// stored with a preset its user did not choose.
+LookupFamily preset(LookupFamily f)
+{
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    return f;
+}
+
+// The address preset: every address that is not switched off; a loaded transmitter's list holds
+// only customers and suppliers beside its own address, as it always has.
+LookupFamily adresse()
+{
+    LookupFamily f = Families::Kunde(0);
+    f.ladenBedingung =
+        QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1)) or lnummer = ?");
+    f.scharf = LookupFamily::Scharf::FensterHalten;
+    f.meldungStamm = true;
+    return f;
+}
+
+// The presets over numbered catalogues: shown and typed with the number in four places.
+LookupFamily nummern(const QString &tabelle)
+{
+    LookupFamily f = Families::nummernFamilie(tabelle, {});
+    f.anzeige = LookupFamily::Anzeige::N4;
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer4;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    return f;
+}
+
+ParentLookup::Beschreibung feld(const QString &tabelle, const QString &spalte, const QString &name,
+                                const QString &beschriftung)
+{
+    return {
+        tabelle,     spalte, QStringLiteral("cbo") + name, QStringLiteral("dat") + name, QStringLiteral("pan") + name,
+        beschriftung};
+}
+
+} // namespace
+
+stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
+    : Katalogformular(senderParameter(), baum, parent),
+      artikel(*this, feld("Artikel", "Artikel", "Artikel", " Ware/Artikel:"), preset(Families::Artikel(0))),
+      kunde(*this, feld("Kunden", "Adresse", "Kunde", " Kunde/Lieferant:"), adresse()),
+      schlag(*this, feld("Schläge", "Schlag", "senderschlag", " Schlag:"), nummern(QStringLiteral("Schläge"))),
+      zuordnung(*this, feld("Zuordnungen", "Zuordnung", "senderzuordnung", " Sonstige Zuordnung:"),
+                nummern(QStringLiteral("Zuordnungen"))),
+      fahrzeug1(*this, feld("Fahrzeuge", "Fahrzeug1", "senderfahrzeug1", " Fahrzeug 1:"),
+                nummern(QStringLiteral("Fahrzeuge"))),
+      fahrzeug2(*this, feld("Fahrzeuge", "Fahrzeug2", "senderfahrzeug2", " Fahrzeug 2:"),
+                nummern(QStringLiteral("Fahrzeuge"))),
+      fahrzeug3(*this, feld("Fahrzeuge", "Fahrzeug3", "senderfahrzeug3", " Fahrzeug 3:"),
+                nummern(QStringLiteral("Fahrzeuge")))
+{
+    artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung")});
+    kunde.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Name")});
+
+    pansendertaste = beschriftung(QStringLiteral("pansendertaste"), QStringLiteral(" Taste:"));
+    txtsendertaste =
+        betragsfeld(QStringLiteral("txtsendertaste"), QStringLiteral("##0"), Currency::fromInt(HoechsteTaste));
+    txtsendertaste->setFixedWidth(px(800));
+    feldZeile(pansendertaste, txtsendertaste);
+
+    frazuordnung = new QGroupBox(QStringLiteral("Voreinstellungen"));
+    frazuordnung->setObjectName(QStringLiteral("frazuordnung"));
+    auto *raster = new QGridLayout(frazuordnung);
+    int zeile = 0;
+    for (ParentLookup *l : voreinstellungen()) {
+        raster->addWidget(l->pan, zeile, 0);
+        raster->addWidget(l->cbo, zeile++, 1);
+        nachschlagAnmelden(*l);
+    }
+    chksenderleergewicht = new QCheckBox(QStringLiteral("Leergewichte der Fahrzeuge als Taragewicht verwenden"));
+    chksenderleergewicht->setObjectName(QStringLiteral("chksenderleergewicht"));
+    raster->addWidget(chksenderleergewicht, zeile, 0, 1, 2);
+    feldZeile(nullptr, frazuordnung);
+
+    feldAnmelden(txtsendertaste, [this] { txtsendertaste_LostFocus(); });
+    zahlfeldAnmelden(txtsendertaste, [this] { txtsendertaste_LostFocus(); });
+    feldAnmelden(chksenderleergewicht, [this] { Kontrolle = 1; });
+}
+
+QList<ParentLookup *> stammFunksender::voreinstellungen()
+{
+    return {&artikel, &kunde, &schlag, &zuordnung, &fahrzeug1, &fahrzeug2, &fahrzeug3};
+}
+
+qint64 stammFunksender::neueTaste() const
+{
+    QSqlQuery q(dattemp->database());
+    if (const DbError e = Db::query(q, QStringLiteral("select max(Taste) from Sender")))
+        throw e;
+    if (!q.next() || q.value(0).isNull())
+        return 1;
+    const qint64 hoechste = q.value(0).toLongLong();
+    return hoechste < HoechsteTaste ? hoechste + 1 : 0;
+}
+
+void stammFunksender::txtsendertaste_LostFocus()
+{
+    betragPruefen(txtsendertaste, HoechsteTaste * 100, true);
+}
+
+void stammFunksender::vorLaden()
+{
+    for (ParentLookup *l : voreinstellungen())
+        l->listeLaden(wert(l->beschreibung().feld));
+}
+
+void stammFunksender::ladenExtra()
+{
+    const QVariant taste = wert(QStringLiteral("Taste"));
+    txtsendertaste->setValue(taste.isNull() ? std::nullopt : std::optional(Currency::fromInt(taste.toLongLong())));
+    for (ParentLookup *l : voreinstellungen())
+        l->zeigen(wert(l->beschreibung().feld));
+    chksenderleergewicht->setChecked(wert(QStringLiteral("Leergewichtverwenden")).toInt() != 0);
+}
+
+void stammFunksender::neuExtra()
+{
+    txtsendertaste->setValue(Currency::fromInt(neueTaste()));
+    for (ParentLookup *l : voreinstellungen())
+        l->neu();
+    chksenderleergewicht->setChecked(false);
+}
+
+void stammFunksender::speichernExtra()
+{
+    // A whole number in its own column: stored as the key it is, not as an amount.
+    const std::optional<Currency> taste = txtsendertaste->value();
+    setzen(QStringLiteral("Taste"), taste ? taste->raw() / Currency::fromInt(1).raw() : 0);
+    for (ParentLookup *l : voreinstellungen())
+        setzen(l->beschreibung().feld, l->schluessel());
+    setzen(QStringLiteral("Leergewichtverwenden"), chksenderleergewicht->isChecked() ? 1 : 0);
+}
+
+void stammFunksender::aktivierenExtra(bool ein)
+{
+    txtsendertaste->setEnabled(ein);
+    for (ParentLookup *l : voreinstellungen())
+        l->cbo->setEnabled(ein);
+    chksenderleergewicht->setEnabled(ein);
+}
+
+void stammFunksender::kontrollierenExtra()
+{
+    // The key, then the presets in the order of the frame; the first refusal stops the save.
+    pruefungen({[this] { txtsendertaste_LostFocus(); },
+                [this] {
+                    for (ParentLookup *l : voreinstellungen())
+                        if (l->LostFocus() == 0) {
+                            Fehler = 1;
+                            return;
+                        }
+                }});
+}
+
+QList<QWidget *> stammFunksender::enterKette() const
+{
+    return {txtbezeichnung, txtsendertaste, artikel.cbo,   kunde.cbo,     schlag.cbo,
+            zuordnung.cbo,  fahrzeug1.cbo,  fahrzeug2.cbo, fahrzeug3.cbo, chksenderleergewicht};
+}
+
+void stammFunksender::registrieren()
+{
+    stamm::editorRegistrieren(QStringLiteral("Funksender"),
+                              [](stamm *baum) -> QWidget * { return new stammFunksender(baum); });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "masterdata/parentlookup.h"
+
+class NumberField;
+class QCheckBox;
+class QGroupBox;
+
+// The radio transmitters of the feeding: each a key number the driver presses and the presets a
+// loading run started from it takes over (article, address, field, allocation, up to three
+// vehicles, and whether the vehicles' tare serves as tare weight).
+class stammFunksender : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammFunksender(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    // The key a new transmitter is offered: one above the highest, 0 once that has reached 999,
+    // 1 for the first.
+    qint64 neueTaste() const;
+    void txtsendertaste_LostFocus();
+
+    QLabel *pansendertaste;
+    NumberField *txtsendertaste;
+    QGroupBox *frazuordnung;
+    ParentLookup artikel;
+    ParentLookup kunde;
+    ParentLookup schlag;
+    ParentLookup zuordnung;
+    ParentLookup fahrzeug1;
+    ParentLookup fahrzeug2;
+    ParentLookup fahrzeug3;
+    QCheckBox *chksenderleergewicht;
+
+    // Gives the master-data window this editor for its node.
+    static void registrieren();
+
+protected:
+    void vorLaden() override;
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+
+private:
+    QList<ParentLookup *> voreinstellungen();
+};

@@ -1,0 +1,135 @@
+#include "masterdata/eingabe.h"
+#include "masterdata/vorlagenanlage.h"
+
+#include "common/datacontrol.h"
+#include "feeding/stammfunksender.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The biogas template plant with a tractor "Traktor" (number 5), a customer "KU Huber" and the
+// transmitter window open on it.
+class SenderAnlage : public Anlage
+{
+public:
+    SenderAnlage() : Anlage(true)
+    {
+        exec("insert into Fahrzeuge (aktiv, status, nummer, bezeichnung) values (1, 0, 5, 'Traktor')");
+        traktor = wert("select lnummer from Fahrzeuge where bezeichnung = 'Traktor'").toLongLong();
+        exec("insert into Kunden (aktiv, status, kürzel, namenszeile, ZuordnungKunde) values (1, 0, 'KU', 'Huber', 1)");
+        huber = wert("select lnummer from Kunden where kürzel = 'KU'").toLongLong();
+        stammFunksender::registrieren();
+        ed = editor<stammFunksender>(QStringLiteral("Funksender"));
+        if (!ed)
+            qFatal("fixture: no transmitter window");
+    }
+
+    qint64 traktor = 0, huber = 0;
+    stammFunksender *ed = nullptr;
+};
+
+void tippen(QLineEdit *l, const QString &text)
+{
+    fokus(l);
+    l->selectAll();
+    l->del();
+    schreiben(l, text);
+}
+
+} // namespace
+
+class TestFunksender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rundreise();
+    void abgewiesen_data();
+    void abgewiesen();
+};
+
+// A new transmitter proposes its key after the highest; its presets are stored as the keys they
+// name, whole and unscaled, and come back on loading; the key list filters by the key's text.
+void TestFunksender::rundreise()
+{
+    SenderAnlage a;
+    stammFunksender *ed = a.ed;
+    a.exec("update Sender set taste = 41");
+    ed->cmdneu->click();
+    QCOMPARE(ed->txtsendertaste->text(), QStringLiteral("42"));
+    ed->txtbezeichnung->setText(QStringLiteral("Silo"));
+    tippen(ed->fahrzeug2.cbo->lineEdit(), QStringLiteral("Traktor"));
+    tippen(ed->kunde.cbo->lineEdit(), QStringLiteral("Huber"));
+    fokus(ed->txtbezeichnung);
+    ed->chksenderleergewicht->setChecked(true);
+    ed->cmdok->click();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+    QCOMPARE(a.wert("select Taste || '/' || Fahrzeug2 || '/' || typeof(Fahrzeug2) || '/' || Adresse || '/' || "
+                    "Leergewichtverwenden from Sender where bezeichnung = 'Silo'")
+                 .toString(),
+             QStringLiteral("42/%1/integer/%2/1").arg(a.traktor).arg(a.huber));
+
+    ed->Laden();
+    QCOMPARE(ed->fahrzeug2.cbo->text().simplified(), QStringLiteral("5 Traktor"));
+    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("KU Huber"));
+    QCOMPARE(ed->txtsendertaste->text(), QStringLiteral("42"));
+
+    a.exec("update Sender set taste = 999 where bezeichnung = 'Silo'");
+    QCOMPARE(ed->neueTaste(), 0);
+}
+
+void TestFunksender::abgewiesen_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("key above 999") << "txtsendertaste"
+                                   << "1000"
+                                   << "Taste";
+    QTest::newRow("no such vehicle") << "cbosenderfahrzeug3"
+                                     << "Bagger"
+                                     << "Fahrzeug";
+    QTest::newRow("vehicle name case differs") << "cbosenderfahrzeug1"
+                                               << "traktor"
+                                               << "Fahrzeug";
+    QTest::newRow("no such address") << "cboKunde"
+                                     << "Meier"
+                                     << "Person";
+    QTest::newRow("no such article") << "cboArtikel"
+                                     << "Nichts"
+                                     << "Artikel";
+}
+
+// A refused field shows its message, takes the focus back and keeps the whole row from being
+// saved, the article as well.
+void TestFunksender::abgewiesen()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, meldung);
+    SenderAnlage a;
+    stammFunksender *ed = a.ed;
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Neu"));
+    auto *w = ed->findChild<QWidget *>(feld);
+    QVERIFY(w);
+    auto *l = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w) : w->findChild<QLineEdit *>();
+    QVERIFY(l);
+    tippen(l, eingabe);
+    ScriptedDialogs &d = a.dialoge();
+    d.expectMessage(Dialogs::Answer::Ok, meldung);
+    ed->cmdok->click();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(d.shown().first().icon, Dialogs::Icon::Critical);
+    QVERIFY(QApplication::focusWidget() == l || QApplication::focusWidget() == w);
+    QCOMPARE(ed->Modus, WindowMode::New);
+    QCOMPARE(a.wert("select count(*) from Sender where bezeichnung = 'Neu'").toInt(), 0);
+}
+
+QTEST_MAIN(TestFunksender)
+#include "tst_funksender.moc"
