@@ -80,6 +80,9 @@ bool PortLine::open(int portNumber, const QString &settings)
 
 void PortLine::close()
 {
+    // Writes leave through the event loop; closing must not drop what is still queued.
+    if (m_port->isOpen() && m_port->bytesToWrite() > 0)
+        m_port->waitForBytesWritten(1000);
     if (m_port->isOpen())
         m_port->close();
 }

@@ -2,6 +2,7 @@
 
 #include "eindrucker.h"
 #include "einst.h"
+#include "eintalvik.h"
 
 #include "common/texte.h"
 #include "platform/globals.h"
@@ -173,4 +174,5 @@ void einstellungenFensterRegistrieren()
                                         [](QWidget *parent) -> QWidget * { return new EinDrucker(parent); });
     SettingsNavigatorHost::registerPage(QStringLiteral("Vorgänge"),
                                         [](QWidget *parent) -> QWidget * { return new Einst(parent); });
+    talvikSeiteRegistrieren();
 }

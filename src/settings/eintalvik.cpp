@@ -1,0 +1,463 @@
+#include "eintalvik.h"
+
+#include "common/betrieb.h"
+#include "common/dienste.h"
+#include "common/scalesettings.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/serialline.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/settingsnavigatorhost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Waage = QStringLiteral("frmEinstWaage");
+
+QComboBox *liste(const QString &name, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton *knopf(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QGroupBox *rahmen(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    return g;
+}
+
+// A list index from a stored value: Null or outside the list leaves the list as it is.
+void indexSetzen(QComboBox *c, const QVariant &v)
+{
+    if (v.isNull())
+        return;
+    const int i = v.toInt();
+    if (i >= 0 && i < c->count())
+        c->setCurrentIndex(i);
+}
+
+QString anzeigeform(int nummer, const QString &bezeichnung)
+{
+    return QString::number(nummer).rightJustified(3, u' ').right(3) + u' ' + bezeichnung.trimmed();
+}
+
+} // namespace
+
+einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik"), parent)
+{
+    setWindowTitle(QStringLiteral("Waage - Talvik"));
+    tabTalvik = new QTabWidget(this);
+    tabTalvik->setObjectName(QStringLiteral("tabTalvik"));
+
+    auto *allgemein = new QWidget;
+    auto *bauteile = rahmen(QStringLiteral("fraVerwendeteBauteile"), {}, allgemein);
+    auto *fb = new QFormLayout(bauteile);
+    cbowaage = liste(QStringLiteral("cbowaage"), bauteile);
+    cbokamera = liste(QStringLiteral("cbokamera"), bauteile);
+    cboFeuchteMessg = liste(QStringLiteral("cboFeuchteMessg"), bauteile);
+    fb->addRow(QStringLiteral(" Waage:"), cbowaage);
+    fb->addRow(QStringLiteral(" Kamera:"), cbokamera);
+    fb->addRow(QStringLiteral(" Feuchtemessgerät:"), cboFeuchteMessg);
+    auto *fraR =
+        rahmen(QStringLiteral("fraRichtung"), QStringLiteral("Betrachtungsweise der Fahrtrichtung"), allgemein);
+    fraRichtung = fraR;
+    auto *fr = new QHBoxLayout(fraR);
+    cbolinks = liste(QStringLiteral("cbolinks"), fraR);
+    cborechts = liste(QStringLiteral("cborechts"), fraR);
+    fr->addWidget(cbolinks);
+    fr->addWidget(cborechts);
+    auto *la = new QVBoxLayout(allgemein);
+    la->addWidget(bauteile);
+    la->addWidget(fraR);
+    la->addStretch();
+
+    auto *talvik = new QWidget;
+    auto *fraT = rahmen(QStringLiteral("fraTalvik"), {}, talvik);
+    auto *ft = new QFormLayout(fraT);
+    cbocomport = liste(QStringLiteral("cbocomport"), fraT);
+    cmdcomporttest = knopf(QStringLiteral("cmdcomporttest"), QStringLiteral("Test"), fraT);
+    auto *portzeile = new QHBoxLayout;
+    portzeile->addWidget(cbocomport);
+    portzeile->addWidget(cmdcomporttest);
+    ft->addRow(QStringLiteral(" Nummer:"), portzeile);
+    auto *fraB = rahmen(QStringLiteral("frabauteile"), QStringLiteral("Verwendete Bauteile"), fraT);
+    chkampeltalvik = new QCheckBox(QStringLiteral("Ampel verw."), fraB);
+    chkampeltalvik->setObjectName(QStringLiteral("chkampeltalvik"));
+    (new QVBoxLayout(fraB))->addWidget(chkampeltalvik);
+    ft->addRow(fraB);
+    auto *lt = new QVBoxLayout(talvik);
+    lt->addWidget(fraT);
+    lt->addStretch();
+
+    auto *kamera = new QWidget;
+    auto *fraK = rahmen(QStringLiteral("frakamera"), QStringLiteral("Einstellungen Kamera"), kamera);
+    auto *fk = new QFormLayout(fraK);
+    chkBildErstellen = new QCheckBox(QStringLiteral("Einstellungen Kamera"), fraK);
+    chkBildErstellen->setObjectName(QStringLiteral("chkBildErstellen"));
+    txtbildordner = new QLineEdit(fraK);
+    txtbildordner->setObjectName(QStringLiteral("txtbildordner"));
+    txtbildordner->setMaxLength(200);
+    cmdwiegungen = knopf(QStringLiteral("cmdwiegungen"), QStringLiteral("..."), fraK);
+    cmdformat = knopf(QStringLiteral("cmdformat"), QStringLiteral("Format"), fraK);
+    cmdquelle = knopf(QStringLiteral("cmdquelle"), QStringLiteral("Quelle"), fraK);
+    cmdkomprimierung = knopf(QStringLiteral("cmdkomprimierung"), QStringLiteral("Komprimierung"), fraK);
+    fk->addRow(chkBildErstellen);
+    auto *ordnerzeile = new QHBoxLayout;
+    ordnerzeile->addWidget(txtbildordner);
+    ordnerzeile->addWidget(cmdwiegungen);
+    fk->addRow(QStringLiteral(" Speicherordner:"), ordnerzeile);
+    auto *dialogzeile = new QHBoxLayout;
+    dialogzeile->addWidget(cmdformat);
+    dialogzeile->addWidget(cmdquelle);
+    dialogzeile->addWidget(cmdkomprimierung);
+    fk->addRow(dialogzeile);
+    auto *lk = new QVBoxLayout(kamera);
+    lk->addWidget(fraK);
+    lk->addStretch();
+
+    auto *feucht = new QWidget;
+    auto *fraF = rahmen(QStringLiteral("fraFeuchtigkeit"), {}, feucht);
+    auto *ff = new QFormLayout(fraF);
+    cboFCom = liste(QStringLiteral("cboFCom"), fraF);
+    cboKalibrierung = liste(QStringLiteral("cboKalibrierung"), fraF);
+    cboKalibrierung->setEditable(true);
+    cboKalibrierung->setInsertPolicy(QComboBox::NoInsert);
+    cboFahrtrichtung = liste(QStringLiteral("cboFahrtrichtung"), fraF);
+    ff->addRow(QStringLiteral(" COM-Port:"), cboFCom);
+    ff->addRow(QStringLiteral(" Kalibriereung:"), cboKalibrierung);
+    ff->addRow(QStringLiteral(" Fahrtrichtung:"), cboFahrtrichtung);
+    auto *fraZ = rahmen(QStringLiteral("frazuordnung"),
+                        QStringLiteral("Automatische Zuordnung der Messwerte zu der Wiegung"), feucht);
+    auto *lz = new QVBoxLayout(fraZ);
+    const QStringList zuordnung{
+        QStringLiteral("nächste Wiegung erhält den nächsten eingelesenen Messwert"),
+        QStringLiteral("alle nicht zugeordneten Wiegungen erhalten den nächsten eingelesenen Messwert"),
+        QStringLiteral("neue Wiegungen erhalten den zuletzt eingelesenen Messwert")};
+    for (int i = 0; i < zuordnung.size(); ++i) {
+        auto *o = new QRadioButton(zuordnung[i], fraZ);
+        o->setObjectName(QStringLiteral("optZuordnung%1").arg(i + 1));
+        lz->addWidget(o);
+        optZuordnung << o;
+    }
+    auto *lf = new QVBoxLayout(feucht);
+    lf->addWidget(fraF);
+    lf->addWidget(fraZ);
+    lf->addStretch();
+
+    tabTalvik->addTab(allgemein, QStringLiteral("Allgemein"));
+    tabTalvik->addTab(talvik, QStringLiteral("Waage Talvik"));
+    tabTalvik->addTab(kamera, QStringLiteral("Kamera"));
+    tabTalvik->addTab(feucht, QStringLiteral("Feuchtigkeit"));
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdschliessen);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(tabTalvik);
+    l->addLayout(knoepfe);
+
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+
+    // The list texts are the scale settings window's.
+    const auto t = [](const QString &nr) { return textlesen(Waage, QStringLiteral("form"), {}, nr); };
+    for (int i = 1; i <= 32; ++i) {
+        cbocomport->addItem(QStringLiteral("COM %1").arg(i));
+        cboFCom->addItem(QStringLiteral("COM %1").arg(i));
+    }
+    for (QComboBox *c : {cbolinks, cborechts, cboFahrtrichtung})
+        c->addItems({t(QStringLiteral("3")), t(QStringLiteral("4"))});
+    cbowaage->addItems(
+        {t(QStringLiteral("1")), QStringLiteral("FEROVIA Achslastwaage"), QStringLiteral("Waage Talvik")});
+    cbokamera->addItems({t(QStringLiteral("1")), QStringLiteral("FEROVIA USB-Kamera")});
+    cboFeuchteMessg->addItems({t(QStringLiteral("26")), QStringLiteral("FEROVIA Feuchtemessgerät")});
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setCurrentIndex(-1);
+    kalibrierungFuellen(QStringLiteral("Aktiv <> 0"), {});
+
+    for (QWidget *w : std::initializer_list<QWidget *>{cbowaage, cbokamera, cboFeuchteMessg, cbolinks, cborechts,
+                                                       cbocomport, cboFCom, cboFahrtrichtung, chkampeltalvik,
+                                                       chkBildErstellen, txtbildordner, cmdwiegungen})
+        onGotFocus(w, [this] { feldBetreten(); });
+    for (QRadioButton *o : optZuordnung)
+        onGotFocus(o, [this] { feldBetreten(); });
+    onGotFocus(cboKalibrierung, [this] {
+        feldBetreten();
+        QVariantList werte;
+        QString where = QStringLiteral("Aktiv = 1");
+        if (m_kalibrierung != 0) {
+            where += QStringLiteral(" OR Lnummer = ?");
+            werte << m_kalibrierung;
+        }
+        const QString text = cboKalibrierung->currentText();
+        kalibrierungFuellen(where, werte);
+        cboKalibrierung->setEditText(text);
+    });
+    onLostFocus(cboKalibrierung, [this] { kalibrierungPruefen(); });
+
+    connect(cbowaage, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
+    connect(cbokamera, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
+    connect(cboFeuchteMessg, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
+    connect(cbolinks, &QComboBox::currentIndexChanged, this, [this] { richtung(cbolinks, cborechts); });
+    connect(cborechts, &QComboBox::currentIndexChanged, this, [this] { richtung(cborechts, cbolinks); });
+    connect(cboKalibrierung, &QComboBox::activated, this, [this](int i) {
+        m_kalibrierung = cboKalibrierung->itemData(i).toLongLong();
+        TextAnzeigeKalibrierung(m_kalibrierung);
+    });
+    connect(cmdok, &QPushButton::clicked, this, &einTalvik::cmdok_Click);
+    connect(cmdcomporttest, &QPushButton::clicked, this, &einTalvik::cmdcomporttest_Click);
+    connect(cmdwiegungen, &QPushButton::clicked, this, &einTalvik::cmdwiegungen_Click);
+    for (QPushButton *b : {cmdformat, cmdquelle, cmdkomprimierung})
+        connect(b, &QPushButton::clicked, this, &einTalvik::kameraDialog);
+    geraeteWahl();
+}
+
+void einTalvik::kalibrierungFuellen(const QString &where, const QVariantList &werte)
+{
+    QSqlQuery q(Betrieb::datenbank());
+    const QSignalBlocker still(cboKalibrierung);
+    cboKalibrierung->clear();
+    if (Db::query(
+            q,
+            QStringLiteral("SELECT Lnummer, Nummer, Bezeichnung FROM Kalibrierung WHERE %1 ORDER BY Nummer").arg(where),
+            werte))
+        return;
+    while (q.next())
+        cboKalibrierung->addItem(anzeigeform(q.value(1).toInt(), q.value(2).toString()), q.value(0));
+    cboKalibrierung->setCurrentIndex(-1);
+}
+
+bool einTalvik::TextAnzeigeKalibrierung(qint64 lnummer)
+{
+    const int i = cboKalibrierung->findData(lnummer);
+    if (i < 0)
+        return false;
+    m_kalibrierung = lnummer;
+    const QSignalBlocker still(cboKalibrierung);
+    cboKalibrierung->setCurrentIndex(i);
+    return true;
+}
+
+// A name exactly as stored, else the number its first three characters read as.
+void einTalvik::kalibrierungPruefen()
+{
+    // The refusal's message box and the focus going back leave the field again.
+    if (m_pruefung)
+        return;
+    const QScopedValueRollback guard(m_pruefung, true);
+    FeldFehler = 0;
+    const QString t = cboKalibrierung->currentText().trimmed();
+    int gefunden = -1;
+    for (int i = 0; i < cboKalibrierung->count() && gefunden < 0; ++i)
+        if (cboKalibrierung->itemText(i).mid(4).trimmed() == t)
+            gefunden = i;
+    bool zahl = false;
+    const int n = qRound(t.left(3).trimmed().toDouble(&zahl));
+    for (int i = 0; i < cboKalibrierung->count() && gefunden < 0; ++i)
+        if (cboKalibrierung->itemText(i).left(3).trimmed().toInt() == (zahl ? n : 0))
+            gefunden = i;
+    if (gefunden >= 0) {
+        TextAnzeigeKalibrierung(cboKalibrierung->itemData(gefunden).toLongLong());
+        return;
+    }
+    FeldFehler = 1;
+    const QString e = QStringLiteral("cboKalibrierung");
+    dialogs().message(text(e, {}, QStringLiteral("1")) + QStringLiteral("\n\n") + text(e, {}, QStringLiteral("2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+    cboKalibrierung->setFocus(Qt::OtherFocusReason);
+}
+
+void einTalvik::geraeteWahl()
+{
+    const int waage = cbowaage->currentIndex();
+    tabTalvik->setTabEnabled(1, waage == 2);
+    fraRichtung->setEnabled(waage != 1);
+    cbokamera->setEnabled(waage != 1);
+    tabTalvik->setTabEnabled(2, cbokamera->currentIndex() == 1);
+    tabTalvik->setTabEnabled(3, cboFeuchteMessg->currentIndex() == 1);
+}
+
+// The two directions always differ; setting the other list runs its handler, which finds it
+// already done.
+void einTalvik::richtung(QComboBox *gewaehlt, QComboBox *andere)
+{
+    const int ziel = gewaehlt->currentIndex() == 0 ? 1 : 0;
+    if (andere->currentIndex() != ziel)
+        andere->setCurrentIndex(ziel);
+}
+
+void einTalvik::Laden()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery w(db), e(db);
+    DbError f = Db::query(w, QStringLiteral("SELECT * FROM EinstellungenWaage ORDER BY rowid LIMIT 1"));
+    if (!f && !w.next())
+        f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    if (!f)
+        f = Db::query(e, QStringLiteral("SELECT * FROM Einstellungen ORDER BY rowid LIMIT 1"));
+    if (!f && !e.next())
+        f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    if (f) {
+        fehlerMelden(QStringLiteral("laden"), f);
+        return;
+    }
+    indexSetzen(cboFeuchteMessg, w.value(QStringLiteral("Feuchtemessg")));
+    indexSetzen(cbokamera, w.value(QStringLiteral("kamera")));
+    indexSetzen(cboFahrtrichtung, w.value(QStringLiteral("FFahrtrichtung")));
+    if (!w.value(QStringLiteral("FKalibrierung")).isNull())
+        TextAnzeigeKalibrierung(w.value(QStringLiteral("FKalibrierung")).toLongLong());
+    const QVariant z = w.value(QStringLiteral("FZuordnung"));
+    if (!z.isNull() && z.toInt() >= 0 && z.toInt() < optZuordnung.size())
+        optZuordnung[z.toInt()]->setChecked(true);
+    indexSetzen(cboFCom, w.value(QStringLiteral("FComPort")));
+
+    // With both flags set the second scale wins (tested in this order).
+    const QVariant talvik = e.value(QStringLiteral("TalvikVerwenden"));
+    const QVariant ferovia = e.value(QStringLiteral("Feroviaverwenden"));
+    if (!talvik.isNull() && !ferovia.isNull() && talvik.toInt() == 0 && ferovia.toInt() == 0)
+        cbowaage->setCurrentIndex(0);
+    if (!ferovia.isNull() && ferovia.toInt() == 1)
+        cbowaage->setCurrentIndex(1);
+    if (!talvik.isNull() && talvik.toInt() == 1)
+        cbowaage->setCurrentIndex(2);
+    if (!e.value(QStringLiteral("talvikampelverwenden")).isNull())
+        chkampeltalvik->setChecked(e.value(QStringLiteral("talvikampelverwenden")).toInt() != 0);
+    indexSetzen(cbocomport, e.value(QStringLiteral("Comporttalvik")));
+    indexSetzen(cbolinks, e.value(QStringLiteral("TalvikRichtunglinks")));
+    indexSetzen(cborechts, e.value(QStringLiteral("TalvikRichtungrechts")));
+    if (!e.value(QStringLiteral("TalvikBildErstellen")).isNull())
+        chkBildErstellen->setChecked(e.value(QStringLiteral("TalvikBildErstellen")).toInt() != 0);
+    if (!e.value(QStringLiteral("TalvikBildPfad")).isNull())
+        txtbildordner->setText(e.value(QStringLiteral("TalvikBildPfad")).toString());
+    geraeteWahl();
+}
+
+void einTalvik::Speichern()
+{
+    if (SpeicherStatus == 0 || !isVisible())
+        return;
+    QStringList wSpalten{QStringLiteral("Bildpfad = ?"),      QStringLiteral("Feuchtemessg = ?"),
+                         QStringLiteral("kamera = ?"),        QStringLiteral("FFahrtrichtung = ?"),
+                         QStringLiteral("FKalibrierung = ?"), QStringLiteral("FComPort = ?")};
+    QVariantList wWerte{txtbildordner->text(),
+                        cboFeuchteMessg->currentIndex(),
+                        cbokamera->currentIndex(),
+                        cboFahrtrichtung->currentIndex(),
+                        m_kalibrierung ? QVariant(m_kalibrierung) : QVariant(QMetaType::fromType<qint64>()),
+                        cboFCom->currentIndex()};
+    for (int i = 0; i < optZuordnung.size(); ++i)
+        if (optZuordnung[i]->isChecked()) {
+            wSpalten << QStringLiteral("FZuordnung = ?");
+            wWerte << i;
+        }
+    QStringList eSpalten{QStringLiteral("Comporttalvik = ?"),       QStringLiteral("talvikampelverwenden = ?"),
+                         QStringLiteral("TalvikRichtunglinks = ?"), QStringLiteral("TalvikRichtungrechts = ?"),
+                         QStringLiteral("TalvikBildErstellen = ?"), QStringLiteral("TalvikBildPfad = ?")};
+    QVariantList eWerte{cbocomport->currentIndex(), chkampeltalvik->isChecked() ? 1 : 0,   cbolinks->currentIndex(),
+                        cborechts->currentIndex(),  chkBildErstellen->isChecked() ? 1 : 0, txtbildordner->text()};
+    if (const int waage = cbowaage->currentIndex(); waage >= 0) {
+        eSpalten << QStringLiteral("TalvikVerwenden = ?") << QStringLiteral("Feroviaverwenden = ?");
+        eWerte << (waage == 2 ? 1 : 0) << (waage == 1 ? 1 : 0);
+    }
+
+    // Both rows or neither.
+    QSqlDatabase db = Betrieb::datenbank();
+    db.transaction();
+    const auto schreiben = [&db](const QString &tabelle, const QStringList &spalten, const QVariantList &werte) {
+        QSqlQuery q(db);
+        DbError e = Db::query(q,
+                              QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
+                                  .arg(tabelle, spalten.join(QStringLiteral(", "))),
+                              werte);
+        if (!e && q.numRowsAffected() < 1)
+            e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+        return e;
+    };
+    DbError f = schreiben(QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
+    if (!f)
+        f = schreiben(QStringLiteral("Einstellungen"), eSpalten, eWerte);
+    if (f) {
+        db.rollback();
+        fehlerMelden(QStringLiteral("speichern"), f);
+        return;
+    }
+    db.commit();
+    EinstellungenLaden(db, scaleSettings());
+    SpeicherStatus = 0;
+    SpeicherStatusSetzen();
+}
+
+void einTalvik::cmdok_Click()
+{
+    if (FeldFehler != 1)
+        Speichern();
+}
+
+void einTalvik::cmdcomporttest_Click()
+{
+    PortLine com;
+    try {
+        if (cbocomport->currentIndex() < 0 || !com.open(cbocomport->currentIndex() + 1, QStringLiteral("19200,N,8,1")))
+            throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
+        com.write(QByteArray::fromHex("02F63F3803"));
+        com.write(QByteArray::fromHex("02F73F3903"));
+        com.close();
+    } catch (const DeviceError &e) {
+        dialogs().message(
+            textlesen(objectName(), QStringLiteral("cmdcomporttest"), {}, QStringLiteral("fehler"), e.number, e.text),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+void einTalvik::cmdwiegungen_Click()
+{
+    const QString pfad = OrdnerWaehlen(text(QStringLiteral("cmdwiegungen"), {}, QStringLiteral("1"))).trimmed();
+    if (pfad.isEmpty()) {
+        dialogs().message(text(QStringLiteral("cmdwiegungen"), {}, QStringLiteral("2")), MeldungTitel(2),
+                          Dialogs::Icon::Critical);
+        return;
+    }
+    txtbildordner->setText(pfad.toUpper());
+}
+
+// There is no capture window in this program, so a confirmed driver dialog has nothing to open.
+void einTalvik::kameraDialog()
+{
+    const QString e = QStringLiteral("cmdformat");
+    dialogs().message(text(e, {}, QStringLiteral("1")) + QStringLiteral("\n\n") + text(e, {}, QStringLiteral("2")),
+                      MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+}
+
+void talvikSeiteRegistrieren()
+{
+    SettingsNavigatorHost::registerPage(QStringLiteral("Waage-Talwek"),
+                                        [](QWidget *parent) -> QWidget * { return new einTalvik(parent); });
+}

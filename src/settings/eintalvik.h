@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/settingspage.h"
+
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+// The second scale, the camera and the moisture meter: which scale the weighing window works
+// with, the terminal's port, light and driving directions, the picture folder, and the moisture
+// meter's port, direction, calibration curve and allocation rule. Fields of both settings rows.
+class einTalvik : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit einTalvik(QWidget *parent = nullptr);
+
+    QTabWidget *tabTalvik;
+    QComboBox *cbowaage, *cbokamera, *cboFeuchteMessg, *cbolinks, *cborechts, *cbocomport, *cboFCom, *cboFahrtrichtung,
+        *cboKalibrierung;
+    QWidget *fraRichtung;
+    QCheckBox *chkampeltalvik, *chkBildErstellen;
+    QLineEdit *txtbildordner;
+    QPushButton *cmdcomporttest, *cmdwiegungen, *cmdformat, *cmdquelle, *cmdkomprimierung;
+    QList<QRadioButton *> optZuordnung;
+
+    void Laden() override;
+    void Speichern();
+    void cmdok_Click();
+    // Sends the feeding controller's start and end frames at 19200 baud; changes no setting.
+    void cmdcomporttest_Click();
+    void cmdwiegungen_Click();
+    // Shows the calibration with this key when it is among the offered rows.
+    bool TextAnzeigeKalibrierung(qint64 lnummer);
+
+private:
+    void geraeteWahl();
+    void richtung(QComboBox *gewaehlt, QComboBox *andere);
+    void kalibrierungFuellen(const QString &where, const QVariantList &werte);
+    void kalibrierungPruefen();
+    void kameraDialog();
+
+    // The calibration the page regards as chosen (the older combo's Tag); 0 for none.
+    qint64 m_kalibrierung = 0;
+    int FeldFehler = 0;
+    bool m_pruefung = false;
+};
+
+void talvikSeiteRegistrieren();
