@@ -35,6 +35,7 @@
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/importwaage.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -112,6 +113,7 @@ void hooksInstallieren()
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
+    importWaageRegistrieren();
     TalvikAbfrage::registrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
