@@ -2928,8 +2928,8 @@ int waagenuebernahmeBench(const QString &folder)
                 tx.commit();
             },
             1);
-        Db::close(quelle);
     }
+    Db::close(quelle);
     Betrieb::schliessen();
 
     if (!vorlageOeffnen(folder, QStringLiteral("waage.0001")))

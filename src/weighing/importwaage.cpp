@@ -24,6 +24,7 @@ const QString Fenstername = QStringLiteral("ImportWaage");
 // The older program's installation folder, shown as the initial text only.
 const QString Vorgabeordner = QStringLiteral("C:\\Programme\\Ferovia-Achslastwaage");
 const QString Quelldateiname = QStringLiteral("waage.mdb");
+const QString Erfolg = QStringLiteral("Daten wurden erfolgreich importiert!");
 
 QString kontrolle(const QString &eigenschaft)
 {
@@ -48,7 +49,11 @@ ImportWaage::ImportWaage(QWidget *parent) : WindowBase(Fenstername, parent), ui(
     panfortschritt = ui->panfortschritt;
     cmdok = ui->cmdok;
     cmdabbrechen = ui->cmdabbrechen;
-    // A fixed dialog border: the frame takes the layout's size and keeps it.
+    // The progress panel shows its longest caption whole, and the frame keeps the layout's size.
+    int breite = 0;
+    for (const QString &t : {Erfolg, QStringLiteral("Tabelle: Kalibrierung importieren")})
+        breite = std::max(breite, panfortschritt->fontMetrics().horizontalAdvance(u' ' + t + u' '));
+    panfortschritt->setMinimumWidth(breite + 2 * panfortschritt->frameWidth() + 8);
     setFixedSize(sizeHint());
 
     connect(cmdok, &QPushButton::clicked, this, &ImportWaage::cmdok_Click);
@@ -214,7 +219,7 @@ void ImportWaage::cmdok_Click()
         fehlerMelden({SourceError::Kind::Other, e.code, e.text});
         return;
     }
-    Fortschritt(QStringLiteral("Daten wurden erfolgreich importiert!"));
+    Fortschritt(Erfolg);
     sanduhr.restore();
     dialogs().message(QStringLiteral("Die Datenübernahme ist abgeschlossen, das Programm wird jetzt geschlossen."),
                       g().MeldungTitel5, Dialogs::Icon::Information);
