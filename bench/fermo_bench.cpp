@@ -2806,15 +2806,17 @@ int waagenuebernahmeBench(const QString &folder)
                      {9000 + i, QStringLiteral("Hof %1").arg(i), QStringLiteral("4020 Linz")});
             Db::exec(db, QStringLiteral("INSERT INTO Artikel (nummer, Aktiv, bezeichnung) VALUES (?, 1, ?)"),
                      {9000 + i, QString::fromUtf8(Words[i % 12])});
-            Db::exec(db, QStringLiteral("INSERT INTO Fahrzeuge (nummer, Aktiv, bezeichnung, Eigengewicht) "
-                                        "VALUES (?, 1, ?, 4000)"),
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Fahrzeuge (nummer, Aktiv, bezeichnung, Eigengewicht) "
+                                    "VALUES (?, 1, ?, 4000)"),
                      {900 + i, QStringLiteral("Fahrzeug %1").arg(i)});
         }
         Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Lnummer, Aktiv, Nummer, Bezeichnung) VALUES "
                                     "(1, 1, 901, 'Mais'), (2, 1, 902, 'Gras')"));
         for (int i = 0; i < 1000; ++i)
-            Db::exec(db, QStringLiteral("INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert, Temperatur) "
-                                        "VALUES (?, '20240105', ?, ?, 12)"),
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert, Temperatur) "
+                                    "VALUES (?, '20240105', ?, ?, 12)"),
                      {i + 1, QStringLiteral("%1").arg(i * 10, 6, 10, QChar(u'0')), 30 + i % 7});
         QSqlQuery w(db), g(db), m(db);
         w.prepare(QStringLiteral(
@@ -2876,24 +2878,70 @@ int waagenuebernahmeBench(const QString &folder)
                                           "WHERE Wiegung = ?"));
                 ma.prepare(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM Messwerte WHERE Gewicht = ?"));
                 QStringList spalten, platz;
-                for (const char *c : {"status", "Aktiv", "nummer", "Datum", "Zeit", "Gesamtgewicht", "Richtung",
-                                      "Ladung", "Schlag", "Schlagnummer", "SchlagBezeichnung", "Adresse",
-                                      "Adressenummer", "Adressebezeichnung", "artikel", "artikelnummer",
-                                      "artikelbezeichnung", "Fahrzeug1", "Fahrzeug1nummer", "Fahrzeug1bezeichnung",
-                                      "Fahrzeug1leergewicht", "Fahrzeug2", "Fahrzeug2nummer", "Fahrzeug2bezeichnung",
-                                      "Fahrzeug2leergewicht", "Fahrzeug3", "Fahrzeug3nummer", "Fahrzeug3bezeichnung",
-                                      "Fahrzeug3leergewicht", "zuordnung", "Zuordnungnummer", "Zuordnungbezeichnung",
-                                      "Leergewichtverwenden", "Leergewicht", "Anmerkung", "Ok", "TM", "fahrer", "km",
-                                      "h", "lagerstelle", "lagerstelleNummer", "lagerstelleBezeichnung",
-                                      "FahrzeugKosten1", "FahrzeugKosten2", "FahrzeugKosten3", "FahrerKürzel",
-                                      "FahrerBezeichnung", "FahrerKosten", "idwaage", "Nettogewicht", "NettoTM",
-                                      "preis", "betrag", "Fkalibrierung", "FTemperatur", "FMesswert", "FTM",
+                for (const char *c : {"status",
+                                      "Aktiv",
+                                      "nummer",
+                                      "Datum",
+                                      "Zeit",
+                                      "Gesamtgewicht",
+                                      "Richtung",
+                                      "Ladung",
+                                      "Schlag",
+                                      "Schlagnummer",
+                                      "SchlagBezeichnung",
+                                      "Adresse",
+                                      "Adressenummer",
+                                      "Adressebezeichnung",
+                                      "artikel",
+                                      "artikelnummer",
+                                      "artikelbezeichnung",
+                                      "Fahrzeug1",
+                                      "Fahrzeug1nummer",
+                                      "Fahrzeug1bezeichnung",
+                                      "Fahrzeug1leergewicht",
+                                      "Fahrzeug2",
+                                      "Fahrzeug2nummer",
+                                      "Fahrzeug2bezeichnung",
+                                      "Fahrzeug2leergewicht",
+                                      "Fahrzeug3",
+                                      "Fahrzeug3nummer",
+                                      "Fahrzeug3bezeichnung",
+                                      "Fahrzeug3leergewicht",
+                                      "zuordnung",
+                                      "Zuordnungnummer",
+                                      "Zuordnungbezeichnung",
+                                      "Leergewichtverwenden",
+                                      "Leergewicht",
+                                      "Anmerkung",
+                                      "Ok",
+                                      "TM",
+                                      "fahrer",
+                                      "km",
+                                      "h",
+                                      "lagerstelle",
+                                      "lagerstelleNummer",
+                                      "lagerstelleBezeichnung",
+                                      "FahrzeugKosten1",
+                                      "FahrzeugKosten2",
+                                      "FahrzeugKosten3",
+                                      "FahrerKürzel",
+                                      "FahrerBezeichnung",
+                                      "FahrerKosten",
+                                      "idwaage",
+                                      "Nettogewicht",
+                                      "NettoTM",
+                                      "preis",
+                                      "betrag",
+                                      "Fkalibrierung",
+                                      "FTemperatur",
+                                      "FMesswert",
+                                      "FTM",
                                       "MesswerteTM"}) {
                     spalten << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
                     platz << QStringLiteral("?");
                 }
-                wi.prepare(QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)")
-                               .arg(spalten.join(u','), platz.join(u',')));
+                wi.prepare(
+                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(spalten.join(u','), platz.join(u',')));
                 gi.prepare(QStringLiteral("INSERT INTO Gewichte (Achse, Gewicht, Wiegung, Messverfahren, "
                                           "Standardabweichung, RegrGerSteigung, Geschwindigkeit, Ok, "
                                           "anzahlmesspunkte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
