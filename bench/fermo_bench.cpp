@@ -2965,6 +2965,14 @@ int wiegebilderBench(const QString &folder)
 // against a bare indexed check and INSERT in one transaction.
 int messwerteBench(const QString &folder)
 {
+    const QString programm = folder + QStringLiteral("/messwerteprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
     if (!vorlageOeffnen(folder, QStringLiteral("messwerte.0001")))
         return 1;
     StandardwerteLaden();

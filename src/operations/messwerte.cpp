@@ -127,6 +127,10 @@ void Messwerte::aufbauen()
     connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
     enterKette({{txtdatum, txtStunde}});
+    for (NumberField *f : std::as_const(txtMesswert)) {
+        f->setEnabled(false);
+        f->setBackgroundColor(panMesswert[txtMesswert.indexOf(f)]->palette().color(QPalette::Window));
+    }
     enterFolgeSetzen();
 }
 
@@ -161,7 +165,9 @@ void Messwerte::uebernehmen(int aktion)
 {
     if (!m_geladen)
         Form_Load();
-    ladenBeginnen();
+    // Neu and Laden set every field of the window, so nothing of the record before can stay;
+    // until a load completes, nothing is saved.
+    LadenVollstaendig = false;
     DoEvents();
     switch (aktion) {
     case JournalLink::Aendern:
@@ -182,31 +188,58 @@ void Messwerte::uebernehmen(int aktion)
 
 void Messwerte::ZeilenAufbauen()
 {
-    for (int i = 0; i < MesswerteAnzahl; ++i) {
-        txtMesswert[i]->setEnabled(false);
-        txtMesswert[i]->setBackgroundColor(panMesswert[i]->palette().color(QPalette::Window));
-    }
-    // Whatever stops the building, Enter follows the rows built so far.
-    struct Folge
+    // Each row's state is worked out first and only what differs from what it shows is changed:
+    // a row without a definition, and every row after a definition that cannot be built, ends
+    // empty and disabled, as if emptied before the building.
+    struct Zeile
     {
-        Messwerte *w;
-        ~Folge() { w->enterFolgeSetzen(); }
-    } folge{this};
-    const QList<Stundenwerte::Definition> defs = Stundenwerte::definitionen(Betrieb::datenbankOderFehler());
-    for (const Stundenwerte::Definition &d : defs) {
-        const int i = d.nummer - 1;
-        if (i < 0 || i >= MesswerteAnzahl)
-            continue; // a number no row stands for
-        if (!d.einheit)
-            throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-        panMesswert[i]->setText(QStringLiteral(" %1 [%2]").arg(d.kurzbezeichnung, *d.einheit));
-        if (d.dezimalstellen >= 0 && d.dezimalstellen < Muster.size())
-            txtMesswert[i]->setFormat(Muster[d.dezimalstellen]);
-        if (d.aktiv == 1) {
-            txtMesswert[i]->setEnabled(true);
-            txtMesswert[i]->setBackgroundColor(Qt::white);
+        QString beschriftung;
+        QString muster;
+        bool frei = false;
+    };
+    QVector<Zeile> soll(MesswerteAnzahl);
+    for (int i = 0; i < MesswerteAnzahl; ++i)
+        soll[i].muster = txtMesswert[i]->displayFormat();
+    const auto anwenden = [this, &soll] {
+        bool folgeNeu = false;
+        for (int i = 0; i < MesswerteAnzahl; ++i) {
+            const Zeile &z = soll[i];
+            if (panMesswert[i]->text() != z.beschriftung)
+                panMesswert[i]->setText(z.beschriftung);
+            NumberField *f = txtMesswert[i];
+            if (f->displayFormat() != z.muster || f->editFormat() != z.muster)
+                f->setFormat(z.muster);
+            const QColor farbe = z.frei ? QColor(Qt::white) : panMesswert[i]->palette().color(QPalette::Window);
+            if (f->palette().color(QPalette::Base) != farbe)
+                f->setBackgroundColor(farbe);
+            if (f->isEnabled() != z.frei) {
+                f->setEnabled(z.frei);
+                folgeNeu = true;
+            }
         }
+        // Enter follows the rows that may be edited.
+        if (folgeNeu || !m_folgeGesetzt)
+            enterFolgeSetzen();
+    };
+    try {
+        const QList<Stundenwerte::Definition> defs = Stundenwerte::definitionen(Betrieb::datenbankOderFehler());
+        for (const Stundenwerte::Definition &d : defs) {
+            const int i = d.nummer - 1;
+            if (i < 0 || i >= MesswerteAnzahl)
+                continue; // a number no row stands for
+            if (!d.einheit)
+                throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+            soll[i].beschriftung = QStringLiteral(" %1 [%2]").arg(d.kurzbezeichnung, *d.einheit);
+            if (d.dezimalstellen >= 0 && d.dezimalstellen < Muster.size())
+                soll[i].muster = Muster[d.dezimalstellen];
+            if (d.aktiv == 1)
+                soll[i].frei = true;
+        }
+    } catch (const DbError &) {
+        anwenden();
+        throw;
     }
+    anwenden();
 }
 
 void Messwerte::enterFolgeSetzen()
@@ -220,19 +253,24 @@ void Messwerte::enterFolgeSetzen()
     }
     paare << std::pair<QWidget *, QWidget *>{txtStunde, naechstes};
     enterKette(paare);
+    m_folgeGesetzt = true;
 }
 
 // ---- New and load -------------------------------------------------------------------------------
 
 void Messwerte::Neu()
 {
+    for (int i = 0; i < MesswerteAnzahl; ++i)
+        txtMesswert[i]->setValue(Currency());
+    neuOhneWerte();
+}
+
+void Messwerte::neuOhneWerte()
+{
     const QDateTime jetzt = Clock::now();
     txtStunde->setValue(Currency::fromInt(jetzt.time().hour()));
     txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
-    for (int i = 0; i < MesswerteAnzahl; ++i) {
-        panMesswert[i]->clear();
-        txtMesswert[i]->setValue(Currency());
-    }
+    // The captions are emptied by the row building, which sets them anew.
     m_lnummer = 0;
     m_geladeneStunde.reset();
     try {
@@ -257,10 +295,14 @@ void Messwerte::werteAnzeigen(const Stundenwerte::Stunde &s, bool negieren)
 
 void Messwerte::Laden()
 {
-    Neu();
+    // As Neu, but the values are set once, from the row (0 where it cannot be read).
+    neuOhneWerte();
+    Stundenwerte::Stunde leer;
+    leer.werte.fill(Currency());
     try {
         const std::optional<Stundenwerte::Stunde> s = Stundenwerte::laden(Betrieb::datenbankOderFehler(), schluessel());
         if (!s) {
+            werteAnzeigen(leer, false);
             datensatzFehlt();
             return;
         }
@@ -271,6 +313,7 @@ void Messwerte::Laden()
         }
         ladenBeendet();
     } catch (const DbError &e) {
+        werteAnzeigen(leer, false);
         fehlerMelden(QStringLiteral("laden"), e);
     }
 }

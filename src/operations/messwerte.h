@@ -51,6 +51,8 @@ protected:
 
 private:
     void aufbauen();
+    // Neu without setting the values: date and hour of now, the rows built.
+    void neuOhneWerte();
     // Enter moves from the hour and from each value to the next value that may be edited.
     void enterFolgeSetzen();
     void schritt(int richtung);
@@ -60,6 +62,7 @@ private:
     qint64 m_lnummer = 0;
     std::optional<int> m_geladeneStunde;
     bool m_geladen = false;
+    bool m_folgeGesetzt = false;
 };
 
 void messwerteFensterRegistrieren();
