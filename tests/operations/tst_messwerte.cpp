@@ -148,6 +148,7 @@ private slots:
     void speichern();
     void ladenNegiertStorno();
     void pruefungFehlgeschlagen();
+    void wertAusserhalb();
     void enterFolge();
 };
 
@@ -283,6 +284,26 @@ void tst_messwerte::pruefungFehlgeschlagen()
     QCOMPARE(d.pending(), 0);
     QCOMPARE(g().FehlerGlobal, 1);
     QCOMPARE(a.wert("select count(*) from MesswerteAlt").toInt(), 0);
+}
+
+// A value beyond the field's range, still being typed when OK is clicked, is refused with the
+// field's message and stops the save.
+void tst_messwerte::wertAusserhalb()
+{
+    Anlage a;
+    a.definition(7, 1, 0, QStringLiteral("Temp"));
+    Messwerte *w = a.oeffnen(JournalLink::Neu);
+    w->txtMesswert[6]->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(w->txtMesswert[6], QStringLiteral("1000000000"));
+    ScriptedDialogs &d = a.env.dialogs();
+    d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Messwert muss"));
+    w->cmdok->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(d.pending(), 0);
+    QCOMPARE(g().FehlerGlobal, 1);
+    QCOMPARE(a.anzahl(), 0);
+    QCOMPARE(QApplication::focusWidget(), w->txtMesswert[6]);
 }
 
 // With Enter as Tab, Enter skips the rows that cannot be edited and ends on OK.
