@@ -25,6 +25,8 @@
 #include "masterdata/stamm.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
+#include "operations/messwerte.h"
+#include "operations/stundenwerte.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -3190,6 +3192,126 @@ int wiegebilderBench(const QString &folder)
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
+// 100,000 hourly rows and 50 definitions: opening one hour in the window (the hand-over, Laden
+// with ZeilenAufbauen) against a bare SELECT of the row by key and of the definitions with their
+// units; saving a new hour (the date-and-hour check, the INSERT and the stamp in one transaction)
+// against a bare indexed check and INSERT in one transaction.
+int messwerteBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/messwerteprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("messwerte.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery d(db);
+        d.prepare(QStringLiteral("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, "
+                                 "Einheit, Farbe, Summierung, Sollwert, Dezimalstellen) values (0, 1, ?, ?, ?, ?, 0, "
+                                 "0, 0, ?)"));
+        for (int n = 1; n <= MesswerteAnzahl; ++n) {
+            for (const QVariant &v :
+                 {QVariant(n), QVariant(QStringLiteral("Messwert %1").arg(n)), QVariant(QStringLiteral("M%1").arg(n)),
+                  QVariant(g().StdLNrEinheiten), QVariant(n % 5)})
+                d.addBindValue(v);
+            d.exec();
+        }
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        QSqlQuery h(db);
+        h.prepare(QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        const QDate start(2010, 1, 1);
+        for (int i = 0; i < 100000; ++i) {
+            h.addBindValue(start.addDays(i / 24).toString(QStringLiteral("yyyyMMdd")));
+            h.addBindValue(i % 24);
+            for (int n = 1; n <= MesswerteAnzahl; ++n)
+                h.addBindValue(qint64(i) * 10000 + n);
+            h.exec();
+        }
+        tx.commit();
+    }
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("select lnummer from MesswerteStunde where Datum = '20150606' and Stunde = 12"));
+    k.next();
+    const qint64 schluessel = k.value(0).toLongLong();
+    k.finish();
+
+    Messwerte fenster;
+    fenster.show();
+    QCoreApplication::processEvents();
+    const int runs = 200;
+    QList<double> oeffnen, oeffnenBare;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < runs; ++i) {
+            JournalLink::uebergeben({QStringLiteral("Messwerte"), Stundenwerte::Art, JournalLink::Aendern, schluessel});
+            fenster.Form_Activate();
+        }
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        t.restart();
+        for (int i = 0; i < runs; ++i) {
+            drain(db, QStringLiteral("select * from MesswerteStunde where Lnummer = ?"), {schluessel});
+            drain(db, QStringLiteral("select m.*, e.Kurzbezeichnung from Messwerte m left join Einheiten e on "
+                                     "e.Lnummer = m.Einheit where m.Aktiv >= 0 order by m.Nummer"));
+        }
+        oeffnenBare << t.nsecsElapsed() / 1e6 / runs;
+    }
+    const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
+
+    Stundenwerte::Stunde s;
+    s.datum = QStringLiteral("20300101");
+    for (int n = 0; n < MesswerteAnzahl; ++n)
+        s.werte[n] = Currency::fromInt(n);
+    QList<double> speichern, speichernBare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        const int neue = 24;
+        QElapsedTimer t;
+        t.start();
+        for (int h = 0; h < neue; ++h) {
+            s.datum = QStringLiteral("2030%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            s.stunde = h;
+            gespeichert +=
+                Stundenwerte::speichern(db, JournalLink::Neu, 0, s).art == Stundenwerte::Ergebnis::Gespeichert;
+        }
+        speichern << t.nsecsElapsed() / 1e6 / neue;
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        const QString insert =
+            QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u','));
+        t.restart();
+        for (int h = 0; h < neue; ++h) {
+            TransactionGuard tx(db);
+            const QString datum = QStringLiteral("2031%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            drain(db, QStringLiteral("select 1 from MesswerteStunde where Datum = ? and Stunde = ?"), {datum, h});
+            QVariantList werte{datum, h};
+            for (const std::optional<Currency> &w : s.werte)
+                werte << w->toSql();
+            Db::exec(db, insert, werte);
+            tx.commit();
+        }
+        speichernBare << t.nsecsElapsed() / 1e6 / neue;
+    }
+    const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
+                "measured values: one hour opened", o, ob, o / ob);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
+                sp / sb);
+    fenster.close();
+    Betrieb::schliessen();
+    return geladen && gespeichert == 120 ? 0 : 1;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -3287,7 +3409,8 @@ int run()
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
+    const int messwerte = messwerteBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte;
 }

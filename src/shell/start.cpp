@@ -19,6 +19,10 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/messwerte.h"
+#include "operations/stammanalyse.h"
+#include "operations/stammanalyseparameter.h"
+#include "operations/stammmesswerte.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -104,6 +108,10 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();
+    stammMesswerte::registrieren();
+    messwerteFensterRegistrieren();
+    stammAnalyseParameter::registrieren();
+    stammAnalyse::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
