@@ -73,6 +73,8 @@ private slots:
         journal.reset();
         anlage.reset();
         g().EnterAlsTab = 0;
+        g().BenutzerNr = 0;
+        g().Rechte = Rights();
     }
 
     // OK stores the document with its rows and totals and hands the focus to the journal; a second
@@ -334,6 +336,27 @@ private slots:
         QCOMPARE(koepfe(), vorher);
         QCOMPARE(journal->zurueck, 1);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
+    // A user who may only read offers: OK and the print choices are off, the previews stay, and
+    // ">>" browses without storing what was typed.
+    void nurLesen()
+    {
+        g().BenutzerNr = 5;
+        g().Rechte = Rights(QStringLiteral("1"), true);
+        anlage->exec("insert into System (Kunde, Anmerkung) values (5, '1')");
+        const qint64 zweites = anlage->speichern(1, 101, 2, 2);
+        journal->schluessel = {anlage->angebot, zweites};
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        QVERIFY(!w->cmdok->isEnabled());
+        for (QWidget *aus : std::initializer_list<QWidget *>{w->cmdLLDown, w->cmdLLDown1, w->cboLL, w->cboLL3})
+            QVERIFY(!aus->isEnabled());
+        QVERIFY(w->cmdLL->isEnabled());
+        QVERIFY(w->cmdLL2->isEnabled());
+        tippen(w->txtInfo, QStringLiteral("gelesen"));
+        verlassen(w->cmdweiter);
+        QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
+        QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
     }
 
     // "n" on the OK button adds a row instead of saving.
