@@ -1084,6 +1084,55 @@ bool vorlageOeffnen(const QString &folder, const QString &datei)
     return true;
 }
 
+// A stored document's head and rows as read back by key, and their bare insertion under another
+// number in one transaction with one prepared statement each: the floor of a document save.
+struct GelesenerBeleg
+{
+    QSqlRecord kopf;
+    QList<QSqlRecord> zeilen;
+};
+
+GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
+{
+    GelesenerBeleg b;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    if (q.next())
+        b.kopf = q.record();
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+    while (q.next())
+        b.zeilen << q.record();
+    return b;
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+{
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf));
+    const int n = b.kopf.indexOf(QStringLiteral("nummer"));
+    for (int i = 1; i < b.kopf.count(); ++i)
+        h.bindValue(i - 1, i == n ? QVariant(nummer) : b.kopf.value(i));
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0]));
+    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.zeilen) {
+        for (int i = 1; i < r.count(); ++i)
+            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        Db::exec(z);
+    }
+    tx.commit();
+}
+
 // A document of 2,000 positions on a plant made from a template: the save (number check, head,
 // stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
 // transaction; the load by key against bare SELECTs of them; the totals over the positions.
@@ -1154,44 +1203,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         5);
 
     // The same head and rows as the save wrote them, inserted bare.
-    QList<QSqlRecord> kopfZeile, zeilen;
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
-        while (q.next())
-            kopfZeile << q.record();
-        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
-        while (q.next())
-            zeilen << q.record();
-    }
-    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
-        QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
-            names << u'"' + r.fieldName(i) + u'"';
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    };
-    const double bareInsertMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
-            for (int i = 1; i < kopfZeile[0].count(); ++i)
-                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
-                                                                                       : kopfZeile[0].value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &r : zeilen) {
-                for (int i = 1; i < r.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -1428,50 +1441,13 @@ int editorOkBench(const QString &folder)
     }
 
     // The head and rows as OK stored them, inserted bare under another number.
-    QSqlRecord kopf;
-    QList<QSqlRecord> zeilen;
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {*beleg});
-        if (q.next())
-            kopf = q.record();
-        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {*beleg});
-        while (q.next())
-            zeilen << q.record();
-    }
-    if (zeilen.size() != anzahl) {
-        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(zeilen.size()));
+    const GelesenerBeleg gelesen = belegLesen(db, *beleg);
+    if (gelesen.zeilen.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
         return 1;
     }
-    const auto einfuegen = [](const QString &tabelle, const QSqlRecord &rec) {
-        QStringList namen, marken;
-        for (int i = 1; i < rec.count(); ++i) {
-            namen << u'"' + rec.fieldName(i) + u'"';
-            marken << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(tabelle, namen.join(u','), marken.join(u','));
-    };
     double nummer = 1000;
-    const double bareMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(einfuegen(QStringLiteral("Vorgänge"), kopf));
-            const int n = kopf.indexOf(QStringLiteral("nummer"));
-            for (int i = 1; i < kopf.count(); ++i)
-                h.bindValue(i - 1, i == n ? QVariant(++nummer) : kopf.value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(einfuegen(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &rec : std::as_const(zeilen)) {
-                for (int i = 1; i < rec.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : rec.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
                 bareMs, okMs / bareMs, anzahl);
     RecordEditor::entladen({QStringLiteral("vorgänge1")});
