@@ -543,10 +543,15 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
         if (name == QLatin1String(k.element))
             m = &k;
     if (!m) {
-        // The document number and the dates speak through the text database.
-        feldAbgelehnt(feld);
-        if (feld == txtdatum && !txtdatum->isVisible())
-            gl.KontrolleGlobal = 0;
+        // The document number and the dates speak through the text database; a hidden document
+        // date is reported without the focus going there.
+        if (feld != txtdatum || txtdatum->isVisible()) {
+            feldAbgelehnt(feld);
+            return;
+        }
+        gl.FehlerGlobal = 1;
+        feldFehler(feld);
+        gl.KontrolleGlobal = 0;
         return;
     }
     gl.FehlerGlobal = 1;
