@@ -180,6 +180,29 @@ private slots:
         QCOMPARE(journal->zeile, 0);
     }
 
+    // Totals that cannot be computed (an eleventh VAT rate) are never stored: OK refuses with
+    // the save's message, and the document stays as it was.
+    void elfSteuersaetze()
+    {
+        const qint64 beleg = anlage->speichern(1, 300, 11, 2);
+        for (int i = 1; i <= 11; ++i) {
+            anlage->exec("insert into \"Steuersätze\" (nummer, bezeichnung, aktiv, Prozent) values (?, 'S', 1, ?)",
+                         {100 + i, i * 10000});
+            anlage->exec("update Bewegungen set ustsatz = (select lnummer from \"Steuersätze\" where nummer = ?) "
+                         "where Vorgang = ? and position = ?",
+                         {100 + i, beleg, i});
+        }
+        const QVariant vorher = wert("select Bruttosumme from \"Vorgänge\" where nummer = 300");
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
+        QCOMPARE(w->txtbruttosumme->value(), Currency());
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
+        verlassen(w->cmdok);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 1);
+        QCOMPARE(wert("select Bruttosumme from \"Vorgänge\" where nummer = 300"), vorher);
+        QCOMPARE(journal->zurueck, 0);
+    }
+
     // New row: one more position, entered as the last one was, the rows scrolled so that it
     // shows at the bottom with the focus in its article field.
     void neueZeile()
