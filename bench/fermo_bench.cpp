@@ -1,6 +1,7 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
+#include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -46,6 +47,7 @@
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
@@ -2957,6 +2959,117 @@ int wiegebilderBench(const QString &folder)
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
+// A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
+// in one transaction) against a bare transaction inserting the same head and rows; the load by
+// key against the bare SELECTs of them.
+int bestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("bestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values ('BMAIS', 'Mais', 1, ?)"),
+        {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'BMAIS'"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong();
+    q.finish();
+    const int count = 1000;
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    positionen.setAnzahl(count);
+    for (int i = 1; i <= count; ++i) {
+        Belegposition &p = positionen[i];
+        p.artikel = artikel;
+        p.anzahl = Currency::fromInt(i);
+        p.mengeist = Currency::fromInt(10 * i);
+        p.preis = Currency::fromInt(2);
+        p.wert = Currency::fromInt(20 * i);
+        p.tm = Currency::fromInt(30);
+        p.anzahleingabe = 1;
+        p.preiseingabe = 1;
+        p.lagerstelle = g().StdLNrLagerstellen;
+    }
+    Belegspeicher::Auftrag a;
+    a.schalter = bestand::schalterwerte();
+    a.kopf.art = a.schalter.art;
+    a.kopf.datum1 = QStringLiteral("20240305");
+    a.kopf.preisliste = g().StdLNrPreislisten;
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            a.kopf.nummer = ++nummer;
+            const Belegspeicher::Ergebnis e = Belegspeicher::speichern(db, a, positionen);
+            if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+                std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+    QSqlRecord kopfZeile;
+    QList<QSqlRecord> zeilen;
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    if (q.next())
+        kopfZeile = q.record();
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+    while (q.next())
+        zeilen << q.record();
+    q.finish();
+    const auto einfuegen = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    const double bareInsertMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            QSqlQuery h(db), z(db);
+            h.prepare(einfuegen(QStringLiteral("Vorgänge"), kopfZeile));
+            for (int i = 1; i < kopfZeile.count(); ++i)
+                h.bindValue(i - 1, kopfZeile.value(i));
+            Db::exec(h);
+            const QVariant neu = h.lastInsertId();
+            z.prepare(einfuegen(QStringLiteral("Bewegungen"), zeilen[0]));
+            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
+            for (const QSqlRecord &r : std::as_const(zeilen)) {
+                for (int i = 1; i < r.count(); ++i)
+                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+                Db::exec(z);
+            }
+            tx.commit();
+        },
+        5);
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            geladen.neu(g().StdLNrEinheiten);
+            Belegspeicher::laden(db, key, false, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery s(db);
+            s.setForwardOnly(true);
+            Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(s);
+            Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(s);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "stock voucher saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "stock voucher loaded by key", loadMs,
+                bareSelectMs, loadMs / bareSelectMs);
+    Betrieb::schliessen();
+    return zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -3053,7 +3166,8 @@ int run()
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
+    const int bestandBeleg = bestandBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | bestandBeleg;
 }

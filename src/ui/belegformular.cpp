@@ -251,6 +251,8 @@ void Belegformular::aufbauen(const QString &titel)
     connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
     connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    // Cancel checks nothing: a click on it disarms the check of the field it takes the focus from.
+    onMousePress(cmdabbrechen, [] { g().KontrolleGlobal = 0; });
     connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
@@ -410,8 +412,13 @@ void Belegformular::uebernehmen(int aktion)
 {
     if (!m_geladen)
         Form_Load();
-    ladenBeginnen();
+    // The voucher shown so far is replaced, not checked: the leave check still pending for the
+    // field the hand-over took the focus from only arms the checks again.
+    g().KontrolleGlobal = 0;
     DoEvents();
+    ladenBeginnen();
+    // The first field holds the focus as though it was entered.
+    g().KontrolleGlobal = 1;
     switch (aktion) {
     case JournalLink::Aendern:
     case JournalLink::Kopieren:
