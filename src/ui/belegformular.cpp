@@ -399,13 +399,7 @@ void Belegformular::Form_Load()
     m_geladen = true;
     FensterPositionieren(this);
     formularuebersetzen(this);
-    try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        for (DataControl *d : findChildren<DataControl *>())
-            d->setDatabase(db);
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
+    datenbankZuweisen();
 }
 
 void Belegformular::uebernehmen(int aktion)
@@ -472,35 +466,19 @@ void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int tit
     fokus(feld);
 }
 
-void Belegformular::eingabeVerworfen(QWidget *feld, const QString &element)
-{
-    // Leaving the field: its leave check reports it, in the order of the focus events. Enter
-    // in the field: the report follows at once.
-    if (!feld->hasFocus()) {
-        m_verworfen = feld;
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, feld, element] { feldAbgelehnt(feld, element); }, Qt::QueuedConnection);
-}
-
-bool Belegformular::verworfen(QWidget *feld, const QString &element)
-{
-    if (m_verworfen != feld)
-        return false;
-    m_verworfen = nullptr;
-    feldAbgelehnt(feld, element);
-    return true;
-}
-
 bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
 {
     if (!pruefungScharf()) {
-        if (m_verworfen == feld)
-            m_verworfen = nullptr;
+        // A refused entry left while the checks were disarmed is not reported later.
+        verworfenVergessen(feld);
         return false;
     }
     return !verworfen(feld, element);
+}
+
+void Belegformular::feldAbweisen(QWidget *feld, const QString &element)
+{
+    feldAbgelehnt(feld, element);
 }
 
 void Belegformular::schuetzen(const QString &aktion, const std::function<void()> &f)
@@ -536,8 +514,8 @@ void Belegformular::txtdatum_LostFocus()
             txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
         if (txtdatum->value().isEmpty())
             feldAbgelehnt(txtdatum, QStringLiteral("txtdatum"));
-    } else if (m_verworfen == txtdatum) {
-        m_verworfen = nullptr;
+    } else {
+        verworfenVergessen(txtdatum);
     }
     gl.KontrolleGlobal = 1;
 }

@@ -152,6 +152,7 @@ protected:
     // A field refused: its message (the element's texts, or the instance's fixed text),
     // `FehlerGlobal` 1, the checks disarmed and the focus back.
     void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
+    void feldAbweisen(QWidget *feld, const QString &element) override;
 
 private:
     void aufbauen(const QString &titel);
@@ -167,9 +168,6 @@ private:
     void paarFarben(int Index);
     QString elementVon(Feld feld, bool zweites = false) const;
     bool imBereich(Feld feld, int Index, Currency wert) const;
-    // A refused entry: reported when the field's leave check runs, at once on Enter.
-    void eingabeVerworfen(QWidget *feld, const QString &element);
-    bool verworfen(QWidget *feld, const QString &element);
     // The start of a field's leave check: false when the checks were disarmed (they are armed
     // again) or when the field's refused entry was reported now.
     bool pruefungBeginnen(QWidget *feld, const QString &element);
@@ -188,5 +186,4 @@ private:
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
     bool m_geladen = false;
-    QPointer<QWidget> m_verworfen;
 };

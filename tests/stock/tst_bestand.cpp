@@ -7,11 +7,11 @@
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
-#include "common/upcalls.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "stock/bestand.h"
+#include "support/editorstage.h"
 #include "support/testenvironment.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -19,13 +19,8 @@
 #include "ui/recordeditor.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -51,14 +46,9 @@ class Anlage
 public:
     Anlage()
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
+        if (!env.plantFromTemplate())
             qFatal("cannot copy the plant");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
         Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = datei;
         gl.EnterAlsTab = 0;
         StandardwerteLaden();
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
@@ -80,13 +70,8 @@ public:
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, ?, ?, ?, ?)",
              {mais, gl.StdLNrPreislisten, c("10").toSql(), c("9").toSql(), c("8").toSql(), c("7").toSql()});
 
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1600, 1000);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         bestandFensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
+        buehne.zeigen();
     }
     ~Anlage()
     {
@@ -153,25 +138,7 @@ public:
 
     bestand *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        g().JournalArt = 20;
-        JournalLink::uebergeben({Editor, 20, aktion, schluessel});
-        auto *w = qobject_cast<bestand *>(RecordEditor::oeffnen(Editor, QStringLiteral("Neuer Bestand")));
-        if (!w)
-            qFatal("no window");
-        QCoreApplication::processEvents();
-        if (g().JournalAktionOffen != 0) {
-            if (!anderes) {
-                anderes = flaeche->addSubWindow(new QWidget);
-                anderes->show();
-            }
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        }
-        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
-            qFatal("the hand-over was not taken");
-        QCoreApplication::processEvents();
-        return w;
+        return buehne.oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
     }
 
     // Types into a field of the window and leaves it for `weiter`.
@@ -206,9 +173,7 @@ public:
     int koepfe() const { return wert("select count(*) from \"Vorgänge\" where Art = 20").toInt(); }
 
     TestEnvironment env;
-    QMainWindow haupt;
-    QMdiArea *flaeche = nullptr;
-    QMdiSubWindow *anderes = nullptr;
+    EditorStage buehne;
     qint64 einheit = 0, sack = 0, halle = 0, mais = 0;
 };
 
