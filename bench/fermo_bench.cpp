@@ -1072,6 +1072,36 @@ int readAll(QSqlQuery &q)
 
 int documentFigures(const QSqlDatabase &db, int count);
 
+// The head and rows a save wrote, inserted again bare in one transaction with the head's number
+// `nummer` and the rows pointing at the new head: the floor a save is measured against.
+void nacktEinfuegen(const QSqlDatabase &db, const QSqlRecord &kopf, const QList<QSqlRecord> &zeilen,
+                    const QVariant &nummer)
+{
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), kopf));
+    for (int i = 1; i < kopf.count(); ++i)
+        h.bindValue(i - 1, i == kopf.indexOf(QStringLiteral("nummer")) ? nummer : kopf.value(i));
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
+    const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : zeilen) {
+        for (int i = 1; i < r.count(); ++i)
+            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        Db::exec(z);
+    }
+    tx.commit();
+}
+
 // A copy of the template database "Stammdaten Deutschland" as the open plant; false without one.
 bool vorlageOeffnen(const QString &folder, const QString &datei)
 {
@@ -1166,34 +1196,7 @@ int documentFigures(const QSqlDatabase &db, int count)
         while (q.next())
             zeilen << q.record();
     }
-    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
-        QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
-            names << u'"' + r.fieldName(i) + u'"';
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    };
-    const double bareInsertMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
-            for (int i = 1; i < kopfZeile[0].count(); ++i)
-                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
-                                                                                       : kopfZeile[0].value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &r : zeilen) {
-                for (int i = 1; i < r.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const double bareInsertMs = timeMs([&] { nacktEinfuegen(db, kopfZeile[0], zeilen, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -3018,33 +3021,7 @@ int bestandBench(const QString &folder)
     while (q.next())
         zeilen << q.record();
     q.finish();
-    const auto einfuegen = [](const QString &table, const QSqlRecord &r) {
-        QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
-            names << u'"' + r.fieldName(i) + u'"';
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    };
-    const double bareInsertMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(einfuegen(QStringLiteral("Vorgänge"), kopfZeile));
-            for (int i = 1; i < kopfZeile.count(); ++i)
-                h.bindValue(i - 1, kopfZeile.value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(einfuegen(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &r : std::as_const(zeilen)) {
-                for (int i = 1; i < r.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const double bareInsertMs = timeMs([&] { nacktEinfuegen(db, kopfZeile, zeilen, kopfZeile.value("nummer")); }, 5);
     PositionArray geladen;
     const double loadMs = timeMs(
         [&] {

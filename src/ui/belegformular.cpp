@@ -1146,6 +1146,8 @@ void Belegformular::Neu()
             abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
             if (!datPreisliste->isEmpty())
                 TextAnzeigePreisliste(datPreisliste->value(0, QStringLiteral("lnummer")).toLongLong());
+            // The heads follow the proposed price list, not the one of the voucher shown before.
+            BruttoNetto();
         });
     }
     m_positionen.neu(gl.StdLNrEinheiten);

@@ -687,6 +687,57 @@ private slots:
         QCOMPARE(Currency::fromSql(anlage->bewegungen(k)[0].value("mengeist")), c("10"));
     }
 
+    // Enter as Tab leads through the head and along a row, to the entered field of each pair,
+    // and from the storage place to the next row in use or to OK.
+    void enter_data()
+    {
+        QTest::addColumn<int>("positionen");
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("nach");
+        QTest::newRow("number") << 1 << "txtbelegnummer"
+                                << "txtdatum";
+        QTest::newRow("date") << 1 << "txtdatum"
+                              << "cbopreisliste";
+        QTest::newRow("price list") << 1 << "cbopreisliste"
+                                    << "cboArtikel_0";
+        QTest::newRow("remark") << 1 << "txtanmerkung"
+                                << "cmdok";
+        QTest::newRow("article") << 1 << "cboArtikel_0"
+                                 << "txtTM_0";
+        QTest::newRow("dry matter, count entered") << 1 << "txtTM_0"
+                                                   << "txtanzahl_0";
+        QTest::newRow("count, price entered") << 1 << "txtanzahl_0"
+                                              << "txtPreis_0";
+        QTest::newRow("amount") << 1 << "txtbetrag_0"
+                                << "cbolagerstelle_0";
+        QTest::newRow("storage place, last row") << 1 << "cbolagerstelle_0"
+                                                 << "cmdok";
+        QTest::newRow("storage place, next row in use") << 2 << "cbolagerstelle_0"
+                                                        << "cboArtikel_1";
+    }
+    void enter()
+    {
+        QFETCH(int, positionen);
+        QFETCH(QString, von);
+        QFETCH(QString, nach);
+        anlage = std::make_unique<Anlage>();
+        g().EnterAlsTab = 1;
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, positionen));
+        auto *start = w->findChild<QWidget *>(von);
+        auto *ziel = w->findChild<QWidget *>(nach);
+        QVERIFY(start && ziel);
+        QWidget *taste = start;
+        if (auto *cbo = qobject_cast<LookupCombo *>(start))
+            taste = cbo->lineEdit();
+        taste->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(taste, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f == ziel || f->parentWidget() == ziel, qPrintable(f->objectName()));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
     // The price list's net flag names the price and amount heads; no value changes.
     void bruttoNetto()
     {
@@ -697,6 +748,11 @@ private slots:
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
         QCOMPARE(w->panuebetrag->text(), QStringLiteral("Nettobetrag"));
         QCOMPARE(wert(w->txtPreis[0]), c("2"));
+        QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
+
+        // A new voucher proposes the built-in price list, and its heads follow.
+        w = anlage->oeffnen(JournalLink::Neu);
+        QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
     }
 };
 
