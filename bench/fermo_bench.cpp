@@ -56,6 +56,8 @@
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/importwaage.h"
+#include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
 #include <QApplication>
@@ -2787,6 +2789,237 @@ int weighingLookupBench(const QString &folder)
     return rc;
 }
 
+// The axle-scale takeover of 10,000 weighings, each with 4 axles of 50 points, from the SQLite
+// stand-in through the window's OK: against bare SELECTs of the same source rows (weighings,
+// their axles, the axles' points) plus one bare transaction inserting the same rows.
+int waagenuebernahmeBench(const QString &folder)
+{
+    const int wiegungen = 10000, achsen = 4, punkte = 50;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("waagequelle"));
+    QDir().mkpath(ordner);
+    const QString quelle = QStringLiteral("bench_waage");
+    if (const DbError e = standInAnlegen(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle)) {
+        std::fprintf(stderr, "stand-in: %s\n", qPrintable(e.text));
+        return 1;
+    }
+    {
+        const QSqlDatabase db = Db::connection(quelle);
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("INSERT INTO Einstellungen (Name) VALUES ('Biohof')"));
+        for (int i = 1; i <= 20; ++i) {
+            Db::exec(db, QStringLiteral("INSERT INTO Adressen (nummer, Aktiv, Name, Anschrift2) VALUES (?, 1, ?, ?)"),
+                     {9000 + i, QStringLiteral("Hof %1").arg(i), QStringLiteral("4020 Linz")});
+            Db::exec(db, QStringLiteral("INSERT INTO Artikel (nummer, Aktiv, bezeichnung) VALUES (?, 1, ?)"),
+                     {9000 + i, QString::fromUtf8(Words[i % 12])});
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Fahrzeuge (nummer, Aktiv, bezeichnung, Eigengewicht) "
+                                    "VALUES (?, 1, ?, 4000)"),
+                     {900 + i, QStringLiteral("Fahrzeug %1").arg(i)});
+        }
+        Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Lnummer, Aktiv, Nummer, Bezeichnung) VALUES "
+                                    "(1, 1, 901, 'Mais'), (2, 1, 902, 'Gras')"));
+        for (int i = 0; i < 1000; ++i)
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert, Temperatur) "
+                                    "VALUES (?, '20240105', ?, ?, 12)"),
+                     {i + 1, QStringLiteral("%1").arg(i * 10, 6, 10, QChar(u'0')), 30 + i % 7});
+        QSqlQuery w(db), g(db), m(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (lnummer, nummer, Aktiv, Datum, Zeit, Gesamtgewicht, Richtung, Leergewicht, "
+            "Leergewichtverwenden, Adressenummer, Adressebezeichnung, artikelnummer, artikelbezeichnung, "
+            "Fahrzeug1nummer, Fahrzeug1bezeichnung, Fahrzeug1leergewicht, Fkalibrierung, MesswerteTM, FTM, "
+            "FTemperatur, FMesswert, Ok) VALUES (?, ?, 1, '20240105', '081500', 18000, 0, 6000, 1, ?, 'Hof', ?, "
+            "'Mais', ?, 'Traktor', 6000, ?, ?, 31.5, 12, 30, 1)"));
+        g.prepare(QStringLiteral("INSERT INTO Gewichte (lnummer, Wiegung, Achse, Gewicht, Messverfahren, Ok) "
+                                 "VALUES (?, ?, ?, 4500, 20, 1)"));
+        m.prepare(QStringLiteral("INSERT INTO Messwerte (Gewicht, status, Messwert, l1, l2, Zeit) "
+                                 "VALUES (?, 1, ?, 0, 0, ?)"));
+        int achse = 0;
+        for (int i = 1; i <= wiegungen; ++i) {
+            w.addBindValue(i);
+            w.addBindValue(wiegungen + 1 - i);
+            w.addBindValue(QString::number(9001 + i % 20));
+            w.addBindValue(QString::number(9001 + i % 20));
+            w.addBindValue(901 + i % 20);
+            w.addBindValue(1 + i % 2);
+            w.addBindValue(1 + i % 1000);
+            w.exec();
+            for (int a = 1; a <= achsen; ++a) {
+                g.addBindValue(++achse);
+                g.addBindValue(i);
+                g.addBindValue(a);
+                g.exec();
+                for (int p = 0; p < punkte; ++p) {
+                    m.addBindValue(achse);
+                    m.addBindValue(4400.0 + p);
+                    m.addBindValue(p * 20);
+                    m.exec();
+                }
+            }
+        }
+        tx.commit();
+    }
+    Db::close(quelle);
+
+    // The floor: the same source reads and one transaction of the same rows, on a plant of its own.
+    if (!vorlageOeffnen(folder, QStringLiteral("waageboden.0001")))
+        return 1;
+    double bodenMs = 0;
+    {
+        const QSqlDatabase db = Betrieb::datenbank();
+        Db::Options nurLesen;
+        nurLesen.readOnly = true;
+        Db::openExisting(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle, nurLesen);
+        const QSqlDatabase src = Db::connection(quelle);
+        bodenMs = timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery alle(src), ga(src), ma(src), wi(db), gi(db), mi(db);
+                alle.setForwardOnly(true);
+                ga.setForwardOnly(true);
+                ma.setForwardOnly(true);
+                ga.prepare(QStringLiteral("SELECT lnummer, Achse, Gewicht, Messverfahren, Standardabweichung, "
+                                          "RegrGerSteigung, Geschwindigkeit, Ok, anzahlmesspunkte FROM Gewichte "
+                                          "WHERE Wiegung = ?"));
+                ma.prepare(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM Messwerte WHERE Gewicht = ?"));
+                QStringList spalten, platz;
+                for (const char *c : {"status",
+                                      "Aktiv",
+                                      "nummer",
+                                      "Datum",
+                                      "Zeit",
+                                      "Gesamtgewicht",
+                                      "Richtung",
+                                      "Ladung",
+                                      "Schlag",
+                                      "Schlagnummer",
+                                      "SchlagBezeichnung",
+                                      "Adresse",
+                                      "Adressenummer",
+                                      "Adressebezeichnung",
+                                      "artikel",
+                                      "artikelnummer",
+                                      "artikelbezeichnung",
+                                      "Fahrzeug1",
+                                      "Fahrzeug1nummer",
+                                      "Fahrzeug1bezeichnung",
+                                      "Fahrzeug1leergewicht",
+                                      "Fahrzeug2",
+                                      "Fahrzeug2nummer",
+                                      "Fahrzeug2bezeichnung",
+                                      "Fahrzeug2leergewicht",
+                                      "Fahrzeug3",
+                                      "Fahrzeug3nummer",
+                                      "Fahrzeug3bezeichnung",
+                                      "Fahrzeug3leergewicht",
+                                      "zuordnung",
+                                      "Zuordnungnummer",
+                                      "Zuordnungbezeichnung",
+                                      "Leergewichtverwenden",
+                                      "Leergewicht",
+                                      "Anmerkung",
+                                      "Ok",
+                                      "TM",
+                                      "fahrer",
+                                      "km",
+                                      "h",
+                                      "lagerstelle",
+                                      "lagerstelleNummer",
+                                      "lagerstelleBezeichnung",
+                                      "FahrzeugKosten1",
+                                      "FahrzeugKosten2",
+                                      "FahrzeugKosten3",
+                                      "FahrerKürzel",
+                                      "FahrerBezeichnung",
+                                      "FahrerKosten",
+                                      "idwaage",
+                                      "Nettogewicht",
+                                      "NettoTM",
+                                      "preis",
+                                      "betrag",
+                                      "Fkalibrierung",
+                                      "FTemperatur",
+                                      "FMesswert",
+                                      "FTM",
+                                      "MesswerteTM"}) {
+                    spalten << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
+                    platz << QStringLiteral("?");
+                }
+                wi.prepare(
+                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(spalten.join(u','), platz.join(u',')));
+                gi.prepare(QStringLiteral("INSERT INTO Gewichte (Achse, Gewicht, Wiegung, Messverfahren, "
+                                          "Standardabweichung, RegrGerSteigung, Geschwindigkeit, Ok, "
+                                          "anzahlmesspunkte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                mi.prepare(QStringLiteral("INSERT INTO MesswerteWaage (status, Messwert, l1, l2, Gewicht, Zeit) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"));
+                alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
+                while (alle.next()) {
+                    for (int i = 0; i < spalten.size(); ++i)
+                        wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
+                    wi.bindValue(0, 0);
+                    wi.exec();
+                    const QVariant wiegung = wi.lastInsertId();
+                    ga.bindValue(0, alle.value(0));
+                    ga.exec();
+                    while (ga.next()) {
+                        for (int i = 0; i < 9; ++i)
+                            gi.bindValue(i, ga.value(i));
+                        gi.bindValue(2, wiegung);
+                        gi.exec();
+                        const QVariant achse = gi.lastInsertId();
+                        ma.bindValue(0, ga.value(0));
+                        ma.exec();
+                        while (ma.next()) {
+                            for (int i = 0; i < 5; ++i)
+                                mi.bindValue(i, ma.value(i));
+                            mi.bindValue(4, achse);
+                            mi.bindValue(5, ma.value(4));
+                            mi.exec();
+                        }
+                    }
+                }
+                tx.commit();
+            },
+            1);
+    }
+    Db::close(quelle);
+    Betrieb::schliessen();
+
+    if (!vorlageOeffnen(folder, QStringLiteral("waage.0001")))
+        return 1;
+    struct Still : StilleDialoge
+    {
+        using Dialogs::message;
+        Answer message(const Message &) override { return Answer::Ok; }
+    };
+    Dialogs::install(std::make_unique<Still>());
+    g().Rechte = Rights();
+    double laufMs = 0;
+    {
+        ImportWaage fenster;
+        fenster.txtpfad->setText(ordner);
+        laufMs = timeMs([&] { fenster.cmdok_Click(); }, 1);
+    }
+    Dialogs::install(nullptr);
+    QString zahlen;
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen) || ' ' || (SELECT COUNT(*) FROM "
+                                    "Gewichte) || ' ' || (SELECT COUNT(*) FROM MesswerteWaage)"));
+        if (q.next())
+            zahlen = q.value(0).toString();
+    }
+    Betrieb::schliessen();
+    int rc = 0;
+    if (zahlen != QStringLiteral("10000 40000 2000000")) {
+        std::fprintf(stderr, "axle-scale takeover: %s rows\n", qPrintable(zahlen));
+        rc = 1;
+    }
+    std::printf("%-40s %10.1f ms  bare SELECT+INSERT %6.1f ms  ratio %.2f (%d weighings, %d points)\n",
+                "axle-scale takeover", laufMs, bodenMs, laufMs / bodenMs, wiegungen, wiegungen * achsen * punkte);
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -3144,7 +3377,9 @@ int run()
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
     const int bestandBeleg = bestandBench(dir.path());
+    const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | bestandBeleg;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | bestandBeleg |
+           waagenuebernahme;
 }

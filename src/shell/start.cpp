@@ -36,6 +36,7 @@
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/importwaage.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -114,6 +115,7 @@ void hooksInstallieren()
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
+    importWaageRegistrieren();
     TalvikAbfrage::registrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
