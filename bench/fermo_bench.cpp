@@ -3380,6 +3380,5 @@ int run()
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | bestandBeleg |
-           waagenuebernahme;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | bestandBeleg | waagenuebernahme;
 }
