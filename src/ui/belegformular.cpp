@@ -205,7 +205,10 @@ void Belegformular::aufbauen(const QString &titel)
         setTabOrder(folge[k - 1], folge[k]);
 
     PositionRows::Hooks h;
-    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) { zeileFuellen(z, p, art); };
+    // The rows are also filled from the scroll bar's signal, where no failure may pass.
+    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) {
+        schuetzen(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
+    };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
     h.leeren = [this](int z) { zeileLeeren(z); };
     h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
