@@ -24,8 +24,8 @@ public:
     virtual int device() const { return -1; }
     virtual void setDevice(int) {}
 
-    // Opens capture device `driver` (0: the first one); null when there is none. This build has
-    // no camera driver, so it finds none; tests and a later driver install their own opener.
+    // Opens capture device `driver` (0: the first one); null when there is none. The program
+    // asks Qt Multimedia where the build has it; tests install their own opener.
     static std::unique_ptr<FrameSource> open(int driver);
     static std::function<std::unique_ptr<FrameSource>(int driver)> &opener();
 };
