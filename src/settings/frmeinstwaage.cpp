@@ -169,9 +169,9 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     cbodrucker1 = comboBox(QStringLiteral("cbodrucker1"), frabauteile);
     cbodrucker2 = comboBox(QStringLiteral("cbodrucker2"), frabauteile);
     fb->addRow(QStringLiteral(" Waage/Messverstärker:"), cbowaage);
+    fb->addRow(QStringLiteral(" Lichtschranken:"), cbolichtschranken);
     fb->addRow(QStringLiteral(" Zusatzanzeige:"), cboanzeige);
     fb->addRow(QStringLiteral(" Kamera:"), cbokamera);
-    fb->addRow(QStringLiteral(" Lichtschranken:"), cbolichtschranken);
     fb->addRow(QStringLiteral(" Standarddrucker:"), cbodrucker1);
     fb->addRow(QStringLiteral(" Protokolldrucker:"), cbodrucker2);
     QFormLayout *fr;
@@ -232,12 +232,12 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     cmdtarieren =
         button(QStringLiteral("cmdtarieren"), QStringLiteral("Tarierung (Nullabgleich) durchführen"), frawaage);
     fw->addRow(QStringLiteral(" Standard Messverfahren:"), cbomessverfahren);
+    fw->addRow(QStringLiteral(" Schwellenwert automatische Tarierung (kg):"), txtschwellenwertt);
     fw->addRow(QStringLiteral(" Schwellenwert Beginn/Ende Wiegung (kg):"), txtschwellenwert);
+    fw->addRow(QStringLiteral(" max. Abweichung für statische Wiegung (%):"), txtabweichung);
     fw->addRow(QStringLiteral(" Wartezeit nach letzter Achse (Sekunden):"), txtfahrzeugende);
     fw->addRow(QStringLiteral(" Dauer der Gewichtanzeige (Sekunden):"), txtgewichtsanzeige);
     fw->addRow(QStringLiteral(" Dauer der Nummernanzeige (Sekunden):"), txtnummernanzeige);
-    fw->addRow(QStringLiteral(" Schwellenwert automatische Tarierung (kg):"), txtschwellenwertt);
-    fw->addRow(QStringLiteral(" max. Abweichung für statische Wiegung (%):"), txtabweichung);
     fw->addRow(cmdtarieren);
 
     // Page 2
@@ -327,8 +327,9 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     fq->addRow(QStringLiteral(" Standardabweichung (%) max.:"), txtq3);
     fq->addRow(QStringLiteral(" Steigung der Regressionsgerade (Grad) max.:"), txtq4);
 
-    tab1->addTab(seite({frabauteile, fraRichtung, chkFerovia}), QStringLiteral("Allgemein"));
-    tab1->addTab(seite({framessverstaerker, frawaage}), QStringLiteral("Waage/Messverstärker"));
+    tab1->addTab(seite({chkFerovia, frabauteile, fraRichtung}), QStringLiteral("Allgemein"));
+    // The scale's values first: Enter goes from them to the amplifier's port.
+    tab1->addTab(seite({frawaage, framessverstaerker}), QStringLiteral("Waage/Messverstärker"));
     tab1->addTab(seite({fralichtschranken}), QStringLiteral("Lichtschranken"));
     tab1->addTab(seite({fraanzeige}), QStringLiteral("Zusatzanzeige"));
     tab1->addTab(seite({frakamera, cmdkomprimieren}), QStringLiteral("Kamera"));
@@ -342,6 +343,23 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     auto *l = new QVBoxLayout(this);
     l->addWidget(tab1);
     l->addLayout(knoepfe);
+    // Every page's caption shows, none behind scroll arrows.
+    tab1->setUsesScrollButtons(false);
+
+    // Tab follows the pages from top to bottom, as Enter does.
+    QList<QWidget *> reihe{
+        chkFerovia,     cbowaage,        cbolichtschranken,  cboanzeige,        cbokamera,          cbodrucker1,
+        cbodrucker2,    cbolinks,        cborechts,          cbomessverfahren,  txtschwellenwertt,  txtschwellenwert,
+        txtabweichung,  txtfahrzeugende, txtgewichtsanzeige, txtnummernanzeige, cmdtarieren,        cboportwaage,
+        cmdsuchenwaage, cbobaudwaage,    txtfrequenzwaage,   txtmitteln,        txtmittelna,        txtkalfaktor,
+        cmdkal,         txtabstand,      chklichtschranken,  cboportanzeige,    cmdsuchenanzeige,   cbobaudanzeige,
+        txtIntervall,   txtbildordner,   cmdwiegungen,       txtbildabstand,    chkbildfortlaufend, chkbildachse,
+        cmdformat,      cmdquelle,       cmdkomprimierung,   cmdkomprimieren};
+    for (QCheckBox *c : chkprotokoll)
+        reihe << c;
+    reihe << txtq1 << txtq2 << txtq3 << txtq4 << cmdok << cmdschliessen;
+    for (qsizetype i = 1; i < reihe.size(); ++i)
+        setTabOrder(reihe[i - 1], reihe[i]);
 
     using W = Wertfeld;
     m_wertfelder = {
