@@ -570,13 +570,18 @@ void frmEinstWaage::richtung(QComboBox *gewaehlt, QComboBox *andere)
 
 bool frmEinstWaage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
-        const auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+    const auto *k = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        if (g().EnterAlsTab == 1) {
             if (QWidget *ziel = m_enter.value(qobject_cast<QWidget *>(watched))) {
                 ziel->setFocus(Qt::TabFocusReason);
                 return true;
             }
+        } else if (cmdok->isEnabled()) {
+            // OK is the page's default button.
+            cmdok->click();
+            return true;
+        }
     }
     return SettingsPage::eventFilter(watched, event);
 }

@@ -295,6 +295,21 @@ private slots:
         QCOMPARE(f->p.env.dialogs().pending(), 0);
     }
 
+    // Without `EnterAlsTab`, Enter saves what the fields hold, as OK does.
+    void enterSpeichert()
+    {
+        frmEinstWaage *d = oeffnen();
+        QVERIFY(d);
+        d->tab1->setCurrentIndex(frmEinstWaage::Qualitaet);
+        betreten(d, d->txtq1);
+        QTest::keyClicks(d->txtq1, QStringLiteral("7"));
+        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+        QTest::keyClick(d->txtq1, Qt::Key_Return);
+        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(d->SpeicherStatus, 0);
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Q1")), QStringLiteral("7"));
+    }
+
     // Cancel while editing shows the stored values again and frees the navigator's tree.
     void abbrechen()
     {
