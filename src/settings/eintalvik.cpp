@@ -339,7 +339,13 @@ bool einTalvik::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return SettingsPage::eventFilter(watched, event);
     const auto *k = static_cast<QKeyEvent *>(event);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && g().EnterAlsTab == 1) {
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && g().EnterAlsTab != 1 && cmdok->isEnabled()) {
+        // OK is the page's default button.
+        cmdok->click();
+        return true;
+    }
+    if (enter && g().EnterAlsTab == 1) {
         // The key is dropped even where it leads nowhere.
         if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
             // A target on another page brings its page to the front.

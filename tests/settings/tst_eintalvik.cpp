@@ -137,6 +137,19 @@ private slots:
         QTest::newRow("meter port to its option") << "cboFCom" << 1 << "optZuordnung2";
         QTest::newRow("meter port without option") << "cboFCom" << 3 << "cboFCom";
     }
+
+    // Without `EnterAlsTab`, Enter presses OK.
+    void enterSpeichert()
+    {
+        f = std::make_unique<EinstellungenFixture>();
+        einTalvik *d = oeffnen();
+        QVERIFY(d);
+        betreten(d);
+        d->cbolinks->setCurrentIndex(1);
+        QTest::keyClick(d->cbowaage, Qt::Key_Return);
+        QCOMPARE(d->SpeicherStatus, 0);
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
+    }
     void enterKette()
     {
         QFETCH(QString, von);
