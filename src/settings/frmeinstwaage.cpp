@@ -17,7 +17,6 @@
 #include "platform/report/printercatalog.h"
 #include "platform/serialports.h"
 #include "ui/fenster.h"
-#include "ui/formsupport.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/kamera.h"
 #include "ui/numberfield.h"

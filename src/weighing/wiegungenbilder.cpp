@@ -7,7 +7,6 @@
 #include "common/scalesettings.h"
 #include "common/wiegungsbilder.h"
 #include "platform/dialogs.h"
-#include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/kamera.h"
 #include "ui/numberfield.h"

@@ -206,6 +206,8 @@ private slots:
         g().Befehlszeile = befehlszeile;
         Wiegungen *w = fenster(ordner->path(), 1);
         QVERIFY(w);
+        // "/b" starts no camera either.
+        QCOMPARE(bool(KameraFenster()), befehlszeile.isEmpty());
         QVERIFY(w->pickamera->isHidden() && !w->picbilder->isHidden());
         QCOMPARE(w->WiegungBilder.size(), bilder);
         QCOMPARE(w->hsb1->maximum(), std::max(bilder, 1));
