@@ -11,6 +11,7 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalloeschen.h"
 #include "documents/journalsummen.h"
@@ -3255,8 +3256,7 @@ int wiegebilderBench(const QString &folder)
     for (int i = 0; i < dateien; ++i) {
         // 2,500 weighings with four pictures each, some of them above 99999.
         const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
-        QFile f(QDir(ordner).filePath(JournalLoeschen::bildpraefix(nummer) +
-                                      QStringLiteral("%1.bmp").arg(i % 4 + 1, 3, 10, QLatin1Char('0'))));
+        QFile f(QDir(ordner).filePath(Wiegungsbilder::dateiname(nummer, i % 4 + 1)));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
     }
@@ -3265,7 +3265,7 @@ int wiegebilderBench(const QString &folder)
     for (int lauf = 0; lauf < 9; ++lauf) {
         QElapsedTimer t;
         t.start();
-        gefunden = JournalLoeschen::wiegebilder(ordner, 1233).size();
+        gefunden = Wiegungsbilder::liste(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
         t.restart();
         alle = QDir(ordner).entryList(QDir::Files).size();
