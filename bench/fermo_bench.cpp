@@ -2637,30 +2637,32 @@ int weighingBench(const QString &folder)
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         int n = 0;
-        const double saveMs = timeMs(
-            [&] {
-                w.Laden();
-                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
-                g().FehlerGlobal = 0;
-                w.WiegungSpeichern();
-            },
-            9);
-        if (g().FehlerGlobal == 1) {
-            std::fprintf(stderr, "weighing save failed\n");
-            rc = 1;
+        const auto oeffnenSpeichern = [&] {
+            w.Laden();
+            w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+            g().FehlerGlobal = 0;
+            w.WiegungSpeichern();
+        };
+        const auto bar = [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+            readAll(q);
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                     {QStringLiteral("bar %1").arg(++n), key});
+            tx.commit();
+        };
+        // Taken in turns, so that a busy machine slows both alike.
+        double saveMs = 1e100, saveBareMs = 1e100;
+        for (int i = 0; i < 15; ++i) {
+            saveMs = std::min(saveMs, timeMs(oeffnenSpeichern, 1));
+            if (g().FehlerGlobal == 1) {
+                std::fprintf(stderr, "weighing save failed\n");
+                rc = 1;
+            }
+            saveBareMs = std::min(saveBareMs, timeMs(bar, 1));
         }
-        const double saveBareMs = timeMs(
-            [&] {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-                readAll(q);
-                TransactionGuard tx(db);
-                Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                         {QStringLiteral("bar %1").arg(++n), key});
-                tx.commit();
-            },
-            9);
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
                     neuBareMs, neuMs / neuBareMs, count);
         std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
@@ -2866,6 +2868,21 @@ int weighingLookupBench(const QString &folder)
             9);
         std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f (%d weighings)\n", "weighing loaded (Laden)",
                     ladenMs, ladenBareMs, ladenMs / ladenBareMs, wiegungen);
+        // The lists a load leaves unread are read by the check before a save.
+        const double pruefenMs = timeMs(
+            [&] {
+                w.Laden();
+                g().KontrolleGlobal = 1;
+                g().FehlerGlobal = 0;
+                w.Kontrolle();
+            },
+            9);
+        if (g().FehlerGlobal == 1) {
+            std::fprintf(stderr, "weighing check failed\n");
+            rc = 1;
+        }
+        std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f\n", "weighing loaded and checked", pruefenMs,
+                    ladenBareMs, pruefenMs / ladenBareMs);
     }
     Betrieb::schliessen();
     Dialogs::install(nullptr);

@@ -83,9 +83,16 @@ QString listenSpalten(const QString &tabelle)
         return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine, Eigengewicht, Mitarbeiter, "
                               "Anhänger1, Anhänger2");
     if (tabelle == QLatin1String("Wiegungen"))
-        return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Adressebezeichnung, Fahrzeug1bezeichnung, "
-                              "SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, Leergewichtverwenden");
+        return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Richtung, Adressebezeichnung, "
+                              "Fahrzeug1bezeichnung, SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, "
+                              "Leergewichtverwenden");
     return QStringLiteral("lnummer, nummer, bezeichnung, aktiv");
+}
+
+// The stored row of a look-up list: what its caption shows and the save reads.
+QString zeile(const QString &tabelle)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE lnummer = ?").arg(listenSpalten(tabelle), quoted(tabelle));
 }
 
 Currency zahl(const QVariant &v)
@@ -193,17 +200,6 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
          {cboSchlag, cbolagerstelle, cbozuordnung, cbofahrzeug1, cbofahrzeug2, cbofahrzeug3, cboKalibrierung})
         c->setColumns(nummerName);
     cboMesswerte->setColumns({QStringLiteral("Datum"), QStringLiteral("Zeit")});
-    cboleerverwiegung->setColumns({QStringLiteral("nummer"), QStringLiteral("Datum"), QStringLiteral("Zeit"),
-                                   QStringLiteral("Gesamtgewicht"), QStringLiteral("Adressebezeichnung"),
-                                   QStringLiteral("Fahrzeug1bezeichnung"), QStringLiteral("SchlagBezeichnung"),
-                                   QStringLiteral("artikelbezeichnung"), QStringLiteral("IDWaage"),
-                                   QStringLiteral("Anmerkung")});
-    const QStringList leerTitel{QStringLiteral("Nr."),           QStringLiteral("Datum"),   QStringLiteral("Zeit"),
-                                QStringLiteral("Gesamtgewicht"), QStringLiteral("Adresse"), QStringLiteral("Fahrzeug1"),
-                                QStringLiteral("Schlag"),        QStringLiteral("Artikel"), QStringLiteral("ID"),
-                                QStringLiteral("Anmerkung")};
-    for (int i = 0; i < leerTitel.size(); ++i)
-        cboleerverwiegung->setColumnCaption(cboleerverwiegung->columns()[i], leerTitel[i]);
 
     // Whole numbers and weights; range checks compare the whole-number part, so -0,5 still passes
     // a lower limit of 0.
@@ -466,13 +462,16 @@ void Wiegungen::Neu()
         {datfahrzeug3, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug3},
     };
     for (const auto &[dat, sql, anzeige] : listen) {
+        m_ladelisten.erase(dat);
         s([&, dat = dat, anzeige = anzeige] {
             ersteZeile(*dat, sql);
             (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
         });
     }
-    // The article shown counts as unchanged, so that leaving it asks nothing about its dry matter.
+    // The article and the field shown count as unchanged, so that leaving them asks nothing about
+    // dry matter, distance or driving time.
     ArtikelAlt = Val(cboArtikel->tag());
+    SchlagAlt = Val(cboSchlag->tag());
     for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
         f->setValue(Currency());
     if (BildAktiv == 1) {
@@ -544,6 +543,8 @@ void Wiegungen::leerverwiegunganzeigen()
         panleergewicht->setVisible(true);
         // Without a current empty weighing (or its weight) the sum keeps its value.
         Steps(Steps::Then::GoOn, nullptr)([this] {
+            if (datleerverwiegung->currentRow() < 0 || datleerverwiegung->eof())
+                listeVervollstaendigen(datleerverwiegung);
             if (datleerverwiegung->currentRow() >= 0 && !datleerverwiegung->eof())
                 txtleergewichtsumme->setValue(zahl(wert(*datleerverwiegung, QStringLiteral("Gesamtgewicht"))));
         });
@@ -567,41 +568,75 @@ void Wiegungen::Berechnen()
 
 // ---- Captions -------------------------------------------------------------------------------
 
+void Wiegungen::listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
+                                 const Ladeliste &liste)
+{
+    dat->setRecordSource(zeile, zeileBinds);
+    dat->refresh();
+    m_ladelisten[dat] = liste;
+}
+
+bool Wiegungen::listeVervollstaendigen(DataControl *dat)
+{
+    const auto it = m_ladelisten.find(dat);
+    if (it == m_ladelisten.end())
+        return false;
+    const Ladeliste liste = it->second;
+    m_ladelisten.erase(it);
+    // The row the field stands on stays current: the save reads it.
+    const QVariant aktuell = dat->currentRow() >= 0 && !dat->eof() ? dat->field(QStringLiteral("lnummer")) : QVariant();
+    dat->setRecordSource(liste.sql, liste.binds);
+    dat->refresh();
+    if (!aktuell.isNull())
+        for (int r = 0; r < dat->recordCount(); ++r)
+            if (dat->value(r, QStringLiteral("lnummer")) == aktuell) {
+                dat->moveTo(r);
+                break;
+            }
+    return true;
+}
+
+int Wiegungen::anzeigeMitListe(qint64 lnummer, LookupCombo *cbo, DataControl *dat, Beschriftung layout)
+{
+    const int gefunden = TextAnzeige(lnummer, *cbo, *dat, layout);
+    return gefunden == 0 && listeVervollstaendigen(dat) ? TextAnzeige(lnummer, *cbo, *dat, layout) : gefunden;
+}
+
 int Wiegungen::TextAnzeigeArtikel(qint64 k)
 {
-    return TextAnzeige(k, *cboArtikel, *datArtikel, Beschriftung::KuerzelBezeichnung);
+    return anzeigeMitListe(k, cboArtikel, datArtikel, Beschriftung::KuerzelBezeichnung);
 }
 int Wiegungen::TextAnzeigeAdresse(qint64 k)
 {
-    return TextAnzeige(k, *cboadresse, *datadresse, Beschriftung::KuerzelName);
+    return anzeigeMitListe(k, cboadresse, datadresse, Beschriftung::KuerzelName);
 }
 int Wiegungen::TextAnzeigeFahrer(qint64 k)
 {
-    return TextAnzeige(k, *cboFahrer, *datFahrer, Beschriftung::KuerzelName);
+    return anzeigeMitListe(k, cboFahrer, datFahrer, Beschriftung::KuerzelName);
 }
 int Wiegungen::TextAnzeigeSchlag(qint64 k)
 {
-    return TextAnzeige(k, *cboSchlag, *datSchlag, Beschriftung::Nummer4);
+    return anzeigeMitListe(k, cboSchlag, datSchlag, Beschriftung::Nummer4);
 }
 int Wiegungen::TextAnzeigeLagerstelle(qint64 k)
 {
-    return TextAnzeige(k, *cbolagerstelle, *datlagerstelle, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbolagerstelle, datlagerstelle, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeZuordnung(qint64 k)
 {
-    return TextAnzeige(k, *cbozuordnung, *datzuordnung, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbozuordnung, datzuordnung, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeFahrzeug1(qint64 k)
 {
-    return TextAnzeige(k, *cbofahrzeug1, *datfahrzeug1, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug1, datfahrzeug1, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeFahrzeug2(qint64 k)
 {
-    return TextAnzeige(k, *cbofahrzeug2, *datfahrzeug2, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug2, datfahrzeug2, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeFahrzeug3(qint64 k)
 {
-    return TextAnzeige(k, *cbofahrzeug3, *datfahrzeug3, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug3, datfahrzeug3, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
 {
@@ -634,8 +669,10 @@ void Wiegungen::Laden()
             satz.setDatabase(Betrieb::datenbankOderFehler());
             ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
             m_geladen.clear();
-            for (const QString &f : satz.fieldNames())
-                m_geladen.insert(f.toLower(), satz.field(f));
+            // By position: the row is wide, and looking each name up again made the read slow.
+            const QStringList namen = satz.fieldNames();
+            for (int i = 0; i < namen.size(); ++i)
+                m_geladen.insert(namen[i].toLower(), satz.data(satz.index(0, i), Qt::EditRole));
         }))
         return;
     const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
@@ -654,15 +691,16 @@ void Wiegungen::Laden()
         Currency gewicht = zahl(wert(satz, QStringLiteral("Gesamtgewicht")));
         if (aktion() == JournalLink::Stornieren)
             gewicht = -gewicht;
-        txtgewicht1->setValue(gewicht);
+        // A copy keeps what the weighing was assigned to, not its weight.
+        txtgewicht1->setValue(aktion() == JournalLink::Kopieren ? Currency() : gewicht);
     });
     const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
                            int (Wiegungen::*anzeige)(qint64)) {
         s([&] {
-            dat->setRecordSource(QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                                     .arg(listenSpalten(tabelle), tabelle, ordnung),
-                                 {bezug});
-            dat->refresh();
+            listeAufschieben(dat, zeile(tabelle), {bezug},
+                             {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
+                                  .arg(listenSpalten(tabelle), tabelle, ordnung),
+                              {bezug}});
             (this->*anzeige)(bezug);
         });
     };
@@ -678,7 +716,8 @@ void Wiegungen::Laden()
           &Wiegungen::TextAnzeigeZuordnung);
     liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
           &Wiegungen::TextAnzeigeArtikel);
-    ArtikelAlt = double(schluesselVon("artikel"));
+    s([&] { ArtikelAlt = wert(satz, QStringLiteral("artikel")).toDouble(); });
+    s([&] { SchlagAlt = wert(satz, QStringLiteral("Schlag")).toDouble(); });
     const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
         {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
          {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
@@ -686,12 +725,11 @@ void Wiegungen::Laden()
     for (const auto &[dat, name, anzeige] : fahrzeuge) {
         s([&, dat = dat, name = name, anzeige = anzeige] {
             const qint64 bezug = schluesselVon(name);
-            dat->setRecordSource(
-                QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
-                               "OR lnummer = ? ORDER BY Nummer")
-                    .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
-                {bezug});
-            dat->refresh();
+            listeAufschieben(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
+                             {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
+                                             "OR lnummer = ? ORDER BY Nummer")
+                                  .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
+                              {bezug}});
             (this->*anzeige)(bezug);
         });
     }
@@ -704,26 +742,15 @@ void Wiegungen::Laden()
     s([&] { TextAnzeigeMesswert(schluesselVon("MesswerteTM")); });
     // The empty weighing: those of the day before to the day after, and the one assigned.
     s([&] {
-        const QDate tag = QDate::fromString(txtdatum->value(), QStringLiteral("yyyyMMdd"));
-        const qint64 leer = schluesselVon("Leerverwiegung");
-        QVariantList binds{tag.addDays(-1).toString(QStringLiteral("yyyyMMdd")),
-                           tag.addDays(1).toString(QStringLiteral("yyyyMMdd"))};
-        // Without an assigned empty weighing the list is found through the date's index alone.
-        QString sql =
-            QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
-                .arg(listenSpalten(QStringLiteral("Wiegungen")));
-        if (leer != 0) {
-            sql += QStringLiteral(" OR nummer = ?");
-            binds << leer;
-        }
-        datleerverwiegung->setRecordSource(sql + QStringLiteral(" ORDER BY nummer"), binds);
-        datleerverwiegung->refresh();
         cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
-        for (int r = 0; r < datleerverwiegung->recordCount(); ++r)
-            if (datleerverwiegung->value(r, QStringLiteral("nummer")).toLongLong() == schluesselVon("Leerverwiegung")) {
-                datleerverwiegung->moveTo(r);
-                cboleerverwiegung->setText(QString::number(schluesselVon("Leerverwiegung")));
-            }
+        const qint64 leer = schluesselVon("Leerverwiegung");
+        // Numbers are not indexed: a weighing without an empty weighing reads none.
+        const QString spalten = listenSpalten(QStringLiteral("Wiegungen"));
+        listeAufschieben(datleerverwiegung,
+                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten)
+                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(spalten),
+                         leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
+        TextAnzeigeleerverwiegung(leer);
     });
     const std::array<std::pair<NumberField *, const char *>, 3> taren{{{txtfahrzeuggewicht1, "Fahrzeug1leergewicht"},
                                                                        {txtfahrzeuggewicht2, "Fahrzeug2leergewicht"},
@@ -748,7 +775,10 @@ void Wiegungen::Laden()
     s([&] { txtKm->setValue(zahl(wert(satz, QStringLiteral("km")))); });
     s([&] { txtH->setValue(zahl(wert(satz, QStringLiteral("h")))); });
     s([&] { txtanmerkung->setPlainText(wert(satz, QStringLiteral("Anmerkung")).toString()); });
-    s([&] { panID->setText(wert(satz, QStringLiteral("IDWaage")).toString()); });
+    s([&] {
+        panID->setText(aktion() == JournalLink::Kopieren ? QString()
+                                                         : wert(satz, QStringLiteral("IDWaage")).toString());
+    });
     s([&] { chkok->setChecked(wert(satz, QStringLiteral("Ok")).toInt() != 0); });
     s([&] { chkvertragslieferung->setChecked(wert(satz, QStringLiteral("Vertragslieferung")).toInt() != 0); });
     txtkopien->setValue(Currency::fromInt(1));
@@ -865,6 +895,9 @@ void Wiegungen::WiegungSpeichern()
     if (a.aktion == JournalLink::Aendern)
         a.geladen = m_geladen;
     a.nummer = txtnummer->value() ? txtnummer->value()->toDouble() : 0;
+    // The empty weighing of the field is the current row of its list.
+    if (!cboleerverwiegung->isHidden() && (datleerverwiegung->currentRow() < 0 || datleerverwiegung->eof()))
+        listeVervollstaendigen(datleerverwiegung);
     const auto nullOder = [](const DataControl *d, const char *name) {
         return d->currentRow() >= 0 && !d->eof() ? d->field(QString::fromUtf8(name)) : QVariant();
     };

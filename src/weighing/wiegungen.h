@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/wiegungsrechnung.h"
+#include "textanzeige.h"
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
@@ -95,6 +96,8 @@ public:
     double ArtikelAlt = 0;
     // The vehicle each vehicle field last took its tare from.
     qint64 Fahrzeug1Alt = 0, Fahrzeug2Alt = 0, Fahrzeug3Alt = 0;
+    // The field whose distance and driving time the weighing holds.
+    double SchlagAlt = 0;
     // The command line holds "/B": no capture window, no stored pictures listed.
     bool OhneBilder = false;
     // The names of the loaded weighing's pictures in the picture folder (`WiegungBilder`; the
@@ -138,6 +141,12 @@ public:
     void txtzeit_LostFocus();
     // The weight on the scale as the tare of vehicle 1-3 in its master row, after a question.
     void cmdleer_Click(int fahrzeug);
+
+    // The empty weighing used as tare: its list on entering (those of the day before to the day
+    // after the weighing's date, and the one chosen), its resolution on leaving, its caption.
+    void leerverwiegungListe();
+    void cboleerverwiegung_LostFocus();
+    int TextAnzeigeleerverwiegung(qint64 nummer);
     // ">>" (+1) and "<<" (-1): check, save, and load the journal's next or previous weighing.
     void blaetternClick(int richtung);
     // Saves the camera's current frame as picture `Bildnummer` of weighing `Wiegungsnummer`; a
@@ -176,6 +185,27 @@ private:
                           const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
     LookupFamily schlagFamilie() const;
+    LookupFamily adresseFamilie() const;
+    // After the field resolved: its distance and driving time when it changed, and in
+    // contract-delivery mode the article of its contract.
+    void schlagUebernehmen();
+    void leerverwiegungEinrichten();
+    // A loaded weighing's look-up lists hold only the stored row until they are needed: entering
+    // the field gives it its own list, and a check or a caption that needs the whole list reads
+    // the list the load would have read.
+    struct Ladeliste
+    {
+        QString sql;
+        QVariantList binds;
+    };
+    std::map<DataControl *, Ladeliste> m_ladelisten;
+    // The list holds the rows of `zeile` until the whole `liste` is needed.
+    void listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
+                          const Ladeliste &liste);
+    Ladeliste leerverwiegungAbfrage() const;
+    bool listeVervollstaendigen(DataControl *dat);
+    // The caption routine, reading the load's whole list when the stored row is not the one asked.
+    int anzeigeMitListe(qint64 lnummer, LookupCombo *cbo, DataControl *dat, Beschriftung layout);
     std::map<LookupCombo *, Nachschlag> m_lookups;
 
     void richtungAnzeigen();
