@@ -35,6 +35,7 @@
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/stammkalibrierung.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -103,6 +104,7 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();
+    StammKalibrierung::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
