@@ -97,4 +97,5 @@ void BoundGrid::spaltenZeigen()
         horizontalHeader()->moveSection(horizontalHeader()->visualIndex(c), i);
         m_dat->setHeaderData(c, Qt::Horizontal, m_titel.value(i));
     }
+    resizeColumnsToContents();
 }

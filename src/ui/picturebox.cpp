@@ -43,7 +43,10 @@ const QImage &PictureBox::bild() const
 
 double PictureBox::twipsProPixel() const
 {
-    return 1440.0 / logicalDpiX();
+    // Asked for every point drawn: the screen's resolution is read once per size.
+    if (m_twipsProPixel <= 0)
+        m_twipsProPixel = 1440.0 / logicalDpiX();
+    return m_twipsProPixel;
 }
 
 double PictureBox::breite() const
@@ -80,11 +83,19 @@ void PictureBox::leeren()
 void PictureBox::linie(double x1, double y1, double x2, double y2, const QColor &farbe, int breite)
 {
     QPainter &p = maler();
-    QPen stift(farbe, breite);
-    stift.setCapStyle(Qt::SquareCap);
-    p.setPen(stift);
     const QPointF a = inPixel(x1, y1);
     const QPointF b = inPixel(x2, y2);
+    if (a == b && breite > 1) {
+        // A dot: the square a wide pen's point covers, filled without a pen.
+        p.fillRect(QRect(qRound(a.x() - breite / 2.0), qRound(a.y() - breite / 2.0), breite, breite), farbe);
+        return;
+    }
+    // Curves change colour rarely: the pen is set only when it changes.
+    if (p.pen().color() != farbe || p.pen().width() != breite) {
+        QPen stift(farbe, breite);
+        stift.setCapStyle(Qt::SquareCap);
+        p.setPen(stift);
+    }
     if (a == b)
         p.drawPoint(a);
     else
@@ -172,6 +183,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_twipsProPixel = 0;
     leeren();
     emit groesseGeaendert();
 }

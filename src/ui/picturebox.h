@@ -86,6 +86,7 @@ private:
     void malerBeenden() const;
     QImage m_bild;
     mutable std::unique_ptr<QPainter> m_maler;
+    mutable double m_twipsProPixel = 0;
     QFont m_schrift;
     QVector<Linie> m_linien;
 };
