@@ -25,6 +25,8 @@
 #include "masterdata/stamm.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
+#include "operations/messwerte.h"
+#include "operations/stundenwerte.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -56,7 +58,9 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 #include "weighing/axlediagram.h"
+#include "weighing/importwaage.h"
 #include "weighing/moisturecurve.h"
+#include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
 #include <QApplication>
@@ -1087,6 +1091,55 @@ bool vorlageOeffnen(const QString &folder, const QString &datei)
     return true;
 }
 
+// A stored document's head and rows as read back by key, and their bare insertion under another
+// number in one transaction with one prepared statement each: the floor of a document save.
+struct GelesenerBeleg
+{
+    QSqlRecord kopf;
+    QList<QSqlRecord> zeilen;
+};
+
+GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
+{
+    GelesenerBeleg b;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    if (q.next())
+        b.kopf = q.record();
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+    while (q.next())
+        b.zeilen << q.record();
+    return b;
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+{
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf));
+    const int n = b.kopf.indexOf(QStringLiteral("nummer"));
+    for (int i = 1; i < b.kopf.count(); ++i)
+        h.bindValue(i - 1, i == n ? QVariant(nummer) : b.kopf.value(i));
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0]));
+    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.zeilen) {
+        for (int i = 1; i < r.count(); ++i)
+            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        Db::exec(z);
+    }
+    tx.commit();
+}
+
 // A document of 2,000 positions on a plant made from a template: the save (number check, head,
 // stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
 // transaction; the load by key against bare SELECTs of them; the totals over the positions.
@@ -1157,44 +1210,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         5);
 
     // The same head and rows as the save wrote them, inserted bare.
-    QList<QSqlRecord> kopfZeile, zeilen;
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
-        while (q.next())
-            kopfZeile << q.record();
-        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
-        while (q.next())
-            zeilen << q.record();
-    }
-    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
-        QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
-            names << u'"' + r.fieldName(i) + u'"';
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    };
-    const double bareInsertMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
-            for (int i = 1; i < kopfZeile[0].count(); ++i)
-                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
-                                                                                       : kopfZeile[0].value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &r : zeilen) {
-                for (int i = 1; i < r.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -1232,13 +1249,11 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
-// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
-// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
-// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
-// first rows on show against the bare SELECT of its head and rows.
-int editorBench(const QString &folder)
+// The document editor's benches: a program folder of their own with the texts, silent dialogs
+// and a plant made from the template.
+bool editorAnlage(const QString &folder, const QString &name)
 {
-    const QString programm = folder + QStringLiteral("/editorprogramm");
+    const QString programm = folder + u'/' + name + QStringLiteral("programm");
     QDir().mkpath(programm);
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
     Dialogs::install(std::make_unique<StilleDialoge>());
@@ -1246,21 +1261,16 @@ int editorBench(const QString &folder)
     resetUpcalls();
     g().Programmpfad = programm;
     g().installFolder = programm;
-    if (!vorlageOeffnen(folder, QStringLiteral("editor.0001")))
-        return 1;
+    if (!vorlageOeffnen(folder, name + QStringLiteral(".0001")))
+        return false;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
-    const int koepfe = 100000, anzahl = 2000;
-    {
-        TransactionGuard tx(db);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
-        for (int i = 1; i <= koepfe; ++i) {
-            q.bindValue(0, double(i));
-            Db::exec(q);
-        }
-        tx.commit();
-    }
+    return true;
+}
+
+// A stored offer of `anzahl` positions, numbered `nummer`, for the new address "BENCH"; nothing
+// when it could not be saved.
+std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double nummer)
+{
     Db::exec(db, QStringLiteral(
                      "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
     PositionArray positionen;
@@ -1279,7 +1289,7 @@ int editorBench(const QString &folder)
     }
     DocumentStore::SaveRequest r;
     r.kopf.Art = 1;
-    r.kopf.nummer = koepfe + 1;
+    r.kopf.nummer = nummer;
     r.kopf.Datum1 = QStringLiteral("20240506");
     {
         QSqlQuery q(db);
@@ -1296,8 +1306,53 @@ int editorBench(const QString &folder)
     const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
-        return 1;
+        return std::nullopt;
     }
+    return gespeichert.lnummer;
+}
+
+// The editor opened for an offer as the journal hands it over, and really activated.
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    if (w && g().JournalAktionOffen != 0) {
+        QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+        anderes->show();
+        flaeche->setActiveSubWindow(anderes);
+        QCoreApplication::processEvents();
+        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+    return w;
+}
+
+// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
+// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
+// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
+// first rows on show against the bare SELECT of its head and rows.
+int editorBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editor")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int koepfe = 100000, anzahl = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
+        for (int i = 1; i <= koepfe; ++i) {
+            q.bindValue(0, double(i));
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, koepfe + 1);
+    if (!beleg)
+        return 1;
 
     QMainWindow haupt;
     auto *flaeche = new QMdiArea;
@@ -1307,21 +1362,7 @@ int editorBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     const QString name = QStringLiteral("vorgänge1");
-    auto uebergeben = [&](int aktion, qint64 key) {
-        g().JournalArt = 1;
-        JournalLink::uebergeben({name, 1, aktion, key});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-        QCoreApplication::processEvents();
-        if (w && g().JournalAktionOffen != 0) {
-            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-            QCoreApplication::processEvents();
-        }
-        return w;
-    };
+    const auto uebergeben = [&](int aktion, qint64 key) { return editorOeffnen(flaeche, aktion, key); };
     vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
     if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
         std::fprintf(stderr, "editor bench: new document not numbered\n");
@@ -1343,7 +1384,7 @@ int editorBench(const QString &folder)
             DocumentStore::naechsteNummer(1, &e);
         },
         5);
-    w = uebergeben(JournalLink::Aendern, gespeichert.lnummer);
+    w = uebergeben(JournalLink::Aendern, *beleg);
     if (w->positionen().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
         return 1;
@@ -1358,10 +1399,9 @@ int editorBench(const QString &folder)
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {gespeichert.lnummer});
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {*beleg});
             readAll(q);
-            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"),
-                      {gespeichert.lnummer});
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {*beleg});
             readAll(q);
         },
         5);
@@ -1371,6 +1411,53 @@ int editorBench(const QString &folder)
                 neuMs, nummerMs, neuMs / nummerMs, koepfe);
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
     RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The document editor's OK on a stored document of 2,000 positions, open for a change: the totals,
+// the check and the save in one transaction, against a bare transaction inserting the same head
+// and rows with one prepared statement each.
+int editorOkBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorok")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: document not loaded\n");
+        return 1;
+    }
+    w->txtInfo->setText(QStringLiteral("geändert"));
+    const double okMs = timeMs([&] { w->cmdok_Click(); }, 5);
+    if (g().FehlerGlobal != 0) {
+        std::fprintf(stderr, "editor OK bench: not saved\n");
+        return 1;
+    }
+
+    // The head and rows as OK stored them, inserted bare under another number.
+    const GelesenerBeleg gelesen = belegLesen(db, *beleg);
+    if (gelesen.zeilen.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
+        return 1;
+    }
+    double nummer = 1000;
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
+                bareMs, okMs / bareMs, anzahl);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -2785,6 +2872,237 @@ int weighingLookupBench(const QString &folder)
     return rc;
 }
 
+// The axle-scale takeover of 10,000 weighings, each with 4 axles of 50 points, from the SQLite
+// stand-in through the window's OK: against bare SELECTs of the same source rows (weighings,
+// their axles, the axles' points) plus one bare transaction inserting the same rows.
+int waagenuebernahmeBench(const QString &folder)
+{
+    const int wiegungen = 10000, achsen = 4, punkte = 50;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("waagequelle"));
+    QDir().mkpath(ordner);
+    const QString quelle = QStringLiteral("bench_waage");
+    if (const DbError e = standInAnlegen(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle)) {
+        std::fprintf(stderr, "stand-in: %s\n", qPrintable(e.text));
+        return 1;
+    }
+    {
+        const QSqlDatabase db = Db::connection(quelle);
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("INSERT INTO Einstellungen (Name) VALUES ('Biohof')"));
+        for (int i = 1; i <= 20; ++i) {
+            Db::exec(db, QStringLiteral("INSERT INTO Adressen (nummer, Aktiv, Name, Anschrift2) VALUES (?, 1, ?, ?)"),
+                     {9000 + i, QStringLiteral("Hof %1").arg(i), QStringLiteral("4020 Linz")});
+            Db::exec(db, QStringLiteral("INSERT INTO Artikel (nummer, Aktiv, bezeichnung) VALUES (?, 1, ?)"),
+                     {9000 + i, QString::fromUtf8(Words[i % 12])});
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Fahrzeuge (nummer, Aktiv, bezeichnung, Eigengewicht) "
+                                    "VALUES (?, 1, ?, 4000)"),
+                     {900 + i, QStringLiteral("Fahrzeug %1").arg(i)});
+        }
+        Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Lnummer, Aktiv, Nummer, Bezeichnung) VALUES "
+                                    "(1, 1, 901, 'Mais'), (2, 1, 902, 'Gras')"));
+        for (int i = 0; i < 1000; ++i)
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert, Temperatur) "
+                                    "VALUES (?, '20240105', ?, ?, 12)"),
+                     {i + 1, QStringLiteral("%1").arg(i * 10, 6, 10, QChar(u'0')), 30 + i % 7});
+        QSqlQuery w(db), g(db), m(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (lnummer, nummer, Aktiv, Datum, Zeit, Gesamtgewicht, Richtung, Leergewicht, "
+            "Leergewichtverwenden, Adressenummer, Adressebezeichnung, artikelnummer, artikelbezeichnung, "
+            "Fahrzeug1nummer, Fahrzeug1bezeichnung, Fahrzeug1leergewicht, Fkalibrierung, MesswerteTM, FTM, "
+            "FTemperatur, FMesswert, Ok) VALUES (?, ?, 1, '20240105', '081500', 18000, 0, 6000, 1, ?, 'Hof', ?, "
+            "'Mais', ?, 'Traktor', 6000, ?, ?, 31.5, 12, 30, 1)"));
+        g.prepare(QStringLiteral("INSERT INTO Gewichte (lnummer, Wiegung, Achse, Gewicht, Messverfahren, Ok) "
+                                 "VALUES (?, ?, ?, 4500, 20, 1)"));
+        m.prepare(QStringLiteral("INSERT INTO Messwerte (Gewicht, status, Messwert, l1, l2, Zeit) "
+                                 "VALUES (?, 1, ?, 0, 0, ?)"));
+        int achse = 0;
+        for (int i = 1; i <= wiegungen; ++i) {
+            w.addBindValue(i);
+            w.addBindValue(wiegungen + 1 - i);
+            w.addBindValue(QString::number(9001 + i % 20));
+            w.addBindValue(QString::number(9001 + i % 20));
+            w.addBindValue(901 + i % 20);
+            w.addBindValue(1 + i % 2);
+            w.addBindValue(1 + i % 1000);
+            w.exec();
+            for (int a = 1; a <= achsen; ++a) {
+                g.addBindValue(++achse);
+                g.addBindValue(i);
+                g.addBindValue(a);
+                g.exec();
+                for (int p = 0; p < punkte; ++p) {
+                    m.addBindValue(achse);
+                    m.addBindValue(4400.0 + p);
+                    m.addBindValue(p * 20);
+                    m.exec();
+                }
+            }
+        }
+        tx.commit();
+    }
+    Db::close(quelle);
+
+    // The floor: the same source reads and one transaction of the same rows, on a plant of its own.
+    if (!vorlageOeffnen(folder, QStringLiteral("waageboden.0001")))
+        return 1;
+    double bodenMs = 0;
+    {
+        const QSqlDatabase db = Betrieb::datenbank();
+        Db::Options nurLesen;
+        nurLesen.readOnly = true;
+        Db::openExisting(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle, nurLesen);
+        const QSqlDatabase src = Db::connection(quelle);
+        bodenMs = timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery alle(src), ga(src), ma(src), wi(db), gi(db), mi(db);
+                alle.setForwardOnly(true);
+                ga.setForwardOnly(true);
+                ma.setForwardOnly(true);
+                ga.prepare(QStringLiteral("SELECT lnummer, Achse, Gewicht, Messverfahren, Standardabweichung, "
+                                          "RegrGerSteigung, Geschwindigkeit, Ok, anzahlmesspunkte FROM Gewichte "
+                                          "WHERE Wiegung = ?"));
+                ma.prepare(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM Messwerte WHERE Gewicht = ?"));
+                QStringList spalten, platz;
+                for (const char *c : {"status",
+                                      "Aktiv",
+                                      "nummer",
+                                      "Datum",
+                                      "Zeit",
+                                      "Gesamtgewicht",
+                                      "Richtung",
+                                      "Ladung",
+                                      "Schlag",
+                                      "Schlagnummer",
+                                      "SchlagBezeichnung",
+                                      "Adresse",
+                                      "Adressenummer",
+                                      "Adressebezeichnung",
+                                      "artikel",
+                                      "artikelnummer",
+                                      "artikelbezeichnung",
+                                      "Fahrzeug1",
+                                      "Fahrzeug1nummer",
+                                      "Fahrzeug1bezeichnung",
+                                      "Fahrzeug1leergewicht",
+                                      "Fahrzeug2",
+                                      "Fahrzeug2nummer",
+                                      "Fahrzeug2bezeichnung",
+                                      "Fahrzeug2leergewicht",
+                                      "Fahrzeug3",
+                                      "Fahrzeug3nummer",
+                                      "Fahrzeug3bezeichnung",
+                                      "Fahrzeug3leergewicht",
+                                      "zuordnung",
+                                      "Zuordnungnummer",
+                                      "Zuordnungbezeichnung",
+                                      "Leergewichtverwenden",
+                                      "Leergewicht",
+                                      "Anmerkung",
+                                      "Ok",
+                                      "TM",
+                                      "fahrer",
+                                      "km",
+                                      "h",
+                                      "lagerstelle",
+                                      "lagerstelleNummer",
+                                      "lagerstelleBezeichnung",
+                                      "FahrzeugKosten1",
+                                      "FahrzeugKosten2",
+                                      "FahrzeugKosten3",
+                                      "FahrerKürzel",
+                                      "FahrerBezeichnung",
+                                      "FahrerKosten",
+                                      "idwaage",
+                                      "Nettogewicht",
+                                      "NettoTM",
+                                      "preis",
+                                      "betrag",
+                                      "Fkalibrierung",
+                                      "FTemperatur",
+                                      "FMesswert",
+                                      "FTM",
+                                      "MesswerteTM"}) {
+                    spalten << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
+                    platz << QStringLiteral("?");
+                }
+                wi.prepare(
+                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(spalten.join(u','), platz.join(u',')));
+                gi.prepare(QStringLiteral("INSERT INTO Gewichte (Achse, Gewicht, Wiegung, Messverfahren, "
+                                          "Standardabweichung, RegrGerSteigung, Geschwindigkeit, Ok, "
+                                          "anzahlmesspunkte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                mi.prepare(QStringLiteral("INSERT INTO MesswerteWaage (status, Messwert, l1, l2, Gewicht, Zeit) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"));
+                alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
+                while (alle.next()) {
+                    for (int i = 0; i < spalten.size(); ++i)
+                        wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
+                    wi.bindValue(0, 0);
+                    wi.exec();
+                    const QVariant wiegung = wi.lastInsertId();
+                    ga.bindValue(0, alle.value(0));
+                    ga.exec();
+                    while (ga.next()) {
+                        for (int i = 0; i < 9; ++i)
+                            gi.bindValue(i, ga.value(i));
+                        gi.bindValue(2, wiegung);
+                        gi.exec();
+                        const QVariant achse = gi.lastInsertId();
+                        ma.bindValue(0, ga.value(0));
+                        ma.exec();
+                        while (ma.next()) {
+                            for (int i = 0; i < 5; ++i)
+                                mi.bindValue(i, ma.value(i));
+                            mi.bindValue(4, achse);
+                            mi.bindValue(5, ma.value(4));
+                            mi.exec();
+                        }
+                    }
+                }
+                tx.commit();
+            },
+            1);
+    }
+    Db::close(quelle);
+    Betrieb::schliessen();
+
+    if (!vorlageOeffnen(folder, QStringLiteral("waage.0001")))
+        return 1;
+    struct Still : StilleDialoge
+    {
+        using Dialogs::message;
+        Answer message(const Message &) override { return Answer::Ok; }
+    };
+    Dialogs::install(std::make_unique<Still>());
+    g().Rechte = Rights();
+    double laufMs = 0;
+    {
+        ImportWaage fenster;
+        fenster.txtpfad->setText(ordner);
+        laufMs = timeMs([&] { fenster.cmdok_Click(); }, 1);
+    }
+    Dialogs::install(nullptr);
+    QString zahlen;
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen) || ' ' || (SELECT COUNT(*) FROM "
+                                    "Gewichte) || ' ' || (SELECT COUNT(*) FROM MesswerteWaage)"));
+        if (q.next())
+            zahlen = q.value(0).toString();
+    }
+    Betrieb::schliessen();
+    int rc = 0;
+    if (zahlen != QStringLiteral("10000 40000 2000000")) {
+        std::fprintf(stderr, "axle-scale takeover: %s rows\n", qPrintable(zahlen));
+        rc = 1;
+    }
+    std::printf("%-40s %10.1f ms  bare SELECT+INSERT %6.1f ms  ratio %.2f (%d weighings, %d points)\n",
+                "axle-scale takeover", laufMs, bodenMs, laufMs / bodenMs, wiegungen, wiegungen * achsen * punkte);
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -3070,6 +3388,126 @@ int achsenFeuchteBench(const QString &folder)
     return 0;
 }
 
+// 100,000 hourly rows and 50 definitions: opening one hour in the window (the hand-over, Laden
+// with ZeilenAufbauen) against a bare SELECT of the row by key and of the definitions with their
+// units; saving a new hour (the date-and-hour check, the INSERT and the stamp in one transaction)
+// against a bare indexed check and INSERT in one transaction.
+int messwerteBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/messwerteprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("messwerte.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery d(db);
+        d.prepare(QStringLiteral("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, "
+                                 "Einheit, Farbe, Summierung, Sollwert, Dezimalstellen) values (0, 1, ?, ?, ?, ?, 0, "
+                                 "0, 0, ?)"));
+        for (int n = 1; n <= MesswerteAnzahl; ++n) {
+            for (const QVariant &v :
+                 {QVariant(n), QVariant(QStringLiteral("Messwert %1").arg(n)), QVariant(QStringLiteral("M%1").arg(n)),
+                  QVariant(g().StdLNrEinheiten), QVariant(n % 5)})
+                d.addBindValue(v);
+            d.exec();
+        }
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        QSqlQuery h(db);
+        h.prepare(QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        const QDate start(2010, 1, 1);
+        for (int i = 0; i < 100000; ++i) {
+            h.addBindValue(start.addDays(i / 24).toString(QStringLiteral("yyyyMMdd")));
+            h.addBindValue(i % 24);
+            for (int n = 1; n <= MesswerteAnzahl; ++n)
+                h.addBindValue(qint64(i) * 10000 + n);
+            h.exec();
+        }
+        tx.commit();
+    }
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("select lnummer from MesswerteStunde where Datum = '20150606' and Stunde = 12"));
+    k.next();
+    const qint64 schluessel = k.value(0).toLongLong();
+    k.finish();
+
+    Messwerte fenster;
+    fenster.show();
+    QCoreApplication::processEvents();
+    const int runs = 200;
+    QList<double> oeffnen, oeffnenBare;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < runs; ++i) {
+            JournalLink::uebergeben({QStringLiteral("Messwerte"), Stundenwerte::Art, JournalLink::Aendern, schluessel});
+            fenster.Form_Activate();
+        }
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        t.restart();
+        for (int i = 0; i < runs; ++i) {
+            drain(db, QStringLiteral("select * from MesswerteStunde where Lnummer = ?"), {schluessel});
+            drain(db, QStringLiteral("select m.*, e.Kurzbezeichnung from Messwerte m left join Einheiten e on "
+                                     "e.Lnummer = m.Einheit where m.Aktiv >= 0 order by m.Nummer"));
+        }
+        oeffnenBare << t.nsecsElapsed() / 1e6 / runs;
+    }
+    const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
+
+    Stundenwerte::Stunde s;
+    s.datum = QStringLiteral("20300101");
+    for (int n = 0; n < MesswerteAnzahl; ++n)
+        s.werte[n] = Currency::fromInt(n);
+    QList<double> speichern, speichernBare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        const int neue = 24;
+        QElapsedTimer t;
+        t.start();
+        for (int h = 0; h < neue; ++h) {
+            s.datum = QStringLiteral("2030%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            s.stunde = h;
+            gespeichert +=
+                Stundenwerte::speichern(db, JournalLink::Neu, 0, s).art == Stundenwerte::Ergebnis::Gespeichert;
+        }
+        speichern << t.nsecsElapsed() / 1e6 / neue;
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        const QString insert =
+            QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u','));
+        t.restart();
+        for (int h = 0; h < neue; ++h) {
+            TransactionGuard tx(db);
+            const QString datum = QStringLiteral("2031%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            drain(db, QStringLiteral("select 1 from MesswerteStunde where Datum = ? and Stunde = ?"), {datum, h});
+            QVariantList werte{datum, h};
+            for (const std::optional<Currency> &w : s.werte)
+                werte << w->toSql();
+            Db::exec(db, insert, werte);
+            tx.commit();
+        }
+        speichernBare << t.nsecsElapsed() / 1e6 / neue;
+    }
+    const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
+                "measured values: one hour opened", o, ob, o / ob);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
+                sp / sb);
+    fenster.close();
+    Betrieb::schliessen();
+    return geladen && gespeichert == 120 ? 0 : 1;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -3167,7 +3605,11 @@ int run()
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
     const int achsenFeuchte = achsenFeuchteBench(dir.path());
+    const int waagenuebernahme = waagenuebernahmeBench(dir.path());
+    const int messwerte = messwerteBench(dir.path());
+    const int editorOk = editorOkBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | achsenFeuchte;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
+           editorOk | achsenFeuchte;
 }
