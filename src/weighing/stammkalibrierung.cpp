@@ -144,6 +144,21 @@ QList<QWidget *> StammKalibrierung::enterKette() const
     return {txtbezeichnung, txtMesswert[0]};
 }
 
+QList<QWidget *> StammKalibrierung::tabReihenfolge() const
+{
+    // The value rows row by row after the name, then their scroll bar and buttons.
+    QList<QWidget *> r = Katalogformular::tabReihenfolge();
+    r.removeOne(txtMesswert[0]);
+    QList<QWidget *> zeilen;
+    for (int i = 0; i < Zeilen; ++i)
+        zeilen << txtMesswert[i] << txtFeuchtigkeit[i];
+    zeilen << vsb1 << cmdNeueZeile << cmdZeileLoeschen;
+    const qsizetype nachName = r.indexOf(txtbezeichnung) + 1;
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        r.insert(nachName + i, zeilen[i]);
+    return r;
+}
+
 void StammKalibrierung::frameActivated()
 {
     Katalogformular::frameActivated();

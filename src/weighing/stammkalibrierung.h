@@ -77,6 +77,7 @@ protected:
     void nachZeileGeschrieben(qint64 schluessel) override;
     void vorZeileLoeschen(qint64 schluessel) override;
     QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
     void frameActivated() override;
 
 private:

@@ -275,6 +275,10 @@ private slots:
         StammKalibrierung *ed = a.oeffnenEditor();
         QVERIFY(ed);
         QCOMPARE(ed->vsb1->maximum(), 1);
+        // Tab leads through the rows: from a moisture to the next row's reading.
+        fokus(ed->txtFeuchtigkeit[0]);
+        QTest::keyClick(ed->txtFeuchtigkeit[0], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ed->txtMesswert[1]);
         tippen(ed->txtFeuchtigkeit[14], QStringLiteral("15.5"));
         QCOMPARE(ed->txtFeuchtigkeit[14]->text(), QStringLiteral("15,5"));
         a.dialoge().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Messwert"));
