@@ -56,10 +56,13 @@
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/picturebox.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/axlediagram.h"
 #include "weighing/importwaage.h"
+#include "weighing/moisturecurve.h"
 #include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
@@ -3294,6 +3297,116 @@ int wiegebilderBench(const QString &folder)
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
+// A calibration curve used by 50,000 weighings: their recomputation against a bare transaction
+// updating the same rows with the same figures. Six axles of 2,000 points drawn with their
+// figures against the bare SELECT of those points.
+int achsenFeuchteBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("achsen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 50000;
+    QSqlQuery q(db);
+    Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Status, Aktiv, Nummer, Bezeichnung) VALUES (0, 1, 1, 'K')"));
+    Db::query(q, QStringLiteral("SELECT max(Lnummer) FROM Kalibrierung"));
+    q.next();
+    const qint64 kurve = q.value(0).toLongLong();
+    q.finish();
+    QRandomGenerator rng(11);
+    {
+        TransactionGuard tx(db);
+        for (const auto &[m, f] :
+             std::initializer_list<std::pair<int, int>>{{100, 60}, {300, 65}, {500, 70}, {700, 72}, {900, 80}})
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) "
+                                    "VALUES (?, ?, ?)"),
+                     {kurve, qint64(m) * 10000, qint64(f) * 10000});
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, FKalibrierung, FMesswert, Nettogewicht, FTM, NettoTM) "
+                                 "VALUES (?, ?, ?, ?, 1, 1)"));
+        for (int i = 0; i < anzahl; ++i) {
+            w.addBindValue(i + 1000);
+            w.addBindValue(kurve);
+            w.addBindValue(qint64(100 + rng.bounded(800)) * 10000);
+            w.addBindValue(qint64(1000 + rng.bounded(30000)) * 10000);
+            w.exec();
+        }
+        tx.commit();
+    }
+    const auto zuruecksetzen = [&] { Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = 1, NettoTM = 1")); };
+    zuruecksetzen();
+    QElapsedTimer t;
+    t.start();
+    const MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
+    const double neuMs = t.nsecsElapsed() / 1e6;
+    // The floor: the same rows and values, written by key in one transaction.
+    QList<std::array<QVariant, 3>> werte;
+    Db::query(q, QStringLiteral("SELECT FTM, NettoTM, lnummer FROM Wiegungen WHERE FKalibrierung = ?"), {kurve});
+    while (q.next())
+        werte.append({q.value(0), q.value(1), q.value(2)});
+    q.finish();
+    zuruecksetzen();
+    t.restart();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+        for (const auto &r : std::as_const(werte)) {
+            u.bindValue(0, r[0]);
+            u.bindValue(1, r[1]);
+            u.bindValue(2, r[2]);
+            u.exec();
+        }
+        tx.commit();
+    }
+    const double bareMs = t.nsecsElapsed() / 1e6;
+    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d weighings)\n", "calibration curve recomputation",
+                neuMs, bareMs, neuMs / bareMs, n.geschrieben);
+
+    // Six axles of 2,000 points.
+    QList<qint64> achsen;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), p(db);
+        a.prepare(QStringLiteral("INSERT INTO Gewichte (Wiegung, Achse, Messverfahren) VALUES (1, ?, 0)"));
+        p.prepare(QStringLiteral("INSERT INTO MesswerteWaage (Gewicht, status, Messwert, l1, l2, Zeit) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int achse = 1; achse <= 6; ++achse) {
+            a.addBindValue(achse);
+            a.exec();
+            achsen << a.lastInsertId().toLongLong();
+            for (int i = 0; i < 2000; ++i) {
+                p.addBindValue(achsen.last());
+                p.addBindValue(i > 400 && i < 1600 ? 1 : 0);
+                p.addBindValue(qint64(4000 + rng.bounded(2000)) * 10000);
+                p.addBindValue(i > 200 && i < 300 ? 1 : 0);
+                p.addBindValue(i > 1700 && i < 1800 ? 1 : 0);
+                p.addBindValue(i * 5);
+                p.exec();
+            }
+        }
+        tx.commit();
+    }
+    PictureBox bild;
+    bild.resize(600, 400);
+    const AxleDiagram::Einstellungen e{1, 3000, 10, Currency::fromInt(15), Currency::fromInt(10), Currency::fromInt(5)};
+    const double zeichnenMs = timeMs([&] {
+        for (qint64 a : achsen) {
+            AxleDiagram::zeichnen(bild, AxleWeights::punkte(db, a), e, 2);
+            bild.bild();
+        }
+    });
+    const double selectMs = timeMs([&] {
+        for (qint64 a : achsen)
+            drain(db, QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"), {a});
+    });
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (6 axles x 2000 points)\n", "axle diagrams drawn",
+                zeichnenMs, selectMs, zeichnenMs / selectMs);
+    Betrieb::schliessen();
+    return 0;
+}
+
 // 100,000 hourly rows and 50 definitions: opening one hour in the window (the hand-over, Laden
 // with ZeilenAufbauen) against a bare SELECT of the row by key and of the definitions with their
 // units; saving a new hour (the date-and-hour check, the INSERT and the stamp in one transaction)
@@ -3590,11 +3703,12 @@ int run()
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
     const int bestandBeleg = bestandBench(dir.path());
+    const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg;
+           editorOk | bestandBeleg | achsenFeuchte;
 }

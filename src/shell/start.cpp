@@ -41,6 +41,7 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 #include "weighing/importwaage.h"
+#include "weighing/stammkalibrierung.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -109,6 +110,7 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();
+    StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
     messwerteFensterRegistrieren();
     stammAnalyseParameter::registrieren();

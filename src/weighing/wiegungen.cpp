@@ -149,6 +149,9 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     chkvertragslieferung = ui->chkvertragslieferung;
     cmdprotokoll = ui->cmdprotokoll;
     chkok = ui->chkok;
+    grdgewichte = ui->grdgewichte;
+    grdmesswerte = ui->grdmesswerte;
+    picDiagramm = ui->picDiagramm;
     cboKalibrierung = ui->cboKalibrierung;
     cboMesswerte = ui->cboMesswerte;
     txtMesswert = ui->txtMesswert;
@@ -218,7 +221,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     bereich(txtH, 0, 999.99);
     txtTM->setFormat(QStringLiteral("##0.00"));
     bereich(txtTM, 0, 100);
-    for (NumberField *f : {txtMesswert, txtTemperatur, txtFeuchtigkeit, txtTrockenmasse})
+    for (NumberField *f : {txtFeuchtigkeit, txtTrockenmasse})
         f->setFormat(QStringLiteral("##0.00"));
     txtkopien->setFormat(QStringLiteral("#0"));
     bereich(txtkopien, 1, 99);
@@ -247,6 +250,8 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     setEscapeTaste(EscapeTaste::Abbrechen);
     befehleEinrichten();
     bilderEinrichten();
+    achsenEinrichten();
+    feuchteEinrichten();
 
     Form_Load();
 }
@@ -258,7 +263,8 @@ void Wiegungen::bereich(NumberField *feld, double von, double bis)
     const Currency fast = Currency::fromRaw(Currency::Scale - 1);
     const Currency unten = Currency::fromDouble(von);
     // The whole-number part of the value is compared: 999,99 allows up to 999,9999, not 1000.
-    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(std::floor(bis)) + fast);
+    feld->setRange(von > 0 ? unten : Currency::fromDouble(std::ceil(von)) - fast,
+                   Currency::fromDouble(std::floor(bis)) + fast);
 }
 
 QWidget *Wiegungen::erstesFeld() const
@@ -491,6 +497,7 @@ void Wiegungen::Neu()
     leerverwiegunganzeigen();
     cboleerverwiegung->setText(QString());
     ladenBeendet();
+    geladenAnzeigen();
 }
 
 void Wiegungen::richtungAnzeigen()
@@ -643,18 +650,6 @@ int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
     return TextAnzeige(k, *cboKalibrierung, *datKalibrierung, Beschriftung::Nummer3);
 }
 
-int Wiegungen::TextAnzeigeMesswert(qint64 k)
-{
-    // The reading's own caption comes with the moisture work; until then the field keeps its key.
-    for (int r = 0; r < datMesswert->recordCount(); ++r)
-        if (datMesswert->value(r, QStringLiteral("lnummer")).toLongLong() == k) {
-            datMesswert->moveTo(r);
-            cboMesswerte->setTag(QString::number(k));
-            return 1;
-        }
-    return 0;
-}
-
 // ---- Load of a weighing ---------------------------------------------------------------------
 
 void Wiegungen::Laden()
@@ -792,6 +787,7 @@ void Wiegungen::Laden()
     bilderAuflisten();
     Q_UNUSED(feld);
     ladenBeendet();
+    geladenAnzeigen();
 }
 
 // ---- Save -----------------------------------------------------------------------------------

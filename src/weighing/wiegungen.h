@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 
+class BoundGrid;
 class DataControl;
 class DateField;
 class LookupCombo;
 class NumberField;
+class PictureBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -66,9 +68,11 @@ public:
     QLabel *pickamera, *picbilder;
     QScrollBar *hsb1;
     QCheckBox *chkvertragslieferung;
-    // Tab "Messwerte" (its axle grids and curve come with the axle work)
+    // Tab "Messwerte"
     QPushButton *cmdprotokoll;
     QCheckBox *chkok;
+    BoundGrid *grdgewichte, *grdmesswerte;
+    PictureBox *picDiagramm;
     // Tab "Feuchtigkeit"
     LookupCombo *cboKalibrierung, *cboMesswerte;
     NumberField *txtMesswert, *txtTemperatur, *txtFeuchtigkeit, *txtTrockenmasse;
@@ -103,6 +107,57 @@ public:
     // The names of the loaded weighing's pictures in the picture folder (`WiegungBilder`; the
     // old position 1 is index 0 here).
     QStringList WiegungBilder;
+
+    // ---- Axle points, axle weights and the axle curve
+    DataControl *datgewichte = nullptr, *datMesswerte = nullptr;
+    int MessverfahrenAlt = 0;
+    int GewichtBerechnenLaeuft = 0;
+    int GewichteSperre = 0;
+    int MesswerteSperre = 0;
+    int MarkierungZiehen = 0;
+    double MarkierungStartX = 0, MarkierungEndeX = 0;
+    int TasteGedrueckt = 0;
+    // The axle rows of the shown weighing; `GewichteLaden` 1 when there is no weighing.
+    void AnzeigeGewichte();
+    // The points of the current axle row.
+    void AnzeigeMesswerte();
+    // Marks the points of an axle by a method; computes no weight.
+    void PunkteBerechnung(qint64 gewichtlnummer, int verfahren);
+    // The weight of the current axle row and the weighing's gross weight, stored and shown.
+    void GewichtBerechnen(qint64 gewichtlnummer);
+    // Draws the current axle's curve and stores its quality figures where they changed.
+    void AnzeigeDiagramm();
+    // Marks the points under the dragged range of the curve.
+    void DiagrammMarkierungBerechnen();
+    void datgewichte_Reposition();
+    void datMesswerte_Reposition();
+    // The method of an axle changed in its grid: ask, log, mark and weigh, or put it back.
+    void grdgewichte_AfterColUpdate(const QVariant &alt);
+    // A point ticked or cleared by hand.
+    void grdmesswerte_AfterUpdate();
+    void picDiagramm_KeyDown(int taste, Qt::KeyboardModifiers umschalt);
+    void picDiagramm_KeyUp();
+    void picDiagramm_MouseDown(double x);
+    void picDiagramm_MouseMove(double x, double y);
+    void picDiagramm_MouseUp();
+
+    // After a new or loaded weighing: the axle rows, and the curve and reading the moisture
+    // fields compare with.
+    void geladenAnzeigen();
+
+    // ---- Moisture and dry matter
+    qint64 KalibrierungAlt = 0;
+    double MesswertAlt = 0;
+    // The moisture of a reading on a curve; its message shown here.
+    double BerechnenFM(qint64 kalibrierung, double messwert);
+    // Moisture and dry matter from the curve and the reading, after asking when a dry matter is
+    // shown; `kurve` true when leaving the curve field.
+    void feuchteAktualisieren(bool kurve);
+    // After the curve field resolved another curve: the moisture, and a curve without pairs is
+    // refused like a curve that names no row.
+    void kalibrierungUebernehmen();
+    // Points the measurement list at the readings around the weighing's date.
+    void messungenAnbieten();
 
     // The load of the window, once before it is first shown; reports a step that fails and stops.
     void Form_Load();
@@ -172,6 +227,10 @@ private:
         std::function<LookupFamily()> aktuell;
     };
     void befehleEinrichten();
+    void achsenEinrichten();
+    void feuchteEinrichten();
+    // Whether the axle work may write: re-tests the right of the kind.
+    bool achsenSchreibbar();
     void lookupsEinrichten();
     // Enter in the time field: its successor depends on the weight field and the action.
     void zeitWeiter();

@@ -165,6 +165,8 @@ void Wiegungen::lookupsEinrichten()
         {cbofahrzeug1, datfahrzeug1, fest(fahrzeug(1)), cbofahrzeug2},
         {cbofahrzeug2, datfahrzeug2, fest(fahrzeug(2)), cbofahrzeug3},
         {cbofahrzeug3, datfahrzeug3, fest(fahrzeug(3)), cboFahrer},
+        {cboKalibrierung, datKalibrierung,
+         fest(grund(QStringLiteral("Kalibrierung"), QStringLiteral("cboKalibrierung"))), cboMesswerte},
     };
     // A failing query is reported like any error of the window; the field stays as it is.
     const auto gemeldet = [this](const std::function<void()> &schritt) {
@@ -194,6 +196,8 @@ void Wiegungen::lookupsEinrichten()
                     ArtikelAlt = Val(cbo->tag());
                 if (cbo == cboSchlag)
                     SchlagAlt = Val(cbo->tag());
+                if (cbo == cboKalibrierung)
+                    KalibrierungAlt = tagZahl(cbo);
                 if (qint64 *alt = fahrzeugAlt(cbo))
                     *alt = qint64(std::llround(Val(cbo->tag())));
             });
@@ -227,6 +231,8 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
         artikelUebernehmen();
     else if (cbo == cboSchlag && scharf)
         schlagUebernehmen();
+    else if (cbo == cboKalibrierung && scharf && tagZahl(cbo) != KalibrierungAlt)
+        kalibrierungUebernehmen();
     else if (scharf && fahrzeugAlt(cbo))
         fahrzeugUebernehmen(cbo == cbofahrzeug1 ? 1 : cbo == cbofahrzeug2 ? 2 : 3);
 }
