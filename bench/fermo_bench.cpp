@@ -1229,6 +1229,83 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
+// An offer of `anzahl` positions for an address 'BENCH' added here, with its totals, written by
+// the document store; `anpassen` changes the request before.
+DocumentStore::SaveResult
+benchAngebot(const QSqlDatabase &db, int anzahl, double nummer,
+             const std::function<void(DocumentStore::SaveRequest &, PositionArray &)> &anpassen = {})
+{
+    Db::exec(db, QStringLiteral(
+                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= anzahl; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 3;
+        p.ustsatz = g().StdLNrSteuersaetze;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.anzahl = Currency::fromInt(i % 7 + 1);
+        p.mengeist = Currency::fromInt(i % 11 + 1);
+        p.preis = Currency::fromInt(3);
+        p.wert = p.mengeist * Currency::fromInt(3);
+    }
+    DocumentStore::SaveRequest r;
+    r.kopf.Art = 1;
+    r.kopf.nummer = nummer;
+    r.kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        r.kopf.Kunde = q.value(0).toLongLong();
+    }
+    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
+                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
+        *k = 1;
+    if (anpassen)
+        anpassen(r, positionen);
+    DocumentError fehler;
+    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
+                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    return DocumentStore::save(r, positionen);
+}
+
+// The document editor in a work area of a main window of its own, opened as the journal hands
+// an offer over and really activated.
+struct EditorFlaeche
+{
+    static inline const QString Name = QStringLiteral("vorgänge1");
+    QMainWindow haupt;
+    QMdiArea *flaeche = new QMdiArea;
+
+    EditorFlaeche()
+    {
+        haupt.setCentralWidget(flaeche);
+        haupt.resize(1400, 900);
+        haupt.show();
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaenge1FensterRegistrieren();
+    }
+    vorgaenge1 *uebergeben(int aktion, qint64 key)
+    {
+        g().JournalArt = 1;
+        JournalLink::uebergeben({Name, 1, aktion, key});
+        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(Name, QStringLiteral("Beleg")));
+        QCoreApplication::processEvents();
+        if (w && g().JournalAktionOffen != 0) {
+            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+            anderes->show();
+            flaeche->setActiveSubWindow(anderes);
+            QCoreApplication::processEvents();
+            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            QCoreApplication::processEvents();
+        }
+        return w;
+    }
+};
+
 // The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
 // a work area: `Neu` (the next number of the offers' sequence among them) against the bare
 // SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
@@ -1258,67 +1335,15 @@ int editorBench(const QString &folder)
         }
         tx.commit();
     }
-    Db::exec(db, QStringLiteral(
-                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
-    PositionArray positionen;
-    positionen.neu(g().StdLNrEinheiten);
-    for (int i = 1; i <= anzahl; ++i) {
-        if (i > 1)
-            positionen.add(g().StdLNrEinheiten);
-        Belegposition &p = positionen[i];
-        p.artikel = 2 + i % 3;
-        p.ustsatz = g().StdLNrSteuersaetze;
-        p.lagerstelle = g().StdLNrLagerstellen;
-        p.anzahl = Currency::fromInt(i % 7 + 1);
-        p.mengeist = Currency::fromInt(i % 11 + 1);
-        p.preis = Currency::fromInt(3);
-        p.wert = p.mengeist * Currency::fromInt(3);
-    }
-    DocumentStore::SaveRequest r;
-    r.kopf.Art = 1;
-    r.kopf.nummer = koepfe + 1;
-    r.kopf.Datum1 = QStringLiteral("20240506");
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
-        q.next();
-        r.kopf.Kunde = q.value(0).toLongLong();
-    }
-    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
-                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
-        *k = 1;
-    DocumentError fehler;
-    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
-                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
+    const DocumentStore::SaveResult gespeichert = benchAngebot(db, anzahl, koepfe + 1);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
         return 1;
     }
 
-    QMainWindow haupt;
-    auto *flaeche = new QMdiArea;
-    haupt.setCentralWidget(flaeche);
-    haupt.resize(1400, 900);
-    haupt.show();
-    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
-    vorgaenge1FensterRegistrieren();
-    const QString name = QStringLiteral("vorgänge1");
-    auto uebergeben = [&](int aktion, qint64 key) {
-        g().JournalArt = 1;
-        JournalLink::uebergeben({name, 1, aktion, key});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-        QCoreApplication::processEvents();
-        if (w && g().JournalAktionOffen != 0) {
-            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-            QCoreApplication::processEvents();
-        }
-        return w;
-    };
+    EditorFlaeche flaeche;
+    const QString name = EditorFlaeche::Name;
+    auto uebergeben = [&](int aktion, qint64 key) { return flaeche.uebergeben(aktion, key); };
     vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
     if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
         std::fprintf(stderr, "editor bench: new document not numbered\n");
@@ -2957,6 +2982,76 @@ int wiegebilderBench(const QString &folder)
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
+// The PDF export of a document of 2,000 positions from the document editor's print row 1: the
+// whole road a click runs (check, save, the record variables, the job on the shipped offer form)
+// against the floor of a bare QPdfWriter painting the same positions' texts.
+int editorPdfBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/editorpdf");
+    QDir().mkpath(programm);
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    if (!vorlageOeffnen(programm, QStringLiteral("editorpdf.0001")))
+        return 1;
+    StandardwerteLaden();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    QRandomGenerator rng(27);
+    const DocumentStore::SaveResult gespeichert =
+        benchAngebot(db, anzahl, 1, [&rng](DocumentStore::SaveRequest &r, PositionArray &positionen) {
+            r.kopf.FormularName = {QStringLiteral("Vorgänge_Angebote_Formular"), QStringLiteral(" "),
+                                   QStringLiteral(" ")};
+            r.kopf.Kopien = {1, 0, 0};
+            for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
+                positionen[i].text = QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i);
+        });
+    if (!gespeichert.ok()) {
+        std::fprintf(stderr, "editor PDF bench: %s\n", qPrintable(gespeichert.fehler.text));
+        return 1;
+    }
+
+    EditorFlaeche flaeche;
+    vorgaenge1 *w = flaeche.uebergeben(JournalLink::Aendern, gespeichert.lnummer);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor PDF bench: document not loaded\n");
+        return 1;
+    }
+    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    int dateien = 0;
+    const double exportMs = timeMs(
+        [&] {
+            w->cmdLL1->setProperty("Tag", QStringLiteral("5"));
+            w->cmdLL1_Click();
+            dateien = int(exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size());
+        },
+        3);
+    const double floorMs =
+        pdfFloorMs(db,
+                   QStringLiteral("SELECT position, Text, mengeist, preis, wert FROM Bewegungen WHERE Vorgang = %1 "
+                                  "ORDER BY position")
+                       .arg(gespeichert.lnummer),
+                   {12, 83, 25, 25, 30}, QDir(programm).filePath(QStringLiteral("floor.pdf")));
+    RecordEditor::entladen({EditorFlaeche::Name});
+    QCoreApplication::processEvents();
+    resetUpcalls();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    if (dateien != 3) {
+        std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions)\n", "document editor row to PDF", exportMs,
+                floorMs, exportMs / floorMs, anzahl);
+    return 0;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -3053,7 +3148,8 @@ int run()
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
+    const int editorPdf = editorPdfBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | editorPdf;
 }

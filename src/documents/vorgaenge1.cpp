@@ -21,6 +21,7 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
+#include "ui/richtexttools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,6 +143,8 @@ vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
 {
     static_cast<vorgaenge1Zustand &>(*this) = gemerkt();
     aufbauen();
+    artikelTextVerdrahten();
+    druckVerdrahten();
     setHilfeseite(QStringLiteral("Rechnung.HTM"));
 }
 
@@ -628,7 +631,7 @@ void vorgaenge1::Form_Load()
         }
         BelegartInitialisieren(QStringLiteral("Load"));
         cboFontname->clear();
-        cboFontname->addItems(QFontDatabase::families());
+        cboFontname->addItems(RichTextTools::screenFonts());
         cboFontSize->clear();
         for (int s = 8; s <= 74; ++s)
             cboFontSize->addItem(QString::number(s));
@@ -658,6 +661,12 @@ void vorgaenge1::Form_Activate()
     Zeilenaktion = 0;
     ArtikelTextZeile = 0;
     ArtikelTextGeaendert = 0;
+    tabStamm->setTabEnabled(7, false);
+    // A user who may not save keeps the print buttons, in the mode they hold.
+    for (QPushButton *b : aufklappknoepfe())
+        b->setEnabled(cmdok->isEnabled());
+    for (QComboBox *liste : moduslisten())
+        liste->setEnabled(cmdok->isEnabled());
 }
 
 void vorgaenge1::uebernehmen(int aktion)
@@ -1209,6 +1218,7 @@ void vorgaenge1::lookupsVerdrahten()
             zeileGeholt(i);
             cboArtikel[i]->setToolTip(QString());
             ArtikelEingabeAlt = cboArtikel[i]->text();
+            ArtikelTextAnzeigen(i);
             return true;
         };
         a.aufgeloest = [this, i] {
@@ -1619,6 +1629,7 @@ void vorgaenge1::artikeldatenladen(int Index)
     schritt([&] { p.text = feld("Text").toString().trimmed(); });
     schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
     schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
+    schritt([&] { ArtikelTextAnzeigen(Index); });
 }
 
 // ---- Rows -----------------------------------------------------------------------------------

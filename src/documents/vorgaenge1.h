@@ -26,6 +26,7 @@ class QScrollBar;
 class QTabWidget;
 class QTextEdit;
 class QToolBar;
+class RichTextTools;
 struct DocumentHead;
 
 // The document editor's own state. It outlives the window: a window made again after the
@@ -125,6 +126,27 @@ public:
     void txtbetrag_LostFocus(int Index);
     void txtrabatt_LostFocus(int Index);
 
+    // The article text of a position in `rtfArtikelText` (vorgaenge1text.cpp): the text of the
+    // position that row Index shows into the box; the box back into the position of the row it
+    // was shown for, when the box has had the focus since.
+    void ArtikelTextAnzeigen(int Index);
+    void ArtikelTextSpeichern();
+
+    // Writes the document as the window shows it (vorgaenge1speichern.cpp); the stored head's key,
+    // 0 when nothing was stored (`FehlerGlobal` 1 after a refused or failed save).
+    qint64 Speichern();
+
+    // The print road (vorgaenge1druck.cpp): `cmdLL` prints rows 1 to 3 and hands the focus to the
+    // journal, `cmdLL1` to `cmdLL3` print their row and reopen the saved document as a change.
+    void cmdLL_Click();
+    void cmdLL1_Click();
+    void cmdLL2_Click();
+    void cmdLL3_Click();
+    // A mode chosen from the list of print button 0 (`cmdLL`) to 3 (`cmdLL3`): it prints at once.
+    void cboLL_Click(int knopf);
+    void cmdLLDown_Click(int knopf);
+    void cmdabbrechen_MouseDown();
+
     PositionArray &positionen() { return m_positionen; }
     PositionRows &zeilen() { return *m_zeilen; }
 
@@ -182,6 +204,7 @@ public:
     QToolBar *tbFormat;
     QComboBox *cboFontname, *cboFontSize;
     QTextEdit *rtfArtikelText;
+    RichTextTools *textTools = nullptr;
 
     // Commands.
     QPushButton *cmdok, *cmdabbrechen, *cmdzurueck, *cmdweiter, *cmdLL, *cmdLLDown;
@@ -228,6 +251,15 @@ private:
     void neuFehler(const struct StepError &e);
     void kopfAnzeigen(const DocumentHead &kopf);
     void schriftVorgabe();
+
+    void artikelTextVerdrahten();
+    void druckVerdrahten();
+    // The print road of print button 0 (`cmdLL`) to 3.
+    void druckweg(int knopf);
+    std::array<QPushButton *, 4> druckknoepfe() const { return {cmdLL, cmdLL1, cmdLL2, cmdLL3}; }
+    std::array<QPushButton *, 4> aufklappknoepfe() const { return {cmdLLDown, cmdLLDown1, cmdLLDown2, cmdLLDown3}; }
+    // The head as the window shows it, for the save.
+    DocumentHead kopfAusFenster() const;
 
     // The print rows' and VAT lines' controls in their order.
     std::array<QComboBox *, 3> druckerlisten() const { return {cbodrucker1, cbodrucker2, cbodrucker3}; }
