@@ -39,6 +39,7 @@
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "platform/report/textmeasure.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
 #include "reports/reporthost.h"
@@ -2982,9 +2983,10 @@ int wiegebilderBench(const QString &folder)
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
-// The PDF export of a document of 2,000 positions from the document editor's print row 1: the
+// The PDF export of a document of 2,000 positions from the document editor's print button: the
 // whole road a click runs (check, save, the record variables, the job on the shipped offer form)
-// against the floor of a bare QPdfWriter painting the same positions' texts.
+// against the floor of the same document read bare (its head and rows) and the same texts, at
+// the same places and in the same fonts, painted on a bare QPdfWriter.
 int editorPdfBench(const QString &folder)
 {
     const QString programm = folder + QStringLiteral("/editorpdf");
@@ -3026,35 +3028,60 @@ int editorPdfBench(const QString &folder)
     int dateien = 0;
     const double exportMs = timeMs(
         [&] {
-            w->cmdLL1->setProperty("Tag", QStringLiteral("5"));
-            w->cmdLL1_Click();
+            w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+            w->cmdLL_Click();
             dateien = int(exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size());
         },
-        3);
-    const double floorMs =
-        pdfFloorMs(db,
-                   QStringLiteral("SELECT position, Text, mengeist, preis, wert FROM Bewegungen WHERE Vorgang = %1 "
-                                  "ORDER BY position")
-                       .arg(gespeichert.lnummer),
-                   {12, 83, 25, 25, 30}, QDir(programm).filePath(QStringLiteral("floor.pdf")));
+        5);
+    const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
+    const double floorMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {gespeichert.lnummer});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"),
+                      {gespeichert.lnummer});
+            readAll(q);
+            QPdfWriter writer(QDir(programm).filePath(QStringLiteral("floor.pdf")));
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            const double mm = 1200 / 25.4;
+            QList<QFont> schriften;
+            for (const Report::DisplayFont &f : doc.fonts)
+                schriften << Report::TextMeasure::qfont(f.spec);
+            for (int s = 0; s < doc.pages.size(); ++s) {
+                if (s > 0)
+                    writer.newPage();
+                for (const Report::DisplayItem &i : doc.pages[s].items) {
+                    if (i.kind != Report::DisplayItem::Kind::Text || i.font < 0)
+                        continue;
+                    p.setFont(schriften[i.font]);
+                    p.drawText(QPointF(i.rect.left() * mm, (i.rect.top() + doc.fonts[i.font].ascent) * mm), i.text);
+                }
+            }
+        },
+        5);
     RecordEditor::entladen({EditorFlaeche::Name});
     QCoreApplication::processEvents();
     resetUpcalls();
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
     Betrieb::schliessen();
-    if (dateien != 3) {
+    if (dateien != 5) {
         std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions)\n", "document editor row to PDF", exportMs,
-                floorMs, exportMs / floorMs, anzahl);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions, %d pages)\n", "document editor to PDF",
+                exportMs, floorMs, exportMs / floorMs, anzahl, int(doc.pages.size()));
     return 0;
 }
 
 int run()
 {
     QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("NUR_PDF"))
+        return editorPdfBench(dir.path());
     const QString path = dir.filePath(QStringLiteral("bench.0001"));
     if (DbError e = Db::create(path, QStringLiteral("ours"))) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text));

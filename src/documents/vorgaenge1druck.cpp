@@ -172,7 +172,9 @@ void vorgaenge1::druckweg(int knopf)
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Vorgänge"), schluessel);
             LLVerbindungenSchliessen();
             LLVerbindungenOeffnen();
-            LLDatenstrukturDefinieren(&quelle);
+            // Each job declares the data model itself; the designer finds it declared here.
+            if (modus == Ausgabemodus::Design)
+                LLDatenstrukturDefinieren(&quelle);
             QStringList bezeichnungen;
             if (const DbError e = Druckerslots::bezeichnungen(Betrieb::datenbankOderFehler(), &bezeichnungen))
                 throw e;
