@@ -1230,83 +1230,6 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
-// An offer of `anzahl` positions for an address 'BENCH' added here, with its totals, written by
-// the document store; `anpassen` changes the request before.
-DocumentStore::SaveResult
-benchAngebot(const QSqlDatabase &db, int anzahl, double nummer,
-             const std::function<void(DocumentStore::SaveRequest &, PositionArray &)> &anpassen = {})
-{
-    Db::exec(db, QStringLiteral(
-                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
-    PositionArray positionen;
-    positionen.neu(g().StdLNrEinheiten);
-    for (int i = 1; i <= anzahl; ++i) {
-        if (i > 1)
-            positionen.add(g().StdLNrEinheiten);
-        Belegposition &p = positionen[i];
-        p.artikel = 2 + i % 3;
-        p.ustsatz = g().StdLNrSteuersaetze;
-        p.lagerstelle = g().StdLNrLagerstellen;
-        p.anzahl = Currency::fromInt(i % 7 + 1);
-        p.mengeist = Currency::fromInt(i % 11 + 1);
-        p.preis = Currency::fromInt(3);
-        p.wert = p.mengeist * Currency::fromInt(3);
-    }
-    DocumentStore::SaveRequest r;
-    r.kopf.Art = 1;
-    r.kopf.nummer = nummer;
-    r.kopf.Datum1 = QStringLiteral("20240506");
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
-        q.next();
-        r.kopf.Kunde = q.value(0).toLongLong();
-    }
-    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
-                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
-        *k = 1;
-    if (anpassen)
-        anpassen(r, positionen);
-    DocumentError fehler;
-    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
-                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    return DocumentStore::save(r, positionen);
-}
-
-// The document editor in a work area of a main window of its own, opened as the journal hands
-// an offer over and really activated.
-struct EditorFlaeche
-{
-    static inline const QString Name = QStringLiteral("vorgänge1");
-    QMainWindow haupt;
-    QMdiArea *flaeche = new QMdiArea;
-
-    EditorFlaeche()
-    {
-        haupt.setCentralWidget(flaeche);
-        haupt.resize(1400, 900);
-        haupt.show();
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
-        vorgaenge1FensterRegistrieren();
-    }
-    vorgaenge1 *uebergeben(int aktion, qint64 key)
-    {
-        g().JournalArt = 1;
-        JournalLink::uebergeben({Name, 1, aktion, key});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(Name, QStringLiteral("Beleg")));
-        QCoreApplication::processEvents();
-        if (w && g().JournalAktionOffen != 0) {
-            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-            QCoreApplication::processEvents();
-        }
-        return w;
-    }
-};
-
 // The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
 // a work area: `Neu` (the next number of the offers' sequence among them) against the bare
 // SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
@@ -1336,15 +1259,67 @@ int editorBench(const QString &folder)
         }
         tx.commit();
     }
-    const DocumentStore::SaveResult gespeichert = benchAngebot(db, anzahl, koepfe + 1);
+    Db::exec(db, QStringLiteral(
+                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= anzahl; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 3;
+        p.ustsatz = g().StdLNrSteuersaetze;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.anzahl = Currency::fromInt(i % 7 + 1);
+        p.mengeist = Currency::fromInt(i % 11 + 1);
+        p.preis = Currency::fromInt(3);
+        p.wert = p.mengeist * Currency::fromInt(3);
+    }
+    DocumentStore::SaveRequest r;
+    r.kopf.Art = 1;
+    r.kopf.nummer = koepfe + 1;
+    r.kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        r.kopf.Kunde = q.value(0).toLongLong();
+    }
+    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
+                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
+        *k = 1;
+    DocumentError fehler;
+    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
+                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
         return 1;
     }
 
-    EditorFlaeche flaeche;
-    const QString name = EditorFlaeche::Name;
-    auto uebergeben = [&](int aktion, qint64 key) { return flaeche.uebergeben(aktion, key); };
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    const QString name = QStringLiteral("vorgänge1");
+    auto uebergeben = [&](int aktion, qint64 key) {
+        g().JournalArt = 1;
+        JournalLink::uebergeben({name, 1, aktion, key});
+        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+        QCoreApplication::processEvents();
+        if (w && g().JournalAktionOffen != 0) {
+            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+            anderes->show();
+            flaeche->setActiveSubWindow(anderes);
+            QCoreApplication::processEvents();
+            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            QCoreApplication::processEvents();
+        }
+        return w;
+    };
     vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
     if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
         std::fprintf(stderr, "editor bench: new document not numbered\n");
@@ -2983,6 +2958,94 @@ int wiegebilderBench(const QString &folder)
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
+// An offer of `anzahl` positions for an address 'BENCH' added here, with its totals, written by
+// the document store; `anpassen` changes the request before.
+DocumentStore::SaveResult
+benchAngebot(const QSqlDatabase &db, int anzahl, double nummer,
+             const std::function<void(DocumentStore::SaveRequest &, PositionArray &)> &anpassen = {})
+{
+    Db::exec(db, QStringLiteral(
+                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= anzahl; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 3;
+        p.ustsatz = g().StdLNrSteuersaetze;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.anzahl = Currency::fromInt(i % 7 + 1);
+        p.mengeist = Currency::fromInt(i % 11 + 1);
+        p.preis = Currency::fromInt(3);
+        p.wert = p.mengeist * Currency::fromInt(3);
+    }
+    DocumentStore::SaveRequest r;
+    r.kopf.Art = 1;
+    r.kopf.nummer = nummer;
+    r.kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        r.kopf.Kunde = q.value(0).toLongLong();
+    }
+    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
+                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
+        *k = 1;
+    if (anpassen)
+        anpassen(r, positionen);
+    DocumentError fehler;
+    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
+                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    return DocumentStore::save(r, positionen);
+}
+
+// The head and the rows of a document read bare, every value of them.
+void belegRoh(const QSqlDatabase &db, qint64 lnummer)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer});
+    readAll(q);
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {lnummer});
+    readAll(q);
+}
+
+// The document editor in a work area of a main window of its own, opened as the journal hands
+// an offer over and really activated.
+struct EditorFlaeche
+{
+    static inline const QString Name = QStringLiteral("vorgänge1");
+    QMainWindow haupt;
+    QMdiArea *flaeche = new QMdiArea;
+
+    EditorFlaeche()
+    {
+        haupt.setCentralWidget(flaeche);
+        haupt.resize(1400, 900);
+        haupt.show();
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaenge1FensterRegistrieren();
+    }
+    vorgaenge1 *uebergeben(int aktion, qint64 key)
+    {
+        g().JournalArt = 1;
+        JournalLink::uebergeben({Name, 1, aktion, key});
+        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(Name, QStringLiteral("Beleg")));
+        QCoreApplication::processEvents();
+        if (w && g().JournalAktionOffen != 0) {
+            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+            anderes->show();
+            flaeche->setActiveSubWindow(anderes);
+            QCoreApplication::processEvents();
+            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            QCoreApplication::processEvents();
+        }
+        return w;
+    }
+};
+
 // The PDF export of a document of 2,000 positions from the document editor's print button: the
 // whole road a click runs (check, save, the record variables, the job on the shipped offer form)
 // against the floor of the same document read bare (its head and rows) and the same texts, at
@@ -3036,13 +3099,7 @@ int editorPdfBench(const QString &folder)
     const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
     const double floorMs = timeMs(
         [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {gespeichert.lnummer});
-            readAll(q);
-            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"),
-                      {gespeichert.lnummer});
-            readAll(q);
+            belegRoh(db, gespeichert.lnummer);
             QPdfWriter writer(QDir(programm).filePath(QStringLiteral("floor.pdf")));
             writer.setResolution(1200);
             QPainter p(&writer);
@@ -3080,8 +3137,6 @@ int editorPdfBench(const QString &folder)
 int run()
 {
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsSet("NUR_PDF"))
-        return editorPdfBench(dir.path());
     const QString path = dir.filePath(QStringLiteral("bench.0001"));
     if (DbError e = Db::create(path, QStringLiteral("ours"))) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text));
