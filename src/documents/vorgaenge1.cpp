@@ -662,11 +662,6 @@ void vorgaenge1::Form_Activate()
     ArtikelTextZeile = 0;
     ArtikelTextGeaendert = 0;
     tabStamm->setTabEnabled(7, false);
-    // A user who may not save keeps the print buttons, in the mode they hold.
-    for (QPushButton *b : aufklappknoepfe())
-        b->setEnabled(cmdok->isEnabled());
-    for (QComboBox *liste : moduslisten())
-        liste->setEnabled(cmdok->isEnabled());
 }
 
 void vorgaenge1::uebernehmen(int aktion)

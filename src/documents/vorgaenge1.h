@@ -133,7 +133,8 @@ public:
     void ArtikelTextSpeichern();
 
     // Writes the document as the window shows it (vorgaenge1speichern.cpp); the stored head's key,
-    // 0 when nothing was stored (`FehlerGlobal` 1 after a refused or failed save).
+    // 0 when nothing was stored: a read-only user (`FehlerGlobal` unchanged), a refusal or a
+    // failure (`FehlerGlobal` 1, after its message).
     qint64 Speichern();
 
     // The print road (vorgaenge1druck.cpp): `cmdLL` prints rows 1 to 3 and hands the focus to the

@@ -132,11 +132,14 @@ void vorgaenge1::druckweg(int knopf)
         return;
     ArtikelTextSpeichern();
     felderspeichern();
-    const qint64 schluessel = Speichern();
+    qint64 beleg = Speichern();
     if (gl.FehlerGlobal == 1)
         return;
+    // What a user who may not save sees printed is the document as it is stored.
+    if (beleg == 0 && !speichernErlaubt() && aktion() == JournalLink::Aendern)
+        beleg = schluessel();
     // The report reads the stored document: without one there is nothing to print.
-    if (schluessel == 0) {
+    if (beleg == 0) {
         warten.restore();
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("ll"), QStringLiteral("keinBeleg")),
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
@@ -158,8 +161,7 @@ void vorgaenge1::druckweg(int knopf)
         if (!zeilen.empty()) {
             ReportHost &h = frmAus9();
             h.LLDruckTitel = textlesen(QStringLiteral("LL"), QStringLiteral("Drucken"));
-            const ReportFilter filter =
-                ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {schluessel});
+            const ReportFilter filter = ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {beleg});
             const Currency betrag =
                 wertVon(txtanzahlung) == Currency() ? wertVon(txtbruttosumme) : wertVon(txtrestbetrag);
             BelegDruckquelle quelle(BetragInWorten(betrag.toDouble()));
@@ -169,7 +171,7 @@ void vorgaenge1::druckweg(int knopf)
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Zahlungsziele"),
                                       qint64(Val(cbozahlungsziel->tag())));
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Betrieb1"), 0);
-            LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Vorgänge"), schluessel);
+            LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Vorgänge"), beleg);
             LLVerbindungenSchliessen();
             LLVerbindungenOeffnen();
             // Each job declares the data model itself; the designer finds it declared here.
@@ -229,7 +231,7 @@ void vorgaenge1::druckweg(int knopf)
             setWindowTitle(titel->fest.isEmpty() ? textlesen(QStringLiteral("vorgänge"), QStringLiteral("ändern"), {},
                                                              titel->schluessel, 0, {}, 1)
                                                  : titel->fest);
-        JournalLink::uebergeben({Form, art(), JournalLink::Aendern, schluessel});
+        JournalLink::uebergeben({Form, art(), JournalLink::Aendern, beleg});
         Form_Activate();
         tabStamm->setCurrentIndex(DruckSeite);
     } catch (const DbError &e) {

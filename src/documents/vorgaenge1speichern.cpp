@@ -119,9 +119,9 @@ DocumentHead vorgaenge1::kopfAusFenster() const
 qint64 vorgaenge1::Speichern()
 {
     Globals &gl = g();
-    // A read-only user's save stores nothing and says nothing; a stored document stays printable.
+    // A read-only user's save stores nothing and says nothing.
     if (!speichernErlaubt())
-        return aktion() == JournalLink::Aendern ? schluessel() : 0;
+        return 0;
     DocumentStore::SaveRequest r;
     r.aktion = aktion();
     r.kopf = kopfAusFenster();

@@ -131,6 +131,8 @@ private slots:
         ReportHost::reset();
         anlage.reset();
         Clock::reset();
+        g().BenutzerNr = 0;
+        g().Rechte = Rights();
         QCOMPARE(offen, 0);
     }
 
@@ -247,6 +249,22 @@ private slots:
         w->txtInfo->setText(QStringLiteral("nicht gespeichert"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Drucker installiert"));
         drucken(w, w->cmdLL, 1);
+        QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 57").toString(), QStringLiteral("Info 57"));
+    }
+
+    // A user who may only read invoices: nothing is stored and nothing is said, and the document
+    // prints as it is stored.
+    void nurLesen()
+    {
+        g().BenutzerNr = 5;
+        g().Rechte = Rights(QStringLiteral("1"), true);
+        anlage->exec("insert into System (Kunde, Anmerkung) values (5, '1')");
+        vorgaenge1 *w = rechnung({1, 0, 0});
+        QCOMPARE(w->nurLesen(), 1);
+        w->txtInfo->setText(QStringLiteral("nicht gespeichert"));
+        drucken(w, w->cmdLL, 5);
+        QCOMPARE(exporte(), QStringList{"Eingangsrechnung1_57_03.06.2024.PDF"});
+        QVERIFY(pdfText(QDir(exportordner()).filePath(exporte().first())).contains("Rechnung 57"));
         QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 57").toString(), QStringLiteral("Info 57"));
     }
 
