@@ -25,6 +25,8 @@
 #include "masterdata/stamm.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
+#include "operations/messwerte.h"
+#include "operations/stundenwerte.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -55,6 +57,8 @@
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/importwaage.h"
+#include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
 #include <QApplication>
@@ -2783,6 +2787,237 @@ int weighingLookupBench(const QString &folder)
     return rc;
 }
 
+// The axle-scale takeover of 10,000 weighings, each with 4 axles of 50 points, from the SQLite
+// stand-in through the window's OK: against bare SELECTs of the same source rows (weighings,
+// their axles, the axles' points) plus one bare transaction inserting the same rows.
+int waagenuebernahmeBench(const QString &folder)
+{
+    const int wiegungen = 10000, achsen = 4, punkte = 50;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("waagequelle"));
+    QDir().mkpath(ordner);
+    const QString quelle = QStringLiteral("bench_waage");
+    if (const DbError e = standInAnlegen(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle)) {
+        std::fprintf(stderr, "stand-in: %s\n", qPrintable(e.text));
+        return 1;
+    }
+    {
+        const QSqlDatabase db = Db::connection(quelle);
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("INSERT INTO Einstellungen (Name) VALUES ('Biohof')"));
+        for (int i = 1; i <= 20; ++i) {
+            Db::exec(db, QStringLiteral("INSERT INTO Adressen (nummer, Aktiv, Name, Anschrift2) VALUES (?, 1, ?, ?)"),
+                     {9000 + i, QStringLiteral("Hof %1").arg(i), QStringLiteral("4020 Linz")});
+            Db::exec(db, QStringLiteral("INSERT INTO Artikel (nummer, Aktiv, bezeichnung) VALUES (?, 1, ?)"),
+                     {9000 + i, QString::fromUtf8(Words[i % 12])});
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Fahrzeuge (nummer, Aktiv, bezeichnung, Eigengewicht) "
+                                    "VALUES (?, 1, ?, 4000)"),
+                     {900 + i, QStringLiteral("Fahrzeug %1").arg(i)});
+        }
+        Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Lnummer, Aktiv, Nummer, Bezeichnung) VALUES "
+                                    "(1, 1, 901, 'Mais'), (2, 1, 902, 'Gras')"));
+        for (int i = 0; i < 1000; ++i)
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert, Temperatur) "
+                                    "VALUES (?, '20240105', ?, ?, 12)"),
+                     {i + 1, QStringLiteral("%1").arg(i * 10, 6, 10, QChar(u'0')), 30 + i % 7});
+        QSqlQuery w(db), g(db), m(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (lnummer, nummer, Aktiv, Datum, Zeit, Gesamtgewicht, Richtung, Leergewicht, "
+            "Leergewichtverwenden, Adressenummer, Adressebezeichnung, artikelnummer, artikelbezeichnung, "
+            "Fahrzeug1nummer, Fahrzeug1bezeichnung, Fahrzeug1leergewicht, Fkalibrierung, MesswerteTM, FTM, "
+            "FTemperatur, FMesswert, Ok) VALUES (?, ?, 1, '20240105', '081500', 18000, 0, 6000, 1, ?, 'Hof', ?, "
+            "'Mais', ?, 'Traktor', 6000, ?, ?, 31.5, 12, 30, 1)"));
+        g.prepare(QStringLiteral("INSERT INTO Gewichte (lnummer, Wiegung, Achse, Gewicht, Messverfahren, Ok) "
+                                 "VALUES (?, ?, ?, 4500, 20, 1)"));
+        m.prepare(QStringLiteral("INSERT INTO Messwerte (Gewicht, status, Messwert, l1, l2, Zeit) "
+                                 "VALUES (?, 1, ?, 0, 0, ?)"));
+        int achse = 0;
+        for (int i = 1; i <= wiegungen; ++i) {
+            w.addBindValue(i);
+            w.addBindValue(wiegungen + 1 - i);
+            w.addBindValue(QString::number(9001 + i % 20));
+            w.addBindValue(QString::number(9001 + i % 20));
+            w.addBindValue(901 + i % 20);
+            w.addBindValue(1 + i % 2);
+            w.addBindValue(1 + i % 1000);
+            w.exec();
+            for (int a = 1; a <= achsen; ++a) {
+                g.addBindValue(++achse);
+                g.addBindValue(i);
+                g.addBindValue(a);
+                g.exec();
+                for (int p = 0; p < punkte; ++p) {
+                    m.addBindValue(achse);
+                    m.addBindValue(4400.0 + p);
+                    m.addBindValue(p * 20);
+                    m.exec();
+                }
+            }
+        }
+        tx.commit();
+    }
+    Db::close(quelle);
+
+    // The floor: the same source reads and one transaction of the same rows, on a plant of its own.
+    if (!vorlageOeffnen(folder, QStringLiteral("waageboden.0001")))
+        return 1;
+    double bodenMs = 0;
+    {
+        const QSqlDatabase db = Betrieb::datenbank();
+        Db::Options nurLesen;
+        nurLesen.readOnly = true;
+        Db::openExisting(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle, nurLesen);
+        const QSqlDatabase src = Db::connection(quelle);
+        bodenMs = timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery alle(src), ga(src), ma(src), wi(db), gi(db), mi(db);
+                alle.setForwardOnly(true);
+                ga.setForwardOnly(true);
+                ma.setForwardOnly(true);
+                ga.prepare(QStringLiteral("SELECT lnummer, Achse, Gewicht, Messverfahren, Standardabweichung, "
+                                          "RegrGerSteigung, Geschwindigkeit, Ok, anzahlmesspunkte FROM Gewichte "
+                                          "WHERE Wiegung = ?"));
+                ma.prepare(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM Messwerte WHERE Gewicht = ?"));
+                QStringList spalten, platz;
+                for (const char *c : {"status",
+                                      "Aktiv",
+                                      "nummer",
+                                      "Datum",
+                                      "Zeit",
+                                      "Gesamtgewicht",
+                                      "Richtung",
+                                      "Ladung",
+                                      "Schlag",
+                                      "Schlagnummer",
+                                      "SchlagBezeichnung",
+                                      "Adresse",
+                                      "Adressenummer",
+                                      "Adressebezeichnung",
+                                      "artikel",
+                                      "artikelnummer",
+                                      "artikelbezeichnung",
+                                      "Fahrzeug1",
+                                      "Fahrzeug1nummer",
+                                      "Fahrzeug1bezeichnung",
+                                      "Fahrzeug1leergewicht",
+                                      "Fahrzeug2",
+                                      "Fahrzeug2nummer",
+                                      "Fahrzeug2bezeichnung",
+                                      "Fahrzeug2leergewicht",
+                                      "Fahrzeug3",
+                                      "Fahrzeug3nummer",
+                                      "Fahrzeug3bezeichnung",
+                                      "Fahrzeug3leergewicht",
+                                      "zuordnung",
+                                      "Zuordnungnummer",
+                                      "Zuordnungbezeichnung",
+                                      "Leergewichtverwenden",
+                                      "Leergewicht",
+                                      "Anmerkung",
+                                      "Ok",
+                                      "TM",
+                                      "fahrer",
+                                      "km",
+                                      "h",
+                                      "lagerstelle",
+                                      "lagerstelleNummer",
+                                      "lagerstelleBezeichnung",
+                                      "FahrzeugKosten1",
+                                      "FahrzeugKosten2",
+                                      "FahrzeugKosten3",
+                                      "FahrerKürzel",
+                                      "FahrerBezeichnung",
+                                      "FahrerKosten",
+                                      "idwaage",
+                                      "Nettogewicht",
+                                      "NettoTM",
+                                      "preis",
+                                      "betrag",
+                                      "Fkalibrierung",
+                                      "FTemperatur",
+                                      "FMesswert",
+                                      "FTM",
+                                      "MesswerteTM"}) {
+                    spalten << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
+                    platz << QStringLiteral("?");
+                }
+                wi.prepare(
+                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(spalten.join(u','), platz.join(u',')));
+                gi.prepare(QStringLiteral("INSERT INTO Gewichte (Achse, Gewicht, Wiegung, Messverfahren, "
+                                          "Standardabweichung, RegrGerSteigung, Geschwindigkeit, Ok, "
+                                          "anzahlmesspunkte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                mi.prepare(QStringLiteral("INSERT INTO MesswerteWaage (status, Messwert, l1, l2, Gewicht, Zeit) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"));
+                alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
+                while (alle.next()) {
+                    for (int i = 0; i < spalten.size(); ++i)
+                        wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
+                    wi.bindValue(0, 0);
+                    wi.exec();
+                    const QVariant wiegung = wi.lastInsertId();
+                    ga.bindValue(0, alle.value(0));
+                    ga.exec();
+                    while (ga.next()) {
+                        for (int i = 0; i < 9; ++i)
+                            gi.bindValue(i, ga.value(i));
+                        gi.bindValue(2, wiegung);
+                        gi.exec();
+                        const QVariant achse = gi.lastInsertId();
+                        ma.bindValue(0, ga.value(0));
+                        ma.exec();
+                        while (ma.next()) {
+                            for (int i = 0; i < 5; ++i)
+                                mi.bindValue(i, ma.value(i));
+                            mi.bindValue(4, achse);
+                            mi.bindValue(5, ma.value(4));
+                            mi.exec();
+                        }
+                    }
+                }
+                tx.commit();
+            },
+            1);
+    }
+    Db::close(quelle);
+    Betrieb::schliessen();
+
+    if (!vorlageOeffnen(folder, QStringLiteral("waage.0001")))
+        return 1;
+    struct Still : StilleDialoge
+    {
+        using Dialogs::message;
+        Answer message(const Message &) override { return Answer::Ok; }
+    };
+    Dialogs::install(std::make_unique<Still>());
+    g().Rechte = Rights();
+    double laufMs = 0;
+    {
+        ImportWaage fenster;
+        fenster.txtpfad->setText(ordner);
+        laufMs = timeMs([&] { fenster.cmdok_Click(); }, 1);
+    }
+    Dialogs::install(nullptr);
+    QString zahlen;
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen) || ' ' || (SELECT COUNT(*) FROM "
+                                    "Gewichte) || ' ' || (SELECT COUNT(*) FROM MesswerteWaage)"));
+        if (q.next())
+            zahlen = q.value(0).toString();
+    }
+    Betrieb::schliessen();
+    int rc = 0;
+    if (zahlen != QStringLiteral("10000 40000 2000000")) {
+        std::fprintf(stderr, "axle-scale takeover: %s rows\n", qPrintable(zahlen));
+        rc = 1;
+    }
+    std::printf("%-40s %10.1f ms  bare SELECT+INSERT %6.1f ms  ratio %.2f (%d weighings, %d points)\n",
+                "axle-scale takeover", laufMs, bodenMs, laufMs / bodenMs, wiegungen, wiegungen * achsen * punkte);
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -2956,6 +3191,126 @@ int wiegebilderBench(const QString &folder)
     std::printf("%-40s %10.2f ms  QDir     %8.2f ms  ratio %.2f (%lld of %lld files)\n", "pictures of one weighing",
                 ours, floor, ours / floor, qlonglong(gefunden), qlonglong(alle));
     return gefunden == 4 && alle == dateien ? 0 : 1;
+}
+
+// 100,000 hourly rows and 50 definitions: opening one hour in the window (the hand-over, Laden
+// with ZeilenAufbauen) against a bare SELECT of the row by key and of the definitions with their
+// units; saving a new hour (the date-and-hour check, the INSERT and the stamp in one transaction)
+// against a bare indexed check and INSERT in one transaction.
+int messwerteBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/messwerteprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("messwerte.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery d(db);
+        d.prepare(QStringLiteral("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, "
+                                 "Einheit, Farbe, Summierung, Sollwert, Dezimalstellen) values (0, 1, ?, ?, ?, ?, 0, "
+                                 "0, 0, ?)"));
+        for (int n = 1; n <= MesswerteAnzahl; ++n) {
+            for (const QVariant &v :
+                 {QVariant(n), QVariant(QStringLiteral("Messwert %1").arg(n)), QVariant(QStringLiteral("M%1").arg(n)),
+                  QVariant(g().StdLNrEinheiten), QVariant(n % 5)})
+                d.addBindValue(v);
+            d.exec();
+        }
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        QSqlQuery h(db);
+        h.prepare(QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        const QDate start(2010, 1, 1);
+        for (int i = 0; i < 100000; ++i) {
+            h.addBindValue(start.addDays(i / 24).toString(QStringLiteral("yyyyMMdd")));
+            h.addBindValue(i % 24);
+            for (int n = 1; n <= MesswerteAnzahl; ++n)
+                h.addBindValue(qint64(i) * 10000 + n);
+            h.exec();
+        }
+        tx.commit();
+    }
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("select lnummer from MesswerteStunde where Datum = '20150606' and Stunde = 12"));
+    k.next();
+    const qint64 schluessel = k.value(0).toLongLong();
+    k.finish();
+
+    Messwerte fenster;
+    fenster.show();
+    QCoreApplication::processEvents();
+    const int runs = 200;
+    QList<double> oeffnen, oeffnenBare;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < runs; ++i) {
+            JournalLink::uebergeben({QStringLiteral("Messwerte"), Stundenwerte::Art, JournalLink::Aendern, schluessel});
+            fenster.Form_Activate();
+        }
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        t.restart();
+        for (int i = 0; i < runs; ++i) {
+            drain(db, QStringLiteral("select * from MesswerteStunde where Lnummer = ?"), {schluessel});
+            drain(db, QStringLiteral("select m.*, e.Kurzbezeichnung from Messwerte m left join Einheiten e on "
+                                     "e.Lnummer = m.Einheit where m.Aktiv >= 0 order by m.Nummer"));
+        }
+        oeffnenBare << t.nsecsElapsed() / 1e6 / runs;
+    }
+    const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
+
+    Stundenwerte::Stunde s;
+    s.datum = QStringLiteral("20300101");
+    for (int n = 0; n < MesswerteAnzahl; ++n)
+        s.werte[n] = Currency::fromInt(n);
+    QList<double> speichern, speichernBare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        const int neue = 24;
+        QElapsedTimer t;
+        t.start();
+        for (int h = 0; h < neue; ++h) {
+            s.datum = QStringLiteral("2030%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            s.stunde = h;
+            gespeichert +=
+                Stundenwerte::speichern(db, JournalLink::Neu, 0, s).art == Stundenwerte::Ergebnis::Gespeichert;
+        }
+        speichern << t.nsecsElapsed() / 1e6 / neue;
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        const QString insert =
+            QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u','));
+        t.restart();
+        for (int h = 0; h < neue; ++h) {
+            TransactionGuard tx(db);
+            const QString datum = QStringLiteral("2031%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            drain(db, QStringLiteral("select 1 from MesswerteStunde where Datum = ? and Stunde = ?"), {datum, h});
+            QVariantList werte{datum, h};
+            for (const std::optional<Currency> &w : s.werte)
+                werte << w->toSql();
+            Db::exec(db, insert, werte);
+            tx.commit();
+        }
+        speichernBare << t.nsecsElapsed() / 1e6 / neue;
+    }
+    const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
+                "measured values: one hour opened", o, ob, o / ob);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
+                sp / sb);
+    fenster.close();
+    Betrieb::schliessen();
+    return geladen && gespeichert == 120 ? 0 : 1;
 }
 
 // An offer of `anzahl` positions for an address 'BENCH' added here, with its totals, written by
@@ -3230,8 +3585,11 @@ int run()
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
+    const int waagenuebernahme = waagenuebernahmeBench(dir.path());
+    const int messwerte = messwerteBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | editorPdf;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
+           editorPdf;
 }

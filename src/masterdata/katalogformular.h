@@ -92,7 +92,7 @@ public:
     virtual void kontrollieren();
     virtual void Laden();
     void loeschen();
-    void NeueNummer();
+    virtual void NeueNummer();
     virtual void Neu();
     virtual void Speichern();
     void ueberschrift();
@@ -125,8 +125,8 @@ public:
     void txtbezeichnung_LostFocus();
     void txtanmerkung_GotFocus();
     void txtanmerkung_LostFocus();
-    void cmdneu_Click();
-    void cmdkopieren_Click();
+    virtual void cmdneu_Click();
+    virtual void cmdkopieren_Click();
     void cmdloeschen_Click();
     void cmdok_Click();
     void cmdschliessen_Click();

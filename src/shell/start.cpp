@@ -19,6 +19,10 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/messwerte.h"
+#include "operations/stammanalyse.h"
+#include "operations/stammanalyseparameter.h"
+#include "operations/stammmesswerte.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -35,6 +39,7 @@
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/importwaage.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -103,6 +108,10 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();
+    stammMesswerte::registrieren();
+    messwerteFensterRegistrieren();
+    stammAnalyseParameter::registrieren();
+    stammAnalyse::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
@@ -112,6 +121,7 @@ void hooksInstallieren()
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
+    importWaageRegistrieren();
     TalvikAbfrage::registrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
