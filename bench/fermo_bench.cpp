@@ -1089,6 +1089,55 @@ bool vorlageOeffnen(const QString &folder, const QString &datei)
     return true;
 }
 
+// A stored document's head and rows as read back by key, and their bare insertion under another
+// number in one transaction with one prepared statement each: the floor of a document save.
+struct GelesenerBeleg
+{
+    QSqlRecord kopf;
+    QList<QSqlRecord> zeilen;
+};
+
+GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
+{
+    GelesenerBeleg b;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    if (q.next())
+        b.kopf = q.record();
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+    while (q.next())
+        b.zeilen << q.record();
+    return b;
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+{
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf));
+    const int n = b.kopf.indexOf(QStringLiteral("nummer"));
+    for (int i = 1; i < b.kopf.count(); ++i)
+        h.bindValue(i - 1, i == n ? QVariant(nummer) : b.kopf.value(i));
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0]));
+    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.zeilen) {
+        for (int i = 1; i < r.count(); ++i)
+            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        Db::exec(z);
+    }
+    tx.commit();
+}
+
 // A document of 2,000 positions on a plant made from a template: the save (number check, head,
 // stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
 // transaction; the load by key against bare SELECTs of them; the totals over the positions.
@@ -1159,44 +1208,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         5);
 
     // The same head and rows as the save wrote them, inserted bare.
-    QList<QSqlRecord> kopfZeile, zeilen;
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
-        while (q.next())
-            kopfZeile << q.record();
-        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
-        while (q.next())
-            zeilen << q.record();
-    }
-    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
-        QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
-            names << u'"' + r.fieldName(i) + u'"';
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    };
-    const double bareInsertMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
-            for (int i = 1; i < kopfZeile[0].count(); ++i)
-                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
-                                                                                       : kopfZeile[0].value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &r : zeilen) {
-                for (int i = 1; i < r.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -1234,13 +1247,11 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
-// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
-// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
-// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
-// first rows on show against the bare SELECT of its head and rows.
-int editorBench(const QString &folder)
+// The document editor's benches: a program folder of their own with the texts, silent dialogs
+// and a plant made from the template.
+bool editorAnlage(const QString &folder, const QString &name)
 {
-    const QString programm = folder + QStringLiteral("/editorprogramm");
+    const QString programm = folder + u'/' + name + QStringLiteral("programm");
     QDir().mkpath(programm);
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
     Dialogs::install(std::make_unique<StilleDialoge>());
@@ -1248,21 +1259,16 @@ int editorBench(const QString &folder)
     resetUpcalls();
     g().Programmpfad = programm;
     g().installFolder = programm;
-    if (!vorlageOeffnen(folder, QStringLiteral("editor.0001")))
-        return 1;
+    if (!vorlageOeffnen(folder, name + QStringLiteral(".0001")))
+        return false;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
-    const int koepfe = 100000, anzahl = 2000;
-    {
-        TransactionGuard tx(db);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
-        for (int i = 1; i <= koepfe; ++i) {
-            q.bindValue(0, double(i));
-            Db::exec(q);
-        }
-        tx.commit();
-    }
+    return true;
+}
+
+// A stored offer of `anzahl` positions, numbered `nummer`, for the new address "BENCH"; nothing
+// when it could not be saved.
+std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double nummer)
+{
     Db::exec(db, QStringLiteral(
                      "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
     PositionArray positionen;
@@ -1281,7 +1287,7 @@ int editorBench(const QString &folder)
     }
     DocumentStore::SaveRequest r;
     r.kopf.Art = 1;
-    r.kopf.nummer = koepfe + 1;
+    r.kopf.nummer = nummer;
     r.kopf.Datum1 = QStringLiteral("20240506");
     {
         QSqlQuery q(db);
@@ -1298,8 +1304,53 @@ int editorBench(const QString &folder)
     const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
-        return 1;
+        return std::nullopt;
     }
+    return gespeichert.lnummer;
+}
+
+// The editor opened for an offer as the journal hands it over, and really activated.
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    if (w && g().JournalAktionOffen != 0) {
+        QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+        anderes->show();
+        flaeche->setActiveSubWindow(anderes);
+        QCoreApplication::processEvents();
+        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+    return w;
+}
+
+// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
+// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
+// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
+// first rows on show against the bare SELECT of its head and rows.
+int editorBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editor")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int koepfe = 100000, anzahl = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
+        for (int i = 1; i <= koepfe; ++i) {
+            q.bindValue(0, double(i));
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, koepfe + 1);
+    if (!beleg)
+        return 1;
 
     QMainWindow haupt;
     auto *flaeche = new QMdiArea;
@@ -1309,21 +1360,7 @@ int editorBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     const QString name = QStringLiteral("vorgänge1");
-    auto uebergeben = [&](int aktion, qint64 key) {
-        g().JournalArt = 1;
-        JournalLink::uebergeben({name, 1, aktion, key});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-        QCoreApplication::processEvents();
-        if (w && g().JournalAktionOffen != 0) {
-            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-            QCoreApplication::processEvents();
-        }
-        return w;
-    };
+    const auto uebergeben = [&](int aktion, qint64 key) { return editorOeffnen(flaeche, aktion, key); };
     vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
     if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
         std::fprintf(stderr, "editor bench: new document not numbered\n");
@@ -1345,7 +1382,7 @@ int editorBench(const QString &folder)
             DocumentStore::naechsteNummer(1, &e);
         },
         5);
-    w = uebergeben(JournalLink::Aendern, gespeichert.lnummer);
+    w = uebergeben(JournalLink::Aendern, *beleg);
     if (w->positionen().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
         return 1;
@@ -1360,10 +1397,9 @@ int editorBench(const QString &folder)
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {gespeichert.lnummer});
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {*beleg});
             readAll(q);
-            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"),
-                      {gespeichert.lnummer});
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {*beleg});
             readAll(q);
         },
         5);
@@ -1373,6 +1409,53 @@ int editorBench(const QString &folder)
                 neuMs, nummerMs, neuMs / nummerMs, koepfe);
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
     RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The document editor's OK on a stored document of 2,000 positions, open for a change: the totals,
+// the check and the save in one transaction, against a bare transaction inserting the same head
+// and rows with one prepared statement each.
+int editorOkBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorok")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: document not loaded\n");
+        return 1;
+    }
+    w->txtInfo->setText(QStringLiteral("geändert"));
+    const double okMs = timeMs([&] { w->cmdok_Click(); }, 5);
+    if (g().FehlerGlobal != 0) {
+        std::fprintf(stderr, "editor OK bench: not saved\n");
+        return 1;
+    }
+
+    // The head and rows as OK stored them, inserted bare under another number.
+    const GelesenerBeleg gelesen = belegLesen(db, *beleg);
+    if (gelesen.zeilen.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
+        return 1;
+    }
+    double nummer = 1000;
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
+                bareMs, okMs / bareMs, anzahl);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -3588,8 +3671,9 @@ int run()
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
+    const int editorOk = editorOkBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorPdf;
+           editorOk | editorPdf;
 }

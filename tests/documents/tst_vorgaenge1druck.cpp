@@ -299,13 +299,13 @@ private slots:
     // chooser has no entry, after the save (the print message; the document is not reopened).
     void abbruch_data()
     {
-        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QString>("fehler"); // the number typed, or "formular"
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<QString>("gespeichert"); // `info` of invoice 57 afterwards
-        QTest::newRow("refused field") << "datum"
-                                       << "Datum"
+        QTest::newRow("refused field") << "0"
+                                       << "Belegnummer muss"
                                        << "Info 57";
-        QTest::newRow("number taken") << "nummer"
+        QTest::newRow("number taken") << "56"
                                       << "bereits vergeben"
                                       << "Info 57";
         QTest::newRow("no form") << "formular"
@@ -320,12 +320,10 @@ private slots:
         vorgaenge1 *w = rechnung({1, 1, 0});
         w->txtInfo->setText(QStringLiteral("geändert"));
         w->setWindowTitle(QStringLiteral("vorher"));
-        if (fehler == "datum")
-            w->txtdatum->setValue(QString());
-        if (fehler == "nummer") {
+        if (fehler != "formular") {
             QTest::mouseClick(w->txtbelegnummer, Qt::LeftButton);
             w->txtbelegnummer->selectAll();
-            QTest::keyClicks(w->txtbelegnummer, QStringLiteral("56"));
+            QTest::keyClicks(w->txtbelegnummer, fehler);
         }
         if (fehler == "formular")
             w->cboLLFilter[1]->setCurrentIndex(-1);
