@@ -3396,131 +3396,38 @@ int messwerteBench(const QString &folder)
     return geladen && gespeichert == 120 ? 0 : 1;
 }
 
-// An offer of `anzahl` positions for an address 'BENCH' added here, with its totals, written by
-// the document store; `anpassen` changes the request before.
-DocumentStore::SaveResult
-benchAngebot(const QSqlDatabase &db, int anzahl, double nummer,
-             const std::function<void(DocumentStore::SaveRequest &, PositionArray &)> &anpassen = {})
-{
-    Db::exec(db, QStringLiteral(
-                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
-    PositionArray positionen;
-    positionen.neu(g().StdLNrEinheiten);
-    for (int i = 1; i <= anzahl; ++i) {
-        if (i > 1)
-            positionen.add(g().StdLNrEinheiten);
-        Belegposition &p = positionen[i];
-        p.artikel = 2 + i % 3;
-        p.ustsatz = g().StdLNrSteuersaetze;
-        p.lagerstelle = g().StdLNrLagerstellen;
-        p.anzahl = Currency::fromInt(i % 7 + 1);
-        p.mengeist = Currency::fromInt(i % 11 + 1);
-        p.preis = Currency::fromInt(3);
-        p.wert = p.mengeist * Currency::fromInt(3);
-    }
-    DocumentStore::SaveRequest r;
-    r.kopf.Art = 1;
-    r.kopf.nummer = nummer;
-    r.kopf.Datum1 = QStringLiteral("20240506");
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
-        q.next();
-        r.kopf.Kunde = q.value(0).toLongLong();
-    }
-    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
-                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
-        *k = 1;
-    if (anpassen)
-        anpassen(r, positionen);
-    DocumentError fehler;
-    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
-                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    return DocumentStore::save(r, positionen);
-}
-
-// The head and the rows of a document read bare, every value of them.
-void belegRoh(const QSqlDatabase &db, qint64 lnummer)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer});
-    readAll(q);
-    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {lnummer});
-    readAll(q);
-}
-
-// The document editor in a work area of a main window of its own, opened as the journal hands
-// an offer over and really activated.
-struct EditorFlaeche
-{
-    static inline const QString Name = QStringLiteral("vorgänge1");
-    QMainWindow haupt;
-    QMdiArea *flaeche = new QMdiArea;
-
-    EditorFlaeche()
-    {
-        haupt.setCentralWidget(flaeche);
-        haupt.resize(1400, 900);
-        haupt.show();
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
-        vorgaenge1FensterRegistrieren();
-    }
-    vorgaenge1 *uebergeben(int aktion, qint64 key)
-    {
-        g().JournalArt = 1;
-        JournalLink::uebergeben({Name, 1, aktion, key});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(Name, QStringLiteral("Beleg")));
-        QCoreApplication::processEvents();
-        if (w && g().JournalAktionOffen != 0) {
-            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-            QCoreApplication::processEvents();
-        }
-        return w;
-    }
-};
-
 // The PDF export of a document of 2,000 positions from the document editor's print button: the
 // whole road a click runs (check, save, the record variables, the job on the shipped offer form)
 // against the floor of the same document read bare (its head and rows) and the same texts, at
 // the same places and in the same fonts, painted on a bare QPdfWriter.
 int editorPdfBench(const QString &folder)
 {
-    const QString programm = folder + QStringLiteral("/editorpdf");
-    QDir().mkpath(programm);
-    Dialogs::install(std::make_unique<StilleDialoge>());
-    resetGlobals();
-    resetUpcalls();
-    g().Programmpfad = programm;
+    if (!editorAnlage(folder, QStringLiteral("editorpdf")))
+        return 1;
     g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
     Datei::fillFromInstallFolder({Datei::Reporte});
-    if (!vorlageOeffnen(programm, QStringLiteral("editorpdf.0001")))
-        return 1;
-    StandardwerteLaden();
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
     const QSqlDatabase db = Betrieb::datenbank();
     const int anzahl = 2000;
-    QRandomGenerator rng(27);
-    const DocumentStore::SaveResult gespeichert =
-        benchAngebot(db, anzahl, 1, [&rng](DocumentStore::SaveRequest &r, PositionArray &positionen) {
-            r.kopf.FormularName = {QStringLiteral("Vorgänge_Angebote_Formular"), QStringLiteral(" "),
-                                   QStringLiteral(" ")};
-            r.kopf.Kopien = {1, 0, 0};
-            for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
-                positionen[i].text = QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i);
-        });
-    if (!gespeichert.ok()) {
-        std::fprintf(stderr, "editor PDF bench: %s\n", qPrintable(gespeichert.fehler.text));
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
         return 1;
-    }
-
-    EditorFlaeche flaeche;
-    vorgaenge1 *w = flaeche.uebergeben(JournalLink::Aendern, gespeichert.lnummer);
+    // The offer's form in print row 1 alone, and a text on every position.
+    Db::exec(db,
+             QStringLiteral("update \"Vorgänge\" set FormularName1 = 'Vorgänge_Angebote_Formular', "
+                            "FormularName2 = ' ', FormularName3 = ' ', Kopien1 = 1, Kopien2 = 0, Kopien3 = 0 "
+                            "where Lnummer = ?"),
+             {*beleg});
+    Db::exec(db, QStringLiteral("update Bewegungen set Text = 'Maissilage Lieferung ' || position where Vorgang = ?"),
+             {*beleg});
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
     if (!w || w->positionen().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor PDF bench: document not loaded\n");
         return 1;
@@ -3537,8 +3444,8 @@ int editorPdfBench(const QString &folder)
     const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
     const double floorMs = timeMs(
         [&] {
-            belegRoh(db, gespeichert.lnummer);
-            QPdfWriter writer(QDir(programm).filePath(QStringLiteral("floor.pdf")));
+            belegLesen(db, *beleg);
+            QPdfWriter writer(QDir(g().Programmpfad).filePath(QStringLiteral("floor.pdf")));
             writer.setResolution(1200);
             QPainter p(&writer);
             const double mm = 1200 / 25.4;
@@ -3557,12 +3464,13 @@ int editorPdfBench(const QString &folder)
             }
         },
         5);
-    RecordEditor::entladen({EditorFlaeche::Name});
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     resetUpcalls();
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
     Betrieb::schliessen();
+    Dialogs::install(nullptr);
     if (dateien != 5) {
         std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
         return 1;
