@@ -1,6 +1,7 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
+#include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -10,6 +11,7 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalloeschen.h"
 #include "documents/journalsummen.h"
@@ -49,6 +51,7 @@
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
@@ -3254,8 +3257,7 @@ int wiegebilderBench(const QString &folder)
     for (int i = 0; i < dateien; ++i) {
         // 2,500 weighings with four pictures each, some of them above 99999.
         const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
-        QFile f(QDir(ordner).filePath(JournalLoeschen::bildpraefix(nummer) +
-                                      QStringLiteral("%1.bmp").arg(i % 4 + 1, 3, 10, QLatin1Char('0'))));
+        QFile f(QDir(ordner).filePath(Wiegungsbilder::dateiname(nummer, i % 4 + 1)));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
     }
@@ -3264,7 +3266,7 @@ int wiegebilderBench(const QString &folder)
     for (int lauf = 0; lauf < 9; ++lauf) {
         QElapsedTimer t;
         t.start();
-        gefunden = JournalLoeschen::wiegebilder(ordner, 1233).size();
+        gefunden = Wiegungsbilder::liste(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
         t.restart();
         alle = QDir(ordner).entryList(QDir::Files).size();
@@ -3394,6 +3396,85 @@ int messwerteBench(const QString &folder)
     fenster.close();
     Betrieb::schliessen();
     return geladen && gespeichert == 120 ? 0 : 1;
+}
+
+// A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
+// in one transaction) against a bare transaction inserting the same head and rows; the load by
+// key against the bare SELECTs of them.
+int bestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("bestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values ('BMAIS', 'Mais', 1, ?)"),
+        {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'BMAIS'"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong();
+    q.finish();
+    const int count = 1000;
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    positionen.setAnzahl(count);
+    for (int i = 1; i <= count; ++i) {
+        Belegposition &p = positionen[i];
+        p.artikel = artikel;
+        p.anzahl = Currency::fromInt(i);
+        p.mengeist = Currency::fromInt(10 * i);
+        p.preis = Currency::fromInt(2);
+        p.wert = Currency::fromInt(20 * i);
+        p.tm = Currency::fromInt(30);
+        p.anzahleingabe = 1;
+        p.preiseingabe = 1;
+        p.lagerstelle = g().StdLNrLagerstellen;
+    }
+    Belegspeicher::Auftrag a;
+    a.schalter = bestand::schalterwerte();
+    a.kopf.art = a.schalter.art;
+    a.kopf.datum1 = QStringLiteral("20240305");
+    a.kopf.preisliste = g().StdLNrPreislisten;
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            a.kopf.nummer = ++nummer;
+            const Belegspeicher::Ergebnis e = Belegspeicher::speichern(db, a, positionen);
+            if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+                std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+    q.finish();
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs =
+        timeMs([&] { belegBarEinfuegen(db, gelesen, gelesen.kopf.value(QStringLiteral("nummer")).toDouble()); }, 5);
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            geladen.neu(g().StdLNrEinheiten);
+            Belegspeicher::laden(db, key, false, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery s(db);
+            s.setForwardOnly(true);
+            Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(s);
+            Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(s);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "stock voucher saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "stock voucher loaded by key", loadMs,
+                bareSelectMs, loadMs / bareSelectMs);
+    Betrieb::schliessen();
+    return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
 }
 
 // The PDF export of a document of 2,000 positions from the document editor's print button: the
@@ -3576,12 +3657,13 @@ int run()
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
+    const int bestandBeleg = bestandBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
-    const int editorPdf = editorPdfBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
+    const int editorPdf = editorPdfBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | editorPdf;
+           editorOk | bestandBeleg | editorPdf;
 }

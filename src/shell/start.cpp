@@ -33,6 +33,7 @@
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
+#include "stock/bestand.h"
 #include "stock/erzeugung.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -117,6 +118,7 @@ void hooksInstallieren()
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     erzeugungFensterRegistrieren();
+    bestandFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -250,6 +250,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     mehrzeilig(txtanmerkung);
     setEscapeTaste(EscapeTaste::Abbrechen);
     befehleEinrichten();
+    bilderEinrichten();
 
     Form_Load();
 }
@@ -348,8 +349,8 @@ void Wiegungen::Form_Load()
             tabwiegungen->setTabVisible(TabFeuchtigkeit, false);
     });
     s([this] { FensterstatusLaden(this, 0, 0); });
-    // The live camera view waits for the camera layer; "/B" is remembered for it and the picture list.
     OhneBilder = g().Befehlszeile.toUpper().contains(QLatin1String("/B"));
+    kameraStarten();
     s([this] {
         const JournalLink *j = JournalLink::journal();
         const int talvik = j ? j->talvikAktiv() : 0;
@@ -758,6 +759,7 @@ void Wiegungen::Laden()
                                                                                             : QStringLiteral("links"));
         richtungAnzeigen();
     });
+    bilderAuflisten();
     Q_UNUSED(feld);
     ladenBeendet();
 }
@@ -797,15 +799,18 @@ void Wiegungen::cmdImportieren_Click()
 {
     const JournalLink *j = JournalLink::journal();
     JournalDeviceHost *geraete = j ? j->zweiteWaage() : nullptr;
-    if (!geraete || geraete->TalvikAktiv != 1)
-        return; // the picture of the weighing waits for the camera layer
+    const bool talvik = geraete && geraete->TalvikAktiv == 1;
     const auto texte = [this](const QString &eigenschaft) {
         return textlesen(Fenstername, QStringLiteral("cmdImportieren"), {}, eigenschaft);
     };
-    if (txtgewicht1->value().value_or(Currency()) != Currency() &&
+    if (talvik && txtgewicht1->value().value_or(Currency()) != Currency() &&
         dialogs().message({texte(QStringLiteral("4")) + QStringLiteral("\n\n") + texte(QStringLiteral("5")),
                            MeldungTitel(5), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No}) !=
             Dialogs::Answer::Yes)
+        return;
+    if (BildAktiv == 1)
+        bildAnfordern();
+    if (!talvik)
         return;
     // One exchange at a time: the buttons that would save, move or ask again wait for it.
     const QList<QPushButton *> gesperrt{cmdok, cmdweiter, cmdzurueck, cmdImportieren};

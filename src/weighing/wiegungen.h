@@ -97,6 +97,9 @@ public:
     qint64 Fahrzeug1Alt = 0, Fahrzeug2Alt = 0, Fahrzeug3Alt = 0;
     // The command line holds "/B": no capture window, no stored pictures listed.
     bool OhneBilder = false;
+    // The names of the loaded weighing's pictures in the picture folder (`WiegungBilder`; the
+    // old position 1 is index 0 here).
+    QStringList WiegungBilder;
 
     // The load of the window, once before it is first shown; reports a step that fails and stops.
     void Form_Load();
@@ -137,6 +140,13 @@ public:
     void cmdleer_Click(int fahrzeug);
     // ">>" (+1) and "<<" (-1): check, save, and load the journal's next or previous weighing.
     void blaetternClick(int richtung);
+    // Saves the camera's current frame as picture `Bildnummer` of weighing `Wiegungsnummer`; a
+    // failure only beeps.
+    void bild(qint64 Wiegungsnummer, int Bildnummer);
+    // The thumbnail shows the picture the scroll bar stands on.
+    void hsb1_Change();
+    // The thumbnail's picture enlarged.
+    void picbilder_Click();
 
 protected:
     QWidget *erstesFeld() const override;
@@ -169,6 +179,12 @@ private:
     std::map<LookupCombo *, Nachschlag> m_lookups;
 
     void richtungAnzeigen();
+    void bilderEinrichten();
+    void kameraStarten();
+    // The request's picture: with the live view hidden, it is shown for a moment to be taken.
+    void bildAnfordern();
+    // The picture area after a load: a copy shows the live view, any other the stored pictures.
+    void bilderAuflisten();
     void bereich(NumberField *feld, double von, double bis);
     QString rechnungText(NumberField *feld) const;
     // The stored row the shown weighing was loaded from (a change writes what differs from it).
