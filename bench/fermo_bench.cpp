@@ -43,6 +43,7 @@
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "platform/report/textmeasure.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
 #include "reports/reporthost.h"
@@ -3606,6 +3607,90 @@ int bestandBench(const QString &folder)
     return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
 }
 
+// The PDF export of a document of 2,000 positions from the document editor's print button: the
+// whole road a click runs (check, save, the record variables, the job on the shipped offer form)
+// against the floor of the same document read bare (its head and rows) and the same texts, at
+// the same places and in the same fonts, painted on a bare QPdfWriter.
+int editorPdfBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorpdf")))
+        return 1;
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    // The offer's form in print row 1 alone, and a text on every position.
+    Db::exec(db,
+             QStringLiteral("update \"Vorgänge\" set FormularName1 = 'Vorgänge_Angebote_Formular', "
+                            "FormularName2 = ' ', FormularName3 = ' ', Kopien1 = 1, Kopien2 = 0, Kopien3 = 0 "
+                            "where Lnummer = ?"),
+             {*beleg});
+    Db::exec(db, QStringLiteral("update Bewegungen set Text = 'Maissilage Lieferung ' || position where Vorgang = ?"),
+             {*beleg});
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor PDF bench: document not loaded\n");
+        return 1;
+    }
+    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    int dateien = 0;
+    const double exportMs = timeMs(
+        [&] {
+            w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+            w->cmdLL_Click();
+            dateien = int(exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size());
+        },
+        5);
+    const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
+    const double floorMs = timeMs(
+        [&] {
+            belegLesen(db, *beleg);
+            QPdfWriter writer(QDir(g().Programmpfad).filePath(QStringLiteral("floor.pdf")));
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            const double mm = 1200 / 25.4;
+            QList<QFont> schriften;
+            for (const Report::DisplayFont &f : doc.fonts)
+                schriften << Report::TextMeasure::qfont(f.spec);
+            for (int s = 0; s < doc.pages.size(); ++s) {
+                if (s > 0)
+                    writer.newPage();
+                for (const Report::DisplayItem &i : doc.pages[s].items) {
+                    if (i.kind != Report::DisplayItem::Kind::Text || i.font < 0)
+                        continue;
+                    p.setFont(schriften[i.font]);
+                    p.drawText(QPointF(i.rect.left() * mm, (i.rect.top() + doc.fonts[i.font].ascent) * mm), i.text);
+                }
+            }
+        },
+        5);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
+    QCoreApplication::processEvents();
+    resetUpcalls();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    if (dateien != 5) {
+        std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions, %d pages)\n", "document editor to PDF",
+                exportMs, floorMs, exportMs / floorMs, anzahl, int(doc.pages.size()));
+    return 0;
+}
+
 int run()
 {
     QTemporaryDir dir;
@@ -3707,8 +3792,9 @@ int run()
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
+    const int editorPdf = editorPdfBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | achsenFeuchte;
+           editorOk | bestandBeleg | achsenFeuchte | editorPdf;
 }
