@@ -1,0 +1,140 @@
+#include "operations/chartplantreader.h"
+
+#include "operations/messwertspalte.h"
+#include "platform/db.h"
+#include "platform/numberederror.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+void pruefen(const DbError &e)
+{
+    if (e)
+        throw NumberedError(e.code, e.text);
+}
+
+std::optional<Currency> betrag(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return Currency::fromSql(v);
+}
+
+std::optional<qint64> schluessel(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+} // namespace
+
+std::optional<QSqlRecord> ChartPlantReader::zeile(const QString &sql, qint64 lnummer)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    pruefen(Db::query(q, sql, {lnummer}));
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+std::optional<QSqlRecord> ChartPlantReader::messwert(qint64 lnummer)
+{
+    return zeile(QStringLiteral("SELECT * FROM Messwerte WHERE Lnummer = ?"), lnummer);
+}
+
+std::optional<QSqlRecord> ChartPlantReader::artikel(qint64 lnummer)
+{
+    return zeile(QStringLiteral("SELECT * FROM Artikel WHERE Lnummer = ?"), lnummer);
+}
+
+std::optional<QSqlRecord> ChartPlantReader::einheit(qint64 lnummer)
+{
+    return zeile(QStringLiteral("SELECT * FROM Einheiten WHERE Lnummer = ?"), lnummer);
+}
+
+void ChartPlantReader::periode(const QString &von, const QString &bis, const QVector<int> &nummern)
+{
+    m_von = von;
+    m_bis = bis;
+    m_stunden.clear();
+    m_fuetterungen.reset();
+    m_erzeugungen.reset();
+    // Column names come from the fixed list of hourly columns, never from the caller's numbers.
+    QString spalten;
+    for (int n : nummern)
+        spalten += QStringLiteral(", ") + messwertSpalte(n);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    pruefen(Db::query(q,
+                      QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? "
+                                     "ORDER BY Datum, Stunde, Lnummer")
+                          .arg(spalten),
+                      {von, bis}));
+    const int anzahl = int(nummern.size());
+    std::vector<ChartStundenZeile> *tag = nullptr;
+    QString tagDatum;
+    while (q.next()) {
+        const QString datum = q.value(0).toString();
+        if (!tag || datum != tagDatum) {
+            tagDatum = datum;
+            tag = &m_stunden[datum];
+        }
+        ChartStundenZeile z;
+        if (!q.value(1).isNull())
+            z.stunde = q.value(1).toInt();
+        z.werte.reserve(std::size_t(anzahl));
+        for (int i = 0; i < anzahl; ++i)
+            z.werte.push_back(betrag(q.value(2 + i)));
+        tag->push_back(std::move(z));
+    }
+}
+
+ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &bedingung)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    pruefen(Db::query(q,
+                      QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                                     "WHERE %1 AND Datum BETWEEN ? AND ? ORDER BY Datum, position, Lnummer")
+                          .arg(bedingung),
+                      {m_von, m_bis}));
+    Bewegungen b;
+    while (q.next())
+        b[q.value(0).toString()].push_back({schluessel(q.value(1)), betrag(q.value(2)), betrag(q.value(3)),
+                                            betrag(q.value(4)), schluessel(q.value(5))});
+    return b;
+}
+
+std::vector<ChartStundenZeile> ChartPlantReader::stunden(const QString &datum)
+{
+    return m_stunden.take(datum);
+}
+
+std::vector<ChartBewegung> ChartPlantReader::fuetterungen(const QString &datum)
+{
+    if (!m_fuetterungen)
+        m_fuetterungen = bewegungenLesen(QStringLiteral("Belegeart = 25 AND Richtung = 1"));
+    return m_fuetterungen->take(datum);
+}
+
+std::vector<ChartBewegung> ChartPlantReader::erzeugungen(const QString &datum)
+{
+    if (!m_erzeugungen)
+        m_erzeugungen = bewegungenLesen(QStringLiteral("Belegeart = 40"));
+    return m_erzeugungen->take(datum);
+}
+
+std::optional<Currency> ChartPlantReader::einheitFaktor(qint64 lnummer)
+{
+    auto it = m_faktoren.find(lnummer);
+    if (it == m_faktoren.end()) {
+        QSqlQuery q(m_db);
+        pruefen(Db::query(q, QStringLiteral("SELECT faktor FROM Einheiten WHERE Lnummer = ?"), {lnummer}));
+        it = m_faktoren.insert(lnummer, q.next() ? betrag(q.value(0)) : std::nullopt);
+    }
+    return *it;
+}
