@@ -138,3 +138,28 @@ std::optional<Currency> ChartPlantReader::einheitFaktor(qint64 lnummer)
     }
     return *it;
 }
+
+std::optional<QString> ChartPlantReader::grenzdatum(const QString &aggregat, const QString &erzeugung)
+{
+    QSqlQuery q(m_db);
+    pruefen(Db::query(q, QStringLiteral("SELECT %1(d) FROM ("
+                                        "SELECT %1(Datum) AS d FROM Bewegungen WHERE Belegeart = 25 AND Richtung = 1 "
+                                        "AND Datum <> '' UNION ALL "
+                                        "SELECT %1(Datum) FROM Bewegungen WHERE Belegeart = 40 AND Datum <> ''%2 "
+                                        "UNION ALL SELECT %1(Datum) FROM MesswerteStunde WHERE Datum <> '')")
+                             .arg(aggregat, erzeugung)));
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+std::optional<QString> ChartPlantReader::erstesDatum()
+{
+    return grenzdatum(QStringLiteral("min"), QString());
+}
+
+std::optional<QString> ChartPlantReader::letztesDatum()
+{
+    return grenzdatum(QStringLiteral("max"),
+                      QStringLiteral(" AND NOT (coalesce(mengeist, 0) = 0 AND coalesce(\"Zählerstand\", 0) = 0)"));
+}

@@ -23,10 +23,17 @@ public:
     std::vector<ChartBewegung> erzeugungen(const QString &datum) override;
     std::optional<Currency> einheitFaktor(qint64 lnummer) override;
 
+    // First and last day with feedings, production or hourly readings; empty when there is none.
+    // A production row with neither an amount nor a counter reading does not make a last day:
+    // production keeps rows for the days of a month still to come.
+    std::optional<QString> erstesDatum();
+    std::optional<QString> letztesDatum();
+
 private:
     using Bewegungen = QHash<QString, std::vector<ChartBewegung>>;
     std::optional<QSqlRecord> zeile(const QString &sql, qint64 lnummer);
     Bewegungen bewegungenLesen(const QString &bedingung);
+    std::optional<QString> grenzdatum(const QString &aggregat, const QString &erzeugung);
 
     QSqlDatabase m_db;
     QString m_von;
