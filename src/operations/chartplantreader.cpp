@@ -7,6 +7,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace {
 
 void pruefen(const DbError &e)
@@ -22,12 +26,72 @@ std::optional<Currency> betrag(const QVariant &v)
     return Currency::fromSql(v);
 }
 
-std::optional<qint64> schluessel(const QVariant &v)
+// The period's rows come straight from SQLite: thousands of rows a day over up to 999 days, with
+// no value wrapped on the way.
+class Anweisung
 {
-    if (v.isNull())
-        return std::nullopt;
-    return v.toLongLong();
-}
+public:
+    Anweisung(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawHandle(db))
+    {
+        const QByteArray u = sql.toUtf8();
+        if (!m_db)
+            throw NumberedError(SQLITE_MISUSE, QStringLiteral("no database"));
+        pruefen(sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &m_st, nullptr));
+    }
+    ~Anweisung() { sqlite3_finalize(m_st); }
+    Anweisung(const Anweisung &) = delete;
+    Anweisung &operator=(const Anweisung &) = delete;
+
+    void binden(int i, const QString &s)
+    {
+        pruefen(sqlite3_bind_text(m_st, i, s.toUtf8().constData(), -1, SQLITE_TRANSIENT));
+    }
+    bool next()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            pruefen(rc);
+        return false;
+    }
+    bool leer(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
+    std::optional<qint64> ganz(int c) const
+    {
+        if (leer(c))
+            return std::nullopt;
+        return sqlite3_column_int64(m_st, c);
+    }
+    // A Currency column holds the scaled integer; anything else is read as the type reads it.
+    std::optional<Currency> betrag(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_NULL:
+            return std::nullopt;
+        case SQLITE_INTEGER:
+            return Currency::fromRaw(sqlite3_column_int64(m_st, c));
+        case SQLITE_FLOAT:
+            return Currency::fromSql(sqlite3_column_double(m_st, c));
+        default:
+            return Currency::fromSql(text(c));
+        }
+    }
+    QByteArrayView roh(int c) const
+    {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+        return t ? QByteArrayView(t, sqlite3_column_bytes(m_st, c)) : QByteArrayView();
+    }
+    QString text(int c) const { return QString::fromUtf8(roh(c)); }
+
+private:
+    void pruefen(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            throw NumberedError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+};
 
 } // namespace
 
@@ -67,45 +131,46 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
     QString spalten;
     for (int n : nummern)
         spalten += QStringLiteral(", ") + messwertSpalte(n);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    pruefen(Db::query(q,
-                      QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? "
+    Anweisung q(m_db, QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ?1 AND ?2 "
                                      "ORDER BY Datum, Stunde, Lnummer")
-                          .arg(spalten),
-                      {von, bis}));
+                          .arg(spalten));
+    q.binden(1, von);
+    q.binden(2, bis);
     const int anzahl = int(nummern.size());
     std::vector<ChartStundenZeile> *tag = nullptr;
-    QString tagDatum;
+    QByteArray tagDatum;
     while (q.next()) {
-        const QString datum = q.value(0).toString();
-        if (!tag || datum != tagDatum) {
-            tagDatum = datum;
-            tag = &m_stunden[datum];
+        if (!tag || q.roh(0) != tagDatum) {
+            tagDatum = q.roh(0).toByteArray();
+            tag = &m_stunden[QString::fromUtf8(tagDatum)];
         }
         ChartStundenZeile z;
-        if (!q.value(1).isNull())
-            z.stunde = q.value(1).toInt();
+        if (const std::optional<qint64> h = q.ganz(1))
+            z.stunde = int(std::clamp<qint64>(*h, -1, 99));
         z.werte.reserve(std::size_t(anzahl));
         for (int i = 0; i < anzahl; ++i)
-            z.werte.push_back(betrag(q.value(2 + i)));
+            z.werte.push_back(q.betrag(2 + i));
         tag->push_back(std::move(z));
     }
 }
 
 ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &bedingung)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    pruefen(Db::query(q,
-                      QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
-                                     "WHERE %1 AND Datum BETWEEN ? AND ? ORDER BY Datum, position, Lnummer")
-                          .arg(bedingung),
-                      {m_von, m_bis}));
+    Anweisung q(m_db, QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                                     "WHERE %1 AND Datum BETWEEN ?1 AND ?2 ORDER BY Datum, position, Lnummer")
+                          .arg(bedingung));
+    q.binden(1, m_von);
+    q.binden(2, m_bis);
     Bewegungen b;
-    while (q.next())
-        b[q.value(0).toString()].push_back({schluessel(q.value(1)), betrag(q.value(2)), betrag(q.value(3)),
-                                            betrag(q.value(4)), schluessel(q.value(5))});
+    std::vector<ChartBewegung> *tag = nullptr;
+    QByteArray tagDatum;
+    while (q.next()) {
+        if (!tag || q.roh(0) != tagDatum) {
+            tagDatum = q.roh(0).toByteArray();
+            tag = &b[QString::fromUtf8(tagDatum)];
+        }
+        tag->push_back({q.ganz(1), q.betrag(2), q.betrag(3), q.betrag(4), q.ganz(5)});
+    }
     return b;
 }
 
