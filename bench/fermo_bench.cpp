@@ -5,6 +5,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
+#include "common/datum.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/sqlidentifier.h"
@@ -27,6 +28,8 @@
 #include "masterdata/stamm.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
+#include "operations/chart.h"
+#include "operations/chartplantreader.h"
 #include "operations/messwerte.h"
 #include "operations/stundenwerte.h"
 #include "plant/plantcheck.h"
@@ -73,6 +76,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -3690,6 +3694,7 @@ int editorPdfBench(const QString &folder)
                 exportMs, floorMs, exportMs / floorMs, anzahl, int(doc.pages.size()));
     return 0;
 }
+int chartBench(const QString &folder);
 
 int run()
 {
@@ -3793,8 +3798,127 @@ int run()
     const int messwerte = messwerteBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
+    const int chart = chartBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | achsenFeuchte | editorPdf;
+           editorOk | bestandBeleg | achsenFeuchte | editorPdf | chart;
+}
+
+// A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
+// rows and 20 feedings a day): loading the series and computing the period against the bare
+// SELECTs of the same rows.
+int chartBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("grafik.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    auto schluessel = [&](const QString &sql, const QVariantList &v = {}) {
+        QSqlQuery q(db);
+        Db::query(q, sql, v);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    Db::exec(db, QStringLiteral("INSERT INTO Einheiten (nummer, bezeichnung, kurzbezeichnung, faktor) "
+                                "VALUES (91, 'Tonnen', 't', 10000000)"));
+    const qint64 tonne = schluessel(QStringLiteral("SELECT Lnummer FROM Einheiten WHERE nummer = 91"));
+    const qint64 grafik = schluessel(QStringLiteral("SELECT Lnummer FROM Grafiken LIMIT 1"));
+    QStringList setzen;
+    QVariantList werte;
+    for (int n = 1; n <= 10; ++n) {
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, "
+                                "Farbe, Summierung, Sollwert, Dezimalstellen) VALUES (0, -1, ?, ?, ?, ?, 0, ?, 5, 1)"),
+                 {n, QStringLiteral("Messwert %1").arg(n), QStringLiteral("M%1").arg(n), tonne, n == 10 ? 1 : 0});
+        setzen << QStringLiteral("Wert%1 = ?").arg(n) << QStringLiteral("Sollwert%1 = ?").arg(n);
+        werte << schluessel(QStringLiteral("SELECT Lnummer FROM Messwerte WHERE Nummer = ?"), {n}) << (n % 2);
+    }
+    QVector<qint64> artikel;
+    for (int a = 1; a <= 6; ++a) {
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, GrafikSollwert) "
+                                "VALUES (?, ?, 1, ?, 100)"),
+                 {QStringLiteral("GR%1").arg(a), QStringLiteral("Grafikartikel %1").arg(a), tonne});
+        artikel << schluessel(QStringLiteral("SELECT Lnummer FROM Artikel WHERE \"kürzel\" = ?"),
+                              {QStringLiteral("GR%1").arg(a)});
+        const int spalte = a <= 4 ? a : a + 6;
+        setzen << QStringLiteral("Artikel%1 = ?").arg(spalte);
+        werte << artikel.last();
+    }
+    setzen << QStringLiteral("TM2 = 1, SummeFM = 1, SummeTM = 1, Sollwert11 = 1, Sollwert12 = 1, Periodenr = 30");
+    werte << grafik;
+    Db::exec(db, QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(setzen.join(QStringLiteral(", "))),
+             werte);
+    const int tage = ChartTageMax;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        QString spalten, platz;
+        for (int n = 1; n <= 10; ++n) {
+            spalten += QStringLiteral(", Messwert%1").arg(n);
+            platz += QStringLiteral(", ?");
+        }
+        h.prepare(QStringLiteral("INSERT INTO MesswerteStunde (Datum, Stunde%1) VALUES (?, ?%2)").arg(spalten, platz));
+        b.prepare(QStringLiteral("INSERT INTO Bewegungen (Belegeart, Richtung, Datum, position, artikel, mengeist, "
+                                 "mengesoll, TM, Einheit) VALUES (?, 1, ?, ?, ?, ?, ?, 250000, ?)"));
+        QRandomGenerator rng(54);
+        QString datum = QStringLiteral("20261231");
+        for (int t = 0; t < tage; ++t, VorigerTag(datum)) {
+            for (int s = 0; s < 24; ++s) {
+                h.addBindValue(datum);
+                h.addBindValue(s);
+                for (int n = 1; n <= 10; ++n)
+                    h.addBindValue(qint64(rng.bounded(1000000)) + (n == 10 ? qint64(t) * 10000000 : 0));
+                h.exec();
+            }
+            for (int p = 1; p <= 22; ++p) {
+                const bool erzeugung = p > 20;
+                b.addBindValue(erzeugung ? 40 : 25);
+                b.addBindValue(datum);
+                b.addBindValue(p);
+                b.addBindValue(artikel[erzeugung ? 3 + p - 20 : (p - 1) % 4]);
+                b.addBindValue(qint64(rng.bounded(100000000)));
+                b.addBindValue(qint64(rng.bounded(100000000)));
+                b.addBindValue(tonne);
+                b.exec();
+            }
+        }
+        tx.commit();
+    }
+    QSqlQuery g(db);
+    Db::query(g, QStringLiteral("SELECT * FROM Grafiken WHERE Lnummer = ?"), {grafik});
+    g.next();
+    const QSqlRecord definition = g.record();
+    const QFontMetricsF metrik(QFont(QStringLiteral("Liberation Sans"), 8));
+    const auto breite = [&](const QString &s) { return metrik.horizontalAdvance(s) * 15; };
+    int linien = 0;
+    const double chartMs = timeMs([&] {
+        Chart c;
+        c.Tage = tage;
+        c.TageswerteAb = 30;
+        c.Bezugsdatum = QStringLiteral("20261231");
+        ChartPlantReader r(db);
+        c.LinienLaden(definition, r);
+        c.berechnen(r, breite);
+        linien = c.LinienAnzahl();
+    });
+    const double floorMs = timeMs([&] {
+        const QVariantList periode{QStringLiteral("20240407"), QStringLiteral("20261231")};
+        drain(db,
+              QStringLiteral("SELECT Datum, Stunde, Messwert1, Messwert2, Messwert3, Messwert4, Messwert5, Messwert6, "
+                             "Messwert7, Messwert8, Messwert9, Messwert10 FROM MesswerteStunde "
+                             "WHERE Datum BETWEEN ? AND ? ORDER BY Datum, Stunde"),
+              periode);
+        drain(
+            db,
+            QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                           "WHERE Belegeart = 25 AND Richtung = 1 AND Datum BETWEEN ? AND ? ORDER BY Datum, position"),
+            periode);
+        drain(db,
+              QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                             "WHERE Belegeart = 40 AND Datum BETWEEN ? AND ? ORDER BY Datum, position"),
+              periode);
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart, load and compute",
+                chartMs, floorMs, chartMs / floorMs, linien, tage);
+    return linien == 25 ? 0 : 1;
 }
