@@ -4,8 +4,10 @@
 #include "einstellungenfixture.h"
 
 #include "common/betrieb.h"
+#include "plant/upgrade.h"
 #include "platform/amplifiertare.h"
 #include "settings/frmeinstwaage.h"
+#include "support/planttest.h"
 #include "ui/numberfield.h"
 
 #include <QCheckBox>
@@ -163,9 +165,6 @@ private slots:
                QStringLiteral("0, 0, 0, 0, 0, 1, 1, 0, 300, 0"));
         frmEinstWaage *d = oeffnen();
         QVERIFY(d);
-        // The rate column holds 16 bits, so the amplifier's only rate (57600) is never stored and
-        // never found; the rate shown counts as the one loaded.
-        d->BaudwaageAlt = d->cbobaudwaage->currentIndex();
         auto *liste = d->findChild<QComboBox *>(was);
         betreten(d, d->chkFerovia);
         liste->setCurrentIndex(liste->currentIndex() == 1 ? 2 : 1);
@@ -180,6 +179,52 @@ private slots:
         f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
         QCOMPARE(f->p.env.dialogs().pending(), 0);
+    }
+
+    // The amplifier's only rate and a display rate above 16 bits are stored, and the next load
+    // chooses them, so that an OK there reports no device change: on a new plant and on one made
+    // while the rate columns held 16 bits, which its opening widens.
+    void raten_data()
+    {
+        QTest::addColumn<bool>("alteAnlage");
+        QTest::newRow("new plant") << false;
+        QTest::newRow("plant with 16-bit rates") << true;
+    }
+    void raten()
+    {
+        QFETCH(bool, alteAnlage);
+        const QString Raten = QStringLiteral("Baudwaage, Baudanzeige");
+        setzen(QStringLiteral("EinstellungenWaage"), Raten, QStringLiteral("9600, 9600"));
+        if (alteAnlage) {
+            const QSqlDatabase db = Betrieb::datenbank();
+            QVERIFY(!PlantTest::declareAs(db, QStringLiteral("EinstellungenWaage"),
+                                          {QStringLiteral("Baudwaage"), QStringLiteral("Baudanzeige")},
+                                          Schema::Type::Integer));
+            QCOMPARE(Upgrade::DatenbankAnpassen1(db, Betrieb::pfad()), Upgrade::Outcome::Completed);
+        }
+        frmEinstWaage *d = oeffnen();
+        QVERIFY(d);
+        QCOMPARE(d->cbobaudwaage->currentIndex(), -1);
+        betreten(d, d->chkFerovia);
+        d->cbobaudwaage->setCurrentIndex(d->cbobaudwaage->findText(QStringLiteral("57600")));
+        d->cbobaudanzeige->setCurrentIndex(d->cbobaudanzeige->findText(QStringLiteral("38400")));
+        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+        d->cmdok->click();
+        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(d->SpeicherStatus, 0);
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
+
+        SettingsNavigatorHost::close();
+        QTRY_VERIFY(!EinstellungenFixture::navigator());
+        d = oeffnen();
+        QVERIFY(d);
+        QCOMPARE(d->cbobaudwaage->currentText(), QStringLiteral("57600"));
+        QCOMPARE(d->cbobaudanzeige->currentText(), QStringLiteral("38400"));
+        betreten(d, d->cbowaage);
+        d->cmdok->click();
+        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(d->GeraeteGeaendert, 0);
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
     }
 
     // Leaving a value field: its own limits and its leave test, both kept; a refusal brings its
