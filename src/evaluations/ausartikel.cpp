@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -45,6 +46,7 @@ AusArtikel::AusArtikel(QWidget *parent)
     panAnzahl->setBuddy(txtanzahl);
     gridZeile->addWidget(panAnzahl);
     gridZeile->addWidget(txtanzahl);
+    setTabOrder(cmdDeaktivieren, txtanzahl);
     panAnzahl->hide();
     txtanzahl->hide();
 }

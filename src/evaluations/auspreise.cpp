@@ -31,6 +31,7 @@ AusPreise::AusPreise(QWidget *parent)
     l->addWidget(lstPreisliste);
     band->addWidget(fraPreisliste, 1);
     lstPreisliste->installEventFilter(this);
+    setTabOrder(opt2, lstPreisliste);
 }
 
 void AusPreise::listenGeladen()

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,6 +154,15 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(cboFilter), static_cast<QWidget *>(cboSortierung),
                        static_cast<QWidget *>(cboLLFilter), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2)})
         w->installEventFilter(this);
+
+    // Tab walks the window top to bottom: the global choices, the band, the grid, the print.
+    QList<QWidget *> kette{cboFilter};
+    for (int i = 0; i < listen.size(); ++i)
+        kette << listen[i] << alleKnoepfe[i];
+    kette << cmdUebernehmen << cboSortierung << opt1 << opt2 << grid << cmdAktivieren << cmdDeaktivieren << druck->cmdLL
+          << druck->cmdLLDown << cboLLFilter << cmdschliessen;
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
 
     connect(cboFilter, &QComboBox::activated, this, [this] { Anzeige(); });
     connect(cmdUebernehmen, &QPushButton::clicked, this, &Stammauswertung::cmdUebernehmen_Click);
@@ -290,9 +300,15 @@ void Stammauswertung::Anzeige()
     WaitCursor warten;
     const SqlFilter f = ListenBedingung();
     const int spalteVorher = grid->currentIndex().column();
-    dat->setRecordSource(QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(s(m_p.tabelle))) + f.whereClause() +
-                             QStringLiteral(" ORDER BY ") + ordnungSql(m_listenSortierung, s(m_p.tabelle)),
-                         f.binds());
+    // The grid reads its own columns only: a master table has dozens, and the list is read again
+    // after every marking of all its rows.
+    QStringList felder{QStringLiteral("lnummer")};
+    for (const StammSpalte &c : m_p.spalten)
+        felder << Db::quotedName(s(c.feld));
+    dat->setRecordSource(
+        QStringLiteral("SELECT %1 FROM %2").arg(felder.join(QStringLiteral(", ")), Db::quotedName(s(m_p.tabelle))) +
+            f.whereClause() + QStringLiteral(" ORDER BY ") + ordnungSql(m_listenSortierung, s(m_p.tabelle)),
+        f.binds());
     try {
         dat->refresh();
     } catch (const DbError &e) {

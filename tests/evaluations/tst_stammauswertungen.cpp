@@ -20,6 +20,7 @@
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
+#include "ui/windownames.h"
 
 #include "common/datacontrol.h"
 
@@ -78,11 +79,18 @@ class tst_stammauswertungen : public QObject
                          {kuerzel, name, aktiv, gruppe, lager, lieferant, einheit});
     }
 
+    // Opens the window through its node of the evaluation tree, as the user does.
     template <class W> W *oeffnen(const QString &name)
     {
-        auto *w = qobject_cast<W *>(EvaluationTree::show(name));
+        if (auto *baum = qobject_cast<AusBaum *>(EvaluationTree::tree())) {
+            baum->knotensetzen(name.mid(3));
+        } else {
+            g().Auswertungsart = name.mid(3);
+            WindowFactory::open(WindowName::EvaluationTree);
+        }
         QCoreApplication::processEvents();
-        return w;
+        QCoreApplication::processEvents();
+        return qobject_cast<W *>(WindowFactory::find(name));
     }
 
     QString pdf(const QString &bericht)
