@@ -556,6 +556,39 @@ private slots:
         QVERIFY(pdf(QStringLiteral("Allgemein_Staffelpreislisten_Liste")).contains(QStringLiteral("9,00")));
     }
 
+    void eigeneVorlage_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("sortierung");
+        QTest::newRow("unknown table") << "Unbekannt"
+                                       << "default";
+        QTest::newRow("unknown sort column") << "Artikel"
+                                             << "Gibtsnicht DESC";
+    }
+    // A template of the plant's own folder naming what the plant lacks: the print error, or the
+    // window's own order; never SQL from the template.
+    void eigeneVorlage()
+    {
+        QFETCH(QString, tabelle);
+        QFETCH(QString, sortierung);
+        p->write(g().Auswertungspfad, QStringLiteral("Allgemein_Artikel_Liste_eigen.lst"),
+                 QStringLiteral("#FERMO-REPORT 1 list\n#TITLE eigen\nSORT=%2\nTABLE %1\n  COL w=40 \"Name\" "
+                                "\"{%1.bezeichnung}\"\n")
+                     .arg(tabelle, sortierung));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
+        QVERIFY(w);
+        w->cboLLFilter->setCurrentText(QStringLiteral("*** Allgemein_Artikel_Liste_eigen"));
+        QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("*** Allgemein_Artikel_Liste_eigen"));
+        const bool unbekannt = tabelle != QLatin1String("Artikel");
+        if (unbekannt)
+            p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gedruckt"));
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        const QString text = pdf(QStringLiteral("Allgemein_Artikel_Liste_eigen"));
+        QCOMPARE(text.contains(QStringLiteral("Apfel")), !unbekannt);
+        QVERIFY(wert("SELECT count(*) FROM Artikel").toInt() > 4);
+    }
+
     // A quote in the filter text is a character like any other.
     void filterMitAnfuehrung()
     {
