@@ -589,6 +589,30 @@ private slots:
         QVERIFY(wert("SELECT count(*) FROM Artikel").toInt() > 4);
     }
 
+    // With Enter as Tab, Enter walks the global choices to the print; the option buttons of the
+    // price-list window lead to its price lists, and those back to the activity choice.
+    void enterGehtWeiter()
+    {
+        g().EnterAlsTab = 1;
+        preislisten();
+        auto *w = oeffnen<AusPreise>(QStringLiteral("AusPreise"));
+        QVERIFY(w);
+        const auto enter = [](QWidget *von) {
+            von->setFocus();
+            QTest::keyClick(von, Qt::Key_Return);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(enter(w->cboFilter), w->listen[0]);
+        QCOMPARE(enter(w->listen[0]), w->listen[1]);
+        QCOMPARE(enter(w->listen[2]), w->cboLLFilter);
+        QCOMPARE(enter(w->cboLLFilter), w->druck->cmdLL);
+        QCOMPARE(enter(w->cboSortierung), w->opt1);
+        QCOMPARE(enter(w->opt1), w->lstPreisliste);
+        w->tab->setCurrentIndex(1);
+        QCOMPARE(enter(w->lstPreisliste), w->cboFilter);
+        QCOMPARE(w->tab->currentIndex(), 0);
+    }
+
     // A quote in the filter text is a character like any other.
     void filterMitAnfuehrung()
     {
