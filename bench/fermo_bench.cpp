@@ -1,6 +1,7 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
+#include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -10,6 +11,7 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalloeschen.h"
 #include "documents/journalsummen.h"
@@ -26,6 +28,8 @@
 #include "masterdata/stamm.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
+#include "operations/messwerte.h"
+#include "operations/stundenwerte.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -47,16 +51,20 @@
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/picturebox.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/axlediagram.h"
 #include "weighing/importwaage.h"
+#include "weighing/moisturecurve.h"
 #include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
@@ -1089,6 +1097,55 @@ bool vorlageOeffnen(const QString &folder, const QString &datei)
     return true;
 }
 
+// A stored document's head and rows as read back by key, and their bare insertion under another
+// number in one transaction with one prepared statement each: the floor of a document save.
+struct GelesenerBeleg
+{
+    QSqlRecord kopf;
+    QList<QSqlRecord> zeilen;
+};
+
+GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
+{
+    GelesenerBeleg b;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    if (q.next())
+        b.kopf = q.record();
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+    while (q.next())
+        b.zeilen << q.record();
+    return b;
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+{
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf));
+    const int n = b.kopf.indexOf(QStringLiteral("nummer"));
+    for (int i = 1; i < b.kopf.count(); ++i)
+        h.bindValue(i - 1, i == n ? QVariant(nummer) : b.kopf.value(i));
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0]));
+    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.zeilen) {
+        for (int i = 1; i < r.count(); ++i)
+            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        Db::exec(z);
+    }
+    tx.commit();
+}
+
 // A document of 2,000 positions on a plant made from a template: the save (number check, head,
 // stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
 // transaction; the load by key against bare SELECTs of them; the totals over the positions.
@@ -1159,44 +1216,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         5);
 
     // The same head and rows as the save wrote them, inserted bare.
-    QList<QSqlRecord> kopfZeile, zeilen;
-    {
-        QSqlQuery q(db);
-        Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
-        while (q.next())
-            kopfZeile << q.record();
-        Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
-        while (q.next())
-            zeilen << q.record();
-    }
-    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
-        QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
-            names << u'"' + r.fieldName(i) + u'"';
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    };
-    const double bareInsertMs = timeMs(
-        [&] {
-            TransactionGuard tx(db);
-            QSqlQuery h(db), z(db);
-            h.prepare(insertSql(QStringLiteral("Vorgänge"), kopfZeile[0]));
-            for (int i = 1; i < kopfZeile[0].count(); ++i)
-                h.bindValue(i - 1, i == kopfZeile[0].indexOf(QStringLiteral("nummer")) ? QVariant(++nummer)
-                                                                                       : kopfZeile[0].value(i));
-            Db::exec(h);
-            const QVariant neu = h.lastInsertId();
-            z.prepare(insertSql(QStringLiteral("Bewegungen"), zeilen[0]));
-            const int vorgang = zeilen[0].indexOf(QStringLiteral("Vorgang"));
-            for (const QSqlRecord &r : zeilen) {
-                for (int i = 1; i < r.count(); ++i)
-                    z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
-                Db::exec(z);
-            }
-            tx.commit();
-        },
-        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -1234,13 +1255,11 @@ int documentFigures(const QSqlDatabase &db, int count)
     return 0;
 }
 
-// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
-// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
-// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
-// first rows on show against the bare SELECT of its head and rows.
-int editorBench(const QString &folder)
+// The document editor's benches: a program folder of their own with the texts, silent dialogs
+// and a plant made from the template.
+bool editorAnlage(const QString &folder, const QString &name)
 {
-    const QString programm = folder + QStringLiteral("/editorprogramm");
+    const QString programm = folder + u'/' + name + QStringLiteral("programm");
     QDir().mkpath(programm);
     QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
     Dialogs::install(std::make_unique<StilleDialoge>());
@@ -1248,21 +1267,16 @@ int editorBench(const QString &folder)
     resetUpcalls();
     g().Programmpfad = programm;
     g().installFolder = programm;
-    if (!vorlageOeffnen(folder, QStringLiteral("editor.0001")))
-        return 1;
+    if (!vorlageOeffnen(folder, name + QStringLiteral(".0001")))
+        return false;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
-    const int koepfe = 100000, anzahl = 2000;
-    {
-        TransactionGuard tx(db);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
-        for (int i = 1; i <= koepfe; ++i) {
-            q.bindValue(0, double(i));
-            Db::exec(q);
-        }
-        tx.commit();
-    }
+    return true;
+}
+
+// A stored offer of `anzahl` positions, numbered `nummer`, for the new address "BENCH"; nothing
+// when it could not be saved.
+std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double nummer)
+{
     Db::exec(db, QStringLiteral(
                      "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
     PositionArray positionen;
@@ -1281,7 +1295,7 @@ int editorBench(const QString &folder)
     }
     DocumentStore::SaveRequest r;
     r.kopf.Art = 1;
-    r.kopf.nummer = koepfe + 1;
+    r.kopf.nummer = nummer;
     r.kopf.Datum1 = QStringLiteral("20240506");
     {
         QSqlQuery q(db);
@@ -1298,8 +1312,53 @@ int editorBench(const QString &folder)
     const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
-        return 1;
+        return std::nullopt;
     }
+    return gespeichert.lnummer;
+}
+
+// The editor opened for an offer as the journal hands it over, and really activated.
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    if (w && g().JournalAktionOffen != 0) {
+        QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+        anderes->show();
+        flaeche->setActiveSubWindow(anderes);
+        QCoreApplication::processEvents();
+        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+    return w;
+}
+
+// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
+// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
+// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
+// first rows on show against the bare SELECT of its head and rows.
+int editorBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editor")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int koepfe = 100000, anzahl = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
+        for (int i = 1; i <= koepfe; ++i) {
+            q.bindValue(0, double(i));
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, koepfe + 1);
+    if (!beleg)
+        return 1;
 
     QMainWindow haupt;
     auto *flaeche = new QMdiArea;
@@ -1309,21 +1368,7 @@ int editorBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     const QString name = QStringLiteral("vorgänge1");
-    auto uebergeben = [&](int aktion, qint64 key) {
-        g().JournalArt = 1;
-        JournalLink::uebergeben({name, 1, aktion, key});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-        QCoreApplication::processEvents();
-        if (w && g().JournalAktionOffen != 0) {
-            QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-            QCoreApplication::processEvents();
-        }
-        return w;
-    };
+    const auto uebergeben = [&](int aktion, qint64 key) { return editorOeffnen(flaeche, aktion, key); };
     vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
     if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
         std::fprintf(stderr, "editor bench: new document not numbered\n");
@@ -1345,7 +1390,7 @@ int editorBench(const QString &folder)
             DocumentStore::naechsteNummer(1, &e);
         },
         5);
-    w = uebergeben(JournalLink::Aendern, gespeichert.lnummer);
+    w = uebergeben(JournalLink::Aendern, *beleg);
     if (w->positionen().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
         return 1;
@@ -1360,10 +1405,9 @@ int editorBench(const QString &folder)
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {gespeichert.lnummer});
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {*beleg});
             readAll(q);
-            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"),
-                      {gespeichert.lnummer});
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {*beleg});
             readAll(q);
         },
         5);
@@ -1373,6 +1417,53 @@ int editorBench(const QString &folder)
                 neuMs, nummerMs, neuMs / nummerMs, koepfe);
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
     RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The document editor's OK on a stored document of 2,000 positions, open for a change: the totals,
+// the check and the save in one transaction, against a bare transaction inserting the same head
+// and rows with one prepared statement each.
+int editorOkBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorok")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: document not loaded\n");
+        return 1;
+    }
+    w->txtInfo->setText(QStringLiteral("geändert"));
+    const double okMs = timeMs([&] { w->cmdok_Click(); }, 5);
+    if (g().FehlerGlobal != 0) {
+        std::fprintf(stderr, "editor OK bench: not saved\n");
+        return 1;
+    }
+
+    // The head and rows as OK stored them, inserted bare under another number.
+    const GelesenerBeleg gelesen = belegLesen(db, *beleg);
+    if (gelesen.zeilen.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
+        return 1;
+    }
+    double nummer = 1000;
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
+                bareMs, okMs / bareMs, anzahl);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -2693,30 +2784,32 @@ int weighingBench(const QString &folder)
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         int n = 0;
-        const double saveMs = timeMs(
-            [&] {
-                w.Laden();
-                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
-                g().FehlerGlobal = 0;
-                w.WiegungSpeichern();
-            },
-            9);
-        if (g().FehlerGlobal == 1) {
-            std::fprintf(stderr, "weighing save failed\n");
-            rc = 1;
+        const auto oeffnenSpeichern = [&] {
+            w.Laden();
+            w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+            g().FehlerGlobal = 0;
+            w.WiegungSpeichern();
+        };
+        const auto bar = [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+            readAll(q);
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                     {QStringLiteral("bar %1").arg(++n), key});
+            tx.commit();
+        };
+        // Taken in turns, so that a busy machine slows both alike.
+        double saveMs = 1e100, saveBareMs = 1e100;
+        for (int i = 0; i < 15; ++i) {
+            saveMs = std::min(saveMs, timeMs(oeffnenSpeichern, 1));
+            if (g().FehlerGlobal == 1) {
+                std::fprintf(stderr, "weighing save failed\n");
+                rc = 1;
+            }
+            saveBareMs = std::min(saveBareMs, timeMs(bar, 1));
         }
-        const double saveBareMs = timeMs(
-            [&] {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-                readAll(q);
-                TransactionGuard tx(db);
-                Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                         {QStringLiteral("bar %1").arg(++n), key});
-                tx.commit();
-            },
-            9);
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
                     neuBareMs, neuMs / neuBareMs, count);
         std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
@@ -2922,6 +3015,21 @@ int weighingLookupBench(const QString &folder)
             9);
         std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f (%d weighings)\n", "weighing loaded (Laden)",
                     ladenMs, ladenBareMs, ladenMs / ladenBareMs, wiegungen);
+        // The lists a load leaves unread are read by the check before a save.
+        const double pruefenMs = timeMs(
+            [&] {
+                w.Laden();
+                g().KontrolleGlobal = 1;
+                g().FehlerGlobal = 0;
+                w.Kontrolle();
+            },
+            9);
+        if (g().FehlerGlobal == 1) {
+            std::fprintf(stderr, "weighing check failed\n");
+            rc = 1;
+        }
+        std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f\n", "weighing loaded and checked", pruefenMs,
+                    ladenBareMs, pruefenMs / ladenBareMs);
     }
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -3312,8 +3420,7 @@ int wiegebilderBench(const QString &folder)
     for (int i = 0; i < dateien; ++i) {
         // 2,500 weighings with four pictures each, some of them above 99999.
         const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
-        QFile f(QDir(ordner).filePath(JournalLoeschen::bildpraefix(nummer) +
-                                      QStringLiteral("%1.bmp").arg(i % 4 + 1, 3, 10, QLatin1Char('0'))));
+        QFile f(QDir(ordner).filePath(Wiegungsbilder::dateiname(nummer, i % 4 + 1)));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
     }
@@ -3322,7 +3429,7 @@ int wiegebilderBench(const QString &folder)
     for (int lauf = 0; lauf < 9; ++lauf) {
         QElapsedTimer t;
         t.start();
-        gefunden = JournalLoeschen::wiegebilder(ordner, 1233).size();
+        gefunden = Wiegungsbilder::liste(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
         t.restart();
         alle = QDir(ordner).entryList(QDir::Files).size();
@@ -3332,6 +3439,315 @@ int wiegebilderBench(const QString &folder)
     std::printf("%-40s %10.2f ms  QDir     %8.2f ms  ratio %.2f (%lld of %lld files)\n", "pictures of one weighing",
                 ours, floor, ours / floor, qlonglong(gefunden), qlonglong(alle));
     return gefunden == 4 && alle == dateien ? 0 : 1;
+}
+
+// A calibration curve used by 50,000 weighings: their recomputation against a bare transaction
+// updating the same rows with the same figures. Six axles of 2,000 points drawn with their
+// figures against the bare SELECT of those points.
+int achsenFeuchteBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("achsen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 50000;
+    QSqlQuery q(db);
+    Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Status, Aktiv, Nummer, Bezeichnung) VALUES (0, 1, 1, 'K')"));
+    Db::query(q, QStringLiteral("SELECT max(Lnummer) FROM Kalibrierung"));
+    q.next();
+    const qint64 kurve = q.value(0).toLongLong();
+    q.finish();
+    QRandomGenerator rng(11);
+    {
+        TransactionGuard tx(db);
+        for (const auto &[m, f] :
+             std::initializer_list<std::pair<int, int>>{{100, 60}, {300, 65}, {500, 70}, {700, 72}, {900, 80}})
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) "
+                                    "VALUES (?, ?, ?)"),
+                     {kurve, qint64(m) * 10000, qint64(f) * 10000});
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, FKalibrierung, FMesswert, Nettogewicht, FTM, NettoTM) "
+                                 "VALUES (?, ?, ?, ?, 1, 1)"));
+        for (int i = 0; i < anzahl; ++i) {
+            w.addBindValue(i + 1000);
+            w.addBindValue(kurve);
+            w.addBindValue(qint64(100 + rng.bounded(800)) * 10000);
+            w.addBindValue(qint64(1000 + rng.bounded(30000)) * 10000);
+            w.exec();
+        }
+        tx.commit();
+    }
+    const auto zuruecksetzen = [&] { Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = 1, NettoTM = 1")); };
+    zuruecksetzen();
+    QElapsedTimer t;
+    t.start();
+    const MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
+    const double neuMs = t.nsecsElapsed() / 1e6;
+    // The floor: the same rows and values, written by key in one transaction.
+    QList<std::array<QVariant, 3>> werte;
+    Db::query(q, QStringLiteral("SELECT FTM, NettoTM, lnummer FROM Wiegungen WHERE FKalibrierung = ?"), {kurve});
+    while (q.next())
+        werte.append({q.value(0), q.value(1), q.value(2)});
+    q.finish();
+    zuruecksetzen();
+    t.restart();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+        for (const auto &r : std::as_const(werte)) {
+            u.bindValue(0, r[0]);
+            u.bindValue(1, r[1]);
+            u.bindValue(2, r[2]);
+            u.exec();
+        }
+        tx.commit();
+    }
+    const double bareMs = t.nsecsElapsed() / 1e6;
+    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d weighings)\n", "calibration curve recomputation",
+                neuMs, bareMs, neuMs / bareMs, n.geschrieben);
+
+    // Six axles of 2,000 points.
+    QList<qint64> achsen;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), p(db);
+        a.prepare(QStringLiteral("INSERT INTO Gewichte (Wiegung, Achse, Messverfahren) VALUES (1, ?, 0)"));
+        p.prepare(QStringLiteral("INSERT INTO MesswerteWaage (Gewicht, status, Messwert, l1, l2, Zeit) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int achse = 1; achse <= 6; ++achse) {
+            a.addBindValue(achse);
+            a.exec();
+            achsen << a.lastInsertId().toLongLong();
+            for (int i = 0; i < 2000; ++i) {
+                p.addBindValue(achsen.last());
+                p.addBindValue(i > 400 && i < 1600 ? 1 : 0);
+                p.addBindValue(qint64(4000 + rng.bounded(2000)) * 10000);
+                p.addBindValue(i > 200 && i < 300 ? 1 : 0);
+                p.addBindValue(i > 1700 && i < 1800 ? 1 : 0);
+                p.addBindValue(i * 5);
+                p.exec();
+            }
+        }
+        tx.commit();
+    }
+    PictureBox bild;
+    bild.resize(600, 400);
+    const AxleDiagram::Einstellungen e{1, 3000, 10, Currency::fromInt(15), Currency::fromInt(10), Currency::fromInt(5)};
+    const double zeichnenMs = timeMs([&] {
+        for (qint64 a : achsen) {
+            AxleDiagram::zeichnen(bild, AxleWeights::punkte(db, a), e, 2);
+            bild.bild();
+        }
+    });
+    const double selectMs = timeMs([&] {
+        for (qint64 a : achsen)
+            drain(db, QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"), {a});
+    });
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (6 axles x 2000 points)\n", "axle diagrams drawn",
+                zeichnenMs, selectMs, zeichnenMs / selectMs);
+    Betrieb::schliessen();
+    return 0;
+}
+
+// 100,000 hourly rows and 50 definitions: opening one hour in the window (the hand-over, Laden
+// with ZeilenAufbauen) against a bare SELECT of the row by key and of the definitions with their
+// units; saving a new hour (the date-and-hour check, the INSERT and the stamp in one transaction)
+// against a bare indexed check and INSERT in one transaction.
+int messwerteBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/messwerteprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("messwerte.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery d(db);
+        d.prepare(QStringLiteral("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, "
+                                 "Einheit, Farbe, Summierung, Sollwert, Dezimalstellen) values (0, 1, ?, ?, ?, ?, 0, "
+                                 "0, 0, ?)"));
+        for (int n = 1; n <= MesswerteAnzahl; ++n) {
+            for (const QVariant &v :
+                 {QVariant(n), QVariant(QStringLiteral("Messwert %1").arg(n)), QVariant(QStringLiteral("M%1").arg(n)),
+                  QVariant(g().StdLNrEinheiten), QVariant(n % 5)})
+                d.addBindValue(v);
+            d.exec();
+        }
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        QSqlQuery h(db);
+        h.prepare(QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        const QDate start(2010, 1, 1);
+        for (int i = 0; i < 100000; ++i) {
+            h.addBindValue(start.addDays(i / 24).toString(QStringLiteral("yyyyMMdd")));
+            h.addBindValue(i % 24);
+            for (int n = 1; n <= MesswerteAnzahl; ++n)
+                h.addBindValue(qint64(i) * 10000 + n);
+            h.exec();
+        }
+        tx.commit();
+    }
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("select lnummer from MesswerteStunde where Datum = '20150606' and Stunde = 12"));
+    k.next();
+    const qint64 schluessel = k.value(0).toLongLong();
+    k.finish();
+
+    Messwerte fenster;
+    fenster.show();
+    QCoreApplication::processEvents();
+    const int runs = 200;
+    QList<double> oeffnen, oeffnenBare;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < runs; ++i) {
+            JournalLink::uebergeben({QStringLiteral("Messwerte"), Stundenwerte::Art, JournalLink::Aendern, schluessel});
+            fenster.Form_Activate();
+        }
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        t.restart();
+        for (int i = 0; i < runs; ++i) {
+            drain(db, QStringLiteral("select * from MesswerteStunde where Lnummer = ?"), {schluessel});
+            drain(db, QStringLiteral("select m.*, e.Kurzbezeichnung from Messwerte m left join Einheiten e on "
+                                     "e.Lnummer = m.Einheit where m.Aktiv >= 0 order by m.Nummer"));
+        }
+        oeffnenBare << t.nsecsElapsed() / 1e6 / runs;
+    }
+    const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
+
+    Stundenwerte::Stunde s;
+    s.datum = QStringLiteral("20300101");
+    for (int n = 0; n < MesswerteAnzahl; ++n)
+        s.werte[n] = Currency::fromInt(n);
+    QList<double> speichern, speichernBare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        const int neue = 24;
+        QElapsedTimer t;
+        t.start();
+        for (int h = 0; h < neue; ++h) {
+            s.datum = QStringLiteral("2030%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            s.stunde = h;
+            gespeichert +=
+                Stundenwerte::speichern(db, JournalLink::Neu, 0, s).art == Stundenwerte::Ergebnis::Gespeichert;
+        }
+        speichern << t.nsecsElapsed() / 1e6 / neue;
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
+        const QString insert =
+            QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
+                .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u','));
+        t.restart();
+        for (int h = 0; h < neue; ++h) {
+            TransactionGuard tx(db);
+            const QString datum = QStringLiteral("2031%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
+            drain(db, QStringLiteral("select 1 from MesswerteStunde where Datum = ? and Stunde = ?"), {datum, h});
+            QVariantList werte{datum, h};
+            for (const std::optional<Currency> &w : s.werte)
+                werte << w->toSql();
+            Db::exec(db, insert, werte);
+            tx.commit();
+        }
+        speichernBare << t.nsecsElapsed() / 1e6 / neue;
+    }
+    const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
+                "measured values: one hour opened", o, ob, o / ob);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
+                sp / sb);
+    fenster.close();
+    Betrieb::schliessen();
+    return geladen && gespeichert == 120 ? 0 : 1;
+}
+
+// A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
+// in one transaction) against a bare transaction inserting the same head and rows; the load by
+// key against the bare SELECTs of them.
+int bestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("bestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values ('BMAIS', 'Mais', 1, ?)"),
+        {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'BMAIS'"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong();
+    q.finish();
+    const int count = 1000;
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    positionen.setAnzahl(count);
+    for (int i = 1; i <= count; ++i) {
+        Belegposition &p = positionen[i];
+        p.artikel = artikel;
+        p.anzahl = Currency::fromInt(i);
+        p.mengeist = Currency::fromInt(10 * i);
+        p.preis = Currency::fromInt(2);
+        p.wert = Currency::fromInt(20 * i);
+        p.tm = Currency::fromInt(30);
+        p.anzahleingabe = 1;
+        p.preiseingabe = 1;
+        p.lagerstelle = g().StdLNrLagerstellen;
+    }
+    Belegspeicher::Auftrag a;
+    a.schalter = bestand::schalterwerte();
+    a.kopf.art = a.schalter.art;
+    a.kopf.datum1 = QStringLiteral("20240305");
+    a.kopf.preisliste = g().StdLNrPreislisten;
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            a.kopf.nummer = ++nummer;
+            const Belegspeicher::Ergebnis e = Belegspeicher::speichern(db, a, positionen);
+            if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+                std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+    q.finish();
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs =
+        timeMs([&] { belegBarEinfuegen(db, gelesen, gelesen.kopf.value(QStringLiteral("nummer")).toDouble()); }, 5);
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            geladen.neu(g().StdLNrEinheiten);
+            Belegspeicher::laden(db, key, false, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery s(db);
+            s.setForwardOnly(true);
+            Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(s);
+            Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(s);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "stock voucher saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "stock voucher loaded by key", loadMs,
+                bareSelectMs, loadMs / bareSelectMs);
+    Betrieb::schliessen();
+    return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
 }
 
 int run()
@@ -3430,10 +3846,14 @@ int run()
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
+    const int bestandBeleg = bestandBench(dir.path());
+    const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int stammauswertung = stammauswertungBench(dir.path());
+    const int messwerte = messwerteBench(dir.path());
+    const int editorOk = editorOkBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme |
-           stammauswertung;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
+           editorOk | bestandBeleg | achsenFeuchte | stammauswertung;
 }

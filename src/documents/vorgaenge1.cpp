@@ -22,6 +22,7 @@
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -565,11 +566,17 @@ void vorgaenge1::aufbauen()
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
+    h.vorDemBlaettern = [this] {
+        artikelTextAblegen();
+        rtfArtikelText->clear();
+    };
+    h.berechnen = [this] { Berechnen(); };
     m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
         m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
                                 txtPreis[i], txtrabatt[i], txtbetrag[i]});
-        for (QWidget *f : m_zeilen->felder(i))
+        // The number fields have enter handlers of their own.
+        for (QWidget *f : {cboArtikel[i], cbolagerstelle[i], cboustsatz[i]})
             onGotFocus(f, [this, i] { zeileGeholt(i); });
     }
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
@@ -586,6 +593,7 @@ void vorgaenge1::aufbauen()
             [this] { adresseWaehlen(cborechnungsadresse, txtrechnungsadresse); });
     connect(cbolieferadresse, &QComboBox::activated, this,
             [this] { adresseWaehlen(cbolieferadresse, txtlieferadresse); });
+    felderVerdrahten();
 }
 
 QWidget *vorgaenge1::erstesFeld() const
@@ -655,6 +663,7 @@ void vorgaenge1::Form_Activate()
     ArtikelfehlerIgnorieren = 0;
     m_uebernommen = false;
     RecordEditor::Form_Activate();
+    druckwahlNachRecht();
     Zeilenaktion = 0;
     ArtikelTextZeile = 0;
     ArtikelTextGeaendert = 0;
@@ -1917,7 +1926,7 @@ void vorgaenge1::Laden()
     });
     s([&] { m_zeilen->felderanzeige(); });
     s([&] {
-        PreisKommastellen = kopf.KommastellenPreis;
+        PreisKommastellen = PositionPricing::kommastellenPreis(kopf.KommastellenPreis);
         PreisFormat(PreisKommastellen);
         MengenKommastellen = kopf.kommastellenmenge;
         MengenFormat(MengenKommastellen);
@@ -1963,6 +1972,7 @@ void vorgaenge1::Laden()
         NettoPreise = kopf.netto;
         UeberschriftNetto();
     });
+    s([&] { Berechnen(); });
     if (!abgebrochen)
         ladenBeendet();
 }
@@ -2029,19 +2039,6 @@ void vorgaenge1::feldAbgelehnt(QWidget *feld)
     fokus(feld);
 }
 
-void vorgaenge1::bereichPruefen(NumberField *feld)
-{
-    if (!pruefungScharf())
-        return;
-    const std::optional<Currency> v = feld->value();
-    const bool ausserhalb =
-        v && ((feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum()));
-    if (ausserhalb)
-        feldAbgelehnt(feld);
-    else
-        g().KontrolleGlobal = 1;
-}
-
 void vorgaenge1::txtbelegnummer_LostFocus()
 {
     if (!pruefungScharf())
@@ -2055,12 +2052,16 @@ void vorgaenge1::txtbelegnummer_LostFocus()
 
 void vorgaenge1::txtdatum_LostFocus()
 {
-    if (!pruefungScharf())
-        return;
-    if (txtdatum->value().isEmpty())
-        feldAbgelehnt(txtdatum);
-    else
-        g().KontrolleGlobal = 1;
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        // An empty date becomes the first of January of this year.
+        if (txtdatum->value().isEmpty())
+            txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (txtdatum->value().isEmpty())
+            ungueltigeEingabe(txtdatum);
+    }
+    gl.KontrolleGlobal = 1;
 }
 
 void vorgaenge1::txtlieferdatum_LostFocus()
@@ -2086,32 +2087,36 @@ void vorgaenge1::cboustsatz_LostFocus(int Index)
 }
 void vorgaenge1::txtTM_LostFocus(int Index)
 {
-    bereichPruefen(txtTM[Index]);
+    zeileVerlassen(Index, PositionPricing::Feld::TM);
 }
 void vorgaenge1::txtanzahl_LostFocus(int Index)
 {
-    bereichPruefen(txtanzahl[Index]);
+    zeileVerlassen(Index, PositionPricing::Feld::Anzahl);
 }
 void vorgaenge1::txtmenge_LostFocus(int Index)
 {
-    bereichPruefen(txtmenge[Index]);
+    zeileVerlassen(Index, PositionPricing::Feld::Menge);
 }
 void vorgaenge1::txtPreis_LostFocus(int Index)
 {
-    bereichPruefen(txtPreis[Index]);
+    zeileVerlassen(Index, PositionPricing::Feld::Preis);
 }
 void vorgaenge1::txtbetrag_LostFocus(int Index)
 {
-    bereichPruefen(txtbetrag[Index]);
+    zeileVerlassen(Index, PositionPricing::Feld::Betrag);
 }
 void vorgaenge1::txtrabatt_LostFocus(int Index)
 {
-    bereichPruefen(txtrabatt[Index]);
+    zeileVerlassen(Index, PositionPricing::Feld::Rabatt);
 }
 
 void vorgaenge1::Kontrolle()
 {
     Globals &gl = g();
+    // A field that still has the focus counts with what was typed into it (a scroll bar or a
+    // key takes no focus from it).
+    if (auto *e = qobject_cast<EntryField *>(QApplication::focusWidget()); e && isAncestorOf(e))
+        e->commit();
     const auto weiter = [&gl] { return gl.FehlerGlobal != 1; };
     txtbelegnummer_LostFocus();
     if (!weiter())

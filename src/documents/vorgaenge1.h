@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/belegsummen.h"
 #include "common/positionarray.h"
+#include "common/positionpricing.h"
 #include "ui/lookupfeld.h"
 #include "ui/positionrows.h"
 #include "ui/recordeditor.h"
@@ -9,6 +11,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 class DataControl;
 class DateField;
@@ -125,6 +128,48 @@ public:
     void txtbetrag_LostFocus(int Index);
     void txtrabatt_LostFocus(int Index);
 
+    // Totals of the array and the visible rows into the sum fields; nothing while rows are filled.
+    // A total that cannot be computed (an eleventh VAT rate) shows 0 and refuses the next save.
+    void Berechnen();
+    // Writes the document in one transaction and returns the key it was stored under; 0 when
+    // nothing was stored: a read-only user (`FehlerGlobal` unchanged), a refusal or a failure
+    // (`FehlerGlobal` 1, after its message). A new document saved is from then on changed by key.
+    qint64 Speichern();
+    // Numbers the positions 1 to PositionenAnzahl.
+    void positionenberechnen();
+
+    // Entering a position field; false when the row has no article yet (message, focus there).
+    void txtanzahl_GotFocus(int Index);
+    void txtmenge_GotFocus(int Index);
+    void txtTM_GotFocus(int Index);
+    void txtPreis_GotFocus(int Index);
+    void txtbetrag_GotFocus(int Index);
+    void txtrabatt_GotFocus(int Index);
+    void txtlieferdatum_GotFocus();
+    void txtletztezahlungam_GotFocus();
+    void txtanzahlung_LostFocus();
+    void txtsummenrabattprozent1_LostFocus();
+    void txtsummenrabattprozent2_LostFocus();
+    void txtbetragbezahlt_LostFocus();
+    // The invalid-entry handler of every checked field: its message, `FehlerGlobal` 1,
+    // `KontrolleGlobal` 0, the focus back.
+    void ungueltigeEingabe(QWidget *feld);
+    // The key press of a number or date field: "n" adds a row, Enter moves on, "." becomes ",".
+    void feldTaste(QWidget *feld, int &KeyAscii);
+    void chkRe_GotFocus();
+    void chkVerarbeitet_GotFocus();
+
+    // Commands.
+    void cmdok_Click();
+    void cmdabbrechen_Click() { abbrechen(); }
+    void cmdweiter_Click() { weiterZurueck(1); }
+    void cmdzurueck_Click() { weiterZurueck(-1); }
+    void cmdneu_Click();
+    void cmdloeschen_Click();
+    void cmdoben_Click();
+    void cmdunten_Click();
+    void chkzahlungabgeschlossen_Click();
+
     PositionArray &positionen() { return m_positionen; }
     PositionRows &zeilen() { return *m_zeilen; }
 
@@ -221,13 +266,28 @@ private:
     // The leave protocol of a field: false while disarmed (the call only arms the checks).
     bool pruefungScharf();
     void feldAbgelehnt(QWidget *feld);
-    void bereichPruefen(NumberField *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals; nothing for d outside 0 to 4.
     void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
     void neuFehler(const struct StepError &e);
     void kopfAnzeigen(const DocumentHead &kopf);
     void schriftVorgabe();
+    // Handlers of the fields, keys, check boxes and commands connected (vorgaenge1felder.cpp).
+    void felderVerdrahten();
+    // The leave of a row's number field: gate, range, the row's values derived, totals.
+    void zeileVerlassen(int Index, PositionPricing::Feld feld);
+    NumberField *zeilenfeld(int Index, PositionPricing::Feld feld) const;
+    bool positionsfeldBetreten(int Index, QWidget *feld);
+    // The leave of a head amount: gate, range, then the follow-up step and the totals.
+    void kopfbetragVerlassen(NumberField *feld, Currency unten, Currency oben, const std::function<void()> &danach);
+    void summenrabattVerlassen(NumberField *feld, int welcher);
+    // A row moved one place (-1 up, +1 down) with its current position.
+    void zeileVerschieben(int richtung);
+    void weiterZurueck(int richtung);
+    // The article text being edited into its position before the rows are stored.
+    void artikelTextAblegen();
+    // Without the write right the print choices go with `cmdok`.
+    void druckwahlNachRecht();
 
     // The print rows' and VAT lines' controls in their order.
     std::array<QComboBox *, 3> druckerlisten() const { return {cbodrucker1, cbodrucker2, cbodrucker3}; }
@@ -245,6 +305,10 @@ private:
     bool m_imLaden = false;
     // A hand-over was taken at this activation: the set-up ran and the record is open.
     bool m_uebernommen = false;
+    // A command button was pressed with the mouse: its click waits for the leave check.
+    bool m_befehlGedrueckt = false;
+    // The totals as last shown; the save stores them.
+    BelegSummen m_summen;
 };
 
 // Registers the document editor with the journal's editors.

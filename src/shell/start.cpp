@@ -19,6 +19,10 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/messwerte.h"
+#include "operations/stammanalyse.h"
+#include "operations/stammanalyseparameter.h"
+#include "operations/stammmesswerte.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -29,6 +33,7 @@
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
+#include "stock/bestand.h"
 #include "stock/erzeugung.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -36,6 +41,7 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 #include "weighing/importwaage.h"
+#include "weighing/stammkalibrierung.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -104,11 +110,17 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();
+    StammKalibrierung::registrieren();
+    stammMesswerte::registrieren();
+    messwerteFensterRegistrieren();
+    stammAnalyseParameter::registrieren();
+    stammAnalyse::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     erzeugungFensterRegistrieren();
+    bestandFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -1,6 +1,6 @@
 #include "produktionsmonat.h"
 
-#include "common/aenderungstempeln.h"
+#include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -44,86 +44,20 @@ QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
 }
 
 // The head of table H: everything but the built-in keys comes from the window.
-QList<std::pair<QString, QVariant>> kopfFelder(const QSqlDatabase &db, const Kopf &k)
+Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
     const Globals &gl = g();
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
-    QString kuerzel, name;
-    if (q.next()) {
-        kuerzel = q.value(0).toString().trimmed();
-        QStringList teile;
-        for (int i = 1; i <= 3; ++i)
-            if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-                teile << t;
-        name = teile.join(u' ').left(60).trimmed();
-    }
-    const QString info2 =
-        k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
-    QList<std::pair<QString, QVariant>> f{
-        {"status", 0},
-        {"Aktiv", 1},
-        {"Art", Art},
-        {"nummer", k.nummer},
-        {"Datum1", monatstext(k.jahr, k.monat) + QStringLiteral("01")},
-        {"Datum2", QStringLiteral("0")},
-        {"Kunde", gl.StdLNrKunden},
-        {"Kundenkürzel", kuerzel},
-        {"Kundenname", name},
-        {"kommastellenmenge", k.kommastellen},
-        {"KommastellenPreis", 0},
-        {"Nettosumme", 0},
-        {"Bruttosumme", 0},
-        {"ustsumme", 0},
-        {"Mengensumme", k.summe1.toSql()},
-        {"mengensumme2", k.summe2.toSql()},
-        {"netto", 0},
-        {"Rabattprozent1", 0},
-        {"Rabattprozent2", 0},
-        {"Anzahlung", 0},
-        {"steuergruppe", gl.StdLNrSteuergruppen},
-        {"preisliste", gl.StdLNrPreislisten},
-        {"Standort", gl.StdLNrStandorte},
-        {"Mitarbeiter", gl.StdLNrMitarbeiter},
-        {"Tour", gl.StdLNrTouren},
-        {"Bankverbindung", gl.StdLNrBankverbindungen},
-        {"zahlungsziel", gl.StdLNrZahlungsziele},
-        {"lagerstelle", gl.StdLNrLagerstellen},
-        {"weitergeleitet", 0},
-        {"info", bezeichnung(db, k.artikel1)},
-        {"info2", info2},
-        {"werbetext", QStringLiteral("")},
-        {"Wartungsarbeit", gl.StdLNrWartungsarbeit},
-        {"Fahrzeug", gl.StdLNrFahrzeuge},
-        {"Bh", 0},
-        {"Zapfsäule", gl.StdLNrZapfsaeulen},
-        {"Zeit", QStringLiteral("000000")},
-        {"bezahlt", 0},
-        {"BezahltAm", QStringLiteral("0")},
-        {"BezahltAbgeschlossen", 0},
-        {"Mahnen", 0},
-        {"Lagerbewegung", 1},
-        {"ZwSumme1", 0},
-        {"ZwSumme2", 0},
-        {"WertRabatt1", 0},
-        {"WertRabatt2", 0},
-        {"EndSumme", 0},
-    };
-    for (int i = 1; i <= 6; ++i) {
-        f.append({QStringLiteral("Rechnungsadresse%1").arg(i), QStringLiteral("")});
-        f.append({QStringLiteral("Lieferadresse%1").arg(i), QStringLiteral("")});
-    }
-    for (int i = 1; i <= 3; ++i) {
-        f.append({QStringLiteral("Formular%1").arg(i), gl.StdLNrFormulare});
-        f.append({QStringLiteral("Kopien%1").arg(i), 1});
-        f.append({QStringLiteral("Vorschau%1").arg(i), 1});
-    }
-    for (int i = 1; i <= 4; ++i) {
-        f.append({QStringLiteral("Bemessungsgrundlage%1").arg(i), 0});
-        f.append({QStringLiteral("UstWert%1").arg(i), 0});
-        f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
-    }
-    return f;
+    Vorgangskopf::Werte w;
+    w.art = Art;
+    w.nummer = k.nummer;
+    w.datum1 = monatstext(k.jahr, k.monat) + QStringLiteral("01");
+    w.kommastellenmenge = k.kommastellen;
+    w.mengensumme = k.summe1;
+    w.mengensumme2 = k.summe2;
+    w.preisliste = gl.StdLNrPreislisten;
+    w.info = bezeichnung(db, k.artikel1);
+    w.info2 = k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
+    return Vorgangskopf::felder(db, w);
 }
 
 // Table M: containers and unit from the product's article as it is now.
@@ -278,39 +212,19 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     try {
         QSqlQuery q(db);
         // A change keeps its number unchecked only while the number stays as loaded.
-        if (aktion != 3 || kopf.nummer != geladeneNummer) {
-            run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? and Lnummer <> ? limit 1"),
-                {Art, kopf.nummer, aktion == 3 ? lnummer : 0});
-            if (q.next()) {
-                e.art = Ergebnis::NummerVergeben;
-                return e;
-            }
-            q.finish();
+        if ((aktion != 3 || kopf.nummer != geladeneNummer) &&
+            Vorgangskopf::nummerVergeben(db, Art, kopf.nummer, aktion == 3 ? lnummer : 0)) {
+            e.art = Ergebnis::NummerVergeben;
+            return e;
         }
-        const auto felder = kopfFelder(db, kopf);
-        QStringList namen, marken;
-        QVariantList werte;
-        for (const auto &[name, wert] : felder) {
-            namen << QLatin1Char('"') + name + QLatin1Char('"');
-            marken << QStringLiteral("?");
-            werte << wert;
+        const std::optional<qint64> schluessel =
+            Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
+        if (!schluessel) {
+            e.art = Ergebnis::Geloescht;
+            return e;
         }
-        qint64 schluessel = lnummer;
-        if (aktion == 3) {
-            AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
-            werte << lnummer;
-            run(q, QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
-            if (q.numRowsAffected() != 1) {
-                e.art = Ergebnis::Geloescht;
-                return e;
-            }
+        if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
-        } else {
-            run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")),
-                werte);
-            schluessel = q.lastInsertId().toLongLong();
-            AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
-        }
         const Globals &gl = g();
         const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
         const QString monat = monatstext(kopf.jahr, kopf.monat);
@@ -321,7 +235,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
             for (int i = 1; i <= n; ++i) {
                 const Belegposition &p = tage[i];
                 const QVariantList werteZeile{
-                    schluessel,
+                    *schluessel,
                     i + versatz,
                     monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')),
                     zeitText(produkt == 1 ? p.zeit1 : p.zeit2),
@@ -348,7 +262,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
         if (DbError f = tx.commit())
             throw f;
         e.art = Ergebnis::Gespeichert;
-        e.lnummer = schluessel;
+        e.lnummer = *schluessel;
     } catch (const DbError &f) {
         e.art = Ergebnis::Fehler;
         e.fehler = f;

@@ -48,7 +48,7 @@ Currency c(const char *text)
     return *Currency::parse(QString::fromUtf8(text));
 }
 
-QStringList eintraege(const QComboBox *c)
+[[maybe_unused]] QStringList eintraege(const QComboBox *c)
 {
     QStringList t;
     for (int i = 0; i < c->count(); ++i)

@@ -282,8 +282,8 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::newRow("number") << "nummer"
                                 << "txtbelegnummer";
-        QTest::newRow("date") << "datum"
-                              << "txtdatum";
+        QTest::newRow("empty date becomes 1 January") << "datum"
+                                                      << "";
         QTest::newRow("address") << "adresse"
                                  << "cboKunde";
         QTest::newRow("article of an entered row") << "artikel"
@@ -310,12 +310,14 @@ private slots:
         w->cboArtikel[1]->setTag(QString());
         g().KontrolleGlobal = 1;
         g().FehlerGlobal = 0;
-        if (!fehler.isEmpty())
+        if (!feld.isEmpty())
             anlage->env.dialogs().expectMessage();
         w->Kontrolle();
-        QCOMPARE(g().FehlerGlobal, fehler.isEmpty() ? 0 : 1);
+        QCOMPARE(g().FehlerGlobal, feld.isEmpty() ? 0 : 1);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
-        if (!fehler.isEmpty()) {
+        if (fehler == "datum")
+            QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
+        if (!feld.isEmpty()) {
             QWidget *f = w->findChild<QWidget *>(feld);
             QVERIFY(f->isAncestorOf(QApplication::focusWidget()) || f == QApplication::focusWidget());
             QCOMPARE(g().KontrolleGlobal, 0);

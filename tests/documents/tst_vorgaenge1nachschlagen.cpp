@@ -2,41 +2,9 @@
 // text resolves to, or which message refuses it; a press on the tax group or price list while
 // an article is unfinished; Enter; and the customer's and the article's data carried into the
 // document, also when one of their steps fails.
-#include "editoranlage.h"
+#include "editoreingabe.h"
 
 #include "common/steps.h"
-
-#include <QLineEdit>
-
-namespace {
-
-// Leaving a field runs its check after the event that moved the focus; let it run.
-void warten()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Types into a look-up as a user does: a click into it, the old text removed, the new typed.
-void tippen(LookupCombo *cbo, const QString &text)
-{
-    QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
-    warten();
-    cbo->lineEdit()->selectAll();
-    QTest::keyClick(cbo->lineEdit(), Qt::Key_Delete);
-    // Umlauts have no key of their own in the test keyboard: they come as text.
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, cbo->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    warten();
-}
-
-void verlassen(QWidget *ziel)
-{
-    QTest::mouseClick(ziel, Qt::LeftButton);
-    warten();
-}
-
-} // namespace
 
 class tst_vorgaenge1nachschlagen : public QObject
 {

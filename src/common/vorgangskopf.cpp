@@ -1,0 +1,138 @@
+#include "vorgangskopf.h"
+
+#include "aenderungstempeln.h"
+
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Vorgangskopf {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+} // namespace
+
+Spaltenwerte felder(const QSqlDatabase &db, const Werte &w)
+{
+    const Globals &gl = g();
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
+    QString kuerzel, name;
+    if (q.next()) {
+        kuerzel = q.value(0).toString().trimmed();
+        QStringList teile;
+        for (int i = 1; i <= 3; ++i)
+            if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
+                teile << t;
+        name = teile.join(u' ').left(60).trimmed();
+    }
+    Spaltenwerte f{
+        {"status", 0},
+        {"Aktiv", 1},
+        {"Art", w.art},
+        {"nummer", w.nummer},
+        {"Datum1", w.datum1},
+        {"Datum2", QStringLiteral("0")},
+        {"Kunde", gl.StdLNrKunden},
+        {"Kundenkürzel", kuerzel},
+        {"Kundenname", name},
+        {"kommastellenmenge", w.kommastellenmenge},
+        {"KommastellenPreis", w.kommastellenPreis},
+        {"Nettosumme", w.nettosumme.toSql()},
+        {"Bruttosumme", w.bruttosumme.toSql()},
+        {"ustsumme", 0},
+        {"Mengensumme", w.mengensumme.toSql()},
+        {"mengensumme2", w.mengensumme2.toSql()},
+        {"netto", w.netto},
+        {"Rabattprozent1", 0},
+        {"Rabattprozent2", 0},
+        {"Anzahlung", 0},
+        {"steuergruppe", gl.StdLNrSteuergruppen},
+        {"preisliste", w.preisliste},
+        {"Standort", gl.StdLNrStandorte},
+        {"Mitarbeiter", gl.StdLNrMitarbeiter},
+        {"Tour", gl.StdLNrTouren},
+        {"Bankverbindung", gl.StdLNrBankverbindungen},
+        {"zahlungsziel", gl.StdLNrZahlungsziele},
+        {"lagerstelle", gl.StdLNrLagerstellen},
+        {"weitergeleitet", 0},
+        {"info", w.info},
+        {"info2", w.info2},
+        {"werbetext", QStringLiteral("")},
+        {"Wartungsarbeit", gl.StdLNrWartungsarbeit},
+        {"Fahrzeug", gl.StdLNrFahrzeuge},
+        {"Bh", 0},
+        {"Zapfsäule", gl.StdLNrZapfsaeulen},
+        {"Zeit", QStringLiteral("000000")},
+        {"bezahlt", 0},
+        {"BezahltAm", QStringLiteral("0")},
+        {"BezahltAbgeschlossen", 0},
+        {"Mahnen", 0},
+        {"Lagerbewegung", 1},
+        {"ZwSumme1", 0},
+        {"ZwSumme2", 0},
+        {"WertRabatt1", 0},
+        {"WertRabatt2", 0},
+        {"EndSumme", 0},
+    };
+    for (int i = 1; i <= 6; ++i) {
+        f.append({QStringLiteral("Rechnungsadresse%1").arg(i), QStringLiteral("")});
+        f.append({QStringLiteral("Lieferadresse%1").arg(i), QStringLiteral("")});
+    }
+    for (int i = 1; i <= 3; ++i) {
+        f.append({QStringLiteral("Formular%1").arg(i), gl.StdLNrFormulare});
+        f.append({QStringLiteral("Kopien%1").arg(i), 1});
+        f.append({QStringLiteral("Vorschau%1").arg(i), 1});
+    }
+    for (int i = 1; i <= 4; ++i) {
+        f.append({QStringLiteral("Bemessungsgrundlage%1").arg(i), 0});
+        f.append({QStringLiteral("UstWert%1").arg(i), 0});
+        f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
+    }
+    return f;
+}
+
+bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? and Lnummer <> ? limit 1"),
+        {art, nummer, ausser});
+    return q.next();
+}
+
+std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Spaltenwerte &felder,
+                                bool stempeln)
+{
+    QStringList namen, marken;
+    QVariantList werte;
+    for (const auto &[name, wert] : felder) {
+        namen << QLatin1Char('"') + name + QLatin1Char('"');
+        marken << QStringLiteral("?");
+        werte << wert;
+    }
+    QSqlQuery q(db);
+    if (aktion == 3) {
+        if (stempeln)
+            AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
+        werte << lnummer;
+        run(q, QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
+        if (q.numRowsAffected() != 1)
+            return std::nullopt;
+        return lnummer;
+    }
+    run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")), werte);
+    const qint64 schluessel = q.lastInsertId().toLongLong();
+    if (stempeln)
+        AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
+    return schluessel;
+}
+
+} // namespace Vorgangskopf

@@ -1,0 +1,429 @@
+#include "messwerte.h"
+
+#include "common/betrieb.h"
+#include "platform/clock.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/numberfield.h"
+#include "ui/waitcursor.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("Messwerte");
+const QString Wertformat = QStringLiteral("###,###,##0.0000");
+const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"), Wertformat};
+// The rows stand in three columns: 17, 17 and 16 rows.
+constexpr int ZeilenJeSpalte = 17;
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return l;
+}
+
+} // namespace
+
+Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
+{
+    aufbauen();
+}
+
+void Messwerte::aufbauen()
+{
+    setWindowTitle(Form);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *kopf = new QHBoxLayout;
+    haupt->addLayout(kopf);
+    panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"), this);
+    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
+    txtdatum->setFixedWidth(108);
+    panStunde = tafel(QStringLiteral("panStunde"), QStringLiteral(" Stunde:"), this);
+    txtStunde = benannt<NumberField>(QStringLiteral("txtStunde"), this);
+    txtStunde->setFormat(QStringLiteral("##"));
+    // A stored 24 still loads; new entries stop at 23 (Kontrolle).
+    txtStunde->setRange(Currency::fromInt(0), Currency::fromInt(24));
+    txtStunde->setFixedWidth(62);
+    kopf->addWidget(panDatum);
+    kopf->addWidget(txtdatum);
+    kopf->addSpacing(8);
+    kopf->addWidget(panStunde);
+    kopf->addWidget(txtStunde);
+    kopf->addStretch();
+
+    fraMesswerte = benannt<QGroupBox>(QStringLiteral("fraMesswerte"), this);
+    auto *raster = new QGridLayout(fraMesswerte);
+    raster->setHorizontalSpacing(4);
+    raster->setVerticalSpacing(2);
+    haupt->addWidget(fraMesswerte);
+    const Currency grenze = *Currency::parse(u"999999999,9999");
+    for (int i = 0; i < MesswerteAnzahl; ++i) {
+        QLabel *l = tafel(QStringLiteral("panMesswert_%1").arg(i), QString(), fraMesswerte);
+        l->setFixedWidth(97);
+        auto *f = benannt<NumberField>(QStringLiteral("txtMesswert_%1").arg(i), fraMesswerte);
+        f->setFormat(Wertformat);
+        f->setRange(-grenze, grenze);
+        f->setFixedWidth(97);
+        const int spalte = i / ZeilenJeSpalte;
+        raster->addWidget(l, i % ZeilenJeSpalte, spalte * 2);
+        raster->addWidget(f, i % ZeilenJeSpalte, spalte * 2 + 1);
+        panMesswert << l;
+        txtMesswert << f;
+    }
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehle->addStretch();
+    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
+        befehle->addWidget(b);
+
+    QList<QWidget *> folge{txtdatum, txtStunde};
+    for (NumberField *f : std::as_const(txtMesswert))
+        folge << f;
+    folge << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+
+    // A refused entry reports once the focus move that left the field is done, and takes the
+    // focus back.
+    const auto abgelehnt = [this](NumberField *f, const QString &element) {
+        connect(
+            f, &EntryField::invalidEntry, this, [this, f, element] { fieldError(f, element); }, Qt::QueuedConnection);
+    };
+    abgelehnt(txtStunde, QStringLiteral("txtStunde"));
+    for (NumberField *f : std::as_const(txtMesswert))
+        abgelehnt(f, QStringLiteral("txtMesswert"));
+    connect(
+        txtdatum, &EntryField::invalidEntry, this, [this] { fieldError(txtdatum, QStringLiteral("txtdatum")); },
+        Qt::QueuedConnection);
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    enterKette({{txtdatum, txtStunde}});
+    for (NumberField *f : std::as_const(txtMesswert)) {
+        f->setEnabled(false);
+        f->setBackgroundColor(panMesswert[txtMesswert.indexOf(f)]->palette().color(QPalette::Window));
+    }
+    enterFolgeSetzen();
+}
+
+QWidget *Messwerte::erstesFeld() const
+{
+    return txtStunde;
+}
+
+void Messwerte::showEvent(QShowEvent *event)
+{
+    if (!m_geladen)
+        Form_Load();
+    RecordEditor::showEvent(event);
+}
+
+void Messwerte::Form_Load()
+{
+    m_geladen = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    FensterstatusLaden(this, 0, 0);
+}
+
+void Messwerte::closeEvent(QCloseEvent *event)
+{
+    RecordEditor::closeEvent(event);
+    if (event->isAccepted())
+        FensterstatusSpeichern(this, 0);
+}
+
+void Messwerte::uebernehmen(int aktion)
+{
+    if (!m_geladen)
+        Form_Load();
+    // Neu and Laden set every field of the window, so nothing of the record before can stay;
+    // until a load completes, nothing is saved.
+    LadenVollstaendig = false;
+    DoEvents();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
+        Laden();
+        break;
+    case JournalLink::Neu:
+        Neu();
+        ladenBeendet();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+void Messwerte::ZeilenAufbauen()
+{
+    // Each row's state is worked out first and only what differs from what it shows is changed:
+    // a row without a definition, and every row after a definition that cannot be built, ends
+    // empty and disabled, as if emptied before the building.
+    struct Zeile
+    {
+        QString beschriftung;
+        QString muster;
+        bool frei = false;
+    };
+    QVector<Zeile> soll(MesswerteAnzahl);
+    for (int i = 0; i < MesswerteAnzahl; ++i)
+        soll[i].muster = txtMesswert[i]->displayFormat();
+    const auto anwenden = [this, &soll] {
+        bool folgeNeu = false;
+        for (int i = 0; i < MesswerteAnzahl; ++i) {
+            const Zeile &z = soll[i];
+            if (panMesswert[i]->text() != z.beschriftung)
+                panMesswert[i]->setText(z.beschriftung);
+            NumberField *f = txtMesswert[i];
+            if (f->displayFormat() != z.muster || f->editFormat() != z.muster)
+                f->setFormat(z.muster);
+            const QColor farbe = z.frei ? QColor(Qt::white) : panMesswert[i]->palette().color(QPalette::Window);
+            if (f->palette().color(QPalette::Base) != farbe)
+                f->setBackgroundColor(farbe);
+            if (f->isEnabled() != z.frei) {
+                f->setEnabled(z.frei);
+                folgeNeu = true;
+            }
+        }
+        // Enter follows the rows that may be edited.
+        if (folgeNeu || !m_folgeGesetzt)
+            enterFolgeSetzen();
+    };
+    try {
+        const QList<Stundenwerte::Definition> defs = Stundenwerte::definitionen(Betrieb::datenbankOderFehler());
+        for (const Stundenwerte::Definition &d : defs) {
+            const int i = d.nummer - 1;
+            if (i < 0 || i >= MesswerteAnzahl)
+                continue; // a number no row stands for
+            if (!d.einheit)
+                throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+            soll[i].beschriftung = QStringLiteral(" %1 [%2]").arg(d.kurzbezeichnung, *d.einheit);
+            if (d.dezimalstellen >= 0 && d.dezimalstellen < Muster.size())
+                soll[i].muster = Muster[d.dezimalstellen];
+            if (d.aktiv == 1)
+                soll[i].frei = true;
+        }
+    } catch (const DbError &) {
+        anwenden();
+        throw;
+    }
+    anwenden();
+}
+
+void Messwerte::enterFolgeSetzen()
+{
+    QWidget *naechstes = cmdok;
+    QList<std::pair<QWidget *, QWidget *>> paare;
+    for (int i = MesswerteAnzahl - 1; i >= 0; --i) {
+        paare << std::pair<QWidget *, QWidget *>{txtMesswert[i], naechstes};
+        if (txtMesswert[i]->isEnabled())
+            naechstes = txtMesswert[i];
+    }
+    paare << std::pair<QWidget *, QWidget *>{txtStunde, naechstes};
+    enterKette(paare);
+    m_folgeGesetzt = true;
+}
+
+// ---- New and load -------------------------------------------------------------------------------
+
+void Messwerte::Neu()
+{
+    for (int i = 0; i < MesswerteAnzahl; ++i)
+        txtMesswert[i]->setValue(Currency());
+    neuOhneWerte();
+}
+
+void Messwerte::neuOhneWerte()
+{
+    const QDateTime jetzt = Clock::now();
+    txtStunde->setValue(Currency::fromInt(jetzt.time().hour()));
+    txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
+    // The captions are emptied by the row building, which sets them anew.
+    m_lnummer = 0;
+    m_geladeneStunde.reset();
+    try {
+        ZeilenAufbauen();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("neu"), e);
+    }
+}
+
+void Messwerte::werteAnzeigen(const Stundenwerte::Stunde &s, bool negieren)
+{
+    if (s.stunde)
+        txtStunde->setValue(Currency::fromInt(*s.stunde));
+    // A date the field does not take leaves today's.
+    if (QDate::fromString(s.datum, QStringLiteral("yyyyMMdd")).isValid())
+        txtdatum->setValue(s.datum);
+    for (int i = 0; i < MesswerteAnzahl; ++i) {
+        const std::optional<Currency> &w = s.werte[i];
+        txtMesswert[i]->setValue(w && negieren ? std::optional<Currency>(-*w) : w);
+    }
+}
+
+void Messwerte::Laden()
+{
+    // As Neu, but the values are set once, from the row (0 where it cannot be read).
+    neuOhneWerte();
+    Stundenwerte::Stunde leer;
+    leer.werte.fill(Currency());
+    try {
+        const std::optional<Stundenwerte::Stunde> s = Stundenwerte::laden(Betrieb::datenbankOderFehler(), schluessel());
+        if (!s) {
+            werteAnzeigen(leer, false);
+            datensatzFehlt();
+            return;
+        }
+        werteAnzeigen(*s, aktion() == JournalLink::Stornieren);
+        if (aktion() == JournalLink::Aendern) {
+            m_lnummer = schluessel();
+            m_geladeneStunde = s->stunde;
+        }
+        ladenBeendet();
+    } catch (const DbError &e) {
+        werteAnzeigen(leer, false);
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+// ---- Save and commands --------------------------------------------------------------------------
+
+void Messwerte::Kontrolle()
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 0;
+    // What is still being typed counts; a refused entry reports itself and stops the save.
+    for (EntryField *f : findChildren<EntryField *>())
+        if (f->hasFocus() && !f->commit()) {
+            gl.FehlerGlobal = 1;
+            return;
+        }
+    if (txtdatum->value().isEmpty()) {
+        fieldError(txtdatum, QStringLiteral("txtdatum"));
+        return;
+    }
+    const std::optional<Currency> h = txtStunde->value();
+    // Hour 24 is kept only by the change of a row stored with it.
+    const bool gespeicherte24 = aktion() == JournalLink::Aendern && m_geladeneStunde == 24;
+    if (!h || *h < Currency() || *h > Currency::fromInt(gespeicherte24 ? 24 : 23))
+        fieldError(txtStunde, QStringLiteral("txtStunde"));
+}
+
+void Messwerte::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return;
+    Stundenwerte::Stunde s;
+    s.datum = txtdatum->value();
+    s.stunde = int(txtStunde->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
+    // Every column is written, rows without an active definition as they stand.
+    for (int i = 0; i < MesswerteAnzahl; ++i)
+        s.werte[i] = txtMesswert[i]->value().value_or(Currency());
+    const int a = aktion();
+    Stundenwerte::Ergebnis e;
+    try {
+        e = Stundenwerte::speichern(Betrieb::datenbankOderFehler(), a, m_lnummer, s);
+    } catch (const DbError &f) {
+        e.art = Stundenwerte::Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    switch (e.art) {
+    case Stundenwerte::Ergebnis::Gespeichert:
+        if (a == JournalLink::Aendern)
+            m_geladeneStunde = s.stunde;
+        gespeichert(0);
+        return;
+    case Stundenwerte::Ergebnis::Belegt:
+        gl.FehlerGlobal = 1;
+        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern1"), QStringLiteral("fehler")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    case Stundenwerte::Ergebnis::PruefungFehler:
+        gl.FehlerGlobal = 1;
+        dialogs().message(QStringLiteral("Beim Laden der Tabelle 'MesswerteStunde' ist folgender Fehler "
+                                         "aufgetreten:\n\n") +
+                              e.fehler.text + u'.',
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    case Stundenwerte::Ergebnis::Geloescht:
+        gl.FehlerGlobal = 1;
+        datensatzFehlt();
+        return;
+    case Stundenwerte::Ergebnis::Fehler:
+        gl.FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("speichern"), e.fehler);
+        return;
+    }
+}
+
+bool Messwerte::pruefenUndSpeichern()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return false;
+    {
+        const WaitCursor warten;
+        Speichern();
+    }
+    return g().FehlerGlobal != 1;
+}
+
+void Messwerte::cmdok_Click()
+{
+    if (pruefenUndSpeichern())
+        zumJournal();
+}
+
+void Messwerte::schritt(int richtung)
+{
+    if (pruefenUndSpeichern())
+        blaettern(richtung);
+}
+
+void Messwerte::cmdweiter_Click()
+{
+    schritt(1);
+}
+
+void Messwerte::cmdzurueck_Click()
+{
+    schritt(-1);
+}
+
+void messwerteFensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new Messwerte(parent); });
+}

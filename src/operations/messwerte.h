@@ -1,0 +1,68 @@
+#pragma once
+
+#include "stundenwerte.h"
+
+#include "ui/recordeditor.h"
+
+#include <QVector>
+
+class DateField;
+class NumberField;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The readings of one date and hour: one value row per measured-value definition, numbered as
+// the definitions are. One record of kind 43, opened from the journal.
+class Messwerte : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit Messwerte(QWidget *parent = nullptr);
+
+    QLabel *panDatum = nullptr;
+    DateField *txtdatum = nullptr;
+    QLabel *panStunde = nullptr;
+    NumberField *txtStunde = nullptr;
+    QGroupBox *fraMesswerte = nullptr;
+    // Row i stands for the definition numbered i + 1 and the column Messwert<i + 1>.
+    QVector<QLabel *> panMesswert;
+    QVector<NumberField *> txtMesswert;
+    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
+
+    // The value rows from the definitions: captions, patterns and which rows may be edited.
+    void ZeilenAufbauen();
+    void Neu() override;
+    void Laden() override;
+    // The checks before a save: date and hour present, the hour within the day.
+    void Kontrolle();
+    void Speichern();
+
+    void Form_Load();
+    void cmdok_Click();
+    void cmdweiter_Click();
+    void cmdzurueck_Click();
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void aufbauen();
+    // Neu without setting the values: date and hour of now, the rows built.
+    void neuOhneWerte();
+    // Enter moves from the hour and from each value to the next value that may be edited.
+    void enterFolgeSetzen();
+    void schritt(int richtung);
+    bool pruefenUndSpeichern();
+    void werteAnzeigen(const Stundenwerte::Stunde &s, bool negieren);
+
+    qint64 m_lnummer = 0;
+    std::optional<int> m_geladeneStunde;
+    bool m_geladen = false;
+    bool m_folgeGesetzt = false;
+};
+
+void messwerteFensterRegistrieren();

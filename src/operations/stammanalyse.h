@@ -1,0 +1,60 @@
+#pragma once
+
+#include "masterdata/katalogformular.h"
+#include "ui/lookupfamily.h"
+
+class ColorSwatch;
+class LookupCombo;
+
+// The kinds of laboratory analysis: each names up to ten analysis parameters, in slots, each
+// slot with its own display colour. An analysis record of a kind takes its slots from here.
+class stammAnalyse : public Katalogformular
+{
+    Q_OBJECT
+public:
+    static constexpr int Plaetze = 10;
+
+    explicit stammAnalyse(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    // The colour dialog of a slot: the chosen colour, the old one when the user cancelled.
+    qint32 Farbe(qint32 AltFarbe);
+    // Shows parameter `lnummer` in slot i, with the parameter's colour: 1 when the slot's list
+    // holds it, else 0 and nothing changes.
+    int TextAnzeigeWert(int i, qint64 lnummer);
+
+    void cboWert_GotFocus(int Index);
+    void cboWert_Change(int Index);
+    void cboWert_Click(int Index);
+    void cboWert_KeyDown(int Index, int KeyCode);
+    // The slot check: 1 passed or skipped, 0 refused.
+    int cboWert_LostFocus(int Index);
+    void cmdFarbeWert_Click(int Index);
+
+    QLabel *panU1, *panU3, *panU4, *panU5;
+    QVector<QLabel *> panWert;
+    QVector<LookupCombo *> cboWert;
+    QVector<DataControl *> datWert;
+    QVector<ColorSwatch *> txtFarbeWert;
+    QVector<QPushButton *> cmdFarbeWert;
+
+    static void registrieren();
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
+    // Each activation locks new, copy and delete again for a user who may only read kinds,
+    // whatever the list mode enabled meanwhile.
+    void frameActivated() override;
+
+private:
+    LookupBinding bindung(int i);
+    // Slot i empty: no key, no text.
+    void leeren(int i);
+
+    LookupFamily m_familie;
+};

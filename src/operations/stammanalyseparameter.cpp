@@ -1,0 +1,166 @@
+#include "stammanalyseparameter.h"
+
+#include "farbwahl.h"
+
+#include "common/datacontrol.h"
+#include "common/zahlen.h"
+#include "masterdata/stamm.h"
+#include "ui/colorswatch.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+CatalogueParameters katalogParameter()
+{
+    return {QStringLiteral("stammAnalyseParameter"), QStringLiteral("Analyseparameter"),
+            QStringLiteral("Analyseparameter"),      QStringLiteral("panschläge"),
+            QStringLiteral("tabAnalyseParameter"),   QStringLiteral("Analyseparameter")};
+}
+
+// Two decimals, from -999,999,999.99 to 999,999,999.99; each field its own display pattern.
+NumberField *wertfeld(const QString &name, const QString &anzeige)
+{
+    auto *n = new NumberField;
+    n->setObjectName(name);
+    n->setEditFormat(QStringLiteral("###,###,##0.00"));
+    n->setDisplayFormat(anzeige);
+    const Currency grenze = *Currency::parse(u"999999999,99");
+    n->setRange(-grenze, grenze);
+    n->setAlignment(Qt::AlignRight);
+    n->setFixedWidth(Katalogformular::px(1800));
+    return n;
+}
+
+} // namespace
+
+stammAnalyseParameter::stammAnalyseParameter(stamm *baum, QWidget *parent)
+    : Katalogformular(katalogParameter(), baum, parent),
+      einheit(*this,
+              {QStringLiteral("Einheiten"), QStringLiteral("Einheit"), QStringLiteral("cboEinheit"),
+               QStringLiteral("datEinheit"), QStringLiteral("panEinheit"), QStringLiteral(" Einheit")},
+              Families::Einheit())
+{
+    feldZeile(einheit.pan, einheit.cbo);
+    panFarbe = beschriftung(QStringLiteral("panFarbe"), QStringLiteral(" Farbe:"));
+    const Farbzeile farbe =
+        farbzeile(QStringLiteral("txtFarbe"), QStringLiteral("cmdFarbe"), px(900), [this] { cmdFarbe_Click(); });
+    txtFarbe = farbe.feld;
+    cmdFarbe = farbe.knopf;
+    feldZeile(panFarbe, farbe.zeile);
+    panSollWert = beschriftung(QStringLiteral("panSollWert"), QStringLiteral(" Sollwert:"));
+    txtSollWert = wertfeld(QStringLiteral("txtSollWert"), QStringLiteral("###,###,##0.00"));
+    feldZeile(panSollWert, txtSollWert, px(1800));
+    panVon = beschriftung(QStringLiteral("panVon"), QStringLiteral(" von:"));
+    txtVon = wertfeld(QStringLiteral("txtVon"), QStringLiteral("###,##0.00"));
+    feldZeile(panVon, txtVon, px(1800));
+    panBis = beschriftung(QStringLiteral("panBis"), QStringLiteral(" bis:"));
+    txtBis = wertfeld(QStringLiteral("txtBis"), QStringLiteral("##0.00"));
+    feldZeile(panBis, txtBis, px(1800));
+
+    nachschlagAnmelden(einheit);
+    for (NumberField *f : werte()) {
+        feldAnmelden(f, [this, f] { wertPruefen(f); });
+        zahlfeldAnmelden(f, [this, f] { wertPruefen(f); });
+    }
+    onGotFocus(txtFarbe, [this] { feldBetreten(); });
+    onLostFocus(txtFarbe, [this] { Kontrolle = 1; });
+}
+
+void stammAnalyseParameter::cmdFarbe_Click()
+{
+    feldBetreten();
+    if (const std::optional<QColor> c = farbdialog())
+        txtFarbe->setColor(*c);
+}
+
+void stammAnalyseParameter::wertPruefen(NumberField *feld)
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    QString t = feld->text();
+    const qint64 hundertstel = qRound64(ZahlAusText2(t) * 100);
+    if (eingabeAbgewiesen(feld) || hundertstel < -99999999999LL || hundertstel > 99999999999LL)
+        // The range refusal leaves the checks armed, as the field's own refusal does.
+        feldAbweisen(feld, false);
+    else
+        Kontrolle = 1;
+}
+
+void stammAnalyseParameter::vorLaden()
+{
+    einheit.listeLaden(wert(QStringLiteral("Einheit")));
+}
+
+void stammAnalyseParameter::ladenExtra()
+{
+    einheit.zeigen(wert(QStringLiteral("Einheit")));
+    const QVariant farbe = wert(QStringLiteral("Farbe"));
+    if (!farbe.isNull())
+        txtFarbe->setVbColor(farbe.toLongLong());
+    betragZeigen(txtSollWert, wert(QStringLiteral("SollWert")));
+    betragZeigen(txtVon, wert(QStringLiteral("Von")));
+    betragZeigen(txtBis, wert(QStringLiteral("Bis")));
+}
+
+void stammAnalyseParameter::neuExtra()
+{
+    einheit.neu();
+    txtFarbe->setVbColor(0xFFFFFF);
+    for (NumberField *f : werte())
+        f->setValue(Currency());
+}
+
+void stammAnalyseParameter::speichernExtra()
+{
+    setzen(QStringLiteral("Einheit"), einheit.schluessel());
+    setzen(QStringLiteral("Farbe"), txtFarbe->vbColor());
+    setzen(QStringLiteral("SollWert"), betrag(txtSollWert));
+    setzen(QStringLiteral("Von"), betrag(txtVon));
+    setzen(QStringLiteral("Bis"), betrag(txtBis));
+}
+
+void stammAnalyseParameter::aktivierenExtra(bool ein)
+{
+    for (QWidget *w : QList<QWidget *>{einheit.cbo, txtFarbe, cmdFarbe, txtSollWert, txtVon, txtBis})
+        w->setEnabled(ein);
+    // Without a row the swatch shows no colour of one.
+    if (!ein)
+        txtFarbe->setVbColor(0xFFFFFF);
+}
+
+void stammAnalyseParameter::kontrollierenExtra()
+{
+    pruefungen({[this] {
+                    if (einheit.LostFocus() == 0)
+                        Fehler = 1;
+                },
+                [this] { wertPruefen(txtSollWert); }, [this] { wertPruefen(txtVon); },
+                [this] { wertPruefen(txtBis); }});
+}
+
+QList<QWidget *> stammAnalyseParameter::enterKette() const
+{
+    return {txtbezeichnung, einheit.cbo, txtSollWert, txtVon, txtBis};
+}
+
+QList<QWidget *> stammAnalyseParameter::tabReihenfolge() const
+{
+    QList<QWidget *> r = Katalogformular::tabReihenfolge();
+    nachEinreihen(r, einheit.cbo, {txtFarbe, cmdFarbe});
+    return r;
+}
+
+void stammAnalyseParameter::registrieren()
+{
+    stamm::editorRegistrieren(QStringLiteral("Analyseparameter"),
+                              [](stamm *baum) -> QWidget * { return new stammAnalyseParameter(baum); });
+}

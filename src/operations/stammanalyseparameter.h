@@ -1,0 +1,42 @@
+#pragma once
+
+#include "masterdata/parentlookup.h"
+
+class ColorSwatch;
+class NumberField;
+class QPushButton;
+
+// The quantities a laboratory analysis reports: each a numbered name with its unit, colour,
+// target value and normal range. The analysis kinds pick up to ten of them.
+class stammAnalyseParameter : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammAnalyseParameter(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    void cmdFarbe_Click();
+    // The leave check of the target and of both ends of the range: each its own value only.
+    void wertPruefen(NumberField *feld);
+
+    ParentLookup einheit;
+    QLabel *panFarbe;
+    ColorSwatch *txtFarbe;
+    QPushButton *cmdFarbe;
+    QLabel *panSollWert, *panVon, *panBis;
+    NumberField *txtSollWert, *txtVon, *txtBis;
+
+    static void registrieren();
+
+protected:
+    void vorLaden() override;
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
+
+private:
+    QList<NumberField *> werte() const { return {txtSollWert, txtVon, txtBis}; }
+};

@@ -1,0 +1,343 @@
+#include "stammmesswerte.h"
+
+#include "farbwahl.h"
+#include "messwertspalte.h"
+
+#include "common/datacontrol.h"
+#include "common/texte.h"
+#include "masterdata/stamm.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "ui/colorswatch.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                         QStringLiteral("###,###,##0.0000")};
+
+CatalogueParameters katalogParameter()
+{
+    CatalogueParameters p{QStringLiteral("stammMesswerte"), QStringLiteral("Messwerte"),
+                          QStringLiteral("Messwerte"),      QStringLiteral("panMesswerte"),
+                          QStringLiteral("tabMesswerte"),   QStringLiteral("Messwerte")};
+    p.hoechsteNummer = MesswerteAnzahl;
+    return p;
+}
+
+qint64 ganz(const std::optional<Currency> &v)
+{
+    return v ? v->raw() / Currency::fromInt(1).raw() : 0;
+}
+
+QComboBox *liste(const QString &name, int hoechste)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(name);
+    for (int i = 0; i <= hoechste; ++i)
+        c->addItem(QString::number(i));
+    c->setFixedWidth(Katalogformular::px(900));
+    return c;
+}
+
+QCheckBox *kasten(const QString &name, const QString &text)
+{
+    auto *c = new QCheckBox(text);
+    c->setObjectName(name);
+    return c;
+}
+
+} // namespace
+
+stammMesswerte::stammMesswerte(stamm *baum, QWidget *parent)
+    : Katalogformular(katalogParameter(), baum, parent),
+      einheit(*this, {QStringLiteral("Einheiten"), QStringLiteral("Einheit"), QStringLiteral("cboEinheit"),
+                      QStringLiteral("datEinheit"), QStringLiteral("panEinheit"), QStringLiteral(" Einheit:")})
+{
+    txtbezeichnung->setMaxLength(30);
+    panKurzbezeichnung = beschriftung(QStringLiteral("panKurzbezeichnung"), QStringLiteral(" Kurzbezeichnung:"));
+    txtKurzbezeichnung = new QLineEdit;
+    txtKurzbezeichnung->setObjectName(QStringLiteral("txtKurzbezeichnung"));
+    txtKurzbezeichnung->setMaxLength(10);
+    feldZeile(panKurzbezeichnung, txtKurzbezeichnung, px(1800));
+    feldZeile(einheit.pan, einheit.cbo);
+
+    panFarbe = beschriftung(QStringLiteral("panFarbe"), QStringLiteral(" Farbe:"));
+    const Farbzeile farbe =
+        farbzeile(QStringLiteral("txtFarbe"), QStringLiteral("cmdFarbe"), px(900), [this] { cmdFarbe_Click(); });
+    txtFarbe = farbe.feld;
+    cmdFarbe = farbe.knopf;
+    feldZeile(panFarbe, farbe.zeile);
+
+    panDezimalstellen = beschriftung(QStringLiteral("panDezimalstellen"), QStringLiteral(" Anzahl Dezimalstellen:"));
+    txtDezimalstellen = betragsfeld(QStringLiteral("txtDezimalstellen"), QStringLiteral("##0"), Currency::fromInt(4));
+    feldZeile(panDezimalstellen, txtDezimalstellen, px(900));
+    chkSummierung = kasten(QStringLiteral("chkSummierung"), QStringLiteral("aufsummierter Wert"));
+    feldZeile(nullptr, chkSummierung);
+    chknullwerteanzeigen = kasten(QStringLiteral("chknullwerteanzeigen"), QStringLiteral("Nullwerte anzeigen"));
+    feldZeile(nullptr, chknullwerteanzeigen);
+
+    panpunktgroesse = beschriftung(QStringLiteral("panpunktgröße"), QStringLiteral(" Punktgröße:"));
+    cbopunktgroesse = liste(QStringLiteral("cbopunktgröße"), 10);
+    feldZeile(panpunktgroesse, cbopunktgroesse, px(900));
+    panstrichstaerke = beschriftung(QStringLiteral("panstrichstärke"), QStringLiteral(" Strichstärke:"));
+    cbostrichstaerke = liste(QStringLiteral("cbostrichstärke"), 5);
+    feldZeile(panstrichstaerke, cbostrichstaerke, px(900));
+
+    panSollWert = beschriftung(QStringLiteral("panSollWert"), QStringLiteral(" Sollwert:"));
+    txtSollWert = new NumberField;
+    txtSollWert->setObjectName(QStringLiteral("txtSollWert"));
+    // The target is stored as a whole number: no decimals can be typed, whatever the decimals
+    // of the readings show.
+    txtSollWert->setEditFormat(Muster[0]);
+    txtSollWert->setDisplayFormat(QStringLiteral("###,###,##0.####"));
+    const Currency grenze = *Currency::parse(u"999999999,9999");
+    txtSollWert->setRange(-grenze, grenze);
+    txtSollWert->setAlignment(Qt::AlignRight);
+    feldZeile(panSollWert, txtSollWert, px(1800));
+    panpunktgroessesoll = beschriftung(QStringLiteral("panpunktgrößesoll"), QStringLiteral(" Punktgröße Sollwert:"));
+    cbopunktgroessesoll = liste(QStringLiteral("cbopunktgrößesoll"), 10);
+    feldZeile(panpunktgroessesoll, cbopunktgroessesoll, px(900));
+    panstrichstaerkesoll =
+        beschriftung(QStringLiteral("panstrichstärkesoll"), QStringLiteral(" Strichstärke Sollwert:"));
+    cbostrichstaerkesoll = liste(QStringLiteral("cbostrichstärkesoll"), 5);
+    feldZeile(panstrichstaerkesoll, cbostrichstaerkesoll, px(900));
+
+    feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
+    nachschlagAnmelden(einheit);
+    feldAnmelden(txtDezimalstellen, [this] { txtDezimalstellen_LostFocus(); });
+    zahlfeldAnmelden(txtDezimalstellen, [this] { txtDezimalstellen_LostFocus(); });
+    feldAnmelden(txtSollWert, [this] { txtSollWert_LostFocus(); });
+    zahlfeldAnmelden(txtSollWert, [this] { txtSollWert_LostFocus(); });
+    onGotFocus(txtSollWert, [this] { txtSollWert_GotFocus(); });
+    QList<QWidget *> ohnePruefung{chkSummierung, chknullwerteanzeigen};
+    for (QComboBox *c : groessen())
+        ohnePruefung << c;
+    for (QWidget *w : ohnePruefung)
+        feldAnmelden(w, [this] { Kontrolle = 1; });
+    onGotFocus(txtFarbe, [this] { feldBetreten(); });
+    onLostFocus(txtFarbe, [this] { Kontrolle = 1; });
+}
+
+QList<QComboBox *> stammMesswerte::groessen() const
+{
+    return {cbopunktgroesse, cbostrichstaerke, cbopunktgroessesoll, cbostrichstaerkesoll};
+}
+
+qint64 stammMesswerte::freieNummer() const
+{
+    QSqlQuery q(dattemp->database());
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("select distinct Nummer from Messwerte where Nummer between 1 "
+                                                   "and ? order by Nummer"),
+                                    {MesswerteAnzahl}))
+        throw e;
+    qint64 frei = 1;
+    while (q.next() && q.value(0).toLongLong() == frei)
+        ++frei;
+    return frei;
+}
+
+void stammMesswerte::NeueNummer()
+{
+    txtnummer->setText(QString::number(freieNummer()));
+}
+
+void stammMesswerte::grenzePruefen()
+{
+    if ((Modus != WindowMode::New && Modus != WindowMode::Copy) ||
+        txtnummer->text().trimmed().toLongLong() <= MesswerteAnzahl)
+        return;
+    dialogs().message(text(QStringLiteral("Messwert50")), MeldungTitel(1), Dialogs::Icon::Critical);
+    cmdschliessen_Click();
+}
+
+void stammMesswerte::cmdneu_Click()
+{
+    Katalogformular::cmdneu_Click();
+    grenzePruefen();
+}
+
+void stammMesswerte::cmdkopieren_Click()
+{
+    Katalogformular::cmdkopieren_Click();
+    grenzePruefen();
+}
+
+void stammMesswerte::txtnummer_LostFocus()
+{
+    // Numbers run from 1: 0 belongs to the built-in row, and no column holds its readings.
+    if (Kontrolle == 1 && txtnummer->text().trimmed().toLongLong() < 1) {
+        Fehler = 1;
+        int code = -1;
+        txtnummer_OutOfRange(code);
+        return;
+    }
+    Katalogformular::txtnummer_LostFocus();
+}
+
+void stammMesswerte::txtKurzbezeichnung_LostFocus()
+{
+    namePruefen(txtKurzbezeichnung, true);
+}
+
+void stammMesswerte::txtDezimalstellen_LostFocus()
+{
+    betragPruefen(txtDezimalstellen, 400, true);
+}
+
+void stammMesswerte::sollwertFormat()
+{
+    const std::optional<Currency> d = txtDezimalstellen->value();
+    if (!d || d->raw() % Currency::fromInt(1).raw() != 0)
+        return;
+    const qint64 n = ganz(d);
+    if (n >= 0 && n < Muster.size())
+        txtSollWert->setDisplayFormat(Muster[n]);
+}
+
+void stammMesswerte::txtSollWert_GotFocus()
+{
+    sollwertFormat();
+    txtSollWert->setValue(txtSollWert->value());
+}
+
+void stammMesswerte::txtSollWert_LostFocus()
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    // While the field has the focus its text is still the typing, not yet taken.
+    const QString t = txtSollWert->text().trimmed();
+    const bool getippt = txtSollWert->hasFocus() && !t.isEmpty();
+    if (eingabeAbgewiesen(txtSollWert) || (getippt && !NumberField::read(t, txtSollWert->editFormat())))
+        feldAbweisen(txtSollWert);
+    else
+        Kontrolle = 1;
+}
+
+void stammMesswerte::cmdFarbe_Click()
+{
+    feldBetreten();
+    if (const std::optional<QColor> c = farbdialog())
+        txtFarbe->setColor(*c);
+}
+
+bool stammMesswerte::TextAnzeigeEinheit(qint64 lnummer)
+{
+    return einheit.textanzeige(lnummer) == 1;
+}
+
+void stammMesswerte::vorLaden()
+{
+    einheit.listeLaden(wert(QStringLiteral("Einheit")));
+}
+
+void stammMesswerte::ladenExtra()
+{
+    chkSummierung->setChecked(wert(QStringLiteral("Summierung")).toInt() == 1);
+    chknullwerteanzeigen->setChecked(wert(QStringLiteral("Nullwerteanzeigen")).toInt() == 1);
+    einheit.zeigen(wert(QStringLiteral("Einheit")));
+    const QVariant farbe = wert(QStringLiteral("Farbe"));
+    if (!farbe.isNull())
+        txtFarbe->setVbColor(farbe.toLongLong());
+    const QVariant dezimal = wert(QStringLiteral("Dezimalstellen"));
+    txtDezimalstellen->setValue(dezimal.isNull() ? std::nullopt
+                                                 : std::optional(Currency::fromInt(dezimal.toLongLong())));
+    txtKurzbezeichnung->setText(text0(wert(QStringLiteral("Kurzbezeichnung"))));
+    sollwertFormat();
+    const QVariant soll = wert(QStringLiteral("Sollwert"));
+    txtSollWert->setValue(soll.isNull() ? std::nullopt : std::optional(Currency::fromInt(soll.toLongLong())));
+    const QStringList felder{QStringLiteral("Punktgröße"), QStringLiteral("Strichstärke"),
+                             QStringLiteral("Punktgrößesoll"), QStringLiteral("Strichstärkesoll")};
+    const QList<QComboBox *> listen = groessen();
+    for (int k = 0; k < listen.size(); ++k) {
+        const QVariant v = wert(felder[k]);
+        // A size the list does not offer leaves the entry as it was.
+        if (!v.isNull() && v.toInt() >= 0 && v.toInt() < listen[k]->count())
+            listen[k]->setCurrentIndex(v.toInt());
+    }
+}
+
+void stammMesswerte::neuExtra()
+{
+    txtKurzbezeichnung->clear();
+    einheit.neu();
+    chkSummierung->setChecked(true);
+    chknullwerteanzeigen->setChecked(true);
+    txtFarbe->setVbColor(0xFFFFFF);
+    txtSollWert->setValue(Currency());
+    txtDezimalstellen->setValue(Currency());
+    cbopunktgroesse->setCurrentIndex(4);
+    cbostrichstaerke->setCurrentIndex(1);
+    cbopunktgroessesoll->setCurrentIndex(0);
+    cbostrichstaerkesoll->setCurrentIndex(1);
+}
+
+void stammMesswerte::speichernExtra()
+{
+    setzen(QStringLiteral("Summierung"), chkSummierung->isChecked() ? 1 : 0);
+    setzen(QStringLiteral("Einheit"), einheit.schluessel());
+    setzen(QStringLiteral("Farbe"), txtFarbe->vbColor());
+    // Whole units only; anything after the comma is cut off.
+    setzen(QStringLiteral("Sollwert"), ganz(txtSollWert->value()));
+    setzen(QStringLiteral("Dezimalstellen"), ganz(txtDezimalstellen->value()));
+    setzen(QStringLiteral("Kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
+    setzen(QStringLiteral("Nullwerteanzeigen"), chknullwerteanzeigen->isChecked() ? 1 : 0);
+    setzen(QStringLiteral("Punktgröße"), cbopunktgroesse->currentIndex());
+    setzen(QStringLiteral("Strichstärke"), cbostrichstaerke->currentIndex());
+    setzen(QStringLiteral("Punktgrößesoll"), cbopunktgroessesoll->currentIndex());
+    setzen(QStringLiteral("Strichstärkesoll"), cbostrichstaerkesoll->currentIndex());
+}
+
+void stammMesswerte::aktivierenExtra(bool ein)
+{
+    for (QWidget *w : QList<QWidget *>{txtKurzbezeichnung, einheit.cbo, txtFarbe, cmdFarbe, txtDezimalstellen,
+                                       chkSummierung, chknullwerteanzeigen, txtSollWert})
+        w->setEnabled(ein);
+    for (QComboBox *c : groessen())
+        c->setEnabled(ein);
+}
+
+void stammMesswerte::kontrollierenExtra()
+{
+    pruefungen({[this] { txtKurzbezeichnung_LostFocus(); },
+                [this] {
+                    if (einheit.LostFocus() == 0)
+                        Fehler = 1;
+                },
+                [this] { txtDezimalstellen_LostFocus(); }, [this] { txtSollWert_LostFocus(); }});
+}
+
+QList<QWidget *> stammMesswerte::enterKette() const
+{
+    return {txtbezeichnung, txtKurzbezeichnung,   einheit.cbo,         txtDezimalstellen,
+            chkSummierung,  chknullwerteanzeigen, cbopunktgroesse,     cbostrichstaerke,
+            txtSollWert,    cbopunktgroessesoll,  cbostrichstaerkesoll};
+}
+
+QList<QWidget *> stammMesswerte::tabReihenfolge() const
+{
+    QList<QWidget *> r = Katalogformular::tabReihenfolge();
+    nachEinreihen(r, einheit.cbo, {txtFarbe, cmdFarbe});
+    return r;
+}
+
+void stammMesswerte::registrieren()
+{
+    stamm::editorRegistrieren(QStringLiteral("Messwerte"),
+                              [](stamm *baum) -> QWidget * { return new stammMesswerte(baum); });
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "masterdata/parentlookup.h"
+
+class ColorSwatch;
+class NumberField;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+// The definitions of the plant's measured values, at most 50: each number names the column of
+// its hourly readings. Besides names and unit each carries how charts draw it (colour, target,
+// point sizes and line widths) and how many decimals its readings show.
+class stammMesswerte : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit stammMesswerte(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    // The lowest number from 1 to 50 that no definition holds; 51 when all are taken.
+    qint64 freieNummer() const;
+    void NeueNummer() override;
+    void cmdneu_Click() override;
+    void cmdkopieren_Click() override;
+    void txtnummer_LostFocus() override;
+    void txtKurzbezeichnung_LostFocus();
+    void txtDezimalstellen_LostFocus();
+    void txtSollWert_GotFocus();
+    void txtSollWert_LostFocus();
+    void cmdFarbe_Click();
+    // Shows the unit with this key when the unit list holds it.
+    bool TextAnzeigeEinheit(qint64 lnummer);
+
+    QLabel *panKurzbezeichnung;
+    QLineEdit *txtKurzbezeichnung;
+    ParentLookup einheit;
+    QLabel *panFarbe;
+    ColorSwatch *txtFarbe;
+    QPushButton *cmdFarbe;
+    QLabel *panDezimalstellen;
+    NumberField *txtDezimalstellen;
+    QCheckBox *chkSummierung;
+    QCheckBox *chknullwerteanzeigen;
+    QLabel *panpunktgroesse;
+    QComboBox *cbopunktgroesse;
+    QLabel *panstrichstaerke;
+    QComboBox *cbostrichstaerke;
+    QLabel *panSollWert;
+    NumberField *txtSollWert;
+    QLabel *panpunktgroessesoll;
+    QComboBox *cbopunktgroessesoll;
+    QLabel *panstrichstaerkesoll;
+    QComboBox *cbostrichstaerkesoll;
+
+    // Gives the master-data window this editor for its node.
+    static void registrieren();
+
+protected:
+    void vorLaden() override;
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
+
+private:
+    // The target's pattern follows the decimals; an empty or other value leaves it.
+    void sollwertFormat();
+    // New and copy stop at 50 definitions.
+    void grenzePruefen();
+    QList<QComboBox *> groessen() const;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "messwertspalte.h"
+
+#include "platform/currency.h"
+#include "platform/dberror.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// One row of hourly readings as it is stored in `MesswerteStunde`, and the definitions that give
+// the hourly window its rows: the SQL of that window, apart from its widgets.
+namespace Stundenwerte {
+
+inline constexpr int Art = 43;
+
+// A definition with a row in the hourly window (active or inactive, never the built-in one).
+struct Definition
+{
+    int nummer = 0;
+    QString kurzbezeichnung;
+    // The unit's short name; no value when the unit row is missing.
+    std::optional<QString> einheit;
+    int dezimalstellen = 0;
+    int aktiv = 0;
+};
+
+// Every definition with `Aktiv` 0 or 1, by number (two of one number by key). Throws DbError.
+QList<Definition> definitionen(const QSqlDatabase &db);
+
+struct Stunde
+{
+    QString datum; // yyyymmdd
+    std::optional<int> stunde;
+    // Value n-1 is column Messwert<n>; no value stands for Null.
+    std::array<std::optional<Currency>, MesswerteAnzahl> werte{};
+};
+
+// The row with this key; none when it is gone. Throws DbError.
+std::optional<Stunde> laden(const QSqlDatabase &db, qint64 lnummer);
+
+struct Ergebnis
+{
+    enum Art {
+        Gespeichert,
+        Belegt,         // another row holds this date and hour
+        PruefungFehler, // the look for such a row failed: nothing written
+        Geloescht,      // the row to change is gone
+        Fehler,
+    };
+    Art art = Fehler;
+    qint64 lnummer = 0;
+    DbError fehler;
+};
+
+// Writes the row in one transaction: for action 3 (change) the row `lnummer`, stamped as changed
+// before it is written; for 4, 5 and 6 a new row, stamped after (creation and change for 4 and 5,
+// nothing for 6). The date and hour must be free, the changed row's own excepted; that is checked
+// inside the same transaction. All fifty columns are written.
+Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s);
+
+// The bare look-up whether another row holds date and hour. Throws DbError.
+bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 ausser);
+
+} // namespace Stundenwerte

@@ -1,0 +1,286 @@
+// The document editor's fields typed into as a user does: how a row's values derive one another
+// and find their price, which entries are refused with which message and where the focus goes,
+// the head fields' defaults and checks, and the keys.
+#include "editoreingabe.h"
+
+class tst_vorgaenge1felder : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Anlage> anlage;
+    std::unique_ptr<Preisartikel> artikel;
+
+    // A new offer with the article typed into row 0.
+    vorgaenge1 *zeileMit(const QString &kuerzel)
+    {
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        tippen(w->cboArtikel[0], kuerzel);
+        verlassen(w->txtInfo);
+        if (w->cboArtikel[0]->tag().isEmpty())
+            qFatal("article not taken");
+        return w;
+    }
+    NumberField *feld(vorgaenge1 *w, const QString &name, int zeile = 0)
+    {
+        return w->findChild<NumberField *>(QStringLiteral("%1_%2").arg(name).arg(zeile));
+    }
+
+private slots:
+    void init()
+    {
+        anlage = std::make_unique<Anlage>();
+        artikel = std::make_unique<Preisartikel>(*anlage);
+        g().FilterArtikel = 0;
+    }
+    void cleanup()
+    {
+        anlage.reset();
+        g().EnterAlsTab = 0;
+    }
+
+    // Values typed in the order given, each field left for the info line; then what every field
+    // of the row shows. The field typed last is never rewritten; empty fields count as 0.
+    void wertregel_data()
+    {
+        QTest::addColumn<QString>("artikel");
+        QTest::addColumn<QStringList>("eingaben"); // field=value
+        QTest::addColumn<QStringList>("erwartet"); // field=value as the field holds it
+        QTest::newRow("quantity reaches tier 1")
+            << "Pellets" << QStringList{"txtmenge=6"} << QStringList{"txtPreis=9,0000", "txtbetrag=54,0000"};
+        QTest::newRow("tier priced 0 does not count")
+            << "Pellets" << QStringList{"txtmenge=12"} << QStringList{"txtPreis=9,0000", "txtbetrag=108,0000"};
+        QTest::newRow("threshold met exactly")
+            << "Pellets" << QStringList{"txtmenge=20"} << QStringList{"txtPreis=7,0000", "txtbetrag=140,0000"};
+        QTest::newRow("below every tier: base price")
+            << "Pellets" << QStringList{"txtmenge=4"} << QStringList{"txtPreis=10,0000", "txtbetrag=40,0000"};
+        QTest::newRow("count fills the empty quantity through the content")
+            << "Pellets" << QStringList{"txtanzahl=2"}
+            << QStringList{"txtmenge=50,0000", "txtPreis=7,0000", "txtbetrag=350,0000"};
+        QTest::newRow("quantity gives a fractional count")
+            << "Pellets" << QStringList{"txtmenge=10"} << QStringList{"txtanzahl=0,4000", "txtPreis=9,0000"};
+        QTest::newRow("a found price stays when the quantity changes")
+            << "Pellets" << QStringList{"txtmenge=4", "txtmenge=30"}
+            << QStringList{"txtPreis=10,0000", "txtbetrag=300,0000"};
+        QTest::newRow("line discount lowers the amount") << "Pellets" << QStringList{"txtmenge=3", "txtrabatt=10"}
+                                                         << QStringList{"txtPreis=10,0000", "txtbetrag=27,0000"};
+        QTest::newRow("typed amount derives the price")
+            << "Pellets" << QStringList{"txtmenge=3", "txtbetrag=27", "txtrabatt=10"}
+            << QStringList{"txtPreis=10,0000", "txtbetrag=27,0000"};
+        QTest::newRow("price from amount to the document's price decimals")
+            << "Pellets" << QStringList{"txtmenge=8", "txtbetrag=1"} << QStringList{"txtPreis=0,1300"};
+        QTest::newRow("amount on quantity 0 gives price 0")
+            << "Pellets" << QStringList{"txtbetrag=5"} << QStringList{"txtPreis=0,0000", "txtbetrag=5,0000"};
+        QTest::newRow("dry matter above the basis, charged on dry matter")
+            << "Trester" << QStringList{"txtanzahl=1"}
+            << QStringList{"txtTM=35,0000", "txtPreis=13,3333", "txtbetrag=4,6700"};
+        QTest::newRow("dry matter changes the amount only") << "Trester" << QStringList{"txtanzahl=1", "txtTM=40"}
+                                                            << QStringList{"txtPreis=13,3333", "txtbetrag=5,3300"};
+    }
+    void wertregel()
+    {
+        QFETCH(QString, artikel);
+        QFETCH(QStringList, eingaben);
+        QFETCH(QStringList, erwartet);
+        vorgaenge1 *w = zeileMit(artikel);
+        for (const QString &e : eingaben) {
+            const QStringList t = e.split(u'=');
+            tippen(feld(w, t[0]), t[1]);
+            verlassen(w->txtInfo);
+        }
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        for (const QString &e : erwartet) {
+            const QStringList t = e.split(u'=');
+            QCOMPARE(wertText(feld(w, t[0])), t[1]);
+        }
+        // The totals follow the row.
+        QCOMPARE(w->txtzwischensumme1->value(), w->txtbetrag[0]->value());
+    }
+
+    // A refused entry: the field's own message, the checks disarmed, the focus back in the field,
+    // nothing derived; the field the user clicked shows no second message.
+    void abgelehnt_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("letters in the quantity") << "txtmenge_0"
+                                                 << "abc"
+                                                 << "Sie haben eine ungültige Menge eingegeben.\n\nGeben Sie eine Zahl "
+                                                    "zwischen -99.999.999.99 und 999.999.999,99 ein.";
+        QTest::newRow("count beyond the field") << "txtanzahl_0"
+                                                << "100000"
+                                                << "Sie haben eine ungültige Anzahl eingegeben.";
+        QTest::newRow("discount of 100") << "txtrabatt_0"
+                                         << "100"
+                                         << "Sie haben einen ungültigen Rabatt-Prozentsatz eingegeben.\n\nGeben Sie "
+                                            "eine Zahl zwischen 0 und 99,99 ein.";
+        QTest::newRow("negative discount") << "txtrabatt_0"
+                                           << "-1"
+                                           << "ungültigen Rabatt-Prozentsatz";
+        QTest::newRow("price beyond the field") << "txtPreis_0"
+                                                << "100000"
+                                                << "Sie haben einen ungültigen Nettobetrag eingegeben.\n\nGeben Sie "
+                                                   "eine Zahl zwischen -999.999.999.99 und 999.999.999,99 ein.";
+        QTest::newRow("sum discount above 100") << "txtsummenrabattprozent1"
+                                                << "100,01"
+                                                << "Sie haben einen ungültigen Rabattprozentsatz eingegeben.\n\nGeben "
+                                                   "Sie eine Zahl zwischen 0 und 100 ein.";
+        QTest::newRow("down payment above the gross total")
+            << "txtanzahlung"
+            << "brutto + 0,01"
+            << "Sie haben eine ungültige Anzahlung eingegeben.\n\nGeben Sie eine Zahl zwischen 0 und dem "
+               "Rechnungsbetrag ein.";
+        QTest::newRow("negative down payment") << "txtanzahlung"
+                                               << "-0,01"
+                                               << "ungültige Anzahlung";
+    }
+    void abgelehnt()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, meldung);
+        // An invoice of 6 pieces at 10.
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
+        tippen(w->cboArtikel[0], QStringLiteral("Pellets"));
+        tippen(w->txtmenge[0], QStringLiteral("6"));
+        tippen(w->txtPreis[0], QStringLiteral("10"));
+        verlassen(w->txtInfo);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        const Currency brutto = *w->txtbruttosumme->value();
+        const QString betrag = wertText(w->txtbetrag[0]);
+        auto *f = w->findChild<NumberField *>(feld);
+        if (eingabe.startsWith(QLatin1String("brutto")))
+            eingabe = (brutto + c("0,01")).toString(2);
+        tippen(f, eingabe);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        verlassen(w->txtInfo);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
+        QCOMPARE(g().FehlerGlobal, 1);
+        QCOMPARE(QApplication::focusWidget(), f);
+        QCOMPARE(wertText(w->txtbetrag[0]), betrag);
+        QCOMPARE(*w->txtbruttosumme->value(), brutto);
+    }
+
+    // A derived value beyond its field is refused with that field's message; nothing changes.
+    void abgeleitetZuGross()
+    {
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        tippen(w->txtmenge[0], QStringLiteral("0,01"));
+        tippen(w->txtbetrag[0], QStringLiteral("5000"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültigen Nettobetrag"));
+        verlassen(w->txtInfo);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 1);
+        QCOMPARE(wertText(w->txtPreis[0]), QStringLiteral("10,0000"));
+        QCOMPARE(QApplication::focusWidget(), w->txtPreis[0]);
+    }
+
+    // A position field entered before the row has an article sends the user to the article.
+    void ohneArtikel_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("count") << "txtanzahl_0"
+                               << "Geben Sie zuerst einen Artikel ein.";
+        QTest::newRow("amount") << "txtbetrag_0"
+                                << "Geben Sie zuerst einen Artikel ein.";
+    }
+    void ohneArtikel()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, meldung);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        w->zeilen().bearbeitetLoeschen();
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        verlassen(w->findChild<QWidget *>(feld));
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(w->positionen()[1].preiseingabe, 1);
+        QCOMPARE(w->txtbetrag[0]->palette().color(QPalette::Base), PositionRows::weiss());
+    }
+
+    // Entering the count makes it the typed one of the pair; the quantity then reverses it.
+    void eingabeFolge()
+    {
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        verlassen(w->txtanzahl[0]);
+        QCOMPARE(w->positionen()[1].anzahleingabe, 1);
+        QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
+        verlassen(w->txtmenge[0]);
+        QCOMPARE(w->positionen()[1].anzahleingabe, 0);
+        QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::weiss());
+        QCOMPARE(w->txtmenge[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
+    }
+
+    // The head: an empty date becomes 1 January of this year without a word; the delivery date
+    // takes the document date when entered empty; a sum discount reaches the positions that take
+    // it, the entry row included.
+    void kopf()
+    {
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        w->txtdatum->setValue(QString());
+        verlassen(w->txtdatum);
+        verlassen(w->txtInfo);
+        QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
+        w->txtlieferdatum->setValue(QString());
+        verlassen(w->txtlieferdatum);
+        QCOMPARE(w->txtlieferdatum->value(), QStringLiteral("20240101"));
+        w->positionen()[1].summenrabattfaehig1 = 1;
+        tippen(w->txtmenge[0], QStringLiteral("10"));
+        tippen(w->txtsummenrabattprozent1, QStringLiteral("100"));
+        verlassen(w->txtInfo);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(w->positionen()[1].summenrabattprozent1, Currency::fromInt(100));
+        QCOMPARE(w->positionen()[1].summenrabattprozent2, Currency());
+        QCOMPARE(w->txtnettosumme->value(), Currency());
+    }
+
+    // Enter steps to the next field when the plant wants it.
+    void enter_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<bool>("betragGetippt");
+        QTest::addColumn<QString>("nach");
+        QTest::newRow("quantity, price typed") << "txtmenge_0" << false << "txtPreis_0";
+        QTest::newRow("quantity, amount typed") << "txtmenge_0" << true << "txtbetrag_0";
+        QTest::newRow("discount, amount typed") << "txtrabatt_0" << true << "txtbetrag_0";
+        QTest::newRow("price of the last row in use") << "txtPreis_0" << false << "txtsummenrabattprozent1";
+        QTest::newRow("sum discount 1") << "txtsummenrabattprozent1" << false << "cmdok";
+        QTest::newRow("document number") << "txtbelegnummer" << false << "txtdatum";
+        QTest::newRow("invoice address, last line") << "txtrechnungsadresse_5" << false << "cmdok";
+    }
+    void enter()
+    {
+        QFETCH(QString, von);
+        QFETCH(bool, betragGetippt);
+        QFETCH(QString, nach);
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        g().EnterAlsTab = 1;
+        w->positionen()[1].preiseingabe = betragGetippt ? 0 : 1;
+        auto *f = w->findChild<QWidget *>(von);
+        w->tabStamm->setCurrentIndex(von.startsWith(QLatin1String("txtrechnung")) ? 3 : 0);
+        QTest::mouseClick(f, Qt::LeftButton);
+        warten();
+        QTest::keyClick(f, Qt::Key_Return);
+        warten();
+        QCOMPARE(QApplication::focusWidget()->objectName(), nach);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
+    // "n" in a number field of a row adds a row and never shows; "." becomes ",".
+    void zeichen()
+    {
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
+        tippen(w->txtmenge[0], QStringLiteral("1.5"));
+        QCOMPARE(w->txtmenge[0]->text(), QStringLiteral("1,5"));
+        QTest::keyClicks(w->txtmenge[0], QStringLiteral("n"));
+        warten();
+        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
+        QCOMPARE(w->txtmenge[0]->value(), c("1,5"));
+        QVERIFY(w->cboArtikel[1]->isAncestorOf(QApplication::focusWidget()));
+    }
+};
+
+QTEST_MAIN(tst_vorgaenge1felder)
+#include "tst_vorgaenge1felder.moc"
