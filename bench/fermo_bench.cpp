@@ -18,6 +18,7 @@
 #include "documents/journalsummen.h"
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
+#include "evaluations/auspreise.h"
 #include "evaluations/katalogliste.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
@@ -58,6 +59,7 @@
 #include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
+#include "ui/filterlist.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/picturebox.h"
@@ -92,6 +94,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -2423,6 +2426,48 @@ int kassakundeBench(const QString &folder)
     return gefunden > 0 && gefunden < count ? 0 : 1;
 }
 
+// The evaluation windows stand beside the evaluation tree in a main window of its own (the
+// figures before may have left the up-call on a main window that is gone), with a fresh report
+// host and no progress box; its end closes the group and the plant.
+struct AuswertungsBuehne
+{
+    QMainWindow haupt;
+    AuswertungsBuehne()
+    {
+        ReportHost::reset();
+        Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+        haupt.setCentralWidget(new QMdiArea);
+        haupt.resize(1400, 900);
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        haupt.show();
+    }
+    ~AuswertungsBuehne()
+    {
+        EvaluationTree::close();
+        QCoreApplication::processEvents();
+        resetUpcalls();
+        ReportHost::reset();
+        Report::ReportEngine::setProgressBoxFactory({});
+        Betrieb::schliessen();
+    }
+};
+
+// A plant from a template in a program folder of its own, with the shipped report templates and
+// an own report folder, as the evaluation figures print from it.
+bool auswertungsordner(const QString &ordner, const QString &datei)
+{
+    QDir().mkpath(ordner);
+    if (!vorlageOeffnen(ordner, datei))
+        return false;
+    Globals &gl = g();
+    gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    gl.Programmpfad = ordner;
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    QDir(ordner).mkpath(QStringLiteral("eigene"));
+    gl.Auswertungspfad = QDir(ordner).filePath(QStringLiteral("eigene")) + u'/';
+    return true;
+}
+
 // The catalogue list of fields with 20,000 rows exported as PDF from its evaluation window, as a
 // user presses the print button, against the floor: the same rows read bare and one line a row
 // painted on a QPdfWriter.
@@ -2430,25 +2475,10 @@ int evaluationBench(const QString &folder)
 {
     const int rows = 20000;
     const QString ordner = QDir(folder).filePath(QStringLiteral("auswertung"));
-    QDir().mkpath(ordner);
-    if (!vorlageOeffnen(ordner, QStringLiteral("auswertung.0001")))
+    if (!auswertungsordner(ordner, QStringLiteral("auswertung.0001")))
         return 1;
-    Globals &gl = g();
-    gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-    gl.Programmpfad = ordner;
-    Datei::fillFromInstallFolder({Datei::Reporte});
-    QDir(ordner).mkpath(QStringLiteral("eigene"));
-    gl.Auswertungspfad = QDir(ordner).filePath(QStringLiteral("eigene")) + u'/';
     Dialogs::install(std::make_unique<StilleDialoge>());
-    ReportHost::reset();
-    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
-    // The window stands beside the evaluation tree in a main window of its own: the figures
-    // before may have left the up-call on a main window that is gone.
-    QMainWindow haupt;
-    haupt.setCentralWidget(new QMdiArea);
-    haupt.resize(1400, 900);
-    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
-    haupt.show();
+    auto buehne = std::make_unique<AuswertungsBuehne>();
     const QSqlDatabase db = Betrieb::datenbank();
     {
         TransactionGuard tx(db);
@@ -2482,18 +2512,132 @@ int evaluationBench(const QString &folder)
             rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
         },
         3);
-    EvaluationTree::close();
-    QCoreApplication::processEvents();
-    resetUpcalls();
-    ReportHost::reset();
-    Report::ReportEngine::setProgressBoxFactory({});
-    Betrieb::schliessen();
+    buehne.reset();
     if (rc) {
         std::fprintf(stderr, "the list of fields wrote no PDF\n");
         return 1;
     }
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows)\n", "list of fields to PDF", listMs, floorMs,
                 listMs / floorMs, rows);
+    return 0;
+}
+
+// The price list of 20,000 articles with three price lists through the price-list evaluation (the
+// work table filled, then the list written as PDF) against a bare INSERT ... SELECT of the same
+// rows plus the floor of painting them; "alle auswählen" over 20,000 grid rows, the grid read
+// again, against the bare UPDATE of the same marks.
+int stammauswertungBench(const QString &folder)
+{
+    const int rows = 20000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("stammauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("stammauswertung.0001")))
+        return 1;
+    class JaDialoge : public StilleDialoge
+    {
+    public:
+        using Dialogs::message;
+        Answer message(const Message &m) override
+        {
+            return m.buttons == Buttons::YesNo ? Answer::Yes : StilleDialoge::message(m);
+        }
+    };
+    Dialogs::install(std::make_unique<JaDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QList<qint64> listen;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        for (int l = 1; l <= 3; ++l) {
+            Db::query(q, QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                      {900 + l, QStringLiteral("Bankliste %1").arg(l)});
+            listen << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery a(db), pr(db);
+        a.prepare(QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, aktiv, status, Einheit, kommapreis, "
+                                 "kommamenge) VALUES (?, ?, 1, 0, 2, 2, 0)"));
+        pr.prepare(QStringLiteral("INSERT INTO Preise (artikel, preisliste, preis) VALUES (?, ?, ?)"));
+        QRandomGenerator rng(47);
+        for (int i = 1; i <= rows; ++i) {
+            a.bindValue(0, QStringLiteral("B%1").arg(i, 6, 10, QChar(u'0')));
+            a.bindValue(1, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            a.exec();
+            const qint64 k = a.lastInsertId().toLongLong();
+            for (qint64 l : listen) {
+                pr.bindValue(0, k);
+                pr.bindValue(1, l);
+                pr.bindValue(2, qint64(rng.bounded(1000000)) * 100);
+                pr.exec();
+            }
+        }
+        tx.commit();
+    }
+    Db::exec(db, QStringLiteral("UPDATE Artikel SET aktiv = -1 WHERE \"kürzel\" NOT LIKE 'B%'"));
+
+    // The floor: the same rows by a bare INSERT ... SELECT, then painted.
+    const double insertMs = timeMs([&] {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BankPreise (k TEXT, b TEXT, e TEXT, p1, p2, p3)"));
+        Db::exec(db, QStringLiteral("DELETE FROM BankPreise"));
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO BankPreise SELECT a.\"kürzel\", a.bezeichnung, e.kurzbezeichnung, p1.preis, "
+                           "p2.preis, p3.preis FROM Artikel a JOIN Einheiten e ON e.lnummer = a.Einheit JOIN "
+                           "Preise p1 ON p1.artikel = a.lnummer AND p1.preisliste = ? JOIN Preise p2 ON "
+                           "p2.artikel = a.lnummer AND p2.preisliste = ? JOIN Preise p3 ON p3.artikel = a.lnummer "
+                           "AND p3.preisliste = ? WHERE a.aktiv = 1 ORDER BY a.\"kürzel\""),
+            {listen[2], listen[1], listen[0]});
+        tx.commit();
+    });
+    const double paintMs = pdfFloorMs(db, QStringLiteral("SELECT k, b, e, p1, p2, p3 FROM BankPreise"),
+                                      {22, 60, 13, 27, 27, 27}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+
+    int rc = 1;
+    double listeMs = 0;
+    double markMs = 0;
+    double updateMs = 0;
+    {
+        AusPreise w;
+        w.show();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < w.lstPreisliste->count(); ++i)
+            w.lstPreisliste->item(i)->setSelected(w.lstPreisliste->item(i)->text().startsWith(u"Bankliste"));
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        listeMs = timeMs(
+            [&] {
+                for (const QString &f : exporte.entryList(QDir::Files))
+                    QFile::remove(exporte.filePath(f));
+                w.druck->cboLL_Click(Ausgabemodus::Pdf);
+                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            },
+            2);
+
+        // Marks: each run starts from unmarked rows.
+        w.tab->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        markMs = updateMs = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 0"));
+            QElapsedTimer t;
+            t.start();
+            w.cmdAktivieren_Click();
+            markMs = std::min(markMs, t.nsecsElapsed() / 1e6);
+            Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 0"));
+            t.restart();
+            Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 1 WHERE aktiv <> -1 AND status = 0"));
+            updateMs = std::min(updateMs, t.nsecsElapsed() / 1e6);
+        }
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the price list wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 3 price lists)\n",
+                "price list filled and written as PDF", listeMs, insertMs + paintMs, listeMs / (insertMs + paintMs),
+                rows);
+    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d rows)\n", "\"alle auswählen\", grid read again",
+                markMs, updateMs, markMs / updateMs, rows);
     return 0;
 }
 
@@ -3795,6 +3939,7 @@ int run()
     const int bestandBeleg = bestandBench(dir.path());
     const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
+    const int stammauswertung = stammauswertungBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
@@ -3802,7 +3947,7 @@ int run()
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | achsenFeuchte | editorPdf | chart;
+           editorOk | bestandBeleg | achsenFeuchte | editorPdf | chart | stammauswertung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

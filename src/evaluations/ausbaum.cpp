@@ -1,5 +1,7 @@
 #include "ausbaum.h"
 
+#include "ausartikel.h"
+#include "auspreise.h"
 #include "katalogliste.h"
 
 #include "common/standardwerte.h"
@@ -222,4 +224,8 @@ void auswertungenFensterRegistrieren()
     WindowFactory::registerWindow(WindowName::EvaluationTree,
                                   [](QWidget *parent) -> QWidget * { return new AusBaum(parent); });
     Katalogliste::registrieren();
+    EvaluationTree::registerWindow(QStringLiteral("AusArtikel"),
+                                   [](QWidget *parent) -> QWidget * { return new AusArtikel(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusPreise"),
+                                   [](QWidget *parent) -> QWidget * { return new AusPreise(parent); });
 }

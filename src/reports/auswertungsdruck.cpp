@@ -39,7 +39,7 @@ QString AuswertungsDruck::exportName() const
 void AuswertungsDruck::cmdLL_Click()
 {
     const int modus = druck->modus();
-    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf)
+    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Druckereinrichtung)
         return;
     try {
         if (!vorbedingung())
@@ -64,6 +64,11 @@ void AuswertungsDruck::cmdLL_Click()
             return;
         }
         int kopien = 0;
+        if (modus == Ausgabemodus::Druckereinrichtung) {
+            LLDrucken(quelle(), modus, export_, ReportFilter::keiner(), kopien);
+            druck->setModus(Ausgabemodus::Drucken);
+            return;
+        }
         LLDrucken(quelle(), modus, export_, *filter, kopien);
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("Drucken"), e);

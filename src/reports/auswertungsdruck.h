@@ -28,7 +28,8 @@ public:
     // Fills the chooser with the templates whose names contain `reportName`; none disables the
     // print command and says so.
     void berichteFuellen(const QString &reportName);
-    void cmdLL_Click();
+    // Mode 6 (the printer set-up, reached by Ctrl+P) leaves the print mode at 1 once it has run.
+    virtual void cmdLL_Click();
 
 protected:
     // False stops the job before anything is touched (the window has said why).

@@ -131,7 +131,8 @@ private slots:
                     return *it;
             return static_cast<QTreeWidgetItem *>(nullptr);
         };
-        QVERIFY(item(QStringLiteral("Artikel"))->isDisabled());
+        QVERIFY(item(QStringLiteral("Lagerbestand"))->isDisabled());
+        QVERIFY(!item(QStringLiteral("Artikel"))->isDisabled());
         QVERIFY(!item(QStringLiteral("Schläge"))->isDisabled());
         QCOMPARE(item(QStringLiteral("Schläge"))->text(0), QStringLiteral("Schläge"));
         // Owners and employees have their windows but no node.

@@ -1,0 +1,63 @@
+#include "ausartikel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+StammParameter AusArtikel::parameter(const char *fenster, const char *titel, const char *dat,
+                                     const char *sortSchluessel, const char *listenBericht, const char *zweiterBericht,
+                                     bool zweiterIstEtikett)
+{
+    return {fenster,
+            titel,
+            "Artikel",
+            "tabArtikel",
+            "grdArtikel",
+            dat,
+            sortSchluessel,
+            "bezeichnung",
+            {{"Status", "Status", "status", false},
+             {"Kürzel", "Kürzel", "Kürzel,Bezeichnung", true},
+             {"Bezeichnung", "Bezeichnung", "Bezeichnung,Kürzel", true}},
+            {{"lstGruppen", "Artikelgruppen", "cmdGruppen", "Artikelgruppen", "bezeichnung", "bezeichnung",
+              "Artikelgruppe"},
+             {"lstLagerstellen", "Lagerstellen", "cmdLagerstellen", "Lagerstellen", "bezeichnung", "bezeichnung",
+              "Lagerstelle"},
+             {"lstLieferanten", "Lieferanten", "cmdLieferanten", "Kunden", "Name", "Name", "Lieferant"}},
+            {"Kürzel,Bezeichnung", "Bezeichnung,Kürzel"},
+            listenBericht,
+            zweiterBericht,
+            zweiterIstEtikett};
+}
+
+AusArtikel::AusArtikel(QWidget *parent)
+    : Stammauswertung(parameter("AusArtikel", "Auswertung Artikel", "datArtikel", "Aus_grdArtikel",
+                                "Allgemein_Artikel_Liste", "Allgemein_Artikel", true),
+                      parent),
+      panAnzahl(new QLabel(QStringLiteral(" Anzahl der Etiketten pro Artikel"), panTab2)),
+      txtanzahl(new QSpinBox(panTab2))
+{
+    panAnzahl->setObjectName(QStringLiteral("panAnzahl"));
+    txtanzahl->setObjectName(QStringLiteral("txtanzahl"));
+    txtanzahl->setRange(0, 999);
+    txtanzahl->setValue(1);
+    panAnzahl->setBuddy(txtanzahl);
+    gridZeile->addWidget(panAnzahl);
+    gridZeile->addWidget(txtanzahl);
+    setTabOrder(cmdDeaktivieren, txtanzahl);
+    panAnzahl->hide();
+    txtanzahl->hide();
+}
+
+int AusArtikel::labelCount() const
+{
+    return txtanzahl->isHidden() ? 1 : txtanzahl->value();
+}
+
+void AusArtikel::artGewaehlt()
+{
+    panAnzahl->setVisible(opt2->isChecked());
+    txtanzahl->setVisible(opt2->isChecked());
+}

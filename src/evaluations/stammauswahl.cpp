@@ -1,0 +1,67 @@
+#include "stammauswahl.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+
+namespace Stammauswahl {
+
+QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
+                                const QString &ordnung, const QString &master, const QString &referenz)
+{
+    // One set query in place of one look-up per catalogue row.
+    const QString sql = QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE EXISTS (SELECT 1 FROM %4 m WHERE m.%5 = "
+                                       "k.lnummer) ORDER BY k.%3")
+                            .arg(Db::quotedName(katalog), Db::quotedName(nameSpalte), Db::quotedName(ordnung),
+                                 Db::quotedName(master), Db::quotedName(referenz));
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql))
+        throw e;
+    QList<Eintrag> out;
+    while (q.next())
+        out.append({q.value(1).toString().trimmed(), q.value(0).toLongLong()});
+    return out;
+}
+
+DbError uebernehmen(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &auswahl)
+{
+    TransactionGuard t(db);
+    if (t.beginError())
+        return t.beginError();
+    const QString t_ = Db::quotedName(tabelle);
+    if (const DbError e = Db::exec(db, QStringLiteral("UPDATE %1 SET Status = 0").arg(t_)))
+        return e;
+    if (!auswahl.matchesNothing()) {
+        const QString where = auswahl.isEmpty() ? QString() : QStringLiteral(" WHERE ") + auswahl.sql();
+        if (const DbError e = Db::exec(db, QStringLiteral("UPDATE %1 SET Status = 1").arg(t_) + where, auswahl.binds()))
+            return e;
+    }
+    return t.commit();
+}
+
+DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &liste, int von, int nach)
+{
+    if (liste.matchesNothing())
+        return {};
+    SqlFilter f(QStringLiteral("Status = ?"), {von});
+    if (!liste.isEmpty())
+        f.add(u'(' + liste.sql() + u')', liste.binds());
+    return Db::exec(db, QStringLiteral("UPDATE %1 SET Status = ?").arg(Db::quotedName(tabelle)) + f.whereClause(),
+                    QVariantList{nach} + f.binds());
+}
+
+bool zeileMarkieren(const QSqlDatabase &db, const QString &tabelle, qint64 lnummer, int von, int nach, DbError &fehler)
+{
+    QSqlQuery q(db);
+    fehler = Db::query(
+        q, QStringLiteral("UPDATE %1 SET Status = ? WHERE lnummer = ? AND Status = ?").arg(Db::quotedName(tabelle)),
+        {nach, lnummer, von});
+    return !fehler && q.numRowsAffected() > 0;
+}
+
+SqlFilter &beginntMit(SqlFilter &f, const QString &spalte, const QString &getippt)
+{
+    return f.add(Db::quotedName(spalte) + QStringLiteral(" LIKE ? ESCAPE '\\'"), {Db::jetLikePattern(getippt + u'*')});
+}
+
+} // namespace Stammauswahl

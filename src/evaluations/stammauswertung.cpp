@@ -1,0 +1,552 @@
+#include "stammauswertung.h"
+
+#include "stammauswahl.h"
+
+#include "reports/reporthost.h"
+#include "reports/reportoutput.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "ui/fenster.h"
+#include "ui/filtergrid.h"
+#include "ui/filterlist.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/reportauswahl.h"
+#include "ui/waitcursor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString s(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+
+// An order list of the fixed tables ("Kürzel,Bezeichnung") as SQL.
+QString ordnungSql(const QString &liste, const QString &tabelle)
+{
+    QStringList out;
+    for (const QString &f : liste.split(u',', Qt::SkipEmptyParts))
+        out << Db::quotedName(tabelle) + u'.' + Db::quotedName(f.trimmed());
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
+    : AuswertungsDruck(s(p.fenster), parent), tab(new QTabWidget(this)), panTab1(new QWidget), panTab2(new QWidget),
+      cboFilter(new QComboBox(panTab1)), cmdUebernehmen(new QPushButton(panTab1)), cboSortierung(new QComboBox(this)),
+      grid(new FilterGrid(panTab2)), dat(new DataControl(s(p.dat), this)), cmdAktivieren(new QPushButton(panTab2)),
+      cmdDeaktivieren(new QPushButton(panTab2)), fraLL(new QGroupBox(QStringLiteral("Modus"), this)),
+      opt1(new QRadioButton(QStringLiteral("Liste"), fraLL)),
+      opt2(new QRadioButton(QStringLiteral("Etiketten"), fraLL)), panLL(new QLabel(QStringLiteral("Formular:"), this)),
+      m_p(p)
+{
+    setWindowTitle(s(p.titel));
+    tab->setObjectName(s(p.tab));
+    panTab1->setObjectName(QStringLiteral("panTab1"));
+    panTab2->setObjectName(QStringLiteral("panTab2"));
+    tab->addTab(panTab1, QStringLiteral("Globale Auswahl"));
+    tab->addTab(panTab2, QStringLiteral("Einzelauswahl"));
+    cboFilter->setObjectName(QStringLiteral("cboFilter"));
+    cmdUebernehmen->setObjectName(QStringLiteral("cmdUebernehmen"));
+    cmdUebernehmen->setText(QStringLiteral("In die Einzelauswahl übernehmen"));
+    cboSortierung->setObjectName(QStringLiteral("cboSortierung"));
+    grid->setObjectName(s(p.grid));
+    cmdAktivieren->setObjectName(QStringLiteral("cmdAktivieren"));
+    cmdAktivieren->setText(QStringLiteral("alle auswählen"));
+    cmdDeaktivieren->setObjectName(QStringLiteral("cmdDeaktivieren"));
+    cmdDeaktivieren->setText(QStringLiteral("alle deaktivieren"));
+    fraLL->setObjectName(QStringLiteral("fraLL"));
+    opt1->setObjectName(QStringLiteral("opt1"));
+    opt2->setObjectName(QStringLiteral("opt2"));
+    panLL->setObjectName(QStringLiteral("panLL"));
+    panLL->setBuddy(cboLLFilter);
+
+    // The first tab: activity, one framed list per catalogue with its "Alle" button, take-over.
+    auto *l1 = new QGridLayout(panTab1);
+    auto *panFilter = new QLabel(QStringLiteral(" Filter:"), panTab1);
+    panFilter->setObjectName(QStringLiteral("panFilter"));
+    panFilter->setBuddy(cboFilter);
+    l1->addWidget(panFilter, 0, 0);
+    l1->addWidget(cboFilter, 0, 1, 1, std::max<int>(1, int(p.listen.size()) - 1));
+    for (int i = 0; i < p.listen.size(); ++i) {
+        const StammListe &d = p.listen[i];
+        auto *rahmen = new QGroupBox(s(d.rahmen), panTab1);
+        rahmen->setObjectName(QStringLiteral("fra") + s(d.name).mid(3));
+        auto *liste = new FilterList(rahmen);
+        liste->setObjectName(s(d.name));
+        auto *alle = new QPushButton(QStringLiteral("Alle"), rahmen);
+        alle->setObjectName(s(d.knopf));
+        auto *v = new QVBoxLayout(rahmen);
+        v->addWidget(liste);
+        v->addWidget(alle);
+        l1->addWidget(rahmen, 1, i);
+        listen << liste;
+        alleKnoepfe << alle;
+        connect(alle, &QPushButton::clicked, this, [this, i] { alle_Click(i); });
+        liste->installEventFilter(this);
+    }
+    l1->addWidget(cmdUebernehmen, 2, 0, 1, std::max<int>(1, int(p.listen.size())), Qt::AlignRight);
+
+    // The second tab: the grid and the mark buttons.
+    auto *l2 = new QVBoxLayout(panTab2);
+    l2->addWidget(grid, 1);
+    gridZeile = new QHBoxLayout;
+    gridZeile->addWidget(cmdAktivieren);
+    gridZeile->addWidget(cmdDeaktivieren);
+    gridZeile->addStretch(1);
+    l2->addLayout(gridZeile);
+    QList<FilterGridModel::Spalte> spalten;
+    for (const StammSpalte &c : p.spalten)
+        spalten.append({s(c.caption), s(c.feld)});
+    grid->binden(dat, spalten);
+    grid->installEventFilter(this);
+
+    // The band above the tabs: print order and report kind.
+    auto *fraZusatz = new QGroupBox(QStringLiteral("Zusatzeinstellungen"), this);
+    fraZusatz->setObjectName(QStringLiteral("fraZusatzeinstellungen"));
+    auto *hz = new QHBoxLayout(fraZusatz);
+    auto *panSortierung = new QLabel(QStringLiteral(" Sortierung:"), fraZusatz);
+    panSortierung->setObjectName(QStringLiteral("panSortierung"));
+    panSortierung->setBuddy(cboSortierung);
+    hz->addWidget(panSortierung);
+    hz->addWidget(cboSortierung, 1);
+    auto *hm = new QHBoxLayout(fraLL);
+    hm->addWidget(opt1);
+    hm->addWidget(opt2);
+    band = new QHBoxLayout;
+    band->addWidget(fraZusatz, 1);
+    band->addWidget(fraLL);
+
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(druck);
+    unten->addSpacing(12);
+    unten->addWidget(panLL);
+    unten->addWidget(cboLLFilter, 1);
+    unten->addSpacing(12);
+    unten->addWidget(cmdschliessen);
+
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(band);
+    haupt->addWidget(tab, 1);
+    haupt->addLayout(unten);
+    resize(760, 560);
+
+    for (QWidget *w : {static_cast<QWidget *>(cboFilter), static_cast<QWidget *>(cboSortierung),
+                       static_cast<QWidget *>(cboLLFilter), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2)})
+        w->installEventFilter(this);
+
+    // Tab walks the window top to bottom: the global choices, the band, the grid, the print.
+    QList<QWidget *> kette{cboFilter};
+    for (int i = 0; i < listen.size(); ++i)
+        kette << listen[i] << alleKnoepfe[i];
+    kette << cmdUebernehmen << cboSortierung << opt1 << opt2 << grid << cmdAktivieren << cmdDeaktivieren << druck->cmdLL
+          << druck->cmdLLDown << cboLLFilter << cmdschliessen;
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+
+    connect(cboFilter, &QComboBox::activated, this, [this] { Anzeige(); });
+    connect(cmdUebernehmen, &QPushButton::clicked, this, &Stammauswertung::cmdUebernehmen_Click);
+    connect(cmdAktivieren, &QPushButton::clicked, this, &Stammauswertung::cmdAktivieren_Click);
+    connect(cmdDeaktivieren, &QPushButton::clicked, this, &Stammauswertung::cmdDeaktivieren_Click);
+    connect(grid, &FilterGrid::filterChange, this, &Stammauswertung::Anzeige);
+    connect(grid, &FilterGrid::headClick, this, &Stammauswertung::grid_HeadClick);
+    connect(grid, &FilterGrid::zeileGewaehlt, this, [this](int zeile) { dat->moveTo(zeile); });
+    connect(opt1, &QRadioButton::clicked, this, &Stammauswertung::opt1_Click);
+    connect(opt2, &QRadioButton::clicked, this, &Stammauswertung::opt2_Click);
+}
+
+void Stammauswertung::showEvent(QShowEvent *event)
+{
+    AuswertungsDruck::showEvent(event);
+    if (!m_geladen) {
+        m_geladen = true;
+        Form_Load();
+    }
+}
+
+void Stammauswertung::Form_Load()
+{
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &) {
+        // Without the text database the German captions stay.
+    }
+    opt1->setChecked(true);
+    opt1_Click();
+    dat->setDatabase(Betrieb::datenbank());
+    m_listenSortierung = s(m_p.standardSortierung);
+    // Only an order of the grid's own list is taken from the registry; any other text stays
+    // unused, since it would become SQL.
+    const QString gespeichert = SortierungLaden(s(m_p.sortSchluessel), m_listenSortierung);
+    for (const StammSpalte &c : m_p.spalten)
+        if (c.sortierung && gespeichert == s(c.sortierung))
+            m_listenSortierung = gespeichert;
+    {
+        const QSignalBlocker b(cboFilter);
+        cboFilter->clear();
+        for (int i = 1; i <= 3; ++i)
+            cboFilter->addItem(text(QStringLiteral("Filtereintrag%1").arg(i)));
+        cboFilter->setCurrentIndex(0);
+    }
+    Anzeige();
+    {
+        const QSignalBlocker b(cboSortierung);
+        cboSortierung->clear();
+        for (int i = 1; i <= m_p.sortierungen.size(); ++i)
+            cboSortierung->addItem(text(QStringLiteral("Sortierung%1").arg(i)));
+        cboSortierung->setCurrentIndex(0);
+    }
+    for (int i = 0; i < listen.size(); ++i) {
+        listeFuellen(i);
+        alle_Click(i);
+    }
+    listenGeladen();
+    tab->setCurrentIndex(0);
+}
+
+void Stammauswertung::listeFuellen(int i)
+{
+    const StammListe &d = m_p.listen[i];
+    listen[i]->clear();
+    try {
+        for (const Stammauswahl::Eintrag &e : Stammauswahl::verwendeteZeilen(
+                 Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte), s(d.ordnung), s(m_p.tabelle), s(d.referenz)))
+            listen[i]->addEntry(e.text, e.schluessel);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+}
+
+QString Stammauswertung::spalte(const QString &feld) const
+{
+    return Db::quotedName(s(m_p.tabelle)) + u'.' + Db::quotedName(feld);
+}
+
+void Stammauswertung::aktivitaet(SqlFilter &f, int index) const
+{
+    static const char *const Vergleich[] = {" = 1", " = 0", " >= 0"};
+    f.add(spalte(QStringLiteral("aktiv")) + QString::fromLatin1(Vergleich[std::clamp(index, 0, 2)]));
+}
+
+SqlFilter Stammauswertung::AuswahlBedingung() const
+{
+    SqlFilter f;
+    aktivitaet(f, cboFilter->currentIndex());
+    for (int i = 0; i < listen.size(); ++i) {
+        if (!listen[i]->restricts())
+            continue;
+        QVariantList keys;
+        for (qint64 k : listen[i]->selectedKeysLastToFirst())
+            keys << k;
+        // The column is qualified, since the price-list fill joins other tables to the master.
+        if (keys.isEmpty())
+            f.in(s(m_p.listen[i].referenz), keys);
+        else
+            f.add(ReportFilter::inListe(spalte(s(m_p.listen[i].referenz)), int(keys.size())), keys);
+    }
+    return f;
+}
+
+QString Stammauswertung::auswahlOrdnung() const
+{
+    const int i = cboSortierung->currentIndex();
+    if (i < 0 || i >= m_p.sortierungen.size())
+        return {};
+    return ordnungSql(s(m_p.sortierungen[i]), s(m_p.tabelle));
+}
+
+SqlFilter Stammauswertung::druckAuswahl() const
+{
+    if (tab->currentIndex() == 0)
+        return AuswahlBedingung();
+    return SqlFilter(spalte(QStringLiteral("Status")) + QStringLiteral(" = 1"));
+}
+
+SqlFilter Stammauswertung::ListenBedingung() const
+{
+    SqlFilter f(QStringLiteral("aktiv <> -1"));
+    for (int i = 1; i < m_p.spalten.size(); ++i) {
+        if (!m_p.spalten[i].filter)
+            continue;
+        const QString getippt = grid->filterText(i).trimmed();
+        if (!getippt.isEmpty())
+            Stammauswahl::beginntMit(f, s(m_p.spalten[i].feld), getippt);
+    }
+    return f;
+}
+
+void Stammauswertung::Anzeige()
+{
+    WaitCursor warten;
+    const SqlFilter f = ListenBedingung();
+    const int spalteVorher = grid->currentIndex().column();
+    // The grid reads its own columns only: a master table has dozens, and the list is read again
+    // after every marking of all its rows.
+    QStringList felder{QStringLiteral("lnummer")};
+    for (const StammSpalte &c : m_p.spalten)
+        felder << Db::quotedName(s(c.feld));
+    dat->setRecordSource(
+        QStringLiteral("SELECT %1 FROM %2").arg(felder.join(QStringLiteral(", ")), Db::quotedName(s(m_p.tabelle))) +
+            f.whereClause() + QStringLiteral(" ORDER BY ") + ordnungSql(m_listenSortierung, s(m_p.tabelle)),
+        f.binds());
+    try {
+        dat->refresh();
+    } catch (const DbError &e) {
+        warten.restore();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+    if (spalteVorher >= 0 && dat->recordCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(std::max(0, dat->currentRow()), spalteVorher));
+}
+
+void Stammauswertung::alle_Click(int liste)
+{
+    listen[liste]->selectAll();
+}
+
+bool Stammauswertung::markierenFragen(const QString &element)
+{
+    return dialogs().message(text(element, {}, QStringLiteral("frage")), g().MeldungTitel3, Dialogs::Icon::Question,
+                             Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes;
+}
+
+void Stammauswertung::cmdUebernehmen_Click()
+{
+    WaitCursor warten;
+    const SqlFilter auswahl = AuswahlBedingung();
+    if (!markierenFragen(QStringLiteral("cmdUebernehmen")))
+        return;
+    tab->setCurrentIndex(1);
+    if (const DbError e = Stammauswahl::uebernehmen(Betrieb::datenbank(), s(m_p.tabelle), auswahl)) {
+        warten.restore();
+        fehlerMelden(QStringLiteral("cmdUebernehmen"), e);
+    }
+    Anzeige();
+}
+
+void Stammauswertung::cmdAktivieren_Click()
+{
+    listeMarkieren(QStringLiteral("cmdAktivieren"), 0, 1);
+}
+
+void Stammauswertung::cmdDeaktivieren_Click()
+{
+    listeMarkieren(QStringLiteral("cmdDeaktivieren"), 1, 0);
+}
+
+void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
+{
+    if (!markierenFragen(knopf))
+        return;
+    WaitCursor warten;
+    if (const DbError e = Stammauswahl::markieren(Betrieb::datenbank(), s(m_p.tabelle), ListenBedingung(), von, nach)) {
+        warten.restore();
+        fehlerMelden(knopf, e);
+    }
+    Anzeige();
+}
+
+void Stammauswertung::grid_HeadClick(int spalte)
+{
+    if (spalte >= 0 && spalte < m_p.spalten.size() && m_p.spalten[spalte].sortierung)
+        m_listenSortierung = s(m_p.spalten[spalte].sortierung);
+    SortierungSpeichern(s(m_p.sortSchluessel), m_listenSortierung);
+    Anzeige();
+}
+
+void Stammauswertung::grid_KeyDown(int key)
+{
+    int von = 0;
+    int nach = 0;
+    if (key == Qt::Key_0) {
+        von = 1;
+    } else if (key == Qt::Key_1) {
+        nach = 1;
+    } else {
+        return;
+    }
+    const int zeile = grid->currentIndex().row();
+    if (zeile < 0 || zeile >= dat->recordCount())
+        return;
+    // The one field of the current row is written as it stands; nothing else of the row, and the
+    // row stays where it is.
+    try {
+        if (dat->currentRow() != zeile)
+            dat->moveTo(zeile);
+        dat->edit();
+        const QVariant jetzt = dat->field(QStringLiteral("Status"));
+        if (!jetzt.isNull() && jetzt.toInt() == von) {
+            dat->setField(QStringLiteral("Status"), nach);
+            dat->update();
+        } else {
+            dat->cancelUpdate();
+        }
+    } catch (const DbError &e) {
+        dat->cancelUpdate();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+}
+
+bool Stammauswertung::etiketten() const
+{
+    return opt2->isChecked() && m_p.zweiterIstEtikett;
+}
+
+void Stammauswertung::opt1_Click()
+{
+    berichteFuellen(s(m_p.listenBericht));
+    artGewaehlt();
+}
+
+void Stammauswertung::opt2_Click()
+{
+    if (m_p.zweiterIstEtikett) {
+        int index = 0;
+        ReportAuswahlFuellen(this, QString(), s(m_p.zweiterBericht), index);
+    } else {
+        berichteFuellen(s(m_p.zweiterBericht));
+    }
+    artGewaehlt();
+}
+
+void Stammauswertung::keineDatensaetze()
+{
+    const QString f = QStringLiteral("AusLagerbestand");
+    dialogs().message(Texte::textlesen(f, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz")) +
+                          QStringLiteral("\n\n") +
+                          Texte::textlesen(f, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz1")),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+std::optional<ReportFilter> Stammauswertung::auswahl()
+{
+    const SqlFilter f = druckAuswahl();
+    if (f.matchesNothing()) {
+        keineDatensaetze();
+        return std::nullopt;
+    }
+    ReportFilter r = ReportFilter::bedingung(f.whereClause(), f.binds());
+    const QString ordnung = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+    if (!ordnung.isEmpty())
+        r.sortierung(ordnung, frmAus9().schemaFelder());
+    return r;
+}
+
+void Stammauswertung::cmdLL_Click()
+{
+    if (!etiketten()) {
+        AuswertungsDruck::cmdLL_Click();
+        return;
+    }
+    const int modus = druck->modus();
+    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Druckereinrichtung)
+        return;
+    try {
+        etikettenDrucken(modus);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("Drucken"), e);
+    } catch (const NumberedError &e) {
+        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+    }
+}
+
+void Stammauswertung::etikettenDrucken(int modus)
+{
+    WaitCursor warten;
+    ReportHost &h = frmAus9();
+    QString erweiterung = QStringLiteral(".lbl");
+    QString name;
+    h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
+    LLVorlagePfad(this, erweiterung, name);
+    const QString export_ = exportName();
+    const SqlFilter f = druckAuswahl();
+    LLVerbindungenSchliessen();
+    LLVerbindungenOeffnen();
+    LLDatenstrukturDefinieren(this);
+    if (!f.matchesNothing()) {
+        QString sql = QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(s(m_p.tabelle))) + f.whereClause();
+        const QString ordnung = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+        if (!ordnung.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + ordnung;
+        h.datLL1 = RecordsetOeffnen(sql, f.binds());
+    }
+    if (f.matchesNothing() || h.datLL1.isEmpty()) {
+        warten.restore();
+        keineDatensaetze();
+        return;
+    }
+    h.datLL1.moveFirst();
+    LLEtikettenFelder(false, this, s(m_p.tabelle));
+    if (modus == Ausgabemodus::Design) {
+        h.ListLabel1.defineLayout(QStringLiteral("Design label"), Report::ProjectKind::Label, h.LLVorlage);
+        return;
+    }
+    LLDruckEtiketten(this, modus, export_, s(m_p.tabelle));
+    if (modus == Ausgabemodus::Druckereinrichtung)
+        druck->setModus(Ausgabemodus::Drucken);
+}
+
+void Stammauswertung::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+P: the printer set-up of the chosen kind.
+    if (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier) {
+        druck->setModus(Ausgabemodus::Druckereinrichtung);
+        cmdLL_Click();
+        return;
+    }
+    AuswertungsDruck::keyPressEvent(event);
+}
+
+bool Stammauswertung::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return AuswertungsDruck::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    if (watched == grid) {
+        if (k->key() == Qt::Key_0 || k->key() == Qt::Key_1) {
+            grid_KeyDown(k->key());
+            return true;
+        }
+        return AuswertungsDruck::eventFilter(watched, event);
+    }
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || g().EnterAlsTab != 1)
+        return AuswertungsDruck::eventFilter(watched, event);
+    QWidget *naechstes = nullptr;
+    const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
+    if (watched == cboFilter)
+        naechstes = listen.isEmpty() ? static_cast<QWidget *>(cboLLFilter) : listen.first();
+    else if (i >= 0)
+        naechstes = i + 1 < listen.size() ? static_cast<QWidget *>(listen[i + 1]) : cboLLFilter;
+    else if (watched == cboLLFilter)
+        naechstes = druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
+    else if (watched == cboSortierung)
+        naechstes = opt1->isChecked() ? opt1 : opt2;
+    else if (watched == opt1 || watched == opt2) {
+        tab->setCurrentIndex(0);
+        naechstes = cboFilter;
+    }
+    if (!naechstes)
+        return AuswertungsDruck::eventFilter(watched, event);
+    naechstes->setFocus();
+    return true;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "reports/auswertungsdruck.h"
+#include "reports/reportdatasource.h"
+
+#include "platform/sqlfilter.h"
+
+#include <QList>
+#include <QVector>
+
+class DataControl;
+class FilterGrid;
+class FilterList;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// A column of the single-selection grid: caption, field, and the order a click on its heading
+// chooses (empty: the order stays); `filter` when its filter cell narrows the list.
+struct StammSpalte
+{
+    const char *caption;
+    const char *feld;
+    const char *sortierung;
+    bool filter;
+};
+
+// A selection list: the catalogue rows that some master row names through `referenz`.
+struct StammListe
+{
+    const char *name;
+    const char *rahmen;
+    const char *knopf;
+    const char *katalog;
+    const char *nameSpalte;
+    const char *ordnung;
+    const char *referenz;
+};
+
+// What an instance of the master-data evaluation names: window and caption, the master table and
+// the names of its tab strip, grid and data control, the registry key of the grid's order and its
+// default, the grid's columns, the selection lists, the print orders of `cboSortierung` (column
+// lists of the master table) and the report names of the two kinds (none for labels: a second
+// list kind).
+struct StammParameter
+{
+    const char *fenster;
+    const char *titel;
+    const char *tabelle;
+    const char *tab;
+    const char *grid;
+    const char *dat;
+    const char *sortSchluessel;
+    const char *standardSortierung;
+    QList<StammSpalte> spalten;
+    QList<StammListe> listen;
+    QList<const char *> sortierungen;
+    const char *listenBericht;
+    const char *zweiterBericht;
+    bool zweiterIstEtikett;
+};
+
+// The master-data evaluation: rows of one master table chosen on the tab "Globale Auswahl" (an
+// activity choice, one list per catalogue, a print order) or marked one by one on the tab
+// "Einzelauswahl" (the table's `Status` column: 1 marked), printed as a list or as labels.
+// Conditions are bound SQL on the master table's columns; a list with entries of which none is
+// selected selects no row, which the print reports as having nothing to print.
+class Stammauswertung : public AuswertungsDruck, public ReportDataSource
+{
+    Q_OBJECT
+public:
+    Stammauswertung(const StammParameter &p, QWidget *parent = nullptr);
+
+    QTabWidget *tab;
+    QWidget *panTab1;
+    QWidget *panTab2;
+    QComboBox *cboFilter;
+    QVector<FilterList *> listen;
+    QVector<QPushButton *> alleKnoepfe;
+    QPushButton *cmdUebernehmen;
+    QComboBox *cboSortierung;
+    FilterGrid *grid;
+    DataControl *dat;
+    QPushButton *cmdAktivieren;
+    QPushButton *cmdDeaktivieren;
+    QGroupBox *fraLL;
+    QRadioButton *opt1;
+    QRadioButton *opt2;
+    QLabel *panLL;
+
+    const StammParameter &daten() const { return m_p; }
+    // `AnzeigeArtikel`: the grid's list under its filter bar and order.
+    void Anzeige();
+    // `ListenBedingung`: the grid's list, "aktiv <> -1" and the filter bar's texts.
+    SqlFilter ListenBedingung() const;
+    // `AuswahlBedingung`: the global selection's condition on the master table.
+    SqlFilter AuswahlBedingung() const;
+    // The print order of `cboSortierung`, checked; empty for none.
+    QString auswahlOrdnung() const;
+    // The rows a print or fill takes: the global selection on the first tab, the marks on the
+    // second.
+    SqlFilter druckAuswahl() const;
+    QString ListenSortierung() const { return m_listenSortierung; }
+
+    void alle_Click(int liste);
+    void cmdUebernehmen_Click();
+    void cmdAktivieren_Click();
+    void cmdDeaktivieren_Click();
+    void grid_HeadClick(int spalte);
+    // Keys "0" and "1" (main keyboard or keypad) on the current row.
+    void grid_KeyDown(int key);
+    void opt1_Click();
+    void opt2_Click();
+    void cmdLL_Click() override;
+
+    bool etiketten() const;
+
+protected:
+    // The band above the tab strip (sort and kind frames; an instance adds its own) and the row
+    // under the grid (the mark buttons; an instance adds its own).
+    QHBoxLayout *band;
+    QHBoxLayout *gridZeile;
+
+    std::optional<ReportFilter> auswahl() override;
+    ReportDataSource *quelle() override { return this; }
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Hooks of the instances.
+    // The activity piece of `cboFilter`'s entry `index` (0 to 2).
+    virtual void aktivitaet(SqlFilter &f, int index) const;
+    // After the lists were filled (the price lists of the price-list evaluation).
+    virtual void listenGeladen() {}
+    // The kind's own controls (the label count).
+    virtual void artGewaehlt() {}
+    // The "no rows" message of a print.
+    void keineDatensaetze();
+    QString spalte(const QString &feld) const;
+
+private:
+    void Form_Load();
+    void listeFuellen(int i);
+    void etikettenDrucken(int modus);
+    bool markierenFragen(const QString &element);
+    void listeMarkieren(const QString &knopf, int von, int nach);
+    StammParameter m_p;
+    QString m_listenSortierung;
+    bool m_geladen = false;
+};
