@@ -386,20 +386,37 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
 
 DbError widenColumns(const QSqlDatabase &db)
 {
-    // The baud rates were once declared 16-bit, which no rate the scale page offers fits.
-    static const QList<std::pair<QString, QString>> wide{
-        {QStringLiteral("EinstellungenWaage"), QStringLiteral("Baudwaage")},
-        {QStringLiteral("EinstellungenWaage"), QStringLiteral("Baudanzeige")},
+    // The baud rates were once declared 16-bit, which no rate the scale page offers fits; the
+    // calibration factor was once money, which keeps four of the eight decimals the page takes.
+    struct Breiter
+    {
+        QString table, name;
+        QList<Schema::Type> from;
+        Schema::Type to;
+    };
+    static const QList<Breiter> wide{
+        {QStringLiteral("EinstellungenWaage"),
+         QStringLiteral("Baudwaage"),
+         {Schema::Type::Byte, Schema::Type::Integer},
+         Schema::Type::Long},
+        {QStringLiteral("EinstellungenWaage"),
+         QStringLiteral("Baudanzeige"),
+         {Schema::Type::Byte, Schema::Type::Integer},
+         Schema::Type::Long},
+        {QStringLiteral("EinstellungenWaage"),
+         QStringLiteral("Kalfaktor"),
+         {Schema::Type::Currency},
+         Schema::Type::Double},
     };
     QList<Schema::Change> changes;
-    for (const auto &[table, name] : wide) {
-        const auto t = Schema::readTable(db, table);
-        const Schema::Field *f = t ? t->field(name) : nullptr;
-        if (!f || (f->type != Schema::Type::Byte && f->type != Schema::Type::Integer))
+    for (const Breiter &b : wide) {
+        const auto t = Schema::readTable(db, b.table);
+        const Schema::Field *f = t ? t->field(b.name) : nullptr;
+        if (!f || !b.from.contains(f->type))
             continue;
         Schema::Field widened = *f;
-        widened.type = Schema::Type::Long;
-        changes << Schema::Change::alterField(table, widened);
+        widened.type = b.to;
+        changes << Schema::Change::alterField(b.table, widened);
     }
     if (changes.isEmpty())
         return {};

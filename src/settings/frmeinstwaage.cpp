@@ -132,7 +132,7 @@ struct frmEinstWaage::Wertfeld
     QLineEdit *feld;
     QString spalte;
     Seite seite;
-    bool waehrung; // a Currency column; else a whole number
+    bool waehrung; // a Currency column; else a whole number, or a Double when read with eight decimals
     Leser leser;
     std::optional<std::pair<double, double>> test;
     QString form = Form;
@@ -378,7 +378,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
          {{1, 100}},
          Form,
          QStringLiteral("txtmitteln")},
-        {txtkalfaktor, QStringLiteral("Kalfaktor"), WaageMessverstaerker, true, W::Acht, {{0, 9999999.99999999}}},
+        {txtkalfaktor, QStringLiteral("Kalfaktor"), WaageMessverstaerker, false, W::Acht, {{0, 9999999.99999999}}},
         {txtabstand, QStringLiteral("Abstand"), Lichtschranken, false, W::Ganz, std::nullopt, Form,
          QStringLiteral("txtabstand"), true},
         {txtIntervall,
@@ -711,9 +711,8 @@ void frmEinstWaage::Laden()
     s([&] { zahl(txtmittelna, "Mittelna"); });
     s([&] {
         const QVariant k = feld("Kalfaktor");
-        txtkalfaktor->setText(k.isNull()
-                                  ? QString()
-                                  : Format::muster(k.value<Currency>().toDouble(), QStringLiteral("######0.00000000")));
+        txtkalfaktor->setText(k.isNull() ? QString()
+                                         : Format::muster(k.toDouble(), QStringLiteral("######0.00000000")));
     });
     pannormfaktor->setText(Format::muster(g().Normfaktor, QStringLiteral("######0.00000000")) + u' ');
     s([&] { position(cboportanzeige, feld("Portanzeige")); });
@@ -754,6 +753,8 @@ void frmEinstWaage::Speichern()
         const double zahl = w.leser == Wertfeld::Acht ? ZahlAusText8(text) : ZahlAusText2(text);
         if (w.waehrung)
             return Currency::fromDouble(zahl).toSql();
+        if (w.leser == Wertfeld::Acht)
+            return zahl;
         return CIntChecked(zahl);
     };
     const auto wertfeldSetzen = [&](QLineEdit *f) {

@@ -132,11 +132,15 @@ private slots:
         makePlant(current());
         const QString wide = PlantTest::structure(db());
         QVERIFY(!PlantTest::declareAs(db(), "EinstellungenWaage", {"Baudwaage", "Baudanzeige"}, Schema::Type::Integer));
-        QVERIFY(!Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 9600, Baudanzeige = 19200"));
+        QVERIFY(!PlantTest::declareAs(db(), "EinstellungenWaage", {"Kalfaktor"}, Schema::Type::Currency));
+        // Money is held in ten-thousandths: 1234,5678.
+        QVERIFY(!Db::exec(db(),
+                          "UPDATE EinstellungenWaage SET Baudwaage = 9600, Baudanzeige = 19200, Kalfaktor = 12345678"));
         QVERIFY(Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 57600"));
         QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
         QCOMPARE(PlantTest::structure(db()), wide);
         QCOMPARE(value("SELECT Baudwaage || ' ' || Baudanzeige FROM EinstellungenWaage").toString(), "9600 19200");
+        QCOMPARE(value("SELECT Kalfaktor FROM EinstellungenWaage").toDouble(), 1234.5678);
         QVERIFY(!Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 57600, Baudanzeige = 38400"));
     }
 

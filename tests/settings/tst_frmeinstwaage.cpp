@@ -91,10 +91,10 @@ private slots:
         // the amplifier; the display's port 5 is list position 5.
         QTest::newRow("devices and values")
             << "1, 1, 1, 0, 0, 0"
-            << "'Drucker B   ', 'drucker a', 3, 9600, 5, 19200, 1000, 25000, 12345678, 5, 12500"
+            << "'Drucker B   ', 'drucker a', 3, 9600, 5, 19200, 1000, 25000, 1234.56781234, 5, 12500"
             << "waage 1 links 1 rechts 0 drucker 2 0 port 3 baud -1 seiten 11100"
             << "1 1 1 0 1 0"
-            << QStringLiteral("Drucker B%1 Standarddrucker%2 3 0 5 19200 1000 25000 12345678 5 12500")
+            << QStringLiteral("Drucker B%1 Standarddrucker%2 3 0 5 19200 1000 25000 1234.56781234 5 12500")
                    .arg(leer.left(91), leer.left(85));
     }
     void rundreise()
@@ -133,10 +133,10 @@ private slots:
     void anzeige()
     {
         setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Kalfaktor, Intervall, Abweichung"),
-               QStringLiteral("12345678, 1000, 25000"));
+               QStringLiteral("1234.56781234, 1000, 25000"));
         frmEinstWaage *d = oeffnen();
         QVERIFY(d);
-        QCOMPARE(d->txtkalfaktor->text(), QStringLiteral("1234,56780000"));
+        QCOMPARE(d->txtkalfaktor->text(), QStringLiteral("1234,56781234"));
         QCOMPARE(d->txtIntervall->text(), QStringLiteral("1000"));
         QCOMPARE(d->txtabweichung->text(), QStringLiteral("2,50"));
         QCOMPARE(d->pannormfaktor->text(), QStringLiteral("0,00000000 "));
