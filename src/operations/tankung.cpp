@@ -3,6 +3,7 @@
 #include "messwertspalte.h"
 
 #include "common/aenderungstempeln.h"
+#include "common/festerkopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -35,84 +36,29 @@ QString zeitText(const QString &zeit)
     return QStringLiteral("%1").arg(ok ? z : 0, 6, 10, QChar(u'0'));
 }
 
-// The head's columns in the order of the table; the customer is the built-in address.
+// The head: the customer is the built-in address, the rest comes from the window.
 QList<std::pair<QString, QVariant>> kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
-    const Globals &gl = g();
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
-    QString kuerzel, name;
-    if (q.next()) {
-        kuerzel = q.value(0).toString().trimmed();
-        QStringList teile;
-        for (int i = 1; i <= 3; ++i)
-            if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-                teile << t;
-        name = teile.join(u' ').left(60).trimmed();
-    }
-    QList<std::pair<QString, QVariant>> f{
-        {"status", 0},
-        {"Aktiv", 1},
+    FesterKopf::Felder f = FesterKopf::felder(db);
+    f << FesterKopf::Felder{
         {"Art", Art},
         {"nummer", k.nummer},
         {"Datum1", k.datum},
-        {"Datum2", QStringLiteral("0")},
-        {"Kunde", gl.StdLNrKunden},
-        {"Kundenkürzel", kuerzel},
-        {"Kundenname", name},
         {"kommastellenmenge", k.mengenStellen},
         {"KommastellenPreis", k.preisStellen},
         {"Nettosumme", k.betragssumme.toSql()},
         {"Bruttosumme", k.betragssumme.toSql()},
-        {"ustsumme", 0},
         {"Mengensumme", k.mengensumme.toSql()},
         {"mengensumme2", mengensumme2(k.betragssumme, k.mengensumme).toSql()},
-        {"netto", 0},
-        {"Rabattprozent1", 0},
-        {"Rabattprozent2", 0},
-        {"Anzahlung", 0},
-        {"steuergruppe", gl.StdLNrSteuergruppen},
         {"preisliste", k.preisliste},
-        {"Standort", gl.StdLNrStandorte},
-        {"Mitarbeiter", gl.StdLNrMitarbeiter},
-        {"Tour", gl.StdLNrTouren},
-        {"Bankverbindung", gl.StdLNrBankverbindungen},
-        {"zahlungsziel", gl.StdLNrZahlungsziele},
-        {"lagerstelle", gl.StdLNrLagerstellen},
-        {"weitergeleitet", 0},
         {"info", bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule)},
         {"info2", bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug)},
         {"werbetext", k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
-        {"Wartungsarbeit", gl.StdLNrWartungsarbeit},
         {"Fahrzeug", k.fahrzeug},
         {"Bh", k.bh.toSql()},
         {"Zapfsäule", k.zapfsaeule},
         {"Zeit", zeitText(k.zeit)},
-        {"bezahlt", 0},
-        {"BezahltAm", QStringLiteral("0")},
-        {"BezahltAbgeschlossen", 0},
-        {"Mahnen", 0},
-        {"Lagerbewegung", 1},
-        {"ZwSumme1", 0},
-        {"ZwSumme2", 0},
-        {"WertRabatt1", 0},
-        {"WertRabatt2", 0},
-        {"EndSumme", 0},
     };
-    for (int i = 1; i <= 6; ++i) {
-        f.append({QStringLiteral("Rechnungsadresse%1").arg(i), QStringLiteral("")});
-        f.append({QStringLiteral("Lieferadresse%1").arg(i), QStringLiteral("")});
-    }
-    for (int i = 1; i <= 3; ++i) {
-        f.append({QStringLiteral("Formular%1").arg(i), gl.StdLNrFormulare});
-        f.append({QStringLiteral("Kopien%1").arg(i), 1});
-        f.append({QStringLiteral("Vorschau%1").arg(i), 1});
-    }
-    for (int i = 1; i <= 4; ++i) {
-        f.append({QStringLiteral("Bemessungsgrundlage%1").arg(i), 0});
-        f.append({QStringLiteral("UstWert%1").arg(i), 0});
-        f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
-    }
     return f;
 }
 

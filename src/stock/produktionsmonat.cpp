@@ -1,6 +1,7 @@
 #include "produktionsmonat.h"
 
 #include "common/aenderungstempeln.h"
+#include "common/festerkopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -47,82 +48,28 @@ QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
 QList<std::pair<QString, QVariant>> kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
     const Globals &gl = g();
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
-    QString kuerzel, name;
-    if (q.next()) {
-        kuerzel = q.value(0).toString().trimmed();
-        QStringList teile;
-        for (int i = 1; i <= 3; ++i)
-            if (const QString t = q.value(i).toString().trimmed(); !t.isEmpty())
-                teile << t;
-        name = teile.join(u' ').left(60).trimmed();
-    }
     const QString info2 =
         k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
-    QList<std::pair<QString, QVariant>> f{
-        {"status", 0},
-        {"Aktiv", 1},
+    FesterKopf::Felder f = FesterKopf::felder(db);
+    f << FesterKopf::Felder{
         {"Art", Art},
         {"nummer", k.nummer},
         {"Datum1", monatstext(k.jahr, k.monat) + QStringLiteral("01")},
-        {"Datum2", QStringLiteral("0")},
-        {"Kunde", gl.StdLNrKunden},
-        {"Kundenkürzel", kuerzel},
-        {"Kundenname", name},
         {"kommastellenmenge", k.kommastellen},
         {"KommastellenPreis", 0},
         {"Nettosumme", 0},
         {"Bruttosumme", 0},
-        {"ustsumme", 0},
         {"Mengensumme", k.summe1.toSql()},
         {"mengensumme2", k.summe2.toSql()},
-        {"netto", 0},
-        {"Rabattprozent1", 0},
-        {"Rabattprozent2", 0},
-        {"Anzahlung", 0},
-        {"steuergruppe", gl.StdLNrSteuergruppen},
         {"preisliste", gl.StdLNrPreislisten},
-        {"Standort", gl.StdLNrStandorte},
-        {"Mitarbeiter", gl.StdLNrMitarbeiter},
-        {"Tour", gl.StdLNrTouren},
-        {"Bankverbindung", gl.StdLNrBankverbindungen},
-        {"zahlungsziel", gl.StdLNrZahlungsziele},
-        {"lagerstelle", gl.StdLNrLagerstellen},
-        {"weitergeleitet", 0},
         {"info", bezeichnung(db, k.artikel1)},
         {"info2", info2},
         {"werbetext", QStringLiteral("")},
-        {"Wartungsarbeit", gl.StdLNrWartungsarbeit},
         {"Fahrzeug", gl.StdLNrFahrzeuge},
         {"Bh", 0},
         {"Zapfsäule", gl.StdLNrZapfsaeulen},
         {"Zeit", QStringLiteral("000000")},
-        {"bezahlt", 0},
-        {"BezahltAm", QStringLiteral("0")},
-        {"BezahltAbgeschlossen", 0},
-        {"Mahnen", 0},
-        {"Lagerbewegung", 1},
-        {"ZwSumme1", 0},
-        {"ZwSumme2", 0},
-        {"WertRabatt1", 0},
-        {"WertRabatt2", 0},
-        {"EndSumme", 0},
     };
-    for (int i = 1; i <= 6; ++i) {
-        f.append({QStringLiteral("Rechnungsadresse%1").arg(i), QStringLiteral("")});
-        f.append({QStringLiteral("Lieferadresse%1").arg(i), QStringLiteral("")});
-    }
-    for (int i = 1; i <= 3; ++i) {
-        f.append({QStringLiteral("Formular%1").arg(i), gl.StdLNrFormulare});
-        f.append({QStringLiteral("Kopien%1").arg(i), 1});
-        f.append({QStringLiteral("Vorschau%1").arg(i), 1});
-    }
-    for (int i = 1; i <= 4; ++i) {
-        f.append({QStringLiteral("Bemessungsgrundlage%1").arg(i), 0});
-        f.append({QStringLiteral("UstWert%1").arg(i), 0});
-        f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
-    }
     return f;
 }
 

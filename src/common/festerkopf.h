@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+// The head columns that a journal record which is no business document (production, fuelling)
+// writes alike: the built-in address as its customer, the built-in rows where a document names a
+// catalogue row, and empty or neutral values for addresses, VAT, payment and discounts.
+namespace FesterKopf {
+
+using Felder = QList<std::pair<QString, QVariant>>;
+
+// Those columns; the caller adds its own. Throws DbError.
+Felder felder(const QSqlDatabase &db);
+
+} // namespace FesterKopf
