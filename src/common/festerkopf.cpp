@@ -1,5 +1,7 @@
 #include "festerkopf.h"
 
+#include "aenderungstempeln.h"
+
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -72,6 +74,35 @@ Felder felder(const QSqlDatabase &db)
         f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
     }
     return f;
+}
+
+qint64 schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Felder &felder)
+{
+    QStringList namen, marken;
+    QVariantList werte;
+    for (const auto &[name, wert] : felder) {
+        namen << QLatin1Char('"') + name + QLatin1Char('"');
+        marken << QStringLiteral("?");
+        werte << wert;
+    }
+    QSqlQuery q(db);
+    const auto run = [&q](const QString &sql, const QVariantList &v) {
+        if (DbError e = Db::query(q, sql, v))
+            throw e;
+    };
+    if (aktion == 3) {
+        AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
+        werte << lnummer;
+        run(QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
+        if (q.numRowsAffected() != 1)
+            return 0;
+        run(QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
+        return lnummer;
+    }
+    run(QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")), werte);
+    const qint64 schluessel = q.lastInsertId().toLongLong();
+    AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
+    return schluessel;
 }
 
 } // namespace FesterKopf

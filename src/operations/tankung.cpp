@@ -2,7 +2,6 @@
 
 #include "messwertspalte.h"
 
-#include "common/aenderungstempeln.h"
 #include "common/festerkopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -180,29 +179,10 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
             }
             q.finish();
         }
-        const auto felder = kopfFelder(db, kopf);
-        QStringList namen, marken;
-        QVariantList werte;
-        for (const auto &[name, wert] : felder) {
-            namen << QLatin1Char('"') + name + QLatin1Char('"');
-            marken << QStringLiteral("?");
-            werte << wert;
-        }
-        qint64 schluessel = lnummer;
-        if (aktion == 3) {
-            AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
-            werte << lnummer;
-            run(q, QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
-            if (q.numRowsAffected() != 1) {
-                e.art = Ergebnis::Geloescht;
-                return e;
-            }
-            run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
-        } else {
-            run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")),
-                werte);
-            schluessel = q.lastInsertId().toLongLong();
-            AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
+        const qint64 schluessel = FesterKopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf));
+        if (schluessel == 0) {
+            e.art = Ergebnis::Geloescht;
+            return e;
         }
         const Globals &gl = g();
         const QString zeit = zeitText(kopf.zeit);
