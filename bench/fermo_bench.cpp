@@ -3400,7 +3400,14 @@ int messwerteBench(const QString &folder)
 // same column; a fuelling of 200 lines saved against a bare transaction inserting its head and rows.
 int tankenBench(const QString &folder)
 {
+    const QString programm = folder + QStringLiteral("/tankenprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
     resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
     if (!vorlageOeffnen(folder, QStringLiteral("tanken.0001")))
         return 1;
     StandardwerteLaden();
@@ -3457,6 +3464,8 @@ int tankenBench(const QString &folder)
     kopf.datum = QStringLiteral("20240305");
     kopf.zeit = QStringLiteral("083000");
     kopf.fahrzeug = traktor;
+    kopf.zapfsaeule = g().StdLNrZapfsaeulen;
+    kopf.preisliste = g().StdLNrPreislisten;
     kopf.betragssumme = Currency::fromInt(20100);
     kopf.mengensumme = Currency::fromInt(20100);
     QList<double> speichern, bare;
@@ -3502,7 +3511,12 @@ int tankenBench(const QString &folder)
     std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (200 lines)\n", "fuelling: 200 lines saved", sp, sb,
                 sp / sb);
     Betrieb::schliessen();
-    return gefunden > Currency() && gespeichert == 10 ? 0 : 1;
+    if (gefunden <= Currency() || gespeichert != 10) {
+        std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
+                     gespeichert, qPrintable(Tankung::speichern(db, JournalLink::Neu, 0, kopf, zeilen).fehler.text));
+        return 1;
+    }
+    return 0;
 }
 
 int run()

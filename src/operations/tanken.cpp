@@ -676,13 +676,8 @@ void Tanken::wertVerlassen(int z, Wert w)
     }
     gl.FehlerGlobal = 0;
     NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
-    NumberField *feld = felder[int(w)];
-    const Bereich &b = bereich(int(w));
-    const Currency v = wert(feld);
-    if (v < b.von || v > b.bis) {
-        meldung(feld, QString::fromUtf8(b.element), QString::fromUtf8(b.erster), QString::fromUtf8(b.zweiter));
+    if (!bereichPruefen(z, w))
         return;
-    }
     Belegposition &p = element(z);
     PositionRow row;
     row.menge = wert(txtmenge[z]);
@@ -735,6 +730,17 @@ void Tanken::wertVerlassen(int z, Wert w)
     if (!m_berechnenGesperrt)
         Berechnen();
     gl.KontrolleGlobal = 1;
+}
+
+bool Tanken::bereichPruefen(int z, Wert w)
+{
+    NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
+    const Bereich &b = bereich(int(w));
+    const Currency v = wert(felder[int(w)]);
+    if (v >= b.von && v <= b.bis)
+        return true;
+    meldung(felder[int(w)], QString::fromUtf8(b.element), QString::fromUtf8(b.erster), QString::fromUtf8(b.zweiter));
+    return false;
 }
 
 void Tanken::txtmenge_LostFocus(int index)
@@ -964,11 +970,20 @@ void Tanken::Kontrolle()
         lookupVerlassen(cboArtikel[z]);
         if (!weiter())
             return;
-        // Every field of a pair runs its range check, whichever of them was typed.
+        // The quantity's and the leading value's leave checks as the line was entered; every
+        // other field of the line still gets its range check, so a value out of range that was
+        // typed before the line's mode changed cannot be saved.
         m_berechnenGesperrt = true;
-        for (Wert w : {Wert::Menge, element(z).preiseingabe == 1 ? Wert::Preis : Wert::Betrag,
-                       element(z).preiseingabe == 1 ? Wert::Betrag : Wert::Preis}) {
-            wertVerlassen(z, w);
+        const bool preis = element(z).preiseingabe == 1;
+        const QList<std::pair<Wert, bool>> schritte{{Wert::Menge, element(z).anzahleingabe == 1},
+                                                    {preis ? Wert::Preis : Wert::Betrag, true},
+                                                    {Wert::Menge, false},
+                                                    {preis ? Wert::Betrag : Wert::Preis, false}};
+        for (const auto &[w, rechnen] : schritte) {
+            if (rechnen)
+                wertVerlassen(z, w);
+            else
+                bereichPruefen(z, w);
             if (!weiter()) {
                 m_berechnenGesperrt = false;
                 return;
@@ -992,10 +1007,12 @@ void Tanken::Speichern()
     k.nummer = nummer;
     k.datum = txtdatum->value();
     k.zeit = txtzeit->value();
-    k.zapfsaeule = tagSchluessel(cboWartungen);
-    k.fahrzeug = tagSchluessel(cboFahrzeug);
+    // A list without a row to choose leaves its field empty; the head then names the built-in row.
+    const auto oder = [](qint64 key, qint64 eingebaut) { return key != 0 ? key : eingebaut; };
+    k.zapfsaeule = oder(tagSchluessel(cboWartungen), gl.StdLNrZapfsaeulen);
+    k.fahrzeug = oder(tagSchluessel(cboFahrzeug), gl.StdLNrFahrzeuge);
     k.bh = wert(txtBh);
-    k.preisliste = tagSchluessel(cbopreisliste);
+    k.preisliste = oder(tagSchluessel(cbopreisliste), gl.StdLNrPreislisten);
     k.werbetext = txtanmerkung->text();
     k.mengenStellen = MengenStellen;
     k.preisStellen = PreisStellen;

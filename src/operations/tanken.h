@@ -120,6 +120,8 @@ private:
     bool zeileBetreten(int z, bool menge);
     enum class Wert { Menge, Preis, Betrag };
     void wertVerlassen(int z, Wert w);
+    // The range of one line field; false after its message.
+    bool bereichPruefen(int z, Wert w);
     void meldung(QWidget *feld, const QString &element, const QString &erster, const QString &zweiter);
     bool kopfBereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     Currency faktor(qint64 einheit);

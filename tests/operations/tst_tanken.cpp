@@ -239,6 +239,8 @@ private slots:
     void speichernJeAktion_data();
     void speichernJeAktion();
     void nummerVergeben();
+    void ohneAktivePreisliste();
+    void kontrolleAllerFelder();
     void fehlschlagBehaeltAlteZeilen();
     void nurLesen();
 };
@@ -557,6 +559,54 @@ void tst_tanken::nummerVergeben()
     QCOMPARE(g().FehlerGlobal, 1);
     QCOMPARE(a.wert("select count(*) from \"Vorgänge\" where Art = 42").toInt(), 1);
     QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), 0);
+}
+
+// With no active price list to offer, the fuelling still saves, on the built-in list.
+void tst_tanken::ohneAktivePreisliste()
+{
+    Anlage a;
+    a.exec("update Preislisten set aktiv = 0 where lnummer = ?", {a.liste});
+    Tanken *w = a.oeffnen(JournalLink::Neu);
+    QVERIFY(w->cbopreisliste->text().isEmpty());
+    Anlage::zeile(w, 0, QStringLiteral("AdBlue"), {"m=10", "p=2"});
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(g().FehlerGlobal, 0);
+    QCOMPARE(a.id("select preisliste from \"Vorgänge\" where Art = 42"), g().StdLNrPreislisten);
+}
+
+// A stored quantity out of range that the user typed (so its own leave check does not run again)
+// is still refused by the checks before a save.
+void tst_tanken::kontrolleAllerFelder()
+{
+    Anlage a;
+    PositionArray zeilen;
+    zeilen.setAnzahl(1);
+    zeilen[1].artikel = a.diesel;
+    zeilen[1].mengeist = c("1000000000");
+    zeilen[1].wert = c("100");
+    zeilen[1].anzahleingabe = 0;
+    zeilen[1].preiseingabe = 0;
+    Tankung::Kopf k;
+    k.nummer = 1;
+    k.datum = QStringLiteral("20240301");
+    k.fahrzeug = a.lader;
+    k.zapfsaeule = a.pumpe;
+    k.preisliste = a.liste;
+    QCOMPARE(Tankung::speichern(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).art,
+             Tankung::Ergebnis::Gespeichert);
+    const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
+
+    Tanken *w = a.oeffnen(JournalLink::Aendern, quelle);
+    w->cboArtikel[0]->setFocus();
+    QCoreApplication::processEvents();
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QTRY_COMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(g().FehlerGlobal, 1);
+    QCOMPARE(Currency::fromSql(a.bewegungen(quelle)[0][2]), c("1000000000"));
+    QCOMPARE(a.wert("select Datum1 from \"Vorgänge\" where lnummer = ?", {quelle}).toString(),
+             QStringLiteral("20240301"));
 }
 
 // A save that fails part-way writes nothing: the changed fuelling keeps its head and its lines.
