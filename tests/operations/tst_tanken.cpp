@@ -240,6 +240,7 @@ private slots:
     void speichernJeAktion();
     void nummerVergeben();
     void ohneAktivePreisliste();
+    void eingabereihe();
     void kontrolleAllerFelder();
     void fehlschlagBehaeltAlteZeilen();
     void nurLesen();
@@ -573,6 +574,23 @@ void tst_tanken::ohneAktivePreisliste()
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(a.id("select preisliste from \"Vorgänge\" where Art = 42"), g().StdLNrPreislisten);
+}
+
+// OK keeps the entry series running, so the journal opens the next new fuelling; cancel ends it.
+void tst_tanken::eingabereihe()
+{
+    Anlage a;
+    g().Eingabeart = QStringLiteral("Tankungen");
+    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Anlage::zeile(w, 0, QStringLiteral("AdBlue"), {"m=10"});
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QCOMPARE(g().FehlerGlobal, 0);
+    QCOMPARE(g().Eingabeart, QStringLiteral("Tankungen"));
+    w = a.oeffnen(JournalLink::Neu);
+    QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(2)));
+    QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
+    QVERIFY(g().Eingabeart.isEmpty());
+    QCOMPARE(a.wert("select count(*) from \"Vorgänge\" where Art = 42").toInt(), 1);
 }
 
 // A stored quantity out of range that the user typed (so its own leave check does not run again)
