@@ -1,15 +1,18 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
+#include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
+#include "common/datum.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/sqlidentifier.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalloeschen.h"
 #include "documents/journalsummen.h"
@@ -25,6 +28,8 @@
 #include "masterdata/stamm.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
+#include "operations/chart.h"
+#include "operations/chartplantreader.h"
 #include "operations/messwerte.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
@@ -42,6 +47,7 @@
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
+#include "platform/report/textmeasure.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
 #include "reports/reporthost.h"
@@ -49,15 +55,19 @@
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/picturebox.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "weighing/axlediagram.h"
 #include "weighing/importwaage.h"
+#include "weighing/moisturecurve.h"
 #include "weighing/sourcedatabase.h"
 #include "weighing/wiegungen.h"
 
@@ -67,6 +77,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -2635,30 +2646,32 @@ int weighingBench(const QString &folder)
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         int n = 0;
-        const double saveMs = timeMs(
-            [&] {
-                w.Laden();
-                w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
-                g().FehlerGlobal = 0;
-                w.WiegungSpeichern();
-            },
-            9);
-        if (g().FehlerGlobal == 1) {
-            std::fprintf(stderr, "weighing save failed\n");
-            rc = 1;
+        const auto oeffnenSpeichern = [&] {
+            w.Laden();
+            w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+            g().FehlerGlobal = 0;
+            w.WiegungSpeichern();
+        };
+        const auto bar = [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+            readAll(q);
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                     {QStringLiteral("bar %1").arg(++n), key});
+            tx.commit();
+        };
+        // Taken in turns, so that a busy machine slows both alike.
+        double saveMs = 1e100, saveBareMs = 1e100;
+        for (int i = 0; i < 15; ++i) {
+            saveMs = std::min(saveMs, timeMs(oeffnenSpeichern, 1));
+            if (g().FehlerGlobal == 1) {
+                std::fprintf(stderr, "weighing save failed\n");
+                rc = 1;
+            }
+            saveBareMs = std::min(saveBareMs, timeMs(bar, 1));
         }
-        const double saveBareMs = timeMs(
-            [&] {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-                readAll(q);
-                TransactionGuard tx(db);
-                Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                         {QStringLiteral("bar %1").arg(++n), key});
-                tx.commit();
-            },
-            9);
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
                     neuBareMs, neuMs / neuBareMs, count);
         std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
@@ -2864,6 +2877,21 @@ int weighingLookupBench(const QString &folder)
             9);
         std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f (%d weighings)\n", "weighing loaded (Laden)",
                     ladenMs, ladenBareMs, ladenMs / ladenBareMs, wiegungen);
+        // The lists a load leaves unread are read by the check before a save.
+        const double pruefenMs = timeMs(
+            [&] {
+                w.Laden();
+                g().KontrolleGlobal = 1;
+                g().FehlerGlobal = 0;
+                w.Kontrolle();
+            },
+            9);
+        if (g().FehlerGlobal == 1) {
+            std::fprintf(stderr, "weighing check failed\n");
+            rc = 1;
+        }
+        std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f\n", "weighing loaded and checked", pruefenMs,
+                    ladenBareMs, pruefenMs / ladenBareMs);
     }
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -3254,8 +3282,7 @@ int wiegebilderBench(const QString &folder)
     for (int i = 0; i < dateien; ++i) {
         // 2,500 weighings with four pictures each, some of them above 99999.
         const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
-        QFile f(QDir(ordner).filePath(JournalLoeschen::bildpraefix(nummer) +
-                                      QStringLiteral("%1.bmp").arg(i % 4 + 1, 3, 10, QLatin1Char('0'))));
+        QFile f(QDir(ordner).filePath(Wiegungsbilder::dateiname(nummer, i % 4 + 1)));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
     }
@@ -3264,7 +3291,7 @@ int wiegebilderBench(const QString &folder)
     for (int lauf = 0; lauf < 9; ++lauf) {
         QElapsedTimer t;
         t.start();
-        gefunden = JournalLoeschen::wiegebilder(ordner, 1233).size();
+        gefunden = Wiegungsbilder::liste(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
         t.restart();
         alle = QDir(ordner).entryList(QDir::Files).size();
@@ -3274,6 +3301,116 @@ int wiegebilderBench(const QString &folder)
     std::printf("%-40s %10.2f ms  QDir     %8.2f ms  ratio %.2f (%lld of %lld files)\n", "pictures of one weighing",
                 ours, floor, ours / floor, qlonglong(gefunden), qlonglong(alle));
     return gefunden == 4 && alle == dateien ? 0 : 1;
+}
+
+// A calibration curve used by 50,000 weighings: their recomputation against a bare transaction
+// updating the same rows with the same figures. Six axles of 2,000 points drawn with their
+// figures against the bare SELECT of those points.
+int achsenFeuchteBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("achsen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 50000;
+    QSqlQuery q(db);
+    Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Status, Aktiv, Nummer, Bezeichnung) VALUES (0, 1, 1, 'K')"));
+    Db::query(q, QStringLiteral("SELECT max(Lnummer) FROM Kalibrierung"));
+    q.next();
+    const qint64 kurve = q.value(0).toLongLong();
+    q.finish();
+    QRandomGenerator rng(11);
+    {
+        TransactionGuard tx(db);
+        for (const auto &[m, f] :
+             std::initializer_list<std::pair<int, int>>{{100, 60}, {300, 65}, {500, 70}, {700, 72}, {900, 80}})
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) "
+                                    "VALUES (?, ?, ?)"),
+                     {kurve, qint64(m) * 10000, qint64(f) * 10000});
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, FKalibrierung, FMesswert, Nettogewicht, FTM, NettoTM) "
+                                 "VALUES (?, ?, ?, ?, 1, 1)"));
+        for (int i = 0; i < anzahl; ++i) {
+            w.addBindValue(i + 1000);
+            w.addBindValue(kurve);
+            w.addBindValue(qint64(100 + rng.bounded(800)) * 10000);
+            w.addBindValue(qint64(1000 + rng.bounded(30000)) * 10000);
+            w.exec();
+        }
+        tx.commit();
+    }
+    const auto zuruecksetzen = [&] { Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = 1, NettoTM = 1")); };
+    zuruecksetzen();
+    QElapsedTimer t;
+    t.start();
+    const MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
+    const double neuMs = t.nsecsElapsed() / 1e6;
+    // The floor: the same rows and values, written by key in one transaction.
+    QList<std::array<QVariant, 3>> werte;
+    Db::query(q, QStringLiteral("SELECT FTM, NettoTM, lnummer FROM Wiegungen WHERE FKalibrierung = ?"), {kurve});
+    while (q.next())
+        werte.append({q.value(0), q.value(1), q.value(2)});
+    q.finish();
+    zuruecksetzen();
+    t.restart();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+        for (const auto &r : std::as_const(werte)) {
+            u.bindValue(0, r[0]);
+            u.bindValue(1, r[1]);
+            u.bindValue(2, r[2]);
+            u.exec();
+        }
+        tx.commit();
+    }
+    const double bareMs = t.nsecsElapsed() / 1e6;
+    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d weighings)\n", "calibration curve recomputation",
+                neuMs, bareMs, neuMs / bareMs, n.geschrieben);
+
+    // Six axles of 2,000 points.
+    QList<qint64> achsen;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), p(db);
+        a.prepare(QStringLiteral("INSERT INTO Gewichte (Wiegung, Achse, Messverfahren) VALUES (1, ?, 0)"));
+        p.prepare(QStringLiteral("INSERT INTO MesswerteWaage (Gewicht, status, Messwert, l1, l2, Zeit) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int achse = 1; achse <= 6; ++achse) {
+            a.addBindValue(achse);
+            a.exec();
+            achsen << a.lastInsertId().toLongLong();
+            for (int i = 0; i < 2000; ++i) {
+                p.addBindValue(achsen.last());
+                p.addBindValue(i > 400 && i < 1600 ? 1 : 0);
+                p.addBindValue(qint64(4000 + rng.bounded(2000)) * 10000);
+                p.addBindValue(i > 200 && i < 300 ? 1 : 0);
+                p.addBindValue(i > 1700 && i < 1800 ? 1 : 0);
+                p.addBindValue(i * 5);
+                p.exec();
+            }
+        }
+        tx.commit();
+    }
+    PictureBox bild;
+    bild.resize(600, 400);
+    const AxleDiagram::Einstellungen e{1, 3000, 10, Currency::fromInt(15), Currency::fromInt(10), Currency::fromInt(5)};
+    const double zeichnenMs = timeMs([&] {
+        for (qint64 a : achsen) {
+            AxleDiagram::zeichnen(bild, AxleWeights::punkte(db, a), e, 2);
+            bild.bild();
+        }
+    });
+    const double selectMs = timeMs([&] {
+        for (qint64 a : achsen)
+            drain(db, QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"), {a});
+    });
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (6 axles x 2000 points)\n", "axle diagrams drawn",
+                zeichnenMs, selectMs, zeichnenMs / selectMs);
+    Betrieb::schliessen();
+    return 0;
 }
 
 // 100,000 hourly rows and 50 definitions: opening one hour in the window (the hand-over, Laden
@@ -3519,6 +3656,171 @@ int tankenBench(const QString &folder)
     return 0;
 }
 
+
+// A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
+// in one transaction) against a bare transaction inserting the same head and rows; the load by
+// key against the bare SELECTs of them.
+int bestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("bestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values ('BMAIS', 'Mais', 1, ?)"),
+        {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'BMAIS'"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong();
+    q.finish();
+    const int count = 1000;
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    positionen.setAnzahl(count);
+    for (int i = 1; i <= count; ++i) {
+        Belegposition &p = positionen[i];
+        p.artikel = artikel;
+        p.anzahl = Currency::fromInt(i);
+        p.mengeist = Currency::fromInt(10 * i);
+        p.preis = Currency::fromInt(2);
+        p.wert = Currency::fromInt(20 * i);
+        p.tm = Currency::fromInt(30);
+        p.anzahleingabe = 1;
+        p.preiseingabe = 1;
+        p.lagerstelle = g().StdLNrLagerstellen;
+    }
+    Belegspeicher::Auftrag a;
+    a.schalter = bestand::schalterwerte();
+    a.kopf.art = a.schalter.art;
+    a.kopf.datum1 = QStringLiteral("20240305");
+    a.kopf.preisliste = g().StdLNrPreislisten;
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            a.kopf.nummer = ++nummer;
+            const Belegspeicher::Ergebnis e = Belegspeicher::speichern(db, a, positionen);
+            if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+                std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+    q.finish();
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs =
+        timeMs([&] { belegBarEinfuegen(db, gelesen, gelesen.kopf.value(QStringLiteral("nummer")).toDouble()); }, 5);
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            geladen.neu(g().StdLNrEinheiten);
+            Belegspeicher::laden(db, key, false, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery s(db);
+            s.setForwardOnly(true);
+            Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(s);
+            Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(s);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "stock voucher saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "stock voucher loaded by key", loadMs,
+                bareSelectMs, loadMs / bareSelectMs);
+    Betrieb::schliessen();
+    return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
+}
+
+// The PDF export of a document of 2,000 positions from the document editor's print button: the
+// whole road a click runs (check, save, the record variables, the job on the shipped offer form)
+// against the floor of the same document read bare (its head and rows) and the same texts, at
+// the same places and in the same fonts, painted on a bare QPdfWriter.
+int editorPdfBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorpdf")))
+        return 1;
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    // The offer's form in print row 1 alone, and a text on every position.
+    Db::exec(db,
+             QStringLiteral("update \"Vorgänge\" set FormularName1 = 'Vorgänge_Angebote_Formular', "
+                            "FormularName2 = ' ', FormularName3 = ' ', Kopien1 = 1, Kopien2 = 0, Kopien3 = 0 "
+                            "where Lnummer = ?"),
+             {*beleg});
+    Db::exec(db, QStringLiteral("update Bewegungen set Text = 'Maissilage Lieferung ' || position where Vorgang = ?"),
+             {*beleg});
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor PDF bench: document not loaded\n");
+        return 1;
+    }
+    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    int dateien = 0;
+    const double exportMs = timeMs(
+        [&] {
+            w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+            w->cmdLL_Click();
+            dateien = int(exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size());
+        },
+        5);
+    const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
+    const double floorMs = timeMs(
+        [&] {
+            belegLesen(db, *beleg);
+            QPdfWriter writer(QDir(g().Programmpfad).filePath(QStringLiteral("floor.pdf")));
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            const double mm = 1200 / 25.4;
+            QList<QFont> schriften;
+            for (const Report::DisplayFont &f : doc.fonts)
+                schriften << Report::TextMeasure::qfont(f.spec);
+            for (int s = 0; s < doc.pages.size(); ++s) {
+                if (s > 0)
+                    writer.newPage();
+                for (const Report::DisplayItem &i : doc.pages[s].items) {
+                    if (i.kind != Report::DisplayItem::Kind::Text || i.font < 0)
+                        continue;
+                    p.setFont(schriften[i.font]);
+                    p.drawText(QPointF(i.rect.left() * mm, (i.rect.top() + doc.fonts[i.font].ascent) * mm), i.text);
+                }
+            }
+        },
+        5);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
+    QCoreApplication::processEvents();
+    resetUpcalls();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    if (dateien != 5) {
+        std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions, %d pages)\n", "document editor to PDF",
+                exportMs, floorMs, exportMs / floorMs, anzahl, int(doc.pages.size()));
+    return 0;
+}
+int chartBench(const QString &folder);
+
 int run()
 {
     QTemporaryDir dir;
@@ -3615,12 +3917,134 @@ int run()
     const int erzeugung = erzeugungBench(dir.path());
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
+    const int bestandBeleg = bestandBench(dir.path());
+    const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
     const int tanken = tankenBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
+    const int editorPdf = editorPdfBench(dir.path());
+    const int chart = chartBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           tanken | editorOk;
+           editorOk | tanken | bestandBeleg | achsenFeuchte | editorPdf | chart;
+}
+
+// A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
+// rows and 20 feedings a day): loading the series and computing the period against the bare
+// SELECTs of the same rows.
+int chartBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("grafik.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    auto schluessel = [&](const QString &sql, const QVariantList &v = {}) {
+        QSqlQuery q(db);
+        Db::query(q, sql, v);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    Db::exec(db, QStringLiteral("INSERT INTO Einheiten (nummer, bezeichnung, kurzbezeichnung, faktor) "
+                                "VALUES (91, 'Tonnen', 't', 10000000)"));
+    const qint64 tonne = schluessel(QStringLiteral("SELECT Lnummer FROM Einheiten WHERE nummer = 91"));
+    const qint64 grafik = schluessel(QStringLiteral("SELECT Lnummer FROM Grafiken LIMIT 1"));
+    QStringList setzen;
+    QVariantList werte;
+    for (int n = 1; n <= 10; ++n) {
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, "
+                                "Farbe, Summierung, Sollwert, Dezimalstellen) VALUES (0, -1, ?, ?, ?, ?, 0, ?, 5, 1)"),
+                 {n, QStringLiteral("Messwert %1").arg(n), QStringLiteral("M%1").arg(n), tonne, n == 10 ? 1 : 0});
+        setzen << QStringLiteral("Wert%1 = ?").arg(n) << QStringLiteral("Sollwert%1 = ?").arg(n);
+        werte << schluessel(QStringLiteral("SELECT Lnummer FROM Messwerte WHERE Nummer = ?"), {n}) << (n % 2);
+    }
+    QVector<qint64> artikel;
+    for (int a = 1; a <= 6; ++a) {
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, GrafikSollwert) "
+                                "VALUES (?, ?, 1, ?, 100)"),
+                 {QStringLiteral("GR%1").arg(a), QStringLiteral("Grafikartikel %1").arg(a), tonne});
+        artikel << schluessel(QStringLiteral("SELECT Lnummer FROM Artikel WHERE \"kürzel\" = ?"),
+                              {QStringLiteral("GR%1").arg(a)});
+        const int spalte = a <= 4 ? a : a + 6;
+        setzen << QStringLiteral("Artikel%1 = ?").arg(spalte);
+        werte << artikel.last();
+    }
+    setzen << QStringLiteral("TM2 = 1, SummeFM = 1, SummeTM = 1, Sollwert11 = 1, Sollwert12 = 1, Periodenr = 30");
+    werte << grafik;
+    Db::exec(db, QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(setzen.join(QStringLiteral(", "))),
+             werte);
+    const int tage = ChartTageMax;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        QString spalten, platz;
+        for (int n = 1; n <= 10; ++n) {
+            spalten += QStringLiteral(", Messwert%1").arg(n);
+            platz += QStringLiteral(", ?");
+        }
+        h.prepare(QStringLiteral("INSERT INTO MesswerteStunde (Datum, Stunde%1) VALUES (?, ?%2)").arg(spalten, platz));
+        b.prepare(QStringLiteral("INSERT INTO Bewegungen (Belegeart, Richtung, Datum, position, artikel, mengeist, "
+                                 "mengesoll, TM, Einheit) VALUES (?, 1, ?, ?, ?, ?, ?, 250000, ?)"));
+        QRandomGenerator rng(54);
+        QString datum = QStringLiteral("20261231");
+        for (int t = 0; t < tage; ++t, VorigerTag(datum)) {
+            for (int s = 0; s < 24; ++s) {
+                h.addBindValue(datum);
+                h.addBindValue(s);
+                for (int n = 1; n <= 10; ++n)
+                    h.addBindValue(qint64(rng.bounded(1000000)) + (n == 10 ? qint64(t) * 10000000 : 0));
+                h.exec();
+            }
+            for (int p = 1; p <= 22; ++p) {
+                const bool erzeugung = p > 20;
+                b.addBindValue(erzeugung ? 40 : 25);
+                b.addBindValue(datum);
+                b.addBindValue(p);
+                b.addBindValue(artikel[erzeugung ? 3 + p - 20 : (p - 1) % 4]);
+                b.addBindValue(qint64(rng.bounded(100000000)));
+                b.addBindValue(qint64(rng.bounded(100000000)));
+                b.addBindValue(tonne);
+                b.exec();
+            }
+        }
+        tx.commit();
+    }
+    QSqlQuery g(db);
+    Db::query(g, QStringLiteral("SELECT * FROM Grafiken WHERE Lnummer = ?"), {grafik});
+    g.next();
+    const QSqlRecord definition = g.record();
+    const QFontMetricsF metrik(QFont(QStringLiteral("Liberation Sans"), 8));
+    const auto breite = [&](const QString &s) { return metrik.horizontalAdvance(s) * 15; };
+    int linien = 0;
+    const double chartMs = timeMs([&] {
+        Chart c;
+        c.Tage = tage;
+        c.TageswerteAb = 30;
+        c.Bezugsdatum = QStringLiteral("20261231");
+        ChartPlantReader r(db);
+        c.LinienLaden(definition, r);
+        c.berechnen(r, breite);
+        linien = c.LinienAnzahl();
+    });
+    const double floorMs = timeMs([&] {
+        const QVariantList periode{QStringLiteral("20240407"), QStringLiteral("20261231")};
+        drain(db,
+              QStringLiteral("SELECT Datum, Stunde, Messwert1, Messwert2, Messwert3, Messwert4, Messwert5, Messwert6, "
+                             "Messwert7, Messwert8, Messwert9, Messwert10 FROM MesswerteStunde "
+                             "WHERE Datum BETWEEN ? AND ? ORDER BY Datum, Stunde"),
+              periode);
+        drain(
+            db,
+            QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                           "WHERE Belegeart = 25 AND Richtung = 1 AND Datum BETWEEN ? AND ? ORDER BY Datum, position"),
+            periode);
+        drain(db,
+              QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                             "WHERE Belegeart = 40 AND Datum BETWEEN ? AND ? ORDER BY Datum, position"),
+              periode);
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart, load and compute",
+                chartMs, floorMs, chartMs / floorMs, linien, tage);
+    return linien == 25 ? 0 : 1;
 }

@@ -424,7 +424,12 @@ int DataControl::columnCount(const QModelIndex &parent) const
 
 QVariant DataControl::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::CheckStateRole || role == Qt::DecorationRole || role == Qt::DisplayRole)
+        if (const std::optional<QVariant> d = darstellung(index, role))
+            return *d;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant v = m_rows.value(index.row()).value(index.column());
     if (role == Qt::DisplayRole && v.metaType() == QMetaType::fromType<Currency>())

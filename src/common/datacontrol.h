@@ -15,10 +15,14 @@
 #include "platform/dberror.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVector>
+
+#include <optional>
 
 // The old engine's error numbers where callers branch on them.
 namespace Fehlernummer {
@@ -138,10 +142,36 @@ public:
                        int role = Qt::EditRole) override;
     int fieldIndex(const QString &field) const;
 
+    // Editing through the model, as a bound grid writes: off until switched on. A written cell
+    // makes its row current (validate may cancel), is offered to `vorSpaltenAenderung` with the
+    // value it had (which may cancel), and is written at once (edit, set, update); then
+    // `nachSpaltenAenderung` and `nachZeilenAenderung` follow. A failing write is reported by
+    // `schreibFehler` and the cell keeps its value. Qt::CheckStateRole writes 1 or 0.
+    void setEditierbar(bool an);
+    bool editierbar() const { return m_editierbar; }
+    // How a column shows: a list of values with their texts, pictures for values (any value
+    // a view can paint as a decoration), a check box for 0 and 1, a number pattern.
+    void setWertliste(int column, const QList<std::pair<QVariant, QString>> &liste);
+    void setBildliste(int column, const QList<std::pair<QVariant, QVariant>> &bilder);
+    void setKontrollkaestchen(int column);
+    void setSpaltenformat(int column, const QString &muster);
+    // A column the model never lets edit, whatever `editierbar` says.
+    void setSpalteGesperrt(int column, bool gesperrt);
+    QList<std::pair<QVariant, QString>> wertliste(int column) const { return m_wertlisten.value(column); }
+    // Reads the current row again from the database, for what another writer stored in it.
+    void zeileNeuLesen();
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
 signals:
     // Before the current row is left; setting `cancel` keeps it.
     void validate(int aktion, bool &cancel);
     void reposition();
+    // Editing through the model (see setEditierbar).
+    void vorSpaltenAenderung(int column, const QVariant &alt, bool &cancel);
+    void nachSpaltenAenderung(int column, const QVariant &alt);
+    void nachZeilenAenderung();
+    void schreibFehler(const DbError &fehler);
 
 private:
     bool leave(int aktion);
@@ -150,6 +180,8 @@ private:
     QSqlRecord readRow(qint64 key, const char *keyColumn = "lnummer") const;
     // A stored value of column `column` as the callers see it.
     QVariant fromStore(int column, const QVariant &stored) const;
+    // What a column's value list, pictures, check box or pattern show for a cell, if it has one.
+    std::optional<QVariant> darstellung(const QModelIndex &index, int role) const;
 
     QSqlDatabase m_db;
     QString m_sql;
@@ -163,4 +195,10 @@ private:
     Modus m_modus = Modus::Keiner;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
+    bool m_editierbar = false;
+    QHash<int, QList<std::pair<QVariant, QString>>> m_wertlisten;
+    QHash<int, QList<std::pair<QVariant, QVariant>>> m_bildlisten;
+    QSet<int> m_kontrollkaestchen;
+    QHash<int, QString> m_spaltenformate;
+    QSet<int> m_gesperrt;
 };

@@ -6,13 +6,10 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/waiter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QStandardPaths>
-#include <QThread>
-#include <QTimer>
 
 QString PruefsummeBilden(const QString &text)
 {
@@ -22,37 +19,15 @@ QString PruefsummeBilden(const QString &text)
     return QString(QChar(char16_t(48 + sum / 16))) + QChar(char16_t(48 + sum % 16));
 }
 
-namespace {
-
-void warteBis(const QElapsedTimer &timer, qint64 ms)
-{
-    while (timer.elapsed() < ms) {
-        const qint64 rest = ms - timer.elapsed();
-        if (!QCoreApplication::instance()) {
-            QThread::msleep(quint64(rest));
-            return;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(int(std::min<qint64>(rest, 50)), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
-
-} // namespace
-
 void Warten(double sekunden)
 {
-    QElapsedTimer timer;
-    timer.start();
-    warteBis(timer, qint64(sekunden * 1000.0));
+    Waiter::wait(qint64(sekunden * 1000.0));
 }
 
 void Verzoegern(double sekunden)
 {
-    QElapsedTimer timer;
-    timer.start();
     QCoreApplication::processEvents();
-    warteBis(timer, qint64(sekunden * 1000.0));
+    Waiter::wait(qint64(sekunden * 1000.0));
 }
 
 void BildschirmEinschalten() {}

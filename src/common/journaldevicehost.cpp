@@ -2,6 +2,8 @@
 
 #include "dienste.h"
 
+#include "platform/serialports.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -200,9 +202,9 @@ void JournalDeviceHost::oeffnen(const Geraete &g)
     timer(Timer::Funkdisplay)->stop();
     if (g.funkdisplayverwenden > 0) {
         schritt(Schritt::PausierungAus);
-        m_comfunkdisplay->open(g.Comportfunkdisplay + 1, QStringLiteral("9600,N,8,1"));
+        m_comfunkdisplay->open(SerialPorts::fromListPosition(g.Comportfunkdisplay), QStringLiteral("9600,N,8,1"));
         timer(Timer::Funkdisplay)->start();
-        m_commischerwaage->open(g.Comportmischer + 1, QStringLiteral("2400,E,7,2"));
+        m_commischerwaage->open(SerialPorts::fromListPosition(g.Comportmischer), QStringLiteral("2400,E,7,2"));
         FunkdisplayFreigabe = 1;
         schritt(Schritt::FunkdisplayInit);
     }
@@ -210,7 +212,7 @@ void JournalDeviceHost::oeffnen(const Geraete &g)
     TalvikAktiv = 0;
     if (g.TalvikVerwenden == 1) {
         TalvikAktiv = 1;
-        m_sertalvik->open(g.Comporttalvik + 1, QStringLiteral("9600,N,8,1"));
+        m_sertalvik->open(SerialPorts::fromListPosition(g.Comporttalvik), QStringLiteral("9600,N,8,1"));
         if (g.talvikampelverwenden == 1)
             AmpelAktiv = 1;
     }

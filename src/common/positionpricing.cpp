@@ -147,7 +147,7 @@ std::optional<Currency> PositionPricing::preisAusBetrag(const PositionRow &row, 
 
 std::optional<Feld> PositionPricing::feldVerlassen(Feld feld, PositionRow &row, const PositionCharging &charging,
                                                    const PricingArticle &artikel, const PriceLookup &preiszeile,
-                                                   int kommastellenPreis)
+                                                   int kommastellenPreis, const RangeCheck &bereich)
 {
     PositionRow neu = row;
     Feld rechnet = feld;
@@ -155,7 +155,7 @@ std::optional<Feld> PositionPricing::feldVerlassen(Feld feld, PositionRow &row, 
     // range it would have left.
     auto pruefen = [&](Feld f, Currency wert) {
         rechnet = f;
-        if (!imBereich(f, wert))
+        if (!(bereich ? bereich(f, wert) : imBereich(f, wert)))
             throw CurrencyError::overflow();
     };
     try {

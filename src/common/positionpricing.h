@@ -85,9 +85,11 @@ public:
     // and the price finding (count and quantity only; the price row is read only when it is
     // needed and no row means no price), then the row value rule. The field left is never
     // rewritten. A derived value outside its field's range, or beyond what a money value holds,
-    // leaves the row as it was and names that field.
+    // leaves the row as it was and names that field. A window whose fields take other ranges
+    // than the documents' gives them as `bereich`.
     using PriceLookup = std::function<std::optional<PriceRow>()>;
+    using RangeCheck = std::function<bool(Feld, Currency)>;
     static std::optional<Feld> feldVerlassen(Feld feld, PositionRow &row, const PositionCharging &charging,
                                              const PricingArticle &artikel, const PriceLookup &preiszeile,
-                                             int kommastellenPreis);
+                                             int kommastellenPreis, const RangeCheck &bereich = {});
 };

@@ -1,5 +1,6 @@
 #include "journalloeschen.h"
 
+#include "common/wiegungsbilder.h"
 #include "platform/db.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ QString bildordner(const QSqlDatabase &db)
 
 QString bildpraefix(qint64 nummer)
 {
-    return nummer > 99999 ? QString::number(nummer) : QStringLiteral("%1").arg(nummer, 5, 10, QLatin1Char('0'));
+    return Wiegungsbilder::praefix(nummer);
 }
 
 QStringList wiegebilder(const QString &ordner, qint64 nummer)

@@ -21,6 +21,7 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
+#include "ui/richtexttools.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,6 +144,8 @@ vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
 {
     static_cast<vorgaenge1Zustand &>(*this) = gemerkt();
     aufbauen();
+    artikelTextVerdrahten();
+    druckVerdrahten();
     setHilfeseite(QStringLiteral("Rechnung.HTM"));
 }
 
@@ -636,7 +639,7 @@ void vorgaenge1::Form_Load()
         }
         BelegartInitialisieren(QStringLiteral("Load"));
         cboFontname->clear();
-        cboFontname->addItems(QFontDatabase::families());
+        cboFontname->addItems(RichTextTools::screenFonts());
         cboFontSize->clear();
         for (int s = 8; s <= 74; ++s)
             cboFontSize->addItem(QString::number(s));
@@ -667,6 +670,7 @@ void vorgaenge1::Form_Activate()
     Zeilenaktion = 0;
     ArtikelTextZeile = 0;
     ArtikelTextGeaendert = 0;
+    tabStamm->setTabEnabled(7, false);
 }
 
 void vorgaenge1::uebernehmen(int aktion)
@@ -1218,6 +1222,7 @@ void vorgaenge1::lookupsVerdrahten()
             zeileGeholt(i);
             cboArtikel[i]->setToolTip(QString());
             ArtikelEingabeAlt = cboArtikel[i]->text();
+            ArtikelTextAnzeigen(i);
             return true;
         };
         a.aufgeloest = [this, i] {
@@ -1628,6 +1633,7 @@ void vorgaenge1::artikeldatenladen(int Index)
     schritt([&] { p.text = feld("Text").toString().trimmed(); });
     schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
     schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
+    schritt([&] { ArtikelTextAnzeigen(Index); });
 }
 
 // ---- Rows -----------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ class QScrollBar;
 class QTabWidget;
 class QTextEdit;
 class QToolBar;
+class RichTextTools;
 struct DocumentHead;
 
 // The document editor's own state. It outlives the window: a window made again after the
@@ -170,6 +171,23 @@ public:
     void cmdunten_Click();
     void chkzahlungabgeschlossen_Click();
 
+    // The article text of a position in `rtfArtikelText` (vorgaenge1text.cpp): the text of the
+    // position that row Index shows into the box; the box back into the position of the row it
+    // was shown for, when the box has had the focus since.
+    void ArtikelTextAnzeigen(int Index);
+    void ArtikelTextSpeichern();
+
+    // The print road (vorgaenge1druck.cpp): `cmdLL` prints rows 1 to 3 and hands the focus to the
+    // journal, `cmdLL1` to `cmdLL3` print their row and reopen the saved document as a change.
+    void cmdLL_Click();
+    void cmdLL1_Click();
+    void cmdLL2_Click();
+    void cmdLL3_Click();
+    // A mode chosen from the list of print button 0 (`cmdLL`) to 3 (`cmdLL3`): it prints at once.
+    void cboLL_Click(int knopf);
+    void cmdLLDown_Click(int knopf);
+    void cmdabbrechen_MouseDown();
+
     PositionArray &positionen() { return m_positionen; }
     PositionRows &zeilen() { return *m_zeilen; }
 
@@ -227,6 +245,7 @@ public:
     QToolBar *tbFormat;
     QComboBox *cboFontname, *cboFontSize;
     QTextEdit *rtfArtikelText;
+    RichTextTools *textTools = nullptr;
 
     // Commands.
     QPushButton *cmdok, *cmdabbrechen, *cmdzurueck, *cmdweiter, *cmdLL, *cmdLLDown;
@@ -288,6 +307,13 @@ private:
     void artikelTextAblegen();
     // Without the write right the print choices go with `cmdok`.
     void druckwahlNachRecht();
+
+    void artikelTextVerdrahten();
+    void druckVerdrahten();
+    // The print road of print button 0 (`cmdLL`) to 3.
+    void druckweg(int knopf);
+    std::array<QPushButton *, 4> druckknoepfe() const { return {cmdLL, cmdLL1, cmdLL2, cmdLL3}; }
+    std::array<QPushButton *, 4> aufklappknoepfe() const { return {cmdLLDown, cmdLLDown1, cmdLLDown2, cmdLLDown3}; }
 
     // The print rows' and VAT lines' controls in their order.
     std::array<QComboBox *, 3> druckerlisten() const { return {cbodrucker1, cbodrucker2, cbodrucker3}; }

@@ -137,7 +137,7 @@ void vorgaenge1::chkzahlungabgeschlossen_Click()
 
 void vorgaenge1::artikelTextAblegen()
 {
-    // The article-text editor stores its text into the position here.
+    ArtikelTextSpeichern();
 }
 
 void vorgaenge1::druckwahlNachRecht()

@@ -15,8 +15,8 @@ constexpr int TypenUnvertraeglich = 3464;
 
 } // namespace
 
-CatalogueTable::CatalogueTable(const QString &table, bool stamps, qint64 highest)
-    : m_table(table), m_stamps(stamps), m_highest(highest)
+CatalogueTable::CatalogueTable(const QString &table, bool stamps, qint64 highest, bool uniqueNumber)
+    : m_table(table), m_stamps(stamps), m_highest(highest), m_uniqueNumber(uniqueNumber)
 {
 }
 
@@ -87,7 +87,7 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
         // writer gets between the check and the write.
         const qint64 eigene =
             mode == Save::Change ? dat.value(dat.currentRow(), QStringLiteral("lnummer")).toLongLong() : -1;
-        {
+        if (m_uniqueNumber) {
             QSqlQuery q(dat.database());
             if (const DbError e = Db::query(
                     q, QStringLiteral("select 1 from %1 where nummer = ? and lnummer <> ?").arg(quoted(m_table)),

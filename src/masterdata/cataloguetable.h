@@ -70,7 +70,8 @@ public:
     };
 
     // `stamps`: a save writes the record stamps. `highest`: the highest number a row may hold.
-    CatalogueTable(const QString &table, bool stamps, qint64 highest = 999);
+    // `uniqueNumber`: a save refuses a number another row holds.
+    CatalogueTable(const QString &table, bool stamps, qint64 highest = 999, bool uniqueNumber = true);
 
     const QString &table() const { return m_table; }
 
@@ -101,6 +102,7 @@ private:
     QString m_table;
     bool m_stamps;
     qint64 m_highest;
+    bool m_uniqueNumber = true;
 };
 
 // The columns that refer to the price lists, the locations and the tours: a row they name is

@@ -59,6 +59,9 @@ struct CatalogueParameters
     // The highest number a row may hold: the number check refuses above it, the proposal wraps
     // to 0 once the highest row has reached it.
     qint64 hoechsteNummer = 999;
+    // Two rows may not share a number; a catalogue that allows it proposes the next number all
+    // the same.
+    bool eindeutigeNummer = true;
     // A third list column after number and name (none when empty): its field, which its filter
     // cell narrows by prefix, and the sort key a click on its heading stores.
     QString zusatzSpalte{};
@@ -285,7 +288,7 @@ private:
     QList<QWidget *> tabStops() const;
     QWidget *rahmenStamm() const;
 
-    const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer};
+    const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer};
     QPointer<stamm> m_baum;
     // The fixed layout, from katalogformular.ui.
     std::unique_ptr<Ui::Katalogformular> ui;

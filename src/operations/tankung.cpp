@@ -2,10 +2,11 @@
 
 #include "messwertspalte.h"
 
-#include "common/festerkopf.h"
+#include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -35,29 +36,32 @@ QString zeitText(const QString &zeit)
     return QStringLiteral("%1").arg(ok ? z : 0, 6, 10, QChar(u'0'));
 }
 
-// The head: the customer is the built-in address, the rest comes from the window.
-QList<std::pair<QString, QVariant>> kopfFelder(const QSqlDatabase &db, const Kopf &k)
+// The head: the built-in address as customer, the rest from the window.
+Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
-    FesterKopf::Felder f = FesterKopf::felder(db);
-    f << FesterKopf::Felder{
-        {"Art", Art},
-        {"nummer", k.nummer},
-        {"Datum1", k.datum},
-        {"kommastellenmenge", k.mengenStellen},
-        {"KommastellenPreis", k.preisStellen},
-        {"Nettosumme", k.betragssumme.toSql()},
-        {"Bruttosumme", k.betragssumme.toSql()},
-        {"Mengensumme", k.mengensumme.toSql()},
-        {"mengensumme2", mengensumme2(k.betragssumme, k.mengensumme).toSql()},
-        {"preisliste", k.preisliste},
-        {"info", bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule)},
-        {"info2", bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug)},
-        {"werbetext", k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
-        {"Fahrzeug", k.fahrzeug},
-        {"Bh", k.bh.toSql()},
-        {"Zapfsäule", k.zapfsaeule},
-        {"Zeit", zeitText(k.zeit)},
-    };
+    Vorgangskopf::Werte w;
+    w.art = Art;
+    w.nummer = k.nummer;
+    w.datum1 = k.datum;
+    w.kommastellenmenge = k.mengenStellen;
+    w.kommastellenPreis = k.preisStellen;
+    w.nettosumme = k.betragssumme;
+    w.bruttosumme = k.betragssumme;
+    w.mengensumme = k.mengensumme;
+    w.mengensumme2 = mengensumme2(k.betragssumme, k.mengensumme);
+    w.preisliste = k.preisliste;
+    w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
+    w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
+    Spaltenwerte f = Vorgangskopf::felder(db, w);
+    const QHash<QString, QVariant> eigene{
+        {QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
+        {QStringLiteral("Fahrzeug"), k.fahrzeug},
+        {QStringLiteral("Bh"), k.bh.toSql()},
+        {QStringLiteral("Zapfsäule"), k.zapfsaeule},
+        {QStringLiteral("Zeit"), zeitText(k.zeit)}};
+    for (auto &[name, wert] : f)
+        if (const auto it = eigene.constFind(name); it != eigene.cend())
+            wert = *it;
     return f;
 }
 
@@ -170,20 +174,19 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     }
     try {
         QSqlQuery q(db);
-        if (aktion != 3) {
-            run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? limit 1"),
-                {Art, kopf.nummer});
-            if (q.next()) {
-                e.art = Ergebnis::NummerVergeben;
-                return e;
-            }
-            q.finish();
+        if (aktion != 3 && Vorgangskopf::nummerVergeben(db, Art, kopf.nummer, 0)) {
+            e.art = Ergebnis::NummerVergeben;
+            return e;
         }
-        const qint64 schluessel = FesterKopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf));
-        if (schluessel == 0) {
+        const std::optional<qint64> gespeichert =
+            Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
+        if (!gespeichert) {
             e.art = Ergebnis::Geloescht;
             return e;
         }
+        const qint64 schluessel = *gespeichert;
+        if (aktion == 3)
+            run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
         const QString zeit = zeitText(kopf.zeit);
         if (!q.prepare(Bewegung))

@@ -190,7 +190,7 @@ QList<Table> baseTables()
                 "Waage:I Lichtschranken:I Anzeige:I kamera:I Richtunglinks:I Richtungrechts:I "
                 "Lichtschrankentauschen:I Drucker1:T100 Drucker2:T100 Messverfahren:I Schwellenwertt:I "
                 "Schwellenwert:I Abweichung:C Fahrzeugende:I Gewichtsanzeige:I Nummernanzeige:I Portwaage:I "
-                "Baudwaage:I Frequenzwaage:I Mitteln:I Mittelna:I Kalfaktor:C Portanzeige:I Baudanzeige:I "
+                "Baudwaage:L Frequenzwaage:I Mitteln:I Mittelna:I Kalfaktor:C Portanzeige:I Baudanzeige:L "
                 "Intervall:I Abstand:I Bildfortlaufend:I Bildachse:I Bildabstand:I Bildpfad:T255 Drucken1:I "
                 "Drucken2:I Drucken3:I Drucken4:I Drucken5:I Drucken6:I Drucken7:I Drucken8:I Drucken9:I "
                 "Drucken10:I Drucken11:I Drucken12:I Drucken13:I Q1:I Q2:C Q3:C Q4:C");

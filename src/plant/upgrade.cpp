@@ -384,6 +384,33 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
     return {};
 }
 
+DbError widenColumns(const QSqlDatabase &db)
+{
+    // The baud rates were once declared 16-bit, which no rate the scale page offers fits.
+    static const QList<std::pair<QString, QString>> wide{
+        {QStringLiteral("EinstellungenWaage"), QStringLiteral("Baudwaage")},
+        {QStringLiteral("EinstellungenWaage"), QStringLiteral("Baudanzeige")},
+    };
+    QList<Schema::Change> changes;
+    for (const auto &[table, name] : wide) {
+        const auto t = Schema::readTable(db, table);
+        const Schema::Field *f = t ? t->field(name) : nullptr;
+        if (!f || (f->type != Schema::Type::Byte && f->type != Schema::Type::Integer))
+            continue;
+        Schema::Field widened = *f;
+        widened.type = Schema::Type::Long;
+        changes << Schema::Change::alterField(table, widened);
+    }
+    if (changes.isEmpty())
+        return {};
+    Schema::Transaction tx(db);
+    if (tx.beginError())
+        return tx.beginError();
+    if (DbError e = Schema::apply(db, changes))
+        return e;
+    return tx.commit();
+}
+
 Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
 {
     const Registry &r = Registry::instance();
@@ -407,6 +434,8 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
 
     if (auto f = runChain(db, 1 << 30, path))
         return handle(*f);
+    // Best effort, as the speed indexes: a file that cannot take it now gets it at a later opening.
+    widenColumns(db);
     const int version = storedVersion(db).value_or(0);
 
     DbError e;

@@ -173,6 +173,11 @@ std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const Q
 // current version has them.
 DbError ensureSpeedIndexes(const QSqlDatabase &db);
 
+// Fields that plants made before their declaration was widened still hold narrower get the wide
+// type, their values kept; every opening runs it (`DatenbankAnpassen1`), and it changes nothing
+// where they are wide already.
+DbError widenColumns(const QSqlDatabase &db);
+
 // The base structure: the 42 tables a plant database has at version 0, and their first rows.
 QList<Schema::Table> baseTables();
 QList<Schema::Change> baseRelations();

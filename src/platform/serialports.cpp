@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace SerialPorts {
 
 QString devicePath(int portNumber)
@@ -16,6 +18,16 @@ QString devicePath(int portNumber)
         return fromEnvironment;
     return SettingsStore::instance().getText(QStringLiteral("SerialPorts"), key,
                                              QStringLiteral("/dev/ttyS%1").arg(portNumber - 1));
+}
+
+int fromListPosition(int position)
+{
+    return position >= 0 ? position + 1 : 0;
+}
+
+int fromComNumber(int nummer)
+{
+    return std::max(nummer, 0);
 }
 
 } // namespace SerialPorts

@@ -3,6 +3,7 @@
 #include "eindrucker.h"
 #include "einst.h"
 #include "eintalvik.h"
+#include "frmeinstwaage.h"
 
 #include "common/texte.h"
 #include "platform/globals.h"
@@ -175,4 +176,5 @@ void einstellungenFensterRegistrieren()
     SettingsNavigatorHost::registerPage(QStringLiteral("Vorgänge"),
                                         [](QWidget *parent) -> QWidget * { return new Einst(parent); });
     talvikSeiteRegistrieren();
+    waageSeiteRegistrieren();
 }

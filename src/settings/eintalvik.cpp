@@ -1,4 +1,5 @@
 #include "eintalvik.h"
+#include "pagecontrols.h"
 
 #include "common/betrieb.h"
 #include "common/dienste.h"
@@ -8,7 +9,9 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/serialline.h"
+#include "platform/serialports.h"
 #include "ui/formularuebersetzen.h"
+#include "ui/kamera.h"
 #include "ui/settingsnavigatorhost.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,23 +29,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using PageControls::button;
+using PageControls::comboBox;
+
 namespace {
 
 const QString Waage = QStringLiteral("frmEinstWaage");
-
-QComboBox *liste(const QString &name, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QPushButton *knopf(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QGroupBox *rahmen(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -76,9 +69,9 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     auto *allgemein = new QWidget;
     auto *bauteile = rahmen(QStringLiteral("fraVerwendeteBauteile"), {}, allgemein);
     auto *fb = new QFormLayout(bauteile);
-    cbowaage = liste(QStringLiteral("cbowaage"), bauteile);
-    cbokamera = liste(QStringLiteral("cbokamera"), bauteile);
-    cboFeuchteMessg = liste(QStringLiteral("cboFeuchteMessg"), bauteile);
+    cbowaage = comboBox(QStringLiteral("cbowaage"), bauteile);
+    cbokamera = comboBox(QStringLiteral("cbokamera"), bauteile);
+    cboFeuchteMessg = comboBox(QStringLiteral("cboFeuchteMessg"), bauteile);
     fb->addRow(QStringLiteral(" Waage:"), cbowaage);
     fb->addRow(QStringLiteral(" Kamera:"), cbokamera);
     fb->addRow(QStringLiteral(" Feuchtemessgerät:"), cboFeuchteMessg);
@@ -86,8 +79,8 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
         rahmen(QStringLiteral("fraRichtung"), QStringLiteral("Betrachtungsweise der Fahrtrichtung"), allgemein);
     fraRichtung = fraR;
     auto *fr = new QHBoxLayout(fraR);
-    cbolinks = liste(QStringLiteral("cbolinks"), fraR);
-    cborechts = liste(QStringLiteral("cborechts"), fraR);
+    cbolinks = comboBox(QStringLiteral("cbolinks"), fraR);
+    cborechts = comboBox(QStringLiteral("cborechts"), fraR);
     fr->addWidget(cbolinks);
     fr->addWidget(cborechts);
     auto *la = new QVBoxLayout(allgemein);
@@ -98,8 +91,8 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     auto *talvik = new QWidget;
     auto *fraT = rahmen(QStringLiteral("fraTalvik"), {}, talvik);
     auto *ft = new QFormLayout(fraT);
-    cbocomport = liste(QStringLiteral("cbocomport"), fraT);
-    cmdcomporttest = knopf(QStringLiteral("cmdcomporttest"), QStringLiteral("Test"), fraT);
+    cbocomport = comboBox(QStringLiteral("cbocomport"), fraT);
+    cmdcomporttest = button(QStringLiteral("cmdcomporttest"), QStringLiteral("Test"), fraT);
     auto *portzeile = new QHBoxLayout;
     portzeile->addWidget(cbocomport);
     portzeile->addWidget(cmdcomporttest);
@@ -121,10 +114,10 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     txtbildordner = new QLineEdit(fraK);
     txtbildordner->setObjectName(QStringLiteral("txtbildordner"));
     txtbildordner->setMaxLength(200);
-    cmdwiegungen = knopf(QStringLiteral("cmdwiegungen"), QStringLiteral("..."), fraK);
-    cmdformat = knopf(QStringLiteral("cmdformat"), QStringLiteral("Format"), fraK);
-    cmdquelle = knopf(QStringLiteral("cmdquelle"), QStringLiteral("Quelle"), fraK);
-    cmdkomprimierung = knopf(QStringLiteral("cmdkomprimierung"), QStringLiteral("Komprimierung"), fraK);
+    cmdwiegungen = button(QStringLiteral("cmdwiegungen"), QStringLiteral("..."), fraK);
+    cmdformat = button(QStringLiteral("cmdformat"), QStringLiteral("Format"), fraK);
+    cmdquelle = button(QStringLiteral("cmdquelle"), QStringLiteral("Quelle"), fraK);
+    cmdkomprimierung = button(QStringLiteral("cmdkomprimierung"), QStringLiteral("Komprimierung"), fraK);
     fk->addRow(chkBildErstellen);
     auto *ordnerzeile = new QHBoxLayout;
     ordnerzeile->addWidget(txtbildordner);
@@ -142,11 +135,11 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     auto *feucht = new QWidget;
     auto *fraF = rahmen(QStringLiteral("fraFeuchtigkeit"), {}, feucht);
     auto *ff = new QFormLayout(fraF);
-    cboFCom = liste(QStringLiteral("cboFCom"), fraF);
-    cboKalibrierung = liste(QStringLiteral("cboKalibrierung"), fraF);
+    cboFCom = comboBox(QStringLiteral("cboFCom"), fraF);
+    cboKalibrierung = comboBox(QStringLiteral("cboKalibrierung"), fraF);
     cboKalibrierung->setEditable(true);
     cboKalibrierung->setInsertPolicy(QComboBox::NoInsert);
-    cboFahrtrichtung = liste(QStringLiteral("cboFahrtrichtung"), fraF);
+    cboFahrtrichtung = comboBox(QStringLiteral("cboFahrtrichtung"), fraF);
     ff->addRow(QStringLiteral(" COM-Port:"), cboFCom);
     ff->addRow(QStringLiteral(" Kalibriereung:"), cboKalibrierung);
     ff->addRow(QStringLiteral(" Fahrtrichtung:"), cboFahrtrichtung);
@@ -222,6 +215,13 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
         cboKalibrierung->setEditText(text);
     });
     onLostFocus(cboKalibrierung, [this] { kalibrierungPruefen(); });
+    connect(cboKalibrierung->lineEdit(), &QLineEdit::textEdited, this, &einTalvik::kalibrierungGetippt);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbowaage, cbokamera, cboFeuchteMessg, cbolinks, cborechts,
+                                                       cbocomport, chkampeltalvik, chkBildErstellen, txtbildordner,
+                                                       cboFahrtrichtung, cboKalibrierung, cboFCom})
+        w->installEventFilter(this);
+    for (QRadioButton *o : optZuordnung)
+        o->installEventFilter(this);
 
     connect(cbowaage, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
     connect(cbokamera, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
@@ -235,8 +235,9 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     connect(cmdok, &QPushButton::clicked, this, &einTalvik::cmdok_Click);
     connect(cmdcomporttest, &QPushButton::clicked, this, &einTalvik::cmdcomporttest_Click);
     connect(cmdwiegungen, &QPushButton::clicked, this, &einTalvik::cmdwiegungen_Click);
-    for (QPushButton *b : {cmdformat, cmdquelle, cmdkomprimierung})
-        connect(b, &QPushButton::clicked, this, &einTalvik::kameraDialog);
+    connect(cmdformat, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogFormat); });
+    connect(cmdquelle, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogQuelle); });
+    connect(cmdkomprimierung, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogKomprimierung); });
     geraeteWahl();
 }
 
@@ -293,6 +294,72 @@ void einTalvik::kalibrierungPruefen()
     dialogs().message(text(e, {}, QStringLiteral("1")) + QStringLiteral("\n\n") + text(e, {}, QStringLiteral("2")),
                       MeldungTitel(1), Dialogs::Icon::Critical);
     cboKalibrierung->setFocus(Qt::OtherFocusReason);
+}
+
+void einTalvik::kalibrierungGetippt(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() == 1)
+        m_sucheNachName = !(t.at(0) >= u'0' && t.at(0) <= u'9');
+    if (!m_sucheNachName)
+        return;
+    const int cursor = cboKalibrierung->lineEdit()->cursorPosition();
+    kalibrierungFuellen(QStringLiteral("Aktiv <> 0 AND Bezeichnung LIKE ? ESCAPE '\\'"), {Db::likePrefixPattern(t)});
+    cboKalibrierung->setEditText(text);
+    cboKalibrierung->lineEdit()->setCursorPosition(cursor);
+}
+
+QWidget *einTalvik::enterZiel(QWidget *von) const
+{
+    if (von == cborechts)
+        return cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : cmdschliessen;
+    if (von == cboFCom) {
+        for (QRadioButton *o : optZuordnung)
+            if (o->isChecked())
+                return o;
+        return nullptr;
+    }
+    if (optZuordnung.contains(qobject_cast<QRadioButton *>(von)))
+        return cmdok;
+    const QHash<QWidget *, QWidget *> kette{{cbowaage, cbokamera},
+                                            {cbokamera, cboFeuchteMessg},
+                                            {cboFeuchteMessg, cbolinks},
+                                            {cbolinks, cborechts},
+                                            {cbocomport, chkampeltalvik},
+                                            {chkampeltalvik, cbolinks},
+                                            {chkBildErstellen, txtbildordner},
+                                            {txtbildordner, cmdok},
+                                            {cboFahrtrichtung, cboKalibrierung},
+                                            {cboKalibrierung, cboFCom}};
+    return kette.value(von);
+}
+
+bool einTalvik::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return SettingsPage::eventFilter(watched, event);
+    const auto *k = static_cast<QKeyEvent *>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && g().EnterAlsTab != 1 && cmdok->isEnabled()) {
+        // OK is the page's default button.
+        cmdok->click();
+        return true;
+    }
+    if (enter && g().EnterAlsTab == 1) {
+        // The key is dropped even where it leads nowhere.
+        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
+            // A target on another page brings its page to the front.
+            for (int i = 0; i < tabTalvik->count(); ++i)
+                if (tabTalvik->widget(i)->isAncestorOf(ziel))
+                    tabTalvik->setCurrentIndex(i);
+            ziel->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    // Backspace over a completed part takes that part and one typed character.
+    if (watched == cboKalibrierung && k->key() == Qt::Key_Backspace && cboKalibrierung->lineEdit()->hasSelectedText())
+        cboKalibrierung->lineEdit()->del();
+    return SettingsPage::eventFilter(watched, event);
 }
 
 void einTalvik::geraeteWahl()
@@ -391,19 +458,9 @@ void einTalvik::Speichern()
     // Both rows or neither.
     QSqlDatabase db = Betrieb::datenbank();
     db.transaction();
-    const auto schreiben = [&db](const QString &tabelle, const QStringList &spalten, const QVariantList &werte) {
-        QSqlQuery q(db);
-        DbError e = Db::query(q,
-                              QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
-                                  .arg(tabelle, spalten.join(QStringLiteral(", "))),
-                              werte);
-        if (!e && q.numRowsAffected() < 1)
-            e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-        return e;
-    };
-    DbError f = schreiben(QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
+    DbError f = PageControls::settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
     if (!f)
-        f = schreiben(QStringLiteral("Einstellungen"), eSpalten, eWerte);
+        f = PageControls::settingsRowUpdate(db, QStringLiteral("Einstellungen"), eSpalten, eWerte);
     if (f) {
         db.rollback();
         fehlerMelden(QStringLiteral("speichern"), f);
@@ -425,7 +482,8 @@ void einTalvik::cmdcomporttest_Click()
 {
     PortLine com;
     try {
-        if (cbocomport->currentIndex() < 0 || !com.open(cbocomport->currentIndex() + 1, QStringLiteral("19200,N,8,1")))
+        if (cbocomport->currentIndex() < 0 ||
+            !com.open(SerialPorts::fromListPosition(cbocomport->currentIndex()), QStringLiteral("19200,N,8,1")))
             throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
         com.write(QByteArray::fromHex("02F63F3803"));
         com.write(QByteArray::fromHex("02F73F3903"));
@@ -439,21 +497,15 @@ void einTalvik::cmdcomporttest_Click()
 
 void einTalvik::cmdwiegungen_Click()
 {
-    const QString pfad = OrdnerWaehlen(text(QStringLiteral("cmdwiegungen"), {}, QStringLiteral("1"))).trimmed();
-    if (pfad.isEmpty()) {
-        dialogs().message(text(QStringLiteral("cmdwiegungen"), {}, QStringLiteral("2")), MeldungTitel(2),
-                          Dialogs::Icon::Critical);
-        return;
-    }
-    txtbildordner->setText(pfad.toUpper());
+    const QString e = QStringLiteral("cmdwiegungen");
+    PageControls::bildordnerWaehlen(txtbildordner, text(e, {}, QStringLiteral("1")), text(e, {}, QStringLiteral("2")));
 }
 
-// There is no capture window in this program, so a confirmed driver dialog has nothing to open.
-void einTalvik::kameraDialog()
+void einTalvik::kameraDialog(bool (*dialog)(CaptureView *))
 {
     const QString e = QStringLiteral("cmdformat");
-    dialogs().message(text(e, {}, QStringLiteral("1")) + QStringLiteral("\n\n") + text(e, {}, QStringLiteral("2")),
-                      MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+    PageControls::kameraDialog(
+        text(e, {}, QStringLiteral("1")) + QStringLiteral("\n\n") + text(e, {}, QStringLiteral("2")), dialog);
 }
 
 void talvikSeiteRegistrieren()

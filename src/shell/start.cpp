@@ -34,6 +34,7 @@
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
+#include "stock/bestand.h"
 #include "stock/erzeugung.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -41,6 +42,7 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 #include "weighing/importwaage.h"
+#include "weighing/stammkalibrierung.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/wiegungen.h"
 
@@ -109,6 +111,7 @@ void hooksInstallieren()
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();
+    StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
@@ -119,6 +122,7 @@ void hooksInstallieren()
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     erzeugungFensterRegistrieren();
+    bestandFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -298,13 +298,7 @@ void erzeugung::Form_Load()
     m_geladen = true;
     FensterPositionieren(this);
     formularuebersetzen(this);
-    try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        for (DataControl *d : findChildren<DataControl *>())
-            d->setDatabase(db);
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
+    datenbankZuweisen();
     const QSignalBlocker a(cbomonat), b(cbojahr);
     cbomonat->clear();
     for (int m = 1; m <= 12; ++m)
@@ -615,27 +609,6 @@ void erzeugung::Berechnen()
 }
 
 // ---- Checks -------------------------------------------------------------------------------------
-
-void erzeugung::eingabeVerworfen(QWidget *feld, const QString &element)
-{
-    // Leaving the field: its leave check reports it, in the order of the focus events. Enter
-    // in the field: the report follows at once.
-    if (!feld->hasFocus()) {
-        m_verworfen = feld;
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, feld, element] { fieldError(feld, element); }, Qt::QueuedConnection);
-}
-
-bool erzeugung::verworfen(QWidget *feld, const QString &element)
-{
-    if (m_verworfen != feld)
-        return false;
-    m_verworfen = nullptr;
-    fieldError(feld, element);
-    return true;
-}
 
 void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 {

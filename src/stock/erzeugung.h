@@ -97,9 +97,6 @@ private:
     void zeileFuellen(int z, const Belegposition &p);
     void zeileSpeichern(int z, Belegposition &p);
     void zeileGeholt(int z);
-    // A typed value the field refused.
-    void eingabeVerworfen(QWidget *feld, const QString &element);
-    bool verworfen(QWidget *feld, const QString &element);
     void bereichPruefen(NumberField *feld, const QString &element);
     void listenLaden();
     bool textanzeigeartikel(int produkt, qint64 key);
@@ -127,7 +124,6 @@ private:
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
     bool m_geladen = false;
-    QPointer<QWidget> m_verworfen;
 };
 
 void erzeugungFensterRegistrieren();

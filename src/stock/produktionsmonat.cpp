@@ -1,6 +1,6 @@
 #include "produktionsmonat.h"
 
-#include "common/festerkopf.h"
+#include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -44,32 +44,20 @@ QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
 }
 
 // The head of table H: everything but the built-in keys comes from the window.
-QList<std::pair<QString, QVariant>> kopfFelder(const QSqlDatabase &db, const Kopf &k)
+Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
     const Globals &gl = g();
-    const QString info2 =
-        k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
-    FesterKopf::Felder f = FesterKopf::felder(db);
-    f << FesterKopf::Felder{
-        {"Art", Art},
-        {"nummer", k.nummer},
-        {"Datum1", monatstext(k.jahr, k.monat) + QStringLiteral("01")},
-        {"kommastellenmenge", k.kommastellen},
-        {"KommastellenPreis", 0},
-        {"Nettosumme", 0},
-        {"Bruttosumme", 0},
-        {"Mengensumme", k.summe1.toSql()},
-        {"mengensumme2", k.summe2.toSql()},
-        {"preisliste", gl.StdLNrPreislisten},
-        {"info", bezeichnung(db, k.artikel1)},
-        {"info2", info2},
-        {"werbetext", QStringLiteral("")},
-        {"Fahrzeug", gl.StdLNrFahrzeuge},
-        {"Bh", 0},
-        {"Zapfsäule", gl.StdLNrZapfsaeulen},
-        {"Zeit", QStringLiteral("000000")},
-    };
-    return f;
+    Vorgangskopf::Werte w;
+    w.art = Art;
+    w.nummer = k.nummer;
+    w.datum1 = monatstext(k.jahr, k.monat) + QStringLiteral("01");
+    w.kommastellenmenge = k.kommastellen;
+    w.mengensumme = k.summe1;
+    w.mengensumme2 = k.summe2;
+    w.preisliste = gl.StdLNrPreislisten;
+    w.info = bezeichnung(db, k.artikel1);
+    w.info2 = k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
+    return Vorgangskopf::felder(db, w);
 }
 
 // Table M: containers and unit from the product's article as it is now.
@@ -224,20 +212,19 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     try {
         QSqlQuery q(db);
         // A change keeps its number unchecked only while the number stays as loaded.
-        if (aktion != 3 || kopf.nummer != geladeneNummer) {
-            run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? and Lnummer <> ? limit 1"),
-                {Art, kopf.nummer, aktion == 3 ? lnummer : 0});
-            if (q.next()) {
-                e.art = Ergebnis::NummerVergeben;
-                return e;
-            }
-            q.finish();
+        if ((aktion != 3 || kopf.nummer != geladeneNummer) &&
+            Vorgangskopf::nummerVergeben(db, Art, kopf.nummer, aktion == 3 ? lnummer : 0)) {
+            e.art = Ergebnis::NummerVergeben;
+            return e;
         }
-        const qint64 schluessel = FesterKopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf));
-        if (schluessel == 0) {
+        const std::optional<qint64> schluessel =
+            Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
+        if (!schluessel) {
             e.art = Ergebnis::Geloescht;
             return e;
         }
+        if (aktion == 3)
+            run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
         const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
         const QString monat = monatstext(kopf.jahr, kopf.monat);
@@ -248,7 +235,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
             for (int i = 1; i <= n; ++i) {
                 const Belegposition &p = tage[i];
                 const QVariantList werteZeile{
-                    schluessel,
+                    *schluessel,
                     i + versatz,
                     monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')),
                     zeitText(produkt == 1 ? p.zeit1 : p.zeit2),
@@ -275,7 +262,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
         if (DbError f = tx.commit())
             throw f;
         e.art = Ergebnis::Gespeichert;
-        e.lnummer = schluessel;
+        e.lnummer = *schluessel;
     } catch (const DbError &f) {
         e.art = Ergebnis::Fehler;
         e.fehler = f;

@@ -24,6 +24,16 @@ public:
         }
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !sourceModel())
+            return QIdentityProxyModel::data(index, role);
+        const QString field = sourceModel()->headerData(index.column(), Qt::Horizontal, Qt::UserRole).toString();
+        if (!combo->hasColumnFormat(field))
+            return QIdentityProxyModel::data(index, role);
+        // The format reads the stored value, not the data control's own display text.
+        return combo->cellText(field, QIdentityProxyModel::data(index, Qt::EditRole));
+    }
 };
 
 LookupCombo::LookupCombo(const QString &name, QWidget *parent)
@@ -96,6 +106,23 @@ void LookupCombo::setColumnCaption(const QString &field, const QString &caption)
 QString LookupCombo::columnCaption(const QString &field) const
 {
     return m_captions.value(field.toLower(), field);
+}
+
+void LookupCombo::setColumnFormat(const QString &field, CellFormat format)
+{
+    m_formats[field.toLower()] = std::move(format);
+    m_view->viewport()->update();
+}
+
+bool LookupCombo::hasColumnFormat(const QString &field) const
+{
+    return m_formats.contains(field.toLower());
+}
+
+QString LookupCombo::cellText(const QString &field, const QVariant &value) const
+{
+    const auto it = m_formats.constFind(field.toLower());
+    return it == m_formats.constEnd() ? value.toString() : (*it)(value);
 }
 
 QString LookupCombo::text() const

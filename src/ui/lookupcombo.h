@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class DataControl;
 class QLineEdit;
 class QTableView;
@@ -29,6 +31,12 @@ public:
     QStringList columns() const { return m_columns; }
     void setColumnCaption(const QString &field, const QString &caption);
     QString columnCaption(const QString &field) const;
+    // The text a list cell of the field shows for its stored value; the data control keeps the
+    // value, so resolution and captions still read what is stored.
+    using CellFormat = std::function<QString(const QVariant &)>;
+    void setColumnFormat(const QString &field, CellFormat format);
+    bool hasColumnFormat(const QString &field) const;
+    QString cellText(const QString &field, const QVariant &value) const;
     // The column that typing is matched against, changed while the user types.
     void setListField(const QString &field) { m_listField = field; }
     QString listField() const { return m_listField; }
@@ -69,6 +77,7 @@ private:
     QPointer<DataControl> m_dat;
     QStringList m_columns;
     QMap<QString, QString> m_captions;
+    QMap<QString, CellFormat> m_formats;
     QString m_listField;
     QString m_boundColumn = QStringLiteral("lnummer");
     QString m_boundText;

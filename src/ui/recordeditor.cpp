@@ -8,6 +8,7 @@
 #include "numberfield.h"
 #include "timefield.h"
 
+#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "windowfactory.h"
 
@@ -251,6 +252,36 @@ void RecordEditor::fieldError(QWidget *feld, const QString &element)
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
     fokus(feld);
+}
+
+void RecordEditor::eingabeVerworfen(QWidget *feld, const QString &element)
+{
+    if (!feld->hasFocus()) {
+        m_verworfen = feld;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, feld, element] { feldAbweisen(feld, element); }, Qt::QueuedConnection);
+}
+
+bool RecordEditor::verworfen(QWidget *feld, const QString &element)
+{
+    if (m_verworfen != feld)
+        return false;
+    m_verworfen = nullptr;
+    feldAbweisen(feld, element);
+    return true;
+}
+
+void RecordEditor::datenbankZuweisen()
+{
+    try {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        for (DataControl *d : findChildren<DataControl *>())
+            d->setDatabase(db);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
 }
 
 void RecordEditor::fieldError(QWidget *feld)

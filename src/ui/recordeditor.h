@@ -116,6 +116,18 @@ public:
     // Gives a control the focus, bringing the tab pages that hold it to the front first.
     void fokus(QWidget *feld);
 
+    // A typed entry a field refused (its `invalidEntry`): reported by the field's leave check, in
+    // the order of the focus events, or at once while the field keeps the focus (Enter).
+    void eingabeVerworfen(QWidget *feld, const QString &element);
+    // In a leave check: true when the field's refused entry was reported now.
+    bool verworfen(QWidget *feld, const QString &element);
+    // The field's refused entry is not reported any more.
+    void verworfenVergessen(QWidget *feld)
+    {
+        if (m_verworfen == feld)
+            m_verworfen = nullptr;
+    }
+
 protected:
     virtual QWidget *erstesFeld() const = 0;
     virtual void Neu() = 0;
@@ -138,6 +150,10 @@ protected:
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
     // check boxes, text boxes); nothing signals.
     void felderLeeren();
+    // How a refused field is reported; an instance with texts of its own changes it.
+    virtual void feldAbweisen(QWidget *feld, const QString &element) { fieldError(feld, element); }
+    // Points every data control of the window at the open plant; a failure is the load's.
+    void datenbankZuweisen();
     // Enter with `EnterAlsTab` on: from the first control of a pair to the second.
     void enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare);
     // Fields where Enter stays in the field (a line break), also with `EnterAlsTab` off.
@@ -164,4 +180,5 @@ private:
     QHash<QWidget *, QPointer<QWidget>> m_enter;
     QSet<QWidget *> m_mehrzeilig;
     bool m_tastenAngemeldet = false;
+    QPointer<QWidget> m_verworfen;
 };

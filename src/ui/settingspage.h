@@ -34,7 +34,7 @@ public:
     void positionieren();
     void Timer1_Timer();
     // Cancels the pending changes, or closes the navigator when there are none.
-    void cmdschliessen_Click();
+    virtual void cmdschliessen_Click();
     // Escape: the focus to the close button, the pending events, then its click.
     void Form_KeyPress(int &KeyAscii);
 

@@ -83,9 +83,16 @@ QString listenSpalten(const QString &tabelle)
         return QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine, Eigengewicht, Mitarbeiter, "
                               "Anhänger1, Anhänger2");
     if (tabelle == QLatin1String("Wiegungen"))
-        return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Adressebezeichnung, Fahrzeug1bezeichnung, "
-                              "SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, Leergewichtverwenden");
+        return QStringLiteral("lnummer, nummer, Datum, Zeit, Gesamtgewicht, Richtung, Adressebezeichnung, "
+                              "Fahrzeug1bezeichnung, SchlagBezeichnung, artikelbezeichnung, IDWaage, Anmerkung, "
+                              "Leergewichtverwenden");
     return QStringLiteral("lnummer, nummer, bezeichnung, aktiv");
+}
+
+// The stored row of a look-up list: what its caption shows and the save reads.
+QString zeile(const QString &tabelle)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE lnummer = ?").arg(listenSpalten(tabelle), quoted(tabelle));
 }
 
 Currency zahl(const QVariant &v)
@@ -142,6 +149,9 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     chkvertragslieferung = ui->chkvertragslieferung;
     cmdprotokoll = ui->cmdprotokoll;
     chkok = ui->chkok;
+    grdgewichte = ui->grdgewichte;
+    grdmesswerte = ui->grdmesswerte;
+    picDiagramm = ui->picDiagramm;
     cboKalibrierung = ui->cboKalibrierung;
     cboMesswerte = ui->cboMesswerte;
     txtMesswert = ui->txtMesswert;
@@ -193,17 +203,6 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
          {cboSchlag, cbolagerstelle, cbozuordnung, cbofahrzeug1, cbofahrzeug2, cbofahrzeug3, cboKalibrierung})
         c->setColumns(nummerName);
     cboMesswerte->setColumns({QStringLiteral("Datum"), QStringLiteral("Zeit")});
-    cboleerverwiegung->setColumns({QStringLiteral("nummer"), QStringLiteral("Datum"), QStringLiteral("Zeit"),
-                                   QStringLiteral("Gesamtgewicht"), QStringLiteral("Adressebezeichnung"),
-                                   QStringLiteral("Fahrzeug1bezeichnung"), QStringLiteral("SchlagBezeichnung"),
-                                   QStringLiteral("artikelbezeichnung"), QStringLiteral("IDWaage"),
-                                   QStringLiteral("Anmerkung")});
-    const QStringList leerTitel{QStringLiteral("Nr."),           QStringLiteral("Datum"),   QStringLiteral("Zeit"),
-                                QStringLiteral("Gesamtgewicht"), QStringLiteral("Adresse"), QStringLiteral("Fahrzeug1"),
-                                QStringLiteral("Schlag"),        QStringLiteral("Artikel"), QStringLiteral("ID"),
-                                QStringLiteral("Anmerkung")};
-    for (int i = 0; i < leerTitel.size(); ++i)
-        cboleerverwiegung->setColumnCaption(cboleerverwiegung->columns()[i], leerTitel[i]);
 
     // Whole numbers and weights; range checks compare the whole-number part, so -0,5 still passes
     // a lower limit of 0.
@@ -222,7 +221,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     bereich(txtH, 0, 999.99);
     txtTM->setFormat(QStringLiteral("##0.00"));
     bereich(txtTM, 0, 100);
-    for (NumberField *f : {txtMesswert, txtTemperatur, txtFeuchtigkeit, txtTrockenmasse})
+    for (NumberField *f : {txtFeuchtigkeit, txtTrockenmasse})
         f->setFormat(QStringLiteral("##0.00"));
     txtkopien->setFormat(QStringLiteral("#0"));
     bereich(txtkopien, 1, 99);
@@ -250,6 +249,9 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     mehrzeilig(txtanmerkung);
     setEscapeTaste(EscapeTaste::Abbrechen);
     befehleEinrichten();
+    bilderEinrichten();
+    achsenEinrichten();
+    feuchteEinrichten();
 
     Form_Load();
 }
@@ -261,7 +263,8 @@ void Wiegungen::bereich(NumberField *feld, double von, double bis)
     const Currency fast = Currency::fromRaw(Currency::Scale - 1);
     const Currency unten = Currency::fromDouble(von);
     // The whole-number part of the value is compared: 999,99 allows up to 999,9999, not 1000.
-    feld->setRange(von > 0 ? unten : unten - fast, Currency::fromDouble(std::floor(bis)) + fast);
+    feld->setRange(von > 0 ? unten : Currency::fromDouble(std::ceil(von)) - fast,
+                   Currency::fromDouble(std::floor(bis)) + fast);
 }
 
 QWidget *Wiegungen::erstesFeld() const
@@ -348,8 +351,8 @@ void Wiegungen::Form_Load()
             tabwiegungen->setTabVisible(TabFeuchtigkeit, false);
     });
     s([this] { FensterstatusLaden(this, 0, 0); });
-    // The live camera view waits for the camera layer; "/B" is remembered for it and the picture list.
     OhneBilder = g().Befehlszeile.toUpper().contains(QLatin1String("/B"));
+    kameraStarten();
     s([this] {
         const JournalLink *j = JournalLink::journal();
         const int talvik = j ? j->talvikAktiv() : 0;
@@ -465,13 +468,16 @@ void Wiegungen::Neu()
         {datfahrzeug3, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug3},
     };
     for (const auto &[dat, sql, anzeige] : listen) {
+        m_ladelisten.erase(dat);
         s([&, dat = dat, anzeige = anzeige] {
             ersteZeile(*dat, sql);
             (this->*anzeige)(wert(*dat, QStringLiteral("lnummer")).toLongLong());
         });
     }
-    // The article shown counts as unchanged, so that leaving it asks nothing about its dry matter.
+    // The article and the field shown count as unchanged, so that leaving them asks nothing about
+    // dry matter, distance or driving time.
     ArtikelAlt = Val(cboArtikel->tag());
+    SchlagAlt = Val(cboSchlag->tag());
     for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
         f->setValue(Currency());
     if (BildAktiv == 1) {
@@ -491,6 +497,7 @@ void Wiegungen::Neu()
     leerverwiegunganzeigen();
     cboleerverwiegung->setText(QString());
     ladenBeendet();
+    geladenAnzeigen();
 }
 
 void Wiegungen::richtungAnzeigen()
@@ -543,6 +550,8 @@ void Wiegungen::leerverwiegunganzeigen()
         panleergewicht->setVisible(true);
         // Without a current empty weighing (or its weight) the sum keeps its value.
         Steps(Steps::Then::GoOn, nullptr)([this] {
+            if (datleerverwiegung->currentRow() < 0 || datleerverwiegung->eof())
+                listeVervollstaendigen(datleerverwiegung);
             if (datleerverwiegung->currentRow() >= 0 && !datleerverwiegung->eof())
                 txtleergewichtsumme->setValue(zahl(wert(*datleerverwiegung, QStringLiteral("Gesamtgewicht"))));
         });
@@ -566,57 +575,79 @@ void Wiegungen::Berechnen()
 
 // ---- Captions -------------------------------------------------------------------------------
 
+void Wiegungen::listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
+                                 const Ladeliste &liste)
+{
+    dat->setRecordSource(zeile, zeileBinds);
+    dat->refresh();
+    m_ladelisten[dat] = liste;
+}
+
+bool Wiegungen::listeVervollstaendigen(DataControl *dat)
+{
+    const auto it = m_ladelisten.find(dat);
+    if (it == m_ladelisten.end())
+        return false;
+    const Ladeliste liste = it->second;
+    m_ladelisten.erase(it);
+    // The row the field stands on stays current: the save reads it.
+    const QVariant aktuell = dat->currentRow() >= 0 && !dat->eof() ? dat->field(QStringLiteral("lnummer")) : QVariant();
+    dat->setRecordSource(liste.sql, liste.binds);
+    dat->refresh();
+    if (!aktuell.isNull())
+        for (int r = 0; r < dat->recordCount(); ++r)
+            if (dat->value(r, QStringLiteral("lnummer")) == aktuell) {
+                dat->moveTo(r);
+                break;
+            }
+    return true;
+}
+
+int Wiegungen::anzeigeMitListe(qint64 lnummer, LookupCombo *cbo, DataControl *dat, Beschriftung layout)
+{
+    const int gefunden = TextAnzeige(lnummer, *cbo, *dat, layout);
+    return gefunden == 0 && listeVervollstaendigen(dat) ? TextAnzeige(lnummer, *cbo, *dat, layout) : gefunden;
+}
+
 int Wiegungen::TextAnzeigeArtikel(qint64 k)
 {
-    return TextAnzeige(k, *cboArtikel, *datArtikel, Beschriftung::KuerzelBezeichnung);
+    return anzeigeMitListe(k, cboArtikel, datArtikel, Beschriftung::KuerzelBezeichnung);
 }
 int Wiegungen::TextAnzeigeAdresse(qint64 k)
 {
-    return TextAnzeige(k, *cboadresse, *datadresse, Beschriftung::KuerzelName);
+    return anzeigeMitListe(k, cboadresse, datadresse, Beschriftung::KuerzelName);
 }
 int Wiegungen::TextAnzeigeFahrer(qint64 k)
 {
-    return TextAnzeige(k, *cboFahrer, *datFahrer, Beschriftung::KuerzelName);
+    return anzeigeMitListe(k, cboFahrer, datFahrer, Beschriftung::KuerzelName);
 }
 int Wiegungen::TextAnzeigeSchlag(qint64 k)
 {
-    return TextAnzeige(k, *cboSchlag, *datSchlag, Beschriftung::Nummer4);
+    return anzeigeMitListe(k, cboSchlag, datSchlag, Beschriftung::Nummer4);
 }
 int Wiegungen::TextAnzeigeLagerstelle(qint64 k)
 {
-    return TextAnzeige(k, *cbolagerstelle, *datlagerstelle, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbolagerstelle, datlagerstelle, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeZuordnung(qint64 k)
 {
-    return TextAnzeige(k, *cbozuordnung, *datzuordnung, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbozuordnung, datzuordnung, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeFahrzeug1(qint64 k)
 {
-    return TextAnzeige(k, *cbofahrzeug1, *datfahrzeug1, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug1, datfahrzeug1, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeFahrzeug2(qint64 k)
 {
-    return TextAnzeige(k, *cbofahrzeug2, *datfahrzeug2, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug2, datfahrzeug2, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeFahrzeug3(qint64 k)
 {
-    return TextAnzeige(k, *cbofahrzeug3, *datfahrzeug3, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug3, datfahrzeug3, Beschriftung::Nummer3);
 }
 int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
 {
     return TextAnzeige(k, *cboKalibrierung, *datKalibrierung, Beschriftung::Nummer3);
-}
-
-int Wiegungen::TextAnzeigeMesswert(qint64 k)
-{
-    // The reading's own caption comes with the moisture work; until then the field keeps its key.
-    for (int r = 0; r < datMesswert->recordCount(); ++r)
-        if (datMesswert->value(r, QStringLiteral("lnummer")).toLongLong() == k) {
-            datMesswert->moveTo(r);
-            cboMesswerte->setTag(QString::number(k));
-            return 1;
-        }
-    return 0;
 }
 
 // ---- Load of a weighing ---------------------------------------------------------------------
@@ -633,8 +664,10 @@ void Wiegungen::Laden()
             satz.setDatabase(Betrieb::datenbankOderFehler());
             ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
             m_geladen.clear();
-            for (const QString &f : satz.fieldNames())
-                m_geladen.insert(f.toLower(), satz.field(f));
+            // By position: the row is wide, and looking each name up again made the read slow.
+            const QStringList namen = satz.fieldNames();
+            for (int i = 0; i < namen.size(); ++i)
+                m_geladen.insert(namen[i].toLower(), satz.data(satz.index(0, i), Qt::EditRole));
         }))
         return;
     const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
@@ -653,15 +686,16 @@ void Wiegungen::Laden()
         Currency gewicht = zahl(wert(satz, QStringLiteral("Gesamtgewicht")));
         if (aktion() == JournalLink::Stornieren)
             gewicht = -gewicht;
-        txtgewicht1->setValue(gewicht);
+        // A copy keeps what the weighing was assigned to, not its weight.
+        txtgewicht1->setValue(aktion() == JournalLink::Kopieren ? Currency() : gewicht);
     });
     const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
                            int (Wiegungen::*anzeige)(qint64)) {
         s([&] {
-            dat->setRecordSource(QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                                     .arg(listenSpalten(tabelle), tabelle, ordnung),
-                                 {bezug});
-            dat->refresh();
+            listeAufschieben(dat, zeile(tabelle), {bezug},
+                             {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
+                                  .arg(listenSpalten(tabelle), tabelle, ordnung),
+                              {bezug}});
             (this->*anzeige)(bezug);
         });
     };
@@ -677,7 +711,8 @@ void Wiegungen::Laden()
           &Wiegungen::TextAnzeigeZuordnung);
     liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
           &Wiegungen::TextAnzeigeArtikel);
-    ArtikelAlt = double(schluesselVon("artikel"));
+    s([&] { ArtikelAlt = wert(satz, QStringLiteral("artikel")).toDouble(); });
+    s([&] { SchlagAlt = wert(satz, QStringLiteral("Schlag")).toDouble(); });
     const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
         {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
          {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
@@ -685,12 +720,11 @@ void Wiegungen::Laden()
     for (const auto &[dat, name, anzeige] : fahrzeuge) {
         s([&, dat = dat, name = name, anzeige = anzeige] {
             const qint64 bezug = schluesselVon(name);
-            dat->setRecordSource(
-                QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
-                               "OR lnummer = ? ORDER BY Nummer")
-                    .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
-                {bezug});
-            dat->refresh();
+            listeAufschieben(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
+                             {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
+                                             "OR lnummer = ? ORDER BY Nummer")
+                                  .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
+                              {bezug}});
             (this->*anzeige)(bezug);
         });
     }
@@ -703,26 +737,15 @@ void Wiegungen::Laden()
     s([&] { TextAnzeigeMesswert(schluesselVon("MesswerteTM")); });
     // The empty weighing: those of the day before to the day after, and the one assigned.
     s([&] {
-        const QDate tag = QDate::fromString(txtdatum->value(), QStringLiteral("yyyyMMdd"));
-        const qint64 leer = schluesselVon("Leerverwiegung");
-        QVariantList binds{tag.addDays(-1).toString(QStringLiteral("yyyyMMdd")),
-                           tag.addDays(1).toString(QStringLiteral("yyyyMMdd"))};
-        // Without an assigned empty weighing the list is found through the date's index alone.
-        QString sql =
-            QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
-                .arg(listenSpalten(QStringLiteral("Wiegungen")));
-        if (leer != 0) {
-            sql += QStringLiteral(" OR nummer = ?");
-            binds << leer;
-        }
-        datleerverwiegung->setRecordSource(sql + QStringLiteral(" ORDER BY nummer"), binds);
-        datleerverwiegung->refresh();
         cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
-        for (int r = 0; r < datleerverwiegung->recordCount(); ++r)
-            if (datleerverwiegung->value(r, QStringLiteral("nummer")).toLongLong() == schluesselVon("Leerverwiegung")) {
-                datleerverwiegung->moveTo(r);
-                cboleerverwiegung->setText(QString::number(schluesselVon("Leerverwiegung")));
-            }
+        const qint64 leer = schluesselVon("Leerverwiegung");
+        // Numbers are not indexed: a weighing without an empty weighing reads none.
+        const QString spalten = listenSpalten(QStringLiteral("Wiegungen"));
+        listeAufschieben(datleerverwiegung,
+                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten)
+                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(spalten),
+                         leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
+        TextAnzeigeleerverwiegung(leer);
     });
     const std::array<std::pair<NumberField *, const char *>, 3> taren{{{txtfahrzeuggewicht1, "Fahrzeug1leergewicht"},
                                                                        {txtfahrzeuggewicht2, "Fahrzeug2leergewicht"},
@@ -747,7 +770,10 @@ void Wiegungen::Laden()
     s([&] { txtKm->setValue(zahl(wert(satz, QStringLiteral("km")))); });
     s([&] { txtH->setValue(zahl(wert(satz, QStringLiteral("h")))); });
     s([&] { txtanmerkung->setPlainText(wert(satz, QStringLiteral("Anmerkung")).toString()); });
-    s([&] { panID->setText(wert(satz, QStringLiteral("IDWaage")).toString()); });
+    s([&] {
+        panID->setText(aktion() == JournalLink::Kopieren ? QString()
+                                                         : wert(satz, QStringLiteral("IDWaage")).toString());
+    });
     s([&] { chkok->setChecked(wert(satz, QStringLiteral("Ok")).toInt() != 0); });
     s([&] { chkvertragslieferung->setChecked(wert(satz, QStringLiteral("Vertragslieferung")).toInt() != 0); });
     txtkopien->setValue(Currency::fromInt(1));
@@ -758,8 +784,10 @@ void Wiegungen::Laden()
                                                                                             : QStringLiteral("links"));
         richtungAnzeigen();
     });
+    bilderAuflisten();
     Q_UNUSED(feld);
     ladenBeendet();
+    geladenAnzeigen();
 }
 
 // ---- Save -----------------------------------------------------------------------------------
@@ -797,15 +825,18 @@ void Wiegungen::cmdImportieren_Click()
 {
     const JournalLink *j = JournalLink::journal();
     JournalDeviceHost *geraete = j ? j->zweiteWaage() : nullptr;
-    if (!geraete || geraete->TalvikAktiv != 1)
-        return; // the picture of the weighing waits for the camera layer
+    const bool talvik = geraete && geraete->TalvikAktiv == 1;
     const auto texte = [this](const QString &eigenschaft) {
         return textlesen(Fenstername, QStringLiteral("cmdImportieren"), {}, eigenschaft);
     };
-    if (txtgewicht1->value().value_or(Currency()) != Currency() &&
+    if (talvik && txtgewicht1->value().value_or(Currency()) != Currency() &&
         dialogs().message({texte(QStringLiteral("4")) + QStringLiteral("\n\n") + texte(QStringLiteral("5")),
                            MeldungTitel(5), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No}) !=
             Dialogs::Answer::Yes)
+        return;
+    if (BildAktiv == 1)
+        bildAnfordern();
+    if (!talvik)
         return;
     // One exchange at a time: the buttons that would save, move or ask again wait for it.
     const QList<QPushButton *> gesperrt{cmdok, cmdweiter, cmdzurueck, cmdImportieren};
@@ -860,6 +891,9 @@ void Wiegungen::WiegungSpeichern()
     if (a.aktion == JournalLink::Aendern)
         a.geladen = m_geladen;
     a.nummer = txtnummer->value() ? txtnummer->value()->toDouble() : 0;
+    // The empty weighing of the field is the current row of its list.
+    if (!cboleerverwiegung->isHidden() && (datleerverwiegung->currentRow() < 0 || datleerverwiegung->eof()))
+        listeVervollstaendigen(datleerverwiegung);
     const auto nullOder = [](const DataControl *d, const char *name) {
         return d->currentRow() >= 0 && !d->eof() ? d->field(QString::fromUtf8(name)) : QVariant();
     };

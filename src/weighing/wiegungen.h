@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/wiegungsrechnung.h"
+#include "textanzeige.h"
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
@@ -10,10 +11,12 @@
 #include <map>
 #include <memory>
 
+class BoundGrid;
 class DataControl;
 class DateField;
 class LookupCombo;
 class NumberField;
+class PictureBox;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -65,9 +68,11 @@ public:
     QLabel *pickamera, *picbilder;
     QScrollBar *hsb1;
     QCheckBox *chkvertragslieferung;
-    // Tab "Messwerte" (its axle grids and curve come with the axle work)
+    // Tab "Messwerte"
     QPushButton *cmdprotokoll;
     QCheckBox *chkok;
+    BoundGrid *grdgewichte, *grdmesswerte;
+    PictureBox *picDiagramm;
     // Tab "Feuchtigkeit"
     LookupCombo *cboKalibrierung, *cboMesswerte;
     NumberField *txtMesswert, *txtTemperatur, *txtFeuchtigkeit, *txtTrockenmasse;
@@ -95,8 +100,64 @@ public:
     double ArtikelAlt = 0;
     // The vehicle each vehicle field last took its tare from.
     qint64 Fahrzeug1Alt = 0, Fahrzeug2Alt = 0, Fahrzeug3Alt = 0;
+    // The field whose distance and driving time the weighing holds.
+    double SchlagAlt = 0;
     // The command line holds "/B": no capture window, no stored pictures listed.
     bool OhneBilder = false;
+    // The names of the loaded weighing's pictures in the picture folder (`WiegungBilder`; the
+    // old position 1 is index 0 here).
+    QStringList WiegungBilder;
+
+    // ---- Axle points, axle weights and the axle curve
+    DataControl *datgewichte = nullptr, *datMesswerte = nullptr;
+    int MessverfahrenAlt = 0;
+    int GewichtBerechnenLaeuft = 0;
+    int GewichteSperre = 0;
+    int MesswerteSperre = 0;
+    int MarkierungZiehen = 0;
+    double MarkierungStartX = 0, MarkierungEndeX = 0;
+    int TasteGedrueckt = 0;
+    // The axle rows of the shown weighing; `GewichteLaden` 1 when there is no weighing.
+    void AnzeigeGewichte();
+    // The points of the current axle row.
+    void AnzeigeMesswerte();
+    // Marks the points of an axle by a method; computes no weight.
+    void PunkteBerechnung(qint64 gewichtlnummer, int verfahren);
+    // The weight of the current axle row and the weighing's gross weight, stored and shown.
+    void GewichtBerechnen(qint64 gewichtlnummer);
+    // Draws the current axle's curve and stores its quality figures where they changed.
+    void AnzeigeDiagramm();
+    // Marks the points under the dragged range of the curve.
+    void DiagrammMarkierungBerechnen();
+    void datgewichte_Reposition();
+    void datMesswerte_Reposition();
+    // The method of an axle changed in its grid: ask, log, mark and weigh, or put it back.
+    void grdgewichte_AfterColUpdate(const QVariant &alt);
+    // A point ticked or cleared by hand.
+    void grdmesswerte_AfterUpdate();
+    void picDiagramm_KeyDown(int taste, Qt::KeyboardModifiers umschalt);
+    void picDiagramm_KeyUp();
+    void picDiagramm_MouseDown(double x);
+    void picDiagramm_MouseMove(double x, double y);
+    void picDiagramm_MouseUp();
+
+    // After a new or loaded weighing: the axle rows, and the curve and reading the moisture
+    // fields compare with.
+    void geladenAnzeigen();
+
+    // ---- Moisture and dry matter
+    qint64 KalibrierungAlt = 0;
+    double MesswertAlt = 0;
+    // The moisture of a reading on a curve; its message shown here.
+    double BerechnenFM(qint64 kalibrierung, double messwert);
+    // Moisture and dry matter from the curve and the reading, after asking when a dry matter is
+    // shown; `kurve` true when leaving the curve field.
+    void feuchteAktualisieren(bool kurve);
+    // After the curve field resolved another curve: the moisture, and a curve without pairs is
+    // refused like a curve that names no row.
+    void kalibrierungUebernehmen();
+    // Points the measurement list at the readings around the weighing's date.
+    void messungenAnbieten();
 
     // The load of the window, once before it is first shown; reports a step that fails and stops.
     void Form_Load();
@@ -135,8 +196,21 @@ public:
     void txtzeit_LostFocus();
     // The weight on the scale as the tare of vehicle 1-3 in its master row, after a question.
     void cmdleer_Click(int fahrzeug);
+
+    // The empty weighing used as tare: its list on entering (those of the day before to the day
+    // after the weighing's date, and the one chosen), its resolution on leaving, its caption.
+    void leerverwiegungListe();
+    void cboleerverwiegung_LostFocus();
+    int TextAnzeigeleerverwiegung(qint64 nummer);
     // ">>" (+1) and "<<" (-1): check, save, and load the journal's next or previous weighing.
     void blaetternClick(int richtung);
+    // Saves the camera's current frame as picture `Bildnummer` of weighing `Wiegungsnummer`; a
+    // failure only beeps.
+    void bild(qint64 Wiegungsnummer, int Bildnummer);
+    // The thumbnail shows the picture the scroll bar stands on.
+    void hsb1_Change();
+    // The thumbnail's picture enlarged.
+    void picbilder_Click();
 
 protected:
     QWidget *erstesFeld() const override;
@@ -153,6 +227,10 @@ private:
         std::function<LookupFamily()> aktuell;
     };
     void befehleEinrichten();
+    void achsenEinrichten();
+    void feuchteEinrichten();
+    // Whether the axle work may write: re-tests the right of the kind.
+    bool achsenSchreibbar();
     void lookupsEinrichten();
     // Enter in the time field: its successor depends on the weight field and the action.
     void zeitWeiter();
@@ -166,9 +244,36 @@ private:
                           const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
     LookupFamily schlagFamilie() const;
+    LookupFamily adresseFamilie() const;
+    // After the field resolved: its distance and driving time when it changed, and in
+    // contract-delivery mode the article of its contract.
+    void schlagUebernehmen();
+    void leerverwiegungEinrichten();
+    // A loaded weighing's look-up lists hold only the stored row until they are needed: entering
+    // the field gives it its own list, and a check or a caption that needs the whole list reads
+    // the list the load would have read.
+    struct Ladeliste
+    {
+        QString sql;
+        QVariantList binds;
+    };
+    std::map<DataControl *, Ladeliste> m_ladelisten;
+    // The list holds the rows of `zeile` until the whole `liste` is needed.
+    void listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
+                          const Ladeliste &liste);
+    Ladeliste leerverwiegungAbfrage() const;
+    bool listeVervollstaendigen(DataControl *dat);
+    // The caption routine, reading the load's whole list when the stored row is not the one asked.
+    int anzeigeMitListe(qint64 lnummer, LookupCombo *cbo, DataControl *dat, Beschriftung layout);
     std::map<LookupCombo *, Nachschlag> m_lookups;
 
     void richtungAnzeigen();
+    void bilderEinrichten();
+    void kameraStarten();
+    // The request's picture: with the live view hidden, it is shown for a moment to be taken.
+    void bildAnfordern();
+    // The picture area after a load: a copy shows the live view, any other the stored pictures.
+    void bilderAuflisten();
     void bereich(NumberField *feld, double von, double bis);
     QString rechnungText(NumberField *feld) const;
     // The stored row the shown weighing was loaded from (a change writes what differs from it).

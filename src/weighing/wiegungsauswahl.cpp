@@ -116,16 +116,33 @@ LookupFamily Wiegungen::schlagFamilie() const
     F f = grund(QStringLiteral("Schläge"), QStringLiteral("cboschlag"));
     f.anzeige = F::Anzeige::N4;
     f.zweitschluessel = F::Zweitschluessel::Nummer4;
-    // The owner rule: the fields of no owner, the built-in ones, those of the built-in address and
-    // those of the address chosen now, and the field the weighing refers to.
+    // The owner rule: the fields of the built-in address whatever their state, the built-in
+    // ones, the active fields of the address chosen now, and the field the weighing refers to.
+    // Typing narrows by it in either mode.
     const QString besitz = QStringLiteral("eigentümer = %1 or aktiv = -1 or (aktiv <> 0 and eigentümer = %2) or "
-                                          "(aktiv <> 0 and eigentümer = %3) or lnummer = %4")
-                               .arg(LNrEigentuemerNull)
+                                          "lnummer = %3")
                                .arg(LNrKundeNichtZugeordnet)
                                .arg(tagZahl(cboadresse))
                                .arg(tagZahl(cboSchlag));
     f.suchenBedingung = besitz;
-    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(besitz);
+    // A contract delivery offers the fields named in the supplier's contracts, of any year and
+    // state, besides the built-in ones and the field chosen now.
+    f.oeffnenBedingung =
+        chkvertragslieferung->isChecked()
+            ? QStringLiteral("aktiv = -1 or lnummer in (select d.Schlag from VertraegeDetails d join Vertraege v "
+                             "on v.lnummer = d.LNrVertrag where v.Lieferant = %1) or lnummer = ?")
+                  .arg(tagZahl(cboadresse))
+            : QStringLiteral("(%1) or lnummer = ?").arg(besitz);
+    return f;
+}
+
+LookupFamily Wiegungen::adresseFamilie() const
+{
+    F f = adresse(QStringLiteral("cboadresse"));
+    // A contract delivery offers the suppliers that hold a contract, whatever their state.
+    if (chkvertragslieferung->isChecked())
+        f.oeffnenBedingung =
+            QStringLiteral("aktiv = -1 or lnummer in (select Lieferant from Vertraege) or lnummer = ?");
     return f;
 }
 
@@ -134,7 +151,7 @@ void Wiegungen::lookupsEinrichten()
     const auto fest = [](F f) { return [f] { return f; }; };
     const QList<std::tuple<LookupCombo *, DataControl *, std::function<LookupFamily()>, QWidget *>> felder{
         {cboFahrer, datFahrer, fest(adresse(QStringLiteral("cboFahrer"))), cboadresse},
-        {cboadresse, datadresse, fest(adresse(QStringLiteral("cboadresse"))), cboSchlag},
+        {cboadresse, datadresse, [this] { return adresseFamilie(); }, cboSchlag},
         {cboArtikel, datArtikel, fest(artikel()), txtTM},
         {cbolagerstelle, datlagerstelle, fest(grund(QStringLiteral("Lagerstellen"), QStringLiteral("cboLagerstelle"))),
          cbozuordnung},
@@ -148,6 +165,8 @@ void Wiegungen::lookupsEinrichten()
         {cbofahrzeug1, datfahrzeug1, fest(fahrzeug(1)), cbofahrzeug2},
         {cbofahrzeug2, datfahrzeug2, fest(fahrzeug(2)), cbofahrzeug3},
         {cbofahrzeug3, datfahrzeug3, fest(fahrzeug(3)), cboFahrer},
+        {cboKalibrierung, datKalibrierung,
+         fest(grund(QStringLiteral("Kalibrierung"), QStringLiteral("cboKalibrierung"))), cboMesswerte},
     };
     // A failing query is reported like any error of the window; the field stays as it is.
     const auto gemeldet = [this](const std::function<void()> &schritt) {
@@ -170,17 +189,23 @@ void Wiegungen::lookupsEinrichten()
             cbo->setColumnCaption(spalte, titel.value(spalte, spalte));
         onGotFocus(cbo, [this, &n, gemeldet, cbo = cbo] {
             gemeldet([&] {
+                m_ladelisten.erase(n.bindung.data);
                 n.familie = n.aktuell();
                 n.familie.ListeOeffnen(n.bindung);
                 if (cbo == cboArtikel)
                     ArtikelAlt = Val(cbo->tag());
+                if (cbo == cboSchlag)
+                    SchlagAlt = Val(cbo->tag());
+                if (cbo == cboKalibrierung)
+                    KalibrierungAlt = tagZahl(cbo);
                 if (qint64 *alt = fahrzeugAlt(cbo))
                     *alt = qint64(std::llround(Val(cbo->tag())));
             });
         });
         onLostFocus(cbo, [this, gemeldet, cbo = cbo] { gemeldet([&] { lookupVerlassen(cbo); }); });
-        connect(cbo, &LookupCombo::userTextChanged, this, [&n, gemeldet] {
+        connect(cbo, &LookupCombo::userTextChanged, this, [this, &n, gemeldet] {
             gemeldet([&] {
+                m_ladelisten.erase(n.bindung.data);
                 n.familie = n.aktuell();
                 n.familie.Suchen(n.bindung);
             });
@@ -197,10 +222,17 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
     if (it == m_lookups.end())
         return;
     const bool scharf = g().KontrolleGlobal == 1;
+    // The check resolves against the list the load gave the field.
+    if (scharf)
+        listeVervollstaendigen(it->second.bindung.data);
     if (it->second.familie.Pruefen(it->second.bindung) != 1)
         return;
     if (cbo == cboArtikel)
         artikelUebernehmen();
+    else if (cbo == cboSchlag && scharf)
+        schlagUebernehmen();
+    else if (cbo == cboKalibrierung && scharf && tagZahl(cbo) != KalibrierungAlt)
+        kalibrierungUebernehmen();
     else if (scharf && fahrzeugAlt(cbo))
         fahrzeugUebernehmen(cbo == cbofahrzeug1 ? 1 : cbo == cbofahrzeug2 ? 2 : 3);
 }
@@ -398,6 +430,7 @@ void Wiegungen::blaetternClick(int richtung)
 void Wiegungen::befehleEinrichten()
 {
     lookupsEinrichten();
+    leerverwiegungEinrichten();
     onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
     onLostFocus(txtzeit, [this] { txtzeit_LostFocus(); });
     const auto scharf = [] { g().KontrolleGlobal = 1; };

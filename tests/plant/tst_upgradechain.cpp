@@ -125,6 +125,21 @@ private slots:
         QCOMPARE(structureDump(), before);
     }
 
+    // A plant made while the baud rates were 16-bit gets them widened when it is opened: the
+    // values stay, and the structure is then that of a new plant.
+    void narrowRatesAreWidened()
+    {
+        makePlant(current());
+        const QString wide = PlantTest::structure(db());
+        QVERIFY(!PlantTest::declareAs(db(), "EinstellungenWaage", {"Baudwaage", "Baudanzeige"}, Schema::Type::Integer));
+        QVERIFY(!Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 9600, Baudanzeige = 19200"));
+        QVERIFY(Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 57600"));
+        QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(PlantTest::structure(db()), wide);
+        QCOMPARE(value("SELECT Baudwaage || ' ' || Baudanzeige FROM EinstellungenWaage").toString(), "9600 19200");
+        QVERIFY(!Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 57600, Baudanzeige = 38400"));
+    }
+
     void emptyVersionCountsAsZero()
     {
         makePlant(0);

@@ -2,6 +2,7 @@
 
 #include "reports/reportplant.h"
 
+#include "common/betrieb.h"
 #include "common/upcalls.h"
 #include "platform/report/printercatalog.h"
 #include "reports/einbriefkopf.h"
@@ -16,7 +17,21 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPrinter>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
+
+// The columns `liste` of the first row of a settings table, Null as "NULL", joined by blanks.
+inline QString spalten(const QString &tabelle, const QString &liste)
+{
+    QSqlQuery q(Betrieb::datenbank());
+    q.exec(QStringLiteral("SELECT %1 FROM %2").arg(liste, tabelle));
+    QStringList out;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            out << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+    return out.join(u' ');
+}
 
 inline QStringList eintraege(const QComboBox *c)
 {

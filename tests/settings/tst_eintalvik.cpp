@@ -8,6 +8,7 @@
 #include "common/betrieb.h"
 #include "settings/eintalvik.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -17,17 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString spalten(const QString &tabelle, const QString &liste)
-{
-    QSqlQuery q(Betrieb::datenbank());
-    q.exec(QStringLiteral("SELECT %1 FROM %2").arg(liste, tabelle));
-    QStringList out;
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            out << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
-    return out.join(u' ');
-}
 
 const QString Talvik =
     QStringLiteral("TalvikVerwenden, Feroviaverwenden, TalvikRichtunglinks, TalvikRichtungrechts, Comporttalvik");
@@ -113,7 +103,8 @@ private slots:
         QVERIFY(d->fraRichtung->isEnabled() && d->cbokamera->isEnabled() && d->tabTalvik->isTabEnabled(1));
     }
 
-    // A chosen folder is stored upper case in both rows; a cancelled choice keeps the text.
+    // A chosen folder is stored trimmed, in its own case, in both rows; a cancelled choice keeps
+    // the text.
     void bildordner()
     {
         f = std::make_unique<EinstellungenFixture>();
@@ -125,12 +116,97 @@ private slots:
         f->p.env.dialogs().expectChooseFolder(QString());
         f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Ordner"));
         d->cmdwiegungen_Click();
-        QCOMPARE(d->txtbildordner->text(), QStringLiteral("/DATEN/BILDER"));
+        QCOMPARE(d->txtbildordner->text(), QStringLiteral("/daten/Bilder"));
         d->cmdok->click();
         QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikBildPfad")),
-                 QStringLiteral("/DATEN/BILDER"));
+                 QStringLiteral("/daten/Bilder"));
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Bildpfad")),
-                 QStringLiteral("/DATEN/BILDER"));
+                 QStringLiteral("/daten/Bilder"));
+    }
+
+    // Enter moves on while `EnterAlsTab` is 1, across pages; from the meter's port only to a
+    // chosen allocation option.
+    void enterKette_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<int>("zuordnung"); // stored `FZuordnung`
+        QTest::addColumn<QString>("nach");  // empty: the focus stays
+        QTest::newRow("scale to camera") << "cbowaage" << 0 << "cbokamera";
+        QTest::newRow("right direction to OK") << "cborechts" << 0 << "cmdok";
+        QTest::newRow("light to the left direction") << "chkampeltalvik" << 0 << "cbolinks";
+        QTest::newRow("meter port to its option") << "cboFCom" << 1 << "optZuordnung2";
+        QTest::newRow("meter port without option") << "cboFCom" << 3 << "cboFCom";
+    }
+
+    // Without `EnterAlsTab`, Enter presses OK.
+    void enterSpeichert()
+    {
+        f = std::make_unique<EinstellungenFixture>();
+        einTalvik *d = oeffnen();
+        QVERIFY(d);
+        betreten(d);
+        d->cbolinks->setCurrentIndex(1);
+        QTest::keyClick(d->cbowaage, Qt::Key_Return);
+        QCOMPARE(d->SpeicherStatus, 0);
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
+    }
+    void enterKette()
+    {
+        QFETCH(QString, von);
+        QFETCH(int, zuordnung);
+        QFETCH(QString, nach);
+        f = std::make_unique<EinstellungenFixture>();
+        QSqlQuery q(Betrieb::datenbank());
+        QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET TalvikVerwenden = 1")));
+        QVERIFY(
+            q.exec(QStringLiteral("UPDATE EinstellungenWaage SET Feuchtemessg = 1, FZuordnung = %1").arg(zuordnung)));
+        g().EnterAlsTab = 1;
+        einTalvik *d = oeffnen();
+        QVERIFY(d);
+        auto *w = d->findChild<QWidget *>(von);
+        for (int i = 0; i < d->tabTalvik->count(); ++i)
+            if (d->tabTalvik->widget(i)->isAncestorOf(w))
+                d->tabTalvik->setCurrentIndex(i);
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(d->SpeicherStatus, 1);
+        QTest::keyClick(w, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget()->objectName(), nach);
+    }
+
+    // The first character decides: a digit leaves the list whole, a letter narrows it to the
+    // names that begin with the text, literally.
+    void kalibrierungTippen()
+    {
+        f = std::make_unique<EinstellungenFixture>();
+        QSqlQuery q(Betrieb::datenbank());
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO Kalibrierung (Aktiv, Nummer, Bezeichnung) VALUES "
+                                  "(1, 5, 'Mais'), (1, 6, 'Mist'), (1, 12, 'Gras'), (1, 13, 'M_x'), (0, 7, 'Miete')")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET Feuchtemessg = 1")));
+        einTalvik *d = oeffnen();
+        QVERIFY(d);
+        d->tabTalvik->setCurrentIndex(3);
+        d->cboKalibrierung->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(d->SpeicherStatus, 1);
+        const int alle = d->cboKalibrierung->count();
+        const auto namen = [d] {
+            QStringList out;
+            for (int i = 0; i < d->cboKalibrierung->count(); ++i)
+                out << d->cboKalibrierung->itemText(i).mid(4);
+            return out;
+        };
+        QTest::keyClicks(d->cboKalibrierung, QStringLiteral("1"));
+        QCOMPARE(d->cboKalibrierung->count(), alle);
+        d->cboKalibrierung->lineEdit()->clear();
+        QTest::keyClicks(d->cboKalibrierung, QStringLiteral("M"));
+        QCOMPARE(namen(), QStringList({"Mais", "Mist", "M_x"}));
+        QTest::keyClicks(d->cboKalibrierung, QStringLiteral("i"));
+        QCOMPARE(namen(), QStringList({"Mist"}));
+        d->cboKalibrierung->lineEdit()->clear();
+        QTest::keyClicks(d->cboKalibrierung, QStringLiteral("M_"));
+        QCOMPARE(namen(), QStringList({"M_x"}));
+        QCOMPARE(d->cboKalibrierung->currentText(), QStringLiteral("M_"));
     }
 
     // The feeding controller's two frames at 19200 baud; without a port the message and no change.

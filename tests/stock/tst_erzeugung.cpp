@@ -12,6 +12,7 @@
 #include "platform/settingsstore.h"
 #include "stock/erzeugung.h"
 #include "stock/produktionsmonat.h"
+#include "support/editorstage.h"
 #include "support/testenvironment.h"
 #include "ui/fenster.h"
 #include "ui/lookupcombo.h"
@@ -44,14 +45,9 @@ class Anlage
 public:
     explicit Anlage(const QDateTime &jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30)))
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
+        if (!env.plantFromTemplate())
             qFatal("cannot copy the plant");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
         Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = datei;
         gl.EnterAlsTab = 0;
         StandardwerteLaden();
         gl.JournalJahr = 2024;
@@ -66,13 +62,8 @@ public:
         gas = wert("select lnummer from Artikel where \"kürzel\" = 'GAS'").toLongLong();
         strom = wert("select lnummer from Artikel where \"kürzel\" = 'STR'").toLongLong();
 
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1600, 1000);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         erzeugungFensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
+        buehne.zeigen();
     }
     ~Anlage()
     {
@@ -119,25 +110,7 @@ public:
 
     erzeugung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        g().JournalArt = 40;
-        JournalLink::uebergeben({Editor, 40, aktion, schluessel});
-        auto *w = qobject_cast<erzeugung *>(RecordEditor::oeffnen(Editor, QStringLiteral("Erzeugung")));
-        if (!w)
-            qFatal("no window");
-        QCoreApplication::processEvents();
-        if (g().JournalAktionOffen != 0) {
-            if (!anderes) {
-                anderes = flaeche->addSubWindow(new QWidget);
-                anderes->show();
-            }
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        }
-        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
-            qFatal("the hand-over was not taken");
-        QCoreApplication::processEvents();
-        return w;
+        return buehne.oeffnen<erzeugung>(Editor, 40, aktion, schluessel, QStringLiteral("Erzeugung"));
     }
 
     // Both products chosen by typing their short names and leaving.
@@ -181,9 +154,7 @@ public:
     }
 
     TestEnvironment env;
-    QMainWindow haupt;
-    QMdiArea *flaeche = nullptr;
-    QMdiSubWindow *anderes = nullptr;
+    EditorStage buehne;
     qint64 gas = 0, strom = 0;
 };
 

@@ -64,6 +64,24 @@ QString structure(const QSqlDatabase &db)
     return out.join(QLatin1Char('\n'));
 }
 
+DbError declareAs(const QSqlDatabase &db, const QString &table, const QStringList &fields, Schema::Type type)
+{
+    Schema::Transaction t(db);
+    if (t.beginError())
+        return t.beginError();
+    for (const QString &name : fields) {
+        const auto def = Schema::readTable(db, table);
+        const Schema::Field *f = def ? def->field(name) : nullptr;
+        if (!f)
+            return DbError::make(DbError::Kind::Other, -1, name + QStringLiteral(" not found"));
+        Schema::Field changed = *f;
+        changed.type = type;
+        if (DbError e = Schema::apply(db, Schema::Change::alterField(table, changed)))
+            return e;
+    }
+    return t.commit();
+}
+
 Upgrade::Outcome openAsPlant(const QString &path, const QString &connectionName)
 {
     Db::close(connectionName);

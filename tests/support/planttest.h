@@ -28,6 +28,8 @@ QStringList column(const QSqlDatabase &db, const QString &sql);
 QString rows(const QSqlDatabase &db, const QString &table);
 // The SQL of every table and index and the names of the relations: equal texts, equal structure.
 QString structure(const QSqlDatabase &db);
+// Gives fields of `table` another type, as an older plant declared them; their values are kept.
+DbError declareAs(const QSqlDatabase &db, const QString &table, const QStringList &fields, Schema::Type type);
 // Runs the upgrade chain on the file as a plant opening does (on its own connection, with the
 // test's connection closed), then reopens the test's connection.
 Upgrade::Outcome openAsPlant(const QString &path, const QString &connectionName);

@@ -1,4 +1,5 @@
 #include "common/journaldevicehost.h"
+#include "platform/waiter.h"
 #include "support/fakeserialline.h"
 #include "support/ptyterminal.h"
 #include "support/testenvironment.h"
@@ -55,6 +56,8 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
+        // The terminal's pauses pass on a virtual clock; only the real port below needs real time.
+        Waiter::useVirtualClock(true);
         TalvikAbfrage::TalvikLetztesGewicht() = Currency();
         toene = 0;
         TalvikAbfrage::signalton() = [this] { ++toene; };
@@ -63,6 +66,7 @@ private slots:
     {
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
         JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1, {});
+        Waiter::useVirtualClock(false);
         env.reset();
     }
 
@@ -226,12 +230,14 @@ private slots:
         QTimer *poll = host.timer(JournalDeviceHost::Timer::Timer1);
         poll->start();
         bool pausiert = false;
-        QTimer::singleShot(100, this, [&] {
+        Waiter::after(100, [&] {
             pausiert = !poll->isActive();
             // A late poll reply arrives during the first wait; it is never read as the weighing.
             line.antworten(TalvikProtokoll::antwortLesen(antwort) ? antwort : QByteArray("Rauschen"));
         });
         const auto a = TalvikProtokoll::wiegungAnfordern(host);
+        // The terminal gets 0.75 s to fall silent and 0.5 s to answer.
+        QCOMPARE(Waiter::now(), 1250);
         QVERIFY(pausiert);
         QVERIFY(poll->isActive());
         QCOMPARE(line.geschrieben, draht);
@@ -268,6 +274,7 @@ private slots:
     // display of the visible journal.
     void abfrageUeberPty()
     {
+        Waiter::useVirtualClock(false);
         PtyTerminal pty;
         if (pty.geraet().isEmpty())
             QSKIP("no pseudo-terminal here");

@@ -87,6 +87,19 @@ class tst_wiegungen : public QObject
         return qobject_cast<Wiegungen *>(WindowFactory::find(QStringLiteral("Wiegungen")));
     }
 
+    // Stored weighing `nummer` opened by the journal for `aktion`.
+    Wiegungen *geoeffnet(JournalLink::Aktion aktion, int nummer = 1)
+    {
+        Wiegungen *w = neueWiegung();
+        if (!w)
+            return nullptr;
+        const qint64 schluessel =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(nummer)).toLongLong();
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, aktion, schluessel});
+        w->Form_Activate();
+        return w;
+    }
+
     static void tippen(NumberField *f, const QString &text)
     {
         f->setFocus();
@@ -151,6 +164,74 @@ class tst_wiegungen : public QObject
     }
 
     static LookupCombo *feldNamens(Wiegungen *w, const QString &name) { return w->findChild<LookupCombo *>(name); }
+
+    // Empty weighings around 1 March 2024 (a leap year), one long before it and a full weighing:
+    // number, date, time, gross weight, direction, tractor, tare mode.
+    void leerverwiegungenAnlegen()
+    {
+        const QString sql =
+            QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Zeit, Gesamtgewicht, Richtung, Fahrzeug1bezeichnung, "
+                           "Leergewichtverwenden, Aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
+        einfuegen(sql, {5, "20230101", "070000", 90000000, 0, "AB 1", 3});
+        einfuegen(sql, {10, "20240229", "083015", 123400000, 1, "AB 1", 3});
+        einfuegen(sql, {11, "20240301", "120000", 80000000, 0, "AB 1", 3});
+        einfuegen(sql, {12, "20240302", "060000", 70000000, 0, "nicht zugeordnet", 3});
+        einfuegen(sql, {13, "20240303", "060000", 70000000, 0, "CD 2", 3});
+        einfuegen(sql, {14, "20240301", "060000", 70000000, 0, "CD 2", 1});
+    }
+
+    // Enters a look-up by focus, types into it and leaves it for the kilometres.
+    static void eingeben(Wiegungen *w, LookupCombo *cbo, const QString &text)
+    {
+        w->activateWindow();
+        cbo->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        cbo->lineEdit()->selectAll();
+        QTest::keyClicks(cbo->lineEdit(), text);
+        w->txtKm->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // Fields with their owners and the contracts that name them: the supplier LIEF holds a
+    // contract of an earlier year, inactive, naming an inactive field of HOF, and a current one
+    // naming an active field of HOF; the inactive supplier ALT holds a contract without fields.
+    struct Vertraege
+    {
+        qint64 lief = 0, alt = 0;
+    };
+    Vertraege vertraegeAnlegen()
+    {
+        Vertraege v;
+        const QString kunde = QStringLiteral("INSERT INTO Kunden (kürzel, Namenszeile, Aktiv) VALUES (?, ?, ?)");
+        v.lief = einfuegen(kunde, {"LIEF", "Lieferant Lutz", 1});
+        v.alt = einfuegen(kunde, {"ALTLIEF", "Lieferant alt", 0});
+        const qint64 niemand =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Kunden WHERE aktiv = -1 ORDER BY lnummer")).toLongLong();
+        const QString schlag =
+            QStringLiteral("INSERT INTO Schläge (nummer, bezeichnung, aktiv, status, eigentümer, Entfernung, Fahrzeit) "
+                           "VALUES (?, ?, ?, 0, ?, ?, ?)");
+        einfuegen(schlag, {21, "Niemand inaktiv", 0, niemand, 0, 0});
+        einfuegen(schlag, {22, "Lutz aktiv", 1, v.lief, 0, 0});
+        einfuegen(schlag, {23, "Lutz inaktiv", 0, v.lief, 0, 0});
+        const qint64 hof = einfuegen(schlag, {24, "Hof aktiv", 1, stamm.kunde, 125000, 7500});
+        const qint64 hofAlt = einfuegen(schlag, {25, "Hof inaktiv", 0, stamm.kunde, 0, 0});
+        const QString vertrag = QStringLiteral(
+            "INSERT INTO Vertraege (Nummer, Lieferant, artikel, Aktiv, Erntejahr) VALUES (?, ?, ?, ?, ?)");
+        const QString position =
+            QStringLiteral("INSERT INTO VertraegeDetails (LNrVertrag, Position, Schlag) VALUES (?, 1, ?)");
+        einfuegen(position, {einfuegen(vertrag, {2, v.lief, stamm.trocken, 0, "2020"}), hofAlt});
+        einfuegen(position, {einfuegen(vertrag, {3, v.lief, stamm.gewicht, 1, "2024"}), hof});
+        einfuegen(vertrag, {4, v.alt, stamm.gewicht, 1, "2024"});
+        return v;
+    }
+
+    static QStringList spalte(const DataControl *d, const QString &feld)
+    {
+        QStringList werte;
+        for (int r = 0; r < d->recordCount(); ++r)
+            werte << d->value(r, feld).toString();
+        return werte;
+    }
 
 private slots:
     void init()
@@ -1031,6 +1112,247 @@ private slots:
             jetzt = jetzt->parentWidget();
         QVERIFY(jetzt);
         QCOMPARE(jetzt->objectName(), nach);
+    }
+
+    // The empty weighing typed into its field: by the tractor's exact name (the search then
+    // covers every date), else by the number the first five characters begin with; what names
+    // none of the listed ones gets the fixed message and changes nothing; an empty text takes
+    // the tare from the vehicles. The chosen one is stored with the weighing.
+    void leerverwiegungAufloesen_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<int>("nummer"); // 0: refused
+        QTest::addColumn<QString>("beschriftung");
+        QTest::newRow("number") << "12" << 12 << "   12  02.03.2024 06:00  7.000 kg";
+        QTest::newRow("number and text") << "12abc" << 12 << "   12  02.03.2024 06:00  7.000 kg";
+        QTest::newRow("half to even") << "10.5" << 10 << "   10  29.02.2024 08:30  12.340 kg  AB 1";
+        QTest::newRow("tractor: the search crosses dates") << "AB 1" << 5 << "    5  01.01.2023 07:00  9.000 kg  AB 1";
+        QTest::newRow("tractor, case differs") << "ab 1" << 0 << "";
+        QTest::newRow("after the day after") << "13" << 0 << "";
+        QTest::newRow("no empty weighing") << "14" << 0 << "";
+        QTest::newRow("blanks only") << "   " << 0 << "";
+        QTest::newRow("empty: tare from the vehicles") << "" << 0 << "";
+    }
+    void leerverwiegungAufloesen()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(int, nummer);
+        QFETCH(QString, beschriftung);
+        leerverwiegungenAnlegen();
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->txtdatum->setValue(QStringLiteral("20240301"));
+        QTest::mouseClick(w->optw3, Qt::LeftButton);
+        LookupCombo *cbo = w->cboleerverwiegung;
+        const QString tagVorher = cbo->tag();
+        if (nummer == 0 && !getippt.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                                QStringLiteral("Sie haben eine ungültige Leerverwiegung eingetragen"));
+        eingeben(w, cbo, getippt);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        if (getippt.isEmpty()) {
+            QVERIFY(w->optw2->isChecked());
+            QVERIFY(cbo->isHidden());
+            QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("0"));
+            return;
+        }
+        if (nummer == 0) {
+            QCOMPARE(g().FehlerGlobal, 1);
+            QCOMPARE(cbo->text(), getippt);
+            QCOMPARE(cbo->tag(), tagVorher);
+            QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(cbo->text(), beschriftung);
+        QCOMPARE(cbo->tag(), QString::number(nummer));
+        // Leaving again finds the same one by the number its caption begins with.
+        cbo->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        w->txtKm->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(cbo->text(), beschriftung);
+        g().FehlerGlobal = 0;
+        w->WiegungSpeichern();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(gespeichert(QStringLiteral("Leerverwiegung, Leergewicht"), 15),
+                 QStringLiteral("%1|%2").arg(nummer).arg(
+                     anlage->wert(QStringLiteral("SELECT Gesamtgewicht FROM Wiegungen WHERE nummer = %1").arg(nummer))
+                         .toString()));
+    }
+
+    // A loaded weighing shows its empty weighing even when it is older than the days listed;
+    // entering lists the days around its date with it, each cell in its format; a row chosen
+    // from the list is stored by its number.
+    void leerverwiegungGeladen()
+    {
+        leerverwiegungenAnlegen();
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
+                                    "Fahrzeug2 = ?, Fahrzeug3 = ? WHERE nummer = 1"),
+                     {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
+                      g().StdLNrFahrzeuge});
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Datum = '20240301', Gesamtgewicht = 200000000, "
+                                    "Leergewichtverwenden = 2, Leerverwiegung = 5 WHERE nummer = 1"));
+        Wiegungen *w = geoeffnet(JournalLink::Aendern);
+        QVERIFY(w);
+        LookupCombo *cbo = w->cboleerverwiegung;
+        QCOMPARE(cbo->text(), QStringLiteral("    5  01.01.2023 07:00  9.000 kg  AB 1"));
+        QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("9.000"));
+        w->activateWindow();
+        cbo->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(spalte(w->datleerverwiegung, QStringLiteral("nummer")).join(u','), QStringLiteral("5,10,11,12"));
+        const QAbstractItemModel *liste = cbo->listView()->model();
+        QStringList zelle, kopf;
+        for (int c = 0; c < liste->columnCount(); ++c) {
+            if (cbo->listView()->isColumnHidden(c))
+                continue;
+            zelle << liste->index(1, c).data().toString();
+            kopf << liste->headerData(c, Qt::Horizontal).toString();
+        }
+        QCOMPARE(kopf.join(u'|'),
+                 QStringLiteral("Nr.|Datum|Zeit|Gewicht|R|Adresse|Fahrzeug1|Schlag|Artikel|ID|Anmerkung"));
+        QCOMPARE(zelle.mid(0, 7).join(u'|'), QStringLiteral("10|29.02.2024|08:30|12.340|>||AB 1"));
+        cbo->chooseRow(3);
+        QCOMPARE(cbo->tag(), QStringLiteral("12"));
+        QCOMPARE(cbo->text(), QStringLiteral("   12  02.03.2024 06:00  7.000 kg"));
+        w->txtKm->setFocus();
+        QCoreApplication::processEvents();
+        g().FehlerGlobal = 0;
+        w->WiegungSpeichern();
+        QCOMPARE(gespeichert(QStringLiteral("Leerverwiegung, Leergewicht, Nettogewicht"), 1),
+                 QStringLiteral("12|70000000|130000000"));
+    }
+
+    // The fields offered on entering the field look-up: by the owner rule the fields of the
+    // built-in address whatever their state and the active ones of the chosen address; in
+    // contract-delivery mode the fields of the chosen supplier's contracts of any year and state.
+    void schlagListe_data()
+    {
+        QTest::addColumn<bool>("vertrag");
+        QTest::addColumn<QString>("adresse");
+        QTest::addColumn<QString>("schlaege");
+        QTest::newRow("owner rule, supplier") << false << "LIEF"
+                                              << "0,21,22";
+        QTest::newRow("owner rule, other address") << false << "HOF"
+                                                   << "0,21,24";
+        QTest::newRow("contracts of the supplier") << true << "LIEF"
+                                                   << "0,24,25";
+        QTest::newRow("address without contract") << true << "HOF"
+                                                  << "0";
+    }
+    void schlagListe()
+    {
+        QFETCH(bool, vertrag);
+        QFETCH(QString, adresse);
+        QFETCH(QString, schlaege);
+        vertraegeAnlegen();
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->chkvertragslieferung->setChecked(vertrag);
+        QCOMPARE(w->TextAnzeigeAdresse(
+                     anlage->wert(QStringLiteral("SELECT lnummer FROM Kunden WHERE kürzel = '%1'").arg(adresse))
+                         .toLongLong()),
+                 1);
+        w->activateWindow();
+        w->cboSchlag->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(spalte(w->datSchlag, QStringLiteral("nummer")).join(u','), schlaege);
+    }
+
+    // In contract-delivery mode the address look-up offers the suppliers with a contract, an
+    // inactive one too, and nobody else.
+    void vertragsAdressen()
+    {
+        vertraegeAnlegen();
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->chkvertragslieferung->setChecked(true);
+        w->activateWindow();
+        w->cboadresse->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        QStringList kuerzel = spalte(w->datadresse, QStringLiteral("kürzel"));
+        kuerzel.removeOne(
+            anlage->wert(QStringLiteral("SELECT kürzel FROM Kunden WHERE lnummer = %1").arg(g().StdLNrKunden))
+                .toString());
+        QCOMPARE(kuerzel.join(u','), QStringLiteral("ALTLIEF,LIEF"));
+        // Nothing is marked in the shared rows.
+        QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Kunden WHERE status <> 0")).toInt(), 0);
+    }
+
+    // Leaving the field look-up with another field takes its distance at once into empty
+    // kilometres and asks before replacing typed hours; in contract-delivery mode the article of
+    // the contract naming the field follows, also when the field stays.
+    void schlagUebernahme()
+    {
+        const Vertraege v = vertraegeAnlegen();
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        w->chkvertragslieferung->setChecked(true);
+        QCOMPARE(w->TextAnzeigeAdresse(v.lief), 1);
+        tippen(w->txtH, QStringLiteral("3"));
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Fahrzeit"));
+        eingeben(w, w->cboSchlag, QStringLiteral("24"));
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->cboSchlag->text(), QStringLiteral("  24 Hof aktiv"));
+        QCOMPARE(w->txtKm->text(), QStringLiteral("12,50"));
+        QCOMPARE(w->txtH->text(), QStringLiteral("3,00"));
+        QCOMPARE(w->cboArtikel->text(), QStringLiteral("MAIS Silomais"));
+        // The same field again: no question, the contract's article again.
+        w->TextAnzeigeArtikel(stamm.kilo);
+        w->cboSchlag->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        w->txtKm->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->cboArtikel->text(), QStringLiteral("MAIS Silomais"));
+    }
+
+    // A loaded weighing's look-ups offer the rows of their lists to what leaving another field
+    // takes over: the article's storage place, the tractor's trailer; the check before saving
+    // resolves every field and the choices are stored.
+    void geladeneUebernahmen()
+    {
+        lagerstellenAnlegen();
+        const qint64 silo =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Lagerstellen WHERE nummer = 4")).toLongLong();
+        const qint64 kipper =
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Fahrzeuge WHERE Nummer = 2")).toLongLong();
+        anlage->exec(QStringLiteral("UPDATE Artikel SET lagerstelle = ? WHERE kürzel = 'GRAS'"), {silo});
+        anlage->exec(QStringLiteral("UPDATE Fahrzeuge SET Anhänger1 = ? WHERE Nummer = 1"), {kipper});
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
+                                    "Fahrzeug2 = ?, Fahrzeug3 = ?, lagerstelle = ?, zuordnung = ?, Schlag = ?"),
+                     {g().StdLNrKunden, g().StdLNrKunden, stamm.gewicht, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
+                      g().StdLNrFahrzeuge, g().StdLNrLagerstellen, g().StdLNrZuordnungen, g().StdLNrSchlaege});
+        Wiegungen *w = geoeffnet(JournalLink::Aendern);
+        QVERIFY(w);
+        QCOMPARE(w->cboArtikel->text(), QStringLiteral("MAIS Silomais"));
+        w->cboArtikel->setText(QStringLiteral("GRAS"));
+        g().KontrolleGlobal = 1;
+        w->lookupVerlassen(w->cboArtikel);
+        QCOMPARE(w->cbolagerstelle->text(), QStringLiteral("  4 Silo Nord"));
+        w->cbofahrzeug1->setText(QStringLiteral("1"));
+        w->lookupVerlassen(w->cbofahrzeug1);
+        QCOMPARE(w->cbofahrzeug2->text(), QStringLiteral("  2 Kipper"));
+        w->cmdok_Click();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(gespeichert(QStringLiteral("artikel, lagerstelle, Fahrzeug2"), 1),
+                 QStringLiteral("%1|%2|%3").arg(stamm.trocken).arg(silo).arg(kipper));
+    }
+
+    // A copy takes the assignments of the weighing, but not its weight, terminal number, date or
+    // time.
+    void kopieren()
+    {
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = 123400000, IDWaage = 77, artikel = ? "
+                                    "WHERE nummer = 1"),
+                     {stamm.gewicht});
+        Wiegungen *w = geoeffnet(JournalLink::Kopieren);
+        QVERIFY(w);
+        QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
+        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->panID->text(), QString());
+        QCOMPARE(w->txtdatum->value() + w->txtzeit->value(), QStringLiteral("20240315080503"));
+        QCOMPARE(w->cboArtikel->text(), QStringLiteral("MAIS Silomais"));
     }
 };
 

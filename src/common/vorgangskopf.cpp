@@ -1,4 +1,4 @@
-#include "festerkopf.h"
+#include "vorgangskopf.h"
 
 #include "aenderungstempeln.h"
 
@@ -8,16 +8,23 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace FesterKopf {
+namespace Vorgangskopf {
 
-Felder felder(const QSqlDatabase &db)
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+} // namespace
+
+Spaltenwerte felder(const QSqlDatabase &db, const Werte &w)
 {
     const Globals &gl = g();
     QSqlQuery q(db);
-    if (DbError e =
-            Db::query(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"),
-                      {gl.StdLNrKunden}))
-        throw e;
+    run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {gl.StdLNrKunden});
     QString kuerzel, name;
     if (q.next()) {
         kuerzel = q.value(0).toString().trimmed();
@@ -27,19 +34,29 @@ Felder felder(const QSqlDatabase &db)
                 teile << t;
         name = teile.join(u' ').left(60).trimmed();
     }
-    Felder f{
+    Spaltenwerte f{
         {"status", 0},
         {"Aktiv", 1},
+        {"Art", w.art},
+        {"nummer", w.nummer},
+        {"Datum1", w.datum1},
         {"Datum2", QStringLiteral("0")},
         {"Kunde", gl.StdLNrKunden},
         {"Kundenkürzel", kuerzel},
         {"Kundenname", name},
+        {"kommastellenmenge", w.kommastellenmenge},
+        {"KommastellenPreis", w.kommastellenPreis},
+        {"Nettosumme", w.nettosumme.toSql()},
+        {"Bruttosumme", w.bruttosumme.toSql()},
         {"ustsumme", 0},
-        {"netto", 0},
+        {"Mengensumme", w.mengensumme.toSql()},
+        {"mengensumme2", w.mengensumme2.toSql()},
+        {"netto", w.netto},
         {"Rabattprozent1", 0},
         {"Rabattprozent2", 0},
         {"Anzahlung", 0},
         {"steuergruppe", gl.StdLNrSteuergruppen},
+        {"preisliste", w.preisliste},
         {"Standort", gl.StdLNrStandorte},
         {"Mitarbeiter", gl.StdLNrMitarbeiter},
         {"Tour", gl.StdLNrTouren},
@@ -47,7 +64,14 @@ Felder felder(const QSqlDatabase &db)
         {"zahlungsziel", gl.StdLNrZahlungsziele},
         {"lagerstelle", gl.StdLNrLagerstellen},
         {"weitergeleitet", 0},
+        {"info", w.info},
+        {"info2", w.info2},
+        {"werbetext", QStringLiteral("")},
         {"Wartungsarbeit", gl.StdLNrWartungsarbeit},
+        {"Fahrzeug", gl.StdLNrFahrzeuge},
+        {"Bh", 0},
+        {"Zapfsäule", gl.StdLNrZapfsaeulen},
+        {"Zeit", QStringLiteral("000000")},
         {"bezahlt", 0},
         {"BezahltAm", QStringLiteral("0")},
         {"BezahltAbgeschlossen", 0},
@@ -76,7 +100,16 @@ Felder felder(const QSqlDatabase &db)
     return f;
 }
 
-qint64 schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Felder &felder)
+bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? and Lnummer <> ? limit 1"),
+        {art, nummer, ausser});
+    return q.next();
+}
+
+std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Spaltenwerte &felder,
+                                bool stempeln)
 {
     QStringList namen, marken;
     QVariantList werte;
@@ -86,23 +119,20 @@ qint64 schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Felde
         werte << wert;
     }
     QSqlQuery q(db);
-    const auto run = [&q](const QString &sql, const QVariantList &v) {
-        if (DbError e = Db::query(q, sql, v))
-            throw e;
-    };
     if (aktion == 3) {
-        AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
+        if (stempeln)
+            AenderungStempeln(QStringLiteral("Vorgänge"), lnummer, 3);
         werte << lnummer;
-        run(QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
+        run(q, QStringLiteral("update \"Vorgänge\" set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")), werte);
         if (q.numRowsAffected() != 1)
-            return 0;
-        run(QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
+            return std::nullopt;
         return lnummer;
     }
-    run(QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")), werte);
+    run(q, QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(", "), marken.join(", ")), werte);
     const qint64 schluessel = q.lastInsertId().toLongLong();
-    AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
+    if (stempeln)
+        AenderungStempeln(QStringLiteral("Vorgänge"), schluessel, aktion);
     return schluessel;
 }
 
-} // namespace FesterKopf
+} // namespace Vorgangskopf

@@ -1,0 +1,225 @@
+#include "belegspeicher.h"
+
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Belegspeicher {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+// A movement column: a bound value, or an expression over the position's article row `a`.
+struct Spalte
+{
+    QString name;
+    QString ausdruck = QStringLiteral("?");
+    QVariant wert = {};
+};
+
+QList<Spalte> bewegung(const Auftrag &a, qint64 vorgang, int laufnummer, const Belegposition &p)
+{
+    const Globals &gl = g();
+    const Belegschalter &s = a.schalter;
+    QList<Spalte> z{
+        {"Vorgang", "?", vorgang},
+        {"Richtung", "?", s.richtung},
+        {"laufnummer", "?", laufnummer},
+        {"Datum", "?", a.kopf.datum1},
+        {"Zeit", "?", QStringLiteral("000000")},
+        {"position", "?", p.position},
+        {"Belegeart", "?", a.kopf.art},
+        {"Art", "?", 1},
+        {"artikel", "a.Lnummer"},
+        {"charge", "?", QStringLiteral("")},
+        {"Anreise", "?", QStringLiteral("")},
+        {"Abreise", "?", QStringLiteral("")},
+        {"Anzahl", "?", p.anzahl.toSql()},
+        {"gebinde1", "a.gebinde1"},
+        {"gebinde2", "a.gebinde2"},
+        {"gebinde3", "a.gebinde3"},
+        {"Zählerstand", "?", 0},
+        {"mengesoll", "?", p.mengeist.toSql()},
+        {"mengeist", "?", p.mengeist.toSql()},
+        {"preis", "?", p.preis.toSql()},
+        {"wert", "?", p.wert.toSql()},
+        {"anzahleingabe", "?", p.anzahleingabe},
+        {"preiseingabe", "?", p.preiseingabe},
+        {"ustsatz", "?", gl.StdLNrSteuersaetze},
+        {"zeilenrabattprozent1", "?", 0},
+        {"zeilenrabattprozent2", "?", 0},
+        {"summenrabattprozent1", "?", 0},
+        {"summenrabattprozent2", "?", 0},
+        {"summenrabattfähig1", "?", 0},
+        {"summenrabattfähig2", "?", 0},
+        {"erledigt", "?", 0},
+        {"Text", "?", QStringLiteral("")},
+        {"kostenstelle", "?", gl.StdLNrKostenstellen},
+        {"Einheit", "a.Einheit"},
+        {"lagerstelle", "?", p.lagerstelle},
+        {"effektivpreis", "?", p.preis.toSql()},
+        {"effektivwert", "?", p.wert.toSql()},
+    };
+    if (s.tmSpalte)
+        z.append({"TM", "?", p.tm.toSql()});
+    // Every voucher moves stock: the stock evaluations count only rows marked so.
+    z.append({"Lagerbewegung", "?", 1});
+    if (a.bewegungZusatz)
+        for (const auto &[name, wert] : a.bewegungZusatz(p))
+            z.append({name, "?", wert});
+    return z;
+}
+
+QString einfuegen(const QList<Spalte> &z)
+{
+    QStringList namen, ausdruecke;
+    for (const Spalte &s : z) {
+        namen << QLatin1Char('"') + s.name + QLatin1Char('"');
+        ausdruecke << s.ausdruck;
+    }
+    return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
+        .arg(namen.join(u','), ausdruecke.join(u','));
+}
+
+} // namespace
+
+double naechsteNummer(const QSqlDatabase &db, int art)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art = ?"), {art});
+    return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
+}
+
+std::optional<QString> letztesDatum(const QSqlDatabase &db, int art)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select Datum1 from \"Vorgänge\" where Art = ? order by nummer desc limit 1"), {art});
+    if (!q.next())
+        return std::nullopt;
+    const QString d = q.value(0).toString();
+    if (d.size() != 8 || d.mid(4, 2).toInt() > 12)
+        return std::nullopt;
+    return d;
+}
+
+std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info "
+                       "from \"Vorgänge\" where Lnummer = ?"),
+        {lnummer});
+    if (!q.next())
+        return std::nullopt;
+    Kopf k;
+    k.nummer = q.value(0).toDouble();
+    k.kommastellenmenge = q.value(1).toInt();
+    k.kommastellenPreis = q.value(2).toInt();
+    k.datum1 = q.value(3).toString();
+    k.preisliste = q.value(4).toLongLong();
+    k.info = q.value(5).toString();
+    q.finish();
+    run(q,
+        QStringLiteral("select b.position, b.artikel, b.TM, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, "
+                       "b.gebinde1, b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit, "
+                       "a.VerrechnungTM from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
+                       "where b.Vorgang = ? order by b.position, b.laufnummer"),
+        {lnummer});
+    positionen.beginLoad();
+    const qint64 vorzeichen = storno ? -1 : 1;
+    while (q.next()) {
+        Belegposition *p = positionen.appendLoaded();
+        if (!p)
+            throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Zu viele Positionen"));
+        p->position = q.value(0).toInt();
+        p->artikel = q.value(1).toLongLong();
+        p->tm = Currency::fromSql(q.value(2));
+        p->anzahl = Currency::fromSql(q.value(3)) * vorzeichen;
+        p->mengeist = Currency::fromSql(q.value(4)) * vorzeichen;
+        p->preis = Currency::fromSql(q.value(5));
+        p->wert = Currency::fromSql(q.value(6)) * vorzeichen;
+        p->einheit = q.value(7).toLongLong();
+        p->gebinde1 = q.value(8).toLongLong();
+        p->anzahleingabe = q.value(9).toInt();
+        p->preiseingabe = q.value(10).toInt();
+        p->lagerstelle = q.value(11).toLongLong();
+        p->verrechnungeinheit = q.value(12).toInt();
+        p->verrechnungtm = q.value(13).toInt();
+    }
+    return k;
+}
+
+Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen)
+{
+    Ergebnis e;
+    for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
+        if (positionen[i].artikel == 0) {
+            e.art = Ergebnis::OhneArtikel;
+            e.position = i;
+            return e;
+        }
+    TransactionGuard tx(db);
+    if (tx.beginError()) {
+        e.fehler = tx.beginError();
+        return e;
+    }
+    try {
+        // Inside the transaction, so that no other save takes the number in between; a changed
+        // voucher is checked too when its number was edited.
+        if ((a.aktion != 3 || a.kopf.nummer != a.geladeneNummer) &&
+            Vorgangskopf::nummerVergeben(db, a.kopf.art, a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0)) {
+            e.art = Ergebnis::NummerVergeben;
+            return e;
+        }
+        Spaltenwerte kopf = Vorgangskopf::felder(db, a.kopf);
+        kopf += a.kopfZusatz;
+        const std::optional<qint64> schluessel =
+            Vorgangskopf::schreiben(db, a.aktion, a.lnummer, kopf, a.schalter.stempel);
+        if (!schluessel) {
+            e.art = Ergebnis::Geloescht;
+            return e;
+        }
+        QSqlQuery q(db);
+        if (a.aktion == 3)
+            run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
+        QString sql;
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionen[i];
+            const QList<Spalte> z = bewegung(a, *schluessel, i, p);
+            if (sql.isEmpty()) {
+                sql = einfuegen(z);
+                if (!q.prepare(sql))
+                    throw DbError::fromQt(q.lastError());
+            }
+            int b = 0;
+            for (const Spalte &s : z)
+                if (s.ausdruck == QLatin1String("?"))
+                    q.bindValue(b++, s.wert);
+            q.bindValue(b, p.artikel);
+            if (DbError f = Db::exec(q))
+                throw f;
+            if (q.numRowsAffected() != 1)
+                throw DbError::make(DbError::Kind::Other, 3021,
+                                    QStringLiteral("Artikel %1 nicht gefunden (Position %2)").arg(p.artikel).arg(i));
+        }
+        if (DbError f = tx.commit())
+            throw f;
+        e.art = Ergebnis::Gespeichert;
+        e.lnummer = *schluessel;
+    } catch (const DbError &f) {
+        e.art = Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    return e;
+}
+
+} // namespace Belegspeicher

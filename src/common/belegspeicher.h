@@ -1,0 +1,78 @@
+#pragma once
+
+#include "belegschalter.h"
+#include "positionarray.h"
+#include "vorgangskopf.h"
+
+#include "platform/dberror.h"
+
+#include <QSqlDatabase>
+
+#include <functional>
+#include <optional>
+
+// Reading and writing a stock voucher: one head of `Vorgänge` and one movement of `Bewegungen`
+// per position. Shows nothing; the voucher window turns each result into its message.
+namespace Belegspeicher {
+
+// The next number of the kind: the highest plus 1, or 1. Throws DbError.
+double naechsteNummer(const QSqlDatabase &db, int art);
+// The date of the highest-numbered voucher of the kind whose month is a month; nothing without
+// one. Throws DbError.
+std::optional<QString> letztesDatum(const QSqlDatabase &db, int art);
+
+// The head values a window shows of a stored voucher.
+struct Kopf
+{
+    double nummer = 0;
+    int kommastellenmenge = 0;
+    int kommastellenPreis = 0;
+    QString datum1;
+    qint64 preisliste = 0;
+    QString info;
+};
+
+// The head `lnummer` and its movements in `position` order into `positionen` (after its `neu`),
+// each with how its article is priced now; a cancellation negates count, quantity and amount,
+// not the price. Nothing when the head does not exist. Throws DbError.
+std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+
+struct Auftrag
+{
+    Belegschalter schalter;
+    // The journal's action: 3 change, else a new voucher (4 new, 5 copy, 6 cancel).
+    int aktion = 4;
+    // The key of a changed voucher, and the number it was loaded with.
+    qint64 lnummer = 0;
+    double geladeneNummer = 0;
+    Vorgangskopf::Werte kopf;
+    // Columns an instance adds to the head and to each movement.
+    Spaltenwerte kopfZusatz;
+    std::function<Spaltenwerte(const Belegposition &)> bewegungZusatz;
+};
+
+struct Ergebnis
+{
+    enum Art {
+        Gespeichert,
+        // Another voucher of the kind has the number.
+        NummerVergeben,
+        // Element `position` has no article.
+        OhneArtikel,
+        // The changed voucher no longer exists.
+        Geloescht,
+        Fehler,
+    };
+    Art art = Fehler;
+    qint64 lnummer = 0;
+    int position = 0;
+    DbError fehler;
+};
+
+// Writes the voucher in one transaction, or nothing: the number check (a new voucher, or a
+// changed one whose number was edited), the head with its stamps, a changed voucher's movements
+// replaced, one movement per position with containers and unit from its article as it is now.
+// A position whose article does not exist fails the whole save.
+Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen);
+
+} // namespace Belegspeicher

@@ -1,0 +1,126 @@
+// Editing a DataControl through its model: what a bound grid needs.
+#include "datacontrol.h"
+
+#include "platform/currency.h"
+#include "platform/formatierung.h"
+
+void DataControl::setEditierbar(bool an)
+{
+    if (m_editierbar == an)
+        return;
+    m_editierbar = an;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
+}
+
+void DataControl::setWertliste(int column, const QList<std::pair<QVariant, QString>> &liste)
+{
+    m_wertlisten.insert(column, liste);
+}
+
+void DataControl::setBildliste(int column, const QList<std::pair<QVariant, QVariant>> &bilder)
+{
+    m_bildlisten.insert(column, bilder);
+}
+
+void DataControl::setKontrollkaestchen(int column)
+{
+    m_kontrollkaestchen.insert(column);
+}
+
+void DataControl::setSpaltenformat(int column, const QString &muster)
+{
+    m_spaltenformate.insert(column, muster);
+}
+
+void DataControl::setSpalteGesperrt(int column, bool gesperrt)
+{
+    if (gesperrt)
+        m_gesperrt.insert(column);
+    else
+        m_gesperrt.remove(column);
+}
+
+std::optional<QVariant> DataControl::darstellung(const QModelIndex &index, int role) const
+{
+    const int c = index.column();
+    const QVariant v = m_rows.value(index.row()).value(c);
+    if (m_kontrollkaestchen.contains(c)) {
+        if (role == Qt::CheckStateRole)
+            return QVariant(v.toInt() == 1 ? Qt::Checked : Qt::Unchecked);
+        if (role == Qt::DisplayRole)
+            return QVariant();
+    }
+    if (const auto b = m_bildlisten.constFind(c); b != m_bildlisten.constEnd()) {
+        if (role == Qt::DisplayRole)
+            return QVariant();
+        if (role == Qt::DecorationRole) {
+            for (const auto &[wert, bild] : *b)
+                if (!v.isNull() && wert.toLongLong() == v.toLongLong())
+                    return bild;
+            return QVariant();
+        }
+    }
+    if (role != Qt::DisplayRole)
+        return std::nullopt;
+    if (const auto l = m_wertlisten.constFind(c); l != m_wertlisten.constEnd()) {
+        for (const auto &[wert, text] : *l)
+            if (!v.isNull() && wert.toLongLong() == v.toLongLong())
+                return QVariant(text);
+        return v.isNull() ? QVariant() : QVariant(v.toString());
+    }
+    if (const auto f = m_spaltenformate.constFind(c); f != m_spaltenformate.constEnd() && !v.isNull())
+        return QVariant(Format::muster(Currency::fromSql(v).toDouble(), *f));
+    return std::nullopt;
+}
+
+Qt::ItemFlags DataControl::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !m_editierbar || m_gesperrt.contains(index.column()))
+        return f;
+    if (m_kontrollkaestchen.contains(index.column()))
+        return f | Qt::ItemIsUserCheckable;
+    return f | Qt::ItemIsEditable;
+}
+
+bool DataControl::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !m_editierbar || m_gesperrt.contains(index.column()) || index.row() >= m_rows.size())
+        return false;
+    QVariant neu = value;
+    if (role == Qt::CheckStateRole)
+        neu = value.toInt() == Qt::Checked ? 1 : 0;
+    else if (role != Qt::EditRole)
+        return false;
+    const int c = index.column();
+    try {
+        if (index.row() != m_current && !moveTo(index.row()))
+            return false;
+        const QVariant alt = m_rows[m_current][c];
+        if (m_currency.value(c) && !neu.isNull() && neu.metaType() != QMetaType::fromType<Currency>())
+            neu = QVariant::fromValue(Currency::fromDouble(neu.toDouble()));
+        bool cancel = false;
+        emit vorSpaltenAenderung(c, alt, cancel);
+        if (cancel)
+            return false;
+        edit();
+        setField(m_fields.fieldName(c), neu);
+        update();
+        emit nachSpaltenAenderung(c, alt);
+        emit nachZeilenAenderung();
+        return true;
+    } catch (const DbError &e) {
+        cancelUpdate();
+        emit schreibFehler(e);
+        return false;
+    }
+}
+
+void DataControl::zeileNeuLesen()
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        return;
+    edit();
+    m_modus = Modus::Keiner;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/currency.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+// Column values of one row, in the order they are written.
+using Spaltenwerte = QList<std::pair<QString, QVariant>>;
+
+// The head row of `Vorgänge` of the stock documents (vouchers, production) that no address,
+// tax or print setting belongs to: what the window gives, the rest fixed values or the built-in
+// rows of the catalogues.
+namespace Vorgangskopf {
+
+struct Werte
+{
+    int art = 0;
+    double nummer = 0;
+    QString datum1;
+    int kommastellenmenge = 0;
+    int kommastellenPreis = 0;
+    Currency nettosumme;
+    Currency bruttosumme;
+    Currency mengensumme;
+    Currency mengensumme2;
+    int netto = 0;
+    qint64 preisliste = 0;
+    QString info;
+    QString info2;
+};
+
+// Every column of the head: the customer is the built-in address (its short name and its name
+// parts joined, at most 60 characters). Throws DbError.
+Spaltenwerte felder(const QSqlDatabase &db, const Werte &w);
+
+// Whether another head of the kind (not `ausser`) has the number.
+bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
+
+// Writes the head inside the caller's transaction: for action 3 the row `lnummer` is rewritten
+// (nothing when it no longer exists), otherwise a row is added. With `stempeln` the record
+// stamps follow the action (a change stamped before it is written). The row's key, nothing when
+// the changed row is gone. Throws DbError.
+std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Spaltenwerte &felder,
+                                bool stempeln);
+
+} // namespace Vorgangskopf

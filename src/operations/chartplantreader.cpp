@@ -1,0 +1,230 @@
+#include "operations/chartplantreader.h"
+
+#include "operations/messwertspalte.h"
+#include "platform/db.h"
+#include "platform/numberederror.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+void pruefen(const DbError &e)
+{
+    if (e)
+        throw NumberedError(e.code, e.text);
+}
+
+std::optional<Currency> betrag(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return Currency::fromSql(v);
+}
+
+// The period's rows come straight from SQLite: thousands of rows a day over up to 999 days, with
+// no value wrapped on the way.
+class Anweisung
+{
+public:
+    Anweisung(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawHandle(db))
+    {
+        const QByteArray u = sql.toUtf8();
+        if (!m_db)
+            throw NumberedError(SQLITE_MISUSE, QStringLiteral("no database"));
+        pruefen(sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &m_st, nullptr));
+    }
+    ~Anweisung() { sqlite3_finalize(m_st); }
+    Anweisung(const Anweisung &) = delete;
+    Anweisung &operator=(const Anweisung &) = delete;
+
+    void binden(int i, const QString &s)
+    {
+        pruefen(sqlite3_bind_text(m_st, i, s.toUtf8().constData(), -1, SQLITE_TRANSIENT));
+    }
+    bool next()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            pruefen(rc);
+        return false;
+    }
+    bool leer(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
+    std::optional<qint64> ganz(int c) const
+    {
+        if (leer(c))
+            return std::nullopt;
+        return sqlite3_column_int64(m_st, c);
+    }
+    // A Currency column holds the scaled integer; anything else is read as the type reads it.
+    std::optional<Currency> betrag(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_NULL:
+            return std::nullopt;
+        case SQLITE_INTEGER:
+            return Currency::fromRaw(sqlite3_column_int64(m_st, c));
+        case SQLITE_FLOAT:
+            return Currency::fromSql(sqlite3_column_double(m_st, c));
+        default:
+            return Currency::fromSql(text(c));
+        }
+    }
+    QByteArrayView roh(int c) const
+    {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
+        return t ? QByteArrayView(t, sqlite3_column_bytes(m_st, c)) : QByteArrayView();
+    }
+    QString text(int c) const { return QString::fromUtf8(roh(c)); }
+
+private:
+    void pruefen(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            throw NumberedError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+};
+
+} // namespace
+
+std::optional<QSqlRecord> ChartPlantReader::zeile(const QString &sql, qint64 lnummer)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    pruefen(Db::query(q, sql, {lnummer}));
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+std::optional<QSqlRecord> ChartPlantReader::messwert(qint64 lnummer)
+{
+    return zeile(QStringLiteral("SELECT * FROM Messwerte WHERE Lnummer = ?"), lnummer);
+}
+
+std::optional<QSqlRecord> ChartPlantReader::artikel(qint64 lnummer)
+{
+    return zeile(QStringLiteral("SELECT * FROM Artikel WHERE Lnummer = ?"), lnummer);
+}
+
+std::optional<QSqlRecord> ChartPlantReader::einheit(qint64 lnummer)
+{
+    return zeile(QStringLiteral("SELECT * FROM Einheiten WHERE Lnummer = ?"), lnummer);
+}
+
+void ChartPlantReader::periode(const QString &von, const QString &bis, const QVector<int> &nummern)
+{
+    m_von = von;
+    m_bis = bis;
+    m_stunden.clear();
+    m_fuetterungen.reset();
+    m_erzeugungen.reset();
+    // Column names come from the fixed list of hourly columns, never from the caller's numbers.
+    QString spalten;
+    for (int n : nummern)
+        spalten += QStringLiteral(", ") + messwertSpalte(n);
+    Anweisung q(m_db, QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ?1 AND ?2 "
+                                     "ORDER BY Datum, Stunde, Lnummer")
+                          .arg(spalten));
+    q.binden(1, von);
+    q.binden(2, bis);
+    const int anzahl = int(nummern.size());
+    std::vector<ChartStundenZeile> *tag = nullptr;
+    QByteArray tagDatum;
+    while (q.next()) {
+        if (!tag || q.roh(0) != tagDatum) {
+            tagDatum = q.roh(0).toByteArray();
+            tag = &m_stunden[QString::fromUtf8(tagDatum)];
+        }
+        ChartStundenZeile z;
+        if (const std::optional<qint64> h = q.ganz(1))
+            z.stunde = int(std::clamp<qint64>(*h, -1, 99));
+        z.werte.reserve(std::size_t(anzahl));
+        for (int i = 0; i < anzahl; ++i)
+            z.werte.push_back(q.betrag(2 + i));
+        tag->push_back(std::move(z));
+    }
+}
+
+ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &bedingung)
+{
+    Anweisung q(m_db, QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                                     "WHERE %1 AND Datum BETWEEN ?1 AND ?2 ORDER BY Datum, position, Lnummer")
+                          .arg(bedingung));
+    q.binden(1, m_von);
+    q.binden(2, m_bis);
+    Bewegungen b;
+    std::vector<ChartBewegung> *tag = nullptr;
+    QByteArray tagDatum;
+    while (q.next()) {
+        if (!tag || q.roh(0) != tagDatum) {
+            tagDatum = q.roh(0).toByteArray();
+            tag = &b[QString::fromUtf8(tagDatum)];
+        }
+        tag->push_back({q.ganz(1), q.betrag(2), q.betrag(3), q.betrag(4), q.ganz(5)});
+    }
+    return b;
+}
+
+std::vector<ChartStundenZeile> ChartPlantReader::stunden(const QString &datum)
+{
+    return m_stunden.take(datum);
+}
+
+std::vector<ChartBewegung> ChartPlantReader::fuetterungen(const QString &datum)
+{
+    if (!m_fuetterungen)
+        m_fuetterungen = bewegungenLesen(QStringLiteral("Belegeart = 25 AND Richtung = 1"));
+    return m_fuetterungen->take(datum);
+}
+
+std::vector<ChartBewegung> ChartPlantReader::erzeugungen(const QString &datum)
+{
+    if (!m_erzeugungen)
+        m_erzeugungen = bewegungenLesen(QStringLiteral("Belegeart = 40"));
+    return m_erzeugungen->take(datum);
+}
+
+std::optional<Currency> ChartPlantReader::einheitFaktor(qint64 lnummer)
+{
+    auto it = m_faktoren.find(lnummer);
+    if (it == m_faktoren.end()) {
+        QSqlQuery q(m_db);
+        pruefen(Db::query(q, QStringLiteral("SELECT faktor FROM Einheiten WHERE Lnummer = ?"), {lnummer}));
+        it = m_faktoren.insert(lnummer, q.next() ? betrag(q.value(0)) : std::nullopt);
+    }
+    return *it;
+}
+
+std::optional<QString> ChartPlantReader::grenzdatum(const QString &aggregat, const QString &erzeugung)
+{
+    QSqlQuery q(m_db);
+    pruefen(Db::query(q, QStringLiteral("SELECT %1(d) FROM ("
+                                        "SELECT %1(Datum) AS d FROM Bewegungen WHERE Belegeart = 25 AND Richtung = 1 "
+                                        "AND Datum <> '' UNION ALL "
+                                        "SELECT %1(Datum) FROM Bewegungen WHERE Belegeart = 40 AND Datum <> ''%2 "
+                                        "UNION ALL SELECT %1(Datum) FROM MesswerteStunde WHERE Datum <> '')")
+                             .arg(aggregat, erzeugung)));
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+std::optional<QString> ChartPlantReader::erstesDatum()
+{
+    return grenzdatum(QStringLiteral("min"), QString());
+}
+
+std::optional<QString> ChartPlantReader::letztesDatum()
+{
+    return grenzdatum(QStringLiteral("max"),
+                      QStringLiteral(" AND NOT (coalesce(mengeist, 0) = 0 AND coalesce(\"Zählerstand\", 0) = 0)"));
+}

@@ -1,0 +1,880 @@
+#include "frmeinstwaage.h"
+#include "pagecontrols.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/dienste.h"
+#include "common/scalesettings.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "common/zahlen.h"
+#include "platform/amplifiertare.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "platform/report/printercatalog.h"
+#include "platform/serialports.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/kamera.h"
+#include "ui/numberfield.h"
+#include "ui/settingsnavigatorhost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using PageControls::button;
+using PageControls::comboBox;
+
+namespace {
+
+const QString Form = QStringLiteral("frmEinstWaage");
+// The list entries and the device message are keyed under this second form.
+const QString Listen = QStringLiteral("frmEinstWaageWaage");
+
+QString listentext(int nummer)
+{
+    return textlesen(Listen, QStringLiteral("form"), {}, QString::number(nummer));
+}
+
+QCheckBox *kaestchen(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QGroupBox *rahmen(const QString &name, const QString &caption, QFormLayout **form)
+{
+    auto *g = new QGroupBox(caption);
+    g->setObjectName(name);
+    *form = new QFormLayout(g);
+    return g;
+}
+
+QWidget *seite(std::initializer_list<QWidget *> inhalt)
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    for (QWidget *i : inhalt)
+        l->addWidget(i);
+    l->addStretch();
+    return w;
+}
+
+// The stored list position; Null leaves the list as it is, a position the list does not have
+// ends the load.
+void position(QComboBox *c, const QVariant &v)
+{
+    const int i = notNull<int>(v);
+    if (i < -1 || i >= c->count())
+        throw NumberedError(380, QStringLiteral("Ungültiger Eigenschaftswert"));
+    c->setCurrentIndex(i);
+}
+
+bool haken(const QVariant &v)
+{
+    return notNull<int>(v) != 0;
+}
+
+// The entry whose text reads as the stored rate; none found leaves the list as it is.
+bool baudrate(QComboBox *c, const QVariant &v, int &alt)
+{
+    const qint64 rate = notNull<qint64>(v);
+    for (int i = 0; i < c->count(); ++i)
+        if (qint64(Val(c->itemText(i))) == rate) {
+            c->setCurrentIndex(i);
+            alt = i;
+            return true;
+        }
+    return false;
+}
+
+void drucker(QComboBox *c, const QString &name)
+{
+    c->setCurrentIndex(0);
+    for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i).trimmed() == name.trimmed()) {
+            c->setCurrentIndex(i);
+            return;
+        }
+}
+
+QString druckerSpalte(const QComboBox *c)
+{
+    return (c->currentText().trimmed() + QString(100, u' ')).left(100);
+}
+
+} // namespace
+
+// A value field: its column, page, own limits and pattern, its leave test and the keys of its
+// range message.
+struct frmEinstWaage::Wertfeld
+{
+    enum Leser { Ganz, Zwei, Acht };
+    QLineEdit *feld;
+    QString spalte;
+    Seite seite;
+    bool waehrung; // a Currency column; else a whole number
+    Leser leser;
+    std::optional<std::pair<double, double>> test;
+    QString form = Form;
+    QString element = feld->objectName();
+    // The two texts of the message are parts "1" and "2"; `eigenschaften` makes them properties.
+    bool eigenschaften = false;
+};
+
+frmEinstWaage::frmEinstWaage(QWidget *parent)
+    : SettingsPage(QStringLiteral("frmEinstWaage"), parent),
+      dateinstellungen(new DataControl(QStringLiteral("dateinstellungen"), this))
+{
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    cmdschliessen->setText(QStringLiteral("&Abbrechen"));
+    tab1 = new QTabWidget(this);
+    tab1->setObjectName(QStringLiteral("tab1"));
+
+    const auto zahl = [this](const QString &name, const QString &format, double von, double bis) {
+        auto *f = new NumberField(this);
+        f->setObjectName(name);
+        f->setFormat(format);
+        f->setRange(Currency::fromDouble(von), Currency::fromDouble(bis));
+        return f;
+    };
+
+    // Page 0
+    QFormLayout *fb;
+    auto *frabauteile = rahmen(QStringLiteral("frabauteile"), QStringLiteral("Verwendete Bauteile"), &fb);
+    cbowaage = comboBox(QStringLiteral("cbowaage"), frabauteile);
+    cboanzeige = comboBox(QStringLiteral("cboanzeige"), frabauteile);
+    cbokamera = comboBox(QStringLiteral("cbokamera"), frabauteile);
+    cbolichtschranken = comboBox(QStringLiteral("cbolichtschranken"), frabauteile);
+    cbodrucker1 = comboBox(QStringLiteral("cbodrucker1"), frabauteile);
+    cbodrucker2 = comboBox(QStringLiteral("cbodrucker2"), frabauteile);
+    fb->addRow(QStringLiteral(" Waage/Messverstärker:"), cbowaage);
+    fb->addRow(QStringLiteral(" Lichtschranken:"), cbolichtschranken);
+    fb->addRow(QStringLiteral(" Zusatzanzeige:"), cboanzeige);
+    fb->addRow(QStringLiteral(" Kamera:"), cbokamera);
+    fb->addRow(QStringLiteral(" Standarddrucker:"), cbodrucker1);
+    fb->addRow(QStringLiteral(" Protokolldrucker:"), cbodrucker2);
+    QFormLayout *fr;
+    auto *fraRichtung =
+        rahmen(QStringLiteral("fraRichtung"), QStringLiteral("Betrachtungsweise der Fahrtrichtung"), &fr);
+    cbolinks = comboBox(QStringLiteral("cbolinks"), fraRichtung);
+    cborechts = comboBox(QStringLiteral("cborechts"), fraRichtung);
+    // Pictures of the two directions; they do nothing.
+    cmdlinks = button(QStringLiteral("cmdlinks"), QStringLiteral("←"), fraRichtung);
+    cmdrechts = button(QStringLiteral("cmdrechts"), QStringLiteral("→"), fraRichtung);
+    for (QPushButton *b : {cmdlinks, cmdrechts})
+        b->setFocusPolicy(Qt::NoFocus);
+    fr->addRow(cmdlinks, cbolinks);
+    fr->addRow(cmdrechts, cborechts);
+    chkFerovia = kaestchen(QStringLiteral("chkFerovia"), QStringLiteral("Achslastwaage verwenden"), this);
+
+    // Page 1
+    QFormLayout *fm;
+    auto *framessverstaerker =
+        rahmen(QStringLiteral("framessverstärker"), QStringLiteral("Einstellungen Messverstärker"), &fm);
+    cboportwaage = comboBox(QStringLiteral("cboportwaage"), framessverstaerker);
+    cbobaudwaage = comboBox(QStringLiteral("cbobaudwaage"), framessverstaerker);
+    txtfrequenzwaage = zahl(QStringLiteral("txtfrequenzwaage"), QStringLiteral("###0"), 10, 1000);
+    txtmitteln = zahl(QStringLiteral("txtmitteln"), QStringLiteral("##0"), 1, 100);
+    txtmittelna = zahl(QStringLiteral("txtmittelna"), QStringLiteral("##0"), 1, 100);
+    txtkalfaktor = new QLineEdit(this);
+    txtkalfaktor->setObjectName(QStringLiteral("txtkalfaktor"));
+    // Up to ten whole digits and eight decimals, German marks.
+    txtkalfaktor->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9.]{0,13}(,[0-9]{0,8})?")), txtkalfaktor));
+    pannormfaktor = new QLabel(this);
+    pannormfaktor->setObjectName(QStringLiteral("pannormfaktor"));
+    pannormfaktor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmdkal = button(QStringLiteral("cmdkal"), QStringLiteral("Kalibrierung durchführen"), framessverstaerker);
+    cmdsuchenwaage = button(QStringLiteral("cmdsuchenwaage"), QStringLiteral("Suchen"), framessverstaerker);
+    auto *portzeile = new QHBoxLayout;
+    portzeile->addWidget(cboportwaage);
+    portzeile->addWidget(cmdsuchenwaage);
+    fm->addRow(QStringLiteral(" COM-Port:"), portzeile);
+    fm->addRow(QStringLiteral(" Baudrate:"), cbobaudwaage);
+    fm->addRow(QStringLiteral(" Messfrequenz (Hz):"), txtfrequenzwaage);
+    fm->addRow(QStringLiteral(" Messwerte mitteln für Berechnung (Anzahl):"), txtmitteln);
+    fm->addRow(QStringLiteral(" Messwerte mitteln für Anzeige (Anzahl):"), txtmittelna);
+    auto *kalzeile = new QHBoxLayout;
+    kalzeile->addWidget(txtkalfaktor);
+    kalzeile->addWidget(pannormfaktor);
+    fm->addRow(QStringLiteral(" Kalibrierungsfaktor Software:"), kalzeile);
+    fm->addRow(cmdkal);
+    QFormLayout *fw;
+    auto *frawaage = rahmen(QStringLiteral("frawaage"), QStringLiteral("Einstellungen Waage"), &fw);
+    cbomessverfahren = comboBox(QStringLiteral("cbomessverfahren"), frawaage);
+    txtschwellenwertt = zahl(QStringLiteral("txtschwellenwertt"), QStringLiteral("##0"), 0, 100);
+    txtschwellenwert = zahl(QStringLiteral("txtschwellenwert"), QStringLiteral("###0"), 10, 1000);
+    txtabweichung = zahl(QStringLiteral("txtabweichung"), QStringLiteral("##0.00"), 0.1, 10);
+    txtfahrzeugende = zahl(QStringLiteral("txtfahrzeugende"), QStringLiteral("##0"), 5, 100);
+    txtgewichtsanzeige = zahl(QStringLiteral("txtgewichtsanzeige"), QStringLiteral("##0"), 0, 100);
+    txtnummernanzeige = zahl(QStringLiteral("txtnummernanzeige"), QStringLiteral("##0"), 0, 100);
+    cmdtarieren =
+        button(QStringLiteral("cmdtarieren"), QStringLiteral("Tarierung (Nullabgleich) durchführen"), frawaage);
+    fw->addRow(QStringLiteral(" Standard Messverfahren:"), cbomessverfahren);
+    fw->addRow(QStringLiteral(" Schwellenwert automatische Tarierung (kg):"), txtschwellenwertt);
+    fw->addRow(QStringLiteral(" Schwellenwert Beginn/Ende Wiegung (kg):"), txtschwellenwert);
+    fw->addRow(QStringLiteral(" max. Abweichung für statische Wiegung (%):"), txtabweichung);
+    fw->addRow(QStringLiteral(" Wartezeit nach letzter Achse (Sekunden):"), txtfahrzeugende);
+    fw->addRow(QStringLiteral(" Dauer der Gewichtanzeige (Sekunden):"), txtgewichtsanzeige);
+    fw->addRow(QStringLiteral(" Dauer der Nummernanzeige (Sekunden):"), txtnummernanzeige);
+    fw->addRow(cmdtarieren);
+
+    // Page 2
+    QFormLayout *fl;
+    auto *fralichtschranken =
+        rahmen(QStringLiteral("fralichtschranken"), QStringLiteral("Einstellungen Lichtschranken"), &fl);
+    txtabstand = zahl(QStringLiteral("txtabstand"), QStringLiteral("#,##0"), 1, 9999);
+    chklichtschranken =
+        kaestchen(QStringLiteral("chklichtschranken"), QStringLiteral("Lichtschranken vertauschen"), fralichtschranken);
+    fl->addRow(QStringLiteral(" Abstand (mm):"), txtabstand);
+    fl->addRow(chklichtschranken);
+
+    // Page 3
+    QFormLayout *fa;
+    auto *fraanzeige = rahmen(QStringLiteral("fraanzeige"), QStringLiteral("Einstellungen Anzeige"), &fa);
+    cboportanzeige = comboBox(QStringLiteral("cboportanzeige"), fraanzeige);
+    cbobaudanzeige = comboBox(QStringLiteral("cbobaudanzeige"), fraanzeige);
+    txtIntervall = zahl(QStringLiteral("txtIntervall"), QStringLiteral("###0"), 10, 1000);
+    cmdsuchenanzeige = button(QStringLiteral("cmdsuchenanzeige"), QStringLiteral("Suchen"), fraanzeige);
+    auto *anzeigezeile = new QHBoxLayout;
+    anzeigezeile->addWidget(cboportanzeige);
+    anzeigezeile->addWidget(cmdsuchenanzeige);
+    fa->addRow(QStringLiteral(" COM-Port:"), anzeigezeile);
+    fa->addRow(QStringLiteral(" Baudrate:"), cbobaudanzeige);
+    fa->addRow(QStringLiteral(" Aktualisierungsintervall (ms):"), txtIntervall);
+
+    // Page 4
+    QFormLayout *fk;
+    auto *frakamera = rahmen(QStringLiteral("frakamera"), QStringLiteral("Einstellungen Kamera"), &fk);
+    txtbildordner = new QLineEdit(frakamera);
+    txtbildordner->setObjectName(QStringLiteral("txtbildordner"));
+    txtbildordner->setMaxLength(255);
+    cmdwiegungen = button(QStringLiteral("cmdwiegungen"), QStringLiteral("..."), frakamera);
+    txtbildabstand = zahl(QStringLiteral("txtbildabstand"), QStringLiteral("##0"), 1, 999);
+    chkbildfortlaufend =
+        kaestchen(QStringLiteral("chkbildfortlaufend"), QStringLiteral("Bilder fortlaufend"), frakamera);
+    chkbildachse = kaestchen(QStringLiteral("chkbildachse"), QStringLiteral("1 Bild bei jeder Achse"), frakamera);
+    cmdformat = button(QStringLiteral("cmdformat"), QStringLiteral("Format"), frakamera);
+    cmdquelle = button(QStringLiteral("cmdquelle"), QStringLiteral("Quelle"), frakamera);
+    cmdkomprimierung = button(QStringLiteral("cmdkomprimierung"), QStringLiteral("Komprimierung"), frakamera);
+    auto *ordnerzeile = new QHBoxLayout;
+    ordnerzeile->addWidget(txtbildordner);
+    ordnerzeile->addWidget(cmdwiegungen);
+    fk->addRow(QStringLiteral(" Speicherordner:"), ordnerzeile);
+    fk->addRow(QStringLiteral(" Bildabstand (Sekunden):"), txtbildabstand);
+    fk->addRow(chkbildfortlaufend);
+    fk->addRow(chkbildachse);
+    auto *dialogzeile = new QHBoxLayout;
+    dialogzeile->addWidget(cmdformat);
+    dialogzeile->addWidget(cmdquelle);
+    dialogzeile->addWidget(cmdkomprimierung);
+    fk->addRow(dialogzeile);
+    cmdkomprimieren = button(QStringLiteral("cmdkomprimieren"), QStringLiteral("Daten komprimieren"), this);
+
+    // Page 5
+    QFormLayout *fp;
+    auto *fraprotokolldruck =
+        rahmen(QStringLiteral("fraprotokolldruck"), QStringLiteral("Welche Elemente sollen gedruckt werden"), &fp);
+    const QStringList elemente{QStringLiteral("Name/Adresse"),
+                               QStringLiteral("Datum/Uhrzeit:"),
+                               QStringLiteral("Nummer der Wiegung:"),
+                               QStringLiteral("Art der Wiegung"),
+                               QStringLiteral("Fahrtrichtung"),
+                               QStringLiteral("Achsgewichte"),
+                               QStringLiteral("Gesamtgewicht"),
+                               QStringLiteral("Qualität der Wiegung"),
+                               QStringLiteral("voreingestellte Ware/Artikel"),
+                               QStringLiteral("voreingestellter Kunde/Lieferant"),
+                               QStringLiteral("voreingestellter Schlag"),
+                               QStringLiteral("voreingestellte Zuordnung"),
+                               QStringLiteral("voreingestellte Fahrzeuge")};
+    for (int i = 0; i < elemente.size(); ++i) {
+        chkprotokoll << kaestchen(QStringLiteral("chkprotokoll%1").arg(i), elemente[i], fraprotokolldruck);
+        fp->addRow(chkprotokoll.last());
+    }
+
+    // Page 6
+    QFormLayout *fq;
+    auto *fraqualitaet = rahmen(QStringLiteral("fraqualität"),
+                                QStringLiteral("Parameter zur Einstufung der Qualität einer dynamischen Wiegung"), &fq);
+    txtq1 = zahl(QStringLiteral("txtq1"), QStringLiteral("##0"), 1, 20);
+    txtq2 = zahl(QStringLiteral("txtq2"), QStringLiteral("##0.00"), 0.1, 20);
+    txtq3 = zahl(QStringLiteral("txtq3"), QStringLiteral("##0.00"), 0.1, 20);
+    txtq4 = zahl(QStringLiteral("txtq4"), QStringLiteral("##0.00"), 0.1, 30);
+    fq->addRow(QStringLiteral(" Anzahl der Messpunkte mind.:"), txtq1);
+    fq->addRow(QStringLiteral(" Fahrgeschwindigkeit (km/h) max.:"), txtq2);
+    fq->addRow(QStringLiteral(" Standardabweichung (%) max.:"), txtq3);
+    fq->addRow(QStringLiteral(" Steigung der Regressionsgerade (Grad) max.:"), txtq4);
+
+    tab1->addTab(seite({chkFerovia, frabauteile, fraRichtung}), QStringLiteral("Allgemein"));
+    // The scale's values first: Enter goes from them to the amplifier's port.
+    tab1->addTab(seite({frawaage, framessverstaerker}), QStringLiteral("Waage/Messverstärker"));
+    tab1->addTab(seite({fralichtschranken}), QStringLiteral("Lichtschranken"));
+    tab1->addTab(seite({fraanzeige}), QStringLiteral("Zusatzanzeige"));
+    tab1->addTab(seite({frakamera, cmdkomprimieren}), QStringLiteral("Kamera"));
+    tab1->addTab(seite({fraprotokolldruck}), QStringLiteral("Protokolldruck"));
+    tab1->addTab(seite({fraqualitaet}), QStringLiteral("Qualität"));
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdschliessen);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(tab1);
+    l->addLayout(knoepfe);
+    // Every page's caption shows, none behind scroll arrows.
+    tab1->setUsesScrollButtons(false);
+
+    // Tab follows the pages from top to bottom, as Enter does.
+    QList<QWidget *> reihe{
+        chkFerovia,     cbowaage,        cbolichtschranken,  cboanzeige,        cbokamera,          cbodrucker1,
+        cbodrucker2,    cbolinks,        cborechts,          cbomessverfahren,  txtschwellenwertt,  txtschwellenwert,
+        txtabweichung,  txtfahrzeugende, txtgewichtsanzeige, txtnummernanzeige, cmdtarieren,        cboportwaage,
+        cmdsuchenwaage, cbobaudwaage,    txtfrequenzwaage,   txtmitteln,        txtmittelna,        txtkalfaktor,
+        cmdkal,         txtabstand,      chklichtschranken,  cboportanzeige,    cmdsuchenanzeige,   cbobaudanzeige,
+        txtIntervall,   txtbildordner,   cmdwiegungen,       txtbildabstand,    chkbildfortlaufend, chkbildachse,
+        cmdformat,      cmdquelle,       cmdkomprimierung,   cmdkomprimieren};
+    for (QCheckBox *c : chkprotokoll)
+        reihe << c;
+    reihe << txtq1 << txtq2 << txtq3 << txtq4 << cmdok << cmdschliessen;
+    for (qsizetype i = 1; i < reihe.size(); ++i)
+        setTabOrder(reihe[i - 1], reihe[i]);
+
+    using W = Wertfeld;
+    m_wertfelder = {
+        {txtschwellenwertt, QStringLiteral("Schwellenwertt"), WaageMessverstaerker, false, W::Ganz, {{0, 100}}},
+        {txtschwellenwert, QStringLiteral("Schwellenwert"), WaageMessverstaerker, false, W::Ganz, {{10, 1000}}},
+        {txtabweichung, QStringLiteral("Abweichung"), WaageMessverstaerker, true, W::Ganz, {{0, 100}}, Listen},
+        {txtfahrzeugende, QStringLiteral("Fahrzeugende"), WaageMessverstaerker, false, W::Ganz, {{5, 100}}},
+        {txtgewichtsanzeige, QStringLiteral("Gewichtsanzeige"), WaageMessverstaerker, false, W::Ganz, {{0, 100}}},
+        {txtnummernanzeige, QStringLiteral("Nummernanzeige"), WaageMessverstaerker, false, W::Ganz, {{0, 100}}},
+        {txtfrequenzwaage, QStringLiteral("Frequenzwaage"), WaageMessverstaerker, false, W::Ganz, {{10, 1000}}},
+        {txtmitteln, QStringLiteral("Mitteln"), WaageMessverstaerker, false, W::Ganz, {{1, 100}}},
+        {txtmittelna,
+         QStringLiteral("Mittelna"),
+         WaageMessverstaerker,
+         false,
+         W::Ganz,
+         {{1, 100}},
+         Form,
+         QStringLiteral("txtmitteln")},
+        {txtkalfaktor, QStringLiteral("Kalfaktor"), WaageMessverstaerker, true, W::Acht, {{0, 9999999.99999999}}},
+        {txtabstand, QStringLiteral("Abstand"), Lichtschranken, false, W::Ganz, std::nullopt, Form,
+         QStringLiteral("txtabstand"), true},
+        {txtIntervall,
+         QStringLiteral("Intervall"),
+         Zusatzanzeige,
+         false,
+         W::Ganz,
+         {{10, 1000}},
+         Form,
+         QStringLiteral("txtintervall")},
+        {txtbildabstand, QStringLiteral("Bildabstand"), Kamera, false, W::Ganz, {{1, 10}}},
+        {txtq1, QStringLiteral("Q1"), Qualitaet, false, W::Zwei, {{1, 20}}},
+        {txtq2, QStringLiteral("Q2"), Qualitaet, true, W::Zwei, {{1, 20}}},
+        {txtq3, QStringLiteral("Q3"), Qualitaet, true, W::Zwei, {{1, 20}}},
+        {txtq4, QStringLiteral("Q4"), Qualitaet, true, W::Zwei, {{1, 30}}},
+    };
+
+    m_enter = {
+        {chkFerovia, cbowaage},
+        {cbowaage, cbolichtschranken},
+        {cbolichtschranken, cboanzeige},
+        {cboanzeige, cbokamera},
+        {cbokamera, cbodrucker1},
+        {cbodrucker1, cbodrucker2},
+        {cbodrucker2, cbolinks},
+        {cbolinks, cborechts},
+        {cborechts, cmdok},
+        {cboportwaage, cbobaudwaage},
+        {cbobaudwaage, txtfrequenzwaage},
+        {cbomessverfahren, txtschwellenwertt},
+        {chklichtschranken, cmdok},
+        {cboportanzeige, cbobaudanzeige},
+        {cbobaudanzeige, txtIntervall},
+        {chkbildfortlaufend, txtbildabstand},
+        {chkbildachse, txtbildordner},
+        {txtschwellenwertt, txtschwellenwert},
+        {txtschwellenwert, txtabweichung},
+        {txtabweichung, txtfahrzeugende},
+        {txtfahrzeugende, txtgewichtsanzeige},
+        {txtgewichtsanzeige, txtnummernanzeige},
+        {txtnummernanzeige, cboportwaage},
+        {txtfrequenzwaage, txtmitteln},
+        {txtmitteln, txtmittelna},
+        {txtmittelna, txtkalfaktor},
+        {txtkalfaktor, cmdok},
+        {txtabstand, cmdok},
+        {txtIntervall, cmdok},
+        {txtbildabstand, chkbildachse},
+        {txtbildordner, cmdok},
+        {txtq1, txtq2},
+        {txtq2, txtq3},
+        {txtq3, txtq4},
+        {txtq4, cmdok},
+    };
+    for (int i = 0; i + 1 < chkprotokoll.size(); ++i)
+        m_enter.insert(chkprotokoll[i], chkprotokoll[i + 1]);
+    m_enter.insert(chkprotokoll.last(), cmdok);
+    for (QWidget *w : m_enter.keys())
+        w->installEventFilter(this);
+
+    tab1->setCurrentIndex(Allgemein);
+    GeraeteGeaendert = 0;
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    dateinstellungen->setDatabase(Betrieb::datenbank());
+
+    // The lists; the printers follow the text entry in the system's order.
+    cbowaage->addItems({listentext(1), QStringLiteral("FEROVIA Achslastwaage")});
+    cbolichtschranken->addItems({listentext(1), QStringLiteral("FEROVIA Lichtschranken")});
+    cboanzeige->addItems({listentext(1), QStringLiteral("FEROVIA Zusatzanzeige")});
+    cbokamera->addItems({listentext(1), QStringLiteral("FEROVIA USB-Kamera")});
+    for (QComboBox *c : {cbolinks, cborechts})
+        c->addItems({listentext(3), listentext(4)});
+    for (QComboBox *c : {cbodrucker1, cbodrucker2})
+        c->addItem(listentext(2));
+    for (const QString &name : Report::PrinterCatalog::instance().printerNames()) {
+        cbodrucker1->addItem(name);
+        cbodrucker2->addItem(name);
+    }
+    for (int i = 0; i <= 32; ++i) {
+        // The position is the port number.
+        cboportwaage->addItem(QStringLiteral("COM %1").arg(i));
+        cboportanzeige->addItem(QStringLiteral("COM %1").arg(i));
+    }
+    cbobaudwaage->addItem(QStringLiteral("57600"));
+    for (int i = 5; i <= 25; ++i)
+        cbomessverfahren->addItem(listentext(i));
+    cbobaudanzeige->addItems({QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("1200"),
+                              QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
+                              QStringLiteral("19200"), QStringLiteral("38400")});
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setCurrentIndex(-1);
+
+    // Every input control marks the page as changed when entered and arms the leave test.
+    const auto betreten = [this] {
+        FeldKontrolle = 1;
+        feldBetreten();
+    };
+    const auto verlassen = [this] { FeldKontrolle = 1; };
+    for (QComboBox *c : findChildren<QComboBox *>()) {
+        onGotFocus(c, betreten);
+        onLostFocus(c, verlassen);
+    }
+    for (QCheckBox *c : findChildren<QCheckBox *>()) {
+        onGotFocus(c, betreten);
+        onLostFocus(c, verlassen);
+    }
+    for (const Wertfeld &w : m_wertfelder) {
+        QLineEdit *f = w.feld;
+        onGotFocus(f, [this, f] {
+            FeldKontrolle = 1;
+            TextMarkieren(f);
+            feldBetreten();
+        });
+        onLostFocus(f, [this, f] {
+            if (m_abgelehnt == f) {
+                m_abgelehnt = nullptr;
+                bereichMelden(f);
+            } else if (wertfeld(f)->test) {
+                feldVerlassen(f);
+            } else {
+                FeldKontrolle = 1;
+            }
+        });
+        // The field refuses an entry while the focus leaves it; the message waits until the
+        // focus has arrived, so that it can send the focus back. Enter refuses in place.
+        if (auto *n = qobject_cast<NumberField *>(f))
+            connect(n, &EntryField::invalidEntry, this, [this, f] {
+                if (QApplication::focusWidget() == f)
+                    bereichMelden(f);
+                else
+                    m_abgelehnt = f;
+            });
+    }
+    onGotFocus(txtbildordner, [this] {
+        FeldKontrolle = 1;
+        TextMarkieren(txtbildordner);
+        feldBetreten();
+    });
+    onLostFocus(txtbildordner, [this] { bildordnerVerlassen(); });
+
+    // Code that sets a list runs its handler as a choice would.
+    for (QComboBox *c : {cbowaage, cbolichtschranken, cboanzeige, cbokamera, cbodrucker2})
+        connect(c, &QComboBox::currentIndexChanged, this, &frmEinstWaage::seitenSchalten);
+    connect(cbolinks, &QComboBox::currentIndexChanged, this, [this] { richtung(cbolinks, cborechts); });
+    connect(cborechts, &QComboBox::currentIndexChanged, this, [this] { richtung(cborechts, cbolinks); });
+    connect(cmdok, &QPushButton::clicked, this, &frmEinstWaage::cmdok_Click);
+    connect(cmdtarieren, &QPushButton::clicked, this, &frmEinstWaage::cmdtarieren_Click);
+    connect(cmdwiegungen, &QPushButton::clicked, this, &frmEinstWaage::cmdwiegungen_Click);
+    connect(cmdformat, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogFormat); });
+    connect(cmdquelle, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogQuelle); });
+    connect(cmdkomprimierung, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogKomprimierung); });
+    seitenSchalten();
+}
+
+frmEinstWaage::~frmEinstWaage() = default;
+
+const frmEinstWaage::Wertfeld *frmEinstWaage::wertfeld(const QWidget *feld) const
+{
+    for (const Wertfeld &w : m_wertfelder)
+        if (w.feld == feld)
+            return &w;
+    return nullptr;
+}
+
+void frmEinstWaage::seitenSchalten()
+{
+    const QList<std::pair<QComboBox *, Seite>> geraete{{cbowaage, WaageMessverstaerker},
+                                                       {cbolichtschranken, Lichtschranken},
+                                                       {cboanzeige, Zusatzanzeige},
+                                                       {cbokamera, Kamera},
+                                                       {cbodrucker2, Protokolldruck}};
+    for (const auto &[liste, seite] : geraete)
+        tab1->setTabEnabled(seite, liste->currentIndex() > 0);
+}
+
+// The two directions are always opposite; the list set here does not set this one back.
+void frmEinstWaage::richtung(QComboBox *gewaehlt, QComboBox *andere)
+{
+    if (m_richtung)
+        return;
+    const QScopedValueRollback guard(m_richtung, true);
+    andere->setCurrentIndex(gewaehlt->currentIndex() == 0 ? 1 : 0);
+}
+
+bool frmEinstWaage::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto *k = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        if (g().EnterAlsTab == 1) {
+            if (QWidget *ziel = m_enter.value(qobject_cast<QWidget *>(watched))) {
+                ziel->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        } else if (cmdok->isEnabled()) {
+            // OK is the page's default button.
+            cmdok->click();
+            return true;
+        }
+    }
+    return SettingsPage::eventFilter(watched, event);
+}
+
+// ---- Leave tests ----------------------------------------------------------------------------
+
+void frmEinstWaage::feldVerlassen(QWidget *feld)
+{
+    if (FeldKontrolle != 1) {
+        FeldKontrolle = 1;
+        return;
+    }
+    const Wertfeld *w = wertfeld(feld);
+    FeldFehler = 0;
+    QString text = w->feld->text();
+    // An emptied field is never refused on leaving.
+    if (!text.trimmed().isEmpty() && w->test) {
+        double wert = 0;
+        switch (w->leser) {
+        case Wertfeld::Ganz:
+            // The whole-number part: 100,75 is held against the bounds as 100.
+            wert = std::trunc(ZahlAusText2(text));
+            break;
+        case Wertfeld::Zwei:
+            wert = ZahlAusText2(text);
+            break;
+        case Wertfeld::Acht:
+            wert = ZahlAusText8(text);
+            break;
+        }
+        // Within a hair of a bound counts as on it: eight decimals come close to a double's limits.
+        constexpr double haar = 1e-9;
+        if (wert < w->test->first - haar || wert > w->test->second + haar)
+            FeldFehler = 1;
+    }
+    if (FeldFehler == 1)
+        bereichMelden(feld);
+    else
+        FeldKontrolle = 1;
+}
+
+void frmEinstWaage::bereichMelden(QWidget *feld)
+{
+    const Wertfeld *w = wertfeld(feld);
+    tab1->setCurrentIndex(w->seite);
+    const auto teil = [w](const QString &n) {
+        return w->eigenschaften ? textlesen(w->form, w->element, {}, n) : textlesen(w->form, w->element, n);
+    };
+    dialogs().message(teil(QStringLiteral("1")) + QStringLiteral("\n\n") + teil(QStringLiteral("2")), MeldungTitel(1),
+                      Dialogs::Icon::Critical);
+    FeldKontrolle = 0;
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
+void frmEinstWaage::bildordnerVerlassen()
+{
+    if (FeldKontrolle != 1) {
+        FeldKontrolle = 1;
+        return;
+    }
+    FeldFehler = txtbildordner->text().trimmed().isEmpty() ? 1 : 0;
+    if (FeldFehler == 0) {
+        FeldKontrolle = 1;
+        return;
+    }
+    tab1->setCurrentIndex(Kamera);
+    dialogs().message(textlesen(Form, QStringLiteral("txtbildordner"), QStringLiteral("1")), MeldungTitel(1),
+                      Dialogs::Icon::Critical);
+    FeldKontrolle = 0;
+    txtbildordner->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Load and save --------------------------------------------------------------------------
+
+void frmEinstWaage::Laden()
+{
+    Steps s(Steps::Then::End, [](const StepError &e) {
+        dialogs().message(textlesen(Form, QStringLiteral("laden"), {}, QStringLiteral("1"), e.number, e.text),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+    });
+    DataControl &d = *dateinstellungen;
+    const auto feld = [&d](const char *name) { return d.field(QString::fromUtf8(name)); };
+    const auto zeile = [&d](const QString &sql) {
+        d.setRecordSource(sql);
+        d.refresh();
+        if (d.isEmpty())
+            throw NumberedError(3021, QStringLiteral("Kein aktueller Datensatz."));
+    };
+    const auto alt = [&feld](const char *name, int &ziel) { ziel = notNull<int>(feld(name)); };
+    const auto zahl = [&feld](NumberField *f, const char *name) {
+        const QVariant v = feld(name);
+        if (v.isNull())
+            f->setValue(std::nullopt);
+        else
+            f->setValue(v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                                                                        : Currency::fromInt(v.toLongLong()));
+    };
+    ScaleSettings &w = scaleSettings();
+
+    s([&] { zeile(QStringLiteral("SELECT * FROM EinstellungenWaage ORDER BY rowid LIMIT 1")); });
+    s([&] { position(cbowaage, feld("Waage")); });
+    s([&] { position(cbolichtschranken, feld("Lichtschranken")); });
+    s([&] { position(cboanzeige, feld("Anzeige")); });
+    s([&] { position(cbokamera, feld("kamera")); });
+    s([&] { alt("Waage", WaageAlt); });
+    s([&] { alt("Anzeige", AnzeigeAlt); });
+    s([&] { alt("kamera", KameraAlt); });
+    s([&] { position(cbolinks, feld("Richtunglinks")); });
+    s([&] { position(cborechts, feld("Richtungrechts")); });
+    s([&] { chklichtschranken->setChecked(haken(feld("Lichtschrankentauschen"))); });
+    s([&] { w.WaageDrucker1 = notNull<QString>(feld("Drucker1")); });
+    s([&] { w.WaageDrucker2 = notNull<QString>(feld("Drucker2")); });
+    drucker(cbodrucker1, w.WaageDrucker1);
+    drucker(cbodrucker2, w.WaageDrucker2);
+    s([&] { position(cbomessverfahren, feld("Messverfahren")); });
+    s([&] { zahl(txtschwellenwertt, "Schwellenwertt"); });
+    s([&] { zahl(txtschwellenwert, "Schwellenwert"); });
+    s([&] { zahl(txtabweichung, "Abweichung"); });
+    s([&] { zahl(txtfahrzeugende, "Fahrzeugende"); });
+    s([&] { zahl(txtgewichtsanzeige, "Gewichtsanzeige"); });
+    s([&] { zahl(txtnummernanzeige, "Nummernanzeige"); });
+    s([&] { position(cboportwaage, feld("Portwaage")); });
+    s([&] { alt("Portwaage", PortwaageAlt); });
+    s([&] { baudrate(cbobaudwaage, feld("Baudwaage"), BaudwaageAlt); });
+    s([&] { zahl(txtfrequenzwaage, "Frequenzwaage"); });
+    s([&] { alt("Frequenzwaage", FrequenzwaageAlt); });
+    s([&] { zahl(txtmitteln, "Mitteln"); });
+    s([&] { zahl(txtmittelna, "Mittelna"); });
+    s([&] {
+        const QVariant k = feld("Kalfaktor");
+        txtkalfaktor->setText(k.isNull()
+                                  ? QString()
+                                  : Format::muster(k.value<Currency>().toDouble(), QStringLiteral("######0.00000000")));
+    });
+    pannormfaktor->setText(Format::muster(g().Normfaktor, QStringLiteral("######0.00000000")) + u' ');
+    s([&] { position(cboportanzeige, feld("Portanzeige")); });
+    s([&] { alt("Portanzeige", PortanzeigeAlt); });
+    s([&] { baudrate(cbobaudanzeige, feld("Baudanzeige"), BaudanzeigeAlt); });
+    s([&] { zahl(txtIntervall, "Intervall"); });
+    s([&] { alt("Intervall", IntervallAlt); });
+    s([&] { zahl(txtabstand, "Abstand"); });
+    s([&] { chkbildfortlaufend->setChecked(haken(feld("Bildfortlaufend"))); });
+    s([&] { chkbildachse->setChecked(haken(feld("Bildachse"))); });
+    s([&] { zahl(txtbildabstand, "Bildabstand"); });
+    s([&] { txtbildordner->setText(notNull<QString>(feld("Bildpfad")).trimmed()); });
+    for (int i = 0; i < chkprotokoll.size(); ++i)
+        s([&, i] { chkprotokoll[i]->setChecked(haken(d.field(QStringLiteral("Drucken%1").arg(i + 1)))); });
+    s([&] { zahl(txtq1, "Q1"); });
+    s([&] { zahl(txtq2, "Q2"); });
+    s([&] { zahl(txtq3, "Q3"); });
+    s([&] { zahl(txtq4, "Q4"); });
+    s([&] { zeile(QStringLiteral("SELECT * FROM Einstellungen ORDER BY rowid LIMIT 1")); });
+    s([&] { chkFerovia->setChecked(haken(feld("Feroviaverwenden"))); });
+}
+
+void frmEinstWaage::Speichern()
+{
+    if (SpeicherStatus == 0)
+        return;
+    QStringList spalten;
+    QVariantList werte;
+    const auto setze = [&](const QString &spalte, const QVariant &wert) {
+        spalten << spalte + QStringLiteral(" = ?");
+        werte << wert;
+    };
+    // Only a save that took place can have changed a device.
+    bool geraete = false;
+    const auto geaendert = [&geraete](bool anders) { geraete = geraete || anders; };
+    const auto wertVon = [](const Wertfeld &w) -> QVariant {
+        QString text = w.feld->text();
+        const double zahl = w.leser == Wertfeld::Acht ? ZahlAusText8(text) : ZahlAusText2(text);
+        if (w.waehrung)
+            return Currency::fromDouble(zahl).toSql();
+        return CIntChecked(zahl);
+    };
+    const auto wertfeldSetzen = [&](QLineEdit *f) {
+        const Wertfeld *w = wertfeld(f);
+        const QVariant v = wertVon(*w);
+        setze(w->spalte, v);
+        return v;
+    };
+    const auto an = [](const QCheckBox *c) { return c->isChecked() ? 1 : 0; };
+
+    setze(QStringLiteral("Waage"), cbowaage->currentIndex());
+    geaendert(cbowaage->currentIndex() != WaageAlt);
+    setze(QStringLiteral("Lichtschranken"), cbolichtschranken->currentIndex());
+    setze(QStringLiteral("Anzeige"), cboanzeige->currentIndex());
+    geaendert(cboanzeige->currentIndex() != AnzeigeAlt);
+    setze(QStringLiteral("kamera"), cbokamera->currentIndex());
+    geaendert(cbokamera->currentIndex() != KameraAlt);
+    setze(QStringLiteral("Richtunglinks"), cbolinks->currentIndex());
+    setze(QStringLiteral("Richtungrechts"), cborechts->currentIndex());
+    setze(QStringLiteral("Lichtschrankentauschen"), an(chklichtschranken));
+    setze(QStringLiteral("Drucker1"), druckerSpalte(cbodrucker1));
+    setze(QStringLiteral("Drucker2"), druckerSpalte(cbodrucker2));
+    setze(QStringLiteral("Messverfahren"), cbomessverfahren->currentIndex());
+    for (QLineEdit *f : {static_cast<QLineEdit *>(txtschwellenwertt), static_cast<QLineEdit *>(txtschwellenwert),
+                         static_cast<QLineEdit *>(txtabweichung), static_cast<QLineEdit *>(txtfahrzeugende),
+                         static_cast<QLineEdit *>(txtgewichtsanzeige), static_cast<QLineEdit *>(txtnummernanzeige)})
+        wertfeldSetzen(f);
+    setze(QStringLiteral("Portwaage"), cboportwaage->currentIndex());
+    geaendert(cboportwaage->currentIndex() != PortwaageAlt);
+    setze(QStringLiteral("Baudwaage"), qint64(Val(cbobaudwaage->currentText())));
+    geaendert(cbobaudwaage->currentIndex() != BaudwaageAlt);
+    geaendert(wertfeldSetzen(txtfrequenzwaage).toInt() != FrequenzwaageAlt);
+    for (QLineEdit *f : {static_cast<QLineEdit *>(txtmitteln), static_cast<QLineEdit *>(txtmittelna), txtkalfaktor})
+        wertfeldSetzen(f);
+    setze(QStringLiteral("Portanzeige"), cboportanzeige->currentIndex());
+    geaendert(cboportanzeige->currentIndex() != PortanzeigeAlt);
+    setze(QStringLiteral("Baudanzeige"), qint64(Val(cbobaudanzeige->currentText())));
+    geaendert(cbobaudanzeige->currentIndex() != BaudanzeigeAlt);
+    geaendert(wertfeldSetzen(txtIntervall).toInt() != IntervallAlt);
+    wertfeldSetzen(txtabstand);
+    setze(QStringLiteral("Bildfortlaufend"), an(chkbildfortlaufend));
+    setze(QStringLiteral("Bildachse"), an(chkbildachse));
+    wertfeldSetzen(txtbildabstand);
+    setze(QStringLiteral("Bildpfad"), txtbildordner->text().trimmed());
+    for (int i = 0; i < chkprotokoll.size(); ++i)
+        setze(QStringLiteral("Drucken%1").arg(i + 1), an(chkprotokoll[i]));
+    for (QLineEdit *f : {txtq1, txtq2, txtq3, txtq4})
+        wertfeldSetzen(f);
+
+    // Both rows or neither.
+    const QSqlDatabase db = Betrieb::datenbank();
+    using PageControls::settingsRowUpdate;
+    TransactionGuard t(db);
+    DbError f = t.beginError();
+    if (!f)
+        f = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), spalten, werte);
+    if (!f)
+        f = settingsRowUpdate(db, QStringLiteral("Einstellungen"), {QStringLiteral("Feroviaverwenden = ?")},
+                              {an(chkFerovia)});
+    if (!f)
+        f = t.commit();
+    if (f) {
+        t.rollback();
+        dialogs().message(
+            textlesen(Form, QStringLiteral("speichern"), {}, QStringLiteral("1"), Fehlernummer::von(f), f.text),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    }
+    if (geraete)
+        GeraeteGeaendert = 1;
+    EinstellungenLaden(db, scaleSettings());
+    SpeicherStatus = 0;
+    SpeicherStatusSetzen();
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void frmEinstWaage::cmdok_Click()
+{
+    Speichern();
+    if (GeraeteGeaendert == 1)
+        dialogs().message(textlesen(Listen, QStringLiteral("cmdok"), {}, QStringLiteral("1")), MeldungTitel(5),
+                          Dialogs::Icon::Information);
+}
+
+void frmEinstWaage::cmdschliessen_Click()
+{
+    if (SpeicherStatus != 0)
+        Laden();
+    SettingsPage::cmdschliessen_Click();
+}
+
+void frmEinstWaage::cmdtarieren_Click()
+{
+    // The port as stored now, not as the weighing window read it at its last opening.
+    int port = 0;
+    QSqlQuery q(Betrieb::datenbank());
+    if (!Db::query(q, QStringLiteral("SELECT Portwaage FROM EinstellungenWaage ORDER BY rowid LIMIT 1")) && q.next())
+        port = SerialPorts::fromComNumber(q.value(0).toInt());
+    const QString teil = AmplifierTare::setZero(port) == 1 ? QStringLiteral("1") : QStringLiteral("2");
+    dialogs().message(textlesen(Form, QStringLiteral("cmdtarieren"), teil), MeldungTitel(5),
+                      Dialogs::Icon::Information);
+}
+
+void frmEinstWaage::cmdwiegungen_Click()
+{
+    const QString e = QStringLiteral("cmdwiegungen");
+    PageControls::bildordnerWaehlen(txtbildordner, textlesen(Form, e, QStringLiteral("1")),
+                                    textlesen(Form, e, QStringLiteral("2")));
+}
+
+void frmEinstWaage::kameraDialog(bool (*dialog)(CaptureView *))
+{
+    const QString e = QStringLiteral("cmdformat");
+    PageControls::kameraDialog(textlesen(Form, e, QStringLiteral("1")) + QStringLiteral("\n\n") +
+                                   textlesen(Form, e, QStringLiteral("2")),
+                               dialog);
+}
+
+void waageSeiteRegistrieren()
+{
+    SettingsNavigatorHost::registerPage(QStringLiteral("Ferovia-Achslastwaage"),
+                                        [](QWidget *parent) -> QWidget * { return new frmEinstWaage(parent); });
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/settingspage.h"
+
+#include <QHash>
+#include <QList>
+
+class CaptureView;
+class DataControl;
+class NumberField;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+// The axle-load scale installation: which devices are fitted (scale with measuring amplifier,
+// light barriers, additional display, camera, two printers), their ports and rates, the measuring
+// method, thresholds and times, the camera's picture options, what the weighing ticket prints and
+// the quality limits of an in-motion weighing. The row `EinstellungenWaage` and the flag
+// `Feroviaverwenden` of `Einstellungen`.
+class frmEinstWaage : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit frmEinstWaage(QWidget *parent = nullptr);
+    ~frmEinstWaage() override;
+
+    enum Seite { Allgemein, WaageMessverstaerker, Lichtschranken, Zusatzanzeige, Kamera, Protokolldruck, Qualitaet };
+
+    QTabWidget *tab1;
+    // Page "Allgemein"
+    QComboBox *cbowaage, *cboanzeige, *cbokamera, *cbolichtschranken, *cbodrucker1, *cbodrucker2;
+    QComboBox *cbolinks, *cborechts;
+    QPushButton *cmdlinks, *cmdrechts;
+    QCheckBox *chkFerovia;
+    // Page "Waage/Messverstärker"
+    QComboBox *cboportwaage, *cbobaudwaage, *cbomessverfahren;
+    NumberField *txtfrequenzwaage, *txtmitteln, *txtmittelna;
+    // Eight decimals, more than a number field holds.
+    QLineEdit *txtkalfaktor;
+    QLabel *pannormfaktor;
+    QPushButton *cmdkal, *cmdsuchenwaage, *cmdtarieren;
+    NumberField *txtschwellenwert, *txtfahrzeugende, *txtgewichtsanzeige, *txtnummernanzeige, *txtschwellenwertt,
+        *txtabweichung;
+    // Page "Lichtschranken"
+    NumberField *txtabstand;
+    QCheckBox *chklichtschranken;
+    // Page "Zusatzanzeige"
+    QComboBox *cboportanzeige, *cbobaudanzeige;
+    NumberField *txtIntervall;
+    QPushButton *cmdsuchenanzeige;
+    // Page "Kamera"
+    QLineEdit *txtbildordner;
+    NumberField *txtbildabstand;
+    QCheckBox *chkbildfortlaufend, *chkbildachse;
+    QPushButton *cmdwiegungen, *cmdformat, *cmdquelle, *cmdkomprimierung, *cmdkomprimieren;
+    // Page "Protokolldruck": `chkprotokoll0` .. `chkprotokoll12`
+    QList<QCheckBox *> chkprotokoll;
+    // Page "Qualität"
+    NumberField *txtq1, *txtq2, *txtq3, *txtq4;
+
+    DataControl *dateinstellungen;
+
+    // 1 after a save that changed a device, a port, a rate, the frequency or the interval.
+    int GeraeteGeaendert = 0;
+    // 1: leaving a field tests it; 0 right after a range message, so the next leave does not.
+    int FeldKontrolle = 0;
+    int FeldFehler = 0;
+    // The values as loaded, against which a save tells a changed device (the rates: the position
+    // of the matching entry).
+    int WaageAlt = 0, AnzeigeAlt = 0, KameraAlt = 0, PortwaageAlt = 0, FrequenzwaageAlt = 0, PortanzeigeAlt = 0,
+        IntervallAlt = 0, BaudwaageAlt = 0, BaudanzeigeAlt = 0;
+
+    void Laden() override;
+    void Speichern();
+    void cmdok_Click();
+    // With changes pending: the stored values again; otherwise the navigator closes.
+    void cmdschliessen_Click() override;
+    void cmdtarieren_Click();
+    void cmdwiegungen_Click();
+    // The range message of a field: its page to the front, its message, the focus back.
+    void bereichMelden(QWidget *feld);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Wertfeld;
+    const Wertfeld *wertfeld(const QWidget *feld) const;
+    void feldVerlassen(QWidget *feld);
+    void bildordnerVerlassen();
+    void seitenSchalten();
+    void richtung(QComboBox *gewaehlt, QComboBox *andere);
+    void kameraDialog(bool (*dialog)(CaptureView *));
+
+    // Where Enter goes from a control while `EnterAlsTab` is 1.
+    QHash<QWidget *, QWidget *> m_enter;
+
+    QList<Wertfeld> m_wertfelder;
+    bool m_richtung = false;
+    // A value field that refused an entry as the focus left it.
+    QWidget *m_abgelehnt = nullptr;
+};
+
+void waageSeiteRegistrieren();

@@ -1,0 +1,1449 @@
+#include "belegformular.h"
+
+#include "datefield.h"
+#include "fenster.h"
+#include "formularuebersetzen.h"
+#include "lookupcombo.h"
+#include "numberfield.h"
+#include "waitcursor.h"
+
+#include "common/belegspeicher.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/zahlen.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using Feld = PositionPricing::Feld;
+
+const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                         QStringLiteral("###,###,##0.0000")};
+
+Currency zahl(const char16_t *text)
+{
+    return *Currency::parse(QStringView(text));
+}
+
+Currency wert(const NumberField *f)
+{
+    return f->value().value_or(Currency());
+}
+
+void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {})
+{
+    d->setRecordSource(sql, werte);
+    d->refresh();
+}
+
+// "  7 Name": the number right-aligned in three places (its last three digits), then the name.
+QString nummeriert(const DataControl *d, int zeile)
+{
+    const QString n = d->value(zeile, QStringLiteral("nummer")).toString().trimmed();
+    return n.rightJustified(3, u' ').right(3) + u' ' +
+           d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
+}
+
+QString artikelform(const DataControl *d, int zeile)
+{
+    return d->value(zeile, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
+           d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
+}
+
+QSqlQuery abfrage(const QString &sql, const QVariantList &werte)
+{
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+    return q;
+}
+
+} // namespace
+
+Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
+    : RecordEditor(schalter.form, parent), m_schalter(schalter)
+{
+    aufbauen(titel);
+}
+
+// ---- The window -----------------------------------------------------------------------------
+
+void Belegformular::aufbauen(const QString &titel)
+{
+    setWindowTitle(titel);
+    const auto tafel = [this](const QString &name, const QString &text) {
+        auto *l = benannt<QLabel>(name, this);
+        l->setText(text);
+        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return l;
+    };
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *kopf = new QGridLayout;
+    haupt->addLayout(kopf);
+    panbelegnummer = tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"));
+    panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"));
+    panpreisliste = tafel(QStringLiteral("panpreisliste"), QStringLiteral(" Preisliste:"));
+    pananmerkung = tafel(QStringLiteral("pananmerkung"), QStringLiteral(" Anmerkung:"));
+    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    txtbelegnummer->setFormat(QStringLiteral("########"));
+    txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
+    txtbelegnummer->setFixedWidth(100);
+    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
+    txtdatum->setFixedWidth(100);
+    cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
+    cbopreisliste->setMinimumWidth(220);
+    txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
+    kopf->addWidget(panbelegnummer, 0, 0);
+    kopf->addWidget(txtbelegnummer, 0, 1);
+    kopf->addWidget(panDatum, 0, 2);
+    kopf->addWidget(txtdatum, 0, 3);
+    kopf->addWidget(panpreisliste, 0, 4);
+    kopf->addWidget(cbopreisliste, 0, 5);
+    kopf->addWidget(pananmerkung, 1, 0);
+    kopf->addWidget(txtanmerkung, 1, 1, 1, 5);
+    kopf->setColumnStretch(6, 1);
+
+    auto *raster = new QGridLayout;
+    raster->setSpacing(1);
+    haupt->addLayout(raster);
+    const QList<std::pair<QLabel **, std::pair<const char *, const char *>>> koepfe{
+        {&panuepos, {"panüpos", "Pos"}},
+        {&panueartikel, {"panüartikel", "Komponente"}},
+        {&panTM, {"panTM", "TM"}},
+        {&panueanzahl, {"panüanzahl", "Anzahl"}},
+        {&panuegebinde, {"panügebinde", "Gebinde"}},
+        {&panuemenge, {"panümenge", "Menge"}},
+        {&panueeinheit, {"panüeinheit", "Einheit"}},
+        {&panuepreis, {"panüpreis", "Bruttopreis"}},
+        {&panuepreiseinheit, {"panüpreiseinheit", "Preiseinheit"}},
+        {&panuebetrag, {"panübetrag", "Bruttobetrag"}},
+        {&panuelagerstelle, {"panülagerstelle", "Lagerstelle"}},
+    };
+    for (int k = 0; k < koepfe.size(); ++k) {
+        *koepfe[k].first = tafel(QString::fromUtf8(koepfe[k].second.first), QString::fromUtf8(koepfe[k].second.second));
+        raster->addWidget(*koepfe[k].first, 0, k);
+    }
+    for (int i = 0; i < Zeilen; ++i)
+        zeileAufbauen(i, raster);
+    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1->setOrientation(Qt::Vertical);
+    vsb1->setPageStep(Zeilen);
+    raster->addWidget(vsb1, 1, koepfe.size(), Zeilen, 1);
+    panuesumme = tafel(QStringLiteral("panüsumme"), QStringLiteral(" Summe:"));
+    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
+    txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
+    txtsummebetrag = benannt<NumberField>(QStringLiteral("txtsummebetrag"), this);
+    txtsummebetrag->setFormat(QStringLiteral("###,###,###,##0.00"));
+    for (NumberField *s : {txtSummeMenge, txtsummebetrag}) {
+        s->setReadOnly(true);
+        s->setFocusPolicy(Qt::NoFocus);
+        s->setFixedWidth(120);
+    }
+    panEinheiten = benannt<QLabel>(QStringLiteral("panEinheiten_1"), this);
+    raster->addWidget(panuesumme, Zeilen + 1, 0, 1, 2);
+    raster->addWidget(txtSummeMenge, Zeilen + 1, 5);
+    raster->addWidget(panEinheiten, Zeilen + 1, 6);
+    raster->addWidget(txtsummebetrag, Zeilen + 1, 9);
+    if (!m_schalter.tmSpalte) {
+        panTM->hide();
+        for (NumberField *f : std::as_const(txtTM))
+            f->hide();
+    }
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this, befehle](QPushButton *&b, const char *name, const QString &text) {
+        b = benannt<QPushButton>(QString::fromUtf8(name), this);
+        b->setText(text);
+        befehle->addWidget(b);
+    };
+    befehl(cmdneu, "cmdneu", QStringLiteral("&Neue Zeile"));
+    befehl(cmdloeschen, "cmdlöschen", QStringLiteral("Zeile &löschen"));
+    befehl(cmdoben, "cmdoben", QStringLiteral("Zeile nach oben"));
+    befehl(cmdunten, "cmdunten", QStringLiteral("Zeile nach unten"));
+    befehle->addStretch();
+    befehl(cmdzurueck, "cmdzurück", QStringLiteral("<<"));
+    befehl(cmdweiter, "cmdweiter", QStringLiteral(">>"));
+    befehl(cmdok, "cmdok", QStringLiteral("&Ok"));
+    befehl(cmdabbrechen, "cmdabbrechen", QStringLiteral("&Abbrechen"));
+
+    datPreisliste = new DataControl(QStringLiteral("datPreisliste"), this);
+    cbopreisliste->setDataControl(datPreisliste);
+    cbopreisliste->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
+    cbopreisliste->setColumnCaption(QStringLiteral("nummer"), QStringLiteral("Nummer"));
+    cbopreisliste->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+    cbopreisliste->setListField(QStringLiteral("bezeichnung"));
+
+    // Tab order: the head, the rows one after the other, the scroll bar, the commands.
+    QList<QWidget *> folge{txtbelegnummer, txtdatum, cbopreisliste, txtanmerkung};
+    for (int i = 0; i < Zeilen; ++i)
+        folge << cboArtikel[i] << txtTM[i] << txtanzahl[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i]
+              << cbolagerstelle[i];
+    folge << vsb1 << cmdok << cmdabbrechen << cmdweiter << cmdzurueck << cmdneu << cmdloeschen << cmdoben << cmdunten;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+
+    PositionRows::Hooks h;
+    // The rows are also filled from the scroll bar's signal, where no failure may pass.
+    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) {
+        schuetzen(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
+    };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.leeren = [this](int z) { zeileLeeren(z); };
+    h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
+    h.pruefen = [this] {
+        Kontrolle();
+        return g().FehlerGlobal != 1;
+    };
+    h.berechnen = [this] { Berechnen(); };
+    m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
+    for (int i = 0; i < Zeilen; ++i)
+        m_zeilen->setFelder(
+            i, {cboArtikel[i], txtTM[i], txtanzahl[i], txtmenge[i], txtPreis[i], txtbetrag[i], cbolagerstelle[i]});
+
+    // Head events; Enter moves through the head while it works as Tab.
+    QList<std::pair<QWidget *, QWidget *>> enter{
+        {txtbelegnummer, txtdatum}, {txtdatum, cbopreisliste}, {cbopreisliste, cboArtikel[0]}, {txtanmerkung, cmdok}};
+    for (int i = 0; i < Zeilen; ++i) {
+        if (m_schalter.tmSpalte)
+            enter.append({cboArtikel[i], txtTM[i]});
+        enter.append({txtPreis[i], cbolagerstelle[i]});
+        enter.append({txtbetrag[i], cbolagerstelle[i]});
+    }
+    enterKette(enter);
+    onGotFocus(txtbelegnummer, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
+    onGotFocus(txtdatum, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
+    onGotFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
+    connect(txtbelegnummer, &EntryField::invalidEntry, this,
+            [this] { eingabeVerworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
+    connect(txtdatum, &EntryField::invalidEntry, this,
+            [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); });
+    onGotFocus(cbopreisliste, [this] { cbopreisliste_GotFocus(); });
+    onLostFocus(cbopreisliste, [this] { cbopreisliste_LostFocus(); });
+    connect(cbopreisliste, &LookupCombo::userTextChanged, this, [this] { cbopreisliste_Change(); });
+    connect(cbopreisliste, &LookupCombo::rowChosen, this, [this] {
+        cbopreisliste->setTag(cbopreisliste->boundText());
+        TextAnzeigePreisliste(tagSchluessel(cbopreisliste));
+    });
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    // Cancel checks nothing: a click on it disarms the check of the field it takes the focus from.
+    onMousePress(cmdabbrechen, [] { g().KontrolleGlobal = 0; });
+    connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
+    connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
+    connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
+    connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
+    cmdok->installEventFilter(this);
+}
+
+void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
+{
+    const auto tafel = [this, i](const char *name) {
+        auto *l = benannt<QLabel>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(60);
+        return l;
+    };
+    const auto combo = [this, i](const char *name, const char *erste, const char *ersteTitel, int breite) {
+        auto *c = new LookupCombo(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+        auto *d = new DataControl(QStringLiteral("dat%1_%2").arg(QString::fromUtf8(name + 3)).arg(i), this);
+        c->setDataControl(d);
+        c->setColumns({QString::fromUtf8(erste), QStringLiteral("bezeichnung")});
+        c->setColumnCaption(QString::fromUtf8(erste), QString::fromUtf8(ersteTitel));
+        c->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+        c->setListField(QStringLiteral("bezeichnung"));
+        c->setMinimumWidth(breite);
+        return std::pair{c, d};
+    };
+    // Row 7's lowest count, quantity and price go two decimals further than the other rows'.
+    const Currency unten = i == Zeilen - 1 ? -zahl(u"99999999,9999") : -zahl(u"99999999,99");
+    const Currency oben = zahl(u"999999999,9999");
+    const auto feld = [this, i](const char *name, const QString &format, Currency von, Currency bis) {
+        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+        f->setFormat(format);
+        f->setRange(von, bis);
+        f->setFixedWidth(95);
+        return f;
+    };
+    const QString vier = QStringLiteral("###,###,##0.0000");
+    panPos << tafel("panPos");
+    panPos[i]->setMinimumWidth(30);
+    auto [artikel, datA] = combo("cboArtikel", "kürzel", "Kürzel", 230);
+    cboArtikel << artikel;
+    datArtikel << datA;
+    txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), zahl(u"999,99"));
+    txtTM[i]->setFixedWidth(60);
+    txtanzahl << feld("txtanzahl", vier, unten, oben);
+    pangebinde << tafel("pangebinde");
+    txtmenge << feld("txtmenge", vier, unten, oben);
+    paneinheit << tafel("paneinheit");
+    txtPreis << feld("txtPreis", vier, unten, oben);
+    panpreiseinheit << tafel("panpreiseinheit");
+    txtbetrag << feld("txtbetrag", QStringLiteral("###,###,##0.00"), -zahl(u"99999999,99"), zahl(u"999999999,99"));
+    auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 170);
+    cbolagerstelle << lager;
+    datlagerstelle << datL;
+    const QList<QWidget *> zeile{panPos[i],          cboArtikel[i], txtTM[i],         txtanzahl[i],
+                                 pangebinde[i],      txtmenge[i],   paneinheit[i],    txtPreis[i],
+                                 panpreiseinheit[i], txtbetrag[i],  cbolagerstelle[i]};
+    for (int k = 0; k < zeile.size(); ++k)
+        raster->addWidget(zeile[k], i + 1, k);
+
+    onGotFocus(artikel, [this, i] { cboArtikel_GotFocus(i); });
+    onLostFocus(artikel, [this, i] { cboArtikel_LostFocus(i); });
+    connect(artikel, &LookupCombo::userTextChanged, this, [this, i] { cboArtikel_Change(i); });
+    connect(artikel, &LookupCombo::rowChosen, this, [this, i] {
+        cboArtikel[i]->setTag(cboArtikel[i]->boundText());
+        TextAnzeigeArtikel(i, tagSchluessel(cboArtikel[i]));
+    });
+    connect(artikel, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
+        // Without a dry-matter column Enter goes on to the entered field of the pair.
+        if (!m_schalter.tmSpalte && g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter))
+            fokus(element(i).anzahleingabe == 1 ? txtanzahl[i] : txtmenge[i]);
+    });
+    onGotFocus(lager, [this, i] { cbolagerstelle_GotFocus(i); });
+    onLostFocus(lager, [this, i] { cbolagerstelle_LostFocus(i); });
+    connect(lager, &LookupCombo::userTextChanged, this, [this, i] { cbolagerstelle_Change(i); });
+    connect(lager, &LookupCombo::rowChosen, this, [this, i] {
+        cbolagerstelle[i]->setTag(cbolagerstelle[i]->boundText());
+        TextAnzeigeLagerstelle(i, tagSchluessel(cbolagerstelle[i]));
+    });
+    connect(lager, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
+        if (g().EnterAlsTab != 1 || (taste != Qt::Key_Return && taste != Qt::Key_Enter))
+            return;
+        fokus(i + 1 < Zeilen && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
+    });
+    for (Feld f : {Feld::TM, Feld::Anzahl, Feld::Menge, Feld::Preis, Feld::Betrag}) {
+        NumberField *n = zahlfeld(f, i);
+        onGotFocus(n, [this, f, i] { zahl_GotFocus(f, i); });
+        onLostFocus(n, [this, f, i] { zahl_LostFocus(f, i); });
+        connect(n, &EntryField::keyPress, this, [this, f, i](int &k) { zahl_KeyPress(f, i, k); });
+        connect(n, &EntryField::invalidEntry, this, [this, n, f] { eingabeVerworfen(n, elementVon(f)); });
+    }
+}
+
+NumberField *Belegformular::zahlfeld(Feld feld, int Index) const
+{
+    switch (feld) {
+    case Feld::Anzahl:
+        return txtanzahl[Index];
+    case Feld::Menge:
+        return txtmenge[Index];
+    case Feld::TM:
+        return txtTM[Index];
+    case Feld::Preis:
+        return txtPreis[Index];
+    case Feld::Betrag:
+    case Feld::Rabatt:
+        break;
+    }
+    return txtbetrag[Index];
+}
+
+QString Belegformular::elementVon(Feld feld, bool zweites) const
+{
+    switch (feld) {
+    case Feld::Anzahl:
+        return zweites ? QStringLiteral("txtanzahl") : QStringLiteral("txtAnzahl");
+    case Feld::Menge:
+        return QStringLiteral("txtMenge");
+    case Feld::TM:
+        return QStringLiteral("txtTm");
+    case Feld::Preis:
+        return QStringLiteral("txtPreis");
+    case Feld::Betrag:
+    case Feld::Rabatt:
+        break;
+    }
+    return QStringLiteral("txtbetrag");
+}
+
+QWidget *Belegformular::erstesFeld() const
+{
+    return txtbelegnummer;
+}
+
+void Belegformular::showEvent(QShowEvent *event)
+{
+    if (!m_geladen)
+        Form_Load();
+    RecordEditor::showEvent(event);
+}
+
+void Belegformular::Form_Load()
+{
+    m_geladen = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    datenbankZuweisen();
+}
+
+void Belegformular::uebernehmen(int aktion)
+{
+    if (!m_geladen)
+        Form_Load();
+    // The voucher shown so far is replaced, not checked: the leave check still pending for the
+    // field the hand-over took the focus from only arms the checks again.
+    g().KontrolleGlobal = 0;
+    DoEvents();
+    ladenBeginnen();
+    // The first field holds the focus as though it was entered.
+    g().KontrolleGlobal = 1;
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
+        Laden();
+        break;
+    case JournalLink::Neu:
+        Neu();
+        ladenBeendet();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Belegformular::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdok && event->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        int k = t.size() == 1 ? t.front().unicode() : 0;
+        if (k == 'n' || k == 'N') {
+            cmdok_KeyPress(k);
+            return true;
+        }
+    }
+    return RecordEditor::eventFilter(watched, event);
+}
+
+qint64 Belegformular::tagSchluessel(const LookupCombo *cbo)
+{
+    return cbo->tag().trimmed().toLongLong();
+}
+
+// ---- Messages and checks ----------------------------------------------------------------------
+
+QString Belegformular::literaleMeldung(const QString &) const
+{
+    return {};
+}
+
+void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int titel)
+{
+    Globals &gl = g();
+    const QString t = m_schalter.meldungen == Belegschalter::Meldungen::Literal
+                          ? literaleMeldung(element)
+                          : text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                                text(element, {}, QStringLiteral("fehler2"));
+    dialogs().message(t, MeldungTitel(titel), Dialogs::Icon::Critical);
+    gl.FehlerGlobal = 1;
+    gl.KontrolleGlobal = 0;
+    fokus(feld);
+}
+
+bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
+{
+    if (!pruefungScharf()) {
+        // A refused entry left while the checks were disarmed is not reported later.
+        verworfenVergessen(feld);
+        return false;
+    }
+    return !verworfen(feld, element);
+}
+
+void Belegformular::feldAbweisen(QWidget *feld, const QString &element)
+{
+    feldAbgelehnt(feld, element);
+}
+
+void Belegformular::schuetzen(const QString &aktion, const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        fehlerMelden(aktion, e);
+    }
+}
+
+// ---- Head fields ------------------------------------------------------------------------------
+
+void Belegformular::txtbelegnummer_LostFocus()
+{
+    if (!pruefungBeginnen(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+        return;
+    const Currency n = wert(txtbelegnummer);
+    if (n < Currency::fromInt(1) || n > Currency::fromInt(99999999))
+        feldAbgelehnt(txtbelegnummer, QStringLiteral("txtbelegnummer"));
+    else
+        g().KontrolleGlobal = 1;
+}
+
+void Belegformular::txtdatum_LostFocus()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (verworfen(txtdatum, QStringLiteral("txtdatum")))
+            return;
+        if (txtdatum->value().isEmpty())
+            txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (txtdatum->value().isEmpty())
+            feldAbgelehnt(txtdatum, QStringLiteral("txtdatum"));
+    } else {
+        verworfenVergessen(txtdatum);
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+// ---- Look-up fields ---------------------------------------------------------------------------
+
+std::optional<int> Belegformular::treffer(DataControl *d, const QString &text, bool artikel) const
+{
+    const QString t = text.trimmed();
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (d->value(r, QStringLiteral("bezeichnung")).toString().trimmed() == t)
+            return r;
+    if (artikel) {
+        const QString code = t.section(u' ', 0, 0);
+        for (int r = 0; r < d->recordCount(); ++r)
+            if (d->value(r, QStringLiteral("kürzel")).toString().trimmed() == code)
+                return r;
+        return std::nullopt;
+    }
+    // The number in the first three characters, as the numbered form shows it.
+    const qint64 nummer = qint64(std::nearbyint(Val(text.leftJustified(3, u' ').left(3))));
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (d->value(r, QStringLiteral("nummer")).toLongLong() == nummer)
+            return r;
+    return std::nullopt;
+}
+
+// The display procedures: the record of the key among what the field's list holds now, shown in
+// its display form; 0 when the list does not hold it (the field keeps its text and key).
+int Belegformular::TextAnzeigeArtikel(int Index, qint64 lnummer)
+{
+    return anzeigen(cboArtikel[Index], datArtikel[Index], lnummer, artikelform);
+}
+
+int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
+{
+    return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, nummeriert);
+}
+
+int Belegformular::TextAnzeigePreisliste(qint64 lnummer)
+{
+    return anzeigen(cbopreisliste, datPreisliste, lnummer, nummeriert);
+}
+
+int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, QString (*form)(const DataControl *, int))
+{
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (d->value(r, QStringLiteral("lnummer")).toLongLong() == lnummer) {
+            d->moveTo(r);
+            cbo->setTag(QString::number(lnummer));
+            cbo->setText(form(d, r));
+            return 1;
+        }
+    return 0;
+}
+
+void Belegformular::cboArtikel_GotFocus(int Index)
+{
+    zeileBetreten(Index);
+    cboArtikel[Index]->setToolTip(QString());
+    ArtikelTextAlt = cboArtikel[Index]->text();
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(datArtikel[Index],
+                 QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\""),
+                 {tagSchluessel(cboArtikel[Index])});
+    });
+}
+
+void Belegformular::cboArtikel_Change(int Index)
+{
+    LookupCombo *c = cboArtikel[Index];
+    const QString t = c->text().trimmed();
+    const bool filter = g().FilterArtikel == 1;
+    if (t.size() == 1)
+        c->setListField(t[0].isDigit() || filter ? QStringLiteral("kürzel") : QStringLiteral("bezeichnung"));
+    const bool kuerzel = c->listField() == QStringLiteral("kürzel");
+    if (kuerzel && !filter)
+        return;
+    const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(
+            datArtikel[Index],
+            QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1").arg(spalte),
+            {Db::likePrefixPattern(t)});
+    });
+}
+
+void Belegformular::cboArtikel_LostFocus(int Index)
+{
+    if (!pruefungScharf())
+        return;
+    LookupCombo *c = cboArtikel[Index];
+    DataControl *d = datArtikel[Index];
+    const std::optional<int> r = c->text().trimmed().isEmpty() ? std::nullopt : treffer(d, c->text(), true);
+    if (!r) {
+        feldAbgelehnt(c, QStringLiteral("cboartikel"));
+        return;
+    }
+    d->moveTo(*r);
+    c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
+    c->setText(artikelform(d, *r));
+    if (c->text() != ArtikelTextAlt)
+        schuetzen(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
+    g().KontrolleGlobal = 1;
+}
+
+void Belegformular::cbolagerstelle_GotFocus(int Index)
+{
+    Globals &gl = g();
+    if (cboArtikel[Index]->text().isEmpty()) {
+        dialogs().message(text(QStringLiteral("cbolagerstelle"), {}, QStringLiteral("fehler0")), MeldungTitel(2),
+                          Dialogs::Icon::Critical);
+        gl.KontrolleGlobal = 0;
+        fokus(cboArtikel[Index]);
+        return;
+    }
+    zeileBetreten(Index);
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(datlagerstelle[Index],
+                 QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
+                 {tagSchluessel(cbolagerstelle[Index])});
+    });
+}
+
+void Belegformular::cbolagerstelle_Change(int Index)
+{
+    LookupCombo *c = cbolagerstelle[Index];
+    const QString t = c->text().trimmed();
+    if (t.size() == 1)
+        c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
+    if (c->listField() != QStringLiteral("bezeichnung"))
+        return;
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(datlagerstelle[Index],
+                 QStringLiteral("select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' "
+                                "order by bezeichnung"),
+                 {Db::likePrefixPattern(t)});
+    });
+}
+
+void Belegformular::cbolagerstelle_LostFocus(int Index)
+{
+    if (!pruefungScharf())
+        return;
+    LookupCombo *c = cbolagerstelle[Index];
+    DataControl *d = datlagerstelle[Index];
+    const std::optional<int> r = treffer(d, c->text(), false);
+    if (!r) {
+        feldAbgelehnt(c, QStringLiteral("cbolagerstelle"));
+        return;
+    }
+    d->moveTo(*r);
+    c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
+    c->setText(nummeriert(d, *r));
+    g().KontrolleGlobal = 1;
+}
+
+void Belegformular::cbopreisliste_GotFocus()
+{
+    g().KontrolleGlobal = 1;
+    // Unlike the rows' lists, this one offers the built-in row too.
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(datPreisliste,
+                 QStringLiteral("select * from Preislisten where aktiv <> 0 or lnummer = ? order by nummer"),
+                 {tagSchluessel(cbopreisliste)});
+    });
+}
+
+void Belegformular::cbopreisliste_Change()
+{
+    const QString t = cbopreisliste->text().trimmed();
+    if (t.size() == 1)
+        cbopreisliste->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
+    if (cbopreisliste->listField() != QStringLiteral("bezeichnung"))
+        return;
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(datPreisliste,
+                 QStringLiteral("select * from Preislisten where aktiv <> 0 and bezeichnung like ? escape '\\' "
+                                "order by bezeichnung"),
+                 {Db::likePrefixPattern(t)});
+    });
+}
+
+void Belegformular::cbopreisliste_LostFocus()
+{
+    if (!pruefungScharf())
+        return;
+    const std::optional<int> r =
+        cbopreisliste->text().trimmed().isEmpty() ? std::nullopt : treffer(datPreisliste, cbopreisliste->text(), false);
+    if (!r) {
+        feldAbgelehnt(cbopreisliste, QStringLiteral("cbopreisliste"));
+        return;
+    }
+    datPreisliste->moveTo(*r);
+    cbopreisliste->setTag(datPreisliste->value(*r, QStringLiteral("lnummer")).toString());
+    cbopreisliste->setText(nummeriert(datPreisliste, *r));
+    BruttoNetto();
+    g().KontrolleGlobal = 1;
+}
+
+// ---- Number fields of a row -------------------------------------------------------------------
+
+bool Belegformular::ohneArtikel(int Index)
+{
+    if (!cboArtikel[Index]->text().isEmpty())
+        return false;
+    const QString t = m_schalter.meldungen == Belegschalter::Meldungen::Literal
+                          ? literaleMeldung(QStringLiteral("ohneArtikel"))
+                          : text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                                text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler2"));
+    dialogs().message(t, MeldungTitel(m_schalter.titelOhneArtikel), Dialogs::Icon::Critical);
+    g().KontrolleGlobal = 0;
+    fokus(cboArtikel[Index]);
+    return true;
+}
+
+void Belegformular::zeileBetreten(int Index)
+{
+    m_zeilen->setZeileBearbeitet(Index, 1);
+    g().KontrolleGlobal = 1;
+    m_positionen.setPositionAktuell(Index + 1);
+}
+
+void Belegformular::paarFarben(int Index)
+{
+    const Belegposition &p = element(Index);
+    const QColor gelb = PositionRows::eingabefarbe(), weiss = PositionRows::weiss(), t = PositionRows::textfarbe();
+    PositionRows::faerben(txtanzahl[Index], p.anzahleingabe == 1 ? gelb : weiss, t);
+    PositionRows::faerben(txtmenge[Index], p.anzahleingabe == 1 ? weiss : gelb, t);
+    PositionRows::faerben(txtPreis[Index], p.preiseingabe == 1 ? gelb : weiss, t);
+    PositionRows::faerben(txtbetrag[Index], p.preiseingabe == 1 ? weiss : gelb, t);
+}
+
+void Belegformular::zahl_GotFocus(Feld feld, int Index)
+{
+    if (ohneArtikel(Index))
+        return;
+    zeileBetreten(Index);
+    if (feld == Feld::TM)
+        return;
+    zahlfeld(feld, Index)->setToolTip(QString());
+    Belegposition &p = element(Index);
+    if (feld == Feld::Anzahl || feld == Feld::Menge)
+        p.anzahleingabe = feld == Feld::Anzahl ? 1 : 0;
+    else
+        p.preiseingabe = feld == Feld::Preis ? 1 : 0;
+    paarFarben(Index);
+}
+
+void Belegformular::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
+{
+    const Belegposition &p = element(Index);
+    if (KeyAscii == 13) {
+        if (g().EnterAlsTab != 1)
+            return;
+        KeyAscii = 0;
+        if (feld == Feld::TM)
+            fokus(p.anzahleingabe == 1 ? txtanzahl[Index] : txtmenge[Index]);
+        else if (feld == Feld::Anzahl || feld == Feld::Menge)
+            fokus(p.preiseingabe == 1 ? txtPreis[Index] : txtbetrag[Index]);
+        else
+            fokus(cbolagerstelle[Index]);
+        return;
+    }
+    if (KeyAscii == 'n' || KeyAscii == 'N') {
+        // As the access key of the new-row command: the field is left first.
+        KeyAscii = 0;
+        if (cmdneu->isEnabled())
+            QTimer::singleShot(0, this, [this] {
+                cmdneu->setFocus(Qt::ShortcutFocusReason);
+                cmdneu_Click();
+            });
+        return;
+    }
+    if (KeyAscii == '.')
+        KeyAscii = ',';
+}
+
+bool Belegformular::imBereich(Feld feld, int Index, Currency wert) const
+{
+    const NumberField *f = zahlfeld(feld, Index);
+    return (!f->minimum() || wert >= *f->minimum()) && (!f->maximum() || wert <= *f->maximum());
+}
+
+void Belegformular::zahl_LostFocus(Feld feld, int Index)
+{
+    NumberField *f = zahlfeld(feld, Index);
+    if (!pruefungBeginnen(f, elementVon(feld)))
+        return;
+    if (f->value() && !imBereich(feld, Index, *f->value())) {
+        feldAbgelehnt(f, elementVon(feld));
+        return;
+    }
+    const Belegposition &p = element(Index);
+    const QList<Feld> felder{Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag};
+    PositionRow zeile{wert(txtanzahl[Index]), wert(txtmenge[Index]),  wert(txtTM[Index]),
+                      wert(txtPreis[Index]),  wert(txtbetrag[Index]), Currency()};
+    const PositionRow vorher = zeile;
+    const PositionCharging verrechnung{p.preiseingabe == 1, p.verrechnungeinheit != 0,
+                                       m_schalter.tmSpalte && p.verrechnungtm == 1};
+    const qint64 artikel = tagSchluessel(cboArtikel[Index]);
+    PricingArticle daten;
+    std::optional<Feld> abgelehnt;
+    try {
+        if (feld == Feld::Anzahl || feld == Feld::Menge) {
+            QSqlQuery q = abfrage(
+                QStringLiteral("select Inhalt1, menge1, menge2, Menge3 from Artikel where Lnummer = ?"), {artikel});
+            if (q.next()) {
+                // An empty field on either side derives nothing from the container.
+                if (txtanzahl[Index]->value() && txtmenge[Index]->value())
+                    daten.inhalt1 = Currency::fromSql(q.value(0));
+                daten.menge1 = Currency::fromSql(q.value(1));
+                daten.menge2 = Currency::fromSql(q.value(2));
+                daten.menge3 = Currency::fromSql(q.value(3));
+            }
+        }
+        const qint64 preisliste = tagSchluessel(cbopreisliste);
+        const auto preise = [artikel, preisliste]() -> std::optional<PriceRow> {
+            QSqlQuery q = abfrage(QStringLiteral("select preis, preis1, preis2, preis3 from Preise where artikel = ? "
+                                                 "and preisliste = ? limit 1"),
+                                  {artikel, preisliste});
+            if (!q.next())
+                return std::nullopt;
+            return PriceRow{Currency::fromSql(q.value(0)), Currency::fromSql(q.value(1)), Currency::fromSql(q.value(2)),
+                            Currency::fromSql(q.value(3))};
+        };
+        abgelehnt =
+            PositionPricing::feldVerlassen(feld, zeile, verrechnung, daten, preise, PreisStellen,
+                                           [this, Index](Feld f2, Currency w) { return imBereich(f2, Index, w); });
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+        g().KontrolleGlobal = 1;
+        return;
+    }
+    if (abgelehnt) {
+        // A derived value outside its field's range is not written.
+        feldAbgelehnt(zahlfeld(*abgelehnt, Index), elementVon(*abgelehnt));
+        return;
+    }
+    const auto teil = [](const PositionRow &r, Feld f2) {
+        switch (f2) {
+        case Feld::Anzahl:
+            return r.anzahl;
+        case Feld::Menge:
+            return r.menge;
+        case Feld::TM:
+            return r.tm;
+        case Feld::Preis:
+            return r.preis;
+        default:
+            return r.betrag;
+        }
+    };
+    for (Feld f2 : felder)
+        if (f2 != feld && teil(zeile, f2) != teil(vorher, f2))
+            zahlfeld(f2, Index)->setValue(teil(zeile, f2));
+    Berechnen();
+    g().KontrolleGlobal = 1;
+}
+
+// ---- Rows ------------------------------------------------------------------------------------
+
+QString Belegformular::gebindeText(qint64 gebinde1, bool eingebautLeer)
+{
+    if (gebinde1 == 0)
+        return {};
+    QSqlQuery q = abfrage(QStringLiteral("select nummer, bezeichnung from Gebinde where Lnummer = ?"), {gebinde1});
+    if (!q.next() || (eingebautLeer && q.value(0).toInt() == 0))
+        return {};
+    return q.value(1).toString() + u' ';
+}
+
+QString Belegformular::einheitText(qint64 einheit)
+{
+    if (einheit == 0)
+        return {};
+    QSqlQuery q = abfrage(QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"), {einheit});
+    return q.next() ? q.value(0).toString() + u' ' : QString();
+}
+
+void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art)
+{
+    const bool anzeige = art == PositionRows::Fuellung::Anzeige;
+    abfragen(datArtikel[z], QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\""),
+             {p.artikel});
+    abfragen(datlagerstelle[z],
+             QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
+             {p.lagerstelle});
+    panPos[z]->setText(QString::number(p.position));
+    cboArtikel[z]->setText(QString());
+    cboArtikel[z]->setTag(p.artikel != 0 ? QString::number(p.artikel) : QString());
+    const bool gefunden = p.artikel != 0 && TextAnzeigeArtikel(z, p.artikel) == 1;
+    txtTM[z]->setValue(p.tm);
+    txtanzahl[z]->setValue(p.anzahl);
+    // A full redisplay leaves the built-in container unnamed; a refill names it.
+    const QString gebinde = gebindeText(p.gebinde1, anzeige);
+    pangebinde[z]->setText(gebinde);
+    txtmenge[z]->setValue(p.mengeist);
+    const QString einheit = einheitText(p.einheit);
+    paneinheit[z]->setText(einheit);
+    txtPreis[z]->setValue(p.preis);
+    QString preiseinheit = p.verrechnungeinheit == 1 ? einheit : gebinde;
+    if (anzeige && m_schalter.tmSpalte && gefunden &&
+        datArtikel[z]->field(QStringLiteral("VerrechnungTM")).toInt() != 0)
+        preiseinheit += QStringLiteral(" TM");
+    panpreiseinheit[z]->setText(preiseinheit);
+    txtbetrag[z]->setValue(p.wert);
+    cbolagerstelle[z]->setText(QString());
+    cbolagerstelle[z]->setTag(p.lagerstelle != 0 ? QString::number(p.lagerstelle) : QString());
+    if (p.lagerstelle != 0)
+        TextAnzeigeLagerstelle(z, p.lagerstelle);
+}
+
+void Belegformular::zeileSpeichern(int z, Belegposition &p)
+{
+    p.artikel = tagSchluessel(cboArtikel[z]);
+    p.tm = wert(txtTM[z]);
+    p.anzahl = wert(txtanzahl[z]);
+    p.mengeist = wert(txtmenge[z]);
+    p.preis = wert(txtPreis[z]);
+    p.wert = wert(txtbetrag[z]);
+    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
+}
+
+void Belegformular::zeileLeeren(int z)
+{
+    for (QLabel *l : {panPos[z], pangebinde[z], paneinheit[z], panpreiseinheit[z]})
+        l->clear();
+    for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z]}) {
+        c->setText(QString());
+        c->setTag(QString());
+    }
+    for (Feld f : {Feld::TM, Feld::Anzahl, Feld::Menge, Feld::Preis, Feld::Betrag})
+        zahlfeld(f, z)->setValue(std::nullopt);
+}
+
+void Belegformular::zeileMalen(int z, const Belegposition &)
+{
+    const QColor gelb = PositionRows::eingabefarbe();
+    PositionRows::faerben(cboArtikel[z], gelb, PositionRows::textfarbe());
+    PositionRows::faerben(cbolagerstelle[z], gelb, PositionRows::textfarbe());
+    paarFarben(z);
+}
+
+void Belegformular::felderaktivieren(int Index)
+{
+    m_zeilen->felderaktivieren(Index);
+}
+
+void Belegformular::FelderDeaktivieren(int Index)
+{
+    m_zeilen->FelderDeaktivieren(Index);
+}
+
+void Belegformular::felderanzeige()
+{
+    m_zeilen->felderanzeige();
+}
+
+void Belegformular::felderladen()
+{
+    m_zeilen->felderladen();
+}
+
+void Belegformular::felderspeichern()
+{
+    m_zeilen->felderspeichern();
+}
+
+void Belegformular::positionenberechnen()
+{
+    m_positionen.renumber();
+}
+
+void Belegformular::vsb1_Change()
+{
+    m_zeilen->vsb_Change();
+}
+
+// ---- Article data, formats, sums ----------------------------------------------------------------
+
+void Belegformular::artikeldatenladen(int Index)
+{
+    Belegposition &p = element(Index);
+    DataControl *d = datArtikel[Index];
+    abfragen(d, QStringLiteral("select * from Artikel where lnummer = ?"), {tagSchluessel(cboArtikel[Index])});
+    const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
+    if (m_schalter.tmSpalte && wert(txtTM[Index]) == Currency())
+        txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
+    if (feld("kommamenge").toInt() > MengenStellen) {
+        MengenStellen = feld("kommamenge").toInt();
+        MengenFormat(MengenStellen);
+    }
+    if (feld("kommapreis").toInt() > PreisStellen) {
+        PreisStellen = feld("kommapreis").toInt();
+        PreisFormat(PreisStellen);
+    }
+    const qint64 gebinde1 = feld("gebinde1").toLongLong();
+    QSqlQuery q = abfrage(QStringLiteral("select bezeichnung from Gebinde where Lnummer = ?"), {gebinde1});
+    pangebinde[Index]->setText(q.next() ? u' ' + q.value(0).toString() : QString());
+    p.gebinde1 = gebinde1;
+    if (Currency::fromSql(feld("Inhalt1")) == Currency())
+        p.anzahleingabe = 0;
+    const qint64 einheit = feld("Einheit").toLongLong();
+    q = abfrage(QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"), {einheit});
+    paneinheit[Index]->setText(q.next() ? u' ' + q.value(0).toString() : QString());
+    p.einheit = einheit;
+    p.verrechnungeinheit = feld("Verrechnungeinheit").toInt();
+    QString preiseinheit = p.verrechnungeinheit == 1 ? paneinheit[Index]->text() : pangebinde[Index]->text();
+    p.verrechnungtm = m_schalter.tmSpalte ? feld("VerrechnungTM").toInt() : 0;
+    if (p.verrechnungtm == 1)
+        preiseinheit += QStringLiteral(" TM");
+    panpreiseinheit[Index]->setText(preiseinheit);
+    if (cbolagerstelle[Index]->text().isEmpty()) {
+        const qint64 lager = feld("lagerstelle").toLongLong();
+        abfragen(datlagerstelle[Index], QStringLiteral("select * from Lagerstellen where lnummer = ?"), {lager});
+        TextAnzeigeLagerstelle(Index, lager);
+        p.lagerstelle = lager;
+    }
+}
+
+void Belegformular::BruttoNetto()
+{
+    const bool netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof() &&
+                       datPreisliste->field(QStringLiteral("netto")).toInt() == 1;
+    const QString eigenschaft = netto ? QStringLiteral("captionnetto") : QStringLiteral("captionbrutto");
+    panuepreis->setText(text(QStringLiteral("panüpreis"), {}, eigenschaft));
+    panuebetrag->setText(text(QStringLiteral("panübetrag"), {}, eigenschaft));
+}
+
+void Belegformular::MengenFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    const auto setzen = [&stellen](NumberField *f) {
+        const std::optional<Currency> v = f->value();
+        f->setFormat(Muster[stellen]);
+        f->setValue(v);
+    };
+    for (int i = 0; i < Zeilen; ++i) {
+        if (!cboArtikel[i]->isEnabled())
+            continue;
+        setzen(txtanzahl[i]);
+        setzen(txtmenge[i]);
+        setzen(txtSummeMenge);
+    }
+}
+
+void Belegformular::PreisFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    for (int i = 0; i < Zeilen; ++i) {
+        if (!cboArtikel[i]->isEnabled())
+            continue;
+        const std::optional<Currency> v = txtPreis[i]->value();
+        txtPreis[i]->setFormat(Muster[stellen]);
+        txtPreis[i]->setValue(v);
+    }
+}
+
+void Belegformular::ArtikelLaden()
+{
+    for (DataControl *d : std::as_const(datArtikel))
+        abfragen(d, QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
+}
+
+void Belegformular::Berechnen()
+{
+    if (m_zeilen->LadeSperre != 0)
+        return;
+    const bool kg = m_schalter.mengensumme == Belegschalter::Mengensumme::Kilogramm;
+    QHash<qint64, Currency> faktoren;
+    const auto faktor = [&](qint64 einheit) {
+        if (!kg)
+            return Currency::fromInt(1);
+        auto it = faktoren.constFind(einheit);
+        if (it == faktoren.cend()) {
+            QSqlQuery q = abfrage(QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {einheit});
+            it = faktoren.insert(einheit, q.next() ? Currency::fromSql(q.value(0)) : Currency());
+        }
+        return *it;
+    };
+    Currency menge, betrag, tm;
+    const Currency hundert = Currency::fromInt(100);
+    schuetzen(QStringLiteral("laden"), [&] {
+        const int erste = m_positionen.PositionErsteZeile();
+        for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = m_positionen[i];
+            const int z = i - erste;
+            const bool sichtbar = z >= 0 && z < Zeilen;
+            if (sichtbar && !m_zeilen->zeileAktiv(z))
+                continue;
+            const Currency m = faktor(p.einheit) * (sichtbar ? wert(txtmenge[z]) : p.mengeist);
+            menge += m;
+            betrag += sichtbar ? wert(txtbetrag[z]) : p.wert;
+            if (m_schalter.tmSpalte)
+                tm += Currency::mulDiv(m, sichtbar ? wert(txtTM[z]) : p.tm, hundert);
+        }
+    });
+    TMSumme = tm;
+    txtSummeMenge->setValue(menge);
+    txtsummebetrag->setValue(betrag);
+    if (kg)
+        panEinheiten->setText(QStringLiteral("kg"));
+}
+
+// ---- New and load -----------------------------------------------------------------------------
+
+void Belegformular::Neu()
+{
+    const Globals &gl = g();
+    const int art = this->art() != 0 ? this->art() : m_schalter.art;
+    if (aktion() != JournalLink::Aendern) {
+        schuetzen(QStringLiteral("neu"), [&] {
+            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+            MengenStellen = 0;
+            PreisStellen = 0;
+            MengenFormat(MengenStellen);
+            PreisFormat(PreisStellen);
+            txtanmerkung->clear();
+            txtbelegnummer->setValue(Currency::fromDouble(Belegspeicher::naechsteNummer(db, art)));
+            const QString jahresanfang = QString::number(Clock::today().year()) + QStringLiteral("0101");
+            if (m_schalter.neudatum == Belegschalter::Neudatum::LetzterBeleg)
+                txtdatum->setValue(Belegspeicher::letztesDatum(db, art).value_or(jahresanfang));
+            else
+                txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+            abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
+            if (!datPreisliste->isEmpty())
+                TextAnzeigePreisliste(datPreisliste->value(0, QStringLiteral("lnummer")).toLongLong());
+            // The heads follow the proposed price list, not the one of the voucher shown before.
+            BruttoNetto();
+        });
+    }
+    m_positionen.neu(gl.StdLNrEinheiten);
+    if (!m_schalter.eingabezeile)
+        m_positionen.setAnzahl(0);
+    m_zeilen->bearbeitetLoeschen();
+    m_zeilen->setZeileBearbeitet(0, 1);
+    m_lnummer = 0;
+    m_geladeneNummer = 0;
+    if (aktion() == JournalLink::Neu)
+        schuetzen(QStringLiteral("neu"), [this] { felderanzeige(); });
+}
+
+void Belegformular::Laden()
+{
+    Neu();
+    schuetzen(QStringLiteral("laden"), [this] {
+        const std::optional<Belegspeicher::Kopf> k = Belegspeicher::laden(
+            Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
+        if (!k) {
+            datensatzFehlt();
+            return;
+        }
+        if (aktion() == JournalLink::Aendern) {
+            txtbelegnummer->setValue(Currency::fromDouble(k->nummer));
+            m_lnummer = schluessel();
+        }
+        m_geladeneNummer = k->nummer;
+        MengenStellen = k->kommastellenmenge;
+        MengenFormat(MengenStellen);
+        PreisStellen = k->kommastellenPreis;
+        PreisFormat(PreisStellen);
+        if (aktion() != JournalLink::Kopieren || m_schalter.kopiedatum == Belegschalter::Kopiedatum::Gespeichert)
+            txtdatum->setValue(k->datum1);
+        abfragen(datPreisliste,
+                 QStringLiteral("select * from Preislisten where aktiv <> 0 or lnummer = ? order by nummer"),
+                 {k->preisliste});
+        TextAnzeigePreisliste(k->preisliste);
+        BruttoNetto();
+        txtanmerkung->setText(k->info);
+        m_zeilen->bearbeitetLoeschen();
+        felderanzeige();
+        // The rows shown now take the voucher's decimals too.
+        MengenFormat(MengenStellen);
+        PreisFormat(PreisStellen);
+        Berechnen();
+        ladenBeendet();
+    });
+}
+
+// ---- Checks and row commands --------------------------------------------------------------------
+
+void Belegformular::Kontrolle()
+{
+    Globals &gl = g();
+    const auto halt = [&gl] { return gl.FehlerGlobal == 1; };
+    txtbelegnummer_LostFocus();
+    if (halt())
+        return;
+    cbopreisliste_LostFocus();
+    if (halt())
+        return;
+    for (int r = 0; r < Zeilen; ++r) {
+        if (!m_zeilen->zeileAktiv(r) || m_zeilen->ZeileBearbeitet(r) != 1)
+            continue;
+        const Belegposition &p = element(r);
+        // The row is checked as it stands: an article that resolves as shown loads nothing anew.
+        ArtikelTextAlt = cboArtikel[r]->text();
+        cboArtikel_LostFocus(r);
+        if (halt())
+            return;
+        // No stop here: a refused dry matter leaves the checks disarmed, so the next check only
+        // arms them again and the stop follows it.
+        if (m_schalter.tmSpalte)
+            zahl_LostFocus(Feld::TM, r);
+        const auto gesperrt = [this](Feld f, int r) {
+            m_zeilen->LadeSperre = 1;
+            zahl_LostFocus(f, r);
+            m_zeilen->LadeSperre = 0;
+        };
+        gesperrt(p.anzahleingabe == 1 ? Feld::Menge : Feld::Anzahl, r);
+        if (halt())
+            return;
+        gesperrt(p.preiseingabe == 1 ? Feld::Preis : Feld::Betrag, r);
+        if (halt())
+            return;
+        cbolagerstelle_LostFocus(r);
+        if (halt())
+            return;
+    }
+}
+
+void Belegformular::letzteZeileFokussieren()
+{
+    for (int r = Zeilen - 1; r >= 0; --r)
+        if (cboArtikel[r]->isEnabled()) {
+            fokus(cboArtikel[r]);
+            return;
+        }
+}
+
+void Belegformular::cmdneu_Click()
+{
+    DoEvents();
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    schuetzen(QStringLiteral("laden"), [this] {
+        felderspeichern();
+        const int n = m_positionen.PositionenAnzahl();
+        if (!m_positionen.add(n >= 1 ? m_positionen[n].einheit : g().StdLNrEinheiten))
+            return;
+        felderanzeige();
+        vsb1->setValue(vsb1->maximum());
+        MengenFormat(MengenStellen);
+        PreisFormat(PreisStellen);
+    });
+    letzteZeileFokussieren();
+}
+
+void Belegformular::cmdloeschen_Click()
+{
+    cmdloeschen->setFocus(Qt::OtherFocusReason);
+    DoEvents();
+    const int n = m_positionen.PositionenAnzahl();
+    if (n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)) {
+        dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                              text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler2")),
+                          MeldungTitel(5), Dialogs::Icon::Information);
+        return;
+    }
+    if (dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("frage")), MeldungTitel(3),
+                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    schuetzen(QStringLiteral("laden"), [this, n] {
+        felderspeichern();
+        if (n == 1)
+            m_positionen.setAnzahl(0);
+        else
+            m_positionen.removeCurrent();
+        felderanzeige();
+    });
+    fokus(cboArtikel[0]->isEnabled() ? static_cast<QWidget *>(cboArtikel[0]) : cmdok);
+    Berechnen();
+}
+
+void Belegformular::cmdoben_Click()
+{
+    const int a = m_positionen.PositionAktuell();
+    if (a < 2)
+        return;
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    felderspeichern();
+    if (!m_positionen.moveUp(m_positionen.currentIndex()))
+        return;
+    m_positionen.setPositionAktuell(a - 1);
+    fokus(cboArtikel[a - 2]);
+    positionenberechnen();
+    schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+}
+
+void Belegformular::cmdunten_Click()
+{
+    const int a = m_positionen.PositionAktuell();
+    if (a >= Zeilen || m_positionen.currentIndex() >= m_positionen.PositionenAnzahl())
+        return;
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    felderspeichern();
+    if (!m_positionen.moveDown(m_positionen.currentIndex()))
+        return;
+    m_positionen.setPositionAktuell(a + 1);
+    fokus(cboArtikel[a]);
+    positionenberechnen();
+    schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+}
+
+// ---- Save and the closing commands --------------------------------------------------------------
+
+void Belegformular::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return;
+    const double nummer = wert(txtbelegnummer).toDouble();
+    gl.JournalNummer = nummer;
+    Belegspeicher::Auftrag a;
+    a.schalter = m_schalter;
+    a.aktion = aktion();
+    a.lnummer = m_lnummer;
+    a.geladeneNummer = m_geladeneNummer;
+    a.kopf.art = art() != 0 ? art() : m_schalter.art;
+    a.kopf.nummer = nummer;
+    a.kopf.datum1 = txtdatum->value();
+    a.kopf.kommastellenmenge = MengenStellen;
+    a.kopf.kommastellenPreis = PreisStellen;
+    a.kopf.nettosumme = a.kopf.bruttosumme = wert(txtsummebetrag);
+    a.kopf.mengensumme = wert(txtSummeMenge);
+    a.kopf.mengensumme2 = m_schalter.tmSpalte ? TMSumme : Currency();
+    a.kopf.netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof()
+                       ? datPreisliste->field(QStringLiteral("netto")).toInt()
+                       : 0;
+    a.kopf.preisliste = tagSchluessel(cbopreisliste);
+    a.kopf.info = txtanmerkung->text().trimmed();
+    a.kopfZusatz = zusatzKopffelder();
+    a.bewegungZusatz = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
+    Belegspeicher::Ergebnis e;
+    try {
+        e = Belegspeicher::speichern(Betrieb::datenbankOderFehler(), a, m_positionen);
+    } catch (const DbError &f) {
+        e.fehler = f;
+    }
+    gl.FehlerGlobal = 1;
+    switch (e.art) {
+    case Belegspeicher::Ergebnis::Gespeichert:
+        gl.FehlerGlobal = 0;
+        m_lnummer = e.lnummer;
+        m_geladeneNummer = nummer;
+        gespeichert(nummer);
+        return;
+    case Belegspeicher::Ergebnis::NummerVergeben:
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    case Belegspeicher::Ergebnis::OhneArtikel: {
+        // The row without an article is brought into view and refused there.
+        const int erste = m_positionen.PositionErsteZeile();
+        if (e.position < erste || e.position >= erste + Zeilen) {
+            m_positionen.setPositionErsteZeile(e.position);
+            const QSignalBlocker sperre(vsb1);
+            vsb1->setValue(m_positionen.PositionErsteZeile());
+            schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+        }
+        feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
+                      m_schalter.titelOhneArtikel);
+        return;
+    }
+    case Belegspeicher::Ergebnis::Geloescht:
+        datensatzFehlt();
+        return;
+    case Belegspeicher::Ergebnis::Fehler:
+        fehlerMelden(QStringLiteral("speichern"), e.fehler);
+        return;
+    }
+}
+
+bool Belegformular::pruefenUndSpeichern()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return false;
+    felderspeichern();
+    {
+        const WaitCursor warten;
+        Speichern();
+    }
+    return g().FehlerGlobal != 1;
+}
+
+void Belegformular::cmdok_Click()
+{
+    if (pruefenUndSpeichern())
+        zumJournal();
+}
+
+void Belegformular::cmdok_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 'n' && KeyAscii != 'N')
+        return;
+    KeyAscii = 0;
+    if (cmdneu->isEnabled()) {
+        cmdneu->setFocus(Qt::ShortcutFocusReason);
+        cmdneu_Click();
+    }
+}
+
+void Belegformular::cmdweiter_Click()
+{
+    if (pruefenUndSpeichern())
+        blaettern(1);
+}
+
+void Belegformular::cmdzurueck_Click()
+{
+    if (pruefenUndSpeichern())
+        blaettern(-1);
+}

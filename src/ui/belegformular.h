@@ -1,0 +1,189 @@
+#pragma once
+
+#include "positionrows.h"
+#include "recordeditor.h"
+
+#include "common/belegschalter.h"
+#include "common/positionarray.h"
+#include "common/positionpricing.h"
+#include "common/vorgangskopf.h"
+
+#include <QPointer>
+#include <QVector>
+
+class DataControl;
+class DateField;
+class LookupCombo;
+class NumberField;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+// The stock voucher: a head (number, date, price list, remark), eight visible rows over the
+// window's positions (article, dry matter, count, container, quantity, unit, price, price unit,
+// amount, storage place), the sums, the row commands and OK, ">>", "<<" and cancel. Each voucher
+// kind is an instance that names its switches (`Belegschalter`) and, where it writes more than
+// the others, adds its head and movement columns; the flow is the base's.
+//
+// The checks follow the entry fields' protocol: a field's leave check runs while
+// `KontrolleGlobal` is 1; a refused value shows its message, puts the focus back and disarms the
+// checks, so that the field that briefly took the focus does not report as well. `Kontrolle`
+// replays the checks of the head and of every row entered since it was last stored, and every
+// command that changes rows or saves runs it first.
+class Belegformular : public RecordEditor
+{
+    Q_OBJECT
+public:
+    static constexpr int Zeilen = PositionRows::Zeilen;
+    using Feld = PositionPricing::Feld;
+
+    Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent = nullptr);
+
+    const Belegschalter &schalter() const { return m_schalter; }
+
+    // Head.
+    QLabel *panbelegnummer = nullptr, *panDatum = nullptr, *panpreisliste = nullptr, *pananmerkung = nullptr;
+    NumberField *txtbelegnummer = nullptr;
+    DateField *txtdatum = nullptr;
+    LookupCombo *cbopreisliste = nullptr;
+    QLineEdit *txtanmerkung = nullptr;
+    // Column heads.
+    QLabel *panuepos = nullptr, *panueartikel = nullptr, *panTM = nullptr, *panueanzahl = nullptr,
+           *panuegebinde = nullptr, *panuemenge = nullptr, *panueeinheit = nullptr, *panuepreis = nullptr,
+           *panuepreiseinheit = nullptr, *panuebetrag = nullptr, *panuelagerstelle = nullptr;
+    // The rows.
+    QVector<QLabel *> panPos;
+    QVector<LookupCombo *> cboArtikel;
+    QVector<NumberField *> txtTM, txtanzahl;
+    QVector<QLabel *> pangebinde;
+    QVector<NumberField *> txtmenge;
+    QVector<QLabel *> paneinheit;
+    QVector<NumberField *> txtPreis;
+    QVector<QLabel *> panpreiseinheit;
+    QVector<NumberField *> txtbetrag;
+    QVector<LookupCombo *> cbolagerstelle;
+    QScrollBar *vsb1 = nullptr;
+    // Sums.
+    QLabel *panuesumme = nullptr, *panEinheiten = nullptr;
+    NumberField *txtSummeMenge = nullptr, *txtsummebetrag = nullptr;
+    // Commands.
+    QPushButton *cmdok = nullptr, *cmdabbrechen = nullptr, *cmdweiter = nullptr, *cmdzurueck = nullptr,
+                *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
+    // The look-up lists: one article and one storage-place list per row.
+    QVector<DataControl *> datArtikel, datlagerstelle;
+    DataControl *datPreisliste = nullptr;
+
+    // Decimals of quantities and prices, raised by the articles chosen; the dry-matter mass.
+    int MengenStellen = 0;
+    int PreisStellen = 0;
+    Currency TMSumme;
+    // The article field's text when it last took the focus.
+    QString ArtikelTextAlt;
+
+    // The procedures of the voucher, in the order of its interface.
+    virtual void artikeldatenladen(int Index);
+    virtual void BruttoNetto();
+    virtual void MengenFormat(int stellen);
+    virtual void PreisFormat(int stellen);
+    virtual int TextAnzeigeLagerstelle(int Index, qint64 lnummer);
+    virtual void ArtikelLaden();
+    virtual void Berechnen();
+    virtual void felderaktivieren(int Index);
+    virtual void FelderDeaktivieren(int Index);
+    virtual void felderladen();
+    virtual void felderspeichern();
+    virtual void Kontrolle();
+    void Neu() override;
+    void Laden() override;
+    virtual void felderanzeige();
+    virtual void Speichern();
+    virtual int TextAnzeigeArtikel(int Index, qint64 lnummer);
+    virtual int TextAnzeigePreisliste(qint64 lnummer);
+    virtual void positionenberechnen();
+
+    // Handlers.
+    void Form_Load();
+    void cmdok_Click();
+    void cmdok_KeyPress(int &KeyAscii);
+    void cmdweiter_Click();
+    void cmdzurueck_Click();
+    void cmdneu_Click();
+    void cmdloeschen_Click();
+    void cmdoben_Click();
+    void cmdunten_Click();
+    void txtbelegnummer_LostFocus();
+    void txtdatum_LostFocus();
+    void cboArtikel_GotFocus(int Index);
+    void cboArtikel_Change(int Index);
+    void cboArtikel_LostFocus(int Index);
+    void cbolagerstelle_GotFocus(int Index);
+    void cbolagerstelle_Change(int Index);
+    void cbolagerstelle_LostFocus(int Index);
+    void cbopreisliste_GotFocus();
+    void cbopreisliste_Change();
+    void cbopreisliste_LostFocus();
+    // The number fields of a row: entering marks the row (and the leading field of its pair),
+    // leaving checks the range and derives the row's other values.
+    void zahl_GotFocus(Feld feld, int Index);
+    void zahl_LostFocus(Feld feld, int Index);
+    void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
+    void vsb1_Change();
+
+    NumberField *zahlfeld(Feld feld, int Index) const;
+    PositionArray &positionen() { return m_positionen; }
+    PositionRows *zeilen() const { return m_zeilen; }
+    // The key a look-up field holds (0 when none).
+    static qint64 tagSchluessel(const LookupCombo *cbo);
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // What an instance writes beyond the others, into the head and into each movement.
+    virtual Spaltenwerte zusatzKopffelder() const { return {}; }
+    virtual Spaltenwerte zusatzBewegungsfelder(const Belegposition &) const { return {}; }
+    // The fixed German message of an element, for an instance whose messages are not translated.
+    virtual QString literaleMeldung(const QString &element) const;
+
+    // A field refused: its message (the element's texts, or the instance's fixed text),
+    // `FehlerGlobal` 1, the checks disarmed and the focus back.
+    void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
+    void feldAbweisen(QWidget *feld, const QString &element) override;
+
+private:
+    void aufbauen(const QString &titel);
+    void zeileAufbauen(int i, QGridLayout *raster);
+    void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
+    void zeileSpeichern(int z, Belegposition &p);
+    void zeileLeeren(int z);
+    void zeileMalen(int z, const Belegposition &p);
+    Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
+    // The row's field entered before its article: says so and sends the focus to the article.
+    bool ohneArtikel(int Index);
+    void zeileBetreten(int Index);
+    void paarFarben(int Index);
+    QString elementVon(Feld feld, bool zweites = false) const;
+    bool imBereich(Feld feld, int Index, Currency wert) const;
+    // The start of a field's leave check: false when the checks were disarmed (they are armed
+    // again) or when the field's refused entry was reported now.
+    bool pruefungBeginnen(QWidget *feld, const QString &element);
+    QString gebindeText(qint64 gebinde1, bool eingebautLeer);
+    QString einheitText(qint64 einheit);
+    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, QString (*form)(const DataControl *, int));
+    std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
+    void schuetzen(const QString &aktion, const std::function<void()> &f);
+    // The check, the rows into the array and the save: true when it is stored.
+    bool pruefenUndSpeichern();
+    void letzteZeileFokussieren();
+
+    Belegschalter m_schalter;
+    PositionArray m_positionen;
+    PositionRows *m_zeilen = nullptr;
+    qint64 m_lnummer = 0;
+    double m_geladeneNummer = 0;
+    bool m_geladen = false;
+};

@@ -1,0 +1,106 @@
+#include "kamera.h"
+
+#include "platform/framesource.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+CaptureView::CaptureView(std::unique_ptr<FrameSource> source, QLabel *box)
+    : QObject(box), m_source(std::move(source)), m_box(box), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Video"));
+    m_timer->setInterval(30);
+    connect(m_timer, &QTimer::timeout, this, &CaptureView::show);
+    m_timer->start();
+    show();
+}
+
+CaptureView::~CaptureView() = default;
+
+void CaptureView::show()
+{
+    if (!m_box->isVisible())
+        return;
+    const QImage frame = m_source->frame();
+    if (!frame.isNull())
+        m_box->setPixmap(QPixmap::fromImage(frame));
+}
+
+QPointer<CaptureView> &KameraFenster()
+{
+    static QPointer<CaptureView> fenster;
+    return fenster;
+}
+
+CaptureView *KameraFensterErstellen(QLabel *box, int treiber)
+{
+    std::unique_ptr<FrameSource> source = FrameSource::open(treiber);
+    if (!source || !box)
+        return nullptr;
+    return new CaptureView(std::move(source), box);
+}
+
+namespace {
+
+// One entry of `eintraege` chosen in a modal list; false when cancelled or there is nothing to
+// choose.
+bool auswahl(const QString &titel, const QStringList &eintraege, int aktuell, const std::function<void(int)> &setzen)
+{
+    if (eintraege.isEmpty())
+        return false;
+    QDialog d;
+    d.setObjectName(QStringLiteral("Kameradialog"));
+    d.setWindowTitle(titel);
+    auto *liste = new QListWidget(&d);
+    liste->addItems(eintraege);
+    liste->setCurrentRow(std::max(aktuell, 0));
+    auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(liste, &QListWidget::itemActivated, &d, &QDialog::accept);
+    auto *l = new QVBoxLayout(&d);
+    l->addWidget(liste);
+    l->addWidget(knoepfe);
+    if (d.exec() != QDialog::Accepted || liste->currentRow() < 0)
+        return false;
+    setzen(liste->currentRow());
+    return true;
+}
+
+} // namespace
+
+bool KameraDialogFormat(CaptureView *fenster)
+{
+    if (!fenster)
+        return false;
+    FrameSource &s = fenster->source();
+    return auswahl(QStringLiteral("Format"), s.formats(), s.format(), [&s](int i) { s.setFormat(i); });
+}
+
+bool KameraDialogQuelle(CaptureView *fenster)
+{
+    if (!fenster)
+        return false;
+    FrameSource &s = fenster->source();
+    return auswahl(QStringLiteral("Quelle"), s.devices(), s.device(), [&s](int i) { s.setDevice(i); });
+}
+
+bool KameraDialogKomprimierung(CaptureView *)
+{
+    return false;
+}
+
+void KameraBildKopieren(CaptureView *fenster, QLabel *box)
+{
+    if (!box)
+        return;
+    const QImage frame = fenster ? fenster->source().frame() : QImage();
+    box->setPixmap(frame.isNull() ? QPixmap() : QPixmap::fromImage(frame));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "masterdata/katalogformular.h"
+
+#include <QVector>
+
+class PictureBox;
+class QScrollBar;
+
+// The calibration curves of the moisture meter: each a numbered, named row of `Kalibrierung`
+// with its value pairs (meter reading, moisture) in `Kalibrierungswerte`. The pairs are edited in
+// fifteen rows that scroll over all pairs of the curve, and drawn beside them. A saved curve's
+// weighings can have their dry matter computed again; a curve that a weighing or the scale
+// settings use is not deleted.
+class StammKalibrierung : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit StammKalibrierung(stamm *baum = nullptr, QWidget *parent = nullptr);
+    ~StammKalibrierung() override;
+
+    static constexpr int Zeilen = 15;
+
+    struct Wertepaar
+    {
+        int Position = 0;
+        Currency Messwert;
+        Currency Feuchtigkeit;
+    };
+    // Elements 1 to WertepaareAnzahl(); element 0 stays unused.
+    QVector<Wertepaar> Wertepaare{1};
+    int WertepaareAnzahl() const { return int(Wertepaare.size()) - 1; }
+
+    int ErsteZeile = 1;
+    int AktuelleZeile = 1;
+    int ZeileBearbeitet[Zeilen] = {};
+    int WertePruefungAktiv = 1;
+    int WerteFehler = 0;
+    int ScrollenAktiv = 1;
+
+    // The value rows: a position panel (and the header "Pos" as element 15), the reading and the
+    // moisture of each row.
+    QVector<QLabel *> panPos;
+    QVector<NumberField *> txtMesswert;
+    QVector<NumberField *> txtFeuchtigkeit;
+    QScrollBar *vsb1;
+    QPushButton *cmdNeueZeile;
+    QPushButton *cmdZeileLoeschen;
+    PictureBox *picDiagramm;
+
+    void felderaktivieren(int zeile);
+    void FelderDeaktivieren(int zeile);
+    void felderanzeige();
+    void felderladen();
+    void felderspeichern();
+    // Whether a row shows a pair.
+    bool zeileAktiv(int zeile) const { return m_aktiv[zeile]; }
+    void AnzeigeDiagramm();
+
+    void cmdNeueZeile_Click();
+    void cmdZeileLoeschen_Click();
+    void vsb1_Change();
+    void wert_LostFocus(NumberField *feld, int zeile);
+
+    void Speichern() override;
+    // Asks whether the weighings of the curve are to be computed again, and does it.
+    void neuBerechnenFragen(qint64 kurve);
+
+    // Gives the master-data window this editor for its node.
+    static void registrieren();
+
+protected:
+    void ladenExtra() override;
+    void neuExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    void nachZeileGeschrieben(qint64 schluessel) override;
+    void vorZeileLoeschen(qint64 schluessel) override;
+    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> tabReihenfolge() const override;
+    void frameActivated() override;
+
+private:
+    void wertBetreten(int zeile);
+    void wertTaste(NumberField *feld, int zeile, int &taste);
+    void bereichMelden(NumberField *feld);
+    bool offenesFeldUebernehmen();
+    bool m_aktiv[Zeilen] = {};
+    qint64 m_gespeichert = 0;
+};

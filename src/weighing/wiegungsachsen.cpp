@@ -1,0 +1,361 @@
+// The axle side of the weighing window: the axle rows and measured points of an axle-scale
+// weighing, the marking of the points, the axle and gross weights, and the curve of an axle.
+#include "axlediagram.h"
+#include "axleweights.h"
+#include "wiegungen.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/protokoll.h"
+#include "common/scalesettings.h"
+#include "common/steps.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/boundgrid.h"
+#include "ui/numberfield.h"
+#include "ui/picturebox.h"
+#include "ui/waitcursor.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QSqlQuery>
+
+namespace {
+
+const QColor Hellgrau(192, 192, 192);
+const QColor Gruen(0, 255, 0);
+// The overlay lines of the curve: the cursor's horizontal and vertical line, the drag's start.
+enum { Line1 = 0, Line2 = 1, Line3 = 2 };
+
+// The picture of a quality flag: a filled circle, green for a good axle, red for one that fails.
+QPixmap okBild(const QColor &farbe)
+{
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter m(&p);
+    m.setRenderHint(QPainter::Antialiasing);
+    m.setBrush(farbe);
+    m.setPen(Qt::NoPen);
+    m.drawEllipse(1, 1, 10, 10);
+    return p;
+}
+
+AxleDiagram::Einstellungen diagrammEinstellungen()
+{
+    const ScaleSettings &s = scaleSettings();
+    return {s.WaageLichtschranken, s.WaageLichtschrankenAbstand, s.WaageQ1, s.WaageQ2, s.WaageQ3, s.WaageQ4};
+}
+
+} // namespace
+
+void Wiegungen::achsenEinrichten()
+{
+    datgewichte = new DataControl(QStringLiteral("datgewichte"), this);
+    datMesswerte = new DataControl(QStringLiteral("datMesswerte"), this);
+    grdgewichte->setDataControl(datgewichte);
+    grdmesswerte->setDataControl(datMesswerte);
+    connect(datgewichte, &DataControl::reposition, this, [this] { datgewichte_Reposition(); });
+    connect(datMesswerte, &DataControl::reposition, this, [this] { datMesswerte_Reposition(); });
+    connect(datgewichte, &QAbstractItemModel::modelReset, this, [this] {
+        // Only the method is chosen in the axle grid; the figures come from the computation.
+        const QList<std::pair<QVariant, QString>> verfahren = [] {
+            QList<std::pair<QVariant, QString>> l;
+            const QStringList t = AxleWeights::verfahrenTexte();
+            for (int i = 0; i < t.size(); ++i)
+                l.append({i - 1, t[i]});
+            return l;
+        }();
+        const int m = datgewichte->fieldIndex(QStringLiteral("Messverfahren"));
+        for (int c = 0; c < datgewichte->columnCount(); ++c)
+            datgewichte->setSpalteGesperrt(c, c != m);
+        datgewichte->setWertliste(m, verfahren);
+        datgewichte->setBildliste(datgewichte->fieldIndex(QStringLiteral("Ok")),
+                                  {{0, okBild(QColor(255, 0, 0))}, {1, okBild(QColor(0, 160, 0))}});
+        datgewichte->setSpaltenformat(datgewichte->fieldIndex(QStringLiteral("Gewicht")),
+                                      QStringLiteral("###,###,##0"));
+        for (const char *f : {"Standardabweichung", "RegrGerSteigung", "Geschwindigkeit"})
+            datgewichte->setSpaltenformat(datgewichte->fieldIndex(QString::fromUtf8(f)),
+                                          QStringLiteral("###,###,##0.0"));
+    });
+    connect(datMesswerte, &QAbstractItemModel::modelReset, this, [this] {
+        const int s = datMesswerte->fieldIndex(QStringLiteral("status"));
+        for (int c = 0; c < datMesswerte->columnCount(); ++c)
+            datMesswerte->setSpalteGesperrt(c, c != s);
+        datMesswerte->setKontrollkaestchen(s);
+        datMesswerte->setSpaltenformat(datMesswerte->fieldIndex(QStringLiteral("Messwert")),
+                                       QStringLiteral("###,###,##0"));
+    });
+    grdgewichte->setSpalten({QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("Standardabweichung"),
+                             QStringLiteral("RegrGerSteigung"), QStringLiteral("Geschwindigkeit"), QStringLiteral("Ok"),
+                             QStringLiteral("Messverfahren")},
+                            {QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("StaAbw%"),
+                             QStringLiteral("St.RegGer"), QStringLiteral("km/h"), QStringLiteral("Ok"),
+                             QStringLiteral("Messverfahren")});
+    grdmesswerte->setSpalten({QStringLiteral("status"), QStringLiteral("Messwert")},
+                             {QStringLiteral("Status"), QStringLiteral("Gewicht")});
+    connect(datgewichte, &DataControl::vorSpaltenAenderung, this, [this](int, const QVariant &alt, bool &cancel) {
+        MessverfahrenAlt = alt.toInt();
+        cancel = !achsenSchreibbar();
+    });
+    connect(datgewichte, &DataControl::nachSpaltenAenderung, this,
+            [this](int, const QVariant &alt) { grdgewichte_AfterColUpdate(alt); });
+    connect(datMesswerte, &DataControl::vorSpaltenAenderung, this,
+            [this](int, const QVariant &, bool &cancel) { cancel = !achsenSchreibbar(); });
+    connect(datMesswerte, &DataControl::nachZeilenAenderung, this, [this] { grdmesswerte_AfterUpdate(); });
+    for (DataControl *d : {datgewichte, datMesswerte})
+        connect(d, &DataControl::schreibFehler, this,
+                [this](const DbError &e) { fehlerMelden(QStringLiteral("achsen"), e); });
+
+    picDiagramm->setUeberlagerung(Line1, {}, Hellgrau);
+    picDiagramm->setUeberlagerung(Line2, {}, Hellgrau);
+    picDiagramm->setUeberlagerung(Line3, {}, Gruen, false);
+    connect(picDiagramm, &PictureBox::tasteGedrueckt, this,
+            [this](int taste, Qt::KeyboardModifiers m) { picDiagramm_KeyDown(taste, m); });
+    connect(picDiagramm, &PictureBox::tasteLosgelassen, this, [this] { picDiagramm_KeyUp(); });
+    connect(picDiagramm, &PictureBox::mausGedrueckt, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) { picDiagramm_MouseDown(x); });
+    connect(picDiagramm, &PictureBox::mausBewegt, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { picDiagramm_MouseMove(x, y); });
+    connect(picDiagramm, &PictureBox::mausLosgelassen, this, [this] { picDiagramm_MouseUp(); });
+    connect(picDiagramm, &PictureBox::groesseGeaendert, this, [this] {
+        if (Waagenmodus == 2 && GewichteSperre == 0)
+            AnzeigeDiagramm();
+    });
+}
+
+bool Wiegungen::achsenSchreibbar()
+{
+    // The right may have been taken away since the window was opened.
+    BenutzerVerwaltung();
+    return nurLesen() != 1;
+}
+
+void Wiegungen::AnzeigeGewichte()
+{
+    if (!aktion() && !schluessel()) {
+        GewichteLaden = 1;
+        return;
+    }
+    const WaitCursor warten;
+    // A weighing not stored yet has no axles; only a change shows those of the stored one.
+    const qint64 wiegung = aktion() == JournalLink::Aendern ? schluessel() : 0;
+    Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })([&] {
+        datgewichte->setRecordSource(QStringLiteral("SELECT * FROM Gewichte WHERE Wiegung = ? ORDER BY Achse"),
+                                     {wiegung});
+        datgewichte->refresh();
+    });
+}
+
+void Wiegungen::AnzeigeMesswerte()
+{
+    if (datgewichte->isEmpty())
+        return;
+    const WaitCursor warten;
+    Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })([&] {
+        datMesswerte->setRecordSource(QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
+                                      {datgewichte->field(QStringLiteral("Lnummer"))});
+        datMesswerte->refresh();
+    });
+}
+
+void Wiegungen::datgewichte_Reposition()
+{
+    if (GewichteSperre == 1 || Waagenmodus != 2 || datgewichte->isEmpty() || datgewichte->eof() || datgewichte->bof())
+        return;
+    AnzeigeMesswerte();
+    AnzeigeDiagramm();
+    datMesswerte->setEditierbar(datgewichte->field(QStringLiteral("Messverfahren")).toInt() == 0 && nurLesen() != 1);
+    datgewichte->setEditierbar(nurLesen() != 1);
+}
+
+void Wiegungen::datMesswerte_Reposition()
+{
+    if (MesswerteSperre == 1 || Waagenmodus != 2 || GewichteLaden != 0)
+        return;
+    AnzeigeDiagramm();
+}
+
+void Wiegungen::PunkteBerechnung(qint64 gewichtlnummer, int verfahren)
+{
+    const WaitCursor warten;
+    AxleWeights::PunkteBerechnung(Betrieb::datenbankOderFehler(), gewichtlnummer, verfahren);
+}
+
+void Wiegungen::GewichtBerechnen(qint64 gewichtlnummer)
+{
+    const WaitCursor warten;
+    const AxleWeights::Gewichte gewichte =
+        AxleWeights::GewichtBerechnen(Betrieb::datenbankOderFehler(), gewichtlnummer);
+    GewichteSperre = 1;
+    datgewichte->zeileNeuLesen();
+    GewichteSperre = 0;
+    GewichtBerechnenLaeuft = 1;
+    txtgewicht1->setValue(gewichte.gesamt);
+    // The stored row holds the new gross weight: a later save of the window compares with it.
+    m_geladen.insert(QStringLiteral("gesamtgewicht"), QVariant::fromValue(gewichte.gesamt));
+    GewichtBerechnenLaeuft = 0;
+}
+
+void Wiegungen::grdgewichte_AfterColUpdate(const QVariant &alt)
+{
+    Q_UNUSED(alt);
+    const int neu = datgewichte->field(QStringLiteral("Messverfahren")).toInt();
+    const auto antwort =
+        dialogs().message(text(QStringLiteral("grdgewichte"), {}, QStringLiteral("Frage")), MeldungTitel(3),
+                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); });
+    if (antwort != Dialogs::Answer::Yes) {
+        s([&] {
+            datgewichte->edit();
+            datgewichte->setField(QStringLiteral("Messverfahren"), MessverfahrenAlt);
+            datgewichte->update();
+        });
+        return;
+    }
+    const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
+    ProtokollSchreiben(QStringLiteral("Wiegung %1, Achse %2, Änderung Messverfahren auf %3")
+                           .arg(qint64(NummerGeladen))
+                           .arg(datgewichte->field(QStringLiteral("Achse")).toLongLong())
+                           .arg(neu));
+    const bool fertig = s([&] {
+        TransactionGuard t(Betrieb::datenbankOderFehler());
+        if (t.beginError())
+            throw t.beginError();
+        PunkteBerechnung(achse, neu);
+        GewichtBerechnen(achse);
+        if (const DbError e = t.commit())
+            throw e;
+    });
+    datMesswerte->setEditierbar(neu == 0);
+    if (!fertig)
+        datgewichte->zeileNeuLesen();
+    // The points and the curve show the marking just stored.
+    AnzeigeMesswerte();
+    AnzeigeDiagramm();
+}
+
+void Wiegungen::grdmesswerte_AfterUpdate()
+{
+    GewichteSperre = 1;
+    MesswerteSperre = 1;
+    Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })(
+        [&] { GewichtBerechnen(datgewichte->field(QStringLiteral("Lnummer")).toLongLong()); });
+    AnzeigeDiagramm();
+    MesswerteSperre = 0;
+    GewichteSperre = 0;
+}
+
+void Wiegungen::AnzeigeDiagramm()
+{
+    if (datgewichte->isEmpty() || datgewichte->eof() || datgewichte->bof())
+        return;
+    const WaitCursor warten;
+    Steps(Steps::Then::End, [this](const StepError &e) {
+        GewichteSperre = 0;
+        fehlerMelden(QStringLiteral("achsen"), e);
+    })([&] {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
+        const AxleDiagram::Ergebnis erg =
+            AxleDiagram::zeichnen(*picDiagramm, AxleWeights::punkte(db, achse), diagrammEinstellungen(),
+                                  datgewichte->field(QStringLiteral("Achse")).toInt());
+        if (!erg.figuren)
+            return;
+        // Drawing is reading: the figures are stored only where they changed, and never for a
+        // user who may only read.
+        const AxleDiagram::Figuren &f = *erg.figuren;
+        const AxleDiagram::Figuren vorher{Currency::fromSql(datgewichte->field(QStringLiteral("Standardabweichung"))),
+                                          Currency::fromSql(datgewichte->field(QStringLiteral("RegrGerSteigung"))),
+                                          Currency::fromSql(datgewichte->field(QStringLiteral("Geschwindigkeit"))),
+                                          datgewichte->field(QStringLiteral("anzahlmesspunkte")).toInt(),
+                                          datgewichte->field(QStringLiteral("Ok")).toInt()};
+        if (f == vorher || nurLesen() == 1)
+            return;
+        GewichteSperre = 1;
+        datgewichte->edit();
+        datgewichte->setField(QStringLiteral("Standardabweichung"), QVariant::fromValue(f.standardabweichung));
+        datgewichte->setField(QStringLiteral("RegrGerSteigung"), QVariant::fromValue(f.steigung));
+        datgewichte->setField(QStringLiteral("Geschwindigkeit"), QVariant::fromValue(f.geschwindigkeit));
+        datgewichte->setField(QStringLiteral("anzahlmesspunkte"), f.anzahl);
+        datgewichte->setField(QStringLiteral("Ok"), f.ok);
+        datgewichte->update();
+        GewichteSperre = 0;
+    });
+}
+
+void Wiegungen::picDiagramm_KeyDown(int taste, Qt::KeyboardModifiers umschalt)
+{
+    Q_UNUSED(taste);
+    if ((umschalt & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier)
+        TasteGedrueckt = 1;
+}
+
+void Wiegungen::picDiagramm_KeyUp()
+{
+    TasteGedrueckt = 0;
+}
+
+void Wiegungen::picDiagramm_MouseDown(double x)
+{
+    if (datgewichte->isEmpty() || datgewichte->eof() || datgewichte->bof() ||
+        datgewichte->field(QStringLiteral("Messverfahren")).toInt() != 0)
+        return;
+    MarkierungZiehen = 1;
+    MarkierungStartX = MarkierungEndeX = x;
+}
+
+void Wiegungen::picDiagramm_MouseMove(double x, double y)
+{
+    if (MarkierungZiehen == 1) {
+        MarkierungEndeX = x;
+        picDiagramm->setUeberlagerung(Line3, QLineF(MarkierungStartX, 0, MarkierungStartX, picDiagramm->hoehe()), Gruen,
+                                      true);
+        picDiagramm->setUeberlagerungFarbe(Line2, Gruen);
+    } else {
+        picDiagramm->setUeberlagerungFarbe(Line2, Hellgrau);
+    }
+    picDiagramm->setUeberlagerung(Line1, QLineF(0, y, picDiagramm->breite(), y),
+                                  picDiagramm->ueberlagerungFarbe(Line1));
+    picDiagramm->setUeberlagerung(Line2, QLineF(x, 0, x, picDiagramm->hoehe()), picDiagramm->ueberlagerungFarbe(Line2));
+}
+
+void Wiegungen::picDiagramm_MouseUp()
+{
+    if (MarkierungZiehen != 1)
+        return;
+    if (MarkierungStartX < MarkierungEndeX)
+        Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })(
+            [&] { DiagrammMarkierungBerechnen(); });
+    MarkierungZiehen = 0;
+    picDiagramm->setUeberlagerungSichtbar(Line3, false);
+}
+
+void Wiegungen::DiagrammMarkierungBerechnen()
+{
+    if (!achsenSchreibbar())
+        return;
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
+    {
+        TransactionGuard t(db);
+        if (t.beginError())
+            throw t.beginError();
+        const QVector<AxleWeights::Punkt> p = AxleWeights::punkte(db, achse);
+        if (p.size() < 2)
+            return;
+        AxleWeights::statusSchreiben(db, p,
+                                     AxleWeights::ziehenMarkieren(p, picDiagramm->breite(), MarkierungStartX,
+                                                                  MarkierungEndeX, TasteGedrueckt == 1));
+        GewichtBerechnen(achse);
+        if (const DbError e = t.commit())
+            throw e;
+    }
+    // The curve and the points show the stored marking.
+    MesswerteSperre = 1;
+    AnzeigeMesswerte();
+    MesswerteSperre = 0;
+    AnzeigeDiagramm();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/journallink.h"
+#include "common/upcalls.h"
+#include "platform/globals.h"
+#include "ui/recordeditor.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+// A main window with a work area in which record editors open as the journal opens them: the
+// hand-over given, the editor shown and really activated (another child window is made active
+// in between when the editor was active already), until it has taken the hand-over.
+class EditorStage
+{
+public:
+    EditorStage()
+    {
+        haupt.setCentralWidget(flaeche = new QMdiArea);
+        haupt.resize(1600, 1000);
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+    }
+
+    // Shows the main window; call it after the editors are registered.
+    void zeigen()
+    {
+        haupt.show();
+        if (!QTest::qWaitForWindowActive(&haupt))
+            qFatal("main window not active");
+    }
+
+    template <class T> T *oeffnen(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
+    {
+        g().JournalArt = art;
+        JournalLink::uebergeben({editor, art, aktion, schluessel});
+        auto *w = qobject_cast<T *>(RecordEditor::oeffnen(editor, titel));
+        if (!w)
+            qFatal("no window");
+        QCoreApplication::processEvents();
+        if (g().JournalAktionOffen != 0) {
+            if (!anderes) {
+                anderes = flaeche->addSubWindow(new QWidget);
+                anderes->show();
+            }
+            flaeche->setActiveSubWindow(anderes);
+            QCoreApplication::processEvents();
+            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        }
+        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
+            qFatal("the hand-over was not taken");
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    QMainWindow haupt;
+    QMdiArea *flaeche = nullptr;
+    QMdiSubWindow *anderes = nullptr;
+};
