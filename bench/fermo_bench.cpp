@@ -33,6 +33,7 @@
 #include "operations/chartplantreader.h"
 #include "operations/messwerte.h"
 #include "operations/stundenwerte.h"
+#include "operations/tankung.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -3676,6 +3677,129 @@ int messwerteBench(const QString &folder)
     return geladen && gespeichert == 120 ? 0 : 1;
 }
 
+// Fuelling: the operating-hours preset over 100,000 hourly rows against the bare max() of the
+// same column; a fuelling of 200 lines saved against a bare transaction inserting its head and rows.
+int tankenBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/tankenprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("tanken.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db,
+             QStringLiteral("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, "
+                            "Farbe, Summierung, Sollwert, Dezimalstellen) values (0, 1, 7, 'Bh', 'Bh', ?, 0, 0, 0, 2)"),
+             {g().StdLNrEinheiten});
+    Db::exec(db, QStringLiteral("insert into Fahrzeuge (aktiv, nummer, bezeichnung, Tanken, Messwert) "
+                                "select 1, 3, 'Traktor', 1, lnummer from Messwerte where Nummer = 7"));
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, TankstellenArtikel) "
+                            "values (1, 'D', 'Diesel', ?, 1)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Fahrzeuge where nummer = 3"));
+    q.next();
+    const qint64 traktor = q.value(0).toLongLong();
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'D'"));
+    q.next();
+    const qint64 diesel = q.value(0).toLongLong();
+    q.finish();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db);
+        h.prepare(QStringLiteral("insert into MesswerteStunde (Datum, Stunde, Messwert7) values (?, ?, ?)"));
+        QRandomGenerator rng(11);
+        for (int i = 0; i < 100000; ++i) {
+            h.addBindValue(QStringLiteral("%1").arg(20100101 + i / 24));
+            h.addBindValue(i % 24);
+            h.addBindValue(qint64(rng.bounded(100000000)));
+            h.exec();
+        }
+        tx.commit();
+    }
+    const int runs = 20;
+    QList<double> vorbelegen, bareMax;
+    Currency gefunden;
+    for (int i = 0; i < runs; ++i) {
+        vorbelegen << timeMs([&] { gefunden = Tankung::BetriebsstundenVorbelegen(db, traktor); }, 1);
+        bareMax << timeMs([&] { drain(db, QStringLiteral("select max(Messwert7) from MesswerteStunde")); }, 1);
+    }
+
+    PositionArray zeilen;
+    zeilen.setAnzahl(200);
+    for (int i = 1; i <= 200; ++i) {
+        zeilen[i].artikel = diesel;
+        zeilen[i].mengeist = Currency::fromInt(i);
+        zeilen[i].preis = Currency::fromInt(1);
+        zeilen[i].wert = Currency::fromInt(i);
+        zeilen[i].preiseingabe = 1;
+    }
+    Tankung::Kopf kopf;
+    kopf.datum = QStringLiteral("20240305");
+    kopf.zeit = QStringLiteral("083000");
+    kopf.fahrzeug = traktor;
+    kopf.zapfsaeule = g().StdLNrZapfsaeulen;
+    kopf.preisliste = g().StdLNrPreislisten;
+    kopf.betragssumme = Currency::fromInt(20100);
+    kopf.mengensumme = Currency::fromInt(20100);
+    QList<double> speichern, bare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 10; ++lauf) {
+        kopf.nummer = lauf + 1;
+        speichern << timeMs(
+            [&] {
+                gespeichert +=
+                    Tankung::speichern(db, JournalLink::Neu, 0, kopf, zeilen).art == Tankung::Ergebnis::Gespeichert;
+            },
+            1);
+        bare << timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery h(db), b(db);
+                h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Zeit) values (42, ?, ?, ?)"));
+                h.addBindValue(1000 + lauf);
+                h.addBindValue(kopf.datum);
+                h.addBindValue(kopf.zeit);
+                h.exec();
+                const qint64 k = h.lastInsertId().toLongLong();
+                b.prepare(
+                    QStringLiteral("insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, "
+                                   "Belegeart, Art, artikel, mengesoll, mengeist, preis, wert, effektivpreis, "
+                                   "effektivwert, Lagerbewegung) values (?, 0, ?, ?, ?, ?, 42, 1, ?, ?, ?, ?, ?, "
+                                   "?, ?, 1)"));
+                for (int i = 1; i <= 200; ++i) {
+                    for (const QVariant &v :
+                         QVariantList{k, i, kopf.datum, kopf.zeit, i, diesel, zeilen[i].mengeist.toSql(),
+                                      zeilen[i].mengeist.toSql(), zeilen[i].preis.toSql(), zeilen[i].wert.toSql(),
+                                      zeilen[i].preis.toSql(), zeilen[i].wert.toSql()})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+                tx.commit();
+            },
+            1);
+    }
+    const double v = median(vorbelegen), vb = median(bareMax), sp = median(speichern), sb = median(bare);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (100,000 hours)\n",
+                "fuelling: operating-hours preset", v, vb, v / vb);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (200 lines)\n", "fuelling: 200 lines saved", sp, sb,
+                sp / sb);
+    Betrieb::schliessen();
+    if (gefunden <= Currency() || gespeichert != 10) {
+        std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
+                     gespeichert, qPrintable(Tankung::speichern(db, JournalLink::Neu, 0, kopf, zeilen).fehler.text));
+        return 1;
+    }
+    return 0;
+}
+
 // A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
 // in one transaction) against a bare transaction inserting the same head and rows; the load by
 // key against the bare SELECTs of them.
@@ -3941,13 +4065,14 @@ int run()
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int stammauswertung = stammauswertungBench(dir.path());
     const int messwerte = messwerteBench(dir.path());
+    const int tanken = tankenBench(dir.path());
     const int editorOk = editorOkBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
     const int chart = chartBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | achsenFeuchte | editorPdf | chart | stammauswertung;
+           editorOk | bestandBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

@@ -23,6 +23,7 @@
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
 #include "operations/stammmesswerte.h"
+#include "operations/tanken.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -113,6 +114,7 @@ void hooksInstallieren()
     StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
     messwerteFensterRegistrieren();
+    tankenFensterRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
     formulareRegistrieren();

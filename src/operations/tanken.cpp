@@ -1,0 +1,1147 @@
+#include "tanken.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/positionpricing.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formsupport.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+#include "ui/waitcursor.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("Tanken");
+using F = LookupFamily;
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return l;
+}
+
+Currency zahl(const char *text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+Currency wert(const NumberField *f)
+{
+    return f->value().value_or(Currency());
+}
+
+QString muster(int stellen)
+{
+    return stellen == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.") + QString(stellen, u'0');
+}
+
+// The range of each line field, both bounds included.
+struct Bereich
+{
+    Currency von, bis;
+    const char *element, *erster, *zweiter;
+};
+const Bereich &bereich(int w)
+{
+    static const Bereich b[] = {
+        {zahl("-99999999,9999"), zahl("999999999,9999"), "txtmenge", "fehler2", "fehler3"},
+        {zahl("-99999999,99"), zahl("999999999,9999"), "txtpreis", "fehler1", "fehler2"},
+        {zahl("-99999999,99"), zahl("999999999,99"), "txtBetrag", "fehler1", "fehler2"},
+    };
+    return b[w];
+}
+
+// The five look-up families: every list holds what may be chosen and the row already chosen.
+F familie(const QString &tabelle, const QString &element, const QString &bedingung)
+{
+    F f = Families::nummernFamilie(tabelle, element);
+    f.neuBedingung = bedingung;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = bedingung;
+    f.scharf = F::Scharf::Global;
+    return f;
+}
+
+F preislisten()
+{
+    return familie(QStringLiteral("Preislisten"), QStringLiteral("cbopreisliste"), QStringLiteral("aktiv > 0"));
+}
+
+F fahrzeuge()
+{
+    return familie(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"),
+                   QStringLiteral("aktiv = 1 and Tanken = 1"));
+}
+
+F zapfsaeulen()
+{
+    F f = familie(QStringLiteral("Zapfsäulen"), QStringLiteral("cboWartungen"), QStringLiteral("aktiv <> 0"));
+    f.nummerSpalte = QStringLiteral("Kürzel");
+    f.ordnung = QStringLiteral("Kürzel");
+    f.zweitschluessel = F::Zweitschluessel::Nummer3;
+    return f;
+}
+
+F artikel()
+{
+    F f = Families::Artikel(0);
+    const QString b = QStringLiteral("aktiv = 1 and TankstellenArtikel = 1");
+    f.neuBedingung = b;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(b);
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = b;
+    f.meldungElement = QStringLiteral("cboArtikel");
+    return f;
+}
+
+F lagerstellen()
+{
+    F f = Families::Lagerstelle();
+    f.scharf = F::Scharf::Global;
+    return f;
+}
+
+} // namespace
+
+Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
+{
+    aufbauen();
+}
+
+void Tanken::aufbauen()
+{
+    setWindowTitle(QStringLiteral("Tankungen"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *kopf = new QGridLayout;
+    haupt->addLayout(kopf);
+    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    txtbelegnummer->setFormat(QStringLiteral("########"));
+    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
+    txtzeit = benannt<TimeField>(QStringLiteral("txtzeit"), this);
+    cboWartungen = new LookupCombo(QStringLiteral("cboWartungen"), this);
+    cboFahrzeug = new LookupCombo(QStringLiteral("cboFahrzeug"), this);
+    txtBh = benannt<NumberField>(QStringLiteral("txtBh"), this);
+    txtBh->setFormat(QStringLiteral("###,###,##0.00"));
+    cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
+    txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
+    const QList<std::tuple<QString, QString, QWidget *, int>> kopffelder{
+        {QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), txtbelegnummer, 0},
+        {QStringLiteral("pandatum"), QStringLiteral(" Datum:"), txtdatum, 0},
+        {QStringLiteral("panzeit"), QStringLiteral(" Zeit:"), txtzeit, 0},
+        {QStringLiteral("panwartung"), QStringLiteral(" Zapfsäule:"), cboWartungen, 1},
+        {QStringLiteral("panfahrzeug"), QStringLiteral(" Fahrzeug:"), cboFahrzeug, 1},
+        {QStringLiteral("panbh"), QStringLiteral(" Betriebsstunden:"), txtBh, 1},
+        {QStringLiteral("panpreisliste"), QStringLiteral(" Preisliste:"), cbopreisliste, 2},
+        {QStringLiteral("pananmerkung"), QStringLiteral(" Anmerkung:"), txtanmerkung, 2},
+    };
+    int spalte[3] = {0, 0, 0};
+    for (const auto &[name, titel, feld, zeile] : kopffelder) {
+        kopf->addWidget(tafel(name, titel, this), zeile, spalte[zeile]++);
+        kopf->addWidget(feld, zeile, spalte[zeile]++, 1, feld == txtanmerkung ? 3 : 1);
+    }
+    for (LookupCombo *c : {cboWartungen, cboFahrzeug, cbopreisliste})
+        c->setMinimumWidth(200);
+
+    auto *raster = new QGridLayout;
+    raster->setSpacing(1);
+    haupt->addLayout(raster);
+    const QStringList ueber{QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
+                            QStringLiteral("Menge"),       QString(),
+                            QStringLiteral("Bruttopreis"), QString(),
+                            QStringLiteral("Bruttobetrag")};
+    const QStringList uebernamen{QStringLiteral("panüartikel"), QStringLiteral("panülagerstelle"),
+                                 QStringLiteral("panümenge"),   QStringLiteral("panüeinheit"),
+                                 QStringLiteral("panüpreis"),   QStringLiteral("panüpreiseinheit"),
+                                 QStringLiteral("panübetrag")};
+    for (int k = 0; k < ueber.size(); ++k) {
+        QLabel *l = tafel(uebernamen[k], ueber[k], this);
+        raster->addWidget(l, 0, k);
+        if (k == 4)
+            panuepreis = l;
+        if (k == 6)
+            panuebetrag = l;
+    }
+    const auto zahlfeld = [this](const QString &name, int i) {
+        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
+        f->setFormat(muster(0));
+        f->setFixedWidth(110);
+        return f;
+    };
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        cboArtikel << new LookupCombo(QStringLiteral("cboArtikel_%1").arg(i), this);
+        cbolagerstelle << new LookupCombo(QStringLiteral("cbolagerstelle_%1").arg(i), this);
+        txtmenge << zahlfeld(QStringLiteral("txtmenge"), i);
+        paneinheit << tafel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
+        txtPreis << zahlfeld(QStringLiteral("txtPreis"), i);
+        panpreiseinheit << tafel(QStringLiteral("panpreiseinheit_%1").arg(i), QString(), this);
+        txtbetrag << zahlfeld(QStringLiteral("txtbetrag"), i);
+        cboArtikel[i]->setMinimumWidth(220);
+        cbolagerstelle[i]->setMinimumWidth(150);
+        paneinheit[i]->setFixedWidth(40);
+        panpreiseinheit[i]->setFixedWidth(40);
+        const QList<QWidget *> zeile{cboArtikel[i], cbolagerstelle[i],  txtmenge[i], paneinheit[i],
+                                     txtPreis[i],   panpreiseinheit[i], txtbetrag[i]};
+        for (int k = 0; k < zeile.size(); ++k)
+            raster->addWidget(zeile[k], i + 1, k);
+    }
+    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1->setOrientation(Qt::Vertical);
+    raster->addWidget(vsb1, 1, 7, PositionRows::Zeilen, 1);
+    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
+    txtsummebetrag = benannt<NumberField>(QStringLiteral("txtsummebetrag"), this);
+    for (NumberField *s : {txtSummeMenge, txtsummebetrag}) {
+        s->setFormat(muster(0));
+        s->setReadOnly(true);
+        s->setFocusPolicy(Qt::NoFocus);
+        s->setFixedWidth(110);
+    }
+    panSummeEinheit = tafel(QStringLiteral("SSPanel4_1"), QString(), this);
+    raster->addWidget(txtSummeMenge, PositionRows::Zeilen + 1, 2);
+    raster->addWidget(panSummeEinheit, PositionRows::Zeilen + 1, 3);
+    raster->addWidget(txtsummebetrag, PositionRows::Zeilen + 1, 6);
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
+    cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Nach &oben"));
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Nach &unten"));
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
+        befehle->addWidget(b);
+    befehle->addStretch();
+    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
+        befehle->addWidget(b);
+
+    QList<QWidget *> folge{txtbelegnummer, txtdatum, txtzeit,       cboWartungen,
+                           cboFahrzeug,    txtBh,    cbopreisliste, txtanmerkung};
+    for (int i = 0; i < PositionRows::Zeilen; ++i)
+        folge << cboArtikel[i] << cbolagerstelle[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i];
+    folge << vsb1 << cmdneu << cmdloeschen << cmdoben << cmdunten << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+
+    PositionRows::Hooks h;
+    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung) { zeileFuellen(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.leeren = [this](int z) { zeileLeeren(z); };
+    h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
+    h.pruefen = [this] {
+        Kontrolle();
+        return g().FehlerGlobal != 1;
+    };
+    h.berechnen = [this] { Berechnen(); };
+    m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
+    for (int i = 0; i < PositionRows::Zeilen; ++i)
+        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
+
+    lookupsEinrichten();
+
+    onGotFocus(txtbelegnummer, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
+    onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
+    onLostFocus(txtzeit, [this] { txtzeit_LostFocus(); });
+    onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
+    onGotFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        onGotFocus(txtmenge[i], [this, i] { txtmenge_GotFocus(i); });
+        onGotFocus(txtPreis[i], [this, i] { txtPreis_GotFocus(i); });
+        onGotFocus(txtbetrag[i], [this, i] { txtbetrag_GotFocus(i); });
+        onLostFocus(txtmenge[i], [this, i] { txtmenge_LostFocus(i); });
+        onLostFocus(txtPreis[i], [this, i] { txtPreis_LostFocus(i); });
+        onLostFocus(txtbetrag[i], [this, i] { txtbetrag_LostFocus(i); });
+        for (NumberField *f : {txtmenge[i], txtPreis[i], txtbetrag[i]})
+            connect(f, &EntryField::keyPress, this, [this, i](int &k) {
+                if (k == 'n' || k == 'N') {
+                    k = 0;
+                    QMetaObject::invokeMethod(this, &Tanken::cmdneu_Click, Qt::QueuedConnection);
+                    return;
+                }
+                if (g().EnterAlsTab == 1 && k == 13) {
+                    k = 0;
+                    fokus(cbolagerstelle[i]);
+                    return;
+                }
+                if (k == '.')
+                    k = ',';
+            });
+    }
+    enterKette({{txtbelegnummer, txtdatum},
+                {txtdatum, txtzeit},
+                {txtzeit, cboWartungen},
+                {txtBh, cbopreisliste},
+                {txtanmerkung, cboArtikel[0]}});
+
+    connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
+    connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
+    connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
+    connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+}
+
+// ---- Look-up fields ---------------------------------------------------------------------------
+
+void Tanken::lookupsEinrichten()
+{
+    datWartung = new DataControl(QStringLiteral("datWartung"), this);
+    datFahrzeug = new DataControl(QStringLiteral("datFahrzeug"), this);
+    datPreisliste = new DataControl(QStringLiteral("datPreisliste"), this);
+    lookup(cboWartungen, datWartung, zapfsaeulen(), -1, cboFahrzeug);
+    lookup(cboFahrzeug, datFahrzeug, fahrzeuge(), -1, txtBh);
+    lookup(cbopreisliste, datPreisliste, preislisten(), -1, txtanmerkung);
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        datArtikel << new DataControl(QStringLiteral("datArtikel_%1").arg(i), this);
+        datlagerstelle << new DataControl(QStringLiteral("datlagerstelle_%1").arg(i), this);
+        lookup(cboArtikel[i], datArtikel[i], artikel(), i, txtmenge[i]);
+        lookup(cbolagerstelle[i], datlagerstelle[i], lagerstellen(), i,
+               i + 1 < PositionRows::Zeilen ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
+    }
+}
+
+void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &familie, int index, QWidget *weiter)
+{
+    Nachschlag &l = m_lookups[cbo];
+    l.familie = familie;
+    l.bindung.combo = cbo;
+    l.bindung.data = dat;
+    l.bindung.window = this;
+    l.bindung.editState = this;
+    l.bindung.index = index;
+    cbo->setDataControl(dat);
+    cbo->setColumns({familie.nummerSpalte, familie.nameSpalte});
+    cbo->setColumnCaption(familie.nummerSpalte, familie.nummerSpalte == QStringLiteral("Nummer")
+                                                    ? QStringLiteral("Nummer")
+                                                    : QStringLiteral("Kürzel"));
+    cbo->setColumnCaption(familie.nameSpalte, QStringLiteral("Bezeichnung"));
+    cbo->setListField(familie.nameSpalte);
+    // A failing query is reported like any error of the window; the field stays as it is.
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
+        try {
+            schritt();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("anzeige"), e);
+        }
+    };
+    onGotFocus(cbo, [this, cbo, gemeldet] {
+        gemeldet([&] {
+            if (cbo == cboFahrzeug)
+                m_fahrzeugAlt = tagSchluessel(cbo);
+            if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
+                m_artikelAlt[z] = tagSchluessel(cbo);
+                m_zeilen->setZeileBearbeitet(z, 1);
+                m_pos.setPositionAktuell(z + 1);
+            }
+            if (const int z = cbolagerstelle.indexOf(cbo); z >= 0)
+                m_zeilen->setZeileBearbeitet(z, 1);
+            n(cbo).familie.ListeOeffnen(n(cbo).bindung);
+        });
+    });
+    onLostFocus(cbo, [this, cbo, gemeldet] { gemeldet([&] { lookupVerlassen(cbo); }); });
+    connect(cbo, &LookupCombo::userTextChanged, this,
+            [this, cbo, gemeldet] { gemeldet([&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
+    connect(cbo, &LookupCombo::rowChosen, this,
+            [this, cbo, gemeldet] { gemeldet([&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
+    enterKette({{cbo, weiter}});
+}
+
+void Tanken::anzeigen(LookupCombo *cbo, qint64 key, bool laden)
+{
+    Nachschlag &l = n(cbo);
+    if (laden)
+        l.familie.ListeLaden(l.bindung, key);
+    if (l.familie.Anzeigen(key, l.bindung) != 1) {
+        cbo->setTag(QString());
+        cbo->setText(QString());
+    }
+}
+
+qint64 Tanken::tagSchluessel(const LookupCombo *cbo) const
+{
+    bool ok = false;
+    const qint64 k = cbo->tag().trimmed().toLongLong(&ok);
+    return ok ? k : 0;
+}
+
+void Tanken::lookupVerlassen(LookupCombo *cbo)
+{
+    const bool scharf = g().KontrolleGlobal == 1;
+    if (n(cbo).familie.Pruefen(n(cbo).bindung) != 1)
+        return;
+    if (!scharf)
+        return;
+    if (cbo == cboFahrzeug) {
+        cboFahrzeug_LostFocus();
+    } else if (cbo == cbopreisliste) {
+        BruttoNetto();
+    } else if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
+        cboArtikel_LostFocus(z);
+    } else if (const int z2 = cbolagerstelle.indexOf(cbo); z2 >= 0) {
+        element(z2).lagerstelle = tagSchluessel(cbo);
+    }
+}
+
+void Tanken::cboFahrzeug_LostFocus()
+{
+    // Only a field still at 0 is preset, so hours the user typed are never replaced.
+    if (wert(txtBh) != Currency())
+        return;
+    txtBh->setValue(Tankung::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
+}
+
+void Tanken::cboArtikel_LostFocus(int index)
+{
+    const qint64 key = tagSchluessel(cboArtikel[index]);
+    if (key != m_artikelAlt.value(index, -1)) {
+        m_artikelAlt[index] = key;
+        artikeldatenladen(index);
+    }
+}
+
+// ---- Lines ------------------------------------------------------------------------------------
+
+void Tanken::zeileFuellen(int z, const Belegposition &p)
+{
+    try {
+        anzeigen(cboArtikel[z], p.artikel, true);
+        anzeigen(cbolagerstelle[z], p.lagerstelle, true);
+        einheitZeigen(z, p.einheit);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+    m_artikelAlt[z] = p.artikel;
+    txtmenge[z]->setValue(p.mengeist);
+    txtPreis[z]->setValue(p.preis);
+    txtbetrag[z]->setValue(p.wert);
+}
+
+void Tanken::zeileSpeichern(int z, Belegposition &p)
+{
+    p.artikel = tagSchluessel(cboArtikel[z]);
+    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
+    p.mengeist = wert(txtmenge[z]);
+    p.preis = wert(txtPreis[z]);
+    p.wert = wert(txtbetrag[z]);
+}
+
+void Tanken::zeileLeeren(int z)
+{
+    for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z]}) {
+        c->setText(QString());
+        c->setTag(QString());
+    }
+    for (NumberField *f : {txtmenge[z], txtPreis[z], txtbetrag[z]})
+        f->setValue(std::nullopt);
+    paneinheit[z]->clear();
+    panpreiseinheit[z]->clear();
+}
+
+void Tanken::zeileMalen(int z, const Belegposition &p)
+{
+    const QColor e = PositionRows::eingabefarbe(), w = PositionRows::weiss(), t = PositionRows::textfarbe();
+    PositionRows::faerben(txtmenge[z], p.anzahleingabe == 0 ? e : w, t);
+    PositionRows::faerben(txtPreis[z], p.preiseingabe == 1 ? e : w, t);
+    PositionRows::faerben(txtbetrag[z], p.preiseingabe == 1 ? w : e, t);
+}
+
+void Tanken::einheitZeigen(int z, qint64 einheit)
+{
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (DbError e = Db::query(q, QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"), {einheit}))
+        throw e;
+    paneinheit[z]->setText(q.next() ? QStringLiteral(" ") + q.value(0).toString() : QString());
+    if (element(z).verrechnungeinheit == 1)
+        panpreiseinheit[z]->setText(paneinheit[z]->text());
+}
+
+void Tanken::artikeldatenladen(int index)
+{
+    const qint64 key = tagSchluessel(cboArtikel[index]);
+    try {
+        n(cboArtikel[index]).familie.ListeLaden(n(cboArtikel[index]).bindung, key);
+        QSqlQuery q(Betrieb::datenbankOderFehler());
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("select kommamenge, kommapreis, Einheit, Verrechnungeinheit, "
+                                                 "lagerstelle from Artikel where Lnummer = ?"),
+                                  {key}))
+            throw e;
+        if (!q.next())
+            return;
+        // Quantity decimals only rise; the price decimals follow the article that raised them.
+        if (!q.value(0).isNull() && q.value(0).toInt() > MengenStellen) {
+            MengenStellen = q.value(0).toInt();
+            MengenFormat(MengenStellen);
+            PreisStellen = q.value(1).toInt();
+            PreisFormat(PreisStellen);
+        }
+        Belegposition &p = element(index);
+        p.einheit = q.value(2).toLongLong();
+        p.verrechnungeinheit = q.value(3).toInt();
+        einheitZeigen(index, p.einheit);
+        if (cbolagerstelle[index]->text().trimmed().isEmpty()) {
+            p.lagerstelle = q.value(4).toLongLong();
+            anzeigen(cbolagerstelle[index], p.lagerstelle, true);
+        }
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+}
+
+void Tanken::formatAnwenden(const QList<NumberField *> &felder, int stellen)
+{
+    for (NumberField *f : felder) {
+        const std::optional<Currency> v = f->value();
+        f->setFormat(muster(stellen));
+        f->setValue(v);
+    }
+}
+
+void Tanken::MengenFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    QList<NumberField *> felder;
+    for (int z = 0; z < PositionRows::Zeilen; ++z)
+        if (m_zeilen->zeileAktiv(z))
+            felder << txtmenge[z];
+    if (!felder.isEmpty())
+        felder << txtSummeMenge;
+    formatAnwenden(felder, stellen);
+}
+
+void Tanken::PreisFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    QList<NumberField *> felder;
+    for (int z = 0; z < PositionRows::Zeilen; ++z)
+        if (m_zeilen->zeileAktiv(z))
+            felder << txtPreis[z] << txtbetrag[z];
+    if (!felder.isEmpty())
+        felder << txtsummebetrag;
+    formatAnwenden(felder, stellen);
+}
+
+void Tanken::BruttoNetto()
+{
+    const int z = datPreisliste->currentRow();
+    const bool netto =
+        z >= 0 && z < datPreisliste->recordCount() && datPreisliste->value(z, QStringLiteral("netto")).toInt() == 1;
+    const QString art = netto ? QStringLiteral("captionnetto") : QStringLiteral("captionbrutto");
+    panuepreis->setText(text(QStringLiteral("panüpreis"), {}, art));
+    panuebetrag->setText(text(QStringLiteral("panübetrag"), {}, art));
+}
+
+Currency Tanken::faktor(qint64 einheit)
+{
+    if (einheit == 0)
+        return Currency::fromInt(1);
+    if (const auto it = m_faktoren.constFind(einheit); it != m_faktoren.cend())
+        return *it;
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (DbError e = Db::query(q, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {einheit}))
+        throw e;
+    const Currency f = q.next() ? Currency::fromSql(q.value(0)) : Currency();
+    m_faktoren.insert(einheit, f);
+    return f;
+}
+
+void Tanken::Berechnen()
+{
+    if (m_zeilen->LadeSperre == 1)
+        return;
+    Currency menge, betrag;
+    try {
+        m_faktoren.clear();
+        const int erste = m_pos.PositionErsteZeile();
+        for (int i = 1; i <= m_pos.PositionenAnzahl(); ++i) {
+            const int z = i - erste;
+            if (z >= 0 && z < PositionRows::Zeilen) {
+                if (!m_zeilen->zeileAktiv(z))
+                    continue;
+                menge += wert(txtmenge[z]) * faktor(m_pos[i].einheit);
+                betrag += wert(txtbetrag[z]);
+            } else {
+                menge += m_pos[i].mengeist * faktor(m_pos[i].einheit);
+                betrag += m_pos[i].wert;
+            }
+        }
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+        return;
+    } catch (const CurrencyError &) {
+        return;
+    }
+    txtSummeMenge->setValue(menge);
+    panSummeEinheit->setText(QStringLiteral("kg"));
+    txtsummebetrag->setValue(betrag);
+}
+
+// ---- Quantity, price and amount ---------------------------------------------------------------
+
+bool Tanken::zeileBetreten(int z, bool menge)
+{
+    if (!cboArtikel[z]->text().trimmed().isEmpty()) {
+        m_zeilen->setZeileBearbeitet(z, 1);
+        g().KontrolleGlobal = 1;
+        m_pos.setPositionAktuell(z + 1);
+        return true;
+    }
+    const QString eins =
+        text(menge ? QStringLiteral("txtAnzahl") : QStringLiteral("cboartikel"), {}, QStringLiteral("fehler1"));
+    dialogs().message(menge ? eins
+                            : eins + QStringLiteral("\n\n") +
+                                  text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler2")),
+                      MeldungTitel(menge ? 2 : 1), Dialogs::Icon::Critical);
+    g().KontrolleGlobal = 0;
+    fokus(cboArtikel[z]);
+    return false;
+}
+
+void Tanken::txtmenge_GotFocus(int index)
+{
+    if (!zeileBetreten(index, true))
+        return;
+    element(index).anzahleingabe = 0;
+    zeileMalen(index, element(index));
+}
+
+void Tanken::txtPreis_GotFocus(int index)
+{
+    if (!zeileBetreten(index, false))
+        return;
+    element(index).preiseingabe = 1;
+    zeileMalen(index, element(index));
+}
+
+void Tanken::txtbetrag_GotFocus(int index)
+{
+    if (!zeileBetreten(index, false))
+        return;
+    element(index).preiseingabe = 0;
+    zeileMalen(index, element(index));
+}
+
+void Tanken::meldung(QWidget *feld, const QString &element, const QString &erster, const QString &zweiter)
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 1;
+    dialogs().message(text(element, {}, erster) + QStringLiteral("\n\n") + text(element, {}, zweiter), MeldungTitel(1),
+                      Dialogs::Icon::Critical);
+    gl.KontrolleGlobal = 0;
+    fokus(feld);
+}
+
+void Tanken::wertVerlassen(int z, Wert w)
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal != 1) {
+        gl.KontrolleGlobal = 1;
+        return;
+    }
+    gl.FehlerGlobal = 0;
+    NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
+    if (!bereichPruefen(z, w))
+        return;
+    Belegposition &p = element(z);
+    PositionRow row;
+    row.menge = wert(txtmenge[z]);
+    row.preis = wert(txtPreis[z]);
+    row.betrag = wert(txtbetrag[z]);
+    // A fuelling prices by quantity, whatever the article's billing unit.
+    PositionCharging charging;
+    charging.preiseingabe = p.preiseingabe == 1;
+    charging.verrechnungEinheit = true;
+    PricingArticle art;
+    const qint64 artikelKey = tagSchluessel(cboArtikel[z]);
+    const qint64 liste = tagSchluessel(cbopreisliste);
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const auto preiszeile = [&]() -> std::optional<PriceRow> {
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("select a.menge1, a.menge2, a.Menge3, p.preis, p.preis1, p.preis2, "
+                                                 "p.preis3 from Preise p join Artikel a on a.Lnummer = p.artikel "
+                                                 "where p.artikel = ? and p.preisliste = ?"),
+                                  {artikelKey, liste}))
+            throw e;
+        if (!q.next())
+            return std::nullopt;
+        art.menge1 = Currency::fromSql(q.value(0));
+        art.menge2 = Currency::fromSql(q.value(1));
+        art.menge3 = Currency::fromSql(q.value(2));
+        return PriceRow{Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
+                        Currency::fromSql(q.value(6))};
+    };
+    const PositionPricing::Feld pf = w == Wert::Menge   ? PositionPricing::Feld::Menge
+                                     : w == Wert::Preis ? PositionPricing::Feld::Preis
+                                                        : PositionPricing::Feld::Betrag;
+    std::optional<PositionPricing::Feld> abgelehnt;
+    try {
+        abgelehnt = PositionPricing::feldVerlassen(pf, row, charging, art, preiszeile, PreisStellen);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+        return;
+    }
+    if (abgelehnt) {
+        const int k = *abgelehnt == PositionPricing::Feld::Betrag  ? 2
+                      : *abgelehnt == PositionPricing::Feld::Preis ? 1
+                                                                   : 0;
+        const Bereich &a = bereich(k);
+        meldung(felder[k], QString::fromUtf8(a.element), QString::fromUtf8(a.erster), QString::fromUtf8(a.zweiter));
+        return;
+    }
+    txtPreis[z]->setValue(row.preis);
+    txtbetrag[z]->setValue(row.betrag);
+    if (!m_berechnenGesperrt)
+        Berechnen();
+    gl.KontrolleGlobal = 1;
+}
+
+bool Tanken::bereichPruefen(int z, Wert w)
+{
+    NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
+    const Bereich &b = bereich(int(w));
+    const Currency v = wert(felder[int(w)]);
+    if (v >= b.von && v <= b.bis)
+        return true;
+    meldung(felder[int(w)], QString::fromUtf8(b.element), QString::fromUtf8(b.erster), QString::fromUtf8(b.zweiter));
+    return false;
+}
+
+void Tanken::txtmenge_LostFocus(int index)
+{
+    wertVerlassen(index, Wert::Menge);
+}
+
+void Tanken::txtPreis_LostFocus(int index)
+{
+    wertVerlassen(index, Wert::Preis);
+}
+
+void Tanken::txtbetrag_LostFocus(int index)
+{
+    wertVerlassen(index, Wert::Betrag);
+}
+
+// ---- Head -------------------------------------------------------------------------------------
+
+bool Tanken::kopfBereich(NumberField *feld, const QString &element, Currency von, Currency bis)
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal != 1) {
+        gl.KontrolleGlobal = 1;
+        return true;
+    }
+    gl.FehlerGlobal = 0;
+    const Currency v = wert(feld);
+    if (v < von || v > bis) {
+        meldung(feld, element, QStringLiteral("fehler1"), QStringLiteral("fehler2"));
+        return false;
+    }
+    gl.KontrolleGlobal = 1;
+    return true;
+}
+
+void Tanken::txtbelegnummer_LostFocus()
+{
+    kopfBereich(txtbelegnummer, QStringLiteral("txtbelegnummer"), Currency::fromInt(1), Currency::fromInt(99999999));
+}
+
+void Tanken::txtBh_LostFocus()
+{
+    kopfBereich(txtBh, QStringLiteral("txtBh"), Currency(), Currency::fromInt(99999999));
+}
+
+void Tanken::txtdatum_LostFocus()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (txtdatum->value().trimmed().isEmpty())
+            txtdatum->setValue(QString::number(Clock::today().year()).rightJustified(4, u'0') + QStringLiteral("0101"));
+        if (txtdatum->value().trimmed().isEmpty()) {
+            gl.FehlerGlobal = 1;
+            dialogs().message(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")), gl.Programmtitel);
+            gl.KontrolleGlobal = 0;
+            if (txtdatum->isVisible())
+                fokus(txtdatum);
+            return;
+        }
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+void Tanken::txtzeit_LostFocus()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (txtzeit->value().trimmed().isEmpty())
+            txtzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+// ---- New, load, check, save -------------------------------------------------------------------
+
+QWidget *Tanken::erstesFeld() const
+{
+    return txtbelegnummer;
+}
+
+void Tanken::showEvent(QShowEvent *event)
+{
+    if (!m_geladen) {
+        m_geladen = true;
+        FensterPositionieren(this);
+        formularuebersetzen(this);
+        try {
+            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+            for (DataControl *d : findChildren<DataControl *>())
+                d->setDatabase(db);
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("laden"), e);
+        }
+        FensterstatusLaden(this, 0, 0);
+    }
+    RecordEditor::showEvent(event);
+}
+
+void Tanken::closeEvent(QCloseEvent *event)
+{
+    RecordEditor::closeEvent(event);
+    if (event->isAccepted())
+        FensterstatusSpeichern(this, 0);
+}
+
+void Tanken::uebernehmen(int aktion)
+{
+    ladenBeginnen();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
+        Laden();
+        break;
+    case JournalLink::Neu:
+        Neu();
+        ladenBeendet();
+        break;
+    default:
+        return;
+    }
+}
+
+void Tanken::Neu()
+{
+    if (aktion() != JournalLink::Aendern) {
+        MengenStellen = 0;
+        PreisStellen = 0;
+        try {
+            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+            txtbelegnummer->setValue(Currency::fromDouble(Tankung::naechsteNummer(db)));
+            const QDateTime jetzt = Clock::now();
+            txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
+            txtzeit->setValue(jetzt.time().toString(QStringLiteral("HHmmss")));
+            // The first row of each list: the active price list, pump and fuelling vehicle with
+            // the lowest number.
+            for (LookupCombo *c : {cbopreisliste, cboWartungen, cboFahrzeug}) {
+                Nachschlag &l = n(c);
+                l.familie.ListeNeu(l.bindung);
+                DataControl *d = l.bindung.data;
+                if (d->recordCount() > 0)
+                    anzeigen(c, d->value(0, QStringLiteral("lnummer")).toLongLong(), false);
+            }
+            BruttoNetto();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("neu"), e);
+        }
+        txtBh->setValue(Currency());
+        txtanmerkung->clear();
+    }
+    m_pos.neu(0);
+    m_zeilen->bearbeitetLoeschen();
+    m_zeilen->setZeileBearbeitet(0, 1);
+    m_lnummer = 0;
+    if (aktion() == JournalLink::Neu) {
+        m_zeilen->felderanzeige();
+        MengenFormat(MengenStellen);
+        PreisFormat(PreisStellen);
+        Berechnen();
+    }
+}
+
+void Tanken::Laden()
+{
+    Neu();
+    try {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const Tankung::Geladen l = Tankung::laden(db, schluessel(), m_pos, aktion() == JournalLink::Stornieren);
+        if (!l.gefunden) {
+            datensatzFehlt();
+            return;
+        }
+        const Tankung::Kopf &k = l.kopf;
+        if (aktion() == JournalLink::Aendern) {
+            txtbelegnummer->setValue(Currency::fromDouble(k.nummer));
+            m_lnummer = schluessel();
+        }
+        MengenStellen = k.mengenStellen;
+        PreisStellen = PositionPricing::kommastellenPreis(k.preisStellen);
+        if (aktion() != JournalLink::Kopieren) {
+            txtdatum->setValue(k.datum);
+            txtzeit->setValue(k.zeit);
+        }
+        anzeigen(cboFahrzeug, k.fahrzeug, true);
+        txtBh->setValue(k.bh);
+        anzeigen(cboWartungen, k.zapfsaeule, true);
+        anzeigen(cbopreisliste, k.preisliste, true);
+        BruttoNetto();
+        txtanmerkung->setText(k.werbetext);
+        m_zeilen->bearbeitetLoeschen();
+        m_zeilen->felderanzeige();
+        MengenFormat(MengenStellen);
+        PreisFormat(PreisStellen);
+        txtsummebetrag->setValue(k.betragssumme);
+        Berechnen();
+        ladenBeendet();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Tanken::Kontrolle()
+{
+    Globals &gl = g();
+    const auto weiter = [&gl] { return gl.FehlerGlobal != 1; };
+    txtbelegnummer_LostFocus();
+    if (!weiter())
+        return;
+    txtdatum_LostFocus();
+    if (!weiter())
+        return;
+    lookupVerlassen(cboFahrzeug);
+    if (!weiter())
+        return;
+    txtBh_LostFocus();
+    if (!weiter())
+        return;
+    lookupVerlassen(cboWartungen);
+    if (!weiter())
+        return;
+    for (int z = 0; z < PositionRows::Zeilen; ++z) {
+        if (!m_zeilen->zeileAktiv(z) || m_zeilen->ZeileBearbeitet(z) != 1)
+            continue;
+        lookupVerlassen(cboArtikel[z]);
+        if (!weiter())
+            return;
+        // The quantity's and the leading value's leave checks as the line was entered; every
+        // other field of the line still gets its range check, so a value out of range that was
+        // typed before the line's mode changed cannot be saved.
+        m_berechnenGesperrt = true;
+        const bool preis = element(z).preiseingabe == 1;
+        const QList<std::pair<Wert, bool>> schritte{{Wert::Menge, element(z).anzahleingabe == 1},
+                                                    {preis ? Wert::Preis : Wert::Betrag, true},
+                                                    {Wert::Menge, false},
+                                                    {preis ? Wert::Betrag : Wert::Preis, false}};
+        for (const auto &[w, rechnen] : schritte) {
+            if (rechnen)
+                wertVerlassen(z, w);
+            else
+                bereichPruefen(z, w);
+            if (!weiter()) {
+                m_berechnenGesperrt = false;
+                return;
+            }
+        }
+        m_berechnenGesperrt = false;
+        lookupVerlassen(cbolagerstelle[z]);
+        if (!weiter())
+            return;
+    }
+}
+
+void Tanken::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return;
+    const double nummer = wert(txtbelegnummer).toDouble();
+    gl.JournalNummer = nummer;
+    Tankung::Kopf k;
+    k.nummer = nummer;
+    k.datum = txtdatum->value();
+    k.zeit = txtzeit->value();
+    // A list without a row to choose leaves its field empty; the head then names the built-in row.
+    const auto oder = [](qint64 key, qint64 eingebaut) { return key != 0 ? key : eingebaut; };
+    k.zapfsaeule = oder(tagSchluessel(cboWartungen), gl.StdLNrZapfsaeulen);
+    k.fahrzeug = oder(tagSchluessel(cboFahrzeug), gl.StdLNrFahrzeuge);
+    k.bh = wert(txtBh);
+    k.preisliste = oder(tagSchluessel(cbopreisliste), gl.StdLNrPreislisten);
+    k.werbetext = txtanmerkung->text();
+    k.mengenStellen = MengenStellen;
+    k.preisStellen = PreisStellen;
+    k.betragssumme = wert(txtsummebetrag);
+    k.mengensumme = wert(txtSummeMenge);
+    const Tankung::Ergebnis e = Tankung::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
+    switch (e.art) {
+    case Tankung::Ergebnis::Gespeichert:
+        gl.FehlerGlobal = 0;
+        m_lnummer = e.lnummer;
+        gespeichert(nummer);
+        return;
+    case Tankung::Ergebnis::NummerVergeben:
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        gl.FehlerGlobal = 1;
+        return;
+    case Tankung::Ergebnis::Geloescht:
+        gl.FehlerGlobal = 1;
+        datensatzFehlt();
+        return;
+    case Tankung::Ergebnis::Fehler:
+        gl.FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("speichern"), e.fehler);
+        return;
+    }
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+bool Tanken::pruefenUndSpeichern()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return false;
+    m_zeilen->felderspeichern();
+    Berechnen();
+    {
+        const WaitCursor warten;
+        Speichern();
+    }
+    return g().FehlerGlobal != 1;
+}
+
+void Tanken::cmdok_Click()
+{
+    // The entry series stays: the journal opens the next new fuelling.
+    if (pruefenUndSpeichern())
+        zumJournal();
+}
+
+void Tanken::schritt(int richtung)
+{
+    if (pruefenUndSpeichern())
+        blaettern(richtung);
+}
+
+void Tanken::cmdweiter_Click()
+{
+    schritt(1);
+}
+
+void Tanken::cmdzurueck_Click()
+{
+    schritt(-1);
+}
+
+void Tanken::abbrechen()
+{
+    RecordEditor::abbrechen();
+}
+
+void Tanken::cmdneu_Click()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    m_zeilen->felderspeichern();
+    if (!m_pos.add(0))
+        return;
+    m_zeilen->felderanzeige();
+    // The new line comes into view at the bottom, in the formats of the fuelling.
+    vsb1->setValue(vsb1->maximum());
+    MengenFormat(MengenStellen);
+    PreisFormat(PreisStellen);
+    for (int z = PositionRows::Zeilen - 1; z >= 0; --z) {
+        if (m_zeilen->zeileAktiv(z)) {
+            m_zeilen->setZeileBearbeitet(z, 1);
+            fokus(cboArtikel[z]);
+            break;
+        }
+    }
+}
+
+void Tanken::cmdloeschen_Click()
+{
+    if (m_pos.PositionenAnzahl() < 2)
+        return;
+    if (dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("frage")), MeldungTitel(3),
+                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    m_zeilen->felderspeichern();
+    if (!m_pos.removeCurrent())
+        return;
+    m_zeilen->bearbeitetLoeschen();
+    m_zeilen->felderanzeige();
+    MengenFormat(MengenStellen);
+    PreisFormat(PreisStellen);
+    Berechnen();
+}
+
+void Tanken::cmdoben_Click()
+{
+    m_zeilen->felderspeichern();
+    if (m_pos.moveUp(m_pos.currentIndex()))
+        m_zeilen->felderladen();
+}
+
+void Tanken::cmdunten_Click()
+{
+    m_zeilen->felderspeichern();
+    if (m_pos.moveDown(m_pos.currentIndex()))
+        m_zeilen->felderladen();
+}
+
+void tankenFensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new Tanken(parent); });
+}

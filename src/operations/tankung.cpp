@@ -1,0 +1,235 @@
+#include "tankung.h"
+
+#include "messwertspalte.h"
+
+#include "common/vorgangskopf.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace Tankung {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+QString bezeichnung(const QSqlDatabase &db, const QString &tabelle, qint64 lnummer)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select Bezeichnung from \"%1\" where Lnummer = ?").arg(tabelle), {lnummer});
+    return q.next() ? q.value(0).toString() : QStringLiteral("");
+}
+
+QString zeitText(const QString &zeit)
+{
+    bool ok = false;
+    const int z = zeit.trimmed().toInt(&ok);
+    return QStringLiteral("%1").arg(ok ? z : 0, 6, 10, QChar(u'0'));
+}
+
+// The head: the built-in address as customer, the rest from the window.
+Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
+{
+    Vorgangskopf::Werte w;
+    w.art = Art;
+    w.nummer = k.nummer;
+    w.datum1 = k.datum;
+    w.kommastellenmenge = k.mengenStellen;
+    w.kommastellenPreis = k.preisStellen;
+    w.nettosumme = k.betragssumme;
+    w.bruttosumme = k.betragssumme;
+    w.mengensumme = k.mengensumme;
+    w.mengensumme2 = mengensumme2(k.betragssumme, k.mengensumme);
+    w.preisliste = k.preisliste;
+    w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
+    w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
+    Spaltenwerte f = Vorgangskopf::felder(db, w);
+    const QHash<QString, QVariant> eigene{
+        {QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
+        {QStringLiteral("Fahrzeug"), k.fahrzeug},
+        {QStringLiteral("Bh"), k.bh.toSql()},
+        {QStringLiteral("Zapfsäule"), k.zapfsaeule},
+        {QStringLiteral("Zeit"), zeitText(k.zeit)}};
+    for (auto &[name, wert] : f)
+        if (const auto it = eigene.constFind(name); it != eigene.cend())
+            wert = *it;
+    return f;
+}
+
+// The movement of one line; the article's containers and unit are read in the statement, so a
+// line whose article is missing inserts nothing.
+const QString Bewegung = QStringLiteral(
+    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, charge, "
+    "Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, wert, "
+    "anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
+    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
+    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) "
+    "select ?, 0, ?, ?, ?, ?, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, ?, ?, ?, ?, ?, ?, "
+    "0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, ?, ?, ?, 0, 1 from Artikel where Lnummer = ?");
+
+} // namespace
+
+Currency BetriebsstundenVorbelegen(const QSqlDatabase &db, qint64 fahrzeug)
+{
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral("select m.Nummer from Fahrzeuge f join Messwerte m on m.Lnummer = f.Messwert "
+                       "where f.Lnummer = ?"),
+        {fahrzeug});
+    if (!q.next())
+        return {};
+    const QString spalte = messwertSpalte(q.value(0).toInt());
+    q.finish();
+    if (spalte.isEmpty())
+        return {};
+    run(q, QStringLiteral("select max(\"%1\") from MesswerteStunde where \"%1\" > 0").arg(spalte));
+    return q.next() ? Currency::fromSql(q.value(0)) : Currency();
+}
+
+double naechsteNummer(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art = ?"), {Art});
+    return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
+}
+
+Currency mengensumme2(Currency betragssumme, Currency mengensumme)
+{
+    if (betragssumme == Currency() || mengensumme == Currency())
+        return {};
+    return (betragssumme / mengensumme).rounded(2);
+}
+
+Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert)
+{
+    Geladen l;
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral("select nummer, Datum1, Zeit, \"Zapfsäule\", Fahrzeug, Bh, preisliste, werbetext, "
+                       "kommastellenmenge, KommastellenPreis, Nettosumme from \"Vorgänge\" where Lnummer = ?"),
+        {lnummer});
+    if (!q.next())
+        return l;
+    l.gefunden = true;
+    Kopf &k = l.kopf;
+    k.nummer = q.value(0).toDouble();
+    k.datum = q.value(1).toString();
+    k.zeit = q.value(2).toString();
+    k.zapfsaeule = q.value(3).toLongLong();
+    k.fahrzeug = q.value(4).toLongLong();
+    k.bh = Currency::fromSql(q.value(5));
+    k.preisliste = q.value(6).toLongLong();
+    k.werbetext = q.value(7).toString();
+    k.mengenStellen = q.value(8).toInt();
+    k.preisStellen = q.value(9).toInt();
+    k.betragssumme = Currency::fromSql(q.value(10));
+    q.finish();
+    positionen.beginLoad();
+    run(q,
+        QStringLiteral("select b.position, b.artikel, b.mengeist, b.preis, b.wert, b.Einheit, b.gebinde1, "
+                       "b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit "
+                       "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
+                       "where b.Vorgang = ? order by b.position, b.laufnummer"),
+        {lnummer});
+    while (q.next()) {
+        Belegposition *p = positionen.appendLoaded();
+        if (!p)
+            throw DbError::make(DbError::Kind::Other, 6, QStringLiteral("Überlauf"));
+        p->position = q.value(0).toInt();
+        p->artikel = q.value(1).toLongLong();
+        p->mengeist = Currency::fromSql(q.value(2));
+        p->preis = Currency::fromSql(q.value(3));
+        p->wert = Currency::fromSql(q.value(4));
+        p->einheit = q.value(5).toLongLong();
+        p->gebinde1 = q.value(6).toLongLong();
+        p->anzahleingabe = q.value(7).toInt();
+        p->preiseingabe = q.value(8).toInt();
+        p->lagerstelle = q.value(9).toLongLong();
+        p->verrechnungeinheit = q.value(10).toInt();
+        if (storniert) {
+            p->mengeist = -p->mengeist;
+            p->wert = -p->wert;
+        }
+    }
+    return l;
+}
+
+Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
+                   const PositionArray &positionen)
+{
+    Ergebnis e;
+    TransactionGuard tx(db);
+    if (tx.beginError()) {
+        e.fehler = tx.beginError();
+        return e;
+    }
+    try {
+        QSqlQuery q(db);
+        if (aktion != 3 && Vorgangskopf::nummerVergeben(db, Art, kopf.nummer, 0)) {
+            e.art = Ergebnis::NummerVergeben;
+            return e;
+        }
+        const std::optional<qint64> gespeichert =
+            Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
+        if (!gespeichert) {
+            e.art = Ergebnis::Geloescht;
+            return e;
+        }
+        const qint64 schluessel = *gespeichert;
+        if (aktion == 3)
+            run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
+        const Globals &gl = g();
+        const QString zeit = zeitText(kopf.zeit);
+        if (!q.prepare(Bewegung))
+            throw DbError::fromQt(q.lastError());
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionen[i];
+            const QVariantList zeile{schluessel,
+                                     i,
+                                     kopf.datum,
+                                     zeit,
+                                     p.position,
+                                     Art,
+                                     p.mengeist.toSql(),
+                                     p.mengeist.toSql(),
+                                     p.preis.toSql(),
+                                     p.wert.toSql(),
+                                     p.anzahleingabe,
+                                     p.preiseingabe,
+                                     gl.StdLNrSteuersaetze,
+                                     gl.StdLNrKostenstellen,
+                                     p.lagerstelle,
+                                     p.preis.toSql(),
+                                     p.wert.toSql(),
+                                     p.artikel};
+            for (int b = 0; b < zeile.size(); ++b)
+                q.bindValue(b, zeile[b]);
+            if (DbError f = Db::exec(q))
+                throw f;
+            if (q.numRowsAffected() != 1)
+                throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(p.artikel));
+        }
+        if (DbError f = tx.commit())
+            throw f;
+        e.art = Ergebnis::Gespeichert;
+        e.lnummer = schluessel;
+    } catch (const DbError &f) {
+        e.art = Ergebnis::Fehler;
+        e.fehler = f;
+    } catch (const CurrencyError &f) {
+        e.art = Ergebnis::Fehler;
+        e.fehler = DbError::make(DbError::Kind::Other, f.number(), f.description());
+    }
+    return e;
+}
+
+} // namespace Tankung

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/positionarray.h"
+#include "platform/currency.h"
+#include "platform/dberror.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// A fuelling as it is stored: one head of kind 42 and one movement out of stock per fuel line.
+// Widget-free, so the window and the dispenser import book the same record.
+namespace Tankung {
+
+inline constexpr int Art = 42;
+
+// The proposed operating hours of a vehicle: the largest positive reading of the measured value
+// its vehicle row names, on any date (also one after the fuelling's). 0 when the vehicle names
+// no definition, the definition's number lies outside the hourly table's columns, or there is
+// no positive reading. Throws DbError.
+Currency BetriebsstundenVorbelegen(const QSqlDatabase &db, qint64 fahrzeug);
+
+// The highest number of the kind plus one; 1 for the first.
+double naechsteNummer(const QSqlDatabase &db);
+
+// The average unit price of the head: 0 when the amount sum or the quantity sum is 0, else
+// their quotient rounded commercially to two decimals.
+Currency mengensumme2(Currency betragssumme, Currency mengensumme);
+
+struct Kopf
+{
+    double nummer = 0;
+    QString datum; // yyyyMMdd
+    QString zeit;  // hhmmss
+    qint64 zapfsaeule = 0;
+    qint64 fahrzeug = 0;
+    Currency bh;
+    qint64 preisliste = 0;
+    QString werbetext;
+    int mengenStellen = 0;
+    int preisStellen = 0;
+    Currency betragssumme;
+    Currency mengensumme; // kg
+};
+
+struct Geladen
+{
+    bool gefunden = false;
+    Kopf kopf;
+};
+// Reads the head `lnummer` and its lines into `positionen` (after `neu`); `storniert` negates
+// quantity and amount, never the price. Throws DbError.
+Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert);
+
+struct Ergebnis
+{
+    enum Art { Gespeichert, NummerVergeben, Geloescht, Fehler } art = Fehler;
+    qint64 lnummer = 0;
+    DbError fehler;
+};
+// Writes the fuelling in one transaction: for action 3 the head `lnummer` rewritten and its
+// movements replaced, else a new head (stamped unless it cancels) after the number was found
+// free in the kind. Each line's containers and unit are read from its article; a line whose
+// article does not exist fails the whole save.
+Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
+                   const PositionArray &positionen);
+
+} // namespace Tankung
