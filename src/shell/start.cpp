@@ -35,6 +35,7 @@
 #include "settings/ein.h"
 #include "stock/bestand.h"
 #include "stock/erzeugung.h"
+#include "stock/schwund.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -121,6 +122,7 @@ void hooksInstallieren()
     vorgaenge1FensterRegistrieren();
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
+    schwundFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();
