@@ -58,6 +58,7 @@
 #include "shell/start.h"
 #include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
+#include "stock/schwund.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
@@ -3802,10 +3803,12 @@ int tankenBench(const QString &folder)
 
 // A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
 // in one transaction) against a bare transaction inserting the same head and rows; the load by
-// key against the bare SELECTs of them.
-int bestandBench(const QString &folder)
+// key against the bare SELECTs of them. Another voucher of the family runs the same with its
+// switches.
+int bestandBench(const QString &folder, const Belegschalter &schalter = bestand::schalterwerte(),
+                 const char *name = "stock voucher")
 {
-    if (!vorlageOeffnen(folder, QStringLiteral("bestand.0001")))
+    if (!vorlageOeffnen(folder, schalter.form + QStringLiteral(".0001")))
         return 1;
     StandardwerteLaden();
     const QSqlDatabase db = Betrieb::datenbank();
@@ -3835,7 +3838,7 @@ int bestandBench(const QString &folder)
         p.lagerstelle = g().StdLNrLagerstellen;
     }
     Belegspeicher::Auftrag a;
-    a.schalter = bestand::schalterwerte();
+    a.schalter = schalter;
     a.kopf.art = a.schalter.art;
     a.kopf.datum1 = QStringLiteral("20240305");
     a.kopf.preisliste = g().StdLNrPreislisten;
@@ -3871,12 +3874,20 @@ int bestandBench(const QString &folder)
             readAll(s);
         },
         5);
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "stock voucher saved", saveMs,
-                bareInsertMs, saveMs / bareInsertMs, count);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "stock voucher loaded by key", loadMs,
-                bareSelectMs, loadMs / bareSelectMs);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n",
+                qPrintable(QString::fromUtf8(name) + QStringLiteral(" saved")), saveMs, bareInsertMs,
+                saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n",
+                qPrintable(QString::fromUtf8(name) + QStringLiteral(" loaded by key")), loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
     Betrieb::schliessen();
     return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
+}
+
+// A shrinkage voucher of 1,000 positions, saved and loaded as the stock-taking's.
+int schwundBench(const QString &folder)
+{
+    return bestandBench(folder, schwund::schalterwerte(), "shrinkage voucher");
 }
 
 // The PDF export of a document of 2,000 positions from the document editor's print button: the
@@ -4061,6 +4072,7 @@ int run()
     const int nachschlagen = nachschlagenBench(dir.path());
     const int bilder = wiegebilderBench(dir.path());
     const int bestandBeleg = bestandBench(dir.path());
+    const int schwundBeleg = schwundBench(dir.path());
     const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int stammauswertung = stammauswertungBench(dir.path());
@@ -4072,7 +4084,7 @@ int run()
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken;
+           editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

@@ -36,6 +36,7 @@
 #include "settings/ein.h"
 #include "stock/bestand.h"
 #include "stock/erzeugung.h"
+#include "stock/schwund.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
@@ -123,6 +124,7 @@ void hooksInstallieren()
     vorgaenge1FensterRegistrieren();
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
+    schwundFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -459,10 +459,11 @@ QString Belegformular::literaleMeldung(const QString &) const
 void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int titel)
 {
     Globals &gl = g();
-    const QString t = m_schalter.meldungen == Belegschalter::Meldungen::Literal
-                          ? literaleMeldung(element)
-                          : text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
-                                text(element, {}, QStringLiteral("fehler2"));
+    // An instance with fixed texts leaves the fields it has none for to the text table.
+    QString t = m_schalter.meldungen == Belegschalter::Meldungen::Literal ? literaleMeldung(element) : QString();
+    if (t.isEmpty())
+        t = text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+            text(element, {}, QStringLiteral("fehler2"));
     dialogs().message(t, MeldungTitel(titel), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;

@@ -2,6 +2,7 @@
 // journal hands a voucher over; what each voucher kind writes; the derivation of a row's values
 // from the field left; the checks of typed values, of scrolling and of the save; and what a
 // failure leaves in the plant.
+#include "belegtest.h"
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -11,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "stock/bestand.h"
+#include "stock/schwund.h"
 #include "support/editorstage.h"
 #include "support/testenvironment.h"
 #include "ui/datefield.h"
@@ -81,22 +83,9 @@ public:
             Db::close(n);
     }
 
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql), v) || !q.next())
-            return {};
-        return q.value(0);
-    }
-    qint64 artikel(const char *kuerzel) const
-    {
-        return wert("select lnummer from Artikel where \"kürzel\" = ?", {QString::fromUtf8(kuerzel)}).toLongLong();
-    }
+    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
+    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
+    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
 
     // A stored voucher of `n` positions of MAIS: position i has count i, quantity 10 i, price 2,
     // amount 20 i, dry matter 30, in the storage place Halle.
@@ -141,19 +130,7 @@ public:
         return buehne.oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
     }
 
-    // Types into a field of the window and leaves it for `weiter`.
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
-    {
-        auto *zeile = qobject_cast<QLineEdit *>(feld);
-        if (auto *cbo = qobject_cast<LookupCombo *>(feld))
-            zeile = cbo->lineEdit();
-        zeile->setFocus();
-        QCoreApplication::processEvents();
-        zeile->selectAll();
-        QTest::keyClicks(zeile, text);
-        weiter->setFocus();
-        QCoreApplication::processEvents();
-    }
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
 
     QSqlRecord kopf(qint64 lnummer) const
     {
@@ -214,6 +191,7 @@ private slots:
         ab.tmSpalte = false;
         ab.stempel = false;
         QTest::newRow("out of stock, no dry matter, no stamps") << ab << 0 << false << false;
+        QTest::newRow("schwund") << schwund::schalterwerte() << 0 << false << false;
     }
     void schalter()
     {

@@ -1,0 +1,350 @@
+// The shrinkage voucher on a real plant: reached through the journal's own list of the kind, the
+// proposals of a new and of a copied voucher, the raw quantity sum, the fixed messages of the row
+// fields with their titles, and the article lists that follow the rows when they are moved.
+#include "belegtest.h"
+#include "common/belegspeicher.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journaldevicehost.h"
+#include "common/journallink.h"
+#include "common/standardwerte.h"
+#include "common/texte.h"
+#include "documents/vorgaenge.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "stock/schwund.h"
+#include "support/editorstage.h"
+#include "support/fakeserialline.h"
+#include "support/testenvironment.h"
+#include "ui/datefield.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+
+const QString Editor = QStringLiteral("schwund");
+
+Currency c(const char *text)
+{
+    return *Currency::parse(QString::fromUtf8(text));
+}
+
+Currency wert(const NumberField *f)
+{
+    return f->value().value_or(Currency());
+}
+
+// A plant with two active articles, MAIS counted in tonnes and GRAS in the standard unit, and the
+// inactive ALT; every article lies in the storage place Halle.
+class Anlage
+{
+public:
+    Anlage()
+    {
+        if (!env.plantFromTemplate())
+            qFatal("cannot copy the plant");
+        Globals &gl = g();
+        gl.EnterAlsTab = 0;
+        StandardwerteLaden();
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
+             "(60, 't', 'Tonne', 10000000, 1)");
+        const qint64 tonne = wert("select lnummer from Einheiten where nummer = 60").toLongLong();
+        exec("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (5, 'Halle', 1)");
+        halle = wert("select lnummer from Lagerstellen where nummer = 5").toLongLong();
+        exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, gebinde1, kommamenge, kommapreis, "
+             "lagerstelle) values ('MAIS', 'Mais', 1, ?, ?, 2, 2, ?), ('GRAS', 'Gras', 1, ?, ?, 2, 2, ?), "
+             "('ALT', 'Altware', 0, ?, ?, 2, 2, ?)",
+             {tonne, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten,
+              gl.StdLNrGebinde, halle});
+        schwundFensterRegistrieren();
+        buehne.zeigen();
+    }
+    ~Anlage()
+    {
+        RecordEditor::entladen({Editor});
+        WindowFactory::close(WindowName::Journal);
+        QCoreApplication::processEvents();
+        for (const QString &n : QSqlDatabase::connectionNames())
+            Db::close(n);
+    }
+
+    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
+    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
+    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
+
+    // A stored shrinkage of the given articles, position i with quantity 10 i.
+    qint64 beleg(double nummer, const char *datum, const QList<const char *> &artikelliste = {"MAIS"})
+    {
+        PositionArray a;
+        a.neu(g().StdLNrEinheiten);
+        a.setAnzahl(int(artikelliste.size()));
+        for (int i = 1; i <= artikelliste.size(); ++i) {
+            Belegposition &p = a[i];
+            p.position = i;
+            p.artikel = artikel(artikelliste[i - 1]);
+            p.einheit = g().StdLNrEinheiten;
+            p.mengeist = Currency::fromInt(10 * i);
+            p.anzahleingabe = 0;
+            p.lagerstelle = halle;
+        }
+        Belegspeicher::Auftrag auftrag;
+        auftrag.schalter = schwund::schalterwerte();
+        auftrag.aktion = JournalLink::Neu;
+        auftrag.kopf.art = 27;
+        auftrag.kopf.nummer = nummer;
+        auftrag.kopf.datum1 = QString::fromUtf8(datum);
+        auftrag.kopf.kommastellenmenge = 2;
+        auftrag.kopf.kommastellenPreis = 2;
+        auftrag.kopf.preisliste = g().StdLNrPreislisten;
+        const Belegspeicher::Ergebnis e = Belegspeicher::speichern(Betrieb::datenbank(), auftrag, a);
+        if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+            qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
+        return e.lnummer;
+    }
+
+    schwund *oeffnen(int aktion, qint64 schluessel = 0)
+    {
+        return buehne.oeffnen<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
+    }
+
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
+
+    TestEnvironment env;
+    EditorStage buehne;
+    qint64 halle = 0;
+};
+
+} // namespace
+
+class tst_schwund : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Anlage> anlage;
+
+private slots:
+    void cleanup()
+    {
+        anlage.reset();
+        Clock::reset();
+        g() = Globals();
+    }
+
+    // The journal's list of shrinkages offers "new"; the window it opens proposes the number and
+    // the date after the highest-numbered voucher of the kind, shows no dry matter, sums the
+    // quantities as entered whatever their units, and its save lands in the journal's kind.
+    void ausDemJournal()
+    {
+        anlage = std::make_unique<Anlage>();
+        anlage->beleg(5, "20231120");
+        anlage->beleg(3, "20240110");
+        JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
+        vorgaengeFensterRegistrieren();
+        auto *j = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QVERIFY(j);
+        QCoreApplication::processEvents();
+        j->ArtAusKnoten(QStringLiteral("Schwunde"));
+        QVERIFY(j->grdschwund->isVisible());
+        QVERIFY(j->cmdneu->isEnabled());
+        QTest::mouseClick(j->cmdneu, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }));
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<schwund *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Neuer Schwund"));
+        QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(6));
+        QCOMPARE(w->txtdatum->value(), QStringLiteral("20231120"));
+        QVERIFY(!w->panTM->isVisible());
+        QVERIFY(!w->txtTM[0]->isVisible());
+
+        Anlage::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtanmerkung);
+        Anlage::tippen(w->txtmenge[0], QStringLiteral("12,5"), w->txtanmerkung);
+        QTest::mouseClick(w->cmdneu, Qt::LeftButton);
+        Anlage::tippen(w->cboArtikel[1], QStringLiteral("GRAS"), w->txtanmerkung);
+        Anlage::tippen(w->txtmenge[1], QStringLiteral("7,5"), w->txtanmerkung);
+        QCOMPARE(wert(w->txtSummeMenge), c("20"));
+
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        const qint64 k = anlage->wert("select lnummer from \"Vorgänge\" where Art = 27 and nummer = 6").toLongLong();
+        QVERIFY(k > 0);
+        QCOMPARE(Currency::fromSql(anlage->wert("select Mengensumme from \"Vorgänge\" where lnummer = ?", {k})),
+                 c("20"));
+        QCOMPARE(anlage
+                     ->wert("select count(*) from Bewegungen where Vorgang = ? and Richtung = 0 and "
+                            "Lagerbewegung = 1",
+                            {k})
+                     .toInt(),
+                 2);
+        JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
+    }
+
+    // A copy keeps the stored date and takes the next number; a change keeps both.
+    void kopieUndAenderung_data()
+    {
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<int>("nummer");
+        QTest::newRow("copy") << int(JournalLink::Kopieren) << 9;
+        QTest::newRow("change") << int(JournalLink::Aendern) << 2;
+    }
+    void kopieUndAenderung()
+    {
+        QFETCH(int, aktion);
+        QFETCH(int, nummer);
+        anlage = std::make_unique<Anlage>();
+        const qint64 k = anlage->beleg(2, "20230715");
+        anlage->beleg(8, "20240101");
+        schwund *w = anlage->oeffnen(aktion, k);
+        QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
+        QCOMPARE(w->txtdatum->value(), QStringLiteral("20230715"));
+        QCOMPARE(wert(w->txtmenge[0]), c("10"));
+    }
+
+    // Values out of a field's range get the field's fixed message, two line feeds between its
+    // parts, under the first title, and the focus back; row 7 alone takes the four-decimal
+    // lowest value. Head and look-ups keep their texts from the text table.
+    void falscheEingabe_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meldung");
+        const QString bereich =
+            QStringLiteral("\n\nGeben Sie eine Zahl zwischen -99.999.999.99 und 999.999.999,99 ein.");
+        QTest::newRow("count too big") << "txtanzahl_0"
+                                       << "1000000000"
+                                       << QStringLiteral("Sie haben eine ungültige Anzahl eingegeben.") + bereich;
+        QTest::newRow("quantity below row 0's lowest")
+            << "txtmenge_0"
+            << "-99999999,9999" << QStringLiteral("Sie haben eine ungültige Menge eingegeben.") + bereich;
+        QTest::newRow("row 7's lowest quantity") << "txtmenge_7"
+                                                 << "-99999999,9999"
+                                                 << "";
+        QTest::newRow("price below its lowest")
+            << "txtPreis_2"
+            << "-100000000"
+            << QStringLiteral("Sie haben einen ungültigen Nettobetrag eingegeben.\n\nGeben Sie eine Zahl zwischen "
+                              "-999.999.999.99 und 999.999.999,99 ein.");
+        QTest::newRow("amount too big") << "txtbetrag_3"
+                                        << "1000000000"
+                                        << QStringLiteral("Sie haben einen ungültigen Bruttobetrag eingegeben.") +
+                                               bereich;
+        QTest::newRow("empty price list")
+            << "cbopreisliste"
+            << ""
+            << "Diese Preisliste gibt es nicht.\n\nBitte wählen Sie eine Preisliste aus der Liste.";
+        QTest::newRow("number 0") << "txtbelegnummer"
+                                  << "0"
+                                  << "Die Nummer muss zwischen 1 und 99.999.999 liegen.\n\nBitte geben Sie eine "
+                                     "gültige Nummer ein.";
+    }
+    void falscheEingabe()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, text);
+        QFETCH(QString, meldung);
+        anlage = std::make_unique<Anlage>();
+        schwund *w = anlage->oeffnen(
+            JournalLink::Aendern,
+            anlage->beleg(3, "20240110", {"MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS"}));
+        w->MengenFormat(4);
+        w->PreisFormat(4);
+        auto *f = w->findChild<QLineEdit *>(feld);
+        if (auto *cbo = w->findChild<LookupCombo *>(feld))
+            f = cbo->lineEdit();
+        QVERIFY(f);
+        if (!meldung.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok);
+        Anlage::tippen(f, text, w->txtanmerkung);
+        QVERIFY(QTest::qWaitFor([&] { return anlage->env.dialogs().pending() == 0; }));
+        QCoreApplication::processEvents();
+        const auto &gezeigt = anlage->env.dialogs().shown();
+        QCOMPARE(gezeigt.size(), meldung.isEmpty() ? 0 : 1);
+        if (!meldung.isEmpty()) {
+            QCOMPARE(gezeigt[0].text, meldung);
+            QCOMPARE(gezeigt[0].title, MeldungTitel(1));
+        }
+        QCOMPARE(QApplication::focusWidget() == f, !meldung.isEmpty());
+    }
+
+    // Entering a row's field before its article says so under the second title and sends the
+    // focus to the article; the row is not taken as entered.
+    void ohneArtikel_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("count") << "txtanzahl_0"
+                               << "Geben Sie zuerst einen Artikel ein.";
+        QTest::newRow("price") << "txtPreis_0"
+                               << "Geben Sie zuerst einen Artikel ein.";
+        QTest::newRow("storage place") << "cbolagerstelle_0"
+                                       << "Bitte wählen Sie zuerst einen Artikel aus.";
+    }
+    void ohneArtikel()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, meldung);
+        anlage = std::make_unique<Anlage>();
+        schwund *w = anlage->oeffnen(JournalLink::Neu);
+        QWidget *f = w->findChild<QLineEdit *>(feld);
+        if (auto *cbo = w->findChild<LookupCombo *>(feld))
+            f = cbo->lineEdit();
+        QVERIFY(f);
+        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok);
+        f->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return anlage->env.dialogs().pending() == 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().shown().size(), 1);
+        QCOMPARE(anlage->env.dialogs().shown()[0].text, meldung);
+        QCOMPARE(anlage->env.dialogs().shown()[0].title, MeldungTitel(2));
+        QCOMPARE(QApplication::focusWidget(), w->cboArtikel[0]->lineEdit());
+    }
+
+    // A row moved swaps with its neighbour, and each row's article list follows its row: the
+    // inactive article is offered only in the row that holds it.
+    void zeileVerschieben_data()
+    {
+        QTest::addColumn<bool>("nachOben");
+        QTest::addColumn<int>("zeile");
+        QTest::addColumn<QStringList>("artikel");
+        QTest::newRow("up") << true << 1 << QStringList{"ALT", "MAIS", "GRAS"};
+        QTest::newRow("down") << false << 1 << QStringList{"MAIS", "GRAS", "ALT"};
+        QTest::newRow("first row up stays") << true << 0 << QStringList{"MAIS", "ALT", "GRAS"};
+    }
+    void zeileVerschieben()
+    {
+        QFETCH(bool, nachOben);
+        QFETCH(int, zeile);
+        QFETCH(QStringList, artikel);
+        anlage = std::make_unique<Anlage>();
+        schwund *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(4, "20240110", {"MAIS", "ALT", "GRAS"}));
+        w->txtmenge[zeile]->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(nachOben ? w->cmdoben : w->cmdunten, Qt::LeftButton);
+        const qint64 alt = anlage->artikel("ALT");
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(w->positionen()[r + 1].artikel, anlage->artikel(artikel[r].toUtf8().constData()));
+            QVERIFY(w->cboArtikel[r]->text().startsWith(artikel[r]));
+            bool altAngeboten = false;
+            for (int i = 0; i < w->datArtikel[r]->recordCount(); ++i)
+                altAngeboten |= w->datArtikel[r]->value(i, QStringLiteral("lnummer")).toLongLong() == alt;
+            QCOMPARE(altAngeboten, artikel[r] == u"ALT");
+        }
+    }
+};
+
+QTEST_MAIN(tst_schwund)
+#include "tst_schwund.moc"
