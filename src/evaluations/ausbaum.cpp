@@ -1,6 +1,7 @@
 #include "ausbaum.h"
 
 #include "ausartikel.h"
+#include "auskunden.h"
 #include "auspreise.h"
 #include "katalogliste.h"
 
@@ -228,4 +229,6 @@ void auswertungenFensterRegistrieren()
                                    [](QWidget *parent) -> QWidget * { return new AusArtikel(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusPreise"),
                                    [](QWidget *parent) -> QWidget * { return new AusPreise(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusKunden"),
+                                   [](QWidget *parent) -> QWidget * { return new AusKunden(parent); });
 }

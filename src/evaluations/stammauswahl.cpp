@@ -23,6 +23,20 @@ QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, 
     return out;
 }
 
+QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte)
+{
+    const QString sql = QStringLiteral("SELECT DISTINCT TRIM(%2) AS t FROM %1 WHERE aktiv = 1 AND TRIM(%2) <> '' "
+                                       "ORDER BY t")
+                            .arg(Db::quotedName(master), Db::quotedName(spalte));
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql))
+        throw e;
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 DbError uebernehmen(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &auswahl)
 {
     TransactionGuard t(db);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The widget-free part of the master-data evaluations: which catalogue rows a selection list
 // offers, and the writers of the selection mark `Status` of a master table. Table and column
@@ -22,6 +23,9 @@ struct Eintrag
 // activity, the built-in row too), in the order `ordnung`, their name `nameSpalte` trimmed.
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
                                 const QString &ordnung, const QString &master, const QString &referenz);
+
+// The distinct texts of `spalte` in the active rows of `master`, trimmed, none empty, in order.
+QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte);
 
 // The take-over: every mark of `tabelle` to 0, then the rows of `auswahl` to 1, in one
 // transaction. A selection that matches nothing leaves every mark at 0 and runs no query for it.

@@ -137,7 +137,7 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     band->addWidget(fraZusatz, 1);
     band->addWidget(fraLL);
 
-    auto *unten = new QHBoxLayout;
+    unten = new QHBoxLayout;
     unten->addWidget(druck);
     unten->addSpacing(12);
     unten->addWidget(panLL);
@@ -204,8 +204,7 @@ void Stammauswertung::Form_Load()
     {
         const QSignalBlocker b(cboFilter);
         cboFilter->clear();
-        for (int i = 1; i <= 3; ++i)
-            cboFilter->addItem(text(QStringLiteral("Filtereintrag%1").arg(i)));
+        cboFilter->addItems(filterEintraege());
         cboFilter->setCurrentIndex(0);
     }
     Anzeige();
@@ -229,6 +228,11 @@ void Stammauswertung::listeFuellen(int i)
     const StammListe &d = m_p.listen[i];
     listen[i]->clear();
     try {
+        if (!d.katalog) {
+            for (const QString &t : Stammauswahl::verwendeteTexte(Betrieb::datenbank(), s(m_p.tabelle), s(d.referenz)))
+                listen[i]->addEntry(t, 0);
+            return;
+        }
         for (const Stammauswahl::Eintrag &e : Stammauswahl::verwendeteZeilen(
                  Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte), s(d.ordnung), s(m_p.tabelle), s(d.referenz)))
             listen[i]->addEntry(e.text, e.schluessel);
@@ -256,8 +260,13 @@ SqlFilter Stammauswertung::AuswahlBedingung() const
         if (!listen[i]->restricts())
             continue;
         QVariantList keys;
-        for (qint64 k : listen[i]->selectedKeysLastToFirst())
-            keys << k;
+        if (m_p.listen[i].katalog) {
+            for (qint64 k : listen[i]->selectedKeysLastToFirst())
+                keys << k;
+        } else {
+            for (const QString &t : listen[i]->selectedTextsLastToFirst())
+                keys << t;
+        }
         // The column is qualified, since the price-list fill joins other tables to the master.
         if (keys.isEmpty())
             f.in(s(m_p.listen[i].referenz), keys);
@@ -265,6 +274,29 @@ SqlFilter Stammauswertung::AuswahlBedingung() const
             f.add(ReportFilter::inListe(spalte(s(m_p.listen[i].referenz)), int(keys.size())), keys);
     }
     return f;
+}
+
+QStringList Stammauswertung::filterEintraege() const
+{
+    QStringList out;
+    for (int i = 1; i <= 3; ++i)
+        out << text(QStringLiteral("Filtereintrag%1").arg(i));
+    return out;
+}
+
+QString Stammauswertung::filterFeld(int spalte) const
+{
+    return s(m_p.spalten[spalte].feld);
+}
+
+QString Stammauswertung::druckOrdnung() const
+{
+    return tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+}
+
+QString Stammauswertung::etikettenAbfrage() const
+{
+    return QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(s(m_p.tabelle)));
 }
 
 QString Stammauswertung::auswahlOrdnung() const
@@ -290,7 +322,7 @@ SqlFilter Stammauswertung::ListenBedingung() const
             continue;
         const QString getippt = grid->filterText(i).trimmed();
         if (!getippt.isEmpty())
-            Stammauswahl::beginntMit(f, s(m_p.spalten[i].feld), getippt);
+            Stammauswahl::beginntMit(f, filterFeld(i), getippt);
     }
     return f;
 }
@@ -446,7 +478,7 @@ std::optional<ReportFilter> Stammauswertung::auswahl()
         return std::nullopt;
     }
     ReportFilter r = ReportFilter::bedingung(f.whereClause(), f.binds());
-    const QString ordnung = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+    const QString ordnung = druckOrdnung();
     if (!ordnung.isEmpty())
         r.sortierung(ordnung, frmAus9().schemaFelder());
     return r;
@@ -483,9 +515,10 @@ void Stammauswertung::etikettenDrucken(int modus)
     LLVerbindungenSchliessen();
     LLVerbindungenOeffnen();
     LLDatenstrukturDefinieren(this);
+    etikettenVariablen();
     if (!f.matchesNothing()) {
-        QString sql = QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(s(m_p.tabelle))) + f.whereClause();
-        const QString ordnung = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+        QString sql = etikettenAbfrage() + f.whereClause();
+        const QString ordnung = druckOrdnung();
         if (!ordnung.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + ordnung;
         h.datLL1 = RecordsetOeffnen(sql, f.binds());
@@ -531,22 +564,27 @@ bool Stammauswertung::eventFilter(QObject *watched, QEvent *event)
     }
     if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || g().EnterAlsTab != 1)
         return AuswertungsDruck::eventFilter(watched, event);
-    QWidget *naechstes = nullptr;
-    const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
-    if (watched == cboFilter)
-        naechstes = listen.isEmpty() ? static_cast<QWidget *>(cboLLFilter) : listen.first();
-    else if (i >= 0)
-        naechstes = i + 1 < listen.size() ? static_cast<QWidget *>(listen[i + 1]) : cboLLFilter;
-    else if (watched == cboLLFilter)
-        naechstes = druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
-    else if (watched == cboSortierung)
-        naechstes = opt1->isChecked() ? opt1 : opt2;
-    else if (watched == opt1 || watched == opt2) {
-        tab->setCurrentIndex(0);
-        naechstes = cboFilter;
-    }
+    QWidget *naechstes = enterZiel(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     naechstes->setFocus();
     return true;
+}
+
+QWidget *Stammauswertung::enterZiel(QObject *watched)
+{
+    const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
+    if (watched == cboFilter)
+        return listen.isEmpty() ? static_cast<QWidget *>(cboLLFilter) : listen.first();
+    if (i >= 0)
+        return i + 1 < listen.size() ? static_cast<QWidget *>(listen[i + 1]) : cboLLFilter;
+    if (watched == cboLLFilter)
+        return druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
+    if (watched == cboSortierung)
+        return opt1->isChecked() ? opt1 : opt2;
+    if (watched == opt1 || watched == opt2) {
+        tab->setCurrentIndex(0);
+        return cboFilter;
+    }
+    return nullptr;
 }

@@ -29,7 +29,8 @@ struct StammSpalte
     bool filter;
 };
 
-// A selection list: the catalogue rows that some master row names through `referenz`.
+// A selection list: the catalogue rows that some master row names through `referenz`; without a
+// catalogue, the distinct texts of `referenz` in the active master rows.
 struct StammListe
 {
     const char *name;
@@ -117,13 +118,15 @@ public:
     void opt2_Click();
     void cmdLL_Click() override;
 
-    bool etiketten() const;
+    // The chosen kind is printed per row from a query of its own (labels, form letters).
+    virtual bool etiketten() const;
 
 protected:
     // The band above the tab strip (sort and kind frames; an instance adds its own) and the row
     // under the grid (the mark buttons; an instance adds its own).
     QHBoxLayout *band;
     QHBoxLayout *gridZeile;
+    QHBoxLayout *unten;
 
     std::optional<ReportFilter> auswahl() override;
     ReportDataSource *quelle() override { return this; }
@@ -138,6 +141,18 @@ protected:
     virtual void listenGeladen() {}
     // The kind's own controls (the label count).
     virtual void artGewaehlt() {}
+    // The entries of `cboFilter`.
+    virtual QStringList filterEintraege() const;
+    // The field the filter cell of grid column `spalte` tests.
+    virtual QString filterFeld(int spalte) const;
+    // The print order of a print (the global selection's only, unless an instance orders both).
+    virtual QString druckOrdnung() const;
+    // The rows of a label print, without condition: SELECT … FROM ….
+    virtual QString etikettenAbfrage() const;
+    // Report variables of a label print, declared before its rows.
+    virtual void etikettenVariablen() {}
+    // Where Enter moves the focus from `watched` when Enter acts as Tab; none: Enter stays.
+    virtual QWidget *enterZiel(QObject *watched);
     // The "no rows" message of a print.
     void keineDatensaetze();
     QString spalte(const QString &feld) const;

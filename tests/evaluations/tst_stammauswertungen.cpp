@@ -2,9 +2,8 @@
 // window with a work area: the global selection read back from exported PDFs, the marks written by
 // the grid's keys, the buttons and the take-over, labels per article, the stored grid order, and
 // the price-list work table with its limits and failures.
-#include "reports/reportplant.h"
+#include "auswertungsbuehne.h"
 
-#include "report/pdftext.h"
 #include "report/reporttest.h"
 
 #include "common/upcalls.h"
@@ -53,22 +52,12 @@ QVariant status(const QString &kuerzel)
     return wert(QStringLiteral("SELECT status FROM Artikel WHERE kürzel = ?"), {kuerzel});
 }
 
-// Selects exactly the entries whose texts are given.
-void waehlen(FilterList *l, const QStringList &texte)
-{
-    l->clearSelection();
-    for (int i = 0; i < l->count(); ++i)
-        l->item(i)->setSelected(texte.contains(l->item(i)->text()));
-}
-
 } // namespace
 
-class tst_stammauswertungen : public QObject
+class tst_stammauswertungen : public QObject, public Auswertungsbuehne
 {
     Q_OBJECT
 
-    std::unique_ptr<ReportPlant> p;
-    std::unique_ptr<QMainWindow> haupt;
     qint64 gruppeObst = 0, gruppeGemuese = 0, gruppeLeer = 0, lager = 0, lieferant = 0;
 
     qint64 artikel(const QString &kuerzel, const QString &name, int aktiv, qint64 gruppe, qint64 einheit = 2)
@@ -79,46 +68,10 @@ class tst_stammauswertungen : public QObject
                          {kuerzel, name, aktiv, gruppe, lager, lieferant, einheit});
     }
 
-    // Opens the window through its node of the evaluation tree, as the user does.
-    template <class W> W *oeffnen(const QString &name)
-    {
-        if (auto *baum = qobject_cast<AusBaum *>(EvaluationTree::tree())) {
-            baum->knotensetzen(name.mid(3));
-        } else {
-            g().Auswertungsart = name.mid(3);
-            WindowFactory::open(WindowName::EvaluationTree);
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return qobject_cast<W *>(WindowFactory::find(name));
-    }
-
-    QString pdf(const QString &bericht)
-    {
-        QFile f(QDir(p->exporte()).filePath(bericht + QStringLiteral("_16.12.2024.PDF")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QString t = PdfText::read(f.readAll()).pages.join(u'\n');
-        f.close();
-        f.remove();
-        return t;
-    }
-
 private slots:
     void init()
     {
-        p = std::make_unique<ReportPlant>();
-        haupt = std::make_unique<QMainWindow>();
-        haupt->setCentralWidget(new QMdiArea);
-        haupt->resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return haupt.get(); };
-        auswertungenFensterRegistrieren();
-        g().Rechte = Rights();
-        g().EnterAlsTab = 0;
-        Fenster::setScreenWidthOverride(1280);
-        Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
-        haupt->show();
-        QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
+        QVERIFY(aufbauen());
 
         // The template's articles stand aside as built-in rows, so only these are printed.
         p->exec("UPDATE Artikel SET aktiv = -1");
@@ -132,17 +85,7 @@ private slots:
         artikel("KAR", "Karotte", 1, gruppeGemuese);
         artikel("ALT", "Altware", 0, gruppeGemuese);
     }
-    void cleanup()
-    {
-        EvaluationTree::close();
-        QCoreApplication::processEvents();
-        haupt.reset();
-        resetUpcalls();
-        Clock::reset();
-        Report::PrinterCatalog::install(nullptr);
-        Fenster::setScreenWidthOverride(std::nullopt);
-        p.reset();
-    }
+    void cleanup() { abbauen(); }
 
     // The lists offer only catalogue rows that some article names, trimmed.
     void listenNurVerwendete()

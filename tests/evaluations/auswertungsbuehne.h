@@ -1,0 +1,89 @@
+#pragma once
+
+#include "reports/reportplant.h"
+
+#include "report/pdftext.h"
+
+#include "common/upcalls.h"
+#include "evaluations/ausbaum.h"
+#include "platform/clock.h"
+#include "platform/globals.h"
+#include "platform/report/printercatalog.h"
+#include "ui/evaluationtree.h"
+#include "ui/fenster.h"
+#include "ui/filterlist.h"
+#include "ui/windownames.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+
+// A plant made from the template database and a main window with a work area, on 16.12.2024; the
+// evaluation windows open through the evaluation tree's node, as the user opens them (a window
+// shown without the tree is closed and reopened by the tree's opening).
+class Auswertungsbuehne
+{
+protected:
+    std::unique_ptr<ReportPlant> p;
+    std::unique_ptr<QMainWindow> haupt;
+
+    // False when the main window did not become active.
+    bool aufbauen()
+    {
+        p = std::make_unique<ReportPlant>();
+        haupt = std::make_unique<QMainWindow>();
+        haupt->setCentralWidget(new QMdiArea);
+        haupt->resize(1400, 900);
+        upcalls().mainWindow = [this]() -> QWidget * { return haupt.get(); };
+        auswertungenFensterRegistrieren();
+        g().Rechte = Rights();
+        g().EnterAlsTab = 0;
+        Fenster::setScreenWidthOverride(1280);
+        Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
+        haupt->show();
+        return QTest::qWaitForWindowActive(haupt.get());
+    }
+    void abbauen()
+    {
+        EvaluationTree::close();
+        QCoreApplication::processEvents();
+        haupt.reset();
+        resetUpcalls();
+        Clock::reset();
+        Report::PrinterCatalog::install(nullptr);
+        Fenster::setScreenWidthOverride(std::nullopt);
+        p.reset();
+    }
+
+    template <class W> W *oeffnen(const QString &name)
+    {
+        if (auto *baum = qobject_cast<AusBaum *>(EvaluationTree::tree())) {
+            baum->knotensetzen(name.mid(3));
+        } else {
+            g().Auswertungsart = name.mid(3);
+            WindowFactory::open(WindowName::EvaluationTree);
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return qobject_cast<W *>(WindowFactory::find(name));
+    }
+
+    // The text of the exported PDF of `bericht`, which is removed; empty when none was written.
+    QString pdf(const QString &bericht)
+    {
+        QFile f(QDir(p->exporte()).filePath(bericht + QStringLiteral("_16.12.2024.PDF")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString t = PdfText::read(f.readAll()).pages.join(u'\n');
+        f.close();
+        f.remove();
+        return t;
+    }
+
+    // Selects exactly the entries whose texts are given.
+    static void waehlen(FilterList *l, const QStringList &texte)
+    {
+        l->clearSelection();
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setSelected(texte.contains(l->item(i)->text()));
+    }
+};
