@@ -315,6 +315,7 @@ private slots:
     // A failed conversion says so, writes nothing and leaves the journal and the dialog where they were.
     void fehlschlagImDialog()
     {
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
         VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
         QVERIFY(d);
         const QString koepfe = abbild(QStringLiteral("Vorgänge"));
@@ -331,6 +332,29 @@ private slots:
         QCOMPARE(g().KonvertierungUrsprung, 0);
         QVERIFY(WindowFactory::find(Konv));
         QVERIFY(!WindowFactory::find(Editor));
+    }
+
+    // A user who may only read offers converts nothing, as if the button were disabled.
+    void nurLesen()
+    {
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
+        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
+        QVERIFY(d);
+        QString rechte(23, u'2');
+        rechte[0] = u'1';
+        exec(QStringLiteral("INSERT INTO Kunden (aktiv, Namenszeile) VALUES (1, 'Benutzer')"));
+        g().BenutzerNr = wert(QStringLiteral("SELECT max(lnummer) FROM Kunden")).toLongLong();
+        g().Rechte = Rights(rechte, true);
+        exec(QStringLiteral("INSERT INTO System (Kunde, Benutzername, Anmerkung) VALUES (?, 'probe', ?)"),
+             {g().BenutzerNr, rechte});
+        const QString koepfe = abbild(QStringLiteral("Vorgänge"));
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
+        QCOMPARE(g().JournalArt, 1);
+        QVERIFY(!WindowFactory::find(Editor));
+        g().BenutzerNr = 0;
+        g().Rechte = Rights();
     }
 
     // Escape closes the dialog without converting.
