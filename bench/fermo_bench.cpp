@@ -2,6 +2,7 @@
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
 #include "common/belegspeicher.h"
+#include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -3974,6 +3975,7 @@ int editorPdfBench(const QString &folder)
     return 0;
 }
 int chartBench(const QString &folder);
+int konvertierungBench(const QString &folder);
 
 int run()
 {
@@ -4081,10 +4083,12 @@ int run()
     const int editorOk = editorOkBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
     const int chart = chartBench(dir.path());
+    const int konvertierung = konvertierungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken;
+           editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
+           konvertierung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4203,4 +4207,63 @@ int chartBench(const QString &folder)
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart, load and compute",
                 chartMs, floorMs, chartMs / floorMs, linien, tage);
     return linien == 25 ? 0 : 1;
+}
+
+// Converting 50 selected documents of 200 positions each into one invoice, with the sources
+// marked and a reference line per source, against bare INSERTs of the same head and rows in one
+// transaction.
+int konvertierungBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("konvertierung.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int belege = 50;
+    const int zeilen = 200;
+    QList<qint64> quellen;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (4, ?, '20240506', 1)"));
+        b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, Datum, position, laufnummer, mengeist, "
+                                 "artikeltext) values (?, 4, '20240506', ?, ?, ?, ?)"));
+        for (int i = 1; i <= belege; ++i) {
+            h.addBindValue(i);
+            h.exec();
+            const qint64 key = h.lastInsertId().toLongLong();
+            quellen << key;
+            for (int z = 1; z <= zeilen; ++z) {
+                b.addBindValue(key);
+                b.addBindValue(z);
+                b.addBindValue(z);
+                b.addBindValue(Currency::fromInt(z).toSql());
+                b.addBindValue(z == 1 ? QStringLiteral("{\\rtf1\\ansi\\viewkind4\\uc1\\pard Text\\par }") : QString());
+                b.exec();
+            }
+        }
+        tx.commit();
+    }
+    Belegumwandlung::Optionen optionen;
+    optionen.verarbeitet = true;
+    optionen.verweis = true;
+    qint64 neu = 0;
+    const double konvMs = timeMs(
+        [&] {
+            Belegumwandlung::Ergebnis e;
+            if (const DbError f =
+                    Belegumwandlung::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"), &e))
+                std::fprintf(stderr, "conversion: %s\n", qPrintable(f.text));
+            neu = e.lnummer;
+        },
+        5);
+    const GelesenerBeleg gelesen = belegLesen(db, neu);
+    if (gelesen.zeilen.size() != belege * zeilen) {
+        std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.zeilen.size()));
+        return 1;
+    }
+    double nummer = 1000;
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d documents, %d positions)\n",
+                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
+    Betrieb::schliessen();
+    return 0;
 }

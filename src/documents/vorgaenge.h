@@ -71,6 +71,9 @@ public:
     int KontrolleArtikel();
     // Shows a document the conversion made, in its kind's list, and opens it for completion.
     void KonvertierungOeffnen(QString &name, qint64 schluessel);
+    // The current record and the other rows selected in the kind's grid, in the order of their
+    // selection; the list's current row does not move.
+    QList<qint64> auswahlListe(bool mitAuswahl) const;
     // The weighings of one ticket (`WiegungenAuswahl`, keys of `Wiegungen`): the check's result
     // code (AusWiegungen), the gross weighing first, the work table written. A failure of the
     // last is reported and returns false: nothing is printed then.
@@ -231,9 +234,6 @@ private:
     // Queries `SELECT 1 ...` with the values bound: whether a row exists.
     bool vorhanden(const QString &sql, const QVariantList &werte = {});
     void meldung(const QString &text);
-    // The current record and the other rows selected in the kind's grid, in the order of their
-    // selection; the list's current row does not move.
-    QList<qint64> auswahlListe(bool mitAuswahl) const;
     // The sum row and the place in the list after records were deleted.
     void nachLoeschen();
     // The print of one record by its kind; false ends the command (the message was shown).

@@ -15,6 +15,7 @@
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
+#include "documents/vorgaengekonv.h"
 #include "evaluations/ausbaum.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -122,6 +123,7 @@ void hooksInstallieren()
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
+    vorgaengeKonvRegistrieren();
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
     schwundFensterRegistrieren();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// Turns business documents into one new document of another kind: the head copied from the
+// first source, the positions of every source one after the other. Shows nothing.
+namespace Belegumwandlung {
+
+struct Optionen
+{
+    // The sources get `Aktiv` 0.
+    bool verarbeitet = false;
+    // The first position of each source names that source in front of its text.
+    bool verweis = false;
+};
+
+struct Ergebnis
+{
+    qint64 lnummer = 0;
+    qint64 nummer = 0;
+};
+
+// The kind's name in reference lines (fixed German texts); empty for a kind without one.
+QString BelegartText(int art);
+
+// The position text with the reference line `zeile` as its first paragraph: a complete rich
+// text when the text is empty or is no rich text of the editor's form (then the old text follows
+// as a paragraph of its own), else the line spliced in at the text's first "\viewkind4".
+QString verweisEinfuegen(const QString &text, const QString &zeile);
+
+// Converts `quellen` (head keys, the first gives the head) into a new document of `zielArt`
+// dated `heute` (yyyymmdd). Head, positions and the marks of the sources are written in one
+// transaction: on any failure nothing stays written. An empty list is refused.
+DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen, const Optionen &optionen,
+                        const QString &heute, Ergebnis *ergebnis = nullptr);
+
+} // namespace Belegumwandlung

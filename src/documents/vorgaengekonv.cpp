@@ -1,0 +1,226 @@
+#include "vorgaengekonv.h"
+#include "ui_vorgaengekonv.h"
+
+#include "vorgaenge.h"
+
+#include "common/belegumwandlung.h"
+#include "common/betrieb.h"
+#include "common/journallink.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/waitcursor.h"
+#include "ui/windowfactory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+const QString Fenstername = QStringLiteral("VorgängeKonv");
+
+struct Ziel
+{
+    const char *element;
+    int art;
+};
+
+QList<Ziel> ziele(int journalArt)
+{
+    switch (journalArt) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+        return {{"Angebot", 1}, {"Reservierung", 2}, {"Bestellung", 3}, {"Lieferschein", 4}, {"Rechnung", 7}};
+    case 13:
+    case 14:
+    case 17:
+        return {{"Lieferantenbestellung", 13}, {"Eingangslieferschein", 14}, {"Eingangsrechnung", 17}};
+    default:
+        return {};
+    }
+}
+
+// The target the dialog offers first for the journal's kind (0 for none).
+int vorschlag(int journalArt)
+{
+    switch (journalArt) {
+    case 1:
+    case 2:
+        return 3;
+    case 3:
+        return 4;
+    case 4:
+        return 7;
+    case 7:
+        return 1;
+    case 13:
+        return 14;
+    case 14:
+        return 17;
+    case 17:
+        return 13;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+VorgaengeKonv::VorgaengeKonv(QWidget *parent)
+    : WindowBase(Fenstername, parent), ui(std::make_unique<Ui::VorgaengeKonv>())
+{
+    ui->setupUi(this);
+    setObjectName(Fenstername);
+    fraBelegsarten = ui->fraBelegsarten;
+    cboBelegeart = ui->cboBelegeart;
+    pan1[0] = ui->pan1_0;
+    pan1[1] = ui->pan1_1;
+    pan1[2] = ui->pan1_2;
+    chkVerarbeitet = ui->chkVerarbeitet;
+    chkabziehen = ui->chkabziehen;
+    chkverweis = ui->chkverweis;
+    cmdVerbuchen = ui->cmdVerbuchen;
+    cmdschliessen = ui->cmdschliessen;
+    connect(cmdVerbuchen, &QPushButton::clicked, this, &VorgaengeKonv::cmdVerbuchen_Click);
+    connect(cmdschliessen, &QPushButton::clicked, this, &VorgaengeKonv::cmdschliessen_Click);
+    cboBelegeart->installEventFilter(this);
+    chkVerarbeitet->installEventFilter(this);
+    Form_Load();
+    setFixedSize(sizeHint());
+}
+
+VorgaengeKonv::~VorgaengeKonv() = default;
+
+void VorgaengeKonv::Form_Load()
+{
+    formularuebersetzen(this);
+    cboBelegeart->clear();
+    for (const Ziel &z : ziele(g().JournalArt))
+        cboBelegeart->addItem(textlesen(QStringLiteral("vorgänge"), QString::fromUtf8(z.element)), z.art);
+}
+
+void VorgaengeKonv::Form_Activate()
+{
+    Fenster::normalZeigen(this);
+    chkVerarbeitet->setChecked(true);
+    chkabziehen->setChecked(false);
+    const int art = g().JournalArt;
+    if (art == 2) {
+        // A reservation is used up by the order it becomes: its quantities are subtracted.
+        chkVerarbeitet->setChecked(false);
+        chkabziehen->setChecked(true);
+    }
+    const int index = cboBelegeart->findData(vorschlag(art));
+    if (index >= 0)
+        cboBelegeart->setCurrentIndex(index);
+}
+
+void VorgaengeKonv::showEvent(QShowEvent *event)
+{
+    WindowBase::showEvent(event);
+    if (m_gezeigt)
+        return;
+    m_gezeigt = true;
+    Fenster::werkzeugfenster(this);
+    FensterPositionieren(this);
+    Form_Activate();
+    cboBelegeart->setFocus(Qt::OtherFocusReason);
+}
+
+void VorgaengeKonv::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdschliessen->setFocus(Qt::OtherFocusReason);
+        DoEvents();
+        cmdschliessen_Click();
+        return;
+    }
+    WindowBase::keyPressEvent(event);
+}
+
+bool VorgaengeKonv::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
+        const int taste = static_cast<QKeyEvent *>(event)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            if (watched == cboBelegeart) {
+                chkVerarbeitet->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            if (watched == chkVerarbeitet) {
+                cmdVerbuchen->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return WindowBase::eventFilter(watched, event);
+}
+
+void VorgaengeKonv::fehler()
+{
+    dialogs().message(
+        textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), {}, QStringLiteral("Fehler1")),
+        g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+void VorgaengeKonv::cmdVerbuchen_Click()
+{
+    Globals &gl = g();
+    vorgaenge *journal = vorgaenge::instanz();
+    const QList<qint64> quellen = journal ? journal->auswahlListe(true) : QList<qint64>{};
+    try {
+        // The command follows the user's right as a disabled button would: a reader converts nothing.
+        if (JournalLink::artNurLesen(gl.JournalArt).value_or(0) != 0)
+            return;
+    } catch (const DbError &) {
+        fehler();
+        return;
+    }
+    if (quellen.isEmpty() || cboBelegeart->currentIndex() < 0) {
+        fehler();
+        return;
+    }
+    WaitCursor warten;
+    Belegumwandlung::Optionen optionen;
+    optionen.verarbeitet = chkVerarbeitet->isChecked();
+    optionen.verweis = chkverweis->isChecked();
+    Belegumwandlung::Ergebnis neu;
+    DbError offen;
+    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    if (!offen)
+        offen = Belegumwandlung::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
+                                                 Clock::today().toString(QStringLiteral("yyyyMMdd")), &neu);
+    if (offen) {
+        warten.restore();
+        fehler();
+        return;
+    }
+    gl.KonvertierungAbziehen = chkabziehen->isChecked() ? 1 : 0;
+    gl.KonvertierungUrsprung = quellen.first();
+    QString art = cboBelegeart->currentText();
+    journal->KonvertierungOeffnen(art, neu.lnummer);
+    if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
+        if (editor->isVisible())
+            WindowFactory::open(QStringLiteral("vorgänge1"));
+    warten.restore();
+    cmdschliessen_Click();
+}
+
+void VorgaengeKonv::cmdschliessen_Click()
+{
+    close();
+}
+
+void vorgaengeKonvRegistrieren()
+{
+    WindowFactory::registerWindow(Fenstername, [](QWidget *parent) -> QWidget * { return new VorgaengeKonv(parent); });
+}

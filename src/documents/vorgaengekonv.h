@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/windowbase.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QPushButton;
+namespace Ui {
+class VorgaengeKonv;
+}
+
+// "Beleg konvertieren": the journal's current document and the rows selected beside it become one
+// new document of the chosen kind. The dialog closes after a conversion and stays open, with
+// nothing written, after a failure.
+class VorgaengeKonv : public WindowBase
+{
+    Q_OBJECT
+public:
+    explicit VorgaengeKonv(QWidget *parent = nullptr);
+    ~VorgaengeKonv() override;
+
+    QGroupBox *fraBelegsarten;
+    QComboBox *cboBelegeart;
+    QFrame *pan1[3];
+    QCheckBox *chkVerarbeitet, *chkabziehen, *chkverweis;
+    QPushButton *cmdVerbuchen, *cmdschliessen;
+
+    void Form_Load();
+    void Form_Activate();
+    void cmdVerbuchen_Click();
+    void cmdschliessen_Click();
+
+protected:
+    void frameActivated() override { Form_Activate(); }
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fehler();
+
+    std::unique_ptr<Ui::VorgaengeKonv> ui;
+    bool m_gezeigt = false;
+};
+
+// Registers the dialog with the window factory.
+void vorgaengeKonvRegistrieren();
