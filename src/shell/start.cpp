@@ -22,6 +22,7 @@
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
+#include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -112,6 +113,7 @@ void hooksInstallieren()
     stammFunksender::registrieren();
     StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
+    StammGrafiken::registrieren();
     messwerteFensterRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
