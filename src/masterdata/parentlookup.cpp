@@ -5,6 +5,7 @@
 #include "ui/lookupcombo.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <QLabel>
 #include <QTabWidget>
@@ -34,7 +35,8 @@ ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b)
 ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie)
     : m_fenster(fenster), m_b(b), m_familie(familie)
 {
-    m_familie.meldungElement = b.combo;
+    // An element of a control array ("cboArtikel_3") says the array's messages.
+    m_familie.meldungElement = QString(b.combo).remove(QRegularExpression(QStringLiteral("_\\d+$")));
 
     dat = new DataControl(b.daten, &fenster);
     cbo = new LookupCombo(b.combo);

@@ -23,6 +23,7 @@
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
+#include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
 #include "operations/tanken.h"
 #include "plant/plantwindows.h"
@@ -115,6 +116,7 @@ void hooksInstallieren()
     stammFunksender::registrieren();
     StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
+    StammGrafiken::registrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
     stammAnalyseParameter::registrieren();

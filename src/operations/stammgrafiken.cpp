@@ -1,0 +1,533 @@
+#include "stammgrafiken.h"
+
+#include "farbwahl.h"
+
+#include "common/datacontrol.h"
+#include "common/texte.h"
+#include "masterdata/stamm.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/colorswatch.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 Rot = 255;
+
+CatalogueParameters katalogParameter()
+{
+    CatalogueParameters p{QStringLiteral("StammGrafiken"), QStringLiteral("Grafiken"),    QStringLiteral("Grafiken"),
+                          QStringLiteral("panGrafiken"),   QStringLiteral("tabGrafiken"), QStringLiteral("Grafiken")};
+    // The list always opens sorted by number.
+    p.sortierungSpeichern = false;
+    return p;
+}
+
+LookupFamily messwertFamilie()
+{
+    LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Messwerte"));
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3;
+    return f;
+}
+
+// Loaded and new rows list every active article (and the built-in one); entering a row narrows
+// it to the articles of the row's kind.
+LookupFamily artikelFamilie(const QString &art)
+{
+    LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Artikel"));
+    f.nummerSpalte = QStringLiteral("Kürzel");
+    f.ordnung = QStringLiteral("Kürzel");
+    f.anzeige = LookupFamily::Anzeige::KN;
+    f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
+    f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
+    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
+    const QString zeilen = QStringLiteral("aktiv < 0 or (aktiv > 0 and (%1))").arg(art);
+    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(zeilen);
+    f.suchenBedingung = zeilen;
+    return f;
+}
+
+QCheckBox *kasten(const QString &name, const QString &text = {})
+{
+    auto *c = new QCheckBox(text);
+    c->setObjectName(name);
+    return c;
+}
+
+QString element(const QString &name, int index)
+{
+    return QStringLiteral("%1_%2").arg(name).arg(index);
+}
+
+// A stored flag: 1 ticked, 2 greyed (kept as it is), anything else clear.
+void flagZeigen(QCheckBox *c, const QVariant &v)
+{
+    const int n = v.toInt();
+    c->setTristate(n == 2);
+    c->setCheckState(n == 2 ? Qt::PartiallyChecked : n == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+int flag(const QCheckBox *c)
+{
+    return c->checkState() == Qt::PartiallyChecked ? 2 : c->checkState() == Qt::Checked ? 1 : 0;
+}
+
+void ganzzahlZeigen(NumberField *f, const QVariant &v)
+{
+    f->setValue(v.isNull() ? std::nullopt : std::optional(Currency::fromInt(v.toLongLong())));
+}
+
+QVariant ganzzahl(const NumberField *f)
+{
+    const std::optional<Currency> v = f->value();
+    return v ? QVariant(v->raw() / Currency::fromInt(1).raw()) : QVariant();
+}
+
+} // namespace
+
+StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
+    : Katalogformular(katalogParameter(), baum, parent), AltWert(Messwertzeilen, 0), AltArtikel(Artikelzeilen, 0)
+{
+    txtbezeichnung->setMaxLength(60);
+
+    // First page: the measured values with their colours and target lines, then the periods.
+    auto *werte = new QWidget;
+    auto *wg = new QGridLayout(werte);
+    wg->setContentsMargins(0, 0, 0, 0);
+    wg->addWidget(new QLabel(QStringLiteral("Messwerte")), 0, 1);
+    wg->addWidget(new QLabel(QStringLiteral("Farbe")), 0, 2);
+    wg->addWidget(new QLabel(QStringLiteral(" Sollwerte")), 0, 3);
+    wg->addWidget(new QLabel(QStringLiteral("Farbe")), 0, 4);
+    for (int n = 1; n <= Messwertzeilen; ++n) {
+        const QString nr = QString::number(n);
+        m_werte.push_back(std::make_unique<ParentLookup>(
+            *this,
+            ParentLookup::Beschreibung{QStringLiteral("Messwerte"), QStringLiteral("Wert") + nr,
+                                       QStringLiteral("cboWert") + nr, QStringLiteral("datWert") + nr,
+                                       QStringLiteral("panWert") + nr, nr},
+            messwertFamilie()));
+        ParentLookup &l = *m_werte.back();
+        l.cbo->setMinimumWidth(px(3600));
+        QWidget *zeile = nullptr;
+        QPushButton *knopf = nullptr;
+        txtFarbeWert << farbe(element(QStringLiteral("txtFarbeWert"), n - 1),
+                              element(QStringLiteral("cmdFarbeWert"), n - 1), zeile, knopf);
+        cmdFarbeWert << knopf;
+        wg->addWidget(l.pan, n, 0);
+        wg->addWidget(l.cbo, n, 1);
+        wg->addWidget(zeile, n, 2);
+        chkSollwert << kasten(element(QStringLiteral("chkSollwert"), n - 1), QStringLiteral("anzeigen"));
+        wg->addWidget(chkSollwert.back(), n, 3);
+        txtSollWert << farbe(element(QStringLiteral("txtSollWert"), n - 1),
+                             element(QStringLiteral("cmdSollwert"), n - 1), zeile, knopf);
+        cmdSollwert << knopf;
+        wg->addWidget(zeile, n, 4);
+    }
+    wg->setColumnStretch(5, 1);
+    feldZeile(nullptr, werte);
+    QLabel *panPerioden = beschriftung(QStringLiteral("panPerioden"), QStringLiteral(" Anzahl der Perioden:"));
+    txtPerioden = betragsfeld(QStringLiteral("txtPerioden"), QStringLiteral("##0"), Currency::fromInt(999));
+    feldZeile(panPerioden, txtPerioden, px(900));
+    QLabel *panperiodenr = beschriftung(QStringLiteral("panperiodenr"),
+                                        QStringLiteral(" reduzieren auf Tagesdurchschnittswerte ab Perioden:"));
+    txtperiodenr = betragsfeld(QStringLiteral("txtperiodenr"), QStringLiteral("##0"), Currency::fromInt(999));
+    feldZeile(panperiodenr, txtperiodenr, px(900));
+
+    // Second page: the feedstock articles, the products and the two fill sums.
+    auto *seite = new QWidget;
+    seite->setObjectName(QStringLiteral("panArtikel"));
+    auto *ag = new QGridLayout(seite);
+    ag->addWidget(new QLabel(QStringLiteral("Befüllungsartikel")), 0, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Farbe")), 0, 2);
+    ag->addWidget(new QLabel(QStringLiteral("TM anzeigen")), 0, 3);
+    ag->addWidget(new QLabel(QStringLiteral("Erzeugungen")), Befuellungszeilen + 1, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Farbe")), Befuellungszeilen + 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral(" Sollwerte")), Befuellungszeilen + 1, 3);
+    ag->addWidget(new QLabel(QStringLiteral("Farbe")), Befuellungszeilen + 1, 4);
+    const LookupFamily befuellung = artikelFamilie(QStringLiteral("Zusatzkomponente = 1 or komponente = 1"));
+    const LookupFamily erzeugung = artikelFamilie(QStringLiteral("Erzeugnis = 1"));
+    for (int i = 0; i < Artikelzeilen; ++i) {
+        const bool produkt = i >= Befuellungszeilen;
+        const int nr = produkt ? i - Befuellungszeilen + 1 : i + 1;
+        m_artikel.push_back(std::make_unique<ParentLookup>(
+            *this,
+            ParentLookup::Beschreibung{QStringLiteral("Artikel"), QStringLiteral("Artikel%1").arg(i + 1),
+                                       element(QStringLiteral("cboArtikel"), i),
+                                       element(QStringLiteral("datArtikel"), i),
+                                       element(QStringLiteral("panArtikel"), i), QString::number(nr)},
+            produkt ? erzeugung : befuellung));
+        ParentLookup &l = *m_artikel.back();
+        l.aufSeite(1);
+        l.cbo->setMinimumWidth(px(3600));
+        const int zeile = produkt ? i + 2 : i + 1;
+        QWidget *feld = nullptr;
+        QPushButton *knopf = nullptr;
+        txtFarbeArtikel << farbe(element(QStringLiteral("txtFarbeArtikel"), i),
+                                 element(QStringLiteral("cmdFarbeArtikel"), i), feld, knopf);
+        cmdFarbeArtikel << knopf;
+        ag->addWidget(l.pan, zeile, 0);
+        ag->addWidget(l.cbo, zeile, 1);
+        ag->addWidget(feld, zeile, 2);
+        if (!produkt) {
+            chkTM << kasten(element(QStringLiteral("chkTM"), i));
+            ag->addWidget(chkTM.back(), zeile, 3);
+            continue;
+        }
+        chkSollwert << kasten(element(QStringLiteral("chkSollwert"), i), QStringLiteral("anzeigen"));
+        ag->addWidget(chkSollwert.back(), zeile, 3);
+        txtSollWert << farbe(element(QStringLiteral("txtSollWert"), i), element(QStringLiteral("cmdSollwert"), i), feld,
+                             knopf);
+        cmdSollwert << knopf;
+        ag->addWidget(feld, zeile, 4);
+    }
+    const int summen = Artikelzeilen + 3;
+    chkSummeFM = kasten(QStringLiteral("chkSummeFM"), QStringLiteral("Summe : Frischmasse"));
+    chkSummeTM = kasten(QStringLiteral("chkSummeTM"), QStringLiteral("Summe : Trockenmasse"));
+    QWidget *fm = nullptr;
+    QWidget *tm = nullptr;
+    txtFarbeFM = farbe(QStringLiteral("txtFarbeFM"), QStringLiteral("cmdFarbeFM"), fm, cmdFarbeFM);
+    txtFarbeTM = farbe(QStringLiteral("txtFarbeTM"), QStringLiteral("cmdFarbeTM"), tm, cmdFarbeTM);
+    ag->addWidget(chkSummeFM, summen, 1);
+    ag->addWidget(fm, summen, 2);
+    ag->addWidget(chkSummeTM, summen + 1, 1);
+    ag->addWidget(tm, summen + 1, 2);
+    ag->setColumnStretch(5, 1);
+    ag->setRowStretch(summen + 2, 1);
+    seiteEinfuegen(seite, QStringLiteral("Artikel"));
+
+    // Handlers: entering starts editing; only the look-ups, the number and the periods check.
+    zahlfeldAnmelden(txtPerioden, [this] { txtPerioden_LostFocus(txtPerioden); });
+    zahlfeldAnmelden(txtperiodenr, [this] { txtPerioden_LostFocus(txtperiodenr); });
+    feldAnmelden(txtPerioden, [this] { txtPerioden_LostFocus(txtPerioden); });
+    feldAnmelden(txtperiodenr, [this] { txtPerioden_LostFocus(txtperiodenr); });
+    for (int n = 1; n <= Messwertzeilen; ++n)
+        lookupAnmelden(cboWert(n), AltWert[n - 1], [this, n] { cboWert_LostFocus(n); });
+    for (int i = 0; i < Artikelzeilen; ++i) {
+        lookupAnmelden(cboArtikel(i), AltArtikel[i], [this, i] { cboArtikel_LostFocus(i); });
+        LookupCombo *c = cboArtikel(i).cbo;
+        onKeyPress(c->lineEdit(), [this, c](int &k) { artikelEnter(c, k); });
+    }
+    for (QCheckBox *c : kaesten()) {
+        feldAnmelden(c, [this] { Kontrolle = 1; });
+        if (!enterKette().contains(c))
+            onKeyPress(c, [this, c](int &k) { artikelEnter(c, k); });
+    }
+    QList<QWidget *> farben;
+    for (ColorSwatch *f : farbfelder())
+        farben << f;
+    for (QPushButton *b : farbknoepfe())
+        farben << b;
+    for (QWidget *w : farben) {
+        onGotFocus(w, [this] { feldBetreten(); });
+        onLostFocus(w, [this] { Kontrolle = 1; });
+    }
+}
+
+StammGrafiken::~StammGrafiken() = default;
+
+ColorSwatch *StammGrafiken::farbe(const QString &feld, const QString &knopf, QWidget *&zeile, QPushButton *&b)
+{
+    auto ziel = std::make_shared<ColorSwatch *>(nullptr);
+    const Farbzeile z = farbzeile(
+        feld, knopf, px(600),
+        [this, ziel] {
+            feldBetreten();
+            (*ziel)->setVbColor(Farbe((*ziel)->vbColor()));
+        },
+        false);
+    *ziel = z.feld;
+    zeile = z.zeile;
+    b = z.knopf;
+    return z.feld;
+}
+
+void StammGrafiken::lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> verlassen)
+{
+    nachschlagAnmelden(l, std::move(verlassen));
+    ParentLookup *n = &l;
+    onGotFocus(l.cbo, [this, n, &alt] {
+        feldBetreten();
+        n->GotFocus();
+        alt = n->schluessel().toLongLong();
+    });
+}
+
+QList<ColorSwatch *> StammGrafiken::farbfelder() const
+{
+    QList<ColorSwatch *> r;
+    r << txtFarbeWert << txtSollWert << txtFarbeArtikel << txtFarbeFM << txtFarbeTM;
+    return r;
+}
+
+QList<QPushButton *> StammGrafiken::farbknoepfe() const
+{
+    QList<QPushButton *> r;
+    r << cmdFarbeWert << cmdSollwert << cmdFarbeArtikel << cmdFarbeFM << cmdFarbeTM;
+    return r;
+}
+
+QList<QCheckBox *> StammGrafiken::kaesten() const
+{
+    QList<QCheckBox *> r;
+    r << chkSollwert << chkTM << chkSummeFM << chkSummeTM;
+    return r;
+}
+
+qint64 StammGrafiken::Farbe(qint64 AltFarbe)
+{
+    feldBetreten();
+    const std::optional<QColor> c = farbdialog();
+    if (!c)
+        return AltFarbe;
+    return c->red() | (c->green() << 8) | (c->blue() << 16);
+}
+
+void StammGrafiken::kontrollieren()
+{
+    // While the whole check runs, leaving a look-up row changes no colour; whatever way the
+    // check ends, the next leave does again.
+    Gesamtkontrolle = 1;
+    const std::unique_ptr<int, void (*)(int *)> zurueck(&Gesamtkontrolle, [](int *g) { *g = 0; });
+    Katalogformular::kontrollieren();
+}
+
+void StammGrafiken::kontrollierenExtra()
+{
+    QList<std::function<void()>> reihe{[this] { txtPerioden_LostFocus(txtPerioden); },
+                                       [this] { txtPerioden_LostFocus(txtperiodenr); }};
+    for (int n = 1; n <= Messwertzeilen; ++n)
+        reihe << [this, n] { cboWert_LostFocus(n); };
+    for (int i = 0; i < Artikelzeilen; ++i)
+        reihe << [this, i] { cboArtikel_LostFocus(i); };
+    pruefungen(reihe);
+}
+
+void StammGrafiken::txtPerioden_LostFocus(NumberField *feld)
+{
+    if (Kontrolle != 1) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 0;
+    const std::optional<Currency> v = feld->value();
+    // Both periods must be given: a chart without them has no period to open with.
+    if (!eingabeAbgewiesen(feld) && v && *v >= Currency::fromInt(0) && *v <= Currency::fromInt(999)) {
+        Kontrolle = 1;
+        return;
+    }
+    Fehler = 1;
+    tab->setCurrentIndex(0);
+    // Both period fields say the messages of the first.
+    const QString e = QStringLiteral("txtPerioden");
+    dialogs().message(text(e, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          text(e, {}, QStringLiteral("fehler2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+    Kontrolle = 0;
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
+void StammGrafiken::zeileVerlassen(ParentLookup &l, qint64 &alt, const QString &tabelle, const QString &spalte,
+                                   const QList<ColorSwatch *> &felder)
+{
+    const bool scharf = Kontrolle == 1;
+    if (l.LostFocus() == 0) {
+        Fehler = 1;
+        return;
+    }
+    const qint64 k = l.schluessel().toLongLong();
+    if (!scharf || Gesamtkontrolle == 1 || k == alt)
+        return;
+    alt = k;
+    QSqlQuery q(dattemp->database());
+    q.setForwardOnly(true);
+    // A colour that cannot be read leaves the row's colours as they are.
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select %1 from %2 where lnummer = ?").arg(spalte, tabelle), {k})) {
+        fehlerMelden(QStringLiteral("laden"), e);
+        return;
+    }
+    if (q.next() && !q.value(0).isNull())
+        for (ColorSwatch *f : felder)
+            f->setVbColor(q.value(0).toLongLong());
+}
+
+void StammGrafiken::cboWert_LostFocus(int n)
+{
+    zeileVerlassen(cboWert(n), AltWert[n - 1], QStringLiteral("Messwerte"), QStringLiteral("Farbe"),
+                   {txtFarbeWert[n - 1], txtSollWert[n - 1]});
+}
+
+void StammGrafiken::cboArtikel_LostFocus(int index)
+{
+    QList<ColorSwatch *> felder{txtFarbeArtikel[index]};
+    if (index >= Befuellungszeilen)
+        felder << txtSollWert[index];
+    zeileVerlassen(cboArtikel(index), AltArtikel[index], QStringLiteral("Artikel"), QStringLiteral("Hintergrundfarbe"),
+                   felder);
+}
+
+int StammGrafiken::TextAnzeigeWert(int n, qint64 lnummer)
+{
+    return cboWert(n).textanzeige(lnummer);
+}
+
+int StammGrafiken::TextAnzeigeArtikel(int index, qint64 lnummer)
+{
+    return cboArtikel(index).textanzeige(lnummer);
+}
+
+void StammGrafiken::vorLaden()
+{
+    // Each row's list holds its stored key, even when that row is no longer active.
+    // A row without a key still gets the wide list, not the one its last entering narrowed.
+    const auto schluessel = [this](const QString &spalte) {
+        const QVariant v = wert(spalte);
+        return v.isNull() ? QVariant(0) : v;
+    };
+    for (int n = 1; n <= Messwertzeilen; ++n)
+        cboWert(n).listeLaden(schluessel(QStringLiteral("Wert%1").arg(n)));
+    for (int i = 0; i < Artikelzeilen; ++i)
+        cboArtikel(i).listeLaden(schluessel(QStringLiteral("Artikel%1").arg(i + 1)));
+}
+
+void StammGrafiken::ladenExtra()
+{
+    ganzzahlZeigen(txtPerioden, wert(QStringLiteral("Perioden")));
+    ganzzahlZeigen(txtperiodenr, wert(QStringLiteral("Periodenr")));
+    for (int n = 1; n <= Messwertzeilen; ++n) {
+        cboWert(n).zeigen(wert(QStringLiteral("Wert%1").arg(n)));
+        txtFarbeWert[n - 1]->setVbColor(wert(QStringLiteral("FarbeMesswert%1").arg(n)).toLongLong());
+    }
+    for (int i = 0; i < Artikelzeilen; ++i) {
+        cboArtikel(i).zeigen(wert(QStringLiteral("Artikel%1").arg(i + 1)));
+        txtFarbeArtikel[i]->setVbColor(wert(QStringLiteral("FarbeArtikel%1").arg(i + 1)).toLongLong());
+        flagZeigen(chkSollwert[i], wert(QStringLiteral("Sollwert%1").arg(i + 1)));
+        txtSollWert[i]->setVbColor(wert(QStringLiteral("FarbeSollwert%1").arg(i + 1)).toLongLong());
+        if (i < Befuellungszeilen)
+            flagZeigen(chkTM[i], wert(QStringLiteral("TM%1").arg(i + 1)));
+    }
+    flagZeigen(chkSummeFM, wert(QStringLiteral("SummeFM")));
+    txtFarbeFM->setVbColor(wert(QStringLiteral("FarbeFM")).toLongLong());
+    flagZeigen(chkSummeTM, wert(QStringLiteral("SummeTM")));
+    txtFarbeTM->setVbColor(wert(QStringLiteral("FarbeTM")).toLongLong());
+}
+
+void StammGrafiken::neuExtra()
+{
+    txtPerioden->setValue(Currency::fromInt(7));
+    txtperiodenr->setValue(Currency::fromInt(30));
+    for (int n = 1; n <= Messwertzeilen; ++n)
+        cboWert(n).neu();
+    for (int i = 0; i < Artikelzeilen; ++i)
+        cboArtikel(i).neu();
+    for (ColorSwatch *f : farbfelder())
+        f->setVbColor(Rot);
+    for (QCheckBox *c : kaesten())
+        flagZeigen(c, 0);
+}
+
+void StammGrafiken::speichernExtra()
+{
+    setzen(QStringLiteral("Status"), 0);
+    for (int n = 1; n <= Messwertzeilen; ++n) {
+        setzen(QStringLiteral("Wert%1").arg(n), cboWert(n).schluessel());
+        setzen(QStringLiteral("FarbeMesswert%1").arg(n), txtFarbeWert[n - 1]->vbColor());
+    }
+    for (int i = 0; i < Artikelzeilen; ++i) {
+        setzen(QStringLiteral("Artikel%1").arg(i + 1), cboArtikel(i).schluessel());
+        setzen(QStringLiteral("FarbeArtikel%1").arg(i + 1), txtFarbeArtikel[i]->vbColor());
+        setzen(QStringLiteral("Sollwert%1").arg(i + 1), flag(chkSollwert[i]));
+        setzen(QStringLiteral("FarbeSollwert%1").arg(i + 1), txtSollWert[i]->vbColor());
+        if (i < Befuellungszeilen)
+            setzen(QStringLiteral("TM%1").arg(i + 1), flag(chkTM[i]));
+    }
+    setzen(QStringLiteral("SummeTM"), flag(chkSummeTM));
+    setzen(QStringLiteral("FarbeTM"), txtFarbeTM->vbColor());
+    setzen(QStringLiteral("Perioden"), ganzzahl(txtPerioden));
+    setzen(QStringLiteral("SummeFM"), flag(chkSummeFM));
+    setzen(QStringLiteral("FarbeFM"), txtFarbeFM->vbColor());
+    setzen(QStringLiteral("Periodenr"), ganzzahl(txtperiodenr));
+}
+
+void StammGrafiken::aktivierenExtra(bool ein)
+{
+    QList<QWidget *> alle{txtPerioden, txtperiodenr};
+    for (const auto &l : m_werte)
+        alle << l->cbo;
+    for (const auto &l : m_artikel)
+        alle << l->cbo;
+    for (ColorSwatch *f : farbfelder())
+        alle << f;
+    for (QPushButton *b : farbknoepfe())
+        alle << b;
+    for (QCheckBox *c : kaesten())
+        alle << c;
+    for (QWidget *w : alle)
+        w->setEnabled(ein);
+}
+
+QList<QWidget *> StammGrafiken::enterKette() const
+{
+    QList<QWidget *> r{txtbezeichnung};
+    for (int n = 1; n <= Messwertzeilen; ++n)
+        r << m_werte[n - 1]->cbo << chkSollwert[n - 1];
+    r << txtPerioden << txtperiodenr;
+    return r;
+}
+
+void StammGrafiken::artikelEnter(QWidget *von, int &KeyAscii)
+{
+    if (g().EnterAlsTab != 1 || KeyAscii != 13)
+        return;
+    QList<QWidget *> befuellung;
+    for (int i = 0; i < Befuellungszeilen; ++i)
+        befuellung << m_artikel[i]->cbo << chkTM[i];
+    befuellung << chkSummeFM << chkSummeTM;
+    const QList<QWidget *> erzeugung{m_artikel[10]->cbo, chkSollwert[10], m_artikel[11]->cbo, chkSollwert[11]};
+    const QList<QWidget *> &kette = befuellung.contains(von) ? befuellung : erzeugung;
+    const int i = int(kette.indexOf(von));
+    if (i < 0)
+        return;
+    KeyAscii = 0;
+    QWidget *ziel = i + 1 < kette.size() ? kette[i + 1]
+                    : cmdok->isEnabled() ? static_cast<QWidget *>(cmdok)
+                                         : static_cast<QWidget *>(grd);
+    ziel->setFocus(Qt::TabFocusReason);
+}
+
+QList<QWidget *> StammGrafiken::tabReihenfolge() const
+{
+    QList<QWidget *> r = Katalogformular::tabReihenfolge();
+    for (int i = 0; i < Messwertzeilen; ++i) {
+        nachEinreihen(r, m_werte[i]->cbo, {txtFarbeWert[i], cmdFarbeWert[i]});
+        nachEinreihen(r, chkSollwert[i], {txtSollWert[i], cmdSollwert[i]});
+    }
+    QList<QWidget *> artikel;
+    for (int i = 0; i < Artikelzeilen; ++i) {
+        artikel << m_artikel[i]->cbo << txtFarbeArtikel[i] << cmdFarbeArtikel[i];
+        if (i < Befuellungszeilen)
+            artikel << chkTM[i];
+        else
+            artikel << chkSollwert[i] << txtSollWert[i] << cmdSollwert[i];
+    }
+    artikel << chkSummeFM << txtFarbeFM << cmdFarbeFM << chkSummeTM << txtFarbeTM << cmdFarbeTM;
+    nachEinreihen(r, txtperiodenr, artikel);
+    return r;
+}
+
+void StammGrafiken::registrieren()
+{
+    stamm::editorRegistrieren(QStringLiteral("Grafiken"),
+                              [](stamm *baum) -> QWidget * { return new StammGrafiken(baum); });
+}
