@@ -19,6 +19,7 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
@@ -113,6 +114,7 @@ void hooksInstallieren()
     StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
     messwerteFensterRegistrieren();
+    analysenFensterRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
     formulareRegistrieren();
