@@ -32,6 +32,7 @@
 #include "masterdata/taxmatrix.h"
 #include "operations/chart.h"
 #include "operations/chartplantreader.h"
+#include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
@@ -3802,6 +3803,129 @@ int tankenBench(const QString &folder)
     return 0;
 }
 
+// Opening an analysis from the journal (Laden: the kind, article, storage place, sampler,
+// examiner and ten parameter lists, each also offering the record's own row) in a plant with
+// 5,000 parameters, 20,000 addresses and 50,000 analyses, against bare SELECTs of the same rows.
+int analysenBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    const QString programm = folder + QStringLiteral("/analysenprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("analysen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const Globals &gl = g();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery p(db);
+        p.prepare(QStringLiteral("insert into Analyseparameter (Status, Aktiv, Nummer, Bezeichnung, Einheit, Farbe, "
+                                 "SollWert, Von, Bis) values (0, 1, ?, ?, ?, 0, 10000, 0, 0)"));
+        for (int n = 1; n <= 5000; ++n) {
+            p.addBindValue(n);
+            p.addBindValue(QStringLiteral("Parameter %1").arg(n));
+            p.addBindValue(gl.StdLNrEinheiten);
+            p.exec();
+        }
+        QSqlQuery k(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"Kürzel\", Namenszeile, aktiv, status, ZuordnungMitarbeiter, "
+                                 "ZuordnungFirma) values (?, ?, 1, 0, ?, ?)"));
+        for (int n = 1; n <= 20000; ++n) {
+            k.addBindValue(QStringLiteral("K%1").arg(n));
+            k.addBindValue(QStringLiteral("Adresse %1").arg(n));
+            k.addBindValue(n % 2);
+            k.addBindValue(n % 3 == 0 ? 1 : 0);
+            k.exec();
+        }
+        QStringList spalten{
+            QStringLiteral("Status"),      QStringLiteral("Aktiv"),       QStringLiteral("Nummer"),
+            QStringLiteral("Analyse"),     QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
+            QStringLiteral("Probenehmer"), QStringLiteral("Untersucher"), QStringLiteral("DatumProbennahme")};
+        for (int i = 1; i <= 10; ++i)
+            spalten << QStringLiteral("Aparameter%1").arg(i) << QStringLiteral("AWert%1").arg(i);
+        QSqlQuery a(db);
+        a.prepare(QStringLiteral("insert into Analysen (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        QSqlQuery pk(db);
+        Db::query(pk, QStringLiteral("select min(lnummer) from Analyseparameter where aktiv = 1"));
+        pk.next();
+        const qint64 erster = pk.value(0).toLongLong();
+        pk.finish();
+        for (int n = 1; n <= 50000; ++n) {
+            for (const QVariant &v : {QVariant(0), QVariant(1), QVariant(n), QVariant(gl.StdLNrAnalyse),
+                                      QVariant(gl.StdLNrArtikel), QVariant(gl.StdLNrLagerstellen),
+                                      QVariant(gl.StdLNrKunden), QVariant(gl.StdLNrKunden), QVariant("20240105")})
+                a.addBindValue(v);
+            for (int i = 0; i < 10; ++i) {
+                a.addBindValue(erster + (n + i) % 5000);
+                a.addBindValue(qint64(n) * 100);
+            }
+            a.exec();
+        }
+        tx.commit();
+    }
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("select lnummer from Analysen where Nummer = 25000"));
+    k.next();
+    const qint64 schluessel = k.value(0).toLongLong();
+    k.finish();
+
+    frmAnalysen fenster;
+    fenster.show();
+    QCoreApplication::processEvents();
+    const int runs = 10;
+    QList<double> oeffnen, bare;
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < runs; ++i) {
+            JournalLink::uebergeben({QStringLiteral("frmAnalysen"), 46, JournalLink::Aendern, schluessel});
+            fenster.Form_Activate();
+            QCoreApplication::processEvents();
+        }
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        t.restart();
+        for (int i = 0; i < runs; ++i) {
+            const QVariant s = schluessel;
+            drain(db, QStringLiteral("select * from Analysen where Lnummer = ?"), {s});
+            drain(db, QStringLiteral("select * from Analyse where aktiv <> 0 or lnummer = ? order by Nummer"),
+                  {gl.StdLNrAnalyse});
+            drain(db, QStringLiteral("select * from Artikel where aktiv <> 0 or lnummer = ? order by \"Kürzel\""),
+                  {gl.StdLNrArtikel});
+            drain(db,
+                  QStringLiteral("select * from Lagerstellen where aktiv = -1 or aktiv > 0 or lnummer = ? order by "
+                                 "Nummer"),
+                  {gl.StdLNrLagerstellen});
+            drain(db,
+                  QStringLiteral("select * from Kunden where (aktiv = -1 or (aktiv > 0 and ZuordnungMitarbeiter = 1)) "
+                                 "or lnummer = ? order by \"Kürzel\""),
+                  {gl.StdLNrKunden});
+            drain(db,
+                  QStringLiteral("select * from Kunden where (aktiv = -1 or (aktiv > 0 and (ZuordnungMitarbeiter = 1 "
+                                 "or ZuordnungFirma = 1))) or lnummer = ? order by \"Kürzel\""),
+                  {gl.StdLNrKunden});
+            for (int slot = 0; slot < 10; ++slot)
+                drain(db,
+                      QStringLiteral("select * from Analyseparameter where aktiv <> 0 or lnummer = ? order by Nummer"),
+                      {gl.StdLNrAnalyseparameter});
+        }
+        bare << t.nsecsElapsed() / 1e6 / runs;
+    }
+    const bool geladen = fenster.txtnummer->value() == Currency::fromInt(25000) &&
+                         fenster.cboAParameter[9]->text().endsWith(QStringLiteral(" Parameter 10"));
+    const double o = median(oeffnen), b = median(bare);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (5,000 parameters, 20,000 addresses)\n",
+                "analysis opened from the journal", o, b, o / b);
+    fenster.close();
+    Betrieb::schliessen();
+    return geladen ? 0 : 1;
+}
+
 // A stock-taking voucher of 1,000 positions: the save (number check, head with stamps and rows
 // in one transaction) against a bare transaction inserting the same head and rows; the load by
 // key against the bare SELECTs of them. Another voucher of the family runs the same with its
@@ -4084,11 +4208,12 @@ int run()
     const int editorPdf = editorPdfBench(dir.path());
     const int chart = chartBench(dir.path());
     const int konvertierung = konvertierungBench(dir.path());
+    const int analysen = analysenBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
-           konvertierung;
+           konvertierung | analysen;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

@@ -1,6 +1,6 @@
 #include "stundenwerte.h"
 
-#include "common/aenderungstempeln.h"
+#include "common/satzschreiben.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -92,22 +92,11 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stu
         QVariantList werte{s.stunde ? QVariant(*s.stunde) : QVariant(), s.datum};
         for (const std::optional<Currency> &w : s.werte)
             werte << (w ? w->toSql() : QVariant());
-        QSqlQuery q(db);
-        if (aendern) {
-            AenderungStempeln(QStringLiteral("MesswerteStunde"), lnummer, 3);
-            werte << lnummer;
-            run(q, QStringLiteral("update MesswerteStunde set %1 = ? where Lnummer = ?").arg(namen.join(" = ?, ")),
-                werte);
-            if (q.numRowsAffected() != 1) {
-                e.art = Ergebnis::Geloescht;
-                return e;
-            }
-            e.lnummer = lnummer;
-        } else {
-            const QString marken = QStringList(namen.size(), QStringLiteral("?")).join(", ");
-            run(q, QStringLiteral("insert into MesswerteStunde (%1) values (%2)").arg(namen.join(", "), marken), werte);
-            e.lnummer = q.lastInsertId().toLongLong();
-            AenderungStempeln(QStringLiteral("MesswerteStunde"), e.lnummer, aktion);
+        e.lnummer = lnummer;
+        if (!SatzSchreiben(db, QStringLiteral("MesswerteStunde"), aktion, e.lnummer, namen, werte)) {
+            e.art = Ergebnis::Geloescht;
+            e.lnummer = 0;
+            return e;
         }
         if (DbError f = tx.commit())
             throw f;

@@ -20,6 +20,7 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
@@ -119,6 +120,7 @@ void hooksInstallieren()
     StammGrafiken::registrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
+    analysenFensterRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
     formulareRegistrieren();

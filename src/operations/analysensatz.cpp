@@ -1,0 +1,137 @@
+#include "analysensatz.h"
+
+#include "common/satzschreiben.h"
+#include "platform/db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace Analysensatz {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+// The columns in the order the record is written, with their values.
+void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
+{
+    const auto setze = [&](const char *name, const QVariant &wert) {
+        namen << QString::fromUtf8(name);
+        werte << wert;
+    };
+    const auto verweis = [&](const QString &stamm, const char *nummer, const char *name, const Verweis &v) {
+        namen << stamm << stamm + QString::fromUtf8(nummer) << stamm + QString::fromUtf8(name);
+        werte << v.lnummer << v.nummer << v.bezeichnung;
+    };
+    const auto ziffern = [](const QString &v, int stellen) { return v.isEmpty() ? QString(stellen, u'0') : v; };
+    setze("Status", 0);
+    setze("Aktiv", s.aktiv);
+    setze("Nummer", s.nummer);
+    verweis(QStringLiteral("Analyse"), "Nummer", "Bezeichnung", s.analyse);
+    verweis(QStringLiteral("Artikel"), "Kuerzel", "Bezeichnung", s.artikel);
+    verweis(QStringLiteral("Lagerstelle"), "Nummer", "Bezeichnung", s.lagerstelle);
+    verweis(QStringLiteral("Probenehmer"), "Kuerzel", "Bezeichnung", s.probenehmer);
+    setze("DatumProbennahme", ziffern(s.datumProbennahme, 8));
+    setze("UhrzeitProbennahme", ziffern(s.uhrzeitProbennahme, 6));
+    verweis(QStringLiteral("Untersucher"), "Kuerzel", "Bezeichnung", s.untersucher);
+    setze("DatumUntersuchung", ziffern(s.datumUntersuchung, 8));
+    setze("UhrzeitUntersuchung", ziffern(s.uhrzeitUntersuchung, 6));
+    setze("StundenUntersuchung", s.stundenUntersuchung);
+    setze("MinutenUntersuchung", s.minutenUntersuchung);
+    for (int i = 0; i < Slots; ++i) {
+        const QString n = QString::number(i + 1);
+        const Verweis &p = s.parameter[i];
+        namen << QStringLiteral("Aparameter") + n << QStringLiteral("AparameterNummer") + n
+              << QStringLiteral("AparameterBezeichnung") + n << QStringLiteral("AWert") + n;
+        werte << p.lnummer << p.nummer << p.bezeichnung << s.werte[i].toSql();
+    }
+    if (!s.anmerkung.isEmpty())
+        setze("Anmerkung", s.anmerkung);
+}
+
+} // namespace
+
+std::optional<QVariantMap> laden(const QSqlDatabase &db, qint64 lnummer)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q, QStringLiteral("select * from Analysen where Lnummer = ?"), {lnummer});
+    if (!q.next())
+        return std::nullopt;
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i).toLower(), q.value(i));
+    return m;
+}
+
+qint64 naechsteNummer(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q, QStringLiteral("select max(Nummer) from Analysen"));
+    return q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() + 1 : 1;
+}
+
+bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q, QStringLiteral("select 1 from Analysen where Nummer = ? limit 1"), {nummer});
+    return q.next();
+}
+
+Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s)
+{
+    Ergebnis e;
+    TransactionGuard tx(db);
+    if (tx.beginError()) {
+        e.fehler = tx.beginError();
+        return e;
+    }
+    const bool aendern = aktion == 3;
+    try {
+        // A change keeps its number; only the unique index refuses one another row holds.
+        if (!aendern && nummerVorhanden(db, s.nummer)) {
+            e.art = Ergebnis::Vorhanden;
+            return e;
+        }
+        QStringList namen;
+        QVariantList werte;
+        spalten(s, namen, werte);
+        e.lnummer = lnummer;
+        if (!SatzSchreiben(db, QStringLiteral("Analysen"), aktion, e.lnummer, namen, werte)) {
+            e.art = Ergebnis::Geloescht;
+            e.lnummer = 0;
+            return e;
+        }
+        if (DbError f = tx.commit())
+            throw f;
+        e.art = Ergebnis::Gespeichert;
+    } catch (const DbError &f) {
+        e.art = Ergebnis::Fehler;
+        e.fehler = f;
+        e.lnummer = 0;
+    }
+    return e;
+}
+
+std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter)
+{
+    std::array<Currency, Slots> w{};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    for (int i = 0; i < Slots; ++i) {
+        run(q, QStringLiteral("select SollWert from Analyseparameter where Lnummer = ?"), {parameter[i]});
+        if (q.next() && !q.value(0).isNull())
+            w[i] = Currency::fromSql(q.value(0));
+    }
+    return w;
+}
+
+} // namespace Analysensatz

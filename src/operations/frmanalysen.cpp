@@ -1,0 +1,703 @@
+#include "frmanalysen.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+#include "ui/waitcursor.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("frmAnalysen");
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return l;
+}
+
+LookupFamily adressen(const QString &bedingung, const QString &element)
+{
+    LookupFamily f = Families::Kunde(0);
+    f.neuBedingung = bedingung;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
+    f.oeffnenBedingung = f.ladenBedingung;
+    f.suchenBedingung = bedingung;
+    f.scharf = LookupFamily::Scharf::Global;
+    f.meldungStamm = false;
+    f.meldungElement = element;
+    return f;
+}
+
+} // namespace
+
+const LookupFamily &frmAnalysen::probenehmerFamilie()
+{
+    static const LookupFamily f = adressen(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungMitarbeiter = 1)"),
+                                           QStringLiteral("cboProbenehmer"));
+    return f;
+}
+
+const LookupFamily &frmAnalysen::untersucherFamilie()
+{
+    static const LookupFamily f =
+        adressen(QStringLiteral("aktiv = -1 or (aktiv > 0 and (ZuordnungMitarbeiter = 1 or ZuordnungFirma = 1))"),
+                 QStringLiteral("cboUntersucher"));
+    return f;
+}
+
+const LookupFamily &frmAnalysen::parameterFamilie()
+{
+    static const LookupFamily f = [] {
+        LookupFamily f = Families::nummernFamilie(QStringLiteral("Analyseparameter"), QStringLiteral("cboAParameter"));
+        f.scharf = LookupFamily::Scharf::Global;
+        f.meldungStamm = false;
+        return f;
+    }();
+    return f;
+}
+
+frmAnalysen::frmAnalysen(QWidget *parent) : RecordEditor(Form, parent)
+{
+    aufbauen();
+}
+
+LookupBinding frmAnalysen::bindung(LookupCombo *c, DataControl *d) const
+{
+    LookupBinding b;
+    b.combo = c;
+    b.data = d;
+    b.window = const_cast<frmAnalysen *>(this);
+    b.editState = const_cast<frmAnalysen *>(this);
+    for (int i = 0; i < Slots; ++i)
+        if (c == cboAParameter[i])
+            b.index = i;
+    return b;
+}
+
+void frmAnalysen::anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f)
+{
+    c->setDataControl(d);
+    c->setColumns({f.nummerSpalte, f.nameSpalte});
+    c->setListField(f.nameSpalte);
+    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, &f] { f.Suchen(bindung(c, d)); });
+    connect(c, &LookupCombo::rowChosen, this, [this, c, d, &f] { f.Uebernehmen(bindung(c, d)); });
+    if (c == cboAnalyse)
+        return; // its own entering and leaving steps
+    onGotFocus(c, [this, c, d, &f] {
+        try {
+            f.ListeOeffnen(bindung(c, d));
+        } catch (const DbError &) {
+            // Entering keeps the list it had.
+        }
+    });
+    int slot = -1;
+    for (int i = 0; i < Slots; ++i)
+        if (c == cboAParameter[i])
+            slot = i;
+    if (slot >= 0)
+        onLostFocus(c, [this, slot] { cboAParameter_LostFocus(slot); });
+    else
+        onLostFocus(c, [this, c, d, &f] { f.Pruefen(bindung(c, d)); });
+}
+
+void frmAnalysen::aufbauen()
+{
+    setWindowTitle(QStringLiteral("Analysen"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+    const auto combo = [this](const QString &name) {
+        auto *c = new LookupCombo(name, this);
+        c->setMinimumWidth(280);
+        return c;
+    };
+    const auto daten = [this](const QString &name) { return new DataControl(name, this); };
+
+    fraAllgemein = benannt<QGroupBox>(QStringLiteral("fraAllgemein"), this);
+    fraAllgemein->setTitle(QStringLiteral("Allgemein"));
+    auto *allgemein = new QGridLayout(fraAllgemein);
+    txtnummer = benannt<NumberField>(QStringLiteral("txtnummer"), this);
+    txtnummer->setFormat(QStringLiteral("##,###,##0"));
+    txtnummer->setRange(Currency::fromInt(0), Currency::fromInt(99999999));
+    txtnummer->setFixedWidth(110);
+    chkaktiv = benannt<QCheckBox>(QStringLiteral("chkaktiv"), this);
+    chkaktiv->setText(QStringLiteral("Aktiv"));
+    cboAnalyse = combo(QStringLiteral("cboAnalyse"));
+    cboArtikel = combo(QStringLiteral("cboArtikel"));
+    cbolagerstelle = combo(QStringLiteral("cbolagerstelle"));
+    allgemein->addWidget(tafel(QStringLiteral("pannummer"), QStringLiteral(" Nummer:"), this), 0, 0);
+    allgemein->addWidget(txtnummer, 0, 1);
+    allgemein->addWidget(chkaktiv, 0, 2);
+    allgemein->addWidget(tafel(QStringLiteral("panAnalyse"), QStringLiteral(" Analyse:"), this), 1, 0);
+    allgemein->addWidget(cboAnalyse, 1, 1, 1, 2);
+    allgemein->addWidget(tafel(QStringLiteral("panArtikel"), QStringLiteral(" Artikel:"), this), 2, 0);
+    allgemein->addWidget(cboArtikel, 2, 1, 1, 2);
+    allgemein->addWidget(tafel(QStringLiteral("panlagerstelle"), QStringLiteral(" Lagerstelle:"), this), 3, 0);
+    allgemein->addWidget(cbolagerstelle, 3, 1, 1, 2);
+
+    fraProbe = benannt<QGroupBox>(QStringLiteral("fraProbe"), this);
+    fraProbe->setTitle(QStringLiteral("Probe"));
+    auto *probe = new QGridLayout(fraProbe);
+    cboProbenehmer = combo(QStringLiteral("cboProbenehmer"));
+    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
+    txtzeit = benannt<TimeField>(QStringLiteral("txtzeit"), this);
+    probe->addWidget(tafel(QStringLiteral("panLieferant"), QStringLiteral(" Probennehmer"), this), 0, 0);
+    probe->addWidget(cboProbenehmer, 0, 1, 1, 3);
+    probe->addWidget(tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"), this), 1, 0);
+    probe->addWidget(txtdatum, 1, 1);
+    probe->addWidget(tafel(QStringLiteral("panzeit"), QStringLiteral(" Zeit:"), this), 1, 2);
+    probe->addWidget(txtzeit, 1, 3);
+
+    fraUntersuchung = benannt<QGroupBox>(QStringLiteral("fraUntersuchung"), this);
+    fraUntersuchung->setTitle(QStringLiteral("Untersuchung"));
+    auto *unters = new QGridLayout(fraUntersuchung);
+    cboUntersucher = combo(QStringLiteral("cboUntersucher"));
+    txtUntersuchungDatum = benannt<DateField>(QStringLiteral("txtUntersuchungDatum"), this);
+    txtUntersuchungZeit = benannt<TimeField>(QStringLiteral("txtUntersuchungZeit"), this);
+    txthUntersuchung = benannt<NumberField>(QStringLiteral("txthUntersuchung"), this);
+    txtminUntersuchung = benannt<NumberField>(QStringLiteral("txtminUntersuchung"), this);
+    txthUntersuchung->setRange(Currency::fromInt(0), Currency::fromInt(23));
+    txtminUntersuchung->setRange(Currency::fromInt(0), Currency::fromInt(59));
+    for (NumberField *f : {txthUntersuchung, txtminUntersuchung}) {
+        f->setFormat(QStringLiteral("##0"));
+        f->setFixedWidth(50);
+    }
+    unters->addWidget(tafel(QStringLiteral("panUntersuchender"), QStringLiteral(" Untersuchender"), this), 0, 0);
+    unters->addWidget(cboUntersucher, 0, 1, 1, 4);
+    unters->addWidget(tafel(QStringLiteral("panDatumUntersuchung"), QStringLiteral(" Datum:"), this), 1, 0);
+    unters->addWidget(txtUntersuchungDatum, 1, 1);
+    unters->addWidget(tafel(QStringLiteral("panUntersuchungZeit"), QStringLiteral(" Zeit:"), this), 1, 2);
+    unters->addWidget(txtUntersuchungZeit, 1, 3, 1, 2);
+    unters->addWidget(tafel(QStringLiteral("panStundenUntersuchung"), QStringLiteral(" Dauer (hh:mm):"), this), 2, 0);
+    auto *dauer = new QHBoxLayout;
+    dauer->addWidget(txthUntersuchung);
+    dauer->addWidget(tafel(QStringLiteral("panMinUntersuchung"), QStringLiteral(" :"), this));
+    dauer->addWidget(txtminUntersuchung);
+    dauer->addStretch();
+    unters->addLayout(dauer, 2, 1, 1, 4);
+    unters->addWidget(tafel(QStringLiteral("panNr"), QStringLiteral("Nr."), this), 3, 0);
+    unters->addWidget(tafel(QStringLiteral("panbezeichnung"), QStringLiteral("Bezeichnung"), this), 3, 1, 1, 3);
+    unters->addWidget(tafel(QStringLiteral("panWert"), QStringLiteral("Wert"), this), 3, 4);
+    const Currency grenze = *Currency::parse(u"999999999,99");
+    for (int i = 0; i < Slots; ++i) {
+        cboAParameter[i] = combo(QStringLiteral("cboAParameter_%1").arg(i));
+        datAParameter[i] = daten(QStringLiteral("datAParameter_%1").arg(i));
+        txtWert[i] = benannt<NumberField>(QStringLiteral("txtWert_%1").arg(i), this);
+        txtWert[i]->setFormat(QStringLiteral("###,###,##0.00"));
+        txtWert[i]->setRange(-grenze, grenze);
+        txtWert[i]->setFixedWidth(120);
+        unters->addWidget(tafel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), this), 4 + i, 0);
+        unters->addWidget(cboAParameter[i], 4 + i, 1, 1, 3);
+        unters->addWidget(txtWert[i], 4 + i, 4);
+    }
+
+    fraAnmerkung = benannt<QGroupBox>(QStringLiteral("fraAnmerkung"), this);
+    fraAnmerkung->setTitle(QStringLiteral("Anmerkung"));
+    auto *anm = new QVBoxLayout(fraAnmerkung);
+    txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);
+    txtanmerkung->setFixedHeight(60);
+    anm->addWidget(txtanmerkung);
+
+    auto *spalten = new QHBoxLayout;
+    auto *links = new QVBoxLayout;
+    links->addWidget(fraAllgemein);
+    links->addWidget(fraProbe);
+    links->addWidget(fraAnmerkung);
+    links->addStretch();
+    spalten->addLayout(links);
+    spalten->addWidget(fraUntersuchung);
+    haupt->addLayout(spalten);
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehle->addStretch();
+    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
+        befehle->addWidget(b);
+
+    datAnalyse = daten(QStringLiteral("datAnalyse"));
+    datArtikel = daten(QStringLiteral("datArtikel"));
+    datlagerstelle = daten(QStringLiteral("datlagerstelle"));
+    datProbenehmer = daten(QStringLiteral("datProbenehmer"));
+    datUntersucher = daten(QStringLiteral("datUntersucher"));
+    anbinden(cboAnalyse, datAnalyse, Families::AnalyseVorgang());
+    anbinden(cboArtikel, datArtikel, Families::Artikel(0));
+    anbinden(cbolagerstelle, datlagerstelle, Families::Lagerstelle());
+    anbinden(cboProbenehmer, datProbenehmer, probenehmerFamilie());
+    anbinden(cboUntersucher, datUntersucher, untersucherFamilie());
+    for (int i = 0; i < Slots; ++i)
+        anbinden(cboAParameter[i], datAParameter[i], parameterFamilie());
+    onGotFocus(cboAnalyse, [this] { cboAnalyse_GotFocus(); });
+    onLostFocus(cboAnalyse, [this] { cboAnalyse_LostFocus(); });
+    onGotFocus(txtnummer, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtnummer, [this] { txtnummer_LostFocus(); });
+    onLostFocus(chkaktiv, [] { g().KontrolleGlobal = 1; });
+    for (int i = 0; i < Slots; ++i) {
+        onGotFocus(txtWert[i], [this, i] { txtWert_GotFocus(i); });
+        onLostFocus(txtWert[i], [this, i] { txtWert_LostFocus(i); });
+    }
+
+    QList<QWidget *> folge{
+        txtnummer,           chkaktiv,         cboAnalyse,        cboArtikel,     cbolagerstelle,
+        cboProbenehmer,      txtdatum,         txtzeit,           cboUntersucher, txtUntersuchungDatum,
+        txtUntersuchungZeit, txthUntersuchung, txtminUntersuchung};
+    for (int i = 0; i < Slots; ++i)
+        folge << cboAParameter[i] << txtWert[i];
+    folge << txtanmerkung << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+    QList<std::pair<QWidget *, QWidget *>> enter;
+    for (int k = 0; k + 1 < folge.size() && folge[k] != txtanmerkung; ++k)
+        enter << std::pair<QWidget *, QWidget *>{folge[k], folge[k + 1]};
+    enter.last().second = cmdok;
+    enterKette(enter);
+
+    // A refused entry reports once the focus move that left the field is done.
+    const auto abgelehnt = [this](EntryField *f, const QString &element) {
+        connect(
+            f, &EntryField::invalidEntry, this, [this, f, element] { eingabeVerworfen(f, element); },
+            Qt::QueuedConnection);
+    };
+    abgelehnt(txtnummer, QStringLiteral("txtnummer"));
+    abgelehnt(txtdatum, QStringLiteral("txtdatum"));
+    abgelehnt(txtzeit, QStringLiteral("txtzeit"));
+    abgelehnt(txtUntersuchungDatum, QStringLiteral("txtUntersuchungDatum"));
+    abgelehnt(txtUntersuchungZeit, QStringLiteral("txtUntersuchungZeit"));
+    abgelehnt(txthUntersuchung, QStringLiteral("txthUntersuchung"));
+    abgelehnt(txtminUntersuchung, QStringLiteral("txtminUntersuchung"));
+    for (NumberField *f : txtWert)
+        abgelehnt(f, QStringLiteral("txtWert"));
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+}
+
+QWidget *frmAnalysen::erstesFeld() const
+{
+    return txtnummer;
+}
+
+void frmAnalysen::showEvent(QShowEvent *event)
+{
+    if (!m_geladen)
+        Form_Load();
+    RecordEditor::showEvent(event);
+}
+
+void frmAnalysen::Form_Load()
+{
+    m_geladen = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    try {
+        datenbankZuweisen();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void frmAnalysen::uebernehmen(int aktion)
+{
+    if (!m_geladen)
+        Form_Load();
+    LadenVollstaendig = false;
+    DoEvents();
+    RecordEditor::uebernehmen(aktion);
+    if (aktion == JournalLink::Neu)
+        ladenBeendet();
+}
+
+template <class F> void frmAnalysen::schritt(const QString &teil, F &&f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        fehlerMelden(teil, e);
+    }
+}
+
+// ---- New, load, display -------------------------------------------------------------------------
+
+void frmAnalysen::Neu()
+{
+    if (aktion() == JournalLink::Aendern)
+        return;
+    const Globals &gl = g();
+    const QString teil = QStringLiteral("neu");
+    chkaktiv->setChecked(true);
+    schritt(teil, [this] {
+        txtnummer->setValue(Currency::fromInt(Analysensatz::naechsteNummer(Betrieb::datenbankOderFehler())));
+    });
+    schritt(teil, [&] {
+        Families::AnalyseVorgang().ListeNeu(bindung(cboAnalyse, datAnalyse));
+        TextAnzeigeAnalyse(gl.StdLNrAnalyse);
+    });
+    schritt(teil, [&] {
+        Families::Artikel(0).ListeNeu(bindung(cboArtikel, datArtikel));
+        Families::Artikel(0).Anzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel));
+    });
+    schritt(teil, [&] {
+        // The new record's list also offers the storage place with key 1.
+        Families::Lagerstelle().ListeLaden(bindung(cbolagerstelle, datlagerstelle), 1);
+        Families::Lagerstelle().Anzeigen(gl.StdLNrLagerstellen, bindung(cbolagerstelle, datlagerstelle));
+    });
+    schritt(teil, [&] {
+        probenehmerFamilie().ListeNeu(bindung(cboProbenehmer, datProbenehmer));
+        TextAnzeigeProbenehmer(gl.StdLNrKunden);
+    });
+    schritt(teil, [&] {
+        untersucherFamilie().ListeNeu(bindung(cboUntersucher, datUntersucher));
+        TextAnzeigeUntersucher(gl.StdLNrKunden);
+    });
+    schritt(teil, [this] { AParameter_Laden(); });
+    txtdatum->setValue({});
+    txtzeit->setValue({});
+    txtUntersuchungDatum->setValue({});
+    txtUntersuchungZeit->setValue({});
+    txthUntersuchung->setValue(Currency());
+    txtminUntersuchung->setValue(Currency());
+    for (int i = 0; i < Slots; ++i) {
+        TextAnzeigeAParameter(gl.StdLNrAnalyseparameter, i);
+        txtWert[i]->setValue(Currency());
+    }
+    txtanmerkung->clear();
+    m_analyseBeimEintritt = cboAnalyse->tag();
+}
+
+void frmAnalysen::AParameter_Laden()
+{
+    for (int i = 0; i < Slots; ++i)
+        parameterFamilie().ListeNeu(bindung(cboAParameter[i], datAParameter[i]));
+}
+
+int frmAnalysen::TextAnzeigeAnalyse(qint64 lnummer)
+{
+    return Families::AnalyseVorgang().Anzeigen(lnummer, bindung(cboAnalyse, datAnalyse));
+}
+
+int frmAnalysen::TextAnzeigeAParameter(qint64 lnummer, int slot)
+{
+    return parameterFamilie().Anzeigen(lnummer, bindung(cboAParameter[slot], datAParameter[slot]));
+}
+
+int frmAnalysen::TextAnzeigeProbenehmer(qint64 lnummer)
+{
+    return probenehmerFamilie().Anzeigen(lnummer, bindung(cboProbenehmer, datProbenehmer));
+}
+
+int frmAnalysen::TextAnzeigeUntersucher(qint64 lnummer)
+{
+    return untersucherFamilie().Anzeigen(lnummer, bindung(cboUntersucher, datUntersucher));
+}
+
+void frmAnalysen::Laden()
+{
+    Neu();
+    std::optional<QVariantMap> satz;
+    try {
+        satz = Analysensatz::laden(Betrieb::datenbankOderFehler(), schluessel());
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+        return;
+    }
+    if (!satz) {
+        datensatzFehlt();
+        return;
+    }
+    const QVariantMap &r = *satz;
+    const QString teil = QStringLiteral("laden");
+    // A field without a value is passed over and keeps what it shows.
+    const auto schluesselVon = [&r](const char *spalte) -> std::optional<qint64> {
+        const QVariant v = r.value(QString::fromUtf8(spalte).toLower());
+        return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    };
+    const auto liste = [&](const LookupFamily &f, LookupCombo *c, DataControl *d, const char *spalte) {
+        if (const auto k = schluesselVon(spalte))
+            schritt(teil, [&] {
+                f.ListeLaden(bindung(c, d), *k);
+                f.Anzeigen(*k, bindung(c, d));
+            });
+    };
+    liste(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
+    liste(Families::Artikel(0), cboArtikel, datArtikel, "Artikel");
+    liste(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
+    liste(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
+    liste(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
+    for (int i = 0; i < Slots; ++i)
+        liste(parameterFamilie(), cboAParameter[i], datAParameter[i],
+              QStringLiteral("Aparameter%1").arg(i + 1).toUtf8().constData());
+    if (aktion() == JournalLink::Aendern)
+        if (const auto n = schluesselVon("Nummer"))
+            txtnummer->setValue(Currency::fromInt(*n));
+    if (const auto a = schluesselVon("Aktiv"))
+        chkaktiv->setChecked(*a != 0);
+    txtdatum->setValue(r.value(QStringLiteral("datumprobennahme")).toString());
+    txtzeit->setValue(r.value(QStringLiteral("uhrzeitprobennahme")).toString());
+    txtUntersuchungDatum->setValue(r.value(QStringLiteral("datumuntersuchung")).toString());
+    txtUntersuchungZeit->setValue(r.value(QStringLiteral("uhrzeituntersuchung")).toString());
+    if (const auto h = schluesselVon("StundenUntersuchung"))
+        txthUntersuchung->setValue(Currency::fromInt(*h));
+    if (const auto m = schluesselVon("MinutenUntersuchung"))
+        txtminUntersuchung->setValue(Currency::fromInt(*m));
+    for (int i = 0; i < Slots; ++i) {
+        const QVariant w = r.value(QStringLiteral("awert%1").arg(i + 1));
+        if (!w.isNull())
+            txtWert[i]->setValue(Currency::fromSql(w));
+    }
+    txtanmerkung->setPlainText(r.value(QStringLiteral("anmerkung")).toString());
+    m_analyseBeimEintritt = cboAnalyse->tag();
+    ladenBeendet();
+}
+
+// ---- Checks -------------------------------------------------------------------------------------
+
+void frmAnalysen::txtnummer_LostFocus()
+{
+    if (verworfen(txtnummer, QStringLiteral("txtnummer")) || !pruefungScharf())
+        return;
+    if (!txtnummer->value())
+        fieldError(txtnummer, QStringLiteral("txtnummer"));
+}
+
+void frmAnalysen::cboAnalyse_GotFocus()
+{
+    m_analyseBeimEintritt = cboAnalyse->tag();
+    try {
+        Families::AnalyseVorgang().ListeOeffnen(bindung(cboAnalyse, datAnalyse));
+    } catch (const DbError &) {
+        // Entering keeps the list it had.
+    }
+}
+
+void frmAnalysen::cboAnalyse_LostFocus()
+{
+    try {
+        Families::AnalyseVorgang().Pruefen(bindung(cboAnalyse, datAnalyse));
+    } catch (const DbError &e) {
+        g().FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("laden"), e);
+        return;
+    }
+    if (g().FehlerGlobal != 0)
+        return;
+    // Only a kind chosen anew fills the slots, so that values typed since are never replaced.
+    const bool geaendert = cboAnalyse->tag() != m_analyseBeimEintritt;
+    m_analyseBeimEintritt = cboAnalyse->tag();
+    if (geaendert && qint64(cboAParameter[0]->tag().toLongLong()) == g().StdLNrAnalyseparameter)
+        befuellen();
+}
+
+void frmAnalysen::befuellen()
+{
+    std::array<qint64, Slots> keys{};
+    for (int i = 0; i < Slots; ++i)
+        keys[i] = datAnalyse->field(QStringLiteral("Aparameter%1").arg(i + 1)).toLongLong();
+    try {
+        for (int i = 0; i < Slots; ++i)
+            TextAnzeigeAParameter(keys[i], i);
+        const std::array<Currency, Slots> soll = Analysensatz::sollwerte(Betrieb::datenbankOderFehler(), keys);
+        for (int i = 0; i < Slots; ++i)
+            txtWert[i]->setValue(soll[i]);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void frmAnalysen::cboAParameter_LostFocus(int index)
+{
+    try {
+        parameterFamilie().Pruefen(bindung(cboAParameter[index], datAParameter[index]));
+    } catch (const DbError &e) {
+        g().FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void frmAnalysen::txtWert_GotFocus(int index)
+{
+    g().KontrolleGlobal = 1;
+    // No value without a parameter.
+    if (cboAParameter[index]->text().isEmpty())
+        fieldError(cboAParameter[index], QStringLiteral("cboAParameter"));
+}
+
+void frmAnalysen::txtWert_LostFocus(int index)
+{
+    if (verworfen(txtWert[index], QStringLiteral("txtWert")) || !pruefungScharf())
+        return;
+    g().KontrolleGlobal = 1;
+}
+
+void frmAnalysen::Kontrolle()
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 0;
+    // What is still being typed counts; a refused entry reports itself and stops the save.
+    for (EntryField *f : findChildren<EntryField *>())
+        if (f->hasFocus() && !f->commit()) {
+            gl.FehlerGlobal = 1;
+            return;
+        }
+    QList<std::function<void()>> schritte{
+        [this] { txtnummer_LostFocus(); },
+        [] { g().KontrolleGlobal = 1; },
+        [this] { cboAnalyse_LostFocus(); },
+        [this] { Families::Artikel(0).Pruefen(bindung(cboArtikel, datArtikel)); },
+        [this] { Families::Lagerstelle().Pruefen(bindung(cbolagerstelle, datlagerstelle)); },
+        [this] { probenehmerFamilie().Pruefen(bindung(cboProbenehmer, datProbenehmer)); },
+        [this] { untersucherFamilie().Pruefen(bindung(cboUntersucher, datUntersucher)); },
+    };
+    for (int i = 0; i < Slots; ++i) {
+        schritte << [this, i] { cboAParameter_LostFocus(i); };
+        schritte << [this, i] { txtWert_LostFocus(i); };
+    }
+    for (const auto &s : schritte) {
+        try {
+            s();
+        } catch (const DbError &e) {
+            gl.FehlerGlobal = 1;
+            fehlerMelden(QStringLiteral("speichern"), e);
+        }
+        if (gl.FehlerGlobal == 1)
+            return;
+    }
+}
+
+// ---- Save and commands --------------------------------------------------------------------------
+
+Analysensatz::Verweis frmAnalysen::verweis(const DataControl *d, const char *nummer, const char *name) const
+{
+    if (d->bof() || d->eof())
+        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    Analysensatz::Verweis v;
+    v.lnummer = d->field(QStringLiteral("lnummer")).toLongLong();
+    v.nummer = d->field(QString::fromUtf8(nummer));
+    v.bezeichnung = d->field(QString::fromUtf8(name)).toString();
+    return v;
+}
+
+void frmAnalysen::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return;
+    Analysensatz::Satz s;
+    s.nummer = txtnummer->value().value_or(Currency()).raw() / Currency::fromInt(1).raw();
+    gl.JournalNummer = double(s.nummer);
+    const int a = aktion();
+    Analysensatz::Ergebnis e;
+    try {
+        s.aktiv = chkaktiv->isChecked() ? 1 : 0;
+        s.analyse = verweis(datAnalyse, "Nummer", "Bezeichnung");
+        s.artikel = verweis(datArtikel, "Kürzel", "Bezeichnung");
+        s.lagerstelle = verweis(datlagerstelle, "Nummer", "Bezeichnung");
+        s.probenehmer = verweis(datProbenehmer, "Kürzel", "Namenszeile");
+        s.untersucher = verweis(datUntersucher, "Kürzel", "Namenszeile");
+        s.datumProbennahme = txtdatum->value();
+        s.uhrzeitProbennahme = txtzeit->value();
+        s.datumUntersuchung = txtUntersuchungDatum->value();
+        s.uhrzeitUntersuchung = txtUntersuchungZeit->value();
+        const auto ganz = [](NumberField *f) {
+            return int(f->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
+        };
+        s.stundenUntersuchung = ganz(txthUntersuchung);
+        s.minutenUntersuchung = ganz(txtminUntersuchung);
+        for (int i = 0; i < Slots; ++i) {
+            s.parameter[i] = verweis(datAParameter[i], "Nummer", "Bezeichnung");
+            s.werte[i] = txtWert[i]->value().value_or(Currency());
+        }
+        s.anmerkung = txtanmerkung->toPlainText();
+        e = Analysensatz::speichern(Betrieb::datenbankOderFehler(), a, schluessel(), s);
+    } catch (const DbError &f) {
+        e.art = Analysensatz::Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    switch (e.art) {
+    case Analysensatz::Ergebnis::Gespeichert:
+        gespeichert(double(s.nummer));
+        return;
+    case Analysensatz::Ergebnis::Vorhanden:
+        gl.FehlerGlobal = 1;
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    case Analysensatz::Ergebnis::Geloescht:
+        gl.FehlerGlobal = 1;
+        datensatzFehlt();
+        return;
+    case Analysensatz::Ergebnis::Fehler:
+        gl.FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("speichern"), e.fehler);
+        return;
+    }
+}
+
+bool frmAnalysen::pruefenUndSpeichern()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return false;
+    {
+        const WaitCursor warten;
+        Speichern();
+    }
+    return g().FehlerGlobal != 1;
+}
+
+void frmAnalysen::cmdok_Click()
+{
+    if (pruefenUndSpeichern())
+        zumJournal();
+}
+
+void frmAnalysen::schritt(int richtung)
+{
+    if (pruefenUndSpeichern())
+        blaettern(richtung);
+}
+
+void frmAnalysen::cmdweiter_Click()
+{
+    schritt(1);
+}
+
+void frmAnalysen::cmdzurueck_Click()
+{
+    schritt(-1);
+}
+
+void analysenFensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new frmAnalysen(parent); });
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "analysensatz.h"
+
+#include "ui/lookupfamily.h"
+#include "ui/recordeditor.h"
+
+#include <QVariantMap>
+
+#include <array>
+
+class DataControl;
+class DateField;
+class LookupCombo;
+class NumberField;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TimeField;
+
+// One laboratory analysis: kind, sampled article and storage place, sampler and examiner with
+// their dates and times, the examination's duration and ten parameter values. One record of
+// kind 46, opened from the journal.
+class frmAnalysen : public RecordEditor
+{
+    Q_OBJECT
+public:
+    static constexpr int Slots = Analysensatz::Slots;
+
+    explicit frmAnalysen(QWidget *parent = nullptr);
+
+    QGroupBox *fraAllgemein = nullptr, *fraProbe = nullptr, *fraUntersuchung = nullptr, *fraAnmerkung = nullptr;
+    NumberField *txtnummer = nullptr;
+    QCheckBox *chkaktiv = nullptr;
+    LookupCombo *cboAnalyse = nullptr, *cboArtikel = nullptr, *cbolagerstelle = nullptr;
+    LookupCombo *cboProbenehmer = nullptr, *cboUntersucher = nullptr;
+    DataControl *datAnalyse = nullptr, *datArtikel = nullptr, *datlagerstelle = nullptr;
+    DataControl *datProbenehmer = nullptr, *datUntersucher = nullptr;
+    DateField *txtdatum = nullptr, *txtUntersuchungDatum = nullptr;
+    TimeField *txtzeit = nullptr, *txtUntersuchungZeit = nullptr;
+    NumberField *txthUntersuchung = nullptr, *txtminUntersuchung = nullptr;
+    // Slot i stands for the columns Aparameter<i + 1> and AWert<i + 1>.
+    std::array<LookupCombo *, Slots> cboAParameter{};
+    std::array<DataControl *, Slots> datAParameter{};
+    std::array<NumberField *, Slots> txtWert{};
+    QPlainTextEdit *txtanmerkung = nullptr;
+    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
+
+    void Neu() override;
+    void Laden() override;
+    void AParameter_Laden();
+    int TextAnzeigeAnalyse(qint64 lnummer);
+    int TextAnzeigeAParameter(qint64 lnummer, int slot);
+    int TextAnzeigeProbenehmer(qint64 lnummer);
+    int TextAnzeigeUntersucher(qint64 lnummer);
+    // The leave checks of every field in the window's order; stops at the first refusal
+    // (`FehlerGlobal` 1).
+    void Kontrolle();
+    void Speichern();
+
+    void Form_Load();
+    void cmdok_Click();
+    void cmdweiter_Click();
+    void cmdzurueck_Click();
+
+    void cboAnalyse_GotFocus();
+    // The check; a kind changed since the field was entered fills the slots while slot 1 holds the
+    // built-in parameter.
+    void cboAnalyse_LostFocus();
+    void cboAParameter_LostFocus(int index);
+    void txtWert_GotFocus(int index);
+    void txtWert_LostFocus(int index);
+    void txtnummer_LostFocus();
+
+    // The families of the window's look-ups.
+    static const LookupFamily &probenehmerFamilie();
+    static const LookupFamily &untersucherFamilie();
+    static const LookupFamily &parameterFamilie();
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void aufbauen();
+    void anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f);
+    LookupBinding bindung(LookupCombo *c, DataControl *d) const;
+    // Runs one step of Neu or Laden; a failure is reported under `teil` and the next step runs.
+    template <class F> void schritt(const QString &teil, F &&f);
+    // The kind's parameters into the slots and their targets into the values.
+    void befuellen();
+    void schritt(int richtung);
+    bool pruefenUndSpeichern();
+    Analysensatz::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
+
+    QString m_analyseBeimEintritt;
+    bool m_geladen = false;
+};
+
+void analysenFensterRegistrieren();
