@@ -6,7 +6,6 @@
 #include "lookupcombo.h"
 #include "lookupfamily.h"
 #include "numberfield.h"
-#include "waitcursor.h"
 
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
@@ -1529,22 +1528,8 @@ void Belegformular::Speichern()
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    gl.FehlerGlobal = 1;
-    switch (e.art) {
-    case Belegspeicher::Ergebnis::Gespeichert:
-        gl.FehlerGlobal = 0;
-        m_lnummer = e.lnummer;
-        m_geladeneNummer = nummer;
-        gespeichert(nummer);
-        return;
-    case Belegspeicher::Ergebnis::NummerVergeben:
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        return;
-    case Belegspeicher::Ergebnis::OhneArtikel: {
+    if (e.art == Belegspeicher::Ergebnis::OhneArtikel) {
+        gl.FehlerGlobal = 1;
         // The row without an article is brought into view and refused there.
         const int erste = m_positionen.PositionErsteZeile();
         if (e.position < erste || e.position >= erste + Zeilen) {
@@ -1557,32 +1542,11 @@ void Belegformular::Speichern()
                       m_schalter.titelOhneArtikel);
         return;
     }
-    case Belegspeicher::Ergebnis::Geloescht:
-        datensatzFehlt();
-        return;
-    case Belegspeicher::Ergebnis::Fehler:
-        fehlerMelden(QStringLiteral("speichern"), e.fehler);
-        return;
+    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+        m_lnummer = e.lnummer;
+        m_geladeneNummer = nummer;
     }
-}
-
-bool Belegformular::pruefenUndSpeichern()
-{
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return false;
-    felderspeichern();
-    {
-        const WaitCursor warten;
-        Speichern();
-    }
-    return g().FehlerGlobal != 1;
-}
-
-void Belegformular::cmdok_Click()
-{
-    if (pruefenUndSpeichern())
-        zumJournal();
+    speicherausgangMelden(e, nummer);
 }
 
 void Belegformular::cmdok_KeyPress(int &KeyAscii)
@@ -1594,16 +1558,4 @@ void Belegformular::cmdok_KeyPress(int &KeyAscii)
         cmdneu->setFocus(Qt::ShortcutFocusReason);
         cmdneu_Click();
     }
-}
-
-void Belegformular::cmdweiter_Click()
-{
-    if (pruefenUndSpeichern())
-        blaettern(1);
-}
-
-void Belegformular::cmdzurueck_Click()
-{
-    if (pruefenUndSpeichern())
-        blaettern(-1);
 }

@@ -113,10 +113,7 @@ public:
 
     // Handlers.
     void Form_Load();
-    void cmdok_Click();
     void cmdok_KeyPress(int &KeyAscii);
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
     void cmdneu_Click();
     void cmdloeschen_Click();
     void cmdoben_Click();
@@ -169,6 +166,9 @@ protected:
     void feldAbweisen(QWidget *feld, const QString &element) override;
 
 private:
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernVorbereiten() override { felderspeichern(); }
+    void speichernAusfuehren() override { Speichern(); }
     void aufbauen(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
     void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
@@ -200,8 +200,6 @@ private:
     // The VAT rate the tax matrix gives the head's tax group and the article group.
     void steuersatzVorschlagen(int Index, const QVariant &artikelgruppe);
     void schuetzen(const QString &aktion, const std::function<void()> &f);
-    // The check, the rows into the array and the save: true when it is stored.
-    bool pruefenUndSpeichern();
     void letzteZeileFokussieren();
 
     Belegschalter m_schalter;
