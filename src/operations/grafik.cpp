@@ -58,6 +58,9 @@ constexpr double PicOben = 420;
 constexpr double PaninfodatumBreite = 1000;
 constexpr double FarbeBreite = 150;
 constexpr double SchliessenBreite = 1575;
+// The client area as designed.
+constexpr double DesignBreite = 14160;
+constexpr double DesignHoehe = 8565;
 
 const QString AktiveGrafiken = QStringLiteral("Select * from Grafiken where aktiv = 1 order by nummer");
 const QColor Fadenkreuz(192, 192, 192);
@@ -82,6 +85,8 @@ QPushButton *knopf(QWidget *parent, const QString &name, const QString &text)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // Enter on a focused button presses it, as in the program's dialogs.
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -107,6 +112,11 @@ grafik::~grafik() = default;
 void grafik::aufbauen()
 {
     setWindowTitle(QStringLiteral("Grafik"));
+    // The panels' font of the layout's widths; Liberation Sans stands in where it is missing.
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    schrift.setPointSizeF(8.25);
+    setFont(schrift);
     pangrafik = panel(this, QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"));
     pangrafik->setFrameShadow(QFrame::Raised);
     cbografik = new LookupCombo(QStringLiteral("cbografik"), this);
@@ -158,7 +168,7 @@ void grafik::aufbauen()
     platzieren(cmdschliessen, 12540, 6600, SchliessenBreite, 375);
     platzieren(picDiagramm, PicLinks, PicOben, 14055, 6075);
     setMinimumSize(px(MinBreite - RahmenBreite), px(MinHoehe - RahmenHoehe));
-    resize(px(14160), px(8565));
+    resize(sizeHint());
     setTabOrder(cbografik, cbotage);
     setTabOrder(cbotage, cmdanfang);
     setTabOrder(cmdanfang, cmdzurueck1);
@@ -259,6 +269,11 @@ bool grafik::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return WindowBase::eventFilter(watched, event);
+}
+
+QSize grafik::sizeHint() const
+{
+    return QSize(px(DesignBreite), px(DesignHoehe));
 }
 
 double grafik::aussenBreite() const

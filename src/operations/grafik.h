@@ -117,6 +117,7 @@ public:
     // The outer size in twips the layout works with.
     double aussenBreite() const;
     double aussenHoehe() const;
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
