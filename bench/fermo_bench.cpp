@@ -31,9 +31,11 @@
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
 #include "operations/chart.h"
+#include "operations/chartdrawing.h"
 #include "operations/chartplantreader.h"
 #include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
+#include "operations/pictureboxsurface.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "plant/plantcheck.h"
@@ -53,6 +55,7 @@
 #include "platform/report/textmeasure.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "platform/vbcolor.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 #include "settings/einst.h"
@@ -4108,6 +4111,7 @@ int editorPdfBench(const QString &folder)
     return 0;
 }
 int chartBench(const QString &folder);
+int chartZeichnenBench();
 int konvertierungBench(const QString &folder);
 
 int run()
@@ -4217,13 +4221,14 @@ int run()
     const int editorOk = editorOkBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
     const int chart = chartBench(dir.path());
+    const int chartZeichnen = chartZeichnenBench();
     const int konvertierung = konvertierungBench(dir.path());
     const int analysen = analysenBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
-           konvertierung | analysen;
+           konvertierung | analysen | chartZeichnen;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4401,4 +4406,100 @@ int konvertierungBench(const QString &folder)
                 "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
     Betrieb::schliessen();
     return 0;
+}
+
+// Drawing 20 hourly series over 999 days (`Anzeige` after the computation) on the chart's picture
+// box, against a bare QPainter run that draws the same dots and segments on an image of the same
+// size; and one redraw after a resize.
+int chartZeichnenBench()
+{
+    constexpr int reihen = 20;
+    constexpr int tage = ChartTageMax;
+    class Zufall : public ChartDataReader
+    {
+    public:
+        void periode(const QString &, const QString &, const QVector<int> &) override {}
+        std::vector<ChartStundenZeile> stunden(const QString &) override
+        {
+            std::vector<ChartStundenZeile> z(24);
+            for (int h = 0; h < 24; ++h) {
+                z[std::size_t(h)].stunde = h;
+                for (int j = 0; j < reihen; ++j)
+                    z[std::size_t(h)].werte.push_back(Currency::fromRaw(qint64(m_rng.bounded(1000000)) + 10000));
+            }
+            return z;
+        }
+        std::vector<ChartBewegung> fuetterungen(const QString &) override { return {}; }
+        std::vector<ChartBewegung> erzeugungen(const QString &) override { return {}; }
+        std::optional<Currency> einheitFaktor(qint64) override { return Currency::fromInt(1); }
+
+    private:
+        QRandomGenerator m_rng{36};
+    } leser;
+    Chart c;
+    c.Tage = tage;
+    c.TageswerteAb = tage + 1;
+    c.Bezugsdatum = QStringLiteral("20261231");
+    Skala s;
+    s.EinheitKurzbezeichnung = QStringLiteral("m³");
+    c.Skalen << s;
+    for (int j = 1; j <= reihen; ++j) {
+        Linie l;
+        l.Art = 1;
+        l.Messwertnummer = j;
+        l.Farbe = qint32(j * 0x0A0B0C);
+        l.Skala = 1;
+        l.Punktgroesse = 3;
+        l.Strichstaerke = 1;
+        c.Linien << l;
+    }
+    c.berechnen(leser, [](const QString &t) { return 90.0 * t.size(); });
+
+    PictureBox box;
+    box.resize(1600, 800);
+    PictureBoxSurface flaeche(box);
+    ChartGeometrie g;
+    const double zeichnenMs = timeMs([&] {
+        g = ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+
+    // The same dots and segments, their pixels worked out in plain doubles.
+    const double tpp = box.twipsProPixel();
+    const double h = flaeche.hoehe();
+    const double links = c.RandLinks.toDouble();
+    const double stunde = g.TagBreite.toDouble() / 24;
+    const double dh = g.DiagrammHoehe.toDouble();
+    const double unten = h - g.RandUnten.toDouble();
+    const double m = c.Skalen[1].Maximum;
+    QImage bild(box.size(), QImage::Format_RGB32);
+    const double bareMs = timeMs([&] {
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        for (int j = 1; j <= reihen; ++j) {
+            const QColor farbe = fromVbColor(c.Linien[j].Farbe);
+            QPen stift(farbe, 1);
+            stift.setCapStyle(Qt::SquareCap);
+            p.setPen(stift);
+            QPointF vorher;
+            for (int slot = 1; slot <= tage * 24; ++slot) {
+                const QPointF pt((links + (slot - 1) * stunde) / tpp,
+                                 (unten - dh * c.Werte(slot, j).toDouble() / m) / tpp);
+                p.fillRect(QRect(qRound(pt.x() - 1.5), qRound(pt.y() - 1.5), 3, 3), farbe);
+                if (slot > 1)
+                    p.drawLine(vorher, pt);
+                vorher = pt;
+            }
+        }
+    });
+    box.resize(1200, 700);
+    const double resizeMs = timeMs([&] {
+        ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart drawing (Anzeige)",
+                zeichnenMs, bareMs, zeichnenMs / bareMs, reihen, tage);
+    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f\n", "chart redraw after a resize", resizeMs, bareMs,
+                resizeMs / bareMs);
+    return g.gezeichnet ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "operations/frmanalysen.h"
+#include "operations/grafik.h"
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
@@ -120,6 +121,7 @@ void hooksInstallieren()
     StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
     StammGrafiken::registrieren();
+    grafikFensterRegistrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
     analysenFensterRegistrieren();
