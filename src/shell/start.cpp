@@ -17,6 +17,8 @@
 #include "documents/vorgaenge1.h"
 #include "documents/vorgaengekonv.h"
 #include "evaluations/ausbaum.h"
+#include "feeding/befuellung.h"
+#include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
@@ -131,6 +133,8 @@ void hooksInstallieren()
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
     schwundFensterRegistrieren();
+    befuellungFensterRegistrieren();
+    feedingImportRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -99,7 +99,7 @@ void Belegformular::aufbauen(const QString &titel)
     auto *haupt = new QVBoxLayout(this);
     haupt->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *kopf = new QGridLayout;
+    auto *kopf = m_kopfRaster = new QGridLayout;
     haupt->addLayout(kopf);
     panbelegnummer = tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"));
     panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"));
@@ -124,7 +124,7 @@ void Belegformular::aufbauen(const QString &titel)
     kopf->addWidget(txtanmerkung, 1, 1, 1, 5);
     kopf->setColumnStretch(6, 1);
 
-    auto *raster = new QGridLayout;
+    auto *raster = m_zeilenRaster = new QGridLayout;
     raster->setSpacing(1);
     haupt->addLayout(raster);
     const QList<std::pair<QLabel **, std::pair<const char *, const char *>>> koepfe{
@@ -559,6 +559,32 @@ int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
     return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, nummeriert);
 }
 
+QString Belegformular::artikelEintritt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
+}
+
+QString Belegformular::artikelGetippt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1");
+}
+
+QString Belegformular::lagerstelleEintritt() const
+{
+    return QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer");
+}
+
+QString Belegformular::lagerstelleGetippt() const
+{
+    return QStringLiteral(
+        "select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' order by bezeichnung");
+}
+
+int Belegformular::anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer)
+{
+    return anzeigen(cbo, d, lnummer, nummeriert);
+}
+
 int Belegformular::TextAnzeigePreisliste(qint64 lnummer)
 {
     return anzeigen(cbopreisliste, datPreisliste, lnummer, nummeriert);
@@ -581,11 +607,8 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     zeileBetreten(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datArtikel[Index],
-                 QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\""),
-                 {tagSchluessel(cboArtikel[Index])});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datArtikel[Index], artikelEintritt(), {tagSchluessel(cboArtikel[Index])}); });
 }
 
 void Belegformular::cboArtikel_Change(int Index)
@@ -599,12 +622,8 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(
-            datArtikel[Index],
-            QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1").arg(spalte),
-            {Db::likePrefixPattern(t)});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cboArtikel_LostFocus(int Index)
@@ -637,11 +656,8 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
         return;
     }
     zeileBetreten(Index);
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datlagerstelle[Index],
-                 QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
-                 {tagSchluessel(cbolagerstelle[Index])});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datlagerstelle[Index], lagerstelleEintritt(), {tagSchluessel(cbolagerstelle[Index])}); });
 }
 
 void Belegformular::cbolagerstelle_Change(int Index)
@@ -652,12 +668,8 @@ void Belegformular::cbolagerstelle_Change(int Index)
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datlagerstelle[Index],
-                 QStringLiteral("select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' "
-                                "order by bezeichnung"),
-                 {Db::likePrefixPattern(t)});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datlagerstelle[Index], lagerstelleGetippt(), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cbolagerstelle_LostFocus(int Index)

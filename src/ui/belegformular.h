@@ -117,18 +117,18 @@ public:
     void txtdatum_LostFocus();
     void cboArtikel_GotFocus(int Index);
     void cboArtikel_Change(int Index);
-    void cboArtikel_LostFocus(int Index);
+    virtual void cboArtikel_LostFocus(int Index);
     void cbolagerstelle_GotFocus(int Index);
     void cbolagerstelle_Change(int Index);
-    void cbolagerstelle_LostFocus(int Index);
+    virtual void cbolagerstelle_LostFocus(int Index);
     void cbopreisliste_GotFocus();
     void cbopreisliste_Change();
     void cbopreisliste_LostFocus();
     // The number fields of a row: entering marks the row (and the leading field of its pair),
     // leaving checks the range and derives the row's other values.
-    void zahl_GotFocus(Feld feld, int Index);
-    void zahl_LostFocus(Feld feld, int Index);
-    void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
+    virtual void zahl_GotFocus(Feld feld, int Index);
+    virtual void zahl_LostFocus(Feld feld, int Index);
+    virtual void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
     void vsb1_Change();
 
     NumberField *zahlfeld(Feld feld, int Index) const;
@@ -154,28 +154,44 @@ protected:
     void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
     void feldAbweisen(QWidget *feld, const QString &element) override;
 
-private:
-    void aufbauen(const QString &titel);
-    void zeileAufbauen(int i, QGridLayout *raster);
-    void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
-    void zeileSpeichern(int z, Belegposition &p);
-    void zeileLeeren(int z);
-    void zeileMalen(int z, const Belegposition &p);
+    // What a row shows of its element, what it stores back, how it is emptied and painted: an
+    // instance with other columns replaces them.
+    virtual void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
+    virtual void zeileSpeichern(int z, Belegposition &p);
+    virtual void zeileLeeren(int z);
+    virtual void zeileMalen(int z, const Belegposition &p);
     Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
-    // The row's field entered before its article: says so and sends the focus to the article.
-    bool ohneArtikel(int Index);
     void zeileBetreten(int Index);
-    void paarFarben(int Index);
-    QString elementVon(Feld feld, bool zweites = false) const;
-    bool imBereich(Feld feld, int Index, Currency wert) const;
     // The start of a field's leave check: false when the checks were disarmed (they are armed
     // again) or when the field's refused entry was reported now.
     bool pruefungBeginnen(QWidget *feld, const QString &element);
+    // The first row of a look-up's list that the typed text names: by name, then by short name
+    // (articles) or by the number in its first three characters.
+    std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
+    void schuetzen(const QString &aktion, const std::function<void()> &f);
+    // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
+    // (%1 the column, `?` the typed prefix as a LIKE pattern).
+    virtual QString artikelEintritt() const;
+    virtual QString artikelGetippt() const;
+    virtual QString lagerstelleEintritt() const;
+    virtual QString lagerstelleGetippt() const;
+    // Shows the row of the key among what the field's list holds, as "  7 Name"; 0 when none.
+    static int anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer);
+    // The layouts of the head and of the rows, where an instance places its own controls.
+    QGridLayout *kopfRaster() const { return m_kopfRaster; }
+    QGridLayout *zeilenRaster() const { return m_zeilenRaster; }
+
+private:
+    void aufbauen(const QString &titel);
+    void zeileAufbauen(int i, QGridLayout *raster);
+    // The row's field entered before its article: says so and sends the focus to the article.
+    bool ohneArtikel(int Index);
+    void paarFarben(int Index);
+    QString elementVon(Feld feld, bool zweites = false) const;
+    bool imBereich(Feld feld, int Index, Currency wert) const;
     QString gebindeText(qint64 gebinde1, bool eingebautLeer);
     QString einheitText(qint64 einheit);
     static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, QString (*form)(const DataControl *, int));
-    std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
-    void schuetzen(const QString &aktion, const std::function<void()> &f);
     // The check, the rows into the array and the save: true when it is stored.
     bool pruefenUndSpeichern();
     void letzteZeileFokussieren();
@@ -186,4 +202,6 @@ private:
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
     bool m_geladen = false;
+    QGridLayout *m_kopfRaster = nullptr;
+    QGridLayout *m_zeilenRaster = nullptr;
 };
