@@ -28,27 +28,9 @@
 
 namespace {
 
-const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
-                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
-                         QStringLiteral("###,###,##0.0000")};
-
 Currency zahl(const char16_t *text)
 {
     return *Currency::parse(QStringView(text));
-}
-
-void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {})
-{
-    d->setRecordSource(sql, werte);
-    d->refresh();
-}
-
-QSqlQuery abfrage(const QString &sql, const QVariantList &werte)
-{
-    QSqlQuery q(Betrieb::datenbankOderFehler());
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-    return q;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/belegformular.h"
 #include "ui/focusdispatcher.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookupfamily.h"
@@ -27,18 +28,8 @@
 
 namespace {
 
-const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
-                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
-                         QStringLiteral("###,###,##0.0000")};
-
 const QString Ladefehler = QStringLiteral("Fehler beim Laden der Rezeptdaten");
 const QString Speicherfehler = QStringLiteral("Fehler beim Speichern der Rezeptdaten");
-
-void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {})
-{
-    d->setRecordSource(sql, werte);
-    d->refresh();
-}
 
 QString mitFehler(const QString &text, const DbError &e)
 {
@@ -77,7 +68,7 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
         cboArtikel << c;
         auto *m = new NumberField(this);
         m->setObjectName(QStringLiteral("txtmenge_%1").arg(i));
-        m->setFormat(Muster[4]);
+        m->setFormat(Belegformular::Muster[4]);
         m->setRange(-*Currency::parse(u"99999999,9999"), *Currency::parse(u"999999999,9999"));
         m->setFixedWidth(130);
         txtmenge << m;
@@ -168,7 +159,8 @@ void rezept::Laden()
         for (int i = 0; i < Zeilen; ++i) {
             // An empty stored value leaves only its own step out.
             const QVariant artikel = q.value(2 * i), menge = q.value(2 * i + 1);
-            abfragen(datArtikel[i], FeedingLists::rezeptLaden, {artikel.isNull() ? QVariant(-1) : artikel});
+            Belegformular::abfragen(datArtikel[i], FeedingLists::rezeptLaden,
+                                    {artikel.isNull() ? QVariant(-1) : artikel});
             if (!artikel.isNull())
                 TextAnzeigeArtikel(i, artikel.toLongLong());
             if (!menge.isNull())
@@ -228,7 +220,7 @@ bool rezept::TextAnzeigeArtikel(int Index, qint64 lnummer)
 void rezept::artikeldatenladen(int Index)
 {
     DataControl *d = datArtikel[Index];
-    abfragen(d, FeedingLists::artikel, {m_artikel[Index]});
+    Belegformular::abfragen(d, FeedingLists::artikel, {m_artikel[Index]});
     if (d->isEmpty())
         return;
     d->moveFirst();
@@ -252,7 +244,7 @@ void rezept::MengenFormat(int stellen)
         if (!cboArtikel[i]->isEnabled())
             continue;
         const std::optional<Currency> v = txtmenge[i]->value();
-        txtmenge[i]->setFormat(Muster[stellen]);
+        txtmenge[i]->setFormat(Belegformular::Muster[stellen]);
         txtmenge[i]->setValue(v);
     }
 }
@@ -262,7 +254,7 @@ void rezept::MengenFormat(int stellen)
 void rezept::cboArtikel_GotFocus(int Index)
 {
     FeldKontrolle = 1;
-    abfragen(datArtikel[Index], FeedingLists::rezeptEintritt, {m_artikel[Index]});
+    Belegformular::abfragen(datArtikel[Index], FeedingLists::rezeptEintritt, {m_artikel[Index]});
 }
 
 void rezept::cboArtikel_Change(int Index)
@@ -277,7 +269,7 @@ void rezept::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    abfragen(datArtikel[Index], FeedingLists::rezeptGetippt.arg(spalte), {Db::likePrefixPattern(t)});
+    Belegformular::abfragen(datArtikel[Index], FeedingLists::rezeptGetippt.arg(spalte), {Db::likePrefixPattern(t)});
 }
 
 void rezept::cboArtikel_LostFocus(int Index)

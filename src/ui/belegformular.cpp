@@ -35,10 +35,6 @@ namespace {
 
 using Feld = PositionPricing::Feld;
 
-const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
-                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
-                         QStringLiteral("###,###,##0.0000")};
-
 Currency zahl(const char16_t *text)
 {
     return *Currency::parse(QStringView(text));
@@ -47,12 +43,6 @@ Currency zahl(const char16_t *text)
 Currency wert(const NumberField *f)
 {
     return f->value().value_or(Currency());
-}
-
-void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {})
-{
-    d->setRecordSource(sql, werte);
-    d->refresh();
 }
 
 // "  7 Name": the number right-aligned in three places (its last three digits), then the name.
@@ -69,15 +59,25 @@ QString artikelform(const DataControl *d, int zeile)
            d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
 }
 
-QSqlQuery abfrage(const QString &sql, const QVariantList &werte)
+} // namespace
+
+const QStringList Belegformular::Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                                        QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                                        QStringLiteral("###,###,##0.0000")};
+
+void Belegformular::abfragen(DataControl *d, const QString &sql, const QVariantList &werte)
+{
+    d->setRecordSource(sql, werte);
+    d->refresh();
+}
+
+QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 {
     QSqlQuery q(Betrieb::datenbankOderFehler());
     if (DbError e = Db::query(q, sql, werte))
         throw e;
     return q;
 }
-
-} // namespace
 
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)

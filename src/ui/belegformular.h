@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSqlQuery;
 
 // The stock voucher: a head (number, date, price list, remark), eight visible rows over the
 // window's positions (article, dry matter, count, container, quantity, unit, price, price unit,
@@ -136,6 +137,11 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
     // The key a look-up field holds (0 when none).
     static qint64 tagSchluessel(const LookupCombo *cbo);
+    // The number patterns of 0 to 4 decimals.
+    static const QStringList Muster;
+    // A look-up list filled anew; a query on the plant. Both throw DbError.
+    static void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {});
+    static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
     QWidget *erstesFeld() const override;
