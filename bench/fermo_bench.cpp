@@ -21,6 +21,8 @@
 #include "documents/vorgaenge1.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/katalogliste.h"
+#include "feeding/befuellung.h"
+#include "feeding/feedingdocumentwriter.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -1131,6 +1133,17 @@ GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
     return b;
 }
 
+// The floor of a document load: its head and rows by key, read bare.
+void belegBarLesen(const QSqlDatabase &db, qint64 key)
+{
+    QSqlQuery s(db);
+    s.setForwardOnly(true);
+    Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    readAll(s);
+    Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+    readAll(s);
+}
+
 void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
 {
     const auto insertSql = [](const QString &table, const QSqlRecord &r) {
@@ -1331,13 +1344,10 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
 }
 
 // The editor opened for an offer as the journal hands it over, and really activated.
-vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+// Makes an editor the work area's active child window once more, so that it takes the journal's
+// hand-over as when the user clicks into it.
+void editorAktivieren(QMdiArea *flaeche, QWidget *w)
 {
-    const QString name = QStringLiteral("vorgänge1");
-    g().JournalArt = 1;
-    JournalLink::uebergeben({name, 1, aktion, key});
-    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-    QCoreApplication::processEvents();
     if (w && g().JournalAktionOffen != 0) {
         QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
         anderes->show();
@@ -1346,6 +1356,16 @@ vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
         flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
         QCoreApplication::processEvents();
     }
+}
+
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
     return w;
 }
 
@@ -4113,6 +4133,7 @@ int editorPdfBench(const QString &folder)
 int chartBench(const QString &folder);
 int chartZeichnenBench();
 int konvertierungBench(const QString &folder);
+int feedingBench(const QString &folder);
 
 int run()
 {
@@ -4224,11 +4245,12 @@ int run()
     const int chartZeichnen = chartZeichnenBench();
     const int konvertierung = konvertierungBench(dir.path());
     const int analysen = analysenBench(dir.path());
+    const int befuellung = feedingBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
-           konvertierung | analysen | chartZeichnen;
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
+           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4502,4 +4524,82 @@ int chartZeichnenBench()
     std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f\n", "chart redraw after a resize", resizeMs, bareMs,
                 resizeMs / bareMs);
     return g.gezeichnet ? 0 : 1;
+}
+
+// A feeding of 500 components (1,000 movement rows): written by the feeding document's writer
+// against a bare transaction inserting the same head and rows, and loaded by the feeding window
+// (open for a change in a work area) against the bare SELECT of its head and rows by key.
+int feedingBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("befuellung")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (901, 'BMischer', 1, 1)"));
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, komponente, Einheit, TM, kommamenge) "
+                            "values ('BKOMP', 'Komponente', 1, 1, ?, 300000, 2)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select (select lnummer from Artikel where \"kürzel\" = 'BKOMP'), "
+                                "(select lnummer from Lagerstellen where bezeichnung = 'BMischer')"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong(), mischer = q.value(1).toLongLong();
+    q.finish();
+    const int anzahl = 500;
+    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+    f.datum1 = QStringLiteral("20240305");
+    f.mischer = mischer;
+    f.kommastellenmenge = 2;
+    for (int i = 1; i <= anzahl; ++i)
+        f.components.append({i, artikel, 0, 0, 0, g().StdLNrEinheiten, Currency::fromInt(30), Currency::fromInt(i + 1),
+                             Currency::fromInt(i), g().StdLNrLagerstellen});
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            f.nummer = ++nummer;
+            try {
+                key = FeedingDocumentWriter::write(db, f).value_or(0);
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "feeding save: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    befuellungFensterRegistrieren();
+    const QString name = QStringLiteral("befüllung");
+    g().JournalArt = 25;
+    JournalLink::uebergeben({name, 25, JournalLink::Aendern, key});
+    auto *w = qobject_cast<befuellung *>(RecordEditor::oeffnen(name, QStringLiteral("Befüllung")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "feeding bench: the feeding was not loaded\n");
+        return 1;
+    }
+    const double loadMs = timeMs(
+        [&] {
+            w->Laden();
+            w->repaint();
+        },
+        5);
+    const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
 }

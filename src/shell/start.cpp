@@ -17,6 +17,8 @@
 #include "documents/vorgaenge1.h"
 #include "documents/vorgaengekonv.h"
 #include "evaluations/ausbaum.h"
+#include "feeding/befuellung.h"
+#include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
@@ -137,6 +139,8 @@ void hooksInstallieren()
     schwundFensterRegistrieren();
     eigenFensterRegistrieren();
     reprFensterRegistrieren();
+    befuellungFensterRegistrieren();
+    feedingImportRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

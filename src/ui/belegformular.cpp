@@ -35,10 +35,6 @@ namespace {
 
 using Feld = PositionPricing::Feld;
 
-const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
-                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
-                         QStringLiteral("###,###,##0.0000")};
-
 Currency zahl(const char16_t *text)
 {
     return *Currency::parse(QStringView(text));
@@ -47,12 +43,6 @@ Currency zahl(const char16_t *text)
 Currency wert(const NumberField *f)
 {
     return f->value().value_or(Currency());
-}
-
-void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {})
-{
-    d->setRecordSource(sql, werte);
-    d->refresh();
 }
 
 // "  7 Name": the number right-aligned in three places (its last three digits), then the name.
@@ -83,15 +73,25 @@ QString artikelform(const DataControl *d, int zeile)
            d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
 }
 
-QSqlQuery abfrage(const QString &sql, const QVariantList &werte)
+} // namespace
+
+const QStringList Belegformular::Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                                        QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                                        QStringLiteral("###,###,##0.0000")};
+
+void Belegformular::abfragen(DataControl *d, const QString &sql, const QVariantList &werte)
+{
+    d->setRecordSource(sql, werte);
+    d->refresh();
+}
+
+QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 {
     QSqlQuery q(Betrieb::datenbankOderFehler());
     if (DbError e = Db::query(q, sql, werte))
         throw e;
     return q;
 }
-
-} // namespace
 
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)
@@ -113,7 +113,7 @@ void Belegformular::aufbauen(const QString &titel)
     auto *haupt = new QVBoxLayout(this);
     haupt->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *kopf = new QGridLayout;
+    auto *kopf = m_kopfRaster = new QGridLayout;
     haupt->addLayout(kopf);
     panbelegnummer = tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"));
     panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"));
@@ -145,7 +145,7 @@ void Belegformular::aufbauen(const QString &titel)
     pansteuergruppe->setVisible(m_schalter.steuergruppeKopf);
     cbosteuergruppe->setVisible(m_schalter.steuergruppeKopf);
 
-    auto *raster = new QGridLayout;
+    auto *raster = m_zeilenRaster = new QGridLayout;
     raster->setSpacing(1);
     haupt->addLayout(raster);
     const QList<std::pair<QLabel **, std::pair<const char *, const char *>>> koepfe{
@@ -619,6 +619,32 @@ int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
     return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, nummeriert);
 }
 
+QString Belegformular::artikelEintritt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
+}
+
+QString Belegformular::artikelGetippt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1");
+}
+
+QString Belegformular::lagerstelleEintritt() const
+{
+    return QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer");
+}
+
+QString Belegformular::lagerstelleGetippt() const
+{
+    return QStringLiteral(
+        "select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' order by bezeichnung");
+}
+
+int Belegformular::anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer)
+{
+    return anzeigen(cbo, d, lnummer, nummeriert);
+}
+
 int Belegformular::TextAnzeigePreisliste(qint64 lnummer)
 {
     return anzeigen(cbopreisliste, datPreisliste, lnummer, nummeriert);
@@ -651,11 +677,8 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     zeileBetreten(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datArtikel[Index],
-                 QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\""),
-                 {tagSchluessel(cboArtikel[Index])});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datArtikel[Index], artikelEintritt(), {tagSchluessel(cboArtikel[Index])}); });
 }
 
 void Belegformular::cboArtikel_Change(int Index)
@@ -669,12 +692,8 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(
-            datArtikel[Index],
-            QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1").arg(spalte),
-            {Db::likePrefixPattern(t)});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cboArtikel_LostFocus(int Index)
@@ -707,12 +726,20 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
         return;
     }
     zeileBetreten(Index);
-    nummernListe(datlagerstelle[Index], Lagerstellen, AktivEins, tagSchluessel(cbolagerstelle[Index]));
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datlagerstelle[Index], lagerstelleEintritt(), {tagSchluessel(cbolagerstelle[Index])}); });
 }
 
 void Belegformular::cbolagerstelle_Change(int Index)
 {
-    nummernSuchen(cbolagerstelle[Index], datlagerstelle[Index], Lagerstellen, AktivEins);
+    LookupCombo *c = cbolagerstelle[Index];
+    const QString t = c->text().trimmed();
+    if (t.size() == 1)
+        c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
+    if (c->listField() != QStringLiteral("bezeichnung"))
+        return;
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datlagerstelle[Index], lagerstelleGetippt(), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cbolagerstelle_LostFocus(int Index)

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSqlQuery;
 
 // The stock voucher: a head (number, date, price list, tax group, remark), eight visible rows over
 // the window's positions (article, dry matter, VAT rate, count, container, quantity, unit, price,
@@ -122,10 +123,10 @@ public:
     void txtdatum_LostFocus();
     void cboArtikel_GotFocus(int Index);
     void cboArtikel_Change(int Index);
-    void cboArtikel_LostFocus(int Index);
+    virtual void cboArtikel_LostFocus(int Index);
     void cbolagerstelle_GotFocus(int Index);
     void cbolagerstelle_Change(int Index);
-    void cbolagerstelle_LostFocus(int Index);
+    virtual void cbolagerstelle_LostFocus(int Index);
     void cbopreisliste_GotFocus();
     void cbopreisliste_Change();
     void cbopreisliste_LostFocus();
@@ -137,9 +138,9 @@ public:
     void cboustsatz_LostFocus(int Index);
     // The number fields of a row: entering marks the row (and the leading field of its pair),
     // leaving checks the range and derives the row's other values.
-    void zahl_GotFocus(Feld feld, int Index);
-    void zahl_LostFocus(Feld feld, int Index);
-    void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
+    virtual void zahl_GotFocus(Feld feld, int Index);
+    virtual void zahl_LostFocus(Feld feld, int Index);
+    virtual void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
     void vsb1_Change();
 
     NumberField *zahlfeld(Feld feld, int Index) const;
@@ -147,6 +148,11 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
     // The key a look-up field holds (0 when none).
     static qint64 tagSchluessel(const LookupCombo *cbo);
+    // The number patterns of 0 to 4 decimals.
+    static const QStringList Muster;
+    // A look-up list filled anew; a query on the plant. Both throw DbError.
+    static void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {});
+    static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
     QWidget *erstesFeld() const override;
@@ -165,31 +171,48 @@ protected:
     void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
     void feldAbweisen(QWidget *feld, const QString &element) override;
 
+    // What a row shows of its element, what it stores back, how it is emptied and painted: an
+    // instance with other columns replaces them.
+    virtual void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
+    virtual void zeileSpeichern(int z, Belegposition &p);
+    virtual void zeileLeeren(int z);
+    virtual void zeileMalen(int z, const Belegposition &p);
+    Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
+    void zeileBetreten(int Index);
+    // The start of a field's leave check: false when the checks were disarmed (they are armed
+    // again) or when the field's refused entry was reported now.
+    bool pruefungBeginnen(QWidget *feld, const QString &element);
+    // The first row of a look-up's list that the typed text names: by name, then by short name
+    // (articles) or by the number in its first three characters.
+    std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
+    void schuetzen(const QString &aktion, const std::function<void()> &f);
+    // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
+    // (%1 the column, `?` the typed prefix as a LIKE pattern).
+    virtual QString artikelEintritt() const;
+    virtual QString artikelGetippt() const;
+    virtual QString lagerstelleEintritt() const;
+    virtual QString lagerstelleGetippt() const;
+    // Shows the row of the key among what the field's list holds, as "  7 Name"; 0 when none.
+    static int anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer);
+    // The layouts of the head and of the rows, where an instance places its own controls.
+    QGridLayout *kopfRaster() const { return m_kopfRaster; }
+    QGridLayout *zeilenRaster() const { return m_zeilenRaster; }
+
 private:
     void speichernPruefen() override { Kontrolle(); }
     void speichernVorbereiten() override { felderspeichern(); }
     void speichernAusfuehren() override { Speichern(); }
     void aufbauen(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
-    void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
-    void zeileSpeichern(int z, Belegposition &p);
-    void zeileLeeren(int z);
-    void zeileMalen(int z, const Belegposition &p);
-    Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
     // The row's field entered before its article: says so and sends the focus to the article.
     bool ohneArtikel(int Index);
-    void zeileBetreten(int Index);
     void paarFarben(int Index);
     QString elementVon(Feld feld, bool zweites = false) const;
     bool imBereich(Feld feld, int Index, Currency wert) const;
-    // The start of a field's leave check: false when the checks were disarmed (they are armed
-    // again) or when the field's refused entry was reported now.
-    bool pruefungBeginnen(QWidget *feld, const QString &element);
     QString gebindeText(qint64 gebinde1, bool eingebautLeer);
     QString einheitText(qint64 einheit);
     using Anzeigeform = QString (*)(const DataControl *, int);
     static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form);
-    std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
     // The numbered look-ups (price list, tax group, storage place, VAT rate): the list of the
     // rows `angeboten` selects and the row of `lnummer`, by number; typing, where a name narrows
     // the list and a digit first leaves it; the leave check by name, then by the number in the
@@ -199,7 +222,6 @@ private:
     bool nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler, Anzeigeform form);
     // The VAT rate the tax matrix gives the head's tax group and the article group.
     void steuersatzVorschlagen(int Index, const QVariant &artikelgruppe);
-    void schuetzen(const QString &aktion, const std::function<void()> &f);
     void letzteZeileFokussieren();
 
     Belegschalter m_schalter;
@@ -208,4 +230,6 @@ private:
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
     bool m_geladen = false;
+    QGridLayout *m_kopfRaster = nullptr;
+    QGridLayout *m_zeilenRaster = nullptr;
 };
