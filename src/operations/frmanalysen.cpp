@@ -2,6 +2,7 @@
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -12,10 +13,12 @@
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,13 +36,41 @@ QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-LookupFamily adressen(const QString &bedingung, const QString &element)
+QString heute()
+{
+    return Clock::today().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString jetzt()
+{
+    return Clock::now().time().toString(QStringLiteral("HHmmss"));
+}
+
+// The keystroke Alt plus `taste` sent to the window: the enabled command whose caption has that
+// access key is pressed; without one the keystroke does nothing.
+void zugriffstaste(QWidget *fenster, char taste)
+{
+    const QKeySequence alt(QKeyCombination(Qt::AltModifier, Qt::Key(taste)));
+    for (QAbstractButton *b : fenster->findChildren<QAbstractButton *>())
+        if (b->isEnabled() && b->isVisibleTo(fenster) && QKeySequence::mnemonic(b->text()) == alt) {
+            b->click();
+            return;
+        }
+}
+
+// The sampler and the examiner: the addresses of a role. A single typed character chooses the
+// short name when it is a digit or the customer setting is on, while the article setting decides
+// whether a short name narrows the list; a narrowed list holds the active addresses only.
+LookupFamily adressen(const QString &rolle, const QString &element)
 {
     LookupFamily f = Families::Kunde(0);
+    const QString bedingung = QStringLiteral("aktiv = -1 or (aktiv > 0 and %1)").arg(rolle);
     f.neuBedingung = bedingung;
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
     f.oeffnenBedingung = f.ladenBedingung;
-    f.suchenBedingung = bedingung;
+    f.suchenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and %1)").arg(rolle);
+    f.kuerzelSpalte = LookupFamily::Schalter::FilterKunde;
+    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
     f.scharf = LookupFamily::Scharf::Global;
     f.meldungStamm = false;
     f.meldungElement = element;
@@ -50,16 +81,15 @@ LookupFamily adressen(const QString &bedingung, const QString &element)
 
 const LookupFamily &frmAnalysen::probenehmerFamilie()
 {
-    static const LookupFamily f = adressen(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungMitarbeiter = 1)"),
-                                           QStringLiteral("cboProbenehmer"));
+    static const LookupFamily f =
+        adressen(QStringLiteral("ZuordnungMitarbeiter = 1"), QStringLiteral("cboProbenehmer"));
     return f;
 }
 
 const LookupFamily &frmAnalysen::untersucherFamilie()
 {
     static const LookupFamily f =
-        adressen(QStringLiteral("aktiv = -1 or (aktiv > 0 and (ZuordnungMitarbeiter = 1 or ZuordnungFirma = 1))"),
-                 QStringLiteral("cboUntersucher"));
+        adressen(QStringLiteral("(ZuordnungMitarbeiter = 1 or ZuordnungFirma = 1)"), QStringLiteral("cboUntersucher"));
     return f;
 }
 
@@ -69,6 +99,19 @@ const LookupFamily &frmAnalysen::parameterFamilie()
         LookupFamily f = Families::nummernFamilie(QStringLiteral("Analyseparameter"), QStringLiteral("cboAParameter"));
         f.scharf = LookupFamily::Scharf::Global;
         f.meldungStamm = false;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamily &frmAnalysen::artikelFamilie()
+{
+    static const LookupFamily f = [] {
+        LookupFamily f = Families::Artikel(0);
+        // A digit typed first chooses the short name whatever the settings, and the customer
+        // setting, not the article one, lets the short name narrow the list.
+        f.kuerzelSpalte = LookupFamily::Schalter::Aus;
+        f.kuerzelFilter = LookupFamily::Schalter::FilterKunde;
         return f;
     }();
     return f;
@@ -246,7 +289,7 @@ void frmAnalysen::aufbauen()
     datProbenehmer = daten(QStringLiteral("datProbenehmer"));
     datUntersucher = daten(QStringLiteral("datUntersucher"));
     anbinden(cboAnalyse, datAnalyse, Families::AnalyseVorgang());
-    anbinden(cboArtikel, datArtikel, Families::Artikel(0));
+    anbinden(cboArtikel, datArtikel, artikelFamilie());
     anbinden(cbolagerstelle, datlagerstelle, Families::Lagerstelle());
     anbinden(cboProbenehmer, datProbenehmer, probenehmerFamilie());
     anbinden(cboUntersucher, datUntersucher, untersucherFamilie());
@@ -257,8 +300,32 @@ void frmAnalysen::aufbauen()
     onGotFocus(txtnummer, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtnummer, [this] { txtnummer_LostFocus(); });
     onLostFocus(chkaktiv, [] { g().KontrolleGlobal = 1; });
+    for (DateField *f : {txtdatum, txtUntersuchungDatum})
+        onGotFocus(f, [f] {
+            g().KontrolleGlobal = 1;
+            if (f->value().isEmpty())
+                f->setValue(heute());
+        });
+    for (TimeField *f : {txtzeit, txtUntersuchungZeit})
+        onGotFocus(f, [f] {
+            g().KontrolleGlobal = 1;
+            if (f->value().isEmpty())
+                f->setValue(jetzt());
+        });
+    onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
+    onLostFocus(txtzeit, [this] { txtzeit_LostFocus(); });
+    onLostFocus(txtUntersuchungDatum, [this] { txtUntersuchungDatum_LostFocus(); });
+    onLostFocus(txtUntersuchungZeit, [this] { txtUntersuchungZeit_LostFocus(); });
+    for (NumberField *f : {txthUntersuchung, txtminUntersuchung})
+        onGotFocus(f, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txthUntersuchung, [this] { txthUntersuchung_LostFocus(); });
+    onLostFocus(txtminUntersuchung, [this] { txtminUntersuchung_LostFocus(); });
+    // The remark is never checked; typing in it arms the checks again after a refusal elsewhere.
+    connect(txtanmerkung, &QPlainTextEdit::textChanged, this, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     for (int i = 0; i < Slots; ++i) {
         onGotFocus(txtWert[i], [this, i] { txtWert_GotFocus(i); });
+        connect(txtWert[i], &EntryField::keyPress, this, [this, i](int &k) { txtWert_KeyPress(i, k); });
         onLostFocus(txtWert[i], [this, i] { txtWert_LostFocus(i); });
     }
 
@@ -274,7 +341,8 @@ void frmAnalysen::aufbauen()
     QList<std::pair<QWidget *, QWidget *>> enter;
     for (int k = 0; k + 1 < folge.size() && folge[k] != txtanmerkung; ++k)
         enter << std::pair<QWidget *, QWidget *>{folge[k], folge[k + 1]};
-    enter.last().second = cmdok;
+    // The last value's Enter goes to OK, or to cancel while OK is off: its key press decides.
+    enter.removeLast();
     enterKette(enter);
 
     // A refused entry reports once the focus move that left the field is done.
@@ -360,8 +428,8 @@ void frmAnalysen::Neu()
         TextAnzeigeAnalyse(gl.StdLNrAnalyse);
     });
     schritt(teil, [&] {
-        Families::Artikel(0).ListeNeu(bindung(cboArtikel, datArtikel));
-        Families::Artikel(0).Anzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel));
+        artikelFamilie().ListeNeu(bindung(cboArtikel, datArtikel));
+        artikelFamilie().Anzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel));
     });
     schritt(teil, [&] {
         // The new record's list also offers the storage place with key 1.
@@ -446,7 +514,7 @@ void frmAnalysen::Laden()
             });
     };
     liste(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
-    liste(Families::Artikel(0), cboArtikel, datArtikel, "Artikel");
+    liste(artikelFamilie(), cboArtikel, datArtikel, "Artikel");
     liste(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
     liste(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
     liste(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
@@ -478,12 +546,80 @@ void frmAnalysen::Laden()
 
 // ---- Checks -------------------------------------------------------------------------------------
 
+void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler)
+{
+    if (verworfen(feld, element) || !pruefungScharf())
+        return;
+    // The field refuses a typed value outside its limits, but not one set by code (a stored
+    // record, a target value), which is checked here.
+    const std::optional<Currency> v = feld->value();
+    const bool falsch =
+        v ? (feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum()) : leerFehler;
+    if (falsch)
+        fieldError(feld, element);
+}
+
 void frmAnalysen::txtnummer_LostFocus()
 {
-    if (verworfen(txtnummer, QStringLiteral("txtnummer")) || !pruefungScharf())
+    // Without a number the record could not be found again by the journal's number.
+    bereichVerlassen(txtnummer, QStringLiteral("txtnummer"), true);
+}
+
+void frmAnalysen::txthUntersuchung_LostFocus()
+{
+    bereichVerlassen(txthUntersuchung, QStringLiteral("txthUntersuchung"));
+}
+
+void frmAnalysen::txtminUntersuchung_LostFocus()
+{
+    bereichVerlassen(txtminUntersuchung, QStringLiteral("txtminUntersuchung"));
+}
+
+void frmAnalysen::datumVerlassen(DateField *feld, const QString &element)
+{
+    Globals &gl = g();
+    if (!verworfen(feld, element) && gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (feld->value().isEmpty())
+            feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (feld->value().isEmpty())
+            fieldError(feld, element);
+    }
+    // Also after a refusal: the field that took the focus meanwhile checks as well.
+    gl.KontrolleGlobal = 1;
+}
+
+void frmAnalysen::txtdatum_LostFocus()
+{
+    datumVerlassen(txtdatum, QStringLiteral("txtdatum"));
+}
+
+void frmAnalysen::txtUntersuchungDatum_LostFocus()
+{
+    datumVerlassen(txtUntersuchungDatum, QStringLiteral("txtUntersuchungDatum"));
+}
+
+void frmAnalysen::zeitVerlassen(TimeField *feld, const QString &element)
+{
+    Globals &gl = g();
+    if (verworfen(feld, element))
         return;
-    if (!txtnummer->value())
-        fieldError(txtnummer, QStringLiteral("txtnummer"));
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (feld->value().isEmpty())
+            feld->setValue(jetzt());
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+void frmAnalysen::txtzeit_LostFocus()
+{
+    zeitVerlassen(txtzeit, QStringLiteral("txtzeit"));
+}
+
+void frmAnalysen::txtUntersuchungZeit_LostFocus()
+{
+    zeitVerlassen(txtUntersuchungZeit, QStringLiteral("txtUntersuchungZeit"));
 }
 
 void frmAnalysen::cboAnalyse_GotFocus()
@@ -548,11 +684,28 @@ void frmAnalysen::txtWert_GotFocus(int index)
         fieldError(cboAParameter[index], QStringLiteral("cboAParameter"));
 }
 
+void frmAnalysen::txtWert_KeyPress(int index, int &KeyAscii)
+{
+    if (KeyAscii == 'n' || KeyAscii == 'N') {
+        KeyAscii = 0;
+        zugriffstaste(this, 'N');
+        return;
+    }
+    if (KeyAscii == 13 && g().EnterAlsTab == 1) {
+        KeyAscii = 0;
+        if (index + 1 < Slots)
+            fokus(cboAParameter[index + 1]);
+        else
+            fokus(cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : cmdabbrechen);
+        return;
+    }
+    if (KeyAscii == '.')
+        KeyAscii = ',';
+}
+
 void frmAnalysen::txtWert_LostFocus(int index)
 {
-    if (verworfen(txtWert[index], QStringLiteral("txtWert")) || !pruefungScharf())
-        return;
-    g().KontrolleGlobal = 1;
+    bereichVerlassen(txtWert[index], QStringLiteral("txtWert"));
 }
 
 void frmAnalysen::Kontrolle()
@@ -569,10 +722,17 @@ void frmAnalysen::Kontrolle()
         [this] { txtnummer_LostFocus(); },
         [] { g().KontrolleGlobal = 1; },
         [this] { cboAnalyse_LostFocus(); },
-        [this] { Families::Artikel(0).Pruefen(bindung(cboArtikel, datArtikel)); },
+        [this] { artikelFamilie().Pruefen(bindung(cboArtikel, datArtikel)); },
         [this] { Families::Lagerstelle().Pruefen(bindung(cbolagerstelle, datlagerstelle)); },
         [this] { probenehmerFamilie().Pruefen(bindung(cboProbenehmer, datProbenehmer)); },
+        [this] { txtdatum_LostFocus(); },
+        [this] { txtzeit_LostFocus(); },
+        [] { g().KontrolleGlobal = 1; }, // the remark
         [this] { untersucherFamilie().Pruefen(bindung(cboUntersucher, datUntersucher)); },
+        [this] { txtUntersuchungDatum_LostFocus(); },
+        [this] { txtUntersuchungZeit_LostFocus(); },
+        [this] { txthUntersuchung_LostFocus(); },
+        [this] { txtminUntersuchung_LostFocus(); },
     };
     for (int i = 0; i < Slots; ++i) {
         schritte << [this, i] { cboAParameter_LostFocus(i); };

@@ -68,13 +68,24 @@ public:
     void cboAnalyse_LostFocus();
     void cboAParameter_LostFocus(int index);
     void txtWert_GotFocus(int index);
+    // "n" and "N" press the window's command with the access key N; "." types ",".
+    void txtWert_KeyPress(int index, int &KeyAscii);
     void txtWert_LostFocus(int index);
     void txtnummer_LostFocus();
+    void txthUntersuchung_LostFocus();
+    void txtminUntersuchung_LostFocus();
+    // An empty date becomes 1 January of this year; the check ends armed, also after a refusal.
+    void txtdatum_LostFocus();
+    void txtUntersuchungDatum_LostFocus();
+    // An empty time becomes the time of now.
+    void txtzeit_LostFocus();
+    void txtUntersuchungZeit_LostFocus();
 
     // The families of the window's look-ups.
     static const LookupFamily &probenehmerFamilie();
     static const LookupFamily &untersucherFamilie();
     static const LookupFamily &parameterFamilie();
+    static const LookupFamily &artikelFamilie();
 
 protected:
     QWidget *erstesFeld() const override;
@@ -91,6 +102,10 @@ private:
     template <class F> void schritt(const QString &teil, F &&f);
     // The kind's parameters into the slots and their targets into the values.
     void befuellen();
+    // The range check on leaving a number field; `leerFehler`: an empty field is refused too.
+    void bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler = false);
+    void datumVerlassen(DateField *feld, const QString &element);
+    void zeitVerlassen(TimeField *feld, const QString &element);
     Analysensatz::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;

@@ -2,6 +2,7 @@
 // hands a record over: the defaults of a new record, the save of each action with its stamps and
 // copies, loading with inactive references, the kind filling the parameter slots and the
 // refusals of the look-ups.
+#include "../documents/journalfixture.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
@@ -155,6 +156,18 @@ private slots:
     void artFuellt();
     void nachschlagenAbgelehnt_data();
     void nachschlagenAbgelehnt();
+    void adressenFilter_data();
+    void adressenFilter();
+    void datumZeit_data();
+    void datumZeit();
+    void verlassenEntschaerft();
+    void bereich_data();
+    void bereich();
+    void wertTasten_data();
+    void wertTasten();
+    void enterLetzterWert_data();
+    void enterLetzterWert();
+    void blaettern();
 };
 
 void tst_analysen::neu_data()
@@ -251,10 +264,11 @@ void tst_analysen::speichern()
     QCOMPARE(q.value(3).toLongLong(), a.stickstoff);
     QCOMPARE(q.value(4).toInt(), 123);
     QCOMPARE(q.value(5).toLongLong(), -5000);
-    QCOMPARE(q.value(6).toString(), geladen ? QStringLiteral("20240105") : QStringLiteral("00000000"));
-    QCOMPARE(q.value(7).toString(), geladen ? QStringLiteral("070509") : QStringLiteral("000000"));
+    // The check before the save fills an empty date with 1 January and an empty time with now.
+    QCOMPARE(q.value(6).toString(), geladen ? QStringLiteral("20240105") : QStringLiteral("20240101"));
+    QCOMPARE(q.value(7).toString(), geladen ? QStringLiteral("070509") : QStringLiteral("083000"));
     QCOMPARE(q.value(8).toString(), QStringLiteral("20240229"));
-    QCOMPARE(q.value(9).toString(), QStringLiteral("000000"));
+    QCOMPARE(q.value(9).toString(), QStringLiteral("083000"));
     QCOMPARE(q.value(10).toInt(), 2);
     QCOMPARE(q.value(11).toInt(), 45);
     QCOMPARE(q.value(12).toString(), QStringLiteral("nicht zugeordnet"));
@@ -437,6 +451,359 @@ void tst_analysen::nachschlagenAbgelehnt()
     QCOMPARE(d.pending(), 0);
     QCOMPARE(g().FehlerGlobal, 1);
     QCOMPARE(a.anzahl(), 0);
+}
+
+void tst_analysen::adressenFilter_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<int>("filterKunde");
+    QTest::addColumn<int>("filterArtikel");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spalte");   // searched while typing
+    QTest::addColumn<int>("zeilen");       // rows of the list after typing; -1: the list as entered
+    QTest::addColumn<QString>("ergebnis"); // the text after leaving, or the start of the message
+    QTest::newRow("digit, settings off: short name, list kept") << "cboProbenehmer" << 0 << 0 << "1A"
+                                                                << "Kürzel" << -1 << "1A Eins";
+    QTest::newRow("letter, settings off: name narrows") << "cboProbenehmer" << 0 << 0 << "Eins"
+                                                        << "Namenszeile" << 1 << "1A Eins";
+    QTest::newRow("customer setting: short name, never narrowed") << "cboUntersucher" << 1 << 0 << "PN"
+                                                                  << "Kürzel" << -1 << "PN Probe";
+    QTest::newRow("article setting: a digit narrows by short name") << "cboUntersucher" << 0 << 1 << "1A"
+                                                                    << "Kürzel" << 1 << "1A Eins";
+    QTest::newRow("both settings: a letter narrows by short name") << "cboProbenehmer" << 1 << 1 << "PN"
+                                                                   << "Kürzel" << 1 << "PN Probe";
+    QTest::newRow("a firm is no sampler") << "cboProbenehmer" << 0 << 0 << "Labor"
+                                          << "Namenszeile" << 0 << "Der eingegebene Probennehmer";
+    QTest::newRow("a firm examines") << "cboUntersucher" << 0 << 0 << "Labor"
+                                     << "Namenszeile" << 1 << "LAB Labor";
+    QTest::newRow("an inactive employee is not found by typing")
+        << "cboUntersucher" << 0 << 0 << "Ruhe"
+        << "Namenszeile" << 0 << "Der eingegebene Untersuchende";
+}
+
+// Sampler and examiner: a single typed character chooses the column searched (a digit or the
+// customer setting: the short name), the article setting lets a short name narrow the list, and
+// leaving resolves the text within the list as it then stands.
+void tst_analysen::adressenFilter()
+{
+    QFETCH(QString, feld);
+    QFETCH(int, filterKunde);
+    QFETCH(int, filterArtikel);
+    QFETCH(QString, text);
+    QFETCH(QString, spalte);
+    QFETCH(int, zeilen);
+    QFETCH(QString, ergebnis);
+    Anlage a;
+    const QString adresse = QStringLiteral("insert into Kunden (\"Kürzel\", Namenszeile, aktiv, status, "
+                                           "ZuordnungMitarbeiter, ZuordnungFirma) values (?, ?, ?, 0, ?, ?)");
+    a.exec(adresse, {QStringLiteral("1A"), QStringLiteral("Eins"), 1, 1, 0});
+    a.exec(adresse, {QStringLiteral("LAB"), QStringLiteral("Labor"), 1, 0, 1});
+    a.exec(adresse, {QStringLiteral("RU"), QStringLiteral("Ruhe"), 0, 1, 0});
+    g().FilterKunde = filterKunde;
+    g().FilterArtikel = filterArtikel;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    auto *c = w->findChild<LookupCombo *>(feld);
+    DataControl *d = c == w->cboProbenehmer ? w->datProbenehmer : w->datUntersucher;
+    c->setFocus();
+    QCoreApplication::processEvents();
+    const int betreten = d->recordCount();
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), text);
+    QCOMPARE(c->listField(), spalte);
+    QCOMPARE(d->recordCount(), zeilen < 0 ? betreten : zeilen);
+    const bool abgelehnt = ergebnis.startsWith(QLatin1String("Der "));
+    if (abgelehnt)
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, ergebnis);
+    w->txtnummer->setFocus();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(a.env.dialogs().pending(), 0);
+    if (abgelehnt)
+        QTRY_VERIFY(QApplication::focusWidget() == c || c->isAncestorOf(QApplication::focusWidget()));
+    else
+        QCOMPARE(c->text(), ergebnis);
+}
+
+void tst_analysen::datumZeit_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("getippt"); // null: entered and left; empty: emptied
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("date entered: today") << "txtdatum" << QString() << "20240305"
+                                         << "";
+    QTest::newRow("date emptied: 1 January") << "txtdatum"
+                                             << ""
+                                             << "20240101"
+                                             << "";
+    QTest::newRow("date typed") << "txtUntersuchungDatum"
+                                << "31122024"
+                                << "20241231"
+                                << "";
+    QTest::newRow("impossible date: kept, message") << "txtUntersuchungDatum"
+                                                    << "31022024"
+                                                    << "20240305"
+                                                    << "Das eingegebene Datum ist ungültig";
+    QTest::newRow("time entered: now") << "txtUntersuchungZeit" << QString() << "083000"
+                                       << "";
+    QTest::newRow("time emptied: now") << "txtzeit"
+                                       << ""
+                                       << "083000"
+                                       << "";
+    QTest::newRow("time typed") << "txtzeit"
+                                << "080500"
+                                << "080500"
+                                << "";
+}
+
+// The date and time fields through the keyboard: entering an empty field fills today or now,
+// leaving an emptied date fills 1 January of this year, an emptied time now; an impossible date
+// is refused with the field's message and the focus back, and the checks end armed.
+void tst_analysen::datumZeit()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, getippt);
+    QFETCH(QString, wert);
+    QFETCH(QString, meldung);
+    Anlage a;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    auto *f = w->findChild<EntryField *>(feld);
+    QVERIFY(f);
+    f->setFocus();
+    QCoreApplication::processEvents();
+    if (!getippt.isNull()) {
+        f->selectAll();
+        if (getippt.isEmpty())
+            QTest::keyClick(f, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(f, getippt);
+    }
+    if (!meldung.isEmpty())
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+    w->chkaktiv->setFocus();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(a.env.dialogs().pending(), 0);
+    const auto *datum = qobject_cast<DateField *>(f);
+    QCOMPARE(datum ? datum->value() : qobject_cast<TimeField *>(f)->value(), wert);
+    if (!meldung.isEmpty()) {
+        QTRY_COMPARE(QApplication::focusWidget(), f);
+        QCOMPARE(g().KontrolleGlobal, 1);
+    }
+}
+
+// Leaving a field while the checks are disarmed (right after another field's refusal) fills
+// nothing and only arms them.
+void tst_analysen::verlassenEntschaerft()
+{
+    Anlage a;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    g().KontrolleGlobal = 0;
+    w->txtdatum_LostFocus();
+    QVERIFY(w->txtdatum->value().isEmpty());
+    QCOMPARE(g().KontrolleGlobal, 1);
+    g().KontrolleGlobal = 0;
+    w->txtUntersuchungZeit_LostFocus();
+    QVERIFY(w->txtUntersuchungZeit->value().isEmpty());
+    QCOMPARE(g().KontrolleGlobal, 1);
+}
+
+void tst_analysen::bereich_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");    // empty: no value
+    QTest::addColumn<bool>("getippt");    // typed, else set as a stored record sets it
+    QTest::addColumn<QString>("meldung"); // empty: saved
+    QTest::newRow("number 0") << "txtnummer"
+                              << "0" << true << "";
+    QTest::newRow("number 99.999.999") << "txtnummer"
+                                       << "99999999" << true << "";
+    QTest::newRow("number 100.000.000 typed") << "txtnummer"
+                                              << "100000000" << true << "Die Nummer muss";
+    QTest::newRow("number 100.000.000 stored") << "txtnummer"
+                                               << "100000000" << false << "Die Nummer muss";
+    QTest::newRow("number empty") << "txtnummer"
+                                  << "" << false << "Die Nummer muss";
+    QTest::newRow("number with a letter") << "txtnummer"
+                                          << "12a" << true << "Die Nummer muss";
+    QTest::newRow("23 hours") << "txthUntersuchung"
+                              << "23" << true << "";
+    QTest::newRow("24 hours typed") << "txthUntersuchung"
+                                    << "24" << true << "Die Stunden müssen";
+    QTest::newRow("30 hours stored") << "txthUntersuchung"
+                                     << "30" << false << "Die Stunden müssen";
+    QTest::newRow("59 minutes") << "txtminUntersuchung"
+                                << "59" << true << "";
+    QTest::newRow("90 minutes stored, not carried") << "txtminUntersuchung"
+                                                    << "90" << false << "Die Minuten müssen";
+    QTest::newRow("empty minutes pass") << "txtminUntersuchung"
+                                        << "" << false << "";
+    QTest::newRow("lowest value") << "txtWert_4"
+                                  << "-999999999,99" << true << "";
+    QTest::newRow("value 1.000.000.000 stored") << "txtWert_4"
+                                                << "1000000000" << false << "Der Wert muss";
+}
+
+// The number, the duration and the values within their limits, typed or set as a stored record
+// sets them: a value outside is refused with the field's message on OK, the focus goes back to
+// it, the value stays and nothing is saved.
+void tst_analysen::bereich()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(bool, getippt);
+    QFETCH(QString, meldung);
+    Anlage a;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    auto *f = w->findChild<NumberField *>(feld);
+    QVERIFY(f);
+    ScriptedDialogs &d = a.env.dialogs();
+    if (getippt) {
+        f->setFocus();
+        QCoreApplication::processEvents();
+        f->selectAll();
+        QTest::keyClicks(f, wert);
+        if (!meldung.isEmpty())
+            d.expectMessage(Dialogs::Answer::Ok, meldung);
+        w->chkaktiv->setFocus();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(d.pending(), 0);
+        if (!meldung.isEmpty()) {
+            QTRY_COMPARE(QApplication::focusWidget(), f);
+            return;
+        }
+    } else {
+        f->setValue(wert.isEmpty() ? std::nullopt : Currency::parse(wert));
+    }
+    const std::optional<Currency> vorher = f->value();
+    if (!meldung.isEmpty())
+        d.expectMessage(Dialogs::Answer::Ok, meldung);
+    w->cmdok->click();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(d.pending(), 0);
+    QCOMPARE(a.anzahl(), meldung.isEmpty() ? 1 : 0);
+    if (!meldung.isEmpty()) {
+        QCOMPARE(g().FehlerGlobal, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), f);
+        QCOMPARE(f->value(), vorher);
+    }
+}
+
+void tst_analysen::wertTasten_data()
+{
+    QTest::addColumn<QString>("tasten");
+    QTest::addColumn<QString>("wert");
+    QTest::newRow("a full stop types a comma") << "1.5"
+                                               << "1,5";
+    QTest::newRow("n and N type nothing") << "2n5N"
+                                          << "25";
+}
+
+void tst_analysen::wertTasten()
+{
+    QFETCH(QString, tasten);
+    QFETCH(QString, wert);
+    Anlage a;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    NumberField *f = w->txtWert[2];
+    f->setFocus();
+    QCoreApplication::processEvents();
+    f->selectAll();
+    QTest::keyClicks(f, tasten);
+    QVERIFY(f->commit());
+    QCOMPARE(f->value(), Currency::parse(wert));
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+void tst_analysen::enterLetzterWert_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("okAn");
+    QTest::addColumn<QString>("ziel");
+    QTest::newRow("slot 4: the next parameter") << 3 << true << "cboAParameter_4";
+    QTest::newRow("slot 10: OK") << 9 << true << "cmdok";
+    QTest::newRow("slot 10, OK off: cancel") << 9 << false << "cmdabbrechen";
+}
+
+// With Enter as Tab, Enter in a value moves to the next slot's parameter; from the last slot to
+// OK, or to cancel while OK is off (a read-only user).
+void tst_analysen::enterLetzterWert()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, okAn);
+    QFETCH(QString, ziel);
+    Anlage a;
+    g().EnterAlsTab = 1;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    w->cmdok->setEnabled(okAn);
+    w->txtWert[slot]->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->txtWert[slot], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::focusWidget());
+    const QWidget *fokus = QApplication::focusWidget();
+    while (fokus && fokus->objectName() != ziel && fokus != w)
+        fokus = fokus->parentWidget();
+    QCOMPARE(fokus ? fokus->objectName() : QString(), ziel);
+    QCOMPARE(a.anzahl(), 0);
+}
+
+// ">>" and "<<" through the journal: the analysis is checked and saved, then the journal's next
+// or previous one is loaded; a refused check keeps the analysis unsaved; at the end of the list
+// the button goes off and the analysis shown stays.
+void tst_analysen::blaettern()
+{
+    Anlage a;
+    for (int n : {3, 4, 5})
+        a.gespeichert(n);
+    g().ProgrammtypNr = 7;
+    g().BenutzerNr = 0;
+    g().Rechte = Rights();
+    for (int m = 1; m <= 12; ++m)
+        g().Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+    JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
+    vorgaengeFensterRegistrieren();
+    auto *j = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+    QCoreApplication::processEvents();
+    JournalAnlage::klicken(j, QStringLiteral("Analysen"));
+    const QStringList liste = JournalAnlage::nummern(j);
+    QVERIFY(liste.size() >= 3);
+    const int mitte = liste.size() - 2;
+    QVERIFY(j->datvorgaenge->moveTo(mitte));
+    QTest::mouseClick(j->cmdaendern, Qt::LeftButton);
+    QTRY_COMPARE(g().JournalAktionOffen, 0);
+    auto *w = qobject_cast<frmAnalysen *>(WindowFactory::find(Editor));
+    QVERIFY(w);
+    const auto nummer = [w] { return QString::number(w->txtnummer->value().value_or(Currency()).toDouble()); };
+    const auto anmerkung = [&a](const QString &n) {
+        return a.wert("SELECT Anmerkung FROM Analysen WHERE Nummer = ?", {n.toInt()}).toString();
+    };
+    QCOMPARE(nummer(), liste[mitte]);
+    QVERIFY(w->cmdweiter->isEnabled());
+    w->txtanmerkung->setPlainText(QStringLiteral("klar"));
+    w->txthUntersuchung->setValue(Currency::fromInt(25));
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Stunden müssen"));
+    QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(nummer(), liste[mitte]);
+    QCOMPARE(anmerkung(liste[mitte]), QStringLiteral("trüb"));
+    w->txthUntersuchung->setValue(Currency::fromInt(2));
+    QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(anmerkung(liste[mitte]), QStringLiteral("klar"));
+    QCOMPARE(nummer(), liste[mitte + 1]);
+    QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->cmdweiter->isEnabled());
+    QCOMPARE(nummer(), liste[mitte + 1]);
+    QTest::mouseClick(w->cmdzurueck, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(nummer(), liste[mitte]);
+    QCOMPARE(w->txtanmerkung->toPlainText(), QStringLiteral("klar"));
+    QVERIFY(w->cmdweiter->isEnabled());
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    WindowFactory::close(WindowName::Journal);
+    QCoreApplication::processEvents();
+    JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
 }
 
 QTEST_MAIN(tst_analysen)
