@@ -16,6 +16,7 @@
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "documents/vorgaengekonv.h"
+#include "documents/vorgaengere.h"
 #include "evaluations/ausbaum.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -128,6 +129,7 @@ void hooksInstallieren()
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     vorgaengeKonvRegistrieren();
+    vorgaengeReRegistrieren();
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
     schwundFensterRegistrieren();
