@@ -9,6 +9,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -130,6 +131,20 @@ std::optional<Wiegungsverrechnung::Preiszeile> Wiegungsverrechnung::preiszeile(c
     return p ? std::optional<Preiszeile>(*p) : std::nullopt;
 }
 
+void Wiegungsverrechnung::lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+                                const std::function<void(qint64, const Wiegung &)> &zeile)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select Adresse, artikel, Nettogewicht, NettoTM, TM, Lagerstelle from Wiegungen") +
+            filter.whereClause() + ordnung,
+        filter.binds());
+    while (q.next())
+        zeile(q.value(0).toLongLong(), Wiegung{q.value(1).toLongLong(), betrag(q.value(2)), betrag(q.value(3)),
+                                               betrag(q.value(4)), q.value(5).toLongLong()});
+}
+
 int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse,
                                           const Beleg &beleg, PositionArray &positionen)
 {
@@ -140,15 +155,19 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     positionen.setAnzahl(0);
     if (filter.matchesNothing())
         return 0;
-    SqlFilter f = filter;
-    f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
-    QSqlQuery w(db);
-    w.setForwardOnly(true);
-    run(w,
-        QStringLiteral("select artikel, Nettogewicht, NettoTM, TM, Lagerstelle from Wiegungen") + f.whereClause() +
-            QStringLiteral(" order by Artikel, TM, Nummer"),
-        f.binds());
-    if (!w.next())
+    QVector<Wiegung> gelesen;
+    const QVector<Wiegung> *wiegungen = &gelesen;
+    if (m_vorratAktiv) {
+        const auto i = m_vorrat.constFind(adresse);
+        if (i == m_vorrat.cend())
+            return 0;
+        wiegungen = &*i;
+    } else {
+        SqlFilter f = filter;
+        f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
+        lesen(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { gelesen << w; });
+    }
+    if (wiegungen->isEmpty())
         return 0;
 
     QSqlQuery q(db);
@@ -201,9 +220,9 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     int n = 0;
     Currency faktor;
     try {
-        do {
-            const qint64 art = w.value(0).toLongLong();
-            const std::optional<Currency> tm = betrag(w.value(3));
+        for (const Wiegung &w : *wiegungen) {
+            const qint64 art = w.artikel;
+            const std::optional<Currency> &tm = w.tm;
             bool neu = n == 0 || beleg.gruppierung == Gruppierung::Wiegung || positionen[n].artikel != art;
             if (!neu && beleg.gruppierung == Gruppierung::TM && tm && *tm != positionen[n].tm)
                 neu = true;
@@ -216,7 +235,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
                 p.position = n;
                 p.artikel = art;
                 p.tm = tm.value_or(Currency());
-                p.lagerstelle = w.value(4).toLongLong();
+                p.lagerstelle = w.lagerstelle;
                 p.verrechnungtm = a.verrechnungtm;
                 p.verrechnungeinheit = a.verrechnungeinheit;
                 p.anzahleingabe = 0;
@@ -265,11 +284,11 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
             }
             Belegposition &p = positionen[n];
             // An empty net weight adds nothing.
-            if (!w.isNull(1))
-                p.mengeist += Currency::fromSql(w.value(1)) / faktor;
-            if (!w.isNull(2))
-                p.mengesoll += Currency::fromSql(w.value(2)) / faktor;
-        } while (w.next());
+            if (w.netto)
+                p.mengeist += *w.netto / faktor;
+            if (w.nettoTM)
+                p.mengesoll += *w.nettoTM / faktor;
+        }
     } catch (const CurrencyError &e) {
         throw Abbruch{DocumentErrors::ueberlauf(e)};
     }
@@ -538,6 +557,22 @@ void Wiegungsverrechnung::Berechnung(const QSqlDatabase &db, const SqlFilter &fi
 bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, const QList<qint64> &adressen,
                                double start, const Beleg &beleg, PositionArray &positionen, const Melden &melden)
 {
+    // The weighings of every address read at once, in the order each address's own query gives.
+    m_vorrat.clear();
+    if (!filter.matchesNothing()) {
+        try {
+            lesen(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
+                  [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
+        } catch (const DbError &e) {
+            melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
+            return false;
+        }
+    }
+    m_vorratAktiv = true;
+    const auto ende = qScopeGuard([this] {
+        m_vorratAktiv = false;
+        m_vorrat.clear();
+    });
     for (int i = 0; i < adressen.size(); ++i) {
         const double nummer = start + i;
         try {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -96,6 +97,21 @@ public:
               const Beleg &beleg, PositionArray &positionen, const Melden &melden);
 
 private:
+    // The fields of a weighing that its position takes; an empty value is absent.
+    struct Wiegung
+    {
+        qint64 artikel = 0;
+        std::optional<Currency> netto;
+        std::optional<Currency> nettoTM;
+        std::optional<Currency> tm;
+        qint64 lagerstelle = 0;
+    };
+    static void lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+                      const std::function<void(qint64, const Wiegung &)> &zeile);
+    // During a run: the filtered weighings of every address, read with one query.
+    QHash<qint64, QVector<Wiegung>> m_vorrat;
+    bool m_vorratAktiv = false;
+
     struct Artikeldaten;
     struct Preiszeile;
     const Artikeldaten &artikel(const QSqlDatabase &db, qint64 lnummer);

@@ -188,7 +188,7 @@ private slots:
     }
 
     // The run from the button: one document per address numbered from the field, a taken number
-    // refused with its message, the next number proposed afterwards.
+    // and a failing document each refused with their message, the next number proposed afterwards.
     void verbuchen()
     {
         for (qint64 adr : a->adressen)
@@ -197,7 +197,10 @@ private slots:
         VorgaengeRe *w = fenster();
         QCOMPARE(w->lstKunde->count(), 3);
         w->txtbelegnummer->setValue(c("10"));
+        // The last address ("9" after "10" and "11") names a state that does not exist.
+        a->exec("update Kunden set Staat = 999 where Lnummer = ?", {a->adressen[0]});
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, text("vorgänge1", "Allgemein", "speichern", "vorhanden1"));
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, text("VorgängeRe", "Allgemein", "speichern", "fehler"));
         QTest::mouseClick(w->cmdVerbuchen, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(
@@ -205,7 +208,7 @@ private slots:
                  "select group_concat(n) from (select cast(nummer as integer) as n from \"Vorgänge\" where Art = 7 and "
                  "Kunde in (select Lnummer from Kunden where Namenszeile like 'Bauer%') order by nummer)")
                 .toString(),
-            QStringLiteral("10,12"));
+            QStringLiteral("10"));
         QCOMPARE(w->txtbelegnummer->value().value_or(Currency()), c("58"));
     }
 
