@@ -143,7 +143,7 @@ private slots:
         QFETCH(bool, preiszeile);
         QFETCH(QString, preis);
         QFETCH(QString, wert);
-        // Prices 10 as base: the bonus examples (10 / 30 x (33 + 3 x 1) = 12) halved by the tier.
+        // Below the first tier the base price 5 applies: 5 / 30 x (33 + 3 x 1) = 6 with the bonus.
         if (!artikel.isEmpty())
             a->exec(QStringLiteral("update Artikel set %1 where Lnummer = ?").arg(artikel), {a->mais});
         if (!preiszeile)
