@@ -19,6 +19,8 @@
 #include "documents/journalsummen.h"
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
+#include "documents/wiegungenfiltern.h"
+#include "documents/wiegungsverrechnung.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/katalogliste.h"
 #include "feeding/befuellung.h"
@@ -4134,6 +4136,7 @@ int chartBench(const QString &folder);
 int chartZeichnenBench();
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
+int verrechnungBench(const QString &folder);
 
 int run()
 {
@@ -4244,13 +4247,14 @@ int run()
     const int chart = chartBench(dir.path());
     const int chartZeichnen = chartZeichnenBench();
     const int konvertierung = konvertierungBench(dir.path());
+    const int verrechnung = verrechnungBench(dir.path());
     const int analysen = analysenBench(dir.path());
     const int befuellung = feedingBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung;
+           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4602,4 +4606,105 @@ int feedingBench(const QString &folder)
     Betrieb::schliessen();
     Dialogs::install(nullptr);
     return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
+}
+
+// The invoicing of 20,000 weighings of 100 addresses, one position per weighing: the run (the
+// filter's address list, positions, pricing, one transaction per document) against the bare
+// SELECT of those weighings plus one bare transaction inserting the same heads and rows.
+int verrechnungBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("verrechnung")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int adressen = 100;
+    const int jeAdresse = 200;
+    {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("update Einstellungen set Feroviaverwenden = 0, TalvikRichtunglinks = 0"));
+        Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
+                                    "select Lnummer, 2, 50000, 40000, 30000, 0 from Artikel where Lnummer > 1"));
+        QSqlQuery k(db), w(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) "
+                                 "values (?, ?, ?, 1, 1)"));
+        w.prepare(QStringLiteral("insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
+                                 "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
+                                 "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) "
+                                 "values (?, '20240603', 1, ?, ?, ?, 1, 1, 1, 1, 1, 1, 1, 1, ?, ?, ?, ?)"));
+        int nummer = 0;
+        for (int a = 1; a <= adressen; ++a) {
+            const QString kuerzel = QStringLiteral("A%1").arg(a, 3, 10, QLatin1Char('0'));
+            k.addBindValue(kuerzel);
+            k.addBindValue(kuerzel);
+            k.addBindValue(kuerzel);
+            Db::exec(k);
+            const qint64 adresse = k.lastInsertId().toLongLong();
+            for (int i = 0; i < jeAdresse; ++i) {
+                const Currency netto = Currency::fromInt(1000 + i);
+                const Currency tm = Currency::fromInt(20 + i % 15);
+                for (const QVariant &v :
+                     QVariantList{++nummer, adresse, kuerzel, 2 + i % 3, netto.toSql(),
+                                  Currency::mulDiv(netto, tm, Currency::fromInt(100)).toSql(), tm.toSql(), tm.toSql()})
+                    w.addBindValue(v);
+                Db::exec(w);
+            }
+        }
+        tx.commit();
+    }
+    WiegungenFiltern::Auswahl auswahl;
+    auswahl.datumVon = auswahl.datumBis = QStringLiteral("20240603");
+    auswahl.tmBis = Currency::fromInt(999);
+    auswahl.ein = auswahl.aus = true;
+    Wiegungsverrechnung::Beleg beleg{7, QStringLiteral("20240603"), QString(),
+                                     Wiegungsverrechnung::Gruppierung::Wiegung};
+    double start = 1000;
+    int meldungen = 0;
+    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, auswahl.datumVon, auswahl.datumBis, 7);
+    for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
+        auswahl.listen[l].eintraege = int(o.listen[l].size());
+        for (const WiegungenFiltern::Eintrag &e : o.listen[l])
+            auswahl.listen[l].gewaehlt << e.schluessel;
+    }
+    const double laufMs = timeMs(
+        [&] {
+            const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, auswahl, false);
+            const std::optional<QList<qint64>> liste = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
+            if (!liste) {
+                ++meldungen;
+                return;
+            }
+            Wiegungsverrechnung v;
+            PositionArray positionen;
+            v.Lauf(db, *f, *liste, start, beleg, positionen,
+                   [&](const Wiegungsverrechnung::Meldung &) { ++meldungen; });
+            start += adressen;
+        },
+        3);
+    QList<GelesenerBeleg> gelesen;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 7 and nummer >= 1000 and nummer < 1100"));
+    while (q.next())
+        gelesen << belegLesen(db, q.value(0).toLongLong());
+    int zeilen = 0;
+    for (const GelesenerBeleg &b : gelesen)
+        zeilen += int(b.zeilen.size());
+    if (meldungen != 0 || gelesen.size() != adressen || zeilen != adressen * jeAdresse) {
+        std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", meldungen, int(gelesen.size()),
+                     zeilen);
+        return 1;
+    }
+    double nummer = 100000;
+    const double bareMs = timeMs(
+        [&] {
+            drain(db, QStringLiteral("select * from Wiegungen where Datum >= ? and Datum <= ? order by Adressenummer"),
+                  {auswahl.datumVon, auswahl.datumBis});
+            TransactionGuard tx(db);
+            for (const GelesenerBeleg &b : gelesen)
+                belegBarEinfuegen(db, b, ++nummer);
+            tx.commit();
+        },
+        3);
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d addresses, %d weighings)\n",
+                "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
+    Betrieb::schliessen();
+    return 0;
 }

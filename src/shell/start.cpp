@@ -16,6 +16,7 @@
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "documents/vorgaengekonv.h"
+#include "documents/vorgaengere.h"
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
 #include "feeding/rezept.h"
@@ -134,6 +135,7 @@ void hooksInstallieren()
     vorgaengeFensterRegistrieren();
     vorgaenge1FensterRegistrieren();
     vorgaengeKonvRegistrieren();
+    vorgaengeReRegistrieren();
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
     schwundFensterRegistrieren();
