@@ -20,7 +20,9 @@
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
 #include "evaluations/auspreise.h"
+#include "evaluations/auswiegungen.h"
 #include "evaluations/katalogliste.h"
+#include "evaluations/tankungsaufbau.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -61,6 +63,7 @@
 #include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
+#include "ui/datefield.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
@@ -4100,6 +4103,8 @@ int editorPdfBench(const QString &folder)
 }
 int chartBench(const QString &folder);
 int konvertierungBench(const QString &folder);
+int tankungsauswertungBench(const QString &folder);
+int wiegungsauswertungBench(const QString &folder);
 
 int run()
 {
@@ -4209,11 +4214,13 @@ int run()
     const int chart = chartBench(dir.path());
     const int konvertierung = konvertierungBench(dir.path());
     const int analysen = analysenBench(dir.path());
+    const int tankungsauswertung = tankungsauswertungBench(dir.path());
+    const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
-           konvertierung | analysen;
+           konvertierung | analysen | tankungsauswertung | wiegungsauswertung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4390,5 +4397,216 @@ int konvertierungBench(const QString &folder)
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d documents, %d positions)\n",
                 "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
     Betrieb::schliessen();
+    return 0;
+}
+
+// The fuelling evaluation's work table: 20,000 fuellings of a year (50 vehicles, 5 pumps, one
+// movement each) filled for the whole year, against a bare INSERT ... SELECT of the same values
+// into a TEMP table.
+int tankungsauswertungBench(const QString &folder)
+{
+    const int fuellings = 20000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("tankungsauswertung"));
+    QDir().mkpath(ordner);
+    if (!vorlageOeffnen(ordner, QStringLiteral("tankungsauswertung.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        QList<qint64> fahrzeuge;
+        QList<qint64> saeulen;
+        for (int i = 1; i <= 50; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                      {QStringLiteral("BT%1").arg(i), QStringLiteral("Halter %1").arg(i),
+                       QStringLiteral("Halter %1").arg(i)});
+            const qint64 halter = q.lastInsertId().toLongLong();
+            Db::query(q,
+                      QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Eigentümer, Aktiv) VALUES (?, ?, "
+                                     "?, 1)"),
+                      {5000 + i, QStringLiteral("Fahrzeug %1").arg(i), halter});
+            fahrzeuge << q.lastInsertId().toLongLong();
+        }
+        for (int i = 1; i <= 5; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Zapfsäulen (Kürzel, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                      {QStringLiteral("Z%1").arg(i), QStringLiteral("Zapfsäule %1").arg(i)});
+            saeulen << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery v(db), b(db);
+        v.prepare(QStringLiteral("INSERT INTO Vorgänge (Art, Datum1, Zeit, Zapfsäule, Fahrzeug, Bh, kommastellenmenge, "
+                                 "KommastellenPreis) VALUES (42, ?, ?, ?, ?, ?, 2, 3)"));
+        b.prepare(
+            QStringLiteral("INSERT INTO Bewegungen (Vorgang, Belegeart, Datum, mengeist, preis) VALUES (?, 42, ?, "
+                           "?, 14590)"));
+        QRandomGenerator rng(48);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < fuellings; ++i) {
+            const QString datum = anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd"));
+            v.bindValue(0, datum);
+            v.bindValue(1, QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')));
+            v.bindValue(2, saeulen[rng.bounded(5)]);
+            v.bindValue(3, fahrzeuge[rng.bounded(50)]);
+            v.bindValue(4, qint64(rng.bounded(100000)) * 10000);
+            v.exec();
+            b.bindValue(0, v.lastInsertId().toLongLong());
+            b.bindValue(1, datum);
+            b.bindValue(2, qint64(rng.bounded(2000000)) * 100);
+            b.exec();
+        }
+        tx.commit();
+    }
+    int zeilen = 0;
+    DbError fehler;
+    const double fillMs = timeMs([&] {
+        fehler =
+            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), zeilen);
+    });
+    if (fehler || zeilen != fuellings) {
+        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", zeilen, qPrintable(fehler.text));
+        return 1;
+    }
+    const double bareMs = timeMs([&] {
+        TransactionGuard tx(db);
+        Db::exec(db,
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BankTankungen (Datum, K, Be, Vorname, Name, Zeile, "
+                                "Fahrzeug, FahrzeugBe, Bh, Menge, Preis)"));
+        Db::exec(db, QStringLiteral("DELETE FROM BankTankungen"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO BankTankungen SELECT v.Datum1, z.Kürzel, z.Bezeichnung, k.Vorname, "
+                                "k.Name, k.Namenszeile, f.Nummer, f.Bezeichnung, v.Bh, b.mengeist, b.preis FROM "
+                                "Vorgänge v JOIN Zapfsäulen z ON z.Lnummer = v.Zapfsäule JOIN Fahrzeuge f ON "
+                                "f.Lnummer = v.Fahrzeug JOIN Kunden k ON k.Lnummer = f.Eigentümer JOIN Bewegungen b "
+                                "ON b.Vorgang = v.Lnummer WHERE v.Art = 42 AND v.Datum1 >= '20240101' AND "
+                                "v.Datum1 <= '20241231' ORDER BY v.Datum1, v.Zeit, v.Lnummer"));
+        tx.commit();
+    });
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d fuellings)\n", "fuelling work table filled",
+                fillMs, bareMs, fillMs / bareMs, fuellings);
+    return 0;
+}
+
+// The weighing evaluation over 100,000 weighings of a year: its seven filter lists (with the
+// dry-matter range and the directions) against the bare EXISTS SELECTs of the same lists; its list
+// written as PDF against the bare joined SELECT of the same rows plus one painted line per row.
+int wiegungsauswertungBench(const QString &folder)
+{
+    const int weighings = 100000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("wiegungsauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("wiegungsauswertung.0001")))
+        return 1;
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        const auto schluessel = [&](const QString &sql, const QVariantList &werte) {
+            Db::query(q, sql, werte);
+            return q.lastInsertId().toLongLong();
+        };
+        QList<qint64> artikel, kunden, schlaege, zuordnungen, fahrzeuge;
+        for (int i = 1; i <= 200; ++i)
+            artikel << schluessel(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                                  {QStringLiteral("BW%1").arg(i), QStringLiteral("Wiegeartikel %1").arg(i)});
+        for (int i = 1; i <= 500; ++i)
+            kunden << schluessel(
+                QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("BW%1").arg(i), QStringLiteral("Lieferant %1").arg(i),
+                 QStringLiteral("Lieferant %1").arg(i)});
+        for (int i = 1; i <= 100; ++i)
+            schlaege << schluessel(QStringLiteral("INSERT INTO Schläge (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                                   {5000 + i, QStringLiteral("Schlag %1").arg(i)});
+        for (int i = 1; i <= 20; ++i)
+            zuordnungen << schluessel(
+                QStringLiteral("INSERT INTO Zuordnungen (Nummer, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                {5000 + i, QStringLiteral("Zuordnung %1").arg(i)});
+        for (int i = 1; i <= 50; ++i)
+            fahrzeuge << schluessel(
+                QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                {6000 + i, QStringLiteral("Fahrzeug %1").arg(i)});
+        const QVariant lager = g().StdLNrLagerstellen ? QVariant(g().StdLNrLagerstellen) : QVariant();
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (nummer, Datum, Zeit, artikel, Adresse, Schlag, zuordnung, Lagerstelle, Fahrzeug1, "
+            "Fahrzeug2, Fahrer, Richtung, Leergewichtverwenden, TM, Nettogewicht, DatumAnlage, UhrzeitAnlage, "
+            "DatumAenderung, UhrzeitAenderung, FormularName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'20240101', '120000', '20240101', '120000', 'Wiegeschein')"));
+        QRandomGenerator rng(49);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < weighings; ++i) {
+            const QVariantList werte{i + 1,
+                                     anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd")),
+                                     QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')),
+                                     artikel[rng.bounded(200)],
+                                     kunden[rng.bounded(500)],
+                                     schlaege[rng.bounded(100)],
+                                     zuordnungen[rng.bounded(20)],
+                                     lager,
+                                     fahrzeuge[rng.bounded(50)],
+                                     fahrzeuge[rng.bounded(50)],
+                                     kunden[rng.bounded(500)],
+                                     rng.bounded(2),
+                                     1 + rng.bounded(2),
+                                     qint64(200000 + rng.bounded(300000)),
+                                     qint64(rng.bounded(30000)) * 10000};
+            for (int c = 0; c < werte.size(); ++c)
+                w.bindValue(c, werte[c]);
+            w.exec();
+        }
+        tx.commit();
+    }
+
+    // The floor of the lists: one bare EXISTS SELECT per list over the year.
+    const double listenBareMs = timeMs([&] {
+        for (const Wiegungsauswahl::Liste &l : Wiegungsauswahl::listen())
+            drain(
+                db,
+                QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE EXISTS (SELECT 1 FROM Wiegungen m WHERE m.%3 = "
+                               "k.lnummer AND m.Datum >= '20240101' AND m.Datum <= '20241231') ORDER BY k.%2")
+                    .arg(Db::quotedName(QString::fromUtf8(l.tabelle)), Db::quotedName(QString::fromUtf8(l.textSpalte)),
+                         Db::quotedName(QString::fromUtf8(l.referenz))));
+    });
+    const double paintMs = pdfFloorMs(
+        db,
+        QStringLiteral("SELECT w.Datum, w.nummer, k.Namenszeile, a.bezeichnung, f.Bezeichnung, w.Nettogewicht, "
+                       "w.TM FROM Wiegungen w LEFT JOIN Kunden k ON k.Lnummer = w.Adresse LEFT JOIN Artikel a "
+                       "ON a.Lnummer = w.artikel LEFT JOIN Fahrzeuge f ON f.Lnummer = w.Fahrzeug1 LEFT JOIN "
+                       "Schläge s ON s.Lnummer = w.Schlag LEFT JOIN Zuordnungen z ON z.Lnummer = w.zuordnung "
+                       "LEFT JOIN Lagerstellen l ON l.Lnummer = w.Lagerstelle LEFT JOIN Fahrzeuge f1 ON "
+                       "f1.Lnummer = w.Fahrzeug2 LEFT JOIN Fahrzeuge f2 ON f2.Lnummer = w.Fahrzeug3 LEFT JOIN "
+                       "Einheiten e ON e.Lnummer = a.Einheit WHERE w.Datum >= '20240101' AND w.Datum <= "
+                       "'20241231' ORDER BY w.Datum, w.Zeit"),
+        {20, 14, 40, 38, 28, 20, 15}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+
+    int rc = 1;
+    double listenMs = 0;
+    double pdfMs = 0;
+    {
+        AusWiegungen w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(QStringLiteral("20240101"));
+        w.txtDatumBis->setValue(QStringLiteral("20241231"));
+        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        pdfMs = timeMs(
+            [&] {
+                for (const QString &f : exporte.entryList(QDir::Files))
+                    QFile::remove(exporte.filePath(f));
+                w.druck->cboLL_Click(Ausgabemodus::Pdf);
+                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            },
+            1);
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the weighing evaluation wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d weighings, 7 lists)\n",
+                "weighing evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, weighings);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d weighings)\n", "weighing evaluation to PDF", pdfMs,
+                paintMs, pdfMs / paintMs, weighings);
     return 0;
 }
