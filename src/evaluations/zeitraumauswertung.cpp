@@ -122,6 +122,9 @@ QGroupBox *Zeitraumauswertung::listenRahmen(const QString &rahmen, const QString
     fra->setObjectName(rahmen);
     l = new FilterList(fra);
     l->setObjectName(liste);
+    // The lists share the window's width instead of asking for a list's default width each.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    l->setMinimumWidth(110);
     alle = new QPushButton(QStringLiteral("Alle"), fra);
     alle->setObjectName(knopf);
     auto *v = new QVBoxLayout(fra);
