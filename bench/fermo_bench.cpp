@@ -63,6 +63,7 @@
 #include "stock/bestand.h"
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
+#include "stock/eigen.h"
 #include "ui/datefield.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
@@ -3964,6 +3965,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         p.anzahleingabe = 1;
         p.preiseingabe = 1;
         p.lagerstelle = g().StdLNrLagerstellen;
+        p.ustsatz = g().StdLNrSteuersaetze;
     }
     Belegspeicher::Auftrag a;
     a.schalter = schalter;
@@ -4016,6 +4018,13 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
 int schwundBench(const QString &folder)
 {
     return bestandBench(folder, schwund::schalterwerte(), "shrinkage voucher");
+}
+
+// An own-consumption voucher of 1,000 positions, each with its VAT rate, saved and loaded as the
+// stock-taking's.
+int eigenBench(const QString &folder)
+{
+    return bestandBench(folder, eigen::schalterwerte(), "own-consumption voucher");
 }
 
 // The PDF export of a document of 2,000 positions from the document editor's print button: the
@@ -4204,6 +4213,7 @@ int run()
     const int bilder = wiegebilderBench(dir.path());
     const int bestandBeleg = bestandBench(dir.path());
     const int schwundBeleg = schwundBench(dir.path());
+    const int eigenBeleg = eigenBench(dir.path());
     const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int stammauswertung = stammauswertungBench(dir.path());
@@ -4219,7 +4229,7 @@ int run()
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
            konvertierung | analysen | tankungsauswertung | wiegungsauswertung;
 }
 

@@ -38,7 +38,9 @@
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
 #include "stock/bestand.h"
+#include "stock/eigen.h"
 #include "stock/erzeugung.h"
+#include "stock/repr.h"
 #include "stock/schwund.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -131,6 +133,8 @@ void hooksInstallieren()
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
     schwundFensterRegistrieren();
+    eigenFensterRegistrieren();
+    reprFensterRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

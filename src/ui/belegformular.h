@@ -21,9 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-// The stock voucher: a head (number, date, price list, remark), eight visible rows over the
-// window's positions (article, dry matter, count, container, quantity, unit, price, price unit,
-// amount, storage place), the sums, the row commands and OK, ">>", "<<" and cancel. Each voucher
+// The stock voucher: a head (number, date, price list, tax group, remark), eight visible rows over
+// the window's positions (article, dry matter, VAT rate, count, container, quantity, unit, price,
+// price unit, amount, storage place), the sums, the row commands and OK, ">>", "<<" and cancel. Each voucher
 // kind is an instance that names its switches (`Belegschalter`) and, where it writes more than
 // the others, adds its head and movement columns; the flow is the base's.
 //
@@ -48,15 +48,21 @@ public:
     NumberField *txtbelegnummer = nullptr;
     DateField *txtdatum = nullptr;
     LookupCombo *cbopreisliste = nullptr;
+    // Shown only where the instance has a tax group in its head.
+    QLabel *pansteuergruppe = nullptr;
+    LookupCombo *cbosteuergruppe = nullptr;
     QLineEdit *txtanmerkung = nullptr;
     // Column heads.
-    QLabel *panuepos = nullptr, *panueartikel = nullptr, *panTM = nullptr, *panueanzahl = nullptr,
-           *panuegebinde = nullptr, *panuemenge = nullptr, *panueeinheit = nullptr, *panuepreis = nullptr,
-           *panuepreiseinheit = nullptr, *panuebetrag = nullptr, *panuelagerstelle = nullptr;
+    QLabel *panuepos = nullptr, *panueartikel = nullptr, *panTM = nullptr, *panueustsatz = nullptr,
+           *panueanzahl = nullptr, *panuegebinde = nullptr, *panuemenge = nullptr, *panueeinheit = nullptr,
+           *panuepreis = nullptr, *panuepreiseinheit = nullptr, *panuebetrag = nullptr, *panuelagerstelle = nullptr;
     // The rows.
     QVector<QLabel *> panPos;
     QVector<LookupCombo *> cboArtikel;
-    QVector<NumberField *> txtTM, txtanzahl;
+    QVector<NumberField *> txtTM;
+    // Shown only where the instance has a VAT-rate column.
+    QVector<LookupCombo *> cboustsatz;
+    QVector<NumberField *> txtanzahl;
     QVector<QLabel *> pangebinde;
     QVector<NumberField *> txtmenge;
     QVector<QLabel *> paneinheit;
@@ -71,9 +77,9 @@ public:
     // Commands.
     QPushButton *cmdok = nullptr, *cmdabbrechen = nullptr, *cmdweiter = nullptr, *cmdzurueck = nullptr,
                 *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
-    // The look-up lists: one article and one storage-place list per row.
-    QVector<DataControl *> datArtikel, datlagerstelle;
-    DataControl *datPreisliste = nullptr;
+    // The look-up lists: one article, one storage-place and one VAT-rate list per row.
+    QVector<DataControl *> datArtikel, datlagerstelle, datustsatz;
+    DataControl *datPreisliste = nullptr, *datsteuergruppe = nullptr;
 
     // Decimals of quantities and prices, raised by the articles chosen; the dry-matter mass.
     int MengenStellen = 0;
@@ -101,14 +107,13 @@ public:
     virtual void Speichern();
     virtual int TextAnzeigeArtikel(int Index, qint64 lnummer);
     virtual int TextAnzeigePreisliste(qint64 lnummer);
+    virtual int textanzeigesteuergruppe(qint64 lnummer);
+    virtual int textanzeigeustsatz(int Index, qint64 lnummer);
     virtual void positionenberechnen();
 
     // Handlers.
     void Form_Load();
-    void cmdok_Click();
     void cmdok_KeyPress(int &KeyAscii);
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
     void cmdneu_Click();
     void cmdloeschen_Click();
     void cmdoben_Click();
@@ -124,6 +129,12 @@ public:
     void cbopreisliste_GotFocus();
     void cbopreisliste_Change();
     void cbopreisliste_LostFocus();
+    void cbosteuergruppe_GotFocus();
+    void cbosteuergruppe_Change();
+    void cbosteuergruppe_LostFocus();
+    void cboustsatz_GotFocus(int Index);
+    void cboustsatz_Change(int Index);
+    void cboustsatz_LostFocus(int Index);
     // The number fields of a row: entering marks the row (and the leading field of its pair),
     // leaving checks the range and derives the row's other values.
     void zahl_GotFocus(Feld feld, int Index);
@@ -155,6 +166,9 @@ protected:
     void feldAbweisen(QWidget *feld, const QString &element) override;
 
 private:
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernVorbereiten() override { felderspeichern(); }
+    void speichernAusfuehren() override { Speichern(); }
     void aufbauen(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
     void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
@@ -173,11 +187,19 @@ private:
     bool pruefungBeginnen(QWidget *feld, const QString &element);
     QString gebindeText(qint64 gebinde1, bool eingebautLeer);
     QString einheitText(qint64 einheit);
-    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, QString (*form)(const DataControl *, int));
+    using Anzeigeform = QString (*)(const DataControl *, int);
+    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form);
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
+    // The numbered look-ups (price list, tax group, storage place, VAT rate): the list of the
+    // rows `angeboten` selects and the row of `lnummer`, by number; typing, where a name narrows
+    // the list and a digit first leaves it; the leave check by name, then by the number in the
+    // first three characters (an empty text refused where `leerFehler`).
+    void nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer);
+    void nummernSuchen(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten);
+    bool nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler, Anzeigeform form);
+    // The VAT rate the tax matrix gives the head's tax group and the article group.
+    void steuersatzVorschlagen(int Index, const QVariant &artikelgruppe);
     void schuetzen(const QString &aktion, const std::function<void()> &f);
-    // The check, the rows into the array and the save: true when it is stored.
-    bool pruefenUndSpeichern();
     void letzteZeileFokussieren();
 
     Belegschalter m_schalter;
