@@ -154,9 +154,9 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
         const qint64 altmais = art(QStringLiteral("Altmais"), futter, 0);
         const qint64 spaet = art(QStringLiteral("Spätmais"), futter, 1);
         const auto rechnung = [this](int kind, qint64 k, const QString &kopf, const QString &pos, qint64 a) {
-            const qint64 v = p->insert(QStringLiteral("INSERT INTO Vorgänge (Art, nummer, Datum1, Kunde) VALUES (?, ?, "
-                                                      "?, ?)"),
-                                       {kind, ++m_nummer, kopf, k});
+            const qint64 v = p->insert(QStringLiteral("INSERT INTO Vorgänge (Art, nummer, Datum1, Kunde, Kundenname) "
+                                                      "VALUES (?, ?, ?, ?, (SELECT Name FROM Kunden WHERE Lnummer = ?))"),
+                                       {kind, ++m_nummer, kopf, k, k});
             p->exec("INSERT INTO Bewegungen (Vorgang, Belegeart, Datum, Artikel, mengeist, preis, wert, position) "
                     "VALUES (?, ?, ?, ?, 20000, 10000, 20000, 1)",
                     {v, kind, pos, a});
@@ -798,6 +798,49 @@ private slots:
         QCOMPARE(text.isEmpty(), erwartet.isEmpty());
         for (const QString &n : QStringList{"7001", "7002", "7003", "7004", "7005"})
             QVERIFY2(text.contains(n) == erwartet.contains(n), qPrintable(n + u'\n' + text));
+    }
+    // --- Output modes ---------------------------------------------------------------------------
+
+    void ausgabearten_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<int>("modus");
+        for (const char *f : {"AusRechnungen", "AusUmsaetze"}) {
+            QTest::addRow("%s preview", f) << f << int(Ausgabemodus::Vorschau);
+            QTest::addRow("%s designer", f) << f << int(Ausgabemodus::Design);
+            QTest::addRow("%s spreadsheet", f) << f << int(Ausgabemodus::Excel);
+        }
+    }
+    // Preview, designer and spreadsheet export of a container job (invoices) and of a list job of
+    // prepared rows (turnover), on the window's shipped template.
+    void ausgabearten()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(int, modus);
+        umsaetze();
+        auto *w = oeffnen<Zeitraumauswertung>(fenster);
+        QVERIFY(w);
+        w->findChild<DateField *>(QStringLiteral("txtDatumVon"))->setValue(QStringLiteral("20241201"));
+        w->findChild<DateField *>(QStringLiteral("txtDatumBis"))->setValue(QStringLiteral("20241231"));
+        if (auto *u = qobject_cast<AusUmsaetze *>(w))
+            u->FilterlistenFuellen();
+        const QString bericht = w->cboLLFilter->currentText();
+        w->druck->cboLL_Click(modus);
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        // Berta's cash invoice, its position of slurry.
+        const QString merkmal = fenster == u"AusRechnungen" ? QStringLiteral("Berta") : QStringLiteral("Gülle");
+        if (modus == Ausgabemodus::Vorschau) {
+            QCOMPARE(p->shown->previews.size(), 1);
+            QVERIFY(p->shown->previews.first().texts(0).join(u' ').contains(merkmal));
+        } else if (modus == Ausgabemodus::Design) {
+            QVERIFY(p->shown->designPath.endsWith(bericht + QStringLiteral(".lst")));
+        } else {
+            QFile f(QDir(p->exporte()).filePath(bericht + QStringLiteral("_16.12.2024.XLS")));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString xml = QString::fromUtf8(f.readAll());
+            QVERIFY(xml.contains(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet")));
+            QVERIFY(xml.contains(merkmal));
+        }
     }
 };
 
