@@ -842,6 +842,35 @@ private slots:
             QVERIFY(xml.contains(merkmal));
         }
     }
+    void feldfehler_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("an impossible date") << "txtDatumVon" << "31.02.2024" << "Datum ist ungültig";
+        QTest::newRow("dry matter with letters") << "txtTMVon" << "3a5" << "Trockenmasse ist ungültig";
+        QTest::newRow("dry matter above 100") << "txtTMBis" << "150" << "Trockenmasse ist ungültig";
+    }
+    // A wrong entry is refused with the field's message and the field keeps its value.
+    void feldfehler()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, getippt);
+        QFETCH(QString, meldung);
+        auto *w = oeffnen<AusWiegungen>(QStringLiteral("AusWiegungen"));
+        QVERIFY(w);
+        auto *f = w->findChild<EntryField *>(feld);
+        QVERIFY(f);
+        const QString vorher = f->text();
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, getippt);
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        QVERIFY(!f->commit());
+        QCoreApplication::processEvents();
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QCOMPARE(f->text(), vorher);
+    }
 };
 
 QTEST_MAIN(tst_zeitraumauswertungen)
