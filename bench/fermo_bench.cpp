@@ -22,7 +22,9 @@
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
 #include "evaluations/auspreise.h"
+#include "evaluations/auswiegungen.h"
 #include "evaluations/katalogliste.h"
+#include "evaluations/tankungsaufbau.h"
 #include "feeding/befuellung.h"
 #include "feeding/feedingdocumentwriter.h"
 #include "masterdata/articletable.h"
@@ -69,6 +71,7 @@
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
 #include "stock/eigen.h"
+#include "ui/datefield.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
@@ -4137,6 +4140,8 @@ int chartZeichnenBench();
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
 int verrechnungBench(const QString &folder);
+int tankungsauswertungBench(const QString &folder);
+int wiegungsauswertungBench(const QString &folder);
 
 int run()
 {
@@ -4250,11 +4255,14 @@ int run()
     const int verrechnung = verrechnungBench(dir.path());
     const int analysen = analysenBench(dir.path());
     const int befuellung = feedingBench(dir.path());
+    const int tankungsauswertung = tankungsauswertungBench(dir.path());
+    const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung;
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme |
+           messwerte | editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
+           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
+           tankungsauswertung | wiegungsauswertung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4434,277 +4442,11 @@ int konvertierungBench(const QString &folder)
     return 0;
 }
 
-// Drawing 20 hourly series over 999 days (`Anzeige` after the computation) on the chart's picture
-// box, against a bare QPainter run that draws the same dots and segments on an image of the same
-// size; and one redraw after a resize.
-int chartZeichnenBench()
-{
-    constexpr int reihen = 20;
-    constexpr int tage = ChartTageMax;
-    class Zufall : public ChartDataReader
-    {
-    public:
-        void periode(const QString &, const QString &, const QVector<int> &) override {}
-        std::vector<ChartStundenZeile> stunden(const QString &) override
-        {
-            std::vector<ChartStundenZeile> z(24);
-            for (int h = 0; h < 24; ++h) {
-                z[std::size_t(h)].stunde = h;
-                for (int j = 0; j < reihen; ++j)
-                    z[std::size_t(h)].werte.push_back(Currency::fromRaw(qint64(m_rng.bounded(1000000)) + 10000));
-            }
-            return z;
-        }
-        std::vector<ChartBewegung> fuetterungen(const QString &) override { return {}; }
-        std::vector<ChartBewegung> erzeugungen(const QString &) override { return {}; }
-        std::optional<Currency> einheitFaktor(qint64) override { return Currency::fromInt(1); }
-
-    private:
-        QRandomGenerator m_rng{36};
-    } leser;
-    Chart c;
-    c.Tage = tage;
-    c.TageswerteAb = tage + 1;
-    c.Bezugsdatum = QStringLiteral("20261231");
-    Skala s;
-    s.EinheitKurzbezeichnung = QStringLiteral("m³");
-    c.Skalen << s;
-    for (int j = 1; j <= reihen; ++j) {
-        Linie l;
-        l.Art = 1;
-        l.Messwertnummer = j;
-        l.Farbe = qint32(j * 0x0A0B0C);
-        l.Skala = 1;
-        l.Punktgroesse = 3;
-        l.Strichstaerke = 1;
-        c.Linien << l;
-    }
-    c.berechnen(leser, [](const QString &t) { return 90.0 * t.size(); });
-
-    PictureBox box;
-    box.resize(1600, 800);
-    PictureBoxSurface flaeche(box);
-    ChartGeometrie g;
-    const double zeichnenMs = timeMs([&] {
-        g = ChartDrawing::Anzeige(c, flaeche);
-        box.bild();
-    });
-
-    // The same dots and segments, their pixels worked out in plain doubles.
-    const double tpp = box.twipsProPixel();
-    const double h = flaeche.hoehe();
-    const double links = c.RandLinks.toDouble();
-    const double stunde = g.TagBreite.toDouble() / 24;
-    const double dh = g.DiagrammHoehe.toDouble();
-    const double unten = h - g.RandUnten.toDouble();
-    const double m = c.Skalen[1].Maximum;
-    QImage bild(box.size(), QImage::Format_RGB32);
-    const double bareMs = timeMs([&] {
-        bild.fill(Qt::white);
-        QPainter p(&bild);
-        for (int j = 1; j <= reihen; ++j) {
-            const QColor farbe = fromVbColor(c.Linien[j].Farbe);
-            QPen stift(farbe, 1);
-            stift.setCapStyle(Qt::SquareCap);
-            p.setPen(stift);
-            QPointF vorher;
-            for (int slot = 1; slot <= tage * 24; ++slot) {
-                const QPointF pt((links + (slot - 1) * stunde) / tpp,
-                                 (unten - dh * c.Werte(slot, j).toDouble() / m) / tpp);
-                p.fillRect(QRect(qRound(pt.x() - 1.5), qRound(pt.y() - 1.5), 3, 3), farbe);
-                if (slot > 1)
-                    p.drawLine(vorher, pt);
-                vorher = pt;
-            }
-        }
-    });
-    box.resize(1200, 700);
-    const double resizeMs = timeMs([&] {
-        ChartDrawing::Anzeige(c, flaeche);
-        box.bild();
-    });
-    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart drawing (Anzeige)",
-                zeichnenMs, bareMs, zeichnenMs / bareMs, reihen, tage);
-    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f\n", "chart redraw after a resize", resizeMs, bareMs,
-                resizeMs / bareMs);
-    return g.gezeichnet ? 0 : 1;
-}
-
-// A feeding of 500 components (1,000 movement rows): written by the feeding document's writer
-// against a bare transaction inserting the same head and rows, and loaded by the feeding window
-// (open for a change in a work area) against the bare SELECT of its head and rows by key.
-int feedingBench(const QString &folder)
-{
-    if (!editorAnlage(folder, QStringLiteral("befuellung")))
-        return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
-    Db::exec(db, QStringLiteral(
-                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (901, 'BMischer', 1, 1)"));
-    Db::exec(db,
-             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, komponente, Einheit, TM, kommamenge) "
-                            "values ('BKOMP', 'Komponente', 1, 1, ?, 300000, 2)"),
-             {g().StdLNrEinheiten});
-    QSqlQuery q(db);
-    Db::query(q, QStringLiteral("select (select lnummer from Artikel where \"kürzel\" = 'BKOMP'), "
-                                "(select lnummer from Lagerstellen where bezeichnung = 'BMischer')"));
-    q.next();
-    const qint64 artikel = q.value(0).toLongLong(), mischer = q.value(1).toLongLong();
-    q.finish();
     const int anzahl = 500;
-    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
-    f.datum1 = QStringLiteral("20240305");
-    f.mischer = mischer;
-    f.kommastellenmenge = 2;
-    for (int i = 1; i <= anzahl; ++i)
-        f.components.append({i, artikel, 0, 0, 0, g().StdLNrEinheiten, Currency::fromInt(30), Currency::fromInt(i + 1),
-                             Currency::fromInt(i), g().StdLNrLagerstellen});
-    double nummer = 0;
-    qint64 key = 0;
-    const double saveMs = timeMs(
-        [&] {
-            f.nummer = ++nummer;
-            try {
-                key = FeedingDocumentWriter::write(db, f).value_or(0);
-            } catch (const DbError &e) {
-                std::fprintf(stderr, "feeding save: %s\n", qPrintable(e.text));
-            }
-        },
-        5);
-    const GelesenerBeleg gelesen = belegLesen(db, key);
-    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
-
-    QMainWindow haupt;
-    auto *flaeche = new QMdiArea;
-    haupt.setCentralWidget(flaeche);
-    haupt.resize(1400, 900);
-    haupt.show();
-    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
-    befuellungFensterRegistrieren();
-    const QString name = QStringLiteral("befüllung");
-    g().JournalArt = 25;
-    JournalLink::uebergeben({name, 25, JournalLink::Aendern, key});
-    auto *w = qobject_cast<befuellung *>(RecordEditor::oeffnen(name, QStringLiteral("Befüllung")));
-    QCoreApplication::processEvents();
-    editorAktivieren(flaeche, w);
-    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
-        std::fprintf(stderr, "feeding bench: the feeding was not loaded\n");
-        return 1;
-    }
-    const double loadMs = timeMs(
-        [&] {
-            w->Laden();
-            w->repaint();
-        },
-        5);
-    const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
-                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
-                loadMs / bareSelectMs);
-    RecordEditor::entladen({name});
-    QCoreApplication::processEvents();
-    Betrieb::schliessen();
-    Dialogs::install(nullptr);
-    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
-}
-
-// The invoicing of 20,000 weighings of 100 addresses, one position per weighing: the run (the
-// filter's address list, positions, pricing, one transaction per document) against the bare
-// SELECT of those weighings plus one bare transaction inserting the same heads and rows.
-int verrechnungBench(const QString &folder)
-{
-    if (!editorAnlage(folder, QStringLiteral("verrechnung")))
-        return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
     const int adressen = 100;
     const int jeAdresse = 200;
-    {
-        TransactionGuard tx(db);
-        Db::exec(db, QStringLiteral("update Einstellungen set Feroviaverwenden = 0, TalvikRichtunglinks = 0"));
-        Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
-                                    "select Lnummer, 2, 50000, 40000, 30000, 0 from Artikel where Lnummer > 1"));
-        QSqlQuery k(db), w(db);
-        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) "
-                                 "values (?, ?, ?, 1, 1)"));
-        w.prepare(QStringLiteral("insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
-                                 "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
-                                 "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) "
-                                 "values (?, '20240603', 1, ?, ?, ?, 1, 1, 1, 1, 1, 1, 1, 1, ?, ?, ?, ?)"));
-        int nummer = 0;
-        for (int a = 1; a <= adressen; ++a) {
-            const QString kuerzel = QStringLiteral("A%1").arg(a, 3, 10, QLatin1Char('0'));
-            k.addBindValue(kuerzel);
-            k.addBindValue(kuerzel);
-            k.addBindValue(kuerzel);
-            Db::exec(k);
-            const qint64 adresse = k.lastInsertId().toLongLong();
-            for (int i = 0; i < jeAdresse; ++i) {
-                const Currency netto = Currency::fromInt(1000 + i);
-                const Currency tm = Currency::fromInt(20 + i % 15);
-                for (const QVariant &v :
-                     QVariantList{++nummer, adresse, kuerzel, 2 + i % 3, netto.toSql(),
-                                  Currency::mulDiv(netto, tm, Currency::fromInt(100)).toSql(), tm.toSql(), tm.toSql()})
-                    w.addBindValue(v);
-                Db::exec(w);
-            }
-        }
-        tx.commit();
-    }
-    WiegungenFiltern::Auswahl auswahl;
-    auswahl.datumVon = auswahl.datumBis = QStringLiteral("20240603");
-    auswahl.tmBis = Currency::fromInt(999);
-    auswahl.ein = auswahl.aus = true;
-    Wiegungsverrechnung::Beleg beleg{7, QStringLiteral("20240603"), QString(),
-                                     Wiegungsverrechnung::Gruppierung::Wiegung};
-    double start = 1000;
-    int meldungen = 0;
-    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, auswahl.datumVon, auswahl.datumBis, 7);
-    for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        auswahl.listen[l].eintraege = int(o.listen[l].size());
-        for (const WiegungenFiltern::Eintrag &e : o.listen[l])
-            auswahl.listen[l].gewaehlt << e.schluessel;
-    }
-    const double laufMs = timeMs(
-        [&] {
-            const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, auswahl, false);
-            const std::optional<QList<qint64>> liste = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
-            if (!liste) {
-                ++meldungen;
-                return;
-            }
-            Wiegungsverrechnung v;
-            PositionArray positionen;
-            v.Lauf(db, *f, *liste, start, beleg, positionen,
-                   [&](const Wiegungsverrechnung::Meldung &) { ++meldungen; });
-            start += adressen;
-        },
-        3);
-    QList<GelesenerBeleg> gelesen;
-    QSqlQuery q(db);
-    Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 7 and nummer >= 1000 and nummer < 1100"));
-    while (q.next())
-        gelesen << belegLesen(db, q.value(0).toLongLong());
-    int zeilen = 0;
-    for (const GelesenerBeleg &b : gelesen)
-        zeilen += int(b.zeilen.size());
-    if (meldungen != 0 || gelesen.size() != adressen || zeilen != adressen * jeAdresse) {
-        std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", meldungen, int(gelesen.size()),
-                     zeilen);
-        return 1;
-    }
-    double nummer = 100000;
-    const double bareMs = timeMs(
-        [&] {
-            drain(db, QStringLiteral("select * from Wiegungen where Datum >= ? and Datum <= ? order by Adressenummer"),
-                  {auswahl.datumVon, auswahl.datumBis});
-            TransactionGuard tx(db);
-            for (const GelesenerBeleg &b : gelesen)
-                belegBarEinfuegen(db, b, ++nummer);
-            tx.commit();
-        },
-        3);
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d addresses, %d weighings)\n",
-                "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
-    Betrieb::schliessen();
+    const int fuellings = 20000;
+    const int weighings = 100000;
+    return z | 1;
     return 0;
 }
