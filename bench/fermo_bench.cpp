@@ -4259,8 +4259,8 @@ int run()
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
-           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme |
-           messwerte | editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
+           wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
            stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
            tankungsauswertung | wiegungsauswertung;
 }
@@ -4442,11 +4442,488 @@ int konvertierungBench(const QString &folder)
     return 0;
 }
 
+// Drawing 20 hourly series over 999 days (`Anzeige` after the computation) on the chart's picture
+// box, against a bare QPainter run that draws the same dots and segments on an image of the same
+// size; and one redraw after a resize.
+int chartZeichnenBench()
+{
+    constexpr int reihen = 20;
+    constexpr int tage = ChartTageMax;
+    class Zufall : public ChartDataReader
+    {
+    public:
+        void periode(const QString &, const QString &, const QVector<int> &) override {}
+        std::vector<ChartStundenZeile> stunden(const QString &) override
+        {
+            std::vector<ChartStundenZeile> z(24);
+            for (int h = 0; h < 24; ++h) {
+                z[std::size_t(h)].stunde = h;
+                for (int j = 0; j < reihen; ++j)
+                    z[std::size_t(h)].werte.push_back(Currency::fromRaw(qint64(m_rng.bounded(1000000)) + 10000));
+            }
+            return z;
+        }
+        std::vector<ChartBewegung> fuetterungen(const QString &) override { return {}; }
+        std::vector<ChartBewegung> erzeugungen(const QString &) override { return {}; }
+        std::optional<Currency> einheitFaktor(qint64) override { return Currency::fromInt(1); }
+
+    private:
+        QRandomGenerator m_rng{36};
+    } leser;
+    Chart c;
+    c.Tage = tage;
+    c.TageswerteAb = tage + 1;
+    c.Bezugsdatum = QStringLiteral("20261231");
+    Skala s;
+    s.EinheitKurzbezeichnung = QStringLiteral("m³");
+    c.Skalen << s;
+    for (int j = 1; j <= reihen; ++j) {
+        Linie l;
+        l.Art = 1;
+        l.Messwertnummer = j;
+        l.Farbe = qint32(j * 0x0A0B0C);
+        l.Skala = 1;
+        l.Punktgroesse = 3;
+        l.Strichstaerke = 1;
+        c.Linien << l;
+    }
+    c.berechnen(leser, [](const QString &t) { return 90.0 * t.size(); });
+
+    PictureBox box;
+    box.resize(1600, 800);
+    PictureBoxSurface flaeche(box);
+    ChartGeometrie g;
+    const double zeichnenMs = timeMs([&] {
+        g = ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+
+    // The same dots and segments, their pixels worked out in plain doubles.
+    const double tpp = box.twipsProPixel();
+    const double h = flaeche.hoehe();
+    const double links = c.RandLinks.toDouble();
+    const double stunde = g.TagBreite.toDouble() / 24;
+    const double dh = g.DiagrammHoehe.toDouble();
+    const double unten = h - g.RandUnten.toDouble();
+    const double m = c.Skalen[1].Maximum;
+    QImage bild(box.size(), QImage::Format_RGB32);
+    const double bareMs = timeMs([&] {
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        for (int j = 1; j <= reihen; ++j) {
+            const QColor farbe = fromVbColor(c.Linien[j].Farbe);
+            QPen stift(farbe, 1);
+            stift.setCapStyle(Qt::SquareCap);
+            p.setPen(stift);
+            QPointF vorher;
+            for (int slot = 1; slot <= tage * 24; ++slot) {
+                const QPointF pt((links + (slot - 1) * stunde) / tpp,
+                                 (unten - dh * c.Werte(slot, j).toDouble() / m) / tpp);
+                p.fillRect(QRect(qRound(pt.x() - 1.5), qRound(pt.y() - 1.5), 3, 3), farbe);
+                if (slot > 1)
+                    p.drawLine(vorher, pt);
+                vorher = pt;
+            }
+        }
+    });
+    box.resize(1200, 700);
+    const double resizeMs = timeMs([&] {
+        ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart drawing (Anzeige)",
+                zeichnenMs, bareMs, zeichnenMs / bareMs, reihen, tage);
+    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f\n", "chart redraw after a resize", resizeMs, bareMs,
+                resizeMs / bareMs);
+    return g.gezeichnet ? 0 : 1;
+}
+
+// A feeding of 500 components (1,000 movement rows): written by the feeding document's writer
+// against a bare transaction inserting the same head and rows, and loaded by the feeding window
+// (open for a change in a work area) against the bare SELECT of its head and rows by key.
+int feedingBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("befuellung")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (901, 'BMischer', 1, 1)"));
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, komponente, Einheit, TM, kommamenge) "
+                            "values ('BKOMP', 'Komponente', 1, 1, ?, 300000, 2)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select (select lnummer from Artikel where \"kürzel\" = 'BKOMP'), "
+                                "(select lnummer from Lagerstellen where bezeichnung = 'BMischer')"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong(), mischer = q.value(1).toLongLong();
+    q.finish();
     const int anzahl = 500;
+    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+    f.datum1 = QStringLiteral("20240305");
+    f.mischer = mischer;
+    f.kommastellenmenge = 2;
+    for (int i = 1; i <= anzahl; ++i)
+        f.components.append({i, artikel, 0, 0, 0, g().StdLNrEinheiten, Currency::fromInt(30), Currency::fromInt(i + 1),
+                             Currency::fromInt(i), g().StdLNrLagerstellen});
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            f.nummer = ++nummer;
+            try {
+                key = FeedingDocumentWriter::write(db, f).value_or(0);
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "feeding save: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    befuellungFensterRegistrieren();
+    const QString name = QStringLiteral("befüllung");
+    g().JournalArt = 25;
+    JournalLink::uebergeben({name, 25, JournalLink::Aendern, key});
+    auto *w = qobject_cast<befuellung *>(RecordEditor::oeffnen(name, QStringLiteral("Befüllung")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "feeding bench: the feeding was not loaded\n");
+        return 1;
+    }
+    const double loadMs = timeMs(
+        [&] {
+            w->Laden();
+            w->repaint();
+        },
+        5);
+    const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
+}
+
+// The invoicing of 20,000 weighings of 100 addresses, one position per weighing: the run (the
+// filter's address list, positions, pricing, one transaction per document) against the bare
+// SELECT of those weighings plus one bare transaction inserting the same heads and rows.
+int verrechnungBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("verrechnung")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
     const int adressen = 100;
     const int jeAdresse = 200;
+    {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("update Einstellungen set Feroviaverwenden = 0, TalvikRichtunglinks = 0"));
+        Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
+                                    "select Lnummer, 2, 50000, 40000, 30000, 0 from Artikel where Lnummer > 1"));
+        QSqlQuery k(db), w(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) "
+                                 "values (?, ?, ?, 1, 1)"));
+        w.prepare(QStringLiteral("insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
+                                 "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
+                                 "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) "
+                                 "values (?, '20240603', 1, ?, ?, ?, 1, 1, 1, 1, 1, 1, 1, 1, ?, ?, ?, ?)"));
+        int nummer = 0;
+        for (int a = 1; a <= adressen; ++a) {
+            const QString kuerzel = QStringLiteral("A%1").arg(a, 3, 10, QLatin1Char('0'));
+            k.addBindValue(kuerzel);
+            k.addBindValue(kuerzel);
+            k.addBindValue(kuerzel);
+            Db::exec(k);
+            const qint64 adresse = k.lastInsertId().toLongLong();
+            for (int i = 0; i < jeAdresse; ++i) {
+                const Currency netto = Currency::fromInt(1000 + i);
+                const Currency tm = Currency::fromInt(20 + i % 15);
+                for (const QVariant &v :
+                     QVariantList{++nummer, adresse, kuerzel, 2 + i % 3, netto.toSql(),
+                                  Currency::mulDiv(netto, tm, Currency::fromInt(100)).toSql(), tm.toSql(), tm.toSql()})
+                    w.addBindValue(v);
+                Db::exec(w);
+            }
+        }
+        tx.commit();
+    }
+    WiegungenFiltern::Auswahl auswahl;
+    auswahl.datumVon = auswahl.datumBis = QStringLiteral("20240603");
+    auswahl.tmBis = Currency::fromInt(999);
+    auswahl.ein = auswahl.aus = true;
+    Wiegungsverrechnung::Beleg beleg{7, QStringLiteral("20240603"), QString(),
+                                     Wiegungsverrechnung::Gruppierung::Wiegung};
+    double start = 1000;
+    int meldungen = 0;
+    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, auswahl.datumVon, auswahl.datumBis, 7);
+    for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
+        auswahl.listen[l].eintraege = int(o.listen[l].size());
+        for (const WiegungenFiltern::Eintrag &e : o.listen[l])
+            auswahl.listen[l].gewaehlt << e.schluessel;
+    }
+    const double laufMs = timeMs(
+        [&] {
+            const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, auswahl, false);
+            const std::optional<QList<qint64>> liste = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
+            if (!liste) {
+                ++meldungen;
+                return;
+            }
+            Wiegungsverrechnung v;
+            PositionArray positionen;
+            v.Lauf(db, *f, *liste, start, beleg, positionen,
+                   [&](const Wiegungsverrechnung::Meldung &) { ++meldungen; });
+            start += adressen;
+        },
+        3);
+    QList<GelesenerBeleg> gelesen;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 7 and nummer >= 1000 and nummer < 1100"));
+    while (q.next())
+        gelesen << belegLesen(db, q.value(0).toLongLong());
+    int zeilen = 0;
+    for (const GelesenerBeleg &b : gelesen)
+        zeilen += int(b.zeilen.size());
+    if (meldungen != 0 || gelesen.size() != adressen || zeilen != adressen * jeAdresse) {
+        std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", meldungen, int(gelesen.size()),
+                     zeilen);
+        return 1;
+    }
+    double nummer = 100000;
+    const double bareMs = timeMs(
+        [&] {
+            drain(db, QStringLiteral("select * from Wiegungen where Datum >= ? and Datum <= ? order by Adressenummer"),
+                  {auswahl.datumVon, auswahl.datumBis});
+            TransactionGuard tx(db);
+            for (const GelesenerBeleg &b : gelesen)
+                belegBarEinfuegen(db, b, ++nummer);
+            tx.commit();
+        },
+        3);
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d addresses, %d weighings)\n",
+                "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
+    Betrieb::schliessen();
+    return 0;
+}
+
+// The fuelling evaluation's work table: 20,000 fuellings of a year (50 vehicles, 5 pumps, one
+// movement each) filled for the whole year, against a bare INSERT ... SELECT of the same values
+// into a TEMP table.
+int tankungsauswertungBench(const QString &folder)
+{
     const int fuellings = 20000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("tankungsauswertung"));
+    QDir().mkpath(ordner);
+    if (!vorlageOeffnen(ordner, QStringLiteral("tankungsauswertung.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        QList<qint64> fahrzeuge;
+        QList<qint64> saeulen;
+        for (int i = 1; i <= 50; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                      {QStringLiteral("BT%1").arg(i), QStringLiteral("Halter %1").arg(i),
+                       QStringLiteral("Halter %1").arg(i)});
+            const qint64 halter = q.lastInsertId().toLongLong();
+            Db::query(q,
+                      QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Eigentümer, Aktiv) VALUES (?, ?, "
+                                     "?, 1)"),
+                      {5000 + i, QStringLiteral("Fahrzeug %1").arg(i), halter});
+            fahrzeuge << q.lastInsertId().toLongLong();
+        }
+        for (int i = 1; i <= 5; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Zapfsäulen (Kürzel, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                      {QStringLiteral("Z%1").arg(i), QStringLiteral("Zapfsäule %1").arg(i)});
+            saeulen << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery v(db), b(db);
+        v.prepare(QStringLiteral("INSERT INTO Vorgänge (Art, Datum1, Zeit, Zapfsäule, Fahrzeug, Bh, kommastellenmenge, "
+                                 "KommastellenPreis) VALUES (42, ?, ?, ?, ?, ?, 2, 3)"));
+        b.prepare(
+            QStringLiteral("INSERT INTO Bewegungen (Vorgang, Belegeart, Datum, mengeist, preis) VALUES (?, 42, ?, "
+                           "?, 14590)"));
+        QRandomGenerator rng(48);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < fuellings; ++i) {
+            const QString datum = anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd"));
+            v.bindValue(0, datum);
+            v.bindValue(1, QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')));
+            v.bindValue(2, saeulen[rng.bounded(5)]);
+            v.bindValue(3, fahrzeuge[rng.bounded(50)]);
+            v.bindValue(4, qint64(rng.bounded(100000)) * 10000);
+            v.exec();
+            b.bindValue(0, v.lastInsertId().toLongLong());
+            b.bindValue(1, datum);
+            b.bindValue(2, qint64(rng.bounded(2000000)) * 100);
+            b.exec();
+        }
+        tx.commit();
+    }
+    int zeilen = 0;
+    DbError fehler;
+    const double fillMs = timeMs([&] {
+        fehler =
+            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), zeilen);
+    });
+    if (fehler || zeilen != fuellings) {
+        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", zeilen, qPrintable(fehler.text));
+        return 1;
+    }
+    const double bareMs = timeMs([&] {
+        TransactionGuard tx(db);
+        Db::exec(db,
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BankTankungen (Datum, K, Be, Vorname, Name, Zeile, "
+                                "Fahrzeug, FahrzeugBe, Bh, Menge, Preis)"));
+        Db::exec(db, QStringLiteral("DELETE FROM BankTankungen"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO BankTankungen SELECT v.Datum1, z.Kürzel, z.Bezeichnung, k.Vorname, "
+                                "k.Name, k.Namenszeile, f.Nummer, f.Bezeichnung, v.Bh, b.mengeist, b.preis FROM "
+                                "Vorgänge v JOIN Zapfsäulen z ON z.Lnummer = v.Zapfsäule JOIN Fahrzeuge f ON "
+                                "f.Lnummer = v.Fahrzeug JOIN Kunden k ON k.Lnummer = f.Eigentümer JOIN Bewegungen b "
+                                "ON b.Vorgang = v.Lnummer WHERE v.Art = 42 AND v.Datum1 >= '20240101' AND "
+                                "v.Datum1 <= '20241231' ORDER BY v.Datum1, v.Zeit, v.Lnummer"));
+        tx.commit();
+    });
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d fuellings)\n", "fuelling work table filled",
+                fillMs, bareMs, fillMs / bareMs, fuellings);
+    return 0;
+}
+
+// The weighing evaluation over 100,000 weighings of a year: its seven filter lists (with the
+// dry-matter range and the directions) against the bare EXISTS SELECTs of the same lists; its list
+// written as PDF against the bare joined SELECT of the same rows plus one painted line per row.
+int wiegungsauswertungBench(const QString &folder)
+{
     const int weighings = 100000;
-    return z | 1;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("wiegungsauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("wiegungsauswertung.0001")))
+        return 1;
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        const auto schluessel = [&](const QString &sql, const QVariantList &werte) {
+            Db::query(q, sql, werte);
+            return q.lastInsertId().toLongLong();
+        };
+        QList<qint64> artikel, kunden, schlaege, zuordnungen, fahrzeuge;
+        for (int i = 1; i <= 200; ++i)
+            artikel << schluessel(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                                  {QStringLiteral("BW%1").arg(i), QStringLiteral("Wiegeartikel %1").arg(i)});
+        for (int i = 1; i <= 500; ++i)
+            kunden << schluessel(
+                QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("BW%1").arg(i), QStringLiteral("Lieferant %1").arg(i),
+                 QStringLiteral("Lieferant %1").arg(i)});
+        for (int i = 1; i <= 100; ++i)
+            schlaege << schluessel(QStringLiteral("INSERT INTO Schläge (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                                   {5000 + i, QStringLiteral("Schlag %1").arg(i)});
+        for (int i = 1; i <= 20; ++i)
+            zuordnungen << schluessel(
+                QStringLiteral("INSERT INTO Zuordnungen (Nummer, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                {5000 + i, QStringLiteral("Zuordnung %1").arg(i)});
+        for (int i = 1; i <= 50; ++i)
+            fahrzeuge << schluessel(
+                QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                {6000 + i, QStringLiteral("Fahrzeug %1").arg(i)});
+        const QVariant lager = g().StdLNrLagerstellen ? QVariant(g().StdLNrLagerstellen) : QVariant();
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (nummer, Datum, Zeit, artikel, Adresse, Schlag, zuordnung, Lagerstelle, Fahrzeug1, "
+            "Fahrzeug2, Fahrer, Richtung, Leergewichtverwenden, TM, Nettogewicht, DatumAnlage, UhrzeitAnlage, "
+            "DatumAenderung, UhrzeitAenderung, FormularName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'20240101', '120000', '20240101', '120000', 'Wiegeschein')"));
+        QRandomGenerator rng(49);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < weighings; ++i) {
+            const QVariantList werte{i + 1,
+                                     anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd")),
+                                     QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')),
+                                     artikel[rng.bounded(200)],
+                                     kunden[rng.bounded(500)],
+                                     schlaege[rng.bounded(100)],
+                                     zuordnungen[rng.bounded(20)],
+                                     lager,
+                                     fahrzeuge[rng.bounded(50)],
+                                     fahrzeuge[rng.bounded(50)],
+                                     kunden[rng.bounded(500)],
+                                     rng.bounded(2),
+                                     1 + rng.bounded(2),
+                                     qint64(200000 + rng.bounded(300000)),
+                                     qint64(rng.bounded(30000)) * 10000};
+            for (int c = 0; c < werte.size(); ++c)
+                w.bindValue(c, werte[c]);
+            w.exec();
+        }
+        tx.commit();
+    }
+
+    // The floor of the lists: one bare EXISTS SELECT per list over the year.
+    const double listenBareMs = timeMs([&] {
+        for (const Wiegungsauswahl::Liste &l : Wiegungsauswahl::listen())
+            drain(
+                db,
+                QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE EXISTS (SELECT 1 FROM Wiegungen m WHERE m.%3 = "
+                               "k.lnummer AND m.Datum >= '20240101' AND m.Datum <= '20241231') ORDER BY k.%2")
+                    .arg(Db::quotedName(QString::fromUtf8(l.tabelle)), Db::quotedName(QString::fromUtf8(l.textSpalte)),
+                         Db::quotedName(QString::fromUtf8(l.referenz))));
+    });
+    const double paintMs = pdfFloorMs(
+        db,
+        QStringLiteral("SELECT w.Datum, w.nummer, k.Namenszeile, a.bezeichnung, f.Bezeichnung, w.Nettogewicht, "
+                       "w.TM FROM Wiegungen w LEFT JOIN Kunden k ON k.Lnummer = w.Adresse LEFT JOIN Artikel a "
+                       "ON a.Lnummer = w.artikel LEFT JOIN Fahrzeuge f ON f.Lnummer = w.Fahrzeug1 LEFT JOIN "
+                       "Schläge s ON s.Lnummer = w.Schlag LEFT JOIN Zuordnungen z ON z.Lnummer = w.zuordnung "
+                       "LEFT JOIN Lagerstellen l ON l.Lnummer = w.Lagerstelle LEFT JOIN Fahrzeuge f1 ON "
+                       "f1.Lnummer = w.Fahrzeug2 LEFT JOIN Fahrzeuge f2 ON f2.Lnummer = w.Fahrzeug3 LEFT JOIN "
+                       "Einheiten e ON e.Lnummer = a.Einheit WHERE w.Datum >= '20240101' AND w.Datum <= "
+                       "'20241231' ORDER BY w.Datum, w.Zeit"),
+        {20, 14, 40, 38, 28, 20, 15}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+
+    int rc = 1;
+    double listenMs = 0;
+    double pdfMs = 0;
+    {
+        AusWiegungen w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(QStringLiteral("20240101"));
+        w.txtDatumBis->setValue(QStringLiteral("20241231"));
+        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        pdfMs = timeMs(
+            [&] {
+                for (const QString &f : exporte.entryList(QDir::Files))
+                    QFile::remove(exporte.filePath(f));
+                w.druck->cboLL_Click(Ausgabemodus::Pdf);
+                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            },
+            1);
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the weighing evaluation wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d weighings, 7 lists)\n",
+                "weighing evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, weighings);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d weighings)\n", "weighing evaluation to PDF", pdfMs,
+                paintMs, pdfMs / paintMs, weighings);
     return 0;
 }
