@@ -20,6 +20,7 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/ausvertraege.h"
 #include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
@@ -27,6 +28,7 @@
 #include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
 #include "operations/tanken.h"
+#include "operations/vertrag.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -121,6 +123,8 @@ void hooksInstallieren()
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
     analysenFensterRegistrieren();
+    vertragFensterRegistrieren();
+    ausVertraegeRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
     formulareRegistrieren();
