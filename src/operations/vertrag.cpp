@@ -406,7 +406,6 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
     };
     h.berechnen = [this] { Berechnen(); };
     m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
-    connect(vsb1, &QScrollBar::sliderMoved, m_zeilen, [this] { m_zeilen->vsb_Change(); });
     for (int i = 0; i < Zeilen; ++i)
         m_zeilen->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
 }

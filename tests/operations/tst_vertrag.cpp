@@ -316,6 +316,7 @@ private slots:
     void vorgabenJeReihenfolge();
     void zeilenbefehle_data();
     void zeilenbefehle();
+    void blaetternMitFehler();
     void bereich_data();
     void bereich();
     void fremderSchlagOderSorte_data();
@@ -521,6 +522,26 @@ void tst_vertrag::zeilenbefehle()
              Currency::fromInt(summe));
 }
 
+// Scrolling while an entered row fails its check: one message, the rows stay, the bar stays usable.
+void tst_vertrag::blaetternMitFehler()
+{
+    Anlage a;
+    const qint64 k = a.vertrag(5, QStringLiteral("2024"), 20);
+    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
+    w->txtFlaeche[0]->setFocus();
+    QCoreApplication::processEvents();
+    w->txtFlaeche[0]->setValue(Currency::fromInt(-1));
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fläche kann"));
+    w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCoreApplication::processEvents();
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.env.dialogs().shown().size(), 1);
+    QCOMPARE(w->positionen().PositionErsteZeile(), 1);
+    QCOMPARE(w->vsb1->value(), 1);
+    QVERIFY(w->vsb1->isEnabled());
+    QCOMPARE(w->positionen()[1].flaeche, Currency::fromInt(1));
+}
+
 void tst_vertrag::bereich_data()
 {
     QTest::addColumn<QString>("feld");
@@ -693,11 +714,17 @@ void tst_vertrag::leererVertragNeueZeile()
     QCOMPARE(w->positionen().PositionenAnzahl(), 1);
     QCOMPARE(w->positionen()[1].position, 1);
     QCOMPARE(w->positionen()[1].schlag, g().StdLNrSchlaege);
+    // "N" on OK adds a row instead of saving.
+    w->cmdok->setFocus();
+    QTest::keyClick(w->cmdok, Qt::Key_N, Qt::NoModifier);
+    QTRY_COMPARE(w->positionen().PositionenAnzahl(), 2);
+    QCOMPARE(a.wert("select count(*) from VertraegeDetails").toInt(), 0);
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(a.id("select Schlag from VertraegeDetails where LNrVertrag = ? and Position = 1", {k}),
              g().StdLNrSchlaege);
+    QCOMPARE(a.wert("select count(*) from VertraegeDetails where LNrVertrag = ?", {k}).toInt(), 2);
 }
 
 void tst_vertrag::nummerVergeben_data()
