@@ -748,15 +748,14 @@ void Vertrag::zeileFuellen(int z, const Belegposition &p, PositionRows::Fuellung
     zeilenListe(z, true, p.schlag);
     zeilenListe(z, false, p.sorte);
     panPos[z]->setText(QString::number(p.position));
+    // A row never keeps the key of the position it showed before.
     if (p.schlag == 0 || !TextAnzeigeSchlag(z, p.schlag)) {
         cboSchlag[z]->setText(QString());
-        if (p.schlag == 0)
-            cboSchlag[z]->setTag(QString());
+        cboSchlag[z]->setTag(p.schlag == 0 ? QString() : QString::number(p.schlag));
     }
     if (p.sorte == 0 || !TextAnzeigeSorte(z, p.sorte)) {
         cbosorte[z]->setText(QString());
-        if (p.sorte == 0)
-            cbosorte[z]->setTag(QString());
+        cbosorte[z]->setTag(p.sorte == 0 ? QString() : QString::number(p.sorte));
     }
     txtmenge[z]->setValue(p.menge);
     txtFlaeche[z]->setValue(p.flaeche);
