@@ -44,6 +44,8 @@
 #include "operations/pictureboxsurface.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
+#include "operations/ausvertraege.h"
+#include "operations/vertragssatz.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -4137,6 +4139,8 @@ int editorPdfBench(const QString &folder)
 }
 int chartBench(const QString &folder);
 int chartZeichnenBench();
+int vertragBench(const QString &folder);
+int vertragsauswertungBench(const QString &folder);
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
 int verrechnungBench(const QString &folder);
@@ -4257,12 +4261,14 @@ int run()
     const int befuellung = feedingBench(dir.path());
     const int tankungsauswertung = tankungsauswertungBench(dir.path());
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
+    const int vertrag = vertragBench(dir.path());
+    const int vertragsauswertung = vertragsauswertungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
            stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
-           tankungsauswertung | wiegungsauswertung;
+           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4926,4 +4932,211 @@ int wiegungsauswertungBench(const QString &folder)
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d weighings)\n", "weighing evaluation to PDF", pdfMs,
                 paintMs, pdfMs / paintMs, weighings);
     return 0;
+}
+}
+
+
+// A supply contract changed and saved with the most positions a contract holds (255, `Position`
+// is a Byte column) over 50 fields: head, stamps, old positions deleted, new ones written with
+// their name copies, against a bare transaction deleting and inserting the same rows.
+int vertragBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/vertragprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("vertrag.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QList<qint64> schlaege;
+    QSqlQuery q(db);
+    for (int i = 1; i <= 50; ++i) {
+        Db::query(q, QStringLiteral("insert into \"Schläge\" (nummer, bezeichnung, aktiv, status) values (?, ?, 1, 0)"),
+                  {1000 + i, QStringLiteral("Schlag %1").arg(i)});
+        schlaege << q.lastInsertId().toLongLong();
+    }
+    q.finish();
+    const int n = Vertragssatz::MaxPositionen;
+    PositionArray pos;
+    pos.setAnzahl(n);
+    for (int i = 1; i <= n; ++i) {
+        pos[i].schlag = schlaege[i % 50];
+        pos[i].sorte = g().StdLNrSorten;
+        pos[i].flaeche = Currency::fromInt(i);
+        pos[i].menge = Currency::fromInt(10 * i);
+    }
+    Vertragssatz::Kopf kopf;
+    kopf.nummer = 1;
+    kopf.datum = QStringLiteral("20240305");
+    kopf.erntejahr = 2024;
+    kopf.lieferant = g().StdLNrKunden;
+    kopf.artikel = g().StdLNrArtikel;
+    kopf.einheit = g().StdLNrEinheiten;
+    const Vertragssatz::Ergebnis neu = Vertragssatz::speichern(db, JournalLink::Neu, 0, kopf, pos);
+    if (neu.art != Vertragssatz::Ergebnis::Gespeichert) {
+        std::fprintf(stderr, "contract bench: %s\n", qPrintable(neu.fehler.text));
+        return 1;
+    }
+    QList<double> speichern, bare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 15; ++lauf) {
+        speichern << timeMs(
+            [&] {
+                gespeichert += Vertragssatz::speichern(db, JournalLink::Aendern, neu.lnummer, kopf, pos).art ==
+                               Vertragssatz::Ergebnis::Gespeichert;
+            },
+            1);
+        bare << timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery d(db), b(db);
+                d.prepare(QStringLiteral("delete from VertraegeDetails where LNrVertrag = ?"));
+                d.addBindValue(neu.lnummer);
+                d.exec();
+                b.prepare(QStringLiteral("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, "
+                                         "SchlagBezeichnung, Sorte, Sortenummer, Sortebezeichnung, Flaeche, Menge) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                for (int i = 1; i <= n; ++i) {
+                    for (const QVariant &v : QVariantList{
+                             neu.lnummer, i, pos[i].schlag, 1000 + i % 50, QStringLiteral("Schlag"), pos[i].sorte, 0,
+                             QStringLiteral("nicht zugeordnet"), pos[i].flaeche.toSql(), pos[i].menge.toSql()})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+                tx.commit();
+            },
+            1);
+    }
+    const double sp = median(speichern), sb = median(bare);
+    std::printf("%-40s %10.3f ms  bare DELETE+INSERT %6.3f ms  ratio %.2f (%d positions)\n", "contract: change saved",
+                sp, sb, sp / sb, n);
+    Betrieb::schliessen();
+    return gespeichert == 15 ? 0 : 1;
+}
+
+// The grouped contract evaluation of 2,000 positions (100 contracts of 50 suppliers over 200
+// fields in 10 cadastral communities) with 100,000 weighings of the year, exported to PDF through
+// the evaluation window and the report engine, against one bare grouped SELECT of the same lines
+// and sums painted line by line on a QPdfWriter.
+int vertragsauswertungBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/auswertungprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    if (!vorlageOeffnen(folder, QStringLiteral("vertragsauswertung.0001")))
+        return 1;
+    StandardwerteLaden();
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(40);
+    QList<qint64> lieferanten, schlaege;
+    qint64 kultur = 0;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, BezeichnungVertrag, "
+                                    "ZuordnungVertrag) values (1, 'SM', 'Silomais', 'Silomais', 1)"));
+        kultur = q.lastInsertId().toLongLong();
+        for (int i = 0; i < 50; ++i) {
+            Db::query(q,
+                      QStringLiteral("insert into Kunden (aktiv, status, \"Kürzel\", Namenszeile, ZuordnungLieferant, "
+                                     "\"Straße\", Plz, Ort) values (1, 0, ?, ?, 1, 'Weg 1', '4020', 'Linz')"),
+                      {QStringLiteral("L%1").arg(i), QStringLiteral("Lieferant %1").arg(i, 2, 10, QChar(u'0'))});
+            lieferanten << q.lastInsertId().toLongLong();
+        }
+        for (int k = 0; k < 10; ++k) {
+            Db::query(q,
+                      QStringLiteral("insert into Katastralgemeinde (Status, Aktiv, Nummer, Bezeichnung) values (0, 1, "
+                                     "?, ?)"),
+                      {k + 1, QStringLiteral("Gemeinde %1").arg(k)});
+            const qint64 kg = q.lastInsertId().toLongLong();
+            for (int f = 0; f < 20; ++f) {
+                Db::query(q,
+                          QStringLiteral("insert into \"Schläge\" (nummer, bezeichnung, aktiv, status, Kg, MFA) "
+                                         "values (?, ?, 1, 0, ?, 1)"),
+                          {k * 20 + f + 1, QStringLiteral("Schlag %1").arg(k * 20 + f + 1), kg});
+                schlaege << q.lastInsertId().toLongLong();
+            }
+        }
+        QSqlQuery d(db);
+        d.prepare(QStringLiteral("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, "
+                                 "SchlagBezeichnung, Sorte, Sortenummer, Sortebezeichnung, Flaeche, Menge) values (?, "
+                                 "?, ?, ?, ?, ?, 0, 'nicht zugeordnet', 50000, 1000000)"));
+        for (int v = 0; v < 100; ++v) {
+            const qint64 lieferant = lieferanten[v % 50];
+            Db::query(q,
+                      QStringLiteral("insert into Vertraege (Status, Aktiv, Nummer, Datum, Erntejahr, Lieferant, "
+                                     "LieferantKuerzel, LieferantBezeichnung, Artikel, ArtikelKuerzel, "
+                                     "ArtikelBezeichnung, Einheit, EinheitNummer, EinheitBezeichnung, Preis, "
+                                     "FormularName, Kopien) values (0, 1, ?, '20240110', '2024', ?, 'L', ?, ?, 'SM', "
+                                     "'Silomais', ?, 0, 'x', 0, 'x', 1)"),
+                      {v + 1, lieferant, QStringLiteral("Lieferant %1").arg(v % 50), kultur, g().StdLNrEinheiten});
+            const qint64 vertrag = q.lastInsertId().toLongLong();
+            for (int i = 1; i <= 20; ++i) {
+                const int f = (v * 20 + i) % 200;
+                for (const QVariant &x : QVariantList{vertrag, i, schlaege[f], f + 1,
+                                                      QStringLiteral("Schlag %1").arg(f + 1), g().StdLNrSorten})
+                    d.addBindValue(x);
+                d.exec();
+            }
+        }
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral("insert into Wiegungen (Datum, Schlag, artikel, Adresse, Leergewichtverwenden, "
+                                 "Vertragslieferung, Gesamtgewicht, Leergewicht, Nettogewicht, TM) values (?, ?, ?, ?, "
+                                 "1, 1, ?, 100000000, ?, 300000)"));
+        for (int i = 0; i < 100000; ++i) {
+            const qint64 netto = 10000 * qint64(rng.bounded(5000, 30000));
+            for (const QVariant &x : QVariantList{QStringLiteral("2024%1").arg(101 + i % 1100, 4, 10, QChar(u'0')),
+                                                  schlaege[rng.bounded(200)], kultur, lieferanten[rng.bounded(50)],
+                                                  netto + 100000000, netto})
+                w.addBindValue(x);
+            w.exec();
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    QList<double> auswertung;
+    {
+        AusVertraege fenster;
+        fenster.cboErnteJahr->addItem(QStringLiteral("2024"), 2024);
+        fenster.FilterlistenFuellen();
+        fenster.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
+        fenster.druck->setModus(Ausgabemodus::Pdf);
+        for (int lauf = 0; lauf < 3; ++lauf)
+            auswertung << timeMs([&] { fenster.cmdLL_Click(); }, 1);
+        if (fenster.Zeilenanzahl() != 2000) {
+            std::fprintf(stderr, "contract evaluation: %d lines\n", fenster.Zeilenanzahl());
+            rc = 1;
+        }
+    }
+    const double boden = pdfFloorMs(
+        db,
+        QStringLiteral(
+            "select k.Bezeichnung, v.LieferantBezeichnung, d.SchlagNummer, d.SchlagBezeichnung, d.Flaeche, w.e, w.tm "
+            "from Vertraege v join VertraegeDetails d on d.LNrVertrag = v.Lnummer join \"Schläge\" s on s.Lnummer = "
+            "d.Schlag join Katastralgemeinde k on k.Lnummer = s.Kg left join (select Schlag, artikel, Adresse, "
+            "sum(Nettogewicht) as e, sum((Gesamtgewicht - Leergewicht) * TM) as tm from Wiegungen where "
+            "substr(Datum, 1, 4) = '2024' and Leergewichtverwenden = 1 and Vertragslieferung = 1 group by Schlag, "
+            "artikel, Adresse) w on w.Schlag = s.Lnummer and w.artikel = v.Artikel and w.Adresse = v.Lieferant "
+            "where v.Erntejahr = '2024' order by k.Bezeichnung"),
+        {30, 40, 12, 28, 15, 20, 20}, QDir(folder).filePath(QStringLiteral("vertraege_boden.pdf")));
+    const double a = median(auswertung);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (2,000 positions, 100,000 weighings)\n",
+                "contract evaluation grouped to PDF", a, boden, a / boden);
+    Report::ReportDialogs::install(nullptr);
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    return rc;
 }

@@ -23,6 +23,7 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/ausvertraege.h"
 #include "operations/frmanalysen.h"
 #include "operations/grafik.h"
 #include "operations/messwerte.h"
@@ -31,6 +32,7 @@
 #include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
 #include "operations/tanken.h"
+#include "operations/vertrag.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -128,6 +130,8 @@ void hooksInstallieren()
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
     analysenFensterRegistrieren();
+    vertragFensterRegistrieren();
+    ausVertraegeRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
     formulareRegistrieren();
