@@ -4933,8 +4933,6 @@ int wiegungsauswertungBench(const QString &folder)
                 paintMs, pdfMs / paintMs, weighings);
     return 0;
 }
-}
-
 
 // A supply contract changed and saved with the most positions a contract holds (255, `Position`
 // is a Byte column) over 50 fields: head, stamps, old positions deleted, new ones written with
