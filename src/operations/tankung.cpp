@@ -14,6 +14,16 @@
 
 namespace Tankung {
 
+QString bewegungEinfuegen()
+{
+    return QStringLiteral(
+        "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
+        "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
+        "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
+        "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
+        "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) ");
+}
+
 namespace {
 
 void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
@@ -67,14 +77,10 @@ Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
 
 // The movement of one line; the article's containers and unit are read in the statement, so a
 // line whose article is missing inserts nothing.
-const QString Bewegung = QStringLiteral(
-    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, charge, "
-    "Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, wert, "
-    "anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
-    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
-    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) "
-    "select ?, 0, ?, ?, ?, ?, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, ?, ?, ?, ?, ?, ?, "
-    "0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, ?, ?, ?, 0, 1 from Artikel where Lnummer = ?");
+const QString Bewegung =
+    bewegungEinfuegen() +
+    QStringLiteral("select ?, 0, ?, ?, ?, ?, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, ?, ?, "
+                   "?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, ?, ?, ?, 0, 1 from Artikel where Lnummer = ?");
 
 } // namespace
 

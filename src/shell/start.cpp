@@ -26,7 +26,10 @@
 #include "operations/stammanalyseparameter.h"
 #include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
+#include "operations/stammwartungsarbeit.h"
+#include "operations/stammzapfsaeulen.h"
 #include "operations/tanken.h"
+#include "operations/tankungimport.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -120,6 +123,9 @@ void hooksInstallieren()
     StammGrafiken::registrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
+    StammZapfsaeulen::registrieren();
+    StammWartungsarbeit::registrieren();
+    Tankungimport::registrieren();
     analysenFensterRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
