@@ -38,6 +38,7 @@
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "operations/tankungimport.h"
+#include "operations/wartungsbeleg.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -3952,6 +3953,116 @@ int tankungImportBench(const QString &folder)
     return 0;
 }
 
+// A maintenance record of 500 consumables: saving it against a bare transaction inserting the same
+// head and rows, loading it against the bare SELECTs of its head and rows by key.
+int wartungBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    if (!vorlageOeffnen(folder, QStringLiteral("wartung.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const Globals &gl = g();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, gebinde1, gebinde2, gebinde3, "
+                       "VerbrauchsArtikel) values (1, 'OEL', 'Öl', ?, ?, ?, ?, 1)"),
+        {gl.StdLNrEinheiten, gl.StdLNrGebinde, gl.StdLNrGebinde, gl.StdLNrGebinde});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'OEL'"));
+    q.next();
+    const qint64 oel = q.value(0).toLongLong();
+    q.finish();
+    const int anzahl = 500;
+    PositionArray positionen;
+    positionen.setAnzahl(anzahl);
+    for (int i = 1; i <= anzahl; ++i) {
+        positionen[i].position = i;
+        positionen[i].artikel = oel;
+        positionen[i].anzahl = Currency::fromInt(i % 7);
+        positionen[i].mengeist = Currency::fromInt(i);
+        positionen[i].lagerstelle = gl.StdLNrLagerstellen;
+    }
+    Wartungsbeleg::Kopf kopf;
+    kopf.datum = QStringLiteral("20240305");
+    kopf.wartungsarbeit = gl.StdLNrWartungsarbeit;
+    kopf.fahrzeug = gl.StdLNrFahrzeuge;
+    kopf.bh = Currency::fromInt(812);
+    Vorgangskopf::Werte w;
+    w.art = Wartungsbeleg::Art;
+    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    QStringList namen, marken;
+    for (const auto &f : felder) {
+        namen << u'"' + f.first + u'"';
+        marken << QStringLiteral("?");
+    }
+    QList<double> speichern, bare, laden, bareLaden;
+    qint64 schluessel = 0;
+    int gespeichert = 0, geladen = 0;
+    for (int lauf = 0; lauf < 10; ++lauf) {
+        kopf.nummer = lauf + 1;
+        speichern << timeMs(
+            [&] {
+                const Belegspeicher::Ergebnis e =
+                    Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, kopf, positionen);
+                gespeichert += e.art == Belegspeicher::Ergebnis::Gespeichert;
+                schluessel = e.lnummer;
+            },
+            1);
+        bare << timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery h(db), b(db);
+                h.prepare(QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)")
+                              .arg(namen.join(u','), marken.join(u',')));
+                for (const auto &f : felder)
+                    h.addBindValue(f.first == QLatin1String("nummer") ? QVariant(1000 + lauf) : f.second);
+                h.exec();
+                const qint64 k = h.lastInsertId().toLongLong();
+                b.prepare(Tankung::bewegungEinfuegen() +
+                          QStringLiteral("values (?, 0, ?, ?, '000000', ?, 41, 1, ?, '', '', '', ?, ?, ?, ?, 0, ?, ?, "
+                                         "0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, ?, ?, 0, 0, 0, 1)"));
+                for (int i = 1; i <= anzahl; ++i) {
+                    const Belegposition &p = positionen[i];
+                    for (const QVariant &v :
+                         QVariantList{k, i, kopf.datum, p.position, oel, p.anzahl.toSql(), gl.StdLNrGebinde,
+                                      gl.StdLNrGebinde, gl.StdLNrGebinde, p.mengeist.toSql(), p.mengeist.toSql(),
+                                      gl.StdLNrSteuersaetze, gl.StdLNrKostenstellen, gl.StdLNrEinheiten, p.lagerstelle})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+                tx.commit();
+            },
+            1);
+        laden << timeMs(
+            [&] {
+                PositionArray p;
+                const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(db, schluessel, false, p);
+                geladen += k && p.PositionenAnzahl() == anzahl;
+            },
+            1);
+        bareLaden << timeMs(
+            [&] {
+                drain(db, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {schluessel});
+                drain(db, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {schluessel});
+            },
+            1);
+    }
+    const double sp = median(speichern), sb = median(bare), la = median(laden), lb = median(bareLaden);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record saved", sp,
+                sb, sp / sb, anzahl);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record loaded", la,
+                lb, la / lb, anzahl);
+    Betrieb::schliessen();
+    if (gespeichert != 10 || geladen != 10) {
+        std::fprintf(stderr, "maintenance bench: %d of 10 saved, %d of 10 loaded\n", gespeichert, geladen);
+        return 1;
+    }
+    return 0;
+}
+
 // Opening an analysis from the journal (Laden: the kind, article, storage place, sampler,
 // examiner and ten parameter lists, each also offering the record's own row) in a plant with
 // 5,000 parameters, 20,000 addresses and 50,000 analyses, against bare SELECTs of the same rows.
@@ -4359,11 +4470,12 @@ int run()
     const int konvertierung = konvertierungBench(dir.path());
     const int analysen = analysenBench(dir.path());
     const int tankungImport = tankungImportBench(dir.path());
+    const int wartung = wartungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
-           konvertierung | analysen | tankungImport;
+           konvertierung | analysen | tankungImport | wartung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

@@ -181,7 +181,7 @@ Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray
             return e;
         }
         Spaltenwerte kopf = Vorgangskopf::felder(db, a.kopf);
-        kopf += a.kopfZusatz;
+        Vorgangskopf::setzen(kopf, a.kopfZusatz);
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, a.aktion, a.lnummer, kopf, a.schalter.stempel);
         if (!schluessel) {

@@ -46,7 +46,8 @@ struct Auftrag
     qint64 lnummer = 0;
     double geladeneNummer = 0;
     Vorgangskopf::Werte kopf;
-    // Columns an instance adds to the head and to each movement.
+    // Columns an instance writes to the head (its own values of the common columns, or more) and
+    // adds to each movement.
     Spaltenwerte kopfZusatz;
     std::function<Spaltenwerte(const Belegposition &)> bewegungZusatz;
 };

@@ -63,15 +63,11 @@ Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
     Spaltenwerte f = Vorgangskopf::felder(db, w);
-    const QHash<QString, QVariant> eigene{
-        {QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
-        {QStringLiteral("Fahrzeug"), k.fahrzeug},
-        {QStringLiteral("Bh"), k.bh.toSql()},
-        {QStringLiteral("Zapfsäule"), k.zapfsaeule},
-        {QStringLiteral("Zeit"), zeitText(k.zeit)}};
-    for (auto &[name, wert] : f)
-        if (const auto it = eigene.constFind(name); it != eigene.cend())
-            wert = *it;
+    Vorgangskopf::setzen(f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
+                             {QStringLiteral("Fahrzeug"), k.fahrzeug},
+                             {QStringLiteral("Bh"), k.bh.toSql()},
+                             {QStringLiteral("Zapfsäule"), k.zapfsaeule},
+                             {QStringLiteral("Zeit"), zeitText(k.zeit)}});
     return f;
 }
 

@@ -268,14 +268,11 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     w.info = pumpe.bezeichnung;
     w.info2 = fahrzeug.bezeichnung;
     Spaltenwerte felder = Vorgangskopf::felder(db, w);
-    const QHash<QString, QVariant> eigene{{QStringLiteral("werbetext"), werbetext},
-                                          {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
-                                          {QStringLiteral("Bh"), a.bh.toSql()},
-                                          {QStringLiteral("Zapfsäule"), pumpe.lnummer},
-                                          {QStringLiteral("Zeit"), a.zeit}};
-    for (auto &[name, wert] : felder)
-        if (const auto it = eigene.constFind(name); it != eigene.cend())
-            wert = *it;
+    Vorgangskopf::setzen(felder, {{QStringLiteral("werbetext"), werbetext},
+                                  {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
+                                  {QStringLiteral("Bh"), a.bh.toSql()},
+                                  {QStringLiteral("Zapfsäule"), pumpe.lnummer},
+                                  {QStringLiteral("Zeit"), a.zeit}});
     // No record stamps: the dispenser, not a user, made the record.
     const std::optional<qint64> kopf = Vorgangskopf::schreiben(db, aktion, b.lnummer, felder, false);
     if (!kopf)

@@ -1,6 +1,7 @@
 // The fuel dispenser import on a real plant: the cut of a data line, what one dispensing books,
 // reruns that book nothing twice, Windows-1252 files with every line end, and the faults that end
 // a run while what it booked before stays.
+#include "anlagesql.h"
 #include "common/betrieb.h"
 #include "common/journalimporte.h"
 #include "common/standardwerte.h"
@@ -46,7 +47,7 @@ QStringList block(const QString &daten)
 // A plant with the fuel article Diesel (2 and 3 decimals, own storage place) on pump 1, an
 // inactive pump 2, the vehicle tagged TR1, the first active price list and a second one that is
 // valid from March 2024 on only.
-class Anlage
+class Anlage : public AnlageSql
 {
 public:
     Anlage()
@@ -90,22 +91,6 @@ public:
         Betrieb::schliessen();
     }
 
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, sql, v) || !q.next())
-            return {};
-        return q.value(0);
-    }
-    qint64 id(const char *sql, const QVariantList &v = {}) const
-    {
-        return wert(QString::fromUtf8(sql), v).toLongLong();
-    }
     int anzahl() const { return wert(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")).toInt(); }
 
     QString datei(const QStringList &zeilen, TextFile::LineEnd ende = TextFile::LineEnd::CRLF)
