@@ -3876,7 +3876,7 @@ int tankungImportBench(const QString &folder)
             zeilen << QStringLiteral("Zapfsäule 1");
         const QDate tag = QDate(2025, 1, 1).addDays(i / 100);
         const QString zeit =
-            QStringLiteral("%1:%2").arg(i % 100 / 4, 2, 10, QChar(u'0')).arg(i % 4 * 15, 2, 10, QChar(u'0'));
+            QStringLiteral("%1:%2").arg(i % 100 / 5, 2, 10, QChar(u'0')).arg(i % 5 * 10, 2, 10, QChar(u'0'));
         zeilen << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
                               u'"' + zeit,
                               QStringLiteral("1"),
@@ -3907,7 +3907,7 @@ int tankungImportBench(const QString &folder)
             QSqlQuery d(db), h(db), b(db);
             d.prepare(QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and "
                                      "Zeit = ? and \"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? "
-                                     "and Mengensumme = ? order by nummer limit 1"));
+                                     "and Mengensumme = ?"));
             h.prepare(
                 QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(u','), marken.join(u',')));
             b.prepare(Tankung::bewegungEinfuegen() +
@@ -3918,8 +3918,8 @@ int tankungImportBench(const QString &folder)
                 for (const QVariant &v : QVariantList{42, a.datum, a.zeit, 0, 0, QString(), a.menge.toSql()})
                     d.addBindValue(v);
                 d.exec();
-                d.next();
-                d.finish();
+                while (d.next()) {
+                }
                 for (const auto &f : felder)
                     h.addBindValue(f.second);
                 h.exec();

@@ -241,15 +241,18 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     double nummer = 0;
     run(q,
         QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and Zeit = ? and "
-                       "\"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? and Mengensumme = ? "
-                       "order by nummer limit 1"),
+                       "\"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? and Mengensumme = ?"),
         {Tankung::Art, a.datum, a.zeit, pumpe.lnummer, fahrzeug.lnummer, werbetext, a.menge.toSql()});
-    if (q.next()) {
-        aktion = JournalLink::Aendern;
-        b.art = Buchung::Wiederholt;
-        b.lnummer = q.value(0).toLongLong();
-        nummer = q.value(1).toDouble();
-    } else {
+    // The lowest number among them; sorted here, since an order in the query would walk the kind's
+    // numbers instead of the day's rows.
+    while (q.next())
+        if (b.art == Buchung::Neu || q.value(1).toDouble() < nummer) {
+            aktion = JournalLink::Aendern;
+            b.art = Buchung::Wiederholt;
+            b.lnummer = q.value(0).toLongLong();
+            nummer = q.value(1).toDouble();
+        }
+    if (b.art == Buchung::Neu) {
         nummer = Tankung::naechsteNummer(db);
     }
     q.finish();
