@@ -22,6 +22,8 @@
 #include "documents/vorgaenge1.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/katalogliste.h"
+#include "feeding/befuellung.h"
+#include "feeding/feedingdocumentwriter.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -32,9 +34,11 @@
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
 #include "operations/chart.h"
+#include "operations/chartdrawing.h"
 #include "operations/chartplantreader.h"
 #include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
+#include "operations/pictureboxsurface.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "operations/tankungimport.h"
@@ -57,12 +61,14 @@
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
 #include "platform/textfile.h"
+#include "platform/vbcolor.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 #include "settings/einst.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "stock/bestand.h"
+#include "stock/eigen.h"
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
 #include "ui/evaluationtree.h"
@@ -1131,6 +1137,17 @@ GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
     return b;
 }
 
+// The floor of a document load: its head and rows by key, read bare.
+void belegBarLesen(const QSqlDatabase &db, qint64 key)
+{
+    QSqlQuery s(db);
+    s.setForwardOnly(true);
+    Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    readAll(s);
+    Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+    readAll(s);
+}
+
 void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
 {
     const auto insertSql = [](const QString &table, const QSqlRecord &r) {
@@ -1331,13 +1348,10 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
 }
 
 // The editor opened for an offer as the journal hands it over, and really activated.
-vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+// Makes an editor the work area's active child window once more, so that it takes the journal's
+// hand-over as when the user clicks into it.
+void editorAktivieren(QMdiArea *flaeche, QWidget *w)
 {
-    const QString name = QStringLiteral("vorgänge1");
-    g().JournalArt = 1;
-    JournalLink::uebergeben({name, 1, aktion, key});
-    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-    QCoreApplication::processEvents();
     if (w && g().JournalAktionOffen != 0) {
         QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
         anderes->show();
@@ -1346,6 +1360,16 @@ vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
         flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
         QCoreApplication::processEvents();
     }
+}
+
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
     return w;
 }
 
@@ -4221,6 +4245,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         p.anzahleingabe = 1;
         p.preiseingabe = 1;
         p.lagerstelle = g().StdLNrLagerstellen;
+        p.ustsatz = g().StdLNrSteuersaetze;
     }
     Belegspeicher::Auftrag a;
     a.schalter = schalter;
@@ -4273,6 +4298,13 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
 int schwundBench(const QString &folder)
 {
     return bestandBench(folder, schwund::schalterwerte(), "shrinkage voucher");
+}
+
+// An own-consumption voucher of 1,000 positions, each with its VAT rate, saved and loaded as the
+// stock-taking's.
+int eigenBench(const QString &folder)
+{
+    return bestandBench(folder, eigen::schalterwerte(), "own-consumption voucher");
 }
 
 // The PDF export of a document of 2,000 positions from the document editor's print button: the
@@ -4359,7 +4391,9 @@ int editorPdfBench(const QString &folder)
     return 0;
 }
 int chartBench(const QString &folder);
+int chartZeichnenBench();
 int konvertierungBench(const QString &folder);
+int feedingBench(const QString &folder);
 
 int run()
 {
@@ -4459,6 +4493,7 @@ int run()
     const int bilder = wiegebilderBench(dir.path());
     const int bestandBeleg = bestandBench(dir.path());
     const int schwundBeleg = schwundBench(dir.path());
+    const int eigenBeleg = eigenBench(dir.path());
     const int achsenFeuchte = achsenFeuchteBench(dir.path());
     const int waagenuebernahme = waagenuebernahmeBench(dir.path());
     const int stammauswertung = stammauswertungBench(dir.path());
@@ -4467,15 +4502,17 @@ int run()
     const int editorOk = editorOkBench(dir.path());
     const int editorPdf = editorPdfBench(dir.path());
     const int chart = chartBench(dir.path());
+    const int chartZeichnen = chartZeichnenBench();
     const int konvertierung = konvertierungBench(dir.path());
     const int analysen = analysenBench(dir.path());
+    const int befuellung = feedingBench(dir.path());
     const int tankungImport = tankungImportBench(dir.path());
     const int wartung = wartungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | achsenFeuchte | editorPdf | chart | stammauswertung | tanken |
-           konvertierung | analysen | tankungImport | wartung;
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung |
+           tanken | konvertierung | analysen | chartZeichnen | befuellung | tankungImport | wartung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4653,4 +4690,178 @@ int konvertierungBench(const QString &folder)
                 "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
     Betrieb::schliessen();
     return 0;
+}
+
+// Drawing 20 hourly series over 999 days (`Anzeige` after the computation) on the chart's picture
+// box, against a bare QPainter run that draws the same dots and segments on an image of the same
+// size; and one redraw after a resize.
+int chartZeichnenBench()
+{
+    constexpr int reihen = 20;
+    constexpr int tage = ChartTageMax;
+    class Zufall : public ChartDataReader
+    {
+    public:
+        void periode(const QString &, const QString &, const QVector<int> &) override {}
+        std::vector<ChartStundenZeile> stunden(const QString &) override
+        {
+            std::vector<ChartStundenZeile> z(24);
+            for (int h = 0; h < 24; ++h) {
+                z[std::size_t(h)].stunde = h;
+                for (int j = 0; j < reihen; ++j)
+                    z[std::size_t(h)].werte.push_back(Currency::fromRaw(qint64(m_rng.bounded(1000000)) + 10000));
+            }
+            return z;
+        }
+        std::vector<ChartBewegung> fuetterungen(const QString &) override { return {}; }
+        std::vector<ChartBewegung> erzeugungen(const QString &) override { return {}; }
+        std::optional<Currency> einheitFaktor(qint64) override { return Currency::fromInt(1); }
+
+    private:
+        QRandomGenerator m_rng{36};
+    } leser;
+    Chart c;
+    c.Tage = tage;
+    c.TageswerteAb = tage + 1;
+    c.Bezugsdatum = QStringLiteral("20261231");
+    Skala s;
+    s.EinheitKurzbezeichnung = QStringLiteral("m³");
+    c.Skalen << s;
+    for (int j = 1; j <= reihen; ++j) {
+        Linie l;
+        l.Art = 1;
+        l.Messwertnummer = j;
+        l.Farbe = qint32(j * 0x0A0B0C);
+        l.Skala = 1;
+        l.Punktgroesse = 3;
+        l.Strichstaerke = 1;
+        c.Linien << l;
+    }
+    c.berechnen(leser, [](const QString &t) { return 90.0 * t.size(); });
+
+    PictureBox box;
+    box.resize(1600, 800);
+    PictureBoxSurface flaeche(box);
+    ChartGeometrie g;
+    const double zeichnenMs = timeMs([&] {
+        g = ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+
+    // The same dots and segments, their pixels worked out in plain doubles.
+    const double tpp = box.twipsProPixel();
+    const double h = flaeche.hoehe();
+    const double links = c.RandLinks.toDouble();
+    const double stunde = g.TagBreite.toDouble() / 24;
+    const double dh = g.DiagrammHoehe.toDouble();
+    const double unten = h - g.RandUnten.toDouble();
+    const double m = c.Skalen[1].Maximum;
+    QImage bild(box.size(), QImage::Format_RGB32);
+    const double bareMs = timeMs([&] {
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        for (int j = 1; j <= reihen; ++j) {
+            const QColor farbe = fromVbColor(c.Linien[j].Farbe);
+            QPen stift(farbe, 1);
+            stift.setCapStyle(Qt::SquareCap);
+            p.setPen(stift);
+            QPointF vorher;
+            for (int slot = 1; slot <= tage * 24; ++slot) {
+                const QPointF pt((links + (slot - 1) * stunde) / tpp,
+                                 (unten - dh * c.Werte(slot, j).toDouble() / m) / tpp);
+                p.fillRect(QRect(qRound(pt.x() - 1.5), qRound(pt.y() - 1.5), 3, 3), farbe);
+                if (slot > 1)
+                    p.drawLine(vorher, pt);
+                vorher = pt;
+            }
+        }
+    });
+    box.resize(1200, 700);
+    const double resizeMs = timeMs([&] {
+        ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart drawing (Anzeige)",
+                zeichnenMs, bareMs, zeichnenMs / bareMs, reihen, tage);
+    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f\n", "chart redraw after a resize", resizeMs, bareMs,
+                resizeMs / bareMs);
+    return g.gezeichnet ? 0 : 1;
+}
+
+// A feeding of 500 components (1,000 movement rows): written by the feeding document's writer
+// against a bare transaction inserting the same head and rows, and loaded by the feeding window
+// (open for a change in a work area) against the bare SELECT of its head and rows by key.
+int feedingBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("befuellung")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (901, 'BMischer', 1, 1)"));
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, komponente, Einheit, TM, kommamenge) "
+                            "values ('BKOMP', 'Komponente', 1, 1, ?, 300000, 2)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select (select lnummer from Artikel where \"kürzel\" = 'BKOMP'), "
+                                "(select lnummer from Lagerstellen where bezeichnung = 'BMischer')"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong(), mischer = q.value(1).toLongLong();
+    q.finish();
+    const int anzahl = 500;
+    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+    f.datum1 = QStringLiteral("20240305");
+    f.mischer = mischer;
+    f.kommastellenmenge = 2;
+    for (int i = 1; i <= anzahl; ++i)
+        f.components.append({i, artikel, 0, 0, 0, g().StdLNrEinheiten, Currency::fromInt(30), Currency::fromInt(i + 1),
+                             Currency::fromInt(i), g().StdLNrLagerstellen});
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            f.nummer = ++nummer;
+            try {
+                key = FeedingDocumentWriter::write(db, f).value_or(0);
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "feeding save: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    befuellungFensterRegistrieren();
+    const QString name = QStringLiteral("befüllung");
+    g().JournalArt = 25;
+    JournalLink::uebergeben({name, 25, JournalLink::Aendern, key});
+    auto *w = qobject_cast<befuellung *>(RecordEditor::oeffnen(name, QStringLiteral("Befüllung")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "feeding bench: the feeding was not loaded\n");
+        return 1;
+    }
+    const double loadMs = timeMs(
+        [&] {
+            w->Laden();
+            w->repaint();
+        },
+        5);
+    const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
 }

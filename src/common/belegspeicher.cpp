@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Belegspeicher {
 
 namespace {
@@ -53,7 +55,7 @@ QList<Spalte> bewegung(const Auftrag &a, qint64 vorgang, int laufnummer, const B
         {"wert", "?", p.wert.toSql()},
         {"anzahleingabe", "?", p.anzahleingabe},
         {"preiseingabe", "?", p.preiseingabe},
-        {"ustsatz", "?", gl.StdLNrSteuersaetze},
+        {"ustsatz", "?", s.ustSpalte ? p.ustsatz : gl.StdLNrSteuersaetze},
         {"zeilenrabattprozent1", "?", 0},
         {"zeilenrabattprozent2", "?", 0},
         {"summenrabattprozent1", "?", 0},
@@ -73,8 +75,13 @@ QList<Spalte> bewegung(const Auftrag &a, qint64 vorgang, int laufnummer, const B
     // Every voucher moves stock: the stock evaluations count only rows marked so.
     z.append({"Lagerbewegung", "?", 1});
     if (a.bewegungZusatz)
-        for (const auto &[name, wert] : a.bewegungZusatz(p))
-            z.append({name, "?", wert});
+        for (const auto &[name, wert] : a.bewegungZusatz(p)) {
+            auto it = std::find_if(z.begin(), z.end(), [&name](const Spalte &s) { return s.name == name; });
+            if (it != z.end())
+                *it = {name, "?", wert};
+            else
+                z.append({name, "?", wert});
+        }
     return z;
 }
 
@@ -115,7 +122,7 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
-        QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info "
+        QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info, steuergruppe "
                        "from \"Vorgänge\" where Lnummer = ?"),
         {lnummer});
     if (!q.next())
@@ -127,11 +134,12 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
     k.datum1 = q.value(3).toString();
     k.preisliste = q.value(4).toLongLong();
     k.info = q.value(5).toString();
+    k.steuergruppe = q.value(6).toLongLong();
     q.finish();
     run(q,
         QStringLiteral("select b.position, b.artikel, b.TM, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, "
                        "b.gebinde1, b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit, "
-                       "a.VerrechnungTM from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
+                       "a.VerrechnungTM, b.ustsatz from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
                        "where b.Vorgang = ? order by b.position, b.laufnummer"),
         {lnummer});
     positionen.beginLoad();
@@ -154,6 +162,7 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
         p->lagerstelle = q.value(11).toLongLong();
         p->verrechnungeinheit = q.value(12).toInt();
         p->verrechnungtm = q.value(13).toInt();
+        p->ustsatz = q.value(14).toLongLong();
     }
     return k;
 }

@@ -29,11 +29,12 @@ struct Kopf
     int kommastellenPreis = 0;
     QString datum1;
     qint64 preisliste = 0;
+    qint64 steuergruppe = 0;
     QString info;
 };
 
 // The head `lnummer` and its movements in `position` order into `positionen` (after its `neu`),
-// each with how its article is priced now; a cancellation negates count, quantity and amount,
+// each with its VAT rate and how its article is priced now; a cancellation negates count, quantity and amount,
 // not the price. Nothing when the head does not exist. Throws DbError.
 std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
 
@@ -46,8 +47,8 @@ struct Auftrag
     qint64 lnummer = 0;
     double geladeneNummer = 0;
     Vorgangskopf::Werte kopf;
-    // Columns an instance writes to the head (its own values of the common columns, or more) and
-    // adds to each movement.
+    // Columns an instance adds to the head and to each movement; one named as a column the
+    // voucher writes anyway takes that column's place.
     Spaltenwerte kopfZusatz;
     std::function<Spaltenwerte(const Belegposition &)> bewegungZusatz;
 };

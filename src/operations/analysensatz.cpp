@@ -98,7 +98,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Sat
     try {
         // A change keeps its number; only the unique index refuses one another row holds.
         if (!aendern && nummerVorhanden(db, s.nummer)) {
-            e.art = Ergebnis::Vorhanden;
+            e.art = Ergebnis::NummerVergeben;
             return e;
         }
         QStringList namen;

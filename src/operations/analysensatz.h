@@ -55,8 +55,8 @@ struct Ergebnis
 {
     enum Art {
         Gespeichert,
-        Vorhanden, // a new record's number is taken
-        Geloescht, // the row to change is gone
+        NummerVergeben, // a new record's number is taken
+        Geloescht,      // the row to change is gone
         Fehler,
     };
     Art art = Fehler;

@@ -11,7 +11,6 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
-#include "ui/waitcursor.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -640,61 +639,7 @@ void frmAnalysen::Speichern()
         e.art = Analysensatz::Ergebnis::Fehler;
         e.fehler = f;
     }
-    switch (e.art) {
-    case Analysensatz::Ergebnis::Gespeichert:
-        gespeichert(double(s.nummer));
-        return;
-    case Analysensatz::Ergebnis::Vorhanden:
-        gl.FehlerGlobal = 1;
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        return;
-    case Analysensatz::Ergebnis::Geloescht:
-        gl.FehlerGlobal = 1;
-        datensatzFehlt();
-        return;
-    case Analysensatz::Ergebnis::Fehler:
-        gl.FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("speichern"), e.fehler);
-        return;
-    }
-}
-
-bool frmAnalysen::pruefenUndSpeichern()
-{
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return false;
-    {
-        const WaitCursor warten;
-        Speichern();
-    }
-    return g().FehlerGlobal != 1;
-}
-
-void frmAnalysen::cmdok_Click()
-{
-    if (pruefenUndSpeichern())
-        zumJournal();
-}
-
-void frmAnalysen::schritt(int richtung)
-{
-    if (pruefenUndSpeichern())
-        blaettern(richtung);
-}
-
-void frmAnalysen::cmdweiter_Click()
-{
-    schritt(1);
-}
-
-void frmAnalysen::cmdzurueck_Click()
-{
-    schritt(-1);
+    speicherausgangMelden(e, double(s.nummer));
 }
 
 void analysenFensterRegistrieren()

@@ -61,9 +61,6 @@ public:
     void Speichern();
 
     void Form_Load();
-    void cmdok_Click();
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
 
     void cboAnalyse_GotFocus();
     // The check; a kind changed since the field was entered fills the slots while slot 1 holds the
@@ -83,6 +80,8 @@ protected:
     QWidget *erstesFeld() const override;
     void uebernehmen(int aktion) override;
     void showEvent(QShowEvent *event) override;
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernAusfuehren() override { Speichern(); }
 
 private:
     void aufbauen();
@@ -92,8 +91,6 @@ private:
     template <class F> void schritt(const QString &teil, F &&f);
     // The kind's parameters into the slots and their targets into the values.
     void befuellen();
-    void schritt(int richtung);
-    bool pruefenUndSpeichern();
     Analysensatz::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;

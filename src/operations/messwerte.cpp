@@ -9,7 +9,6 @@
 #include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/numberfield.h"
-#include "ui/waitcursor.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -364,7 +363,7 @@ void Messwerte::Speichern()
     case Stundenwerte::Ergebnis::Gespeichert:
         if (a == JournalLink::Aendern)
             m_geladeneStunde = s.stunde;
-        gespeichert(0);
+        speicherausgangMelden(Speicherausgang::Gespeichert, 0);
         return;
     case Stundenwerte::Ergebnis::Belegt:
         gl.FehlerGlobal = 1;
@@ -379,48 +378,12 @@ void Messwerte::Speichern()
                           MeldungTitel(2), Dialogs::Icon::Critical);
         return;
     case Stundenwerte::Ergebnis::Geloescht:
-        gl.FehlerGlobal = 1;
-        datensatzFehlt();
+        speicherausgangMelden(Speicherausgang::Geloescht, 0);
         return;
     case Stundenwerte::Ergebnis::Fehler:
-        gl.FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("speichern"), e.fehler);
+        speicherausgangMelden(Speicherausgang::Fehler, 0, e.fehler);
         return;
     }
-}
-
-bool Messwerte::pruefenUndSpeichern()
-{
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return false;
-    {
-        const WaitCursor warten;
-        Speichern();
-    }
-    return g().FehlerGlobal != 1;
-}
-
-void Messwerte::cmdok_Click()
-{
-    if (pruefenUndSpeichern())
-        zumJournal();
-}
-
-void Messwerte::schritt(int richtung)
-{
-    if (pruefenUndSpeichern())
-        blaettern(richtung);
-}
-
-void Messwerte::cmdweiter_Click()
-{
-    schritt(1);
-}
-
-void Messwerte::cmdzurueck_Click()
-{
-    schritt(-1);
 }
 
 void messwerteFensterRegistrieren()

@@ -39,15 +39,14 @@ public:
     void Speichern();
 
     void Form_Load();
-    void cmdok_Click();
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
 
 protected:
     QWidget *erstesFeld() const override;
     void uebernehmen(int aktion) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernAusfuehren() override { Speichern(); }
 
 private:
     void aufbauen();
@@ -55,8 +54,6 @@ private:
     void neuOhneWerte();
     // Enter moves from the hour and from each value to the next value that may be edited.
     void enterFolgeSetzen();
-    void schritt(int richtung);
-    bool pruefenUndSpeichern();
     void werteAnzeigen(const Stundenwerte::Stunde &s, bool negieren);
 
     qint64 m_lnummer = 0;

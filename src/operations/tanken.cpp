@@ -16,7 +16,6 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
-#include "ui/waitcursor.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -1019,68 +1018,17 @@ void Tanken::Speichern()
     k.betragssumme = wert(txtsummebetrag);
     k.mengensumme = wert(txtSummeMenge);
     const Tankung::Ergebnis e = Tankung::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
-    switch (e.art) {
-    case Tankung::Ergebnis::Gespeichert:
-        gl.FehlerGlobal = 0;
+    if (e.art == Tankung::Ergebnis::Gespeichert)
         m_lnummer = e.lnummer;
-        gespeichert(nummer);
-        return;
-    case Tankung::Ergebnis::NummerVergeben:
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        gl.FehlerGlobal = 1;
-        return;
-    case Tankung::Ergebnis::Geloescht:
-        gl.FehlerGlobal = 1;
-        datensatzFehlt();
-        return;
-    case Tankung::Ergebnis::Fehler:
-        gl.FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("speichern"), e.fehler);
-        return;
-    }
+    speicherausgangMelden(e, nummer);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-bool Tanken::pruefenUndSpeichern()
+void Tanken::speichernVorbereiten()
 {
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return false;
     m_zeilen->felderspeichern();
     Berechnen();
-    {
-        const WaitCursor warten;
-        Speichern();
-    }
-    return g().FehlerGlobal != 1;
-}
-
-void Tanken::cmdok_Click()
-{
-    // The entry series stays: the journal opens the next new fuelling.
-    if (pruefenUndSpeichern())
-        zumJournal();
-}
-
-void Tanken::schritt(int richtung)
-{
-    if (pruefenUndSpeichern())
-        blaettern(richtung);
-}
-
-void Tanken::cmdweiter_Click()
-{
-    schritt(1);
-}
-
-void Tanken::cmdzurueck_Click()
-{
-    schritt(-1);
 }
 
 void Tanken::abbrechen()

@@ -82,9 +82,6 @@ public:
     void cmdloeschen_Click();
     void cmdoben_Click();
     void cmdunten_Click();
-    void cmdok_Click();
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
     void abbrechen() override;
 
     PositionArray &positionen() { return m_pos; }
@@ -95,6 +92,10 @@ protected:
     void uebernehmen(int aktion) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // OK keeps the entry series: the journal opens the next new fuelling.
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernVorbereiten() override;
+    void speichernAusfuehren() override { Speichern(); }
 
 private:
     // One look-up field: its family, its data control and its binding.
@@ -126,8 +127,6 @@ private:
     bool kopfBereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     Currency faktor(qint64 einheit);
     void einheitZeigen(int z, qint64 einheit);
-    bool pruefenUndSpeichern();
-    void schritt(int richtung);
     void formatAnwenden(const QList<NumberField *> &felder, int stellen);
 
     PositionArray m_pos;

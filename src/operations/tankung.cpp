@@ -6,7 +6,6 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>

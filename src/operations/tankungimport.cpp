@@ -14,8 +14,6 @@
 #include "platform/textfile.h"
 
 #include <QDate>
-#include <QGuiApplication>
-#include <QHash>
 #include <QSqlQuery>
 
 namespace Tankungimport {

@@ -1,5 +1,6 @@
 #include "upgrade.h"
 
+#include "common/protokoll.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -452,7 +453,11 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
     if (auto f = runChain(db, 1 << 30, path))
         return handle(*f);
     // Best effort, as the speed indexes: a file that cannot take it now gets it at a later opening.
-    widenColumns(db);
+    // The failure goes to the activity log, so that a plant that never gets widened is seen there.
+    if (const DbError e = widenColumns(db))
+        ProtokollSchreiben(QStringLiteral("Fehler %1 beim Verbreitern der Felder der Datenbank %2: %3")
+                               .arg(e.code)
+                               .arg(QDir::toNativeSeparators(path), described(e)));
     const int version = storedVersion(db).value_or(0);
 
     DbError e;

@@ -17,10 +17,13 @@
 #include "documents/vorgaenge1.h"
 #include "documents/vorgaengekonv.h"
 #include "evaluations/ausbaum.h"
+#include "feeding/befuellung.h"
+#include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "operations/frmanalysen.h"
+#include "operations/grafik.h"
 #include "operations/messwerte.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
@@ -41,7 +44,9 @@
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
 #include "stock/bestand.h"
+#include "stock/eigen.h"
 #include "stock/erzeugung.h"
+#include "stock/repr.h"
 #include "stock/schwund.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
@@ -121,6 +126,7 @@ void hooksInstallieren()
     StammKalibrierung::registrieren();
     stammMesswerte::registrieren();
     StammGrafiken::registrieren();
+    grafikFensterRegistrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
     StammZapfsaeulen::registrieren();
@@ -137,6 +143,10 @@ void hooksInstallieren()
     erzeugungFensterRegistrieren();
     bestandFensterRegistrieren();
     schwundFensterRegistrieren();
+    eigenFensterRegistrieren();
+    reprFensterRegistrieren();
+    befuellungFensterRegistrieren();
+    feedingImportRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -12,7 +12,6 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
-#include "ui/waitcursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -944,65 +943,11 @@ void erzeugung::Speichern()
     k.summe2 = wert(txtsumme2);
     const Produktionsmonat::Ergebnis e =
         Produktionsmonat::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
-    switch (e.art) {
-    case Produktionsmonat::Ergebnis::Gespeichert:
-        gl.FehlerGlobal = 0;
+    if (e.art == Produktionsmonat::Ergebnis::Gespeichert) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
-        gespeichert(nummer);
-        return;
-    case Produktionsmonat::Ergebnis::NummerVergeben:
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        gl.FehlerGlobal = 1;
-        return;
-    case Produktionsmonat::Ergebnis::Geloescht:
-        gl.FehlerGlobal = 1;
-        datensatzFehlt();
-        return;
-    case Produktionsmonat::Ergebnis::Fehler:
-        gl.FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("speichern"), e.fehler);
-        return;
     }
-}
-
-bool erzeugung::pruefenUndSpeichern()
-{
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return false;
-    felderspeichern();
-    {
-        const WaitCursor warten;
-        Speichern();
-    }
-    return g().FehlerGlobal != 1;
-}
-
-void erzeugung::cmdok_Click()
-{
-    if (pruefenUndSpeichern())
-        zumJournal();
-}
-
-void erzeugung::seitenschritt(int richtung)
-{
-    if (pruefenUndSpeichern())
-        blaettern(richtung);
-}
-
-void erzeugung::cmdweiter_Click()
-{
-    seitenschritt(1);
-}
-
-void erzeugung::cmdzurueck_Click()
-{
-    seitenschritt(-1);
+    speicherausgangMelden(e, nummer);
 }
 
 void erzeugungFensterRegistrieren()

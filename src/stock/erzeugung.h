@@ -79,9 +79,6 @@ public:
     void txtzeit_LostFocus(int produkt, int Index);
     void txtzaehlerstand_LostFocus(int produkt, int Index);
     void vsb1_Change();
-    void cmdok_Click();
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
 
     PositionArray &tage() { return m_tage; }
     PositionRows *zeilen() const { return m_zeilen; }
@@ -91,6 +88,9 @@ protected:
     void uebernehmen(int aktion) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernVorbereiten() override { felderspeichern(); }
+    void speichernAusfuehren() override { Speichern(); }
 
 private:
     void aufbauen();
@@ -115,9 +115,6 @@ private:
         int tage = 1;
     };
     Vorher vorherigeAblesung(int produkt, int Index);
-    // The check, the rows into the month, the save: true when it is stored.
-    bool pruefenUndSpeichern();
-    void seitenschritt(int richtung);
 
     PositionArray m_tage{Zeilen};
     PositionRows *m_zeilen = nullptr;

@@ -24,20 +24,7 @@ schwund::schwund(QWidget *parent) : Belegformular(schalterwerte(), QStringLitera
 
 QString schwund::literaleMeldung(const QString &element) const
 {
-    namespace M = SchwundMeldungen;
-    const auto zweiteilig = [](const QString &a, const QString &b) { return a + QStringLiteral("\n\n") + b; };
-    if (element == u"ohneArtikel")
-        return M::ohneArtikel;
-    if (element == u"txtAnzahl" || element == u"txtanzahl")
-        return zweiteilig(M::anzahl, M::bereich);
-    if (element == u"txtMenge")
-        return zweiteilig(M::menge, M::bereich);
-    if (element == u"txtPreis")
-        return zweiteilig(M::preis, M::preisBereich);
-    if (element == u"txtbetrag")
-        return zweiteilig(M::betrag, M::bereich);
-    // Head fields and look-ups read their messages from the text table.
-    return {};
+    return SchwundMeldungen::fuerElement(element);
 }
 
 void schwundFensterRegistrieren()

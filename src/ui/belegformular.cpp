@@ -4,8 +4,8 @@
 #include "fenster.h"
 #include "formularuebersetzen.h"
 #include "lookupcombo.h"
+#include "lookupfamily.h"
 #include "numberfield.h"
-#include "waitcursor.h"
 
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
@@ -35,10 +35,6 @@ namespace {
 
 using Feld = PositionPricing::Feld;
 
-const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
-                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
-                         QStringLiteral("###,###,##0.0000")};
-
 Currency zahl(const char16_t *text)
 {
     return *Currency::parse(QStringView(text));
@@ -49,12 +45,6 @@ Currency wert(const NumberField *f)
     return f->value().value_or(Currency());
 }
 
-void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {})
-{
-    d->setRecordSource(sql, werte);
-    d->refresh();
-}
-
 // "  7 Name": the number right-aligned in three places (its last three digits), then the name.
 QString nummeriert(const DataControl *d, int zeile)
 {
@@ -63,21 +53,45 @@ QString nummeriert(const DataControl *d, int zeile)
            d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
 }
 
+// "  3 19,00%": the number as above, then the percentage in the program's own number format.
+QString steuersatzform(const DataControl *d, int zeile)
+{
+    return Families::Steuersatz().anzeigeText(*d, zeile);
+}
+
+// The tables of the numbered look-ups and the rows each offers besides the field's own.
+const QString Preislisten = QStringLiteral("Preislisten");
+const QString Steuergruppen = QStringLiteral("Steuergruppen");
+const QString Steuersaetze = QStringLiteral("\"Steuersätze\"");
+const QString Lagerstellen = QStringLiteral("Lagerstellen");
+const QString AktivEins = QStringLiteral("aktiv = 1");
+const QString AktivNichtNull = QStringLiteral("aktiv <> 0");
+
 QString artikelform(const DataControl *d, int zeile)
 {
     return d->value(zeile, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
            d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
 }
 
-QSqlQuery abfrage(const QString &sql, const QVariantList &werte)
+} // namespace
+
+const QStringList Belegformular::Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
+                                        QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
+                                        QStringLiteral("###,###,##0.0000")};
+
+void Belegformular::abfragen(DataControl *d, const QString &sql, const QVariantList &werte)
+{
+    d->setRecordSource(sql, werte);
+    d->refresh();
+}
+
+QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 {
     QSqlQuery q(Betrieb::datenbankOderFehler());
     if (DbError e = Db::query(q, sql, werte))
         throw e;
     return q;
 }
-
-} // namespace
 
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)
@@ -99,7 +113,7 @@ void Belegformular::aufbauen(const QString &titel)
     auto *haupt = new QVBoxLayout(this);
     haupt->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *kopf = new QGridLayout;
+    auto *kopf = m_kopfRaster = new QGridLayout;
     haupt->addLayout(kopf);
     panbelegnummer = tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"));
     panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"));
@@ -113,6 +127,9 @@ void Belegformular::aufbauen(const QString &titel)
     txtdatum->setFixedWidth(100);
     cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
     cbopreisliste->setMinimumWidth(220);
+    pansteuergruppe = tafel(QStringLiteral("pansteuergruppe"), QStringLiteral(" Steuergruppe:"));
+    cbosteuergruppe = new LookupCombo(QStringLiteral("cbosteuergruppe"), this);
+    cbosteuergruppe->setMinimumWidth(220);
     txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
     kopf->addWidget(panbelegnummer, 0, 0);
     kopf->addWidget(txtbelegnummer, 0, 1);
@@ -120,17 +137,22 @@ void Belegformular::aufbauen(const QString &titel)
     kopf->addWidget(txtdatum, 0, 3);
     kopf->addWidget(panpreisliste, 0, 4);
     kopf->addWidget(cbopreisliste, 0, 5);
+    kopf->addWidget(pansteuergruppe, 0, 6);
+    kopf->addWidget(cbosteuergruppe, 0, 7);
     kopf->addWidget(pananmerkung, 1, 0);
     kopf->addWidget(txtanmerkung, 1, 1, 1, 5);
-    kopf->setColumnStretch(6, 1);
+    kopf->setColumnStretch(8, 1);
+    pansteuergruppe->setVisible(m_schalter.steuergruppeKopf);
+    cbosteuergruppe->setVisible(m_schalter.steuergruppeKopf);
 
-    auto *raster = new QGridLayout;
+    auto *raster = m_zeilenRaster = new QGridLayout;
     raster->setSpacing(1);
     haupt->addLayout(raster);
     const QList<std::pair<QLabel **, std::pair<const char *, const char *>>> koepfe{
         {&panuepos, {"panüpos", "Pos"}},
         {&panueartikel, {"panüartikel", "Komponente"}},
         {&panTM, {"panTM", "TM"}},
+        {&panueustsatz, {"panüustsatz", "Ustsatz"}},
         {&panueanzahl, {"panüanzahl", "Anzahl"}},
         {&panuegebinde, {"panügebinde", "Gebinde"}},
         {&panuemenge, {"panümenge", "Menge"}},
@@ -162,13 +184,18 @@ void Belegformular::aufbauen(const QString &titel)
     }
     panEinheiten = benannt<QLabel>(QStringLiteral("panEinheiten_1"), this);
     raster->addWidget(panuesumme, Zeilen + 1, 0, 1, 2);
-    raster->addWidget(txtSummeMenge, Zeilen + 1, 5);
-    raster->addWidget(panEinheiten, Zeilen + 1, 6);
-    raster->addWidget(txtsummebetrag, Zeilen + 1, 9);
+    raster->addWidget(txtSummeMenge, Zeilen + 1, 6);
+    raster->addWidget(panEinheiten, Zeilen + 1, 7);
+    raster->addWidget(txtsummebetrag, Zeilen + 1, 10);
     if (!m_schalter.tmSpalte) {
         panTM->hide();
         for (NumberField *f : std::as_const(txtTM))
             f->hide();
+    }
+    if (!m_schalter.ustSpalte) {
+        panueustsatz->hide();
+        for (LookupCombo *c : std::as_const(cboustsatz))
+            c->hide();
     }
 
     auto *befehle = new QHBoxLayout;
@@ -189,17 +216,20 @@ void Belegformular::aufbauen(const QString &titel)
     befehl(cmdabbrechen, "cmdabbrechen", QStringLiteral("&Abbrechen"));
 
     datPreisliste = new DataControl(QStringLiteral("datPreisliste"), this);
-    cbopreisliste->setDataControl(datPreisliste);
-    cbopreisliste->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
-    cbopreisliste->setColumnCaption(QStringLiteral("nummer"), QStringLiteral("Nummer"));
-    cbopreisliste->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
-    cbopreisliste->setListField(QStringLiteral("bezeichnung"));
+    datsteuergruppe = new DataControl(QStringLiteral("datsteuergruppe"), this);
+    for (auto [cbo, d] : {std::pair{cbopreisliste, datPreisliste}, std::pair{cbosteuergruppe, datsteuergruppe}}) {
+        cbo->setDataControl(d);
+        cbo->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
+        cbo->setColumnCaption(QStringLiteral("nummer"), QStringLiteral("Nummer"));
+        cbo->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+        cbo->setListField(QStringLiteral("bezeichnung"));
+    }
 
     // Tab order: the head, the rows one after the other, the scroll bar, the commands.
-    QList<QWidget *> folge{txtbelegnummer, txtdatum, cbopreisliste, txtanmerkung};
+    QList<QWidget *> folge{txtbelegnummer, txtdatum, cbopreisliste, cbosteuergruppe, txtanmerkung};
     for (int i = 0; i < Zeilen; ++i)
-        folge << cboArtikel[i] << txtTM[i] << txtanzahl[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i]
-              << cbolagerstelle[i];
+        folge << cboArtikel[i] << txtTM[i] << cboustsatz[i] << txtanzahl[i] << txtmenge[i] << txtPreis[i]
+              << txtbetrag[i] << cbolagerstelle[i];
     folge << vsb1 << cmdok << cmdabbrechen << cmdweiter << cmdzurueck << cmdneu << cmdloeschen << cmdoben << cmdunten;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
@@ -219,12 +249,16 @@ void Belegformular::aufbauen(const QString &titel)
     h.berechnen = [this] { Berechnen(); };
     m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
     for (int i = 0; i < Zeilen; ++i)
-        m_zeilen->setFelder(
-            i, {cboArtikel[i], txtTM[i], txtanzahl[i], txtmenge[i], txtPreis[i], txtbetrag[i], cbolagerstelle[i]});
+        m_zeilen->setFelder(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
+                                txtbetrag[i], cbolagerstelle[i]});
 
     // Head events; Enter moves through the head while it works as Tab.
-    QList<std::pair<QWidget *, QWidget *>> enter{
-        {txtbelegnummer, txtdatum}, {txtdatum, cbopreisliste}, {cbopreisliste, cboArtikel[0]}, {txtanmerkung, cmdok}};
+    QWidget *nachPreisliste = m_schalter.steuergruppeKopf ? static_cast<QWidget *>(cbosteuergruppe) : cboArtikel[0];
+    QList<std::pair<QWidget *, QWidget *>> enter{{txtbelegnummer, txtdatum},
+                                                 {txtdatum, cbopreisliste},
+                                                 {cbopreisliste, nachPreisliste},
+                                                 {cbosteuergruppe, cboArtikel[0]},
+                                                 {txtanmerkung, cmdok}};
     for (int i = 0; i < Zeilen; ++i) {
         if (m_schalter.tmSpalte)
             enter.append({cboArtikel[i], txtTM[i]});
@@ -248,6 +282,13 @@ void Belegformular::aufbauen(const QString &titel)
     connect(cbopreisliste, &LookupCombo::rowChosen, this, [this] {
         cbopreisliste->setTag(cbopreisliste->boundText());
         TextAnzeigePreisliste(tagSchluessel(cbopreisliste));
+    });
+    onGotFocus(cbosteuergruppe, [this] { cbosteuergruppe_GotFocus(); });
+    onLostFocus(cbosteuergruppe, [this] { cbosteuergruppe_LostFocus(); });
+    connect(cbosteuergruppe, &LookupCombo::userTextChanged, this, [this] { cbosteuergruppe_Change(); });
+    connect(cbosteuergruppe, &LookupCombo::rowChosen, this, [this] {
+        cbosteuergruppe->setTag(cbosteuergruppe->boundText());
+        textanzeigesteuergruppe(tagSchluessel(cbosteuergruppe));
     });
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
@@ -300,6 +341,9 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     datArtikel << datA;
     txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), zahl(u"999,99"));
     txtTM[i]->setFixedWidth(60);
+    auto [ustsatz, datU] = combo("cboustsatz", "nummer", "Nummer", 110);
+    cboustsatz << ustsatz;
+    datustsatz << datU;
     txtanzahl << feld("txtanzahl", vier, unten, oben);
     pangebinde << tafel("pangebinde");
     txtmenge << feld("txtmenge", vier, unten, oben);
@@ -310,9 +354,9 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 170);
     cbolagerstelle << lager;
     datlagerstelle << datL;
-    const QList<QWidget *> zeile{panPos[i],          cboArtikel[i], txtTM[i],         txtanzahl[i],
-                                 pangebinde[i],      txtmenge[i],   paneinheit[i],    txtPreis[i],
-                                 panpreiseinheit[i], txtbetrag[i],  cbolagerstelle[i]};
+    const QList<QWidget *> zeile{panPos[i],    cboArtikel[i],      txtTM[i],     cboustsatz[i],
+                                 txtanzahl[i], pangebinde[i],      txtmenge[i],  paneinheit[i],
+                                 txtPreis[i],  panpreiseinheit[i], txtbetrag[i], cbolagerstelle[i]};
     for (int k = 0; k < zeile.size(); ++k)
         raster->addWidget(zeile[k], i + 1, k);
 
@@ -323,9 +367,25 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         cboArtikel[i]->setTag(cboArtikel[i]->boundText());
         TextAnzeigeArtikel(i, tagSchluessel(cboArtikel[i]));
     });
-    connect(artikel, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
-        // Without a dry-matter column Enter goes on to the entered field of the pair.
-        if (!m_schalter.tmSpalte && g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter))
+    const auto enterTaste = [](int taste) {
+        return g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter);
+    };
+    connect(artikel, &LookupCombo::keyDown, this, [this, i, enterTaste](int taste, Qt::KeyboardModifiers) {
+        // Without a dry-matter column Enter goes on to the VAT rate, or to the entered field of the pair.
+        if (!m_schalter.tmSpalte && enterTaste(taste))
+            fokus(m_schalter.ustSpalte            ? static_cast<QWidget *>(cboustsatz[i])
+                  : element(i).anzahleingabe == 1 ? txtanzahl[i]
+                                                  : txtmenge[i]);
+    });
+    onGotFocus(ustsatz, [this, i] { cboustsatz_GotFocus(i); });
+    onLostFocus(ustsatz, [this, i] { cboustsatz_LostFocus(i); });
+    connect(ustsatz, &LookupCombo::userTextChanged, this, [this, i] { cboustsatz_Change(i); });
+    connect(ustsatz, &LookupCombo::rowChosen, this, [this, i] {
+        cboustsatz[i]->setTag(cboustsatz[i]->boundText());
+        textanzeigeustsatz(i, tagSchluessel(cboustsatz[i]));
+    });
+    connect(ustsatz, &LookupCombo::keyDown, this, [this, i, enterTaste](int taste, Qt::KeyboardModifiers) {
+        if (enterTaste(taste))
             fokus(element(i).anzahleingabe == 1 ? txtanzahl[i] : txtmenge[i]);
     });
     onGotFocus(lager, [this, i] { cbolagerstelle_GotFocus(i); });
@@ -559,12 +619,48 @@ int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
     return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, nummeriert);
 }
 
+QString Belegformular::artikelEintritt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
+}
+
+QString Belegformular::artikelGetippt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1");
+}
+
+QString Belegformular::lagerstelleEintritt() const
+{
+    return QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer");
+}
+
+QString Belegformular::lagerstelleGetippt() const
+{
+    return QStringLiteral(
+        "select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' order by bezeichnung");
+}
+
+int Belegformular::anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer)
+{
+    return anzeigen(cbo, d, lnummer, nummeriert);
+}
+
 int Belegformular::TextAnzeigePreisliste(qint64 lnummer)
 {
     return anzeigen(cbopreisliste, datPreisliste, lnummer, nummeriert);
 }
 
-int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, QString (*form)(const DataControl *, int))
+int Belegformular::textanzeigesteuergruppe(qint64 lnummer)
+{
+    return anzeigen(cbosteuergruppe, datsteuergruppe, lnummer, nummeriert);
+}
+
+int Belegformular::textanzeigeustsatz(int Index, qint64 lnummer)
+{
+    return anzeigen(cboustsatz[Index], datustsatz[Index], lnummer, steuersatzform);
+}
+
+int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form)
 {
     for (int r = 0; r < d->recordCount(); ++r)
         if (d->value(r, QStringLiteral("lnummer")).toLongLong() == lnummer) {
@@ -581,11 +677,8 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     zeileBetreten(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datArtikel[Index],
-                 QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\""),
-                 {tagSchluessel(cboArtikel[Index])});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datArtikel[Index], artikelEintritt(), {tagSchluessel(cboArtikel[Index])}); });
 }
 
 void Belegformular::cboArtikel_Change(int Index)
@@ -599,12 +692,8 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(
-            datArtikel[Index],
-            QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1").arg(spalte),
-            {Db::likePrefixPattern(t)});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cboArtikel_LostFocus(int Index)
@@ -637,11 +726,8 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
         return;
     }
     zeileBetreten(Index);
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datlagerstelle[Index],
-                 QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
-                 {tagSchluessel(cbolagerstelle[Index])});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datlagerstelle[Index], lagerstelleEintritt(), {tagSchluessel(cbolagerstelle[Index])}); });
 }
 
 void Belegformular::cbolagerstelle_Change(int Index)
@@ -652,72 +738,124 @@ void Belegformular::cbolagerstelle_Change(int Index)
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datlagerstelle[Index],
-                 QStringLiteral("select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' "
-                                "order by bezeichnung"),
-                 {Db::likePrefixPattern(t)});
-    });
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datlagerstelle[Index], lagerstelleGetippt(), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cbolagerstelle_LostFocus(int Index)
 {
     if (!pruefungScharf())
         return;
-    LookupCombo *c = cbolagerstelle[Index];
-    DataControl *d = datlagerstelle[Index];
-    const std::optional<int> r = treffer(d, c->text(), false);
-    if (!r) {
-        feldAbgelehnt(c, QStringLiteral("cbolagerstelle"));
-        return;
-    }
-    d->moveTo(*r);
-    c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
-    c->setText(nummeriert(d, *r));
-    g().KontrolleGlobal = 1;
+    if (nummernPruefen(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false,
+                       nummeriert))
+        g().KontrolleGlobal = 1;
 }
 
+// Unlike the rows' lists, the head's offer the built-in row too.
 void Belegformular::cbopreisliste_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    // Unlike the rows' lists, this one offers the built-in row too.
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datPreisliste,
-                 QStringLiteral("select * from Preislisten where aktiv <> 0 or lnummer = ? order by nummer"),
-                 {tagSchluessel(cbopreisliste)});
-    });
+    nummernListe(datPreisliste, Preislisten, AktivNichtNull, tagSchluessel(cbopreisliste));
 }
 
 void Belegformular::cbopreisliste_Change()
 {
-    const QString t = cbopreisliste->text().trimmed();
-    if (t.size() == 1)
-        cbopreisliste->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
-    if (cbopreisliste->listField() != QStringLiteral("bezeichnung"))
-        return;
-    schuetzen(QStringLiteral("laden"), [&] {
-        abfragen(datPreisliste,
-                 QStringLiteral("select * from Preislisten where aktiv <> 0 and bezeichnung like ? escape '\\' "
-                                "order by bezeichnung"),
-                 {Db::likePrefixPattern(t)});
-    });
+    nummernSuchen(cbopreisliste, datPreisliste, Preislisten, AktivNichtNull);
 }
 
 void Belegformular::cbopreisliste_LostFocus()
 {
     if (!pruefungScharf())
         return;
-    const std::optional<int> r =
-        cbopreisliste->text().trimmed().isEmpty() ? std::nullopt : treffer(datPreisliste, cbopreisliste->text(), false);
-    if (!r) {
-        feldAbgelehnt(cbopreisliste, QStringLiteral("cbopreisliste"));
+    if (!nummernPruefen(cbopreisliste, datPreisliste, QStringLiteral("cbopreisliste"), true, nummeriert))
         return;
-    }
-    datPreisliste->moveTo(*r);
-    cbopreisliste->setTag(datPreisliste->value(*r, QStringLiteral("lnummer")).toString());
-    cbopreisliste->setText(nummeriert(datPreisliste, *r));
     BruttoNetto();
     g().KontrolleGlobal = 1;
+}
+
+// The tax group only serves the VAT proposals of rows whose article is chosen afterwards.
+void Belegformular::cbosteuergruppe_GotFocus()
+{
+    g().KontrolleGlobal = 1;
+    nummernListe(datsteuergruppe, Steuergruppen, AktivNichtNull, tagSchluessel(cbosteuergruppe));
+}
+
+void Belegformular::cbosteuergruppe_Change()
+{
+    nummernSuchen(cbosteuergruppe, datsteuergruppe, Steuergruppen, AktivNichtNull);
+}
+
+void Belegformular::cbosteuergruppe_LostFocus()
+{
+    if (!pruefungScharf())
+        return;
+    if (nummernPruefen(cbosteuergruppe, datsteuergruppe, QStringLiteral("cbosteuergruppe"), true, nummeriert))
+        g().KontrolleGlobal = 1;
+}
+
+void Belegformular::cboustsatz_GotFocus(int Index)
+{
+    if (cboArtikel[Index]->text().isEmpty()) {
+        dialogs().message(text(QStringLiteral("cboustsatz"), {}, QStringLiteral("fehler0")), MeldungTitel(2),
+                          Dialogs::Icon::Critical);
+        g().KontrolleGlobal = 0;
+        fokus(cboArtikel[Index]);
+        return;
+    }
+    zeileBetreten(Index);
+    nummernListe(datustsatz[Index], Steuersaetze, AktivEins, tagSchluessel(cboustsatz[Index]));
+}
+
+void Belegformular::cboustsatz_Change(int Index)
+{
+    nummernSuchen(cboustsatz[Index], datustsatz[Index], Steuersaetze, AktivEins);
+}
+
+// An empty rate is looked for as number 0, which the list holds only while it is the row's rate.
+void Belegformular::cboustsatz_LostFocus(int Index)
+{
+    if (!pruefungScharf())
+        return;
+    if (nummernPruefen(cboustsatz[Index], datustsatz[Index], QStringLiteral("cboustsatz"), false, steuersatzform))
+        g().KontrolleGlobal = 1;
+}
+
+void Belegformular::nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer)
+{
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(d, QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(tabelle, angeboten),
+                 {lnummer});
+    });
+}
+
+void Belegformular::nummernSuchen(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten)
+{
+    const QString t = c->text().trimmed();
+    if (t.size() == 1)
+        c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
+    if (c->listField() != QStringLiteral("bezeichnung"))
+        return;
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(d,
+                 QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
+                     .arg(tabelle, angeboten),
+                 {Db::likePrefixPattern(t)});
+    });
+}
+
+bool Belegformular::nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler,
+                                   Anzeigeform form)
+{
+    const std::optional<int> r =
+        leerFehler && c->text().trimmed().isEmpty() ? std::nullopt : treffer(d, c->text(), false);
+    if (!r) {
+        feldAbgelehnt(c, element);
+        return false;
+    }
+    d->moveTo(*r);
+    c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
+    c->setText(form(d, *r));
+    return true;
 }
 
 // ---- Number fields of a row -------------------------------------------------------------------
@@ -908,6 +1046,13 @@ void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung
     abfragen(datlagerstelle[z],
              QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
              {p.lagerstelle});
+    if (m_schalter.ustSpalte) {
+        nummernListe(datustsatz[z], Steuersaetze, AktivEins, p.ustsatz);
+        cboustsatz[z]->setText(QString());
+        cboustsatz[z]->setTag(QString());
+        if (p.ustsatz != 0)
+            textanzeigeustsatz(z, p.ustsatz);
+    }
     panPos[z]->setText(QString::number(p.position));
     cboArtikel[z]->setText(QString());
     cboArtikel[z]->setTag(p.artikel != 0 ? QString::number(p.artikel) : QString());
@@ -936,6 +1081,8 @@ void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung
 void Belegformular::zeileSpeichern(int z, Belegposition &p)
 {
     p.artikel = tagSchluessel(cboArtikel[z]);
+    if (m_schalter.ustSpalte)
+        p.ustsatz = tagSchluessel(cboustsatz[z]);
     p.tm = wert(txtTM[z]);
     p.anzahl = wert(txtanzahl[z]);
     p.mengeist = wert(txtmenge[z]);
@@ -948,7 +1095,7 @@ void Belegformular::zeileLeeren(int z)
 {
     for (QLabel *l : {panPos[z], pangebinde[z], paneinheit[z], panpreiseinheit[z]})
         l->clear();
-    for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z]}) {
+    for (LookupCombo *c : {cboArtikel[z], cboustsatz[z], cbolagerstelle[z]}) {
         c->setText(QString());
         c->setTag(QString());
     }
@@ -961,6 +1108,7 @@ void Belegformular::zeileMalen(int z, const Belegposition &)
     const QColor gelb = PositionRows::eingabefarbe();
     PositionRows::faerben(cboArtikel[z], gelb, PositionRows::textfarbe());
     PositionRows::faerben(cbolagerstelle[z], gelb, PositionRows::textfarbe());
+    PositionRows::faerben(cboustsatz[z], gelb, PositionRows::textfarbe());
     paarFarben(z);
 }
 
@@ -1009,6 +1157,8 @@ void Belegformular::artikeldatenladen(int Index)
     const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
     if (m_schalter.tmSpalte && wert(txtTM[Index]) == Currency())
         txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
+    if (m_schalter.ustSpalte && cboustsatz[Index]->text().isEmpty())
+        steuersatzVorschlagen(Index, feld("Artikelgruppe"));
     if (feld("kommamenge").toInt() > MengenStellen) {
         MengenStellen = feld("kommamenge").toInt();
         MengenFormat(MengenStellen);
@@ -1039,6 +1189,19 @@ void Belegformular::artikeldatenladen(int Index)
         TextAnzeigeLagerstelle(Index, lager);
         p.lagerstelle = lager;
     }
+}
+
+void Belegformular::steuersatzVorschlagen(int Index, const QVariant &artikelgruppe)
+{
+    QSqlQuery q = abfrage(QStringLiteral("select verkaufustsatz from Steuertabellen where steuergruppe = ? and "
+                                         "artikelgruppe = ? limit 1"),
+                          {tagSchluessel(cbosteuergruppe), artikelgruppe.toLongLong()});
+    if (!q.next())
+        return;
+    const qint64 satz = q.value(0).toLongLong();
+    // The rate is shown only when the row's list holds it; the position takes it either way.
+    textanzeigeustsatz(Index, satz);
+    element(Index).ustsatz = satz;
 }
 
 void Belegformular::BruttoNetto()
@@ -1150,6 +1313,12 @@ void Belegformular::Neu()
             abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
             if (!datPreisliste->isEmpty())
                 TextAnzeigePreisliste(datPreisliste->value(0, QStringLiteral("lnummer")).toLongLong());
+            if (m_schalter.steuergruppeKopf) {
+                abfragen(datsteuergruppe,
+                         QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by nummer"));
+                if (!datsteuergruppe->isEmpty())
+                    textanzeigesteuergruppe(datsteuergruppe->value(0, QStringLiteral("lnummer")).toLongLong());
+            }
             // The heads follow the proposed price list, not the one of the voucher shown before.
             BruttoNetto();
         });
@@ -1191,6 +1360,10 @@ void Belegformular::Laden()
                  {k->preisliste});
         TextAnzeigePreisliste(k->preisliste);
         BruttoNetto();
+        if (m_schalter.steuergruppeKopf) {
+            nummernListe(datsteuergruppe, Steuergruppen, AktivNichtNull, k->steuergruppe);
+            textanzeigesteuergruppe(k->steuergruppe);
+        }
         txtanmerkung->setText(k->info);
         m_zeilen->bearbeitetLoeschen();
         felderanzeige();
@@ -1214,6 +1387,11 @@ void Belegformular::Kontrolle()
     cbopreisliste_LostFocus();
     if (halt())
         return;
+    if (m_schalter.steuergruppeKopf) {
+        cbosteuergruppe_LostFocus();
+        if (halt())
+            return;
+    }
     for (int r = 0; r < Zeilen; ++r) {
         if (!m_zeilen->zeileAktiv(r) || m_zeilen->ZeileBearbeitet(r) != 1)
             continue;
@@ -1223,6 +1401,11 @@ void Belegformular::Kontrolle()
         cboArtikel_LostFocus(r);
         if (halt())
             return;
+        if (m_schalter.ustSpalte) {
+            cboustsatz_LostFocus(r);
+            if (halt())
+                return;
+        }
         // No stop here: a refused dry matter leaves the checks disarmed, so the next check only
         // arms them again and the stop follows it.
         if (m_schalter.tmSpalte)
@@ -1363,6 +1546,8 @@ void Belegformular::Speichern()
     a.kopf.preisliste = tagSchluessel(cbopreisliste);
     a.kopf.info = txtanmerkung->text().trimmed();
     a.kopfZusatz = zusatzKopffelder();
+    if (m_schalter.steuergruppeKopf)
+        a.kopfZusatz.append({QStringLiteral("steuergruppe"), tagSchluessel(cbosteuergruppe)});
     a.bewegungZusatz = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
     Belegspeicher::Ergebnis e;
     try {
@@ -1370,22 +1555,8 @@ void Belegformular::Speichern()
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    gl.FehlerGlobal = 1;
-    switch (e.art) {
-    case Belegspeicher::Ergebnis::Gespeichert:
-        gl.FehlerGlobal = 0;
-        m_lnummer = e.lnummer;
-        m_geladeneNummer = nummer;
-        gespeichert(nummer);
-        return;
-    case Belegspeicher::Ergebnis::NummerVergeben:
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        return;
-    case Belegspeicher::Ergebnis::OhneArtikel: {
+    if (e.art == Belegspeicher::Ergebnis::OhneArtikel) {
+        gl.FehlerGlobal = 1;
         // The row without an article is brought into view and refused there.
         const int erste = m_positionen.PositionErsteZeile();
         if (e.position < erste || e.position >= erste + Zeilen) {
@@ -1398,32 +1569,11 @@ void Belegformular::Speichern()
                       m_schalter.titelOhneArtikel);
         return;
     }
-    case Belegspeicher::Ergebnis::Geloescht:
-        datensatzFehlt();
-        return;
-    case Belegspeicher::Ergebnis::Fehler:
-        fehlerMelden(QStringLiteral("speichern"), e.fehler);
-        return;
+    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+        m_lnummer = e.lnummer;
+        m_geladeneNummer = nummer;
     }
-}
-
-bool Belegformular::pruefenUndSpeichern()
-{
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return false;
-    felderspeichern();
-    {
-        const WaitCursor warten;
-        Speichern();
-    }
-    return g().FehlerGlobal != 1;
-}
-
-void Belegformular::cmdok_Click()
-{
-    if (pruefenUndSpeichern())
-        zumJournal();
+    speicherausgangMelden(e, nummer);
 }
 
 void Belegformular::cmdok_KeyPress(int &KeyAscii)
@@ -1435,16 +1585,4 @@ void Belegformular::cmdok_KeyPress(int &KeyAscii)
         cmdneu->setFocus(Qt::ShortcutFocusReason);
         cmdneu_Click();
     }
-}
-
-void Belegformular::cmdweiter_Click()
-{
-    if (pruefenUndSpeichern())
-        blaettern(1);
-}
-
-void Belegformular::cmdzurueck_Click()
-{
-    if (pruefenUndSpeichern())
-        blaettern(-1);
 }

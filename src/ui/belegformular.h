@@ -20,10 +20,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSqlQuery;
 
-// The stock voucher: a head (number, date, price list, remark), eight visible rows over the
-// window's positions (article, dry matter, count, container, quantity, unit, price, price unit,
-// amount, storage place), the sums, the row commands and OK, ">>", "<<" and cancel. Each voucher
+// The stock voucher: a head (number, date, price list, tax group, remark), eight visible rows over
+// the window's positions (article, dry matter, VAT rate, count, container, quantity, unit, price,
+// price unit, amount, storage place), the sums, the row commands and OK, ">>", "<<" and cancel. Each voucher
 // kind is an instance that names its switches (`Belegschalter`) and, where it writes more than
 // the others, adds its head and movement columns; the flow is the base's.
 //
@@ -48,15 +49,21 @@ public:
     NumberField *txtbelegnummer = nullptr;
     DateField *txtdatum = nullptr;
     LookupCombo *cbopreisliste = nullptr;
+    // Shown only where the instance has a tax group in its head.
+    QLabel *pansteuergruppe = nullptr;
+    LookupCombo *cbosteuergruppe = nullptr;
     QLineEdit *txtanmerkung = nullptr;
     // Column heads.
-    QLabel *panuepos = nullptr, *panueartikel = nullptr, *panTM = nullptr, *panueanzahl = nullptr,
-           *panuegebinde = nullptr, *panuemenge = nullptr, *panueeinheit = nullptr, *panuepreis = nullptr,
-           *panuepreiseinheit = nullptr, *panuebetrag = nullptr, *panuelagerstelle = nullptr;
+    QLabel *panuepos = nullptr, *panueartikel = nullptr, *panTM = nullptr, *panueustsatz = nullptr,
+           *panueanzahl = nullptr, *panuegebinde = nullptr, *panuemenge = nullptr, *panueeinheit = nullptr,
+           *panuepreis = nullptr, *panuepreiseinheit = nullptr, *panuebetrag = nullptr, *panuelagerstelle = nullptr;
     // The rows.
     QVector<QLabel *> panPos;
     QVector<LookupCombo *> cboArtikel;
-    QVector<NumberField *> txtTM, txtanzahl;
+    QVector<NumberField *> txtTM;
+    // Shown only where the instance has a VAT-rate column.
+    QVector<LookupCombo *> cboustsatz;
+    QVector<NumberField *> txtanzahl;
     QVector<QLabel *> pangebinde;
     QVector<NumberField *> txtmenge;
     QVector<QLabel *> paneinheit;
@@ -71,9 +78,9 @@ public:
     // Commands.
     QPushButton *cmdok = nullptr, *cmdabbrechen = nullptr, *cmdweiter = nullptr, *cmdzurueck = nullptr,
                 *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
-    // The look-up lists: one article and one storage-place list per row.
-    QVector<DataControl *> datArtikel, datlagerstelle;
-    DataControl *datPreisliste = nullptr;
+    // The look-up lists: one article, one storage-place and one VAT-rate list per row.
+    QVector<DataControl *> datArtikel, datlagerstelle, datustsatz;
+    DataControl *datPreisliste = nullptr, *datsteuergruppe = nullptr;
 
     // Decimals of quantities and prices, raised by the articles chosen; the dry-matter mass.
     int MengenStellen = 0;
@@ -101,14 +108,13 @@ public:
     virtual void Speichern();
     virtual int TextAnzeigeArtikel(int Index, qint64 lnummer);
     virtual int TextAnzeigePreisliste(qint64 lnummer);
+    virtual int textanzeigesteuergruppe(qint64 lnummer);
+    virtual int textanzeigeustsatz(int Index, qint64 lnummer);
     virtual void positionenberechnen();
 
     // Handlers.
     void Form_Load();
-    void cmdok_Click();
     void cmdok_KeyPress(int &KeyAscii);
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
     void cmdneu_Click();
     void cmdloeschen_Click();
     void cmdoben_Click();
@@ -117,18 +123,24 @@ public:
     void txtdatum_LostFocus();
     void cboArtikel_GotFocus(int Index);
     void cboArtikel_Change(int Index);
-    void cboArtikel_LostFocus(int Index);
+    virtual void cboArtikel_LostFocus(int Index);
     void cbolagerstelle_GotFocus(int Index);
     void cbolagerstelle_Change(int Index);
-    void cbolagerstelle_LostFocus(int Index);
+    virtual void cbolagerstelle_LostFocus(int Index);
     void cbopreisliste_GotFocus();
     void cbopreisliste_Change();
     void cbopreisliste_LostFocus();
+    void cbosteuergruppe_GotFocus();
+    void cbosteuergruppe_Change();
+    void cbosteuergruppe_LostFocus();
+    void cboustsatz_GotFocus(int Index);
+    void cboustsatz_Change(int Index);
+    void cboustsatz_LostFocus(int Index);
     // The number fields of a row: entering marks the row (and the leading field of its pair),
     // leaving checks the range and derives the row's other values.
-    void zahl_GotFocus(Feld feld, int Index);
-    void zahl_LostFocus(Feld feld, int Index);
-    void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
+    virtual void zahl_GotFocus(Feld feld, int Index);
+    virtual void zahl_LostFocus(Feld feld, int Index);
+    virtual void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
     void vsb1_Change();
 
     NumberField *zahlfeld(Feld feld, int Index) const;
@@ -136,6 +148,11 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
     // The key a look-up field holds (0 when none).
     static qint64 tagSchluessel(const LookupCombo *cbo);
+    // The number patterns of 0 to 4 decimals.
+    static const QStringList Muster;
+    // A look-up list filled anew; a query on the plant. Both throw DbError.
+    static void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {});
+    static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
     QWidget *erstesFeld() const override;
@@ -154,30 +171,57 @@ protected:
     void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
     void feldAbweisen(QWidget *feld, const QString &element) override;
 
-private:
-    void aufbauen(const QString &titel);
-    void zeileAufbauen(int i, QGridLayout *raster);
-    void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
-    void zeileSpeichern(int z, Belegposition &p);
-    void zeileLeeren(int z);
-    void zeileMalen(int z, const Belegposition &p);
+    // What a row shows of its element, what it stores back, how it is emptied and painted: an
+    // instance with other columns replaces them.
+    virtual void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
+    virtual void zeileSpeichern(int z, Belegposition &p);
+    virtual void zeileLeeren(int z);
+    virtual void zeileMalen(int z, const Belegposition &p);
     Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
-    // The row's field entered before its article: says so and sends the focus to the article.
-    bool ohneArtikel(int Index);
     void zeileBetreten(int Index);
-    void paarFarben(int Index);
-    QString elementVon(Feld feld, bool zweites = false) const;
-    bool imBereich(Feld feld, int Index, Currency wert) const;
     // The start of a field's leave check: false when the checks were disarmed (they are armed
     // again) or when the field's refused entry was reported now.
     bool pruefungBeginnen(QWidget *feld, const QString &element);
-    QString gebindeText(qint64 gebinde1, bool eingebautLeer);
-    QString einheitText(qint64 einheit);
-    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, QString (*form)(const DataControl *, int));
+    // The first row of a look-up's list that the typed text names: by name, then by short name
+    // (articles) or by the number in its first three characters.
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
     void schuetzen(const QString &aktion, const std::function<void()> &f);
-    // The check, the rows into the array and the save: true when it is stored.
-    bool pruefenUndSpeichern();
+    // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
+    // (%1 the column, `?` the typed prefix as a LIKE pattern).
+    virtual QString artikelEintritt() const;
+    virtual QString artikelGetippt() const;
+    virtual QString lagerstelleEintritt() const;
+    virtual QString lagerstelleGetippt() const;
+    // Shows the row of the key among what the field's list holds, as "  7 Name"; 0 when none.
+    static int anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer);
+    // The layouts of the head and of the rows, where an instance places its own controls.
+    QGridLayout *kopfRaster() const { return m_kopfRaster; }
+    QGridLayout *zeilenRaster() const { return m_zeilenRaster; }
+
+private:
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernVorbereiten() override { felderspeichern(); }
+    void speichernAusfuehren() override { Speichern(); }
+    void aufbauen(const QString &titel);
+    void zeileAufbauen(int i, QGridLayout *raster);
+    // The row's field entered before its article: says so and sends the focus to the article.
+    bool ohneArtikel(int Index);
+    void paarFarben(int Index);
+    QString elementVon(Feld feld, bool zweites = false) const;
+    bool imBereich(Feld feld, int Index, Currency wert) const;
+    QString gebindeText(qint64 gebinde1, bool eingebautLeer);
+    QString einheitText(qint64 einheit);
+    using Anzeigeform = QString (*)(const DataControl *, int);
+    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form);
+    // The numbered look-ups (price list, tax group, storage place, VAT rate): the list of the
+    // rows `angeboten` selects and the row of `lnummer`, by number; typing, where a name narrows
+    // the list and a digit first leaves it; the leave check by name, then by the number in the
+    // first three characters (an empty text refused where `leerFehler`).
+    void nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer);
+    void nummernSuchen(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten);
+    bool nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler, Anzeigeform form);
+    // The VAT rate the tax matrix gives the head's tax group and the article group.
+    void steuersatzVorschlagen(int Index, const QVariant &artikelgruppe);
     void letzteZeileFokussieren();
 
     Belegschalter m_schalter;
@@ -186,4 +230,6 @@ private:
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
     bool m_geladen = false;
+    QGridLayout *m_kopfRaster = nullptr;
+    QGridLayout *m_zeilenRaster = nullptr;
 };

@@ -134,8 +134,11 @@ QString LookupFamily::anzeigeText(const DataControl &d, int row) const
     case Anzeige::KN:
         return d.value(row, nummerSpalte).toString().trimmed() + u' ' + name;
     case Anzeige::N3Prozent:
+    case Anzeige::N3ProzentDezimal:
         return rechts(d.value(row, nummerSpalte), 3) + u' ' +
-               Format::muster(Currency::fromSql(d.value(row, QStringLiteral("Prozent"))), QStringLiteral("#0")) + u'%';
+               Format::muster(Currency::fromSql(d.value(row, QStringLiteral("Prozent"))),
+                              anzeige == Anzeige::N3Prozent ? QStringLiteral("#0") : QStringLiteral("##0.00")) +
+               u'%';
     }
     return name;
 }
@@ -474,6 +477,22 @@ const LookupFamily &SteuersatzMatrix()
         F f = KostenstelleMatrix();
         f.tabelle = QStringLiteral("Steuersätze");
         f.anzeige = F::Anzeige::N3Prozent;
+        return f;
+    }();
+    return f;
+}
+
+const LookupFamily &Steuersatz()
+{
+    static const F f = [] {
+        F f = nummernFamilie(QStringLiteral("Steuersätze"), QStringLiteral("cboustsatz"));
+        f.neuBedingung = QStringLiteral("aktiv = 1");
+        f.ladenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
+        f.oeffnenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
+        f.suchenBedingung = QStringLiteral("aktiv = 1");
+        f.anzeige = F::Anzeige::N3ProzentDezimal;
+        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
+        f.leerFehler = false;
         return f;
     }();
     return f;

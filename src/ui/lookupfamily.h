@@ -36,8 +36,9 @@ struct LookupFamily
 {
     // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
     // and name, or (N3Prozent, the VAT rates) the number in 3 places and the column `Prozent` as
-    // a whole percentage ("  1 19%").
-    enum class Anzeige { N3, N4, KN, N3Prozent };
+    // a whole percentage ("  1 19%"), or (N3ProzentDezimal) with two decimals ("  3 19,00%"). The
+    // percentage is written in the program's own German format, whatever the system's locale.
+    enum class Anzeige { N3, N4, KN, N3Prozent, N3ProzentDezimal };
     // The second key tried on leaving when no name matches.
     // Nummer3Ganzzahl: rounded, and a number outside -32768 to 32767 names no row.
     enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer3Ganzzahl, Nummer4, Kuerzel };
@@ -128,6 +129,10 @@ const LookupFamily &Katastralgemeinde();
 // rows and the one the matrix names, by number on entering; the text as typed decides; the
 // window's flags, cleared on failure. The window sets the element of its messages.
 const LookupFamily &SteuersatzMatrix();
+// The VAT rate of a voucher row ("  3 19,00%"): the active rates and the row's own, by number;
+// a name, then the number in the first three characters decides, an empty text looking for
+// number 0.
+const LookupFamily &Steuersatz();
 const LookupFamily &KostenstelleMatrix();
 
 // The look-up fields of the article window: messages under the window's name, its own flags (a

@@ -7,6 +7,7 @@
 #include "lookupcombo.h"
 #include "numberfield.h"
 #include "timefield.h"
+#include "waitcursor.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -355,6 +356,63 @@ void RecordEditor::datensatzFehlt()
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
         MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+bool RecordEditor::pruefenUndSpeichern()
+{
+    speichernPruefen();
+    if (g().FehlerGlobal == 1)
+        return false;
+    speichernVorbereiten();
+    {
+        const WaitCursor warten;
+        speichernAusfuehren();
+    }
+    return g().FehlerGlobal != 1;
+}
+
+void RecordEditor::cmdok_Click()
+{
+    if (pruefenUndSpeichern())
+        zumJournal();
+}
+
+void RecordEditor::cmdweiter_Click()
+{
+    if (pruefenUndSpeichern())
+        blaettern(1);
+}
+
+void RecordEditor::cmdzurueck_Click()
+{
+    if (pruefenUndSpeichern())
+        blaettern(-1);
+}
+
+bool RecordEditor::speicherausgangMelden(Speicherausgang ausgang, double nummer, const DbError &fehler)
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 1;
+    switch (ausgang) {
+    case Speicherausgang::Gespeichert:
+        gl.FehlerGlobal = 0;
+        gespeichert(nummer);
+        return true;
+    case Speicherausgang::NummerVergeben:
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        return false;
+    case Speicherausgang::Geloescht:
+        datensatzFehlt();
+        return false;
+    case Speicherausgang::Fehler:
+        fehlerMelden(QStringLiteral("speichern"), fehler);
+        return false;
+    }
+    return false;
 }
 
 bool RecordEditor::blaettern(int richtung)

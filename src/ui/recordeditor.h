@@ -3,6 +3,7 @@
 #include "windowbase.h"
 
 #include "common/journallink.h"
+#include "platform/dberror.h"
 
 #include <QHash>
 #include <QList>
@@ -32,8 +33,11 @@ class QPushButton;
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
 //    when no row was updated (the record was deleted meanwhile) call `datensatzFehlt` instead of
 //    writing another row; after a save call `gespeichert` with the record's number;
-//  - call `blaettern` from its ">>" and "<<" after saving, `zumJournal` from OK, and leave Escape
-//    and its cancel command (`abbrechen`) to the base unless it has other steps;
+//  - give the steps of a save as the hooks `speichernPruefen` (its `Kontrolle`),
+//    `speichernVorbereiten` (what is taken from the fields first) and `speichernAusfuehren` (its
+//    `Speichern`, which reports how it ended with `speicherausgangMelden`): OK, ">>" and "<<" of
+//    the base run them, and leave Escape and its cancel command (`abbrechen`) to the base unless
+//    it has other steps;
 //  - report a refused field with `fieldError`, give Enter its moves with `enterKette` and name
 //    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
@@ -101,6 +105,11 @@ public:
     bool blaettern(int richtung);
     // The journal gets the focus (OK and cancel).
     void zumJournal();
+    // OK: the record is checked and saved, then the journal gets the focus.
+    void cmdok_Click();
+    // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded.
+    void cmdweiter_Click();
+    void cmdzurueck_Click();
     // The cancel command: the entry series and a conversion in progress end, the checks are
     // disarmed, the focus leaves the field for the cancel button and goes to the journal.
     virtual void abbrechen();
@@ -150,6 +159,40 @@ protected:
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
     // check boxes, text boxes); nothing signals.
     void felderLeeren();
+    // The save's steps, run by `pruefenUndSpeichern` in this order. The check leaves
+    // `FehlerGlobal` 1 when it refused a field, and so does the save when it stored nothing.
+    virtual void speichernPruefen() {}
+    virtual void speichernVorbereiten() {}
+    virtual void speichernAusfuehren() {}
+    // The check, then the save under the wait cursor: true when the record is stored.
+    bool pruefenUndSpeichern();
+
+    // How a save ended, as far as every record window reports it alike.
+    enum class Speicherausgang {
+        Gespeichert,
+        NummerVergeben, // another record holds the number
+        Geloescht,      // the record to change was deleted meanwhile
+        Fehler,
+    };
+    // Reports the end of a save and sets `FehlerGlobal` by it: a stored record goes to the journal
+    // (`gespeichert` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
+    // save message with `fehler`) are said. True when the record is stored.
+    bool speicherausgangMelden(Speicherausgang ausgang, double nummer, const DbError &fehler = {});
+    // The same for a store's result whose outcomes carry these names.
+    template <class Ergebnis> bool speicherausgangMelden(const Ergebnis &e, double nummer)
+    {
+        switch (e.art) {
+        case Ergebnis::Gespeichert:
+            return speicherausgangMelden(Speicherausgang::Gespeichert, nummer);
+        case Ergebnis::NummerVergeben:
+            return speicherausgangMelden(Speicherausgang::NummerVergeben, nummer);
+        case Ergebnis::Geloescht:
+            return speicherausgangMelden(Speicherausgang::Geloescht, nummer);
+        default:
+            return speicherausgangMelden(Speicherausgang::Fehler, nummer, e.fehler);
+        }
+    }
+
     // How a refused field is reported; an instance with texts of its own changes it.
     virtual void feldAbweisen(QWidget *feld, const QString &element) { fieldError(feld, element); }
     // Points every data control of the window at the open plant; a failure is the load's.

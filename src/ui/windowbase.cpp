@@ -8,6 +8,7 @@
 
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
+#include "platform/numberederror.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -39,6 +40,23 @@ void WindowBase::fehlerMelden(const QString &aktion, const StepError &e)
     dialogs().message(
         textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
         MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+bool WindowBase::abgesichert(const QString &aktion, const std::function<void()> &handler)
+{
+    StepError fehler;
+    try {
+        handler();
+        return true;
+    } catch (const DbError &e) {
+        fehler = {Fehlernummer::von(e), e.text};
+    } catch (const NumberedError &e) {
+        fehler = {e.number(), e.description()};
+    } catch (const std::exception &e) {
+        fehler = {0, QString::fromLocal8Bit(e.what())};
+    }
+    fehlerMelden(aktion, fehler);
+    return false;
 }
 
 void WindowBase::feldFehler(QWidget *ctl)

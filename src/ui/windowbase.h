@@ -32,6 +32,10 @@ public:
     void fehlerMelden(const QString &aktion, const StepError &e);
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void feldFehler(QWidget *ctl);
+    // Runs an event handler so that no error leaves it: a failure is shown as the failure of
+    // `aktion` under MeldungTitel2 once the handler's hourglass is gone, and the window stays
+    // usable. False when the handler failed.
+    bool abgesichert(const QString &aktion, const std::function<void()> &handler);
 
     void onGotFocus(QWidget *control, std::function<void()> handler);
     void onLostFocus(QWidget *control, std::function<void()> handler);

@@ -1,3 +1,4 @@
+#include "common/protokoll.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -5,6 +6,7 @@
 #include "support/planttest.h"
 #include "support/testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
@@ -142,6 +144,32 @@ private slots:
         QCOMPARE(value("SELECT Baudwaage || ' ' || Baudanzeige FROM EinstellungenWaage").toString(), "9600 19200");
         QCOMPARE(value("SELECT Kalfaktor FROM EinstellungenWaage").toDouble(), 1234.5678);
         QVERIFY(!Db::exec(db(), "UPDATE EinstellungenWaage SET Baudwaage = 57600, Baudanzeige = 38400"));
+    }
+
+    // A widening that fails leaves the plant usable with the narrow fields; the opening completes
+    // and the failure is written to the activity log rather than passed over.
+    void failedWideningIsLogged()
+    {
+        makePlant(current());
+        QVERIFY(!PlantTest::declareAs(db(), "EinstellungenWaage", {"Baudwaage"}, Schema::Type::Integer));
+        const QString narrow = PlantTest::structure(db());
+        // The connection's own scratch table of that name blocks the rebuild of the table.
+        QVERIFY(!Db::exec(db(), "CREATE TEMP TABLE schema_rebuild (x)"));
+        QCOMPARE(Upgrade::DatenbankAnpassen1(db(), path), Upgrade::Outcome::Completed);
+        QCOMPARE(PlantTest::structure(db()), narrow);
+        QCOMPARE(env->dialogs().shown().size(), 0);
+        const QString log = QStringLiteral("log");
+        QVERIFY(!Db::openExisting(Protokoll::pfad(), log));
+        {
+            QSqlQuery q(Db::connection(log));
+            QVERIFY(!Db::query(q, "SELECT Text FROM Protokoll"));
+            QVERIFY(q.next());
+            QVERIFY2(q.value(0).toString().startsWith("Fehler 1 beim Verbreitern der Felder der Datenbank"),
+                     qPrintable(q.value(0).toString()));
+            QVERIFY(q.value(0).toString().contains(QDir::toNativeSeparators(path)));
+            QVERIFY(!q.next());
+        }
+        Db::close(log);
     }
 
     void emptyVersionCountsAsZero()

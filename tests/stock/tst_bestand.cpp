@@ -12,6 +12,8 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "stock/bestand.h"
+#include "stock/eigen.h"
+#include "stock/repr.h"
 #include "stock/schwund.h"
 #include "support/editorstage.h"
 #include "support/testenvironment.h"
@@ -62,6 +64,8 @@ public:
         exec("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (5, 'Halle', 1), (12, 'Silo', 1)");
         halle = wert("select lnummer from Lagerstellen where nummer = 5").toLongLong();
         exec("insert into Preislisten (Nummer, Bezeichnung, Aktiv, netto) values (3, 'Netto', 1, 1)");
+        exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (9, 'Zehn', 100000, 1)");
+        satz = wert("select lnummer from \"Steuersätze\" where Nummer = 9").toLongLong();
         exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, Verrechnungeinheit, VerrechnungTM, TM, "
              "kommamenge, kommapreis, gebinde1, Inhalt1, menge1, menge2, Menge3, lagerstelle) values "
              "('MAIS', 'Mais', 1, ?, 1, 0, 300000, 2, 2, ?, 200000, 1000000, 2000000, 5000000, ?), "
@@ -107,6 +111,7 @@ public:
             p.anzahleingabe = 1;
             p.preiseingabe = 1;
             p.lagerstelle = halle;
+            p.ustsatz = satz;
         }
         Belegspeicher::Auftrag auftrag;
         auftrag.schalter = s;
@@ -151,7 +156,7 @@ public:
 
     TestEnvironment env;
     EditorStage buehne;
-    qint64 einheit = 0, sack = 0, halle = 0, mais = 0;
+    qint64 einheit = 0, sack = 0, halle = 0, mais = 0, satz = 0;
 };
 
 Currency wert(const NumberField *f)
@@ -175,23 +180,27 @@ private slots:
         g() = Globals();
     }
 
-    // What each voucher kind writes, by its switches: direction, dry matter, stamps; every
-    // voucher moves stock and takes containers and unit from the article.
+    // What each voucher kind writes, by its switches: direction, dry matter, stamps, the row's own
+    // VAT rate or the built-in one; every voucher moves stock, takes containers and unit from the
+    // article and names the built-in maintenance work and vehicle.
     void schalter_data()
     {
         QTest::addColumn<Belegschalter>("schalter");
         QTest::addColumn<int>("richtung");
         QTest::addColumn<bool>("tm");
         QTest::addColumn<bool>("stempel");
-        QTest::newRow("bestand") << bestand::schalterwerte() << 1 << true << true;
+        QTest::addColumn<bool>("ustsatz");
+        QTest::newRow("bestand") << bestand::schalterwerte() << 1 << true << true << false;
         Belegschalter ab = bestand::schalterwerte();
         ab.form = QStringLiteral("ab");
         ab.art = 27;
         ab.richtung = 0;
         ab.tmSpalte = false;
         ab.stempel = false;
-        QTest::newRow("out of stock, no dry matter, no stamps") << ab << 0 << false << false;
-        QTest::newRow("schwund") << schwund::schalterwerte() << 0 << false << false;
+        QTest::newRow("out of stock, no dry matter, no stamps") << ab << 0 << false << false << false;
+        QTest::newRow("schwund") << schwund::schalterwerte() << 0 << false << false << false;
+        QTest::newRow("eigen") << eigen::schalterwerte() << 0 << false << false << true;
+        QTest::newRow("repr") << repr::schalterwerte() << 0 << false << false << false;
     }
     void schalter()
     {
@@ -199,9 +208,13 @@ private slots:
         QFETCH(int, richtung);
         QFETCH(bool, tm);
         QFETCH(bool, stempel);
+        QFETCH(bool, ustsatz);
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(4, 2, schalter);
         const QSqlRecord h = anlage->kopf(k);
+        QCOMPARE(h.value("Wartungsarbeit").toLongLong(), g().StdLNrWartungsarbeit);
+        QCOMPARE(h.value("Fahrzeug").toLongLong(), g().StdLNrFahrzeuge);
+        QCOMPARE(h.value("Bh").toInt(), 0);
         QCOMPARE(h.value("Art").toInt(), schalter.art);
         QCOMPARE(h.value("Lagerbewegung").toInt(), 1);
         QCOMPARE(h.value("Kunde").toLongLong(), g().StdLNrKunden);
@@ -221,6 +234,7 @@ private slots:
             QCOMPARE(b[i].value("Einheit").toLongLong(), anlage->einheit);
             QCOMPARE(b[i].value("effektivwert"), b[i].value("wert"));
             QCOMPARE(Currency::fromSql(b[i].value("TM")), tm ? c("30") : Currency());
+            QCOMPARE(b[i].value("ustsatz").toLongLong(), ustsatz ? anlage->satz : g().StdLNrSteuersaetze);
         }
     }
 

@@ -1,0 +1,769 @@
+#include "befuellung.h"
+
+#include "feedingdocumentwriter.h"
+#include "feedinglists.h"
+
+#include "common/belegspeicher.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/texte.h"
+#include "common/vorgangskopf.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/vbcolor.h"
+#include "ui/datefield.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/waitcursor.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+
+namespace {
+
+Currency zahl(const char16_t *text)
+{
+    return *Currency::parse(QStringView(text));
+}
+
+} // namespace
+
+Belegschalter befuellung::schalterwerte()
+{
+    Belegschalter s;
+    s.form = QStringLiteral("befüllung");
+    s.art = 25;
+    s.richtung = 0;
+    s.tmSpalte = true;
+    s.mengensumme = Belegschalter::Mengensumme::Kilogramm;
+    s.stempel = true;
+    s.neudatum = Belegschalter::Neudatum::Heute;
+    s.kopiedatum = Belegschalter::Kopiedatum::Heute;
+    s.meldungen = Belegschalter::Meldungen::Textschluessel;
+    s.titelOhneArtikel = 2;
+    s.eingabezeile = true;
+    s.letzteZeileLoeschbar = false;
+    return s;
+}
+
+befuellung::befuellung(QWidget *parent) : Belegformular(schalterwerte(), QStringLiteral("Befüllung"), parent)
+{
+    aufbauen();
+}
+
+// ---- The window -----------------------------------------------------------------------------
+
+void befuellung::aufbauen()
+{
+    // The voucher's price, count and remark columns have no place in a feeding.
+    for (QWidget *w : std::initializer_list<QWidget *>{panpreisliste, cbopreisliste, pananmerkung, txtanmerkung,
+                                                       panueanzahl, panuegebinde, panuepreis, panuepreiseinheit,
+                                                       panuebetrag, txtSummeMenge, txtsummebetrag, panEinheiten})
+        w->hide();
+    for (int i = 0; i < Zeilen; ++i)
+        for (QWidget *w : std::initializer_list<QWidget *>{txtanzahl[i], pangebinde[i], txtPreis[i], panpreiseinheit[i],
+                                                           txtbetrag[i]})
+            w->hide();
+    panueartikel->setText(QStringLiteral("Komponente"));
+    panuemenge->setText(QStringLiteral("Menge IST"));
+    panuelagerstelle->setText(QStringLiteral("von Lagerstelle"));
+
+    const auto tafel = [this](const QString &name, const QString &text, QFrame::Shadow schatten) {
+        auto *l = benannt<QLabel>(name, this);
+        l->setText(text);
+        l->setFrameStyle(QFrame::Panel | schatten);
+        return l;
+    };
+    panmischer = tafel(QStringLiteral("panmischer"), QStringLiteral(" Mischer:"), QFrame::Raised);
+    cbomischer = new LookupCombo(QStringLiteral("cbomischer"), this);
+    cbomischer->setMinimumWidth(220);
+    datmischer = new DataControl(QStringLiteral("datmischer"), this);
+    cbomischer->setDataControl(datmischer);
+    cbomischer->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
+    cbomischer->setColumnCaption(QStringLiteral("nummer"), QStringLiteral("Nummer"));
+    cbomischer->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+    cbomischer->setListField(QStringLiteral("bezeichnung"));
+    cbomischer->setTag(QStringLiteral("-1"));
+    kopfRaster()->addWidget(panmischer, 0, 4);
+    kopfRaster()->addWidget(cbomischer, 0, 5);
+
+    QGridLayout *raster = zeilenRaster();
+    panuemengesoll = tafel(QStringLiteral("panümengesoll"), QStringLiteral("Menge SOLL"), QFrame::Raised);
+    raster->addWidget(panuemengesoll, 0, 3);
+    const QString vier = QStringLiteral("###,###,##0.0000");
+    for (int i = 0; i < Zeilen; ++i) {
+        auto *f = benannt<NumberField>(QStringLiteral("txtmengesoll_%1").arg(i), this);
+        f->setFormat(vier);
+        f->setRange(-zahl(u"99999999,9999"), zahl(u"999999999,9999"));
+        f->setFixedWidth(95);
+        txtmengesoll << f;
+        raster->addWidget(f, i + 1, 3);
+        txtmengeist[i]->setObjectName(QStringLiteral("txtmengeist_%1").arg(i));
+        txtmengeist[i]->setFormat(vier);
+        txtmengeist[i]->setRange(-zahl(u"99999999,9999"), zahl(u"999999999,9999"));
+        txtTM[i]->setObjectName(QStringLiteral("txtTM_%1").arg(i));
+        zeilen()->setFelder(i, {cboArtikel[i], txtTM[i], txtmengesoll[i], txtmengeist[i], cbolagerstelle[i]});
+        cboArtikel[i]->setTag(QStringLiteral("-1"));
+        cbolagerstelle[i]->setTag(QStringLiteral("-1"));
+        onGotFocus(f, [this, i] { txtmengesoll_GotFocus(i); });
+        onLostFocus(f, [this, i] { txtmengesoll_LostFocus(i); });
+        connect(f, &EntryField::keyPress, this, [this, i](int &k) { txtmengesoll_KeyPress(i, k); });
+        connect(f, &EntryField::invalidEntry, this, [this, f] { eingabeVerworfen(f, elementName(Zahl::Soll)); });
+        // A refused typed value is reported under the feeding's own element names.
+        for (Zahl z : {Zahl::Ist, Zahl::TM}) {
+            NumberField *n = zahlfeld(z, i);
+            disconnect(n, &EntryField::invalidEntry, this, nullptr);
+            connect(n, &EntryField::invalidEntry, this, [this, n, z] { eingabeVerworfen(n, elementName(z)); });
+        }
+        setTabOrder(txtTM[i], f);
+        setTabOrder(f, txtmengeist[i]);
+    }
+
+    // The two sum rows under dry matter, target and actual quantity: mass, then dry matter, in kg.
+    const auto summe = [this](const char *name, const QString &format) {
+        auto *f = benannt<NumberField>(QString::fromUtf8(name), this);
+        f->setFormat(format);
+        f->setReadOnly(true);
+        f->setFocusPolicy(Qt::NoFocus);
+        f->setFixedWidth(95);
+        return f;
+    };
+    const QString soll = QStringLiteral("####,###,##0.0000"), ist = QStringLiteral("####,###,##0.00");
+    txtSummeTM = summe("txtSummeTM", QStringLiteral("##0.00"));
+    txtSummeSoll = summe("txtSummeSoll", soll);
+    txtSummeIst = summe("txtSummeIst", ist);
+    txtSumme2TM = summe("txtSumme2TM", QStringLiteral("##0.00"));
+    txtSumme2Soll = summe("txtSumme2Soll", soll);
+    txtSumme2Ist = summe("txtSumme2Ist", ist);
+    txtSummeTM->setFixedWidth(60);
+    txtSumme2TM->setFixedWidth(60);
+    panuesumme2 = tafel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe:"), QFrame::Raised);
+    auto *kg1 = tafel(QStringLiteral("panEinheiten_2"), QStringLiteral("kg"), QFrame::Plain);
+    panEinheiten2 = tafel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
+    raster->addWidget(txtSummeTM, Zeilen + 1, 2);
+    raster->addWidget(txtSummeSoll, Zeilen + 1, 3);
+    raster->addWidget(txtSummeIst, Zeilen + 1, 5);
+    raster->addWidget(kg1, Zeilen + 1, 6);
+    raster->addWidget(panuesumme2, Zeilen + 2, 0, 1, 2);
+    raster->addWidget(txtSumme2TM, Zeilen + 2, 2);
+    raster->addWidget(txtSumme2Soll, Zeilen + 2, 3);
+    raster->addWidget(txtSumme2Ist, Zeilen + 2, 5);
+    raster->addWidget(panEinheiten2, Zeilen + 2, 6);
+
+    setTabOrder(txtdatum, cbomischer);
+    setTabOrder(cbomischer, cboArtikel[0]);
+    QList<std::pair<QWidget *, QWidget *>> enter{{txtdatum, cbomischer}, {cbomischer, cboArtikel[0]}};
+    enterKette(enter);
+    onGotFocus(cbomischer, [this] { cbomischer_GotFocus(); });
+    onLostFocus(cbomischer, [this] { cbomischer_LostFocus(); });
+    connect(cbomischer, &LookupCombo::userTextChanged, this, [this] { cbomischer_Change(); });
+    connect(cbomischer, &LookupCombo::rowChosen, this, [this] {
+        cbomischer->setTag(cbomischer->boundText());
+        textanzeigemischer(tagSchluessel(cbomischer));
+    });
+
+    // ">>" says more than "<<" when the check fails.
+    disconnect(cmdweiter, &QPushButton::clicked, this, nullptr);
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+}
+
+NumberField *befuellung::zahlfeld(Zahl z, int Index) const
+{
+    switch (z) {
+    case Zahl::Soll:
+        return txtmengesoll[Index];
+    case Zahl::Ist:
+        return txtmengeist[Index];
+    case Zahl::TM:
+        break;
+    }
+    return txtTM[Index];
+}
+
+QString befuellung::elementName(Zahl z)
+{
+    switch (z) {
+    case Zahl::Soll:
+        return QStringLiteral("txtmengesoll");
+    case Zahl::Ist:
+        return QStringLiteral("txtmengeist");
+    case Zahl::TM:
+        break;
+    }
+    return QStringLiteral("txtTM");
+}
+
+bool befuellung::zumDatum() const
+{
+    return QApplication::focusWidget() == txtdatum;
+}
+
+// ---- New and load -----------------------------------------------------------------------------
+
+void befuellung::mischerFehlt()
+{
+    Globals &gl = g();
+    dialogs().message(
+        Texte::textlesen(QStringLiteral("allgemein"), QStringLiteral("mischer"), {}, QStringLiteral("vorhanden")),
+        gl.MeldungTitel2, Dialogs::Icon::Critical);
+    gl.Eingabeart.clear();
+    gl.KontrolleGlobal = 0;
+    fokus(cmdabbrechen);
+    zumJournal();
+}
+
+void befuellung::Neu()
+{
+    const Globals &gl = g();
+    if (aktion() != JournalLink::Aendern) {
+        bool ohneMischer = false;
+        schuetzen(QStringLiteral("neu"), [&] {
+            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+            MengenStellen = 0;
+            MengenFormat(MengenStellen);
+            txtbelegnummer->setValue(Currency::fromDouble(Belegspeicher::naechsteNummer(db, schalter().art)));
+            txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+            abfragen(datmischer, FeedingLists::mischer);
+            if (datmischer->isEmpty())
+                ohneMischer = true;
+            else
+                textanzeigemischer(datmischer->value(0, QStringLiteral("lnummer")).toLongLong());
+        });
+        if (ohneMischer) {
+            mischerFehlt();
+            return;
+        }
+    }
+    positionen().neu(gl.StdLNrEinheiten);
+    zeilen()->bearbeitetLoeschen();
+    zeilen()->setZeileBearbeitet(0, 1);
+    m_geladeneNummer = 0;
+    if (aktion() == JournalLink::Neu)
+        schuetzen(QStringLiteral("neu"), [this] { felderanzeige(); });
+}
+
+void befuellung::Laden()
+{
+    Neu();
+    schuetzen(QStringLiteral("laden"), [this] {
+        QSqlQuery k = abfrage(QStringLiteral("select nummer, kommastellenmenge, Datum1, lagerstelle from \"Vorgänge\" "
+                                             "where Lnummer = ?"),
+                              {schluessel()});
+        if (!k.next()) {
+            datensatzFehlt();
+            return;
+        }
+        m_geladeneNummer = k.value(0).toDouble();
+        if (aktion() == JournalLink::Aendern)
+            txtbelegnummer->setValue(Currency::fromDouble(m_geladeneNummer));
+        MengenStellen = k.value(1).toInt();
+        txtdatum->setValue(aktion() == JournalLink::Kopieren ? Clock::today().toString(QStringLiteral("yyyyMMdd"))
+                                                             : k.value(2).toString());
+        // A changed feeding finds its mixer among every storage place; a copy or a cancellation
+        // among the mixers, and keeps the first mixer when its own is none any more.
+        if (aktion() == JournalLink::Aendern)
+            abfragen(datmischer, FeedingLists::alleLagerstellen);
+        textanzeigemischer(k.value(3).toLongLong());
+
+        const bool storno = aktion() == JournalLink::Stornieren;
+        PositionArray &a = positionen();
+        a.beginLoad();
+        QSqlQuery q = abfrage(QStringLiteral("select position, artikel, Einheit, lagerstelle, TM, gebinde1, gebinde2, "
+                                             "gebinde3, mengesoll, mengeist from Bewegungen where Richtung = 0 and "
+                                             "Vorgang = ? order by position"),
+                              {schluessel()});
+        while (q.next()) {
+            Belegposition *p = a.appendLoaded();
+            if (!p)
+                throw DbError::make(DbError::Kind::Other, 7, QStringLiteral("Zu viele Positionen."));
+            p->position = q.value(0).toInt();
+            p->artikel = q.value(1).toLongLong();
+            p->einheit = q.value(2).toLongLong();
+            p->lagerstelle = q.value(3).toLongLong();
+            p->tm = Currency::fromSql(q.value(4));
+            p->gebinde1 = q.value(5).toLongLong();
+            p->gebinde2 = q.value(6).toLongLong();
+            p->gebinde3 = q.value(7).toLongLong();
+            p->mengesoll = Currency::fromSql(q.value(8));
+            p->mengeist = Currency::fromSql(q.value(9));
+            if (storno) {
+                p->mengesoll = -p->mengesoll;
+                p->mengeist = -p->mengeist;
+            }
+        }
+        zeilen()->bearbeitetLoeschen();
+        felderanzeige();
+        MengenFormat(MengenStellen);
+        Berechnen();
+        ladenBeendet();
+    });
+}
+
+bool befuellung::textanzeigemischer(qint64 lnummer)
+{
+    return anzeigenNummeriert(cbomischer, datmischer, lnummer) == 1;
+}
+
+// ---- Rows ------------------------------------------------------------------------------------
+
+void befuellung::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung)
+{
+    abfragen(datArtikel[z], FeedingLists::komponentenAnzeige, {p.artikel});
+    abfragen(datlagerstelle[z], FeedingLists::lagerstellenAnzeige, {p.lagerstelle});
+    panPos[z]->setText(QString::number(p.position));
+    cboArtikel[z]->setText(QString());
+    cboArtikel[z]->setTag(QStringLiteral("-1"));
+    if (p.artikel != 0)
+        TextAnzeigeArtikel(z, p.artikel);
+    txtTM[z]->setValue(p.tm);
+    txtmengesoll[z]->setValue(p.mengesoll);
+    txtmengeist[z]->setValue(p.mengeist);
+    QString einheit;
+    if (p.einheit != 0) {
+        QSqlQuery q = abfrage(QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"), {p.einheit});
+        if (q.next())
+            einheit = u' ' + q.value(0).toString();
+    }
+    paneinheit[z]->setText(einheit);
+    cbolagerstelle[z]->setText(QString());
+    cbolagerstelle[z]->setTag(QStringLiteral("-1"));
+    if (p.lagerstelle != 0)
+        TextAnzeigeLagerstelle(z, p.lagerstelle);
+}
+
+void befuellung::zeileSpeichern(int z, Belegposition &p)
+{
+    // An emptied field counts as 0.
+    const auto wert = [](const NumberField *f) { return f->value().value_or(Currency()); };
+    p.artikel = tagSchluessel(cboArtikel[z]);
+    p.tm = wert(txtTM[z]);
+    p.mengesoll = wert(txtmengesoll[z]);
+    p.mengeist = wert(txtmengeist[z]);
+    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
+}
+
+void befuellung::zeileLeeren(int z)
+{
+    panPos[z]->clear();
+    paneinheit[z]->clear();
+    for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z]}) {
+        c->setText(QString());
+        c->setTag(QStringLiteral("-1"));
+    }
+    for (NumberField *f : {txtTM[z], txtmengesoll[z], txtmengeist[z]})
+        f->setValue(std::nullopt);
+}
+
+void befuellung::zeileMalen(int z, const Belegposition &)
+{
+    const QColor gelb = PositionRows::eingabefarbe();
+    PositionRows::faerben(cboArtikel[z], gelb, PositionRows::textfarbe());
+    PositionRows::faerben(cbolagerstelle[z], gelb, PositionRows::textfarbe());
+    // The target quantity is entered only while the feeding controller is in use; read anew for
+    // every row, since the controller's settings page may change it meanwhile.
+    int controller = -1;
+    schuetzen(QStringLiteral("laden"), [&] {
+        QSqlQuery q = abfrage(QStringLiteral("select biovorluxverwenden from Einstellungen limit 1"), {});
+        if (q.next())
+            controller = q.value(0).toInt();
+    });
+    NumberField *soll = txtmengesoll[z];
+    if (controller == 0) {
+        soll->setValue(Currency());
+        soll->setEnabled(false);
+        const QColor grau = fromVbColor(g().Feldfarbe);
+        PositionRows::faerben(soll, grau, grau);
+    } else if (controller == 1) {
+        soll->setEnabled(true);
+        PositionRows::faerben(soll, PositionRows::weiss(), PositionRows::textfarbe());
+    }
+    enterKette({{cboArtikel[z], soll->isEnabled() ? soll : txtmengeist[z]}});
+}
+
+// ---- Look-up fields ---------------------------------------------------------------------------
+
+void befuellung::cbomischer_GotFocus()
+{
+    g().KontrolleGlobal = 1;
+    schuetzen(QStringLiteral("laden"),
+              [this] { abfragen(datmischer, FeedingLists::mischerEintritt, {tagSchluessel(cbomischer)}); });
+}
+
+void befuellung::cbomischer_Change()
+{
+    const QString t = cbomischer->text().trimmed();
+    if (t.size() == 1)
+        cbomischer->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
+    if (cbomischer->listField() != QStringLiteral("bezeichnung"))
+        return;
+    schuetzen(QStringLiteral("laden"),
+              [&] { abfragen(datmischer, FeedingLists::mischerGetippt, {Db::likePrefixPattern(t)}); });
+}
+
+void befuellung::cbomischer_LostFocus()
+{
+    if (zumDatum()) {
+        g().FehlerGlobal = 0;
+        return;
+    }
+    if (!pruefungScharf())
+        return;
+    const std::optional<int> r =
+        cbomischer->text().trimmed().isEmpty() ? std::nullopt : treffer(datmischer, cbomischer->text(), false);
+    if (!r) {
+        feldAbgelehnt(cbomischer, QStringLiteral("cbomischer"));
+        return;
+    }
+    textanzeigemischer(datmischer->value(*r, QStringLiteral("lnummer")).toLongLong());
+    g().KontrolleGlobal = 1;
+}
+
+void befuellung::cboArtikel_LostFocus(int Index)
+{
+    if (zumDatum()) {
+        g().FehlerGlobal = 0;
+        return;
+    }
+    Belegformular::cboArtikel_LostFocus(Index);
+    // A refused component keeps the checks disarmed; a field the focus passed on its way back to
+    // a refused one was not checked, but still takes its component's defaults.
+    if (g().KontrolleGlobal == 0)
+        return;
+    schuetzen(QStringLiteral("laden"), [&] { artikelvorgaben(Index); });
+}
+
+QString befuellung::artikelEintritt() const
+{
+    return FeedingLists::komponentenEintritt;
+}
+
+QString befuellung::artikelGetippt() const
+{
+    return FeedingLists::komponentenGetippt;
+}
+
+QString befuellung::lagerstelleEintritt() const
+{
+    return FeedingLists::lagerstellenEintritt;
+}
+
+QString befuellung::lagerstelleGetippt() const
+{
+    return FeedingLists::lagerstellenGetippt;
+}
+
+void befuellung::artikelvorgaben(int Index)
+{
+    DataControl *d = datArtikel[Index];
+    if (d->isEmpty() || d->currentRow() < 0 || d->eof())
+        return;
+    QSqlQuery q = abfrage(QStringLiteral("select TM, lagerstelle from Artikel where lnummer = ?"),
+                          {d->field(QStringLiteral("lnummer"))});
+    if (!q.next())
+        return;
+    if (txtTM[Index]->value() == Currency())
+        txtTM[Index]->setValue(Currency::fromSql(q.value(0)));
+    if (tagSchluessel(cbolagerstelle[Index]) == g().StdLNrLagerstellen)
+        TextAnzeigeLagerstelle(Index, q.value(1).toLongLong());
+}
+
+void befuellung::cbolagerstelle_LostFocus(int Index)
+{
+    if (zumDatum()) {
+        g().FehlerGlobal = 0;
+        return;
+    }
+    Belegformular::cbolagerstelle_LostFocus(Index);
+}
+
+// ---- Number fields of a row -------------------------------------------------------------------
+
+void befuellung::zahlBetreten(Zahl z, int Index)
+{
+    Globals &gl = g();
+    if (cboArtikel[Index]->text().isEmpty()) {
+        // The dry matter shares the target quantity's text.
+        const QString element = z == Zahl::Ist ? elementName(Zahl::Ist) : elementName(Zahl::Soll);
+        dialogs().message(text(element, {}, QStringLiteral("fehler0")), gl.MeldungTitel2, Dialogs::Icon::Critical);
+        gl.KontrolleGlobal = 0;
+        fokus(cboArtikel[Index]);
+        return;
+    }
+    zeileBetreten(Index);
+}
+
+void befuellung::zahlVerlassen(Zahl z, int Index)
+{
+    NumberField *f = zahlfeld(z, Index);
+    if (!pruefungBeginnen(f, elementName(z)))
+        return;
+    const std::optional<Currency> v = f->value();
+    if (v && ((f->minimum() && *v < *f->minimum()) || (f->maximum() && *v > *f->maximum()))) {
+        feldAbgelehnt(f, elementName(z));
+        return;
+    }
+    Berechnen();
+    g().KontrolleGlobal = 1;
+}
+
+void befuellung::zahlTaste(Zahl z, int Index, int &KeyAscii)
+{
+    if (KeyAscii == 13) {
+        if (g().EnterAlsTab != 1)
+            return;
+        KeyAscii = 0;
+        if (z == Zahl::Soll || z == Zahl::TM)
+            fokus(txtmengeist[Index]->isVisible() || z == Zahl::Soll ? txtmengeist[Index] : txtmengesoll[Index]);
+        else
+            fokus(cbolagerstelle[Index]);
+        return;
+    }
+    // "n" for a new row and the decimal comma as in every voucher row.
+    Belegformular::zahl_KeyPress(Feld::TM, Index, KeyAscii);
+}
+
+void befuellung::zahl_GotFocus(Feld feld, int Index)
+{
+    zahlBetreten(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
+}
+
+void befuellung::zahl_LostFocus(Feld feld, int Index)
+{
+    zahlVerlassen(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
+}
+
+void befuellung::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
+{
+    zahlTaste(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index, KeyAscii);
+}
+
+void befuellung::txtmengesoll_GotFocus(int Index)
+{
+    zahlBetreten(Zahl::Soll, Index);
+}
+
+void befuellung::txtmengesoll_LostFocus(int Index)
+{
+    zahlVerlassen(Zahl::Soll, Index);
+}
+
+void befuellung::txtmengesoll_KeyPress(int Index, int &KeyAscii)
+{
+    zahlTaste(Zahl::Soll, Index, KeyAscii);
+}
+
+// ---- Article data, formats, sums ----------------------------------------------------------------
+
+void befuellung::artikeldatenladen(int Index)
+{
+    Belegposition &p = element(Index);
+    DataControl *d = datArtikel[Index];
+    abfragen(d, FeedingLists::artikel, {tagSchluessel(cboArtikel[Index])});
+    const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
+    p.gebinde1 = feld("gebinde1").toLongLong();
+    p.gebinde2 = feld("gebinde2").toLongLong();
+    p.gebinde3 = feld("gebinde3").toLongLong();
+    if (feld("kommamenge").toInt() > MengenStellen) {
+        MengenStellen = feld("kommamenge").toInt();
+        MengenFormat(MengenStellen);
+    }
+    const qint64 einheit = feld("Einheit").toLongLong();
+    QSqlQuery q =
+        abfrage(QStringLiteral("select Lnummer, kurzbezeichnung from Einheiten where Lnummer = ?"), {einheit});
+    if (!q.next())
+        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Die Einheit %1 fehlt.").arg(einheit));
+    paneinheit[Index]->setText(u' ' + q.value(1).toString());
+    p.einheit = q.value(0).toLongLong();
+    if (cbolagerstelle[Index]->text().isEmpty()) {
+        const qint64 lager = feld("lagerstelle").toLongLong();
+        abfragen(datlagerstelle[Index], FeedingLists::lagerstellenEintritt, {lager});
+        TextAnzeigeLagerstelle(Index, lager);
+        p.lagerstelle = lager;
+    }
+}
+
+void befuellung::MengenFormat(int stellen)
+{
+    // The voucher's own quantity fields are the actual quantities.
+    Belegformular::MengenFormat(stellen);
+    if (stellen < 0 || stellen > 4)
+        return;
+    QList<NumberField *> felder;
+    for (int i = 0; i < Zeilen; ++i)
+        if (cboArtikel[i]->isEnabled())
+            felder << txtmengesoll[i];
+    if (!felder.isEmpty())
+        felder << txtSummeSoll << txtSummeIst << txtSumme2Soll << txtSumme2Ist;
+    for (NumberField *f : std::as_const(felder)) {
+        const std::optional<Currency> v = f->value();
+        f->setFormat(Muster[stellen]);
+        f->setValue(v);
+    }
+}
+
+void befuellung::Berechnen()
+{
+    if (zeilen()->LadeSperre != 0)
+        return;
+    QHash<qint64, Currency> faktoren;
+    const auto faktor = [&](qint64 einheit) {
+        auto it = faktoren.constFind(einheit);
+        if (it == faktoren.cend()) {
+            QSqlQuery q = abfrage(QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {einheit});
+            if (!q.next())
+                throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Die Einheit %1 fehlt.").arg(einheit));
+            it = faktoren.insert(einheit, Currency::fromSql(q.value(0)));
+        }
+        return *it;
+    };
+    // Mass and dry matter of the target and the actual quantities; an empty field adds nothing.
+    Currency masseSoll, masseIst, tmSoll, tmIst;
+    const Currency hundert = Currency::fromInt(100);
+    const auto addieren = [&](Currency f, std::optional<Currency> soll, std::optional<Currency> ist,
+                              std::optional<Currency> tm) {
+        if (soll) {
+            masseSoll += *soll * f;
+            if (tm)
+                tmSoll += Currency::mulDiv(*soll * f, *tm, hundert);
+        }
+        if (ist) {
+            masseIst += *ist * f;
+            if (tm)
+                tmIst += Currency::mulDiv(*ist * f, *tm, hundert);
+        }
+    };
+    bool fertig = false;
+    schuetzen(QStringLiteral("laden"), [&] {
+        const PositionArray &a = positionen();
+        const int erste = a.PositionErsteZeile();
+        for (int i = 1; i <= a.PositionenAnzahl(); ++i) {
+            const Belegposition &p = a[i];
+            const int z = i - erste;
+            if (z >= 0 && z < Zeilen) {
+                // A visible row counts with what it shows, entered or not yet stored.
+                if (zeilen()->zeileAktiv(z))
+                    addieren(faktor(p.einheit), txtmengesoll[z]->value(), txtmengeist[z]->value(), txtTM[z]->value());
+            } else {
+                addieren(faktor(p.einheit), p.mengesoll, p.mengeist, p.tm);
+            }
+        }
+        fertig = true;
+    });
+    if (!fertig)
+        return;
+    txtSumme2Soll->setValue(tmSoll);
+    txtSumme2Ist->setValue(tmIst);
+    txtSummeSoll->setValue(masseSoll);
+    txtSummeIst->setValue(masseIst);
+}
+
+// ---- Checks, save and commands --------------------------------------------------------------------
+
+void befuellung::Kontrolle()
+{
+    // The checks in their order; the first that fails stops the rest.
+    QList<std::function<void()>> schritte{[this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
+                                          [this] { cbomischer_LostFocus(); }};
+    for (int r = 0; r < Zeilen; ++r) {
+        if (!zeilen()->zeileAktiv(r) || zeilen()->ZeileBearbeitet(r) != 1)
+            continue;
+        // The row is checked as it stands: a component that resolves as shown loads nothing anew.
+        schritte << [this, r] {
+            ArtikelTextAlt = cboArtikel[r]->text();
+            cboArtikel_LostFocus(r);
+        };
+        // No sums between the two quantities.
+        for (Zahl z : {Zahl::Soll, Zahl::Ist})
+            schritte << [this, r, z] {
+                zeilen()->LadeSperre = 1;
+                zahlVerlassen(z, r);
+                zeilen()->LadeSperre = 0;
+            };
+        schritte << [this, r] { cbolagerstelle_LostFocus(r); };
+    }
+    for (const auto &schritt : std::as_const(schritte)) {
+        schritt();
+        if (g().FehlerGlobal == 1)
+            return;
+    }
+}
+
+void befuellung::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return;
+    const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
+    gl.JournalNummer = nummer;
+    const bool aendern = aktion() == JournalLink::Aendern;
+    const int art = this->art() != 0 ? this->art() : schalter().art;
+    try {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        TransactionGuard t(db);
+        if (t.beginError())
+            throw t.beginError();
+        // A changed feeding is checked too when its number was edited: the journal finds
+        // feedings by number.
+        if ((!aendern || nummer != m_geladeneNummer) &&
+            Vorgangskopf::nummerVergeben(db, art, nummer, aendern ? schluessel() : 0)) {
+            gl.FehlerGlobal = 1;
+            dialogs().message(
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                    QStringLiteral("\n\n") +
+                    text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+                gl.MeldungTitel2, Dialogs::Icon::Critical);
+            return;
+        }
+        gl.FehlerGlobal = 0;
+        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(aktion(), aendern ? schluessel() : 0);
+        f.art = art;
+        f.nummer = nummer;
+        f.datum1 = txtdatum->value();
+        f.mischer = tagSchluessel(cbomischer);
+        f.kommastellenmenge = MengenStellen;
+        f.mengensumme = txtSummeIst->value().value_or(Currency());
+        f.mengensumme2 = txtSumme2Ist->value().value_or(Currency());
+        const PositionArray &a = positionen();
+        for (int i = 1; i <= a.PositionenAnzahl(); ++i) {
+            const Belegposition &p = a[i];
+            f.components.append({p.position, p.artikel, p.gebinde1, p.gebinde2, p.gebinde3, p.einheit, p.tm,
+                                 p.mengesoll, p.mengeist, p.lagerstelle});
+        }
+        if (!FeedingDocumentWriter::write(db, f)) {
+            gl.FehlerGlobal = 1;
+            datensatzFehlt();
+            return;
+        }
+        if (DbError e = t.commit())
+            throw e;
+    } catch (const DbError &e) {
+        gl.FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("speichern"), e);
+        return;
+    }
+    m_geladeneNummer = nummer;
+    gespeichert(nummer);
+}
+
+void befuellung::cmdweiter_Click()
+{
+    Kontrolle();
+    if (g().FehlerGlobal == 1) {
+        dialogs().message(QStringLiteral("Fehler"), g().Programmtitel, Dialogs::Icon::None);
+        return;
+    }
+    Belegformular::cmdweiter_Click();
+}
+
+void befuellungFensterRegistrieren()
+{
+    RecordEditor::registrieren(befuellung::schalterwerte().form,
+                               [](QWidget *parent) -> RecordEditor * { return new befuellung(parent); });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/belegformular.h"
+
+// A feeding of the digester's mixer (kind 25): the mixer in the head, and per component its dry
+// matter, its target and actual quantity in its own unit and the storage place it is taken from;
+// under the rows the mass and the dry matter of all target and all actual quantities in kg. The
+// target quantity is entered only while the feeding controller is in use. Each component with an
+// actual quantity is booked out of its storage place into the mixer.
+class befuellung : public Belegformular
+{
+    Q_OBJECT
+public:
+    explicit befuellung(QWidget *parent = nullptr);
+
+    static Belegschalter schalterwerte();
+
+    QLabel *panmischer = nullptr;
+    LookupCombo *cbomischer = nullptr;
+    DataControl *datmischer = nullptr;
+    QLabel *panuemengesoll = nullptr;
+    QVector<NumberField *> txtmengesoll;
+    // The actual quantities are the voucher's quantity fields.
+    QVector<NumberField *> &txtmengeist = txtmenge;
+    QLabel *panuesumme2 = nullptr, *panEinheiten2 = nullptr;
+    NumberField *txtSummeTM = nullptr, *txtSummeSoll = nullptr, *txtSummeIst = nullptr;
+    NumberField *txtSumme2TM = nullptr, *txtSumme2Soll = nullptr, *txtSumme2Ist = nullptr;
+
+    void Neu() override;
+    void Laden() override;
+    void Kontrolle() override;
+    void Speichern() override;
+    void Berechnen() override;
+    void MengenFormat(int stellen) override;
+    void artikeldatenladen(int Index) override;
+    bool textanzeigemischer(qint64 lnummer);
+
+    void cboArtikel_LostFocus(int Index) override;
+    void cbolagerstelle_LostFocus(int Index) override;
+    void cbomischer_GotFocus();
+    void cbomischer_Change();
+    void cbomischer_LostFocus();
+    void zahl_GotFocus(Feld feld, int Index) override;
+    void zahl_LostFocus(Feld feld, int Index) override;
+    void zahl_KeyPress(Feld feld, int Index, int &KeyAscii) override;
+    void txtmengesoll_GotFocus(int Index);
+    void txtmengesoll_LostFocus(int Index);
+    void txtmengesoll_KeyPress(int Index, int &KeyAscii);
+    void cmdweiter_Click();
+
+protected:
+    void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art) override;
+    void zeileSpeichern(int z, Belegposition &p) override;
+    void zeileLeeren(int z) override;
+    void zeileMalen(int z, const Belegposition &p) override;
+    QString artikelEintritt() const override;
+    QString artikelGetippt() const override;
+    QString lagerstelleEintritt() const override;
+    QString lagerstelleGetippt() const override;
+
+private:
+    enum class Zahl { Soll, Ist, TM };
+    void aufbauen();
+    NumberField *zahlfeld(Zahl z, int Index) const;
+    static QString elementName(Zahl z);
+    void zahlBetreten(Zahl z, int Index);
+    void zahlVerlassen(Zahl z, int Index);
+    void zahlTaste(Zahl z, int Index, int &KeyAscii);
+    // A look-up left towards the date field is not checked.
+    bool zumDatum() const;
+    // The component's dry matter and default storage place, where the row has none of its own.
+    void artikelvorgaben(int Index);
+    void mischerFehlt();
+
+    double m_geladeneNummer = 0;
+};
+
+// Registers the window with the journal's editors.
+void befuellungFensterRegistrieren();

@@ -1,0 +1,221 @@
+#include "feedingdocumentwriter.h"
+
+#include "common/vorgangskopf.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace FeedingDocumentWriter {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+void setzen(Spaltenwerte &felder, const QString &name, const QVariant &wert)
+{
+    for (auto &[n, w] : felder)
+        if (n == name) {
+            w = wert;
+            return;
+        }
+    felder.append({name, wert});
+}
+
+Spaltenwerte kopf(const QSqlDatabase &db, const Feeding &f)
+{
+    const Globals &gl = g();
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select bezeichnung from Lagerstellen where Lnummer = ?"), {f.mischer});
+    if (!q.next())
+        throw DbError::make(DbError::Kind::Other, 3021,
+                            QStringLiteral("Der Mischer (Lagerstelle %1) ist nicht vorhanden.").arg(f.mischer));
+    const QString info = q.value(0).toString();
+
+    Vorgangskopf::Werte w;
+    w.art = f.art;
+    w.nummer = f.nummer;
+    w.datum1 = f.datum1;
+    w.kommastellenmenge = f.kommastellenmenge;
+    w.mengensumme = f.mengensumme;
+    w.mengensumme2 = f.mengensumme2;
+    w.preisliste = gl.StdLNrPreislisten;
+    w.info = info;
+    Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    setzen(felder, QStringLiteral("lagerstelle"), f.mischer);
+    setzen(felder, QStringLiteral("Zeit"), f.kopfZeit);
+    setzen(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
+    if (f.formularNamen)
+        for (int i = 1; i <= 3; ++i)
+            setzen(felder, QStringLiteral("FormularName%1").arg(i), QStringLiteral(""));
+    if (f.stamps == Stamps::CreationOnly) {
+        const QDateTime jetzt = Clock::now();
+        setzen(felder, QStringLiteral("LNrAnlage"), gl.BenutzerNr);
+        setzen(felder, QStringLiteral("DatumAnlage"), jetzt.toString(QStringLiteral("yyyyMMdd")));
+        setzen(felder, QStringLiteral("UhrzeitAnlage"), jetzt.toString(QStringLiteral("HHmmss")));
+    }
+    return felder;
+}
+
+} // namespace
+
+Feeding ausFenster(int aktion, qint64 lnummer)
+{
+    Feeding f;
+    f.aktion = aktion;
+    f.lnummer = lnummer;
+    return f;
+}
+
+Feeding ausImport()
+{
+    Feeding f;
+    f.stamps = Stamps::None;
+    f.bezahltAm = QStringLiteral("00000000");
+    f.formularNamen = true;
+    f.mengesoll = false;
+    f.laufnummer = Laufnummer::Continuous;
+    return f;
+}
+
+Feeding ausLadelauf()
+{
+    Feeding f = ausImport();
+    f.stamps = Stamps::CreationOnly;
+    return f;
+}
+
+std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
+{
+    const Globals &gl = g();
+    TransactionGuard t(db);
+    if (t.beginError())
+        throw t.beginError();
+    const bool aendern = f.aktion == 3;
+    const std::optional<qint64> schluessel =
+        Vorgangskopf::schreiben(db, aendern ? 3 : f.aktion, f.lnummer, kopf(db, f), f.stamps == Stamps::ByAction);
+    if (!schluessel)
+        return std::nullopt;
+    QSqlQuery q(db);
+    if (aendern)
+        run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
+
+    static const QStringList spalten{
+        QStringLiteral("Vorgang"),
+        QStringLiteral("Richtung"),
+        QStringLiteral("laufnummer"),
+        QStringLiteral("Datum"),
+        QStringLiteral("Zeit"),
+        QStringLiteral("position"),
+        QStringLiteral("Belegeart"),
+        QStringLiteral("Art"),
+        QStringLiteral("artikel"),
+        QStringLiteral("charge"),
+        QStringLiteral("Anreise"),
+        QStringLiteral("Abreise"),
+        QStringLiteral("Anzahl"),
+        QStringLiteral("gebinde1"),
+        QStringLiteral("gebinde2"),
+        QStringLiteral("gebinde3"),
+        QStringLiteral("Zählerstand"),
+        QStringLiteral("mengesoll"),
+        QStringLiteral("mengeist"),
+        QStringLiteral("preis"),
+        QStringLiteral("wert"),
+        QStringLiteral("anzahleingabe"),
+        QStringLiteral("preiseingabe"),
+        QStringLiteral("ustsatz"),
+        QStringLiteral("zeilenrabattprozent1"),
+        QStringLiteral("zeilenrabattprozent2"),
+        QStringLiteral("summenrabattprozent1"),
+        QStringLiteral("summenrabattprozent2"),
+        QStringLiteral("summenrabattfähig1"),
+        QStringLiteral("summenrabattfähig2"),
+        QStringLiteral("erledigt"),
+        QStringLiteral("Text"),
+        QStringLiteral("kostenstelle"),
+        QStringLiteral("Einheit"),
+        QStringLiteral("lagerstelle"),
+        QStringLiteral("effektivpreis"),
+        QStringLiteral("effektivwert"),
+        QStringLiteral("TM"),
+        QStringLiteral("Lagerbewegung"),
+    };
+    static const QString sql = [] {
+        QStringList namen, marken;
+        for (const QString &s : spalten) {
+            namen << QLatin1Char('"') + s + QLatin1Char('"');
+            marken << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into Bewegungen (%1) values (%2)").arg(namen.join(u','), marken.join(u','));
+    }();
+    if (!q.prepare(sql))
+        throw DbError::fromQt(q.lastError());
+    const QString datum = f.zeilenDatum.isEmpty() ? f.datum1 : f.zeilenDatum;
+    int gebucht = 0;
+    for (int i = 0; i < f.components.size(); ++i) {
+        const Component &c = f.components[i];
+        if (c.mengeist == Currency())
+            continue;
+        ++gebucht;
+        const int laufnummer = f.laufnummer == Laufnummer::Index ? i + 1 : gebucht;
+        const QVariant soll = f.mengesoll ? c.mengesoll.toSql() : QVariant(0);
+        for (int richtung : {1, 0}) {
+            const QVariantList werte{*schluessel,
+                                     richtung,
+                                     laufnummer,
+                                     datum,
+                                     f.zeilenZeit,
+                                     c.position,
+                                     f.art,
+                                     1,
+                                     c.artikel,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     0,
+                                     c.gebinde1,
+                                     c.gebinde2,
+                                     c.gebinde3,
+                                     0,
+                                     soll,
+                                     c.mengeist.toSql(),
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     gl.StdLNrSteuersaetze,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     QStringLiteral(""),
+                                     gl.StdLNrKostenstellen,
+                                     c.einheit,
+                                     richtung == 1 ? f.mischer : c.lagerstelle,
+                                     0,
+                                     0,
+                                     c.tm.toSql(),
+                                     1};
+            for (int k = 0; k < werte.size(); ++k)
+                q.bindValue(k, werte[k]);
+            if (!q.exec())
+                throw DbError::fromQt(q.lastError());
+        }
+    }
+    if (DbError e = t.commit())
+        throw e;
+    return schluessel;
+}
+
+} // namespace FeedingDocumentWriter

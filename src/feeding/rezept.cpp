@@ -1,0 +1,383 @@
+#include "rezept.h"
+
+#include "feedinglists.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journalimporte.h"
+#include "common/journallink.h"
+#include "common/texte.h"
+#include "common/upcalls.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/belegformular.h"
+#include "ui/focusdispatcher.h"
+#include "ui/lookupcombo.h"
+#include "ui/lookupfamily.h"
+#include "ui/numberfield.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Ladefehler = QStringLiteral("Fehler beim Laden der Rezeptdaten");
+const QString Speicherfehler = QStringLiteral("Fehler beim Speichern der Rezeptdaten");
+
+QString mitFehler(const QString &text, const DbError &e)
+{
+    return text + QStringLiteral("\n\n") + QString::number(e.code) + QStringLiteral(": ") + e.text.trimmed();
+}
+
+} // namespace
+
+rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
+{
+    setObjectName(QStringLiteral("rezept"));
+    setWindowTitle(QStringLiteral("Rezept"));
+    setModal(true);
+    m_fokus = new FocusDispatcher(this);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+    auto *raster = new QGridLayout;
+    haupt->addLayout(raster);
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (int i = 0; i < Zeilen; ++i) {
+        auto *l = new QLabel(QStringLiteral(" Artikel %1:").arg(i + 1), this);
+        l->setObjectName(QStringLiteral("panartikel_%1").arg(i));
+        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panartikel << l;
+        auto *d = new DataControl(QStringLiteral("datArtikel_%1").arg(i), this);
+        d->setDatabase(db);
+        datArtikel << d;
+        auto *c = new LookupCombo(QStringLiteral("cboArtikel_%1").arg(i), this);
+        c->setDataControl(d);
+        c->setColumns({QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
+        c->setColumnCaption(QStringLiteral("kürzel"), QStringLiteral("Kürzel"));
+        c->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+        c->setListField(QStringLiteral("bezeichnung"));
+        c->setTag(QStringLiteral("-1"));
+        c->setMinimumWidth(260);
+        cboArtikel << c;
+        auto *m = new NumberField(this);
+        m->setObjectName(QStringLiteral("txtmenge_%1").arg(i));
+        m->setFormat(Belegformular::Muster[4]);
+        m->setRange(-*Currency::parse(u"99999999,9999"), *Currency::parse(u"999999999,9999"));
+        m->setFixedWidth(130);
+        txtmenge << m;
+        auto *e = new QLabel(this);
+        e->setObjectName(QStringLiteral("paneinheit_%1").arg(i));
+        e->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        e->setMinimumWidth(60);
+        paneinheit << e;
+        raster->addWidget(l, i, 0);
+        raster->addWidget(c, i, 1);
+        raster->addWidget(m, i, 2);
+        raster->addWidget(e, i, 3);
+
+        m_fokus->onGotFocus(c, [this, i] { cboArtikel_GotFocus(i); });
+        m_fokus->onLostFocus(c, [this, i] { cboArtikel_LostFocus(i); });
+        connect(c, &LookupCombo::userTextChanged, this, [this, i] { cboArtikel_Change(i); });
+        connect(c, &LookupCombo::rowChosen, this, [this, i] {
+            const qint64 k = cboArtikel[i]->boundText().toLongLong();
+            m_artikel[i] = k;
+            cboArtikel[i]->setTag(QString::number(k));
+            TextAnzeigeArtikel(i, k);
+        });
+        connect(c, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
+            if (g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter))
+                txtmenge[i]->setFocus(Qt::TabFocusReason);
+        });
+        m_fokus->onGotFocus(m, [this, i] { txtmenge_GotFocus(i); });
+        m_fokus->onLostFocus(m, [this, i] { txtmenge_LostFocus(i); });
+        connect(m, &EntryField::keyPress, this, [this, i](int &k) { txtmenge_KeyPress(i, k); });
+        connect(m, &EntryField::invalidEntry, this, [this, i] { mengeAbgelehnt(i); });
+    }
+    auto *knoepfe = new QHBoxLayout;
+    haupt->addLayout(knoepfe);
+    knoepfe->addStretch();
+    cmd1 = new QPushButton(QStringLiteral("&Ok"), this);
+    cmd1->setObjectName(QStringLiteral("cmd1"));
+    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cmd2->setObjectName(QStringLiteral("cmd2"));
+    knoepfe->addWidget(cmd1);
+    knoepfe->addWidget(cmd2);
+    for (QPushButton *b : {cmd1, cmd2})
+        b->setAutoDefault(false);
+    connect(cmd1, &QPushButton::clicked, this, [this] { cmd1_Click(); });
+    connect(cmd2, &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(cmd1, cmd2);
+    QWidget *vorher = cmd2;
+    for (int i = 0; i < Zeilen; ++i) {
+        setTabOrder(vorher, cboArtikel[i]);
+        setTabOrder(cboArtikel[i], txtmenge[i]);
+        vorher = txtmenge[i];
+    }
+    Laden();
+}
+
+void rezept::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_gezeigt)
+        return;
+    m_gezeigt = true;
+    cmd1->setDefault(g().EnterAlsTab == 0);
+    cboArtikel[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void rezept::meldung(const QString &element)
+{
+    dialogs().message(Texte::textlesen(QStringLiteral("befüllung"), element, {}, QStringLiteral("fehler1")) +
+                          QStringLiteral("\n\n") +
+                          Texte::textlesen(QStringLiteral("befüllung"), element, {}, QStringLiteral("fehler2")),
+                      g().MeldungTitel1, Dialogs::Icon::Critical);
+}
+
+// ---- Load and save ------------------------------------------------------------------------------
+
+void rezept::Laden()
+{
+    try {
+        QSqlQuery q(Betrieb::datenbankOderFehler());
+        QStringList spalten;
+        for (int k = 1; k <= Zeilen; ++k)
+            spalten << QStringLiteral("\"Befüllungsartikel%1\"").arg(k)
+                    << QStringLiteral("\"Befüllungsmenge%1\"").arg(k);
+        if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen limit 1").arg(spalten.join(u','))))
+            throw e;
+        if (!q.next())
+            throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+        for (int i = 0; i < Zeilen; ++i) {
+            // An empty stored value leaves only its own step out.
+            const QVariant artikel = q.value(2 * i), menge = q.value(2 * i + 1);
+            Belegformular::abfragen(datArtikel[i], FeedingLists::rezeptLaden,
+                                    {artikel.isNull() ? QVariant(-1) : artikel});
+            if (!artikel.isNull())
+                TextAnzeigeArtikel(i, artikel.toLongLong());
+            if (!menge.isNull())
+                txtmenge[i]->setValue(Currency::fromSql(menge));
+        }
+    } catch (const DbError &e) {
+        dialogs().message(mitFehler(Ladefehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+}
+
+void rezept::Speichern()
+{
+    try {
+        // The recipe drives the loading runs: a user who may only read feedings keeps it as it is.
+        if (const std::optional<int> nurLesen = JournalLink::artNurLesen(25); nurLesen && *nurLesen == -1)
+            return;
+        QStringList setzen;
+        QVariantList werte;
+        for (int i = 0; i < Zeilen; ++i) {
+            setzen << QStringLiteral("\"Befüllungsartikel%1\" = ?").arg(i + 1)
+                   << QStringLiteral("\"Befüllungsmenge%1\" = ?").arg(i + 1);
+            werte << m_artikel[i];
+            const std::optional<Currency> m = txtmenge[i]->value();
+            werte << (m ? m->toSql() : QVariant());
+        }
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        QSqlQuery q(db);
+        // The settings table has one row that counts: the first.
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("update Einstellungen set %1 where rowid = (select min(rowid) from "
+                                                 "Einstellungen)")
+                                      .arg(setzen.join(QStringLiteral(", "))),
+                                  werte))
+            throw e;
+        if (q.numRowsAffected() != 1)
+            throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    } catch (const DbError &e) {
+        dialogs().message(mitFehler(Speicherfehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+}
+
+bool rezept::TextAnzeigeArtikel(int Index, qint64 lnummer)
+{
+    DataControl *d = datArtikel[Index];
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (d->value(r, QStringLiteral("lnummer")).toLongLong() == lnummer) {
+            d->moveTo(r);
+            m_artikel[Index] = lnummer;
+            cboArtikel[Index]->setTag(QString::number(lnummer));
+            cboArtikel[Index]->setText(d->value(r, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
+                                       d->value(r, QStringLiteral("bezeichnung")).toString().trimmed());
+            return true;
+        }
+    return false;
+}
+
+void rezept::artikeldatenladen(int Index)
+{
+    DataControl *d = datArtikel[Index];
+    Belegformular::abfragen(d, FeedingLists::artikel, {m_artikel[Index]});
+    if (d->isEmpty())
+        return;
+    d->moveFirst();
+    const int komma = d->field(QStringLiteral("kommamenge")).toInt();
+    if (komma > MengenStellen) {
+        MengenStellen = komma;
+        MengenFormat(MengenStellen);
+    }
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (DbError e = Db::query(q, QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"),
+                              {d->field(QStringLiteral("Einheit"))}))
+        throw e;
+    paneinheit[Index]->setText(q.next() ? u' ' + q.value(0).toString() : QString());
+}
+
+void rezept::MengenFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    for (int i = 0; i < Zeilen; ++i) {
+        if (!cboArtikel[i]->isEnabled())
+            continue;
+        const std::optional<Currency> v = txtmenge[i]->value();
+        txtmenge[i]->setFormat(Belegformular::Muster[stellen]);
+        txtmenge[i]->setValue(v);
+    }
+}
+
+// ---- Article fields -----------------------------------------------------------------------------
+
+void rezept::cboArtikel_GotFocus(int Index)
+{
+    FeldKontrolle = 1;
+    Belegformular::abfragen(datArtikel[Index], FeedingLists::rezeptEintritt, {m_artikel[Index]});
+}
+
+void rezept::cboArtikel_Change(int Index)
+{
+    LookupCombo *c = cboArtikel[Index];
+    const QString t = c->text().trimmed();
+    const bool filter = g().FilterArtikel == 1;
+    if (t.size() == 1)
+        c->setListField(c->text().front().isDigit() || filter ? QStringLiteral("kürzel")
+                                                              : QStringLiteral("bezeichnung"));
+    const bool kuerzel = c->listField() == QStringLiteral("kürzel");
+    if (kuerzel && !filter)
+        return;
+    const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
+    Belegformular::abfragen(datArtikel[Index], FeedingLists::rezeptGetippt.arg(spalte), {Db::likePrefixPattern(t)});
+}
+
+void rezept::cboArtikel_LostFocus(int Index)
+{
+    if (QApplication::focusWidget() == cmd2) {
+        FeldFehler = 0;
+        return;
+    }
+    if (FeldKontrolle != 1) {
+        FeldKontrolle = 1;
+        return;
+    }
+    FeldFehler = 0;
+    LookupCombo *c = cboArtikel[Index];
+    DataControl *d = datArtikel[Index];
+    const QString t = c->text().trimmed();
+    // By name, then by the short name before the first blank; exactly, letter case included.
+    static const LookupFamily komponente = [] {
+        LookupFamily f;
+        f.nameSpalte = QStringLiteral("bezeichnung");
+        f.nummerSpalte = QStringLiteral("kürzel");
+        f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
+        return f;
+    }();
+    const int treffer = t.isEmpty() ? -1 : komponente.aufloesen(*d, t);
+    if (treffer < 0) {
+        FeldFehler = 1;
+        meldung(QStringLiteral("cboartikel"));
+        FeldKontrolle = 0;
+        c->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    TextAnzeigeArtikel(Index, d->value(treffer, QStringLiteral("lnummer")).toLongLong());
+    try {
+        artikeldatenladen(Index);
+    } catch (const DbError &e) {
+        dialogs().message(mitFehler(Ladefehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+    FeldKontrolle = 1;
+}
+
+// ---- Quantity fields ----------------------------------------------------------------------------
+
+void rezept::txtmenge_GotFocus(int)
+{
+    FeldKontrolle = 1;
+}
+
+void rezept::mengeAbgelehnt(int Index)
+{
+    FeldFehler = 1;
+    meldung(QStringLiteral("txtmengesoll"));
+    FeldKontrolle = 0;
+    txtmenge[Index]->setFocus(Qt::OtherFocusReason);
+}
+
+void rezept::txtmenge_LostFocus(int Index)
+{
+    if (FeldKontrolle != 1) {
+        FeldKontrolle = 1;
+        return;
+    }
+    FeldFehler = 0;
+    const NumberField *m = txtmenge[Index];
+    const std::optional<Currency> v = m->value();
+    if (v && ((m->minimum() && *v < *m->minimum()) || (m->maximum() && *v > *m->maximum()))) {
+        mengeAbgelehnt(Index);
+        return;
+    }
+    FeldKontrolle = 1;
+}
+
+void rezept::txtmenge_KeyPress(int Index, int &KeyAscii)
+{
+    if (KeyAscii == 13 && g().EnterAlsTab == 1) {
+        KeyAscii = 0;
+        QWidget *weiter = Index + 1 < Zeilen ? static_cast<QWidget *>(cboArtikel[Index + 1]) : cmd1;
+        weiter->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (KeyAscii == '.')
+        KeyAscii = ',';
+}
+
+void rezept::cmd1_Click()
+{
+    for (int i = 0; i < Zeilen; ++i) {
+        cboArtikel_LostFocus(i);
+        if (FeldFehler == 1)
+            return;
+        txtmenge_LostFocus(i);
+        if (FeldFehler == 1)
+            return;
+    }
+    Speichern();
+    accept();
+}
+
+void feedingImportRegistrieren()
+{
+    JournalImporte::registrieren(25, [] {
+        int funkdisplay = 0;
+        QSqlQuery q(Betrieb::datenbank());
+        if (!Db::query(q, QStringLiteral("select funkdisplayverwenden from Einstellungen limit 1")) && q.next())
+            funkdisplay = q.value(0).toInt();
+        if (funkdisplay != 1)
+            return;
+        rezept r(upcalls().mainWindow ? upcalls().mainWindow() : nullptr);
+        r.exec();
+    });
+}
