@@ -13,6 +13,7 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/vorgangskopf.h"
 #include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalloeschen.h"
@@ -46,6 +47,8 @@
 #include "operations/tankung.h"
 #include "operations/ausvertraege.h"
 #include "operations/vertragssatz.h"
+#include "operations/tankungimport.h"
+#include "operations/wartungsbeleg.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -63,6 +66,7 @@
 #include "platform/report/textmeasure.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "platform/textfile.h"
 #include "platform/vbcolor.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
@@ -70,9 +74,9 @@
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "stock/bestand.h"
+#include "stock/eigen.h"
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
-#include "stock/eigen.h"
 #include "ui/datefield.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
@@ -3834,6 +3838,262 @@ int tankenBench(const QString &folder)
     return 0;
 }
 
+// The fuel dispenser import: a file of 10,000 dispensings into a plant with 100,000 fuellings,
+// each dispensing its own transaction, against bare per-record transactions that run the same
+// duplicate SELECT and insert the same head and movement rows.
+int tankungImportBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    if (!vorlageOeffnen(folder, QStringLiteral("tankimport.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const Globals &gl = g();
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, lagerstelle, kommamenge, "
+                            "kommapreis, TankstellenArtikel, gebinde1, gebinde2, gebinde3) "
+                            "values (1, 'D', 'Diesel', ?, ?, 2, 3, 1, ?, ?, ?)"),
+             {gl.StdLNrEinheiten, gl.StdLNrLagerstellen, gl.StdLNrGebinde, gl.StdLNrGebinde, gl.StdLNrGebinde});
+    auto schluessel = [&](const QString &sql) {
+        QSqlQuery q(db);
+        Db::query(q, sql);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    const qint64 diesel = schluessel(QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'D'"));
+    const qint64 liste = schluessel(QStringLiteral("select lnummer from Preislisten where aktiv > 0 order by nummer"));
+    Db::exec(db,
+             QStringLiteral("update Preislisten set DatumVon = '20000101', DatumBis = '20991231' where lnummer = ?"),
+             {liste});
+    Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, ?, 15000)"),
+             {diesel, liste});
+    Db::exec(db,
+             QStringLiteral("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values "
+                            "(1, '1', 'Hof', ?)"),
+             {diesel});
+    Db::exec(db, QStringLiteral("insert into Fahrzeuge (aktiv, nummer, bezeichnung, TBezeichnung, Tanken) values "
+                                "(1, 3, 'Traktor', 'TR1', 1)"));
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Zeit, Kunde, Mengensumme) "
+                                 "values (42, ?, ?, ?, ?, 10000)"));
+        b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, artikel, Datum, position, laufnummer, "
+                                 "mengeist) values (?, 42, ?, ?, 1, 1, 10000)"));
+        QRandomGenerator rng(17);
+        for (int i = 0; i < 100000; ++i) {
+            const QString datum = QStringLiteral("%1%2%3")
+                                      .arg(2010 + rng.bounded(15))
+                                      .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                      .arg(rng.bounded(1, 29), 2, 10, QChar(u'0'));
+            h.addBindValue(i + 1);
+            h.addBindValue(datum);
+            h.addBindValue(QStringLiteral("%1").arg(rng.bounded(0, 2400) * 100, 6, 10, QChar(u'0')));
+            h.addBindValue(gl.StdLNrKunden);
+            h.exec();
+            b.addBindValue(h.lastInsertId());
+            b.addBindValue(diesel);
+            b.addBindValue(datum);
+            b.exec();
+        }
+        tx.commit();
+    }
+    const int anzahl = 10000;
+    QStringList zeilen;
+    QList<Tankungimport::Abgabe> abgaben;
+    for (int i = 0; i < anzahl; ++i) {
+        for (int k = 0; k < 10; ++k)
+            zeilen << QStringLiteral("Zapfsäule 1");
+        const QDate tag = QDate(2025, 1, 1).addDays(i / 100);
+        const QString zeit =
+            QStringLiteral("%1:%2").arg(i % 100 / 5, 2, 10, QChar(u'0')).arg(i % 5 * 10, 2, 10, QChar(u'0'));
+        zeilen << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
+                              u'"' + zeit,
+                              QStringLiteral("1"),
+                              QStringLiteral("x"),
+                              QString::number(i),
+                              QStringLiteral("\"TR1\""),
+                              QString::number(1000 + i % 500),
+                              QStringLiteral("EUR")}
+                      .join(u'\t');
+        abgaben << *Tankungimport::schneiden(zeilen.last()).abgabe;
+    }
+    const QString pfad = QDir(folder).filePath(QStringLiteral("zapfsaeule.txt"));
+    TextFile::write(pfad, zeilen);
+
+    // The floor: per dispensing, the duplicate SELECT, then head and movement in a transaction.
+    Tankungimport::Abgabe muster = abgaben.first();
+    Vorgangskopf::Werte w;
+    w.art = 42;
+    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    QStringList namen, marken;
+    for (const auto &f : felder) {
+        namen << u'"' + f.first + u'"';
+        marken << QStringLiteral("?");
+    }
+    const qint64 vorher = schluessel(QStringLiteral("select max(Lnummer) from \"Vorgänge\""));
+    const double bare = timeMs(
+        [&] {
+            QSqlQuery d(db), h(db), b(db);
+            d.prepare(QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and "
+                                     "Zeit = ? and \"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? "
+                                     "and Mengensumme = ?"));
+            h.prepare(
+                QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(u','), marken.join(u',')));
+            b.prepare(Tankung::bewegungEinfuegen() +
+                      QStringLiteral("values (?, 0, 1, ?, ?, 1, 42, 1, ?, '', '', '', 0, 0, 0, 0, 0, ?, ?, ?, ?, 0, "
+                                     "1, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0, 1)"));
+            for (const Tankungimport::Abgabe &a : abgaben) {
+                TransactionGuard tx(db);
+                for (const QVariant &v : QVariantList{42, a.datum, a.zeit, 0, 0, QString(), a.menge.toSql()})
+                    d.addBindValue(v);
+                d.exec();
+                while (d.next()) {
+                }
+                for (const auto &f : felder)
+                    h.addBindValue(f.second);
+                h.exec();
+                for (const QVariant &v : QVariantList{h.lastInsertId(), a.datum, a.zeit, diesel, a.menge.toSql(),
+                                                      a.menge.toSql(), 15000, a.menge.toSql()})
+                    b.addBindValue(v);
+                b.exec();
+                tx.commit();
+            }
+        },
+        1);
+    Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang > ?"), {vorher});
+    Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Lnummer > ?"), {vorher});
+    Q_UNUSED(muster)
+
+    Tankungimport::Lauf lauf;
+    const double ours = timeMs([&] { lauf = Tankungimport::importieren(db, pfad); }, 1);
+    Tankungimport::Lauf nochmal;
+    const double wieder = timeMs([&] { nochmal = Tankungimport::importieren(db, pfad); }, 1);
+    const int gebucht = int(schluessel(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")));
+    std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (%d dispensings, 100,000 fuellings)\n",
+                "fuel dispenser import", ours, bare, ours / bare, lauf.gebucht);
+    std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (all %d found again)\n",
+                "fuel dispenser import, rerun", wieder, bare, wieder / bare, nochmal.gebucht);
+    Betrieb::schliessen();
+    if (lauf.fehler || lauf.gebucht != anzahl || nochmal.gebucht != anzahl || gebucht != 100000 + anzahl) {
+        std::fprintf(stderr, "dispenser import bench: %d booked, %d rebooked, %d fuellings: %s\n", lauf.gebucht,
+                     nochmal.gebucht, gebucht, qPrintable(lauf.grund));
+        return 1;
+    }
+    return 0;
+}
+
+// A maintenance record of 500 consumables: saving it against a bare transaction inserting the same
+// head and rows, loading it against the bare SELECTs of its head and rows by key.
+int wartungBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    if (!vorlageOeffnen(folder, QStringLiteral("wartung.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const Globals &gl = g();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, gebinde1, gebinde2, gebinde3, "
+                       "VerbrauchsArtikel) values (1, 'OEL', 'Öl', ?, ?, ?, ?, 1)"),
+        {gl.StdLNrEinheiten, gl.StdLNrGebinde, gl.StdLNrGebinde, gl.StdLNrGebinde});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'OEL'"));
+    q.next();
+    const qint64 oel = q.value(0).toLongLong();
+    q.finish();
+    const int anzahl = 500;
+    PositionArray positionen;
+    positionen.setAnzahl(anzahl);
+    for (int i = 1; i <= anzahl; ++i) {
+        positionen[i].position = i;
+        positionen[i].artikel = oel;
+        positionen[i].anzahl = Currency::fromInt(i % 7);
+        positionen[i].mengeist = Currency::fromInt(i);
+        positionen[i].lagerstelle = gl.StdLNrLagerstellen;
+    }
+    Wartungsbeleg::Kopf kopf;
+    kopf.datum = QStringLiteral("20240305");
+    kopf.wartungsarbeit = gl.StdLNrWartungsarbeit;
+    kopf.fahrzeug = gl.StdLNrFahrzeuge;
+    kopf.bh = Currency::fromInt(812);
+    Vorgangskopf::Werte w;
+    w.art = Wartungsbeleg::Art;
+    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    QStringList namen, marken;
+    for (const auto &f : felder) {
+        namen << u'"' + f.first + u'"';
+        marken << QStringLiteral("?");
+    }
+    QList<double> speichern, bare, laden, bareLaden;
+    qint64 schluessel = 0;
+    int gespeichert = 0, geladen = 0;
+    for (int lauf = 0; lauf < 10; ++lauf) {
+        kopf.nummer = lauf + 1;
+        speichern << timeMs(
+            [&] {
+                const Belegspeicher::Ergebnis e =
+                    Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, kopf, positionen);
+                gespeichert += e.art == Belegspeicher::Ergebnis::Gespeichert;
+                schluessel = e.lnummer;
+            },
+            1);
+        bare << timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery h(db), b(db);
+                h.prepare(QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)")
+                              .arg(namen.join(u','), marken.join(u',')));
+                for (const auto &f : felder)
+                    h.addBindValue(f.first == QLatin1String("nummer") ? QVariant(1000 + lauf) : f.second);
+                h.exec();
+                const qint64 k = h.lastInsertId().toLongLong();
+                b.prepare(Tankung::bewegungEinfuegen() +
+                          QStringLiteral("values (?, 0, ?, ?, '000000', ?, 41, 1, ?, '', '', '', ?, ?, ?, ?, 0, ?, ?, "
+                                         "0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, ?, ?, 0, 0, 0, 1)"));
+                for (int i = 1; i <= anzahl; ++i) {
+                    const Belegposition &p = positionen[i];
+                    for (const QVariant &v :
+                         QVariantList{k, i, kopf.datum, p.position, oel, p.anzahl.toSql(), gl.StdLNrGebinde,
+                                      gl.StdLNrGebinde, gl.StdLNrGebinde, p.mengeist.toSql(), p.mengeist.toSql(),
+                                      gl.StdLNrSteuersaetze, gl.StdLNrKostenstellen, gl.StdLNrEinheiten, p.lagerstelle})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+                tx.commit();
+            },
+            1);
+        laden << timeMs(
+            [&] {
+                PositionArray p;
+                const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(db, schluessel, false, p);
+                geladen += k && p.PositionenAnzahl() == anzahl;
+            },
+            1);
+        bareLaden << timeMs(
+            [&] {
+                drain(db, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {schluessel});
+                drain(db, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {schluessel});
+            },
+            1);
+    }
+    const double sp = median(speichern), sb = median(bare), la = median(laden), lb = median(bareLaden);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record saved", sp,
+                sb, sp / sb, anzahl);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record loaded", la,
+                lb, la / lb, anzahl);
+    Betrieb::schliessen();
+    if (gespeichert != 10 || geladen != 10) {
+        std::fprintf(stderr, "maintenance bench: %d of 10 saved, %d of 10 loaded\n", gespeichert, geladen);
+        return 1;
+    }
+    return 0;
+}
+
 // Opening an analysis from the journal (Laden: the kind, article, storage place, sampler,
 // examiner and ten parameter lists, each also offering the record's own row) in a plant with
 // 5,000 parameters, 20,000 addresses and 50,000 analyses, against bare SELECTs of the same rows.
@@ -4263,12 +4523,14 @@ int run()
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     const int vertrag = vertragBench(dir.path());
     const int vertragsauswertung = vertragsauswertungBench(dir.path());
+    const int tankungImport = tankungImportBench(dir.path());
+    const int wartung = wartungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
            stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
-           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung;
+           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

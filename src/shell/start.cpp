@@ -31,7 +31,10 @@
 #include "operations/stammanalyseparameter.h"
 #include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
+#include "operations/stammwartungsarbeit.h"
+#include "operations/stammzapfsaeulen.h"
 #include "operations/tanken.h"
+#include "operations/tankungimport.h"
 #include "operations/vertrag.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
@@ -129,6 +132,9 @@ void hooksInstallieren()
     grafikFensterRegistrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
+    StammZapfsaeulen::registrieren();
+    StammWartungsarbeit::registrieren();
+    Tankungimport::registrieren();
     analysenFensterRegistrieren();
     vertragFensterRegistrieren();
     ausVertraegeRegistrieren();
