@@ -50,8 +50,8 @@ void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
               << QStringLiteral("AparameterBezeichnung") + n << QStringLiteral("AWert") + n;
         werte << p.lnummer << p.nummer << p.bezeichnung << s.werte[i].toSql();
     }
-    if (!s.anmerkung.isEmpty())
-        setze("Anmerkung", s.anmerkung);
+    // An emptied remark is stored as no remark, never as empty text.
+    setze("Anmerkung", s.anmerkung.isEmpty() ? QVariant() : QVariant(s.anmerkung));
 }
 
 } // namespace

@@ -240,7 +240,7 @@ void tst_analysen::speichern()
     w->TextAnzeigeAParameter(a.stickstoff, 9);
     w->txtWert[9]->setValue(Currency::parse(u"-0,5"));
     if (aktion == 3)
-        w->txtanmerkung->clear(); // emptying keeps the stored remark
+        w->txtanmerkung->clear(); // emptying clears the stored remark
     w->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -272,7 +272,9 @@ void tst_analysen::speichern()
     QCOMPARE(q.value(10).toInt(), 2);
     QCOMPARE(q.value(11).toInt(), 45);
     QCOMPARE(q.value(12).toString(), QStringLiteral("nicht zugeordnet"));
-    QCOMPARE(q.value(13).toString(), geladen ? QStringLiteral("trüb") : QString());
+    QCOMPARE(q.value(13).toString(), geladen && aktion != 3 ? QStringLiteral("trüb") : QString());
+    if (aktion == 3)
+        QVERIFY(q.value(13).isNull());
     QCOMPARE(!q.value(14).isNull(), anlage);
     QCOMPARE(!q.value(15).isNull(), aenderung);
 }
