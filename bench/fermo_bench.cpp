@@ -25,6 +25,9 @@
 #include "evaluations/katalogliste.h"
 #include "feeding/befuellung.h"
 #include "feeding/feedingdocumentwriter.h"
+#include "feeding/biovorluximport.h"
+#include "../tests/support/fakeserialline.h"
+#include "../tests/support/vorluxsimulator.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -4136,6 +4139,7 @@ int chartBench(const QString &folder);
 int chartZeichnenBench();
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
+int vorluxImportBench(const QString &folder);
 int verrechnungBench(const QString &folder);
 
 int run()
@@ -4250,11 +4254,13 @@ int run()
     const int verrechnung = verrechnungBench(dir.path());
     const int analysen = analysenBench(dir.path());
     const int befuellung = feedingBench(dir.path());
+    const int vorluxImport = vorluxImportBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung;
+           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
+           vorluxImport;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4707,4 +4713,77 @@ int verrechnungBench(const QString &folder)
                 "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
     Betrieb::schliessen();
     return 0;
+}
+
+// The feeding controller's import of 100 days x 20 components from the simulated controller with
+// no waits: the booking (one transaction per day through the feeding document's writer, with its
+// log lines) against bare per-day transactions inserting the same heads and rows.
+int vorluxImportBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("vorluximport")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (902, 'VMischer', 1, 1)"));
+    Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
+                                "values (902, 't', 'Tonne', 10000000, 1)"));
+    VorluxSimulator sim;
+    QList<VorluxSimulator::Eintrag> eintraege;
+    for (int k = 1; k <= 20; ++k) {
+        const QString name = QStringLiteral("VK%1").arg(k, 2, 10, QLatin1Char('0'));
+        Db::exec(db,
+                 QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Bezeichnungbiovorlux, aktiv, komponente, "
+                                "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                                "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
+                 {name, name, name, g().StdLNrLagerstellen});
+        eintraege.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
+    }
+    for (int d = 0; d < 100; ++d)
+        sim.tage.append({QDate(2023, 1, 1).addDays(d), eintraege});
+    FakeSerialLine line;
+    line.geraet = [&sim](const QByteArray &b) { return sim.antwort(b); };
+    BioVorluxImport import(line, db);
+    import.setWartezeit(0);
+    QElapsedTimer gespraechZeit;
+    gespraechZeit.start();
+    import.gespraech();
+    const double gespraechMs = gespraechZeit.nsecsElapsed() / 1e6;
+    const auto leeren = [&db] {
+        Db::exec(db, QStringLiteral("delete from Bewegungen where Belegeart = 25"));
+        Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Art = 25"));
+    };
+    int gebucht = 0;
+    double buchenMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        gebucht = import.buchen();
+        buchenMs = std::min(buchenMs, t.nsecsElapsed() / 1e6);
+    }
+    QList<GelesenerBeleg> belege;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 25 order by nummer"));
+    QList<qint64> keys;
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    q.finish();
+    for (const qint64 k : keys)
+        belege << belegLesen(db, k);
+    double bareMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        double nummer = 0;
+        for (const GelesenerBeleg &b : belege)
+            belegBarEinfuegen(db, b, ++nummer);
+        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d days x 20, conversation %.1f ms)\n",
+                "feeding-controller import booked", buchenMs, bareMs, buchenMs / bareMs, gebucht, gespraechMs);
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gebucht == 100 && belege.size() == 100 ? 0 : 1;
 }
