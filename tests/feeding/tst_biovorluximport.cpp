@@ -1,8 +1,9 @@
 #include "feedingplant.h"
 
 #include "common/dateien.h"
+#include "common/journalimporte.h"
 #include "feeding/biovorluximport.h"
-#include "feeding/biovorluxstart.h"
+#include "feeding/rezept.h"
 #include "platform/files.h"
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/waiter.h"
@@ -53,7 +54,8 @@ class tst_biovorluximport : public QObject
                 ++n;
         return n;
     }
-    void starten() { bioVorluxImportStarten(); }
+    // As the journal's import command does for the feedings.
+    void starten() { QVERIFY(JournalImporte::ausfuehren(25)); }
 
 private slots:
     void init()
@@ -73,6 +75,7 @@ private slots:
             l->mitschrift = mitschrift;
             return l;
         };
+        feedingImportRegistrieren();
         Waiter::useVirtualClock(true);
         QFile::remove(Datei::imProgrammordner(Datei::ImportProtokoll));
     }
