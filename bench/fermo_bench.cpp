@@ -1,6 +1,8 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
+#include "../tests/support/fakeserialline.h"
+#include "../tests/support/vorluxsimulator.h"
 #include "common/belegspeicher.h"
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
@@ -24,10 +26,8 @@
 #include "evaluations/auspreise.h"
 #include "evaluations/katalogliste.h"
 #include "feeding/befuellung.h"
-#include "feeding/feedingdocumentwriter.h"
 #include "feeding/biovorluximport.h"
-#include "../tests/support/fakeserialline.h"
-#include "../tests/support/vorluxsimulator.h"
+#include "feeding/feedingdocumentwriter.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -4258,9 +4258,8 @@ int run()
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
-           vorluxImport;
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung |
+           tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung | vorluxImport;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4732,11 +4731,12 @@ int vorluxImportBench(const QString &folder)
     QList<VorluxSimulator::Eintrag> eintraege;
     for (int k = 1; k <= 20; ++k) {
         const QString name = QStringLiteral("VK%1").arg(k, 2, 10, QLatin1Char('0'));
-        Db::exec(db,
-                 QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Bezeichnungbiovorlux, aktiv, komponente, "
-                                "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
-                                "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
-                 {name, name, name, g().StdLNrLagerstellen});
+        Db::exec(
+            db,
+            QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Bezeichnungbiovorlux, aktiv, komponente, "
+                           "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                           "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
+            {name, name, name, g().StdLNrLagerstellen});
         eintraege.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
     }
     for (int d = 0; d < 100; ++d)

@@ -32,8 +32,8 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
 

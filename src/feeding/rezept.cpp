@@ -375,7 +375,8 @@ void feedingImportRegistrieren()
         int funkdisplay = 0;
         int biovorlux = 0;
         QSqlQuery q(Betrieb::datenbank());
-        if (!Db::query(q, QStringLiteral("select funkdisplayverwenden, biovorluxverwenden from Einstellungen limit 1")) &&
+        if (!Db::query(q,
+                       QStringLiteral("select funkdisplayverwenden, biovorluxverwenden from Einstellungen limit 1")) &&
             q.next()) {
             funkdisplay = q.value(0).toInt();
             biovorlux = q.value(1).toInt();
