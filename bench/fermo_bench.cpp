@@ -1,6 +1,8 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
 // prints its phases and slowest steps, and runs once more step by step.
+#include "../tests/support/fakeserialline.h"
+#include "../tests/support/vorluxsimulator.h"
 #include "common/belegspeicher.h"
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
@@ -27,6 +29,7 @@
 #include "evaluations/katalogliste.h"
 #include "evaluations/tankungsaufbau.h"
 #include "feeding/befuellung.h"
+#include "feeding/biovorluximport.h"
 #include "feeding/feedingdocumentwriter.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
@@ -4403,6 +4406,7 @@ int vertragBench(const QString &folder);
 int vertragsauswertungBench(const QString &folder);
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
+int vorluxImportBench(const QString &folder);
 int verrechnungBench(const QString &folder);
 int tankungsauswertungBench(const QString &folder);
 int wiegungsauswertungBench(const QString &folder);
@@ -4525,12 +4529,14 @@ int run()
     const int vertragsauswertung = vertragsauswertungBench(dir.path());
     const int tankungImport = tankungImportBench(dir.path());
     const int wartung = wartungBench(dir.path());
+    const int vorluxImport = vorluxImportBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
            stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
-           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung;
+           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung |
+           vorluxImport;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -5399,4 +5405,79 @@ int vertragsauswertungBench(const QString &folder)
     Report::ReportEngine::setProgressBoxFactory({});
     Betrieb::schliessen();
     return rc;
+}
+
+
+// The feeding controller's import of 100 days x 20 components from the simulated controller with
+// no waits: the booking (one transaction per day through the feeding document's writer, with its
+// log lines) against bare per-day transactions inserting the same heads and rows.
+int vorluxImportBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("vorluximport")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (902, 'VMischer', 1, 1)"));
+    Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
+                                "values (902, 't', 'Tonne', 10000000, 1)"));
+    VorluxSimulator sim;
+    QList<VorluxSimulator::Eintrag> eintraege;
+    for (int k = 1; k <= 20; ++k) {
+        const QString name = QStringLiteral("VK%1").arg(k, 2, 10, QLatin1Char('0'));
+        Db::exec(
+            db,
+            QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Bezeichnungbiovorlux, aktiv, komponente, "
+                           "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                           "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
+            {name, name, name, g().StdLNrLagerstellen});
+        eintraege.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
+    }
+    for (int d = 0; d < 100; ++d)
+        sim.tage.append({QDate(2023, 1, 1).addDays(d), eintraege});
+    FakeSerialLine line;
+    line.geraet = [&sim](const QByteArray &b) { return sim.antwort(b); };
+    BioVorluxImport import(line, db);
+    import.setWartezeit(0);
+    QElapsedTimer gespraechZeit;
+    gespraechZeit.start();
+    import.gespraech();
+    const double gespraechMs = gespraechZeit.nsecsElapsed() / 1e6;
+    const auto leeren = [&db] {
+        Db::exec(db, QStringLiteral("delete from Bewegungen where Belegeart = 25"));
+        Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Art = 25"));
+    };
+    int gebucht = 0;
+    double buchenMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        gebucht = import.buchen();
+        buchenMs = std::min(buchenMs, t.nsecsElapsed() / 1e6);
+    }
+    QList<GelesenerBeleg> belege;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 25 order by nummer"));
+    QList<qint64> keys;
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    q.finish();
+    for (const qint64 k : keys)
+        belege << belegLesen(db, k);
+    double bareMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        double nummer = 0;
+        for (const GelesenerBeleg &b : belege)
+            belegBarEinfuegen(db, b, ++nummer);
+        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d days x 20, conversation %.1f ms)\n",
+                "feeding-controller import booked", buchenMs, bareMs, buchenMs / bareMs, gebucht, gespraechMs);
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gebucht == 100 && belege.size() == 100 ? 0 : 1;
 }

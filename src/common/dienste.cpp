@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/serial/vorluxtelegramm.h"
 #include "platform/waiter.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,7 @@
 
 QString PruefsummeBilden(const QString &text)
 {
-    unsigned sum = 0;
-    for (const char c : Files::toCp1252(text))
-        sum = (sum + uchar(c)) % 256;
-    return QString(QChar(char16_t(48 + sum / 16))) + QChar(char16_t(48 + sum % 16));
+    return QString::fromLatin1(VorluxTelegramm::pruefsumme(Files::toCp1252(text)));
 }
 
 void Warten(double sekunden)

@@ -655,6 +655,10 @@ void vorgaenge::cmdschliessen_Click()
 
 void vorgaenge::closeEvent(QCloseEvent *event)
 {
+    if (m_importLaeuft) {
+        event->ignore();
+        return;
+    }
     WindowBase::closeEvent(event);
     if (!event->isAccepted())
         return;

@@ -184,6 +184,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // While an import talks to its device, the journal takes no command and does not close.
+    bool m_importLaeuft = false;
     void KnotenHinzufuegen(int ebene, const QString &codes, const QString &eltern, const QString &schluessel);
     void baumAufbauen();
     void periodenlistenFuellen();

@@ -32,7 +32,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -197,6 +199,15 @@ void vorgaenge::cmdimport_Click()
             meldung(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Tankung"), {}, QStringLiteral("vorhanden")));
             return;
         }
+        const QPointer<vorgaenge> self(this);
+        const auto frei = qScopeGuard([self] {
+            if (self) {
+                self->m_importLaeuft = false;
+                self->setEnabled(true);
+            }
+        });
+        m_importLaeuft = true;
+        setEnabled(false);
         JournalImporte::ausfuehren(art);
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);

@@ -1,5 +1,6 @@
 #include "rezept.h"
 
+#include "biovorluxstart.h"
 #include "feedinglists.h"
 
 #include "common/betrieb.h"
@@ -372,9 +373,16 @@ void feedingImportRegistrieren()
 {
     JournalImporte::registrieren(25, [] {
         int funkdisplay = 0;
+        int biovorlux = 0;
         QSqlQuery q(Betrieb::datenbank());
-        if (!Db::query(q, QStringLiteral("select funkdisplayverwenden from Einstellungen limit 1")) && q.next())
+        if (!Db::query(q,
+                       QStringLiteral("select funkdisplayverwenden, biovorluxverwenden from Einstellungen limit 1")) &&
+            q.next()) {
             funkdisplay = q.value(0).toInt();
+            biovorlux = q.value(1).toInt();
+        }
+        if (biovorlux == 1)
+            bioVorluxImportStarten();
         if (funkdisplay != 1)
             return;
         rezept r(upcalls().mainWindow ? upcalls().mainWindow() : nullptr);

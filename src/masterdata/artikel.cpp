@@ -362,12 +362,11 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     registerField(txtBarCode);
     setEnterTarget(txtBarCode, [this] { return okOrList(); });
 
-    // The export to the feeding controller is not part of the window yet.
-    cmdexport->setEnabled(false);
     setUpEditing();
 
     // Events.
     connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
+    connect(cmdexport, &QPushButton::clicked, this, &artikel::cmdexport_Click);
     connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
     connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
     connect(chktmbasis, &QCheckBox::clicked, this, &artikel::chktmbasis_Click);
@@ -713,6 +712,7 @@ void artikel::funktionenartikel()
     // A user who may only read keeps new, copy and delete off.
     for (QPushButton *b : {cmdneu, cmdkopieren, cmdloeschen})
         b->setEnabled(liste && m_NurLesenRecht != -1);
+    cmdexport->setEnabled(liste);
     cmdok->setEnabled(!liste);
 }
 

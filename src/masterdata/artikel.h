@@ -143,6 +143,8 @@ public:
     void cmdhintergrund_Click();
     void cmdFarbe_Click();
     void cmdbild_Click();
+    // Sends the feeding components into the feeding controller's 20 slots.
+    void cmdexport_Click();
 
     // Right of the signed-on user taken at the last activation: -1 read only, 0 may change.
     int nurLesenRecht() const { return m_NurLesenRecht; }

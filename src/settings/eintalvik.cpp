@@ -8,6 +8,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/serial/vorluxtelegramm.h"
 #include "platform/serialline.h"
 #include "platform/serialports.h"
 #include "ui/formularuebersetzen.h"
@@ -482,12 +483,7 @@ void einTalvik::cmdcomporttest_Click()
 {
     PortLine com;
     try {
-        if (cbocomport->currentIndex() < 0 ||
-            !com.open(SerialPorts::fromListPosition(cbocomport->currentIndex()), QStringLiteral("19200,N,8,1")))
-            throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
-        com.write(QByteArray::fromHex("02F63F3803"));
-        com.write(QByteArray::fromHex("02F73F3903"));
-        com.close();
+        VorluxTelegramm::porttest(com, SerialPorts::fromListPosition(cbocomport->currentIndex()));
     } catch (const DeviceError &e) {
         dialogs().message(
             textlesen(objectName(), QStringLiteral("cmdcomporttest"), {}, QStringLiteral("fehler"), e.number, e.text),

@@ -19,6 +19,7 @@
 #include "documents/vorgaengere.h"
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
+#include "feeding/einbiovorlux.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -153,6 +154,7 @@ void hooksInstallieren()
     reprFensterRegistrieren();
     befuellungFensterRegistrieren();
     feedingImportRegistrieren();
+    bioVorluxSeiteRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
     briefkopfSeiteRegistrieren();

@@ -20,6 +20,9 @@ class PtyTerminal : public QObject
 {
 public:
     std::function<QByteArray(const QByteArray &befehl)> antwort;
+    // Devices with other frames: the length of the first complete command in the bytes, 0 while
+    // it is incomplete.
+    std::function<qsizetype(const QByteArray &offen)> befehlslaenge;
     QByteArray empfangen;
     QList<QByteArray> befehle;
 
@@ -62,9 +65,9 @@ private:
         }
         empfangen.append(puffer, n);
         m_offen.append(puffer, n);
-        for (qsizetype ende; (ende = m_offen.indexOf('>')) >= 0;) {
-            const QByteArray befehl = m_offen.left(ende + 1);
-            m_offen.remove(0, ende + 1);
+        for (qsizetype laenge; (laenge = befehlslaenge ? befehlslaenge(m_offen) : m_offen.indexOf('>') + 1) > 0;) {
+            const QByteArray befehl = m_offen.left(laenge);
+            m_offen.remove(0, laenge);
             befehle << befehl;
             if (antwort) {
                 const QByteArray a = antwort(befehl);

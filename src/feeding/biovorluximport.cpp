@@ -1,0 +1,280 @@
+#include "biovorluximport.h"
+
+#include "feedingdocumentwriter.h"
+
+#include "common/vorluxverkehr.h"
+#include "common/zahlen.h"
+#include "common/zahlermitteln.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/numberederror.h"
+#include "platform/serial/vorluxtelegramm.h"
+#include "platform/serialline.h"
+#include "platform/serialports.h"
+#include "platform/waiter.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace {
+
+const QString Striche = QString(40, u'-');
+
+using VorluxVerkehr::protokoll;
+
+// A quantity as the log shows it: a point, no grouping, no trailing zeros.
+QString zahl(Currency c)
+{
+    QString s = QString::number(c.raw() / Currency::Scale);
+    if (const qint64 rest = std::abs(c.raw() % Currency::Scale)) {
+        QString nachkomma = QString::number(rest).rightJustified(4, u'0');
+        while (nachkomma.endsWith(u'0'))
+            nachkomma.chop(1);
+        if (c.raw() < 0 && c.raw() > -Currency::Scale)
+            s = QStringLiteral("-0");
+        s += u'.' + nachkomma;
+    }
+    return s;
+}
+
+QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql, werte))
+        throw e;
+    return q;
+}
+
+struct Artikelzeile
+{
+    qint64 lnummer = 0;
+    int kommamenge = 0;
+    qint64 gebinde[3] = {};
+    qint64 einheit = 0;
+    qint64 lagerstelle = 0;
+    QVariant tm;
+};
+
+std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q = abfrage(db,
+                          QStringLiteral("select Lnummer, kommamenge, gebinde1, gebinde2, gebinde3, Einheit, "
+                                         "lagerstelle, TM from Artikel where Bezeichnungbiovorlux = ? "
+                                         "order by Lnummer limit 1"),
+                          {name.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    Artikelzeile a;
+    a.lnummer = q.value(0).toLongLong();
+    a.kommamenge = q.value(1).toInt();
+    for (int i = 0; i < 3; ++i)
+        a.gebinde[i] = q.value(2 + i).toLongLong();
+    a.einheit = q.value(5).toLongLong();
+    a.lagerstelle = q.value(6).toLongLong();
+    a.tm = q.value(7);
+    return a;
+}
+
+Currency gerundet(Currency wert, int stellen)
+{
+    switch (stellen) {
+    case 0:
+        return KaufmRunden0(wert);
+    case 1:
+        return KaufmRunden1(wert);
+    case 2:
+        return KaufmRunden2(wert);
+    case 3:
+        return KaufmRunden3(wert);
+    default:
+        return KaufmRunden4(wert);
+    }
+}
+
+} // namespace
+
+BioVorluxImport::BioVorluxImport(SerialLine &com, const QSqlDatabase &db) : m_com(com), m_db(db) {}
+
+void BioVorluxImport::senden(const QByteArray &rahmen)
+{
+    VorluxVerkehr::senden(m_com, rahmen);
+}
+
+bool BioVorluxImport::vorhanden(const QString &datum) const
+{
+    return abfrage(m_db, QStringLiteral("select 1 from \"Vorgänge\" where art = 25 and datum1 = ? limit 1"),
+                   {datum.trimmed()})
+        .next();
+}
+
+QByteArray BioVorluxImport::anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge)
+{
+    for (int versuch = 1; versuch <= Versuche; ++versuch) {
+        protokoll(versuchstext + QString::number(versuch));
+        senden(rahmen);
+        if (m_wartezeit > 0) {
+            QCoreApplication::processEvents();
+            Waiter::wait(m_wartezeit);
+        }
+        const QByteArray antwort = m_com.readAll();
+        protokoll(QStringLiteral("Empfangen:"), antwort);
+        if (laenge == VorluxTelegramm::Datumsantwort ? VorluxTelegramm::datum(antwort).has_value()
+                                                     : VorluxTelegramm::antwortGueltig(antwort, laenge))
+            return antwort;
+    }
+    protokoll(QStringLiteral("Abbruch: keine Antwort"));
+    return {};
+}
+
+void BioVorluxImport::gespraech()
+{
+    m_tage = {};
+    m_neuerTag = false;
+    QSqlQuery e = abfrage(m_db, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1"));
+    if (!e.next())
+        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+    if (!m_com.open(SerialPorts::fromListPosition(e.value(0).toInt()), VorluxTelegramm::Einstellung))
+        throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
+    senden(VorluxTelegramm::beginn());
+    for (int d = 1; d <= Tage; ++d) {
+        Tag &tag = m_tage[d];
+        tag.gefunden = 0;
+        const QByteArray antwort =
+            anfrage(VorluxTelegramm::datumsanfrage(d), QStringLiteral("Anfrage Datum %1 Versuch ").arg(d),
+                    VorluxTelegramm::Datumsantwort);
+        if (antwort.isEmpty())
+            break;
+        tag.datum = *VorluxTelegramm::datum(antwort);
+        protokoll(QStringLiteral("Datum: ") + tag.datum);
+        if (vorhanden(tag.datum))
+            continue;
+        m_neuerTag = true;
+        for (int k = 1; k <= Eintraege; ++k) {
+            const auto b = VorluxTelegramm::befuellung(
+                anfrage(VorluxTelegramm::befuellungsanfrage(k, d),
+                        QStringLiteral("Anfrage Befüllung Datum %1 Artikel %2 Versuch ").arg(d).arg(k),
+                        VorluxTelegramm::Befuellungsantwort));
+            if (!b)
+                break;
+            Eintrag &eintrag = tag.eintraege[k];
+            eintrag.kennung = b->kennung;
+            eintrag.name = b->name.leftJustified(VorluxTelegramm::Namenslaenge, u' ');
+            eintrag.menge = zahlermitteln(b->mengenbytes);
+            if (eintrag.menge == Currency())
+                continue;
+            const auto a = artikel(m_db, eintrag.name);
+            if (!a) {
+                protokoll(QStringLiteral("Artikel nicht gefunden: ") + eintrag.name);
+                throw Fehler{UnbekannteKomponente, {}, eintrag.name};
+            }
+            ++tag.gefunden;
+            // An article without dry matter still counts, but adds nothing to that sum.
+            if (!a->tm.isNull())
+                tag.tmsumme =
+                    tag.tmsumme + Currency::mulDiv(eintrag.menge, Currency::fromSql(a->tm), Currency::fromInt(100));
+            tag.mengensumme = tag.mengensumme + eintrag.menge;
+            protokoll(
+                QStringLiteral("Befüllung: %1 %2 %3").arg(eintrag.kennung).arg(eintrag.name, zahl(eintrag.menge)));
+        }
+    }
+    senden(VorluxTelegramm::ende());
+    m_com.close();
+}
+
+int BioVorluxImport::buchen()
+{
+    int anzahl = 0;
+    QSqlQuery m =
+        abfrage(m_db, QStringLiteral("select Lnummer from Lagerstellen where art = 1 order by nummer limit 1"));
+    if (!m.next())
+        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+    const qint64 mischer = m.value(0).toLongLong();
+    QSqlQuery n =
+        abfrage(m_db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
+    double nummer = n.next() ? n.value(0).toDouble() : 0;
+
+    for (int d = 1; d <= Tage; ++d) {
+        const Tag &tag = m_tage[d];
+        if (tag.gefunden <= 0)
+            continue;
+        // Each day stands alone: a failure keeps the days booked before it, and a second run
+        // finds them by their date.
+        TransactionGuard t(m_db);
+        if (t.beginError())
+            throw t.beginError();
+        if (vorhanden(tag.datum))
+            continue;
+        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausImport();
+        f.art = 25;
+        f.nummer = nummer + 1;
+        f.datum1 = tag.datum;
+        f.mischer = mischer;
+        f.mengensumme = tag.mengensumme;
+        f.mengensumme2 = tag.tmsumme;
+        QList<std::pair<int, Artikelzeile>> zeilen;
+        for (int k = 1; k <= Eintraege; ++k) {
+            if (tag.eintraege[k].menge == Currency())
+                continue;
+            if (const auto a = artikel(m_db, tag.eintraege[k].name)) {
+                zeilen.append({k, *a});
+                f.kommastellenmenge = std::max(f.kommastellenmenge, a->kommamenge);
+            }
+        }
+        for (const auto &[k, a] : zeilen) {
+            QSqlQuery e = abfrage(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
+            const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
+            FeedingDocumentWriter::Component c;
+            c.position = k;
+            c.artikel = a.lnummer;
+            c.gebinde1 = a.gebinde[0];
+            c.gebinde2 = a.gebinde[1];
+            c.gebinde3 = a.gebinde[2];
+            c.einheit = a.einheit;
+            c.tm = Currency::fromSql(a.tm);
+            c.lagerstelle = a.lagerstelle;
+            // Throws for a factor of 0: the day is rolled back.
+            c.mengeist = gerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
+            f.components.append(c);
+        }
+        FeedingDocumentWriter::write(m_db, f);
+        if (const DbError e = t.commit())
+            throw e;
+        nummer += 1;
+        protokoll(QStringLiteral("Speichern: Vorgang %1 %2").arg(d).arg(tag.datum));
+        ++anzahl;
+        for (const auto &[k, a] : zeilen) {
+            const Eintrag &e = tag.eintraege[k];
+            const QString menge = zahl(e.menge);
+            protokoll(QStringLiteral("Speichern: Bewegung %1 %2 %3")
+                          .arg(k)
+                          .arg(e.name, menge.startsWith(u'-') ? menge : u' ' + menge));
+        }
+    }
+    return anzahl;
+}
+
+BioVorluxImport::Ergebnis BioVorluxImport::ausfuehren(const std::function<void(const Fehler &)> &melden)
+{
+    protokoll(QStringLiteral("Beginn Import ") + Striche);
+    Ergebnis ergebnis;
+    try {
+        gespraech();
+        ergebnis.neuerTag = m_neuerTag;
+        ergebnis.vorgaenge = buchen();
+        protokoll(QStringLiteral("Ende Import ") + Striche);
+        return ergebnis;
+    } catch (const Fehler &f) {
+        ergebnis.fehler = f;
+    } catch (const DbError &e) {
+        ergebnis.fehler = Fehler{e.code, e.text, {}};
+    } catch (const DeviceError &e) {
+        ergebnis.fehler = Fehler{e.number, e.text, {}};
+    } catch (const NumberedError &e) {
+        ergebnis.fehler = Fehler{e.number(), e.description(), {}};
+    }
+    if (melden)
+        melden(*ergebnis.fehler);
+    VorluxVerkehr::beenden(m_com);
+    protokoll(QStringLiteral("Abbruch Import ") + QString(40, u'*'));
+    return ergebnis;
+}

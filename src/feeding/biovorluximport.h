@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/currency.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class SerialLine;
+
+// The import of the feeding controller's days: it asks the controller for up to 100 stored days,
+// collects the entries of each day the plant has not recorded yet, and then books each such day
+// as a feeding document. Every frame and step goes to the traffic log. Widget-free: the caller
+// shows the messages and keeps its command locked for the run.
+class BioVorluxImport
+{
+public:
+    static constexpr int Tage = 100;
+    static constexpr int Eintraege = 20;
+    static constexpr int Versuche = 10;
+    // Raised by the import itself for a component that names no article.
+    static constexpr int UnbekannteKomponente = 9999;
+
+    struct Eintrag
+    {
+        int kennung = 0;
+        // Left-aligned and filled with blanks to ten characters.
+        QString name;
+        Currency menge;
+    };
+    struct Tag
+    {
+        QString datum;
+        int gefunden = 0;
+        Currency mengensumme;
+        Currency tmsumme;
+        std::array<Eintrag, Eintraege + 1> eintraege{};
+    };
+    struct Fehler
+    {
+        int nummer = 0;
+        QString text;
+        // The component just received, for an unknown one.
+        QString komponente;
+    };
+    struct Ergebnis
+    {
+        std::optional<Fehler> fehler;
+        bool neuerTag = false;
+        int vorgaenge = 0;
+    };
+
+    BioVorluxImport(SerialLine &com, const QSqlDatabase &db);
+
+    // Milliseconds between a request and its read.
+    void setWartezeit(qint64 ms) { m_wartezeit = ms; }
+
+    // The whole run. On a failure `melden` is told first; then the controller gets the end of
+    // the transfer, the line is closed and the abort is logged.
+    Ergebnis ausfuehren(const std::function<void(const Fehler &)> &melden = {});
+
+    // The two phases, for callers that time or inspect them apart. Both throw on failure.
+    void gespraech();
+    int buchen();
+    const std::array<Tag, Tage + 1> &tage() const { return m_tage; }
+    bool neuerTag() const { return m_neuerTag; }
+
+private:
+    QByteArray anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge);
+    void senden(const QByteArray &rahmen);
+    bool vorhanden(const QString &datum) const;
+
+    SerialLine &m_com;
+    QSqlDatabase m_db;
+    qint64 m_wartezeit = 300;
+    std::array<Tag, Tage + 1> m_tage{};
+    bool m_neuerTag = false;
+};

@@ -1,0 +1,162 @@
+#include "einbiovorlux.h"
+
+#include "common/betrieb.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/serial/vorluxtelegramm.h"
+#include "platform/serialline.h"
+#include "platform/serialports.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/settingsnavigatorhost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+einbiovorlux::einbiovorlux(QWidget *parent) : SettingsPage(QStringLiteral("einbiovorlux"), parent)
+{
+    setWindowTitle(QStringLiteral("BIO-Vorlux"));
+    tabbiovorlux = new QTabWidget(this);
+    tabbiovorlux->setObjectName(QStringLiteral("tabbiovorlux"));
+    auto *seite = new QWidget;
+    chkBioVorlux = new QCheckBox(QStringLiteral("Bio Vorlux verwenden"), seite);
+    chkBioVorlux->setObjectName(QStringLiteral("chkBioVorlux"));
+    pancomport = new QLabel(QStringLiteral(" Nummer:"), seite);
+    pancomport->setObjectName(QStringLiteral("pancomport"));
+    cbocomport = new QComboBox(seite);
+    cbocomport->setObjectName(QStringLiteral("cbocomport"));
+    pancomport->setBuddy(cbocomport);
+    cmdcomporttest = new QPushButton(QStringLiteral("Test"), seite);
+    cmdcomporttest->setObjectName(QStringLiteral("cmdcomporttest"));
+    cmdcomporttest->setAutoDefault(false);
+    auto *port = new QHBoxLayout;
+    port->addWidget(pancomport);
+    port->addWidget(cbocomport, 1);
+    port->addWidget(cmdcomporttest);
+    auto *ls = new QVBoxLayout(seite);
+    ls->addWidget(chkBioVorlux);
+    ls->addLayout(port);
+    ls->addStretch();
+    tabbiovorlux->addTab(seite, QStringLiteral("BIO-Vorlux"));
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(cmdok);
+    knoepfe->addWidget(cmdschliessen);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(tabbiovorlux);
+    l->addLayout(knoepfe);
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    {
+        const QSignalBlocker still(cbocomport);
+        for (int i = 1; i <= 32; ++i)
+            cbocomport->addItem(QStringLiteral("COM %1").arg(i));
+        cbocomport->setCurrentIndex(-1);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{chkBioVorlux, cbocomport}) {
+        onGotFocus(w, [this] { feldBetreten(); });
+        w->installEventFilter(this);
+    }
+    connect(cmdok, &QPushButton::clicked, this, &einbiovorlux::cmdok_Click);
+    connect(cmdcomporttest, &QPushButton::clicked, this, &einbiovorlux::cmdcomporttest_Click);
+}
+
+void einbiovorlux::Laden()
+{
+    QSqlQuery e(Betrieb::datenbank());
+    DbError f = Db::query(e, QStringLiteral("SELECT biovorluxverwenden, Comportbiovorlux FROM Einstellungen "
+                                            "ORDER BY rowid LIMIT 1"));
+    if (!f && !e.next())
+        f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    if (f) {
+        fehlerMelden(QStringLiteral("laden"), f);
+        return;
+    }
+    // A value the controls cannot show leaves them as they are.
+    if (const QVariant v = e.value(0); !v.isNull() && (v.toInt() == 0 || v.toInt() == 1))
+        chkBioVorlux->setChecked(v.toInt() == 1);
+    if (const QVariant v = e.value(1); !v.isNull() && v.toInt() >= 0 && v.toInt() < cbocomport->count())
+        cbocomport->setCurrentIndex(v.toInt());
+}
+
+void einbiovorlux::Speichern()
+{
+    if (!isVisible() || SpeicherStatus == 0)
+        return;
+    QSqlQuery q(Betrieb::datenbank());
+    DbError f = Db::query(q,
+                          QStringLiteral("UPDATE Einstellungen SET Comportbiovorlux = ?, biovorluxverwenden = ? "
+                                         "WHERE rowid = (SELECT rowid FROM Einstellungen ORDER BY rowid LIMIT 1)"),
+                          {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0});
+    if (!f && q.numRowsAffected() != 1)
+        f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    if (f) {
+        fehlerMelden(QStringLiteral("speichern"), f);
+        return;
+    }
+    SpeicherStatus = 0;
+    SpeicherStatusSetzen();
+}
+
+void einbiovorlux::cmdok_Click()
+{
+    if (kontrollieren())
+        Speichern();
+}
+
+void einbiovorlux::cmdschliessen_Click()
+{
+    if (SpeicherStatus != 0)
+        Laden();
+    SettingsPage::cmdschliessen_Click();
+}
+
+void einbiovorlux::cmdcomporttest_Click()
+{
+    const std::unique_ptr<SerialLine> com = VorluxTelegramm::leitung()();
+    try {
+        VorluxTelegramm::porttest(*com, SerialPorts::fromListPosition(cbocomport->currentIndex()));
+    } catch (const DeviceError &e) {
+        dialogs().message(
+            textlesen(objectName(), QStringLiteral("cmdcomporttest"), {}, QStringLiteral("fehler"), e.number, e.text),
+            g().MeldungTitel2, Dialogs::Icon::Critical);
+    }
+}
+
+bool einbiovorlux::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && g().EnterAlsTab == 1) {
+            if (watched == chkBioVorlux)
+                cbocomport->setFocus(Qt::TabFocusReason);
+            else
+                (cmdok->isEnabled() ? cmdok : cmdschliessen)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (enter && cmdok->isEnabled()) {
+            // OK is the page's default button.
+            cmdok->click();
+            return true;
+        }
+    }
+    return SettingsPage::eventFilter(watched, event);
+}
+
+void bioVorluxSeiteRegistrieren()
+{
+    SettingsNavigatorHost::registerPage(QStringLiteral("BIO-Vorlux"),
+                                        [](QWidget *parent) -> QWidget * { return new einbiovorlux(parent); });
+}

@@ -1,0 +1,257 @@
+#include "feedingplant.h"
+
+#include "common/dateien.h"
+#include "common/journalimporte.h"
+#include "feeding/biovorluximport.h"
+#include "feeding/rezept.h"
+#include "platform/files.h"
+#include "platform/serial/vorluxtelegramm.h"
+#include "platform/waiter.h"
+#include "support/fakeserialline.h"
+#include "support/ptyterminal.h"
+#include "support/vorluxsimulator.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+// The import of the feeding controller's days, against the simulated controller: what it asks,
+// what it books, and how each failure ends the run.
+class tst_biovorluximport : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FeedingPlant> p;
+    VorluxSimulator sim;
+    // What the import's line wrote, and "|zu" where it was closed.
+    std::shared_ptr<QByteArray> mitschrift;
+    bool oeffnen = true;
+
+    using E = VorluxSimulator::Eintrag;
+    static E eintrag(const char *name, quint32 menge) { return {VorluxSimulator::name(name), menge}; }
+
+    QString log() const
+    {
+        QFile f(Datei::imProgrammordner(Datei::ImportProtokoll));
+        return f.open(QIODevice::ReadOnly) ? Files::fromCp1252(f.readAll()) : QString();
+    }
+    QStringList logtexte() const
+    {
+        // Without date, time and the closing blank.
+        QStringList r;
+        for (const QString &l : log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            r << l.mid(20).chopped(1); // each line ends with a blank
+        return r;
+    }
+    int anfragen(quint8 befehl, int tag) const
+    {
+        int n = 0;
+        for (const QByteArray &r : sim.rahmen)
+            if (quint8(r.at(1)) == befehl && r.mid(r.size() - 6, 3).toInt() == tag)
+                ++n;
+        return n;
+    }
+    // As the journal's import command does for the feedings.
+    void starten() { QVERIFY(JournalImporte::ausfuehren(25)); }
+
+private slots:
+    void init()
+    {
+        p = std::make_unique<FeedingPlant>();
+        p->exec("update Einstellungen set biovorluxverwenden = 1, Comportbiovorlux = 2");
+        p->exec("update Artikel set Bezeichnungbiovorlux = \"kürzel\"");
+        sim = {};
+        sim.tage = {{QDate(2024, 3, 1), {eintrag("  MAIS", 2000), eintrag("", 0), eintrag("GUELLE", 1000)}},
+                    {QDate(2024, 3, 2), {eintrag("MAIS", 1234)}}};
+        oeffnen = true;
+        mitschrift = std::make_shared<QByteArray>();
+        VorluxTelegramm::leitung() = [this] {
+            auto l = std::make_unique<FakeSerialLine>();
+            l->oeffnenMoeglich = oeffnen;
+            l->geraet = [this](const QByteArray &b) { return sim.antwort(b); };
+            l->mitschrift = mitschrift;
+            return l;
+        };
+        feedingImportRegistrieren();
+        Waiter::useVirtualClock(true);
+        QFile::remove(Datei::imProgrammordner(Datei::ImportProtokoll));
+    }
+    void cleanup()
+    {
+        Waiter::useVirtualClock(false);
+        p.reset();
+    }
+
+    // Two new days become two feeding documents with the controller's sums and the rows rounded
+    // to the day's decimals; a second run finds both booked and asks only their dates.
+    void bucht_neue_tage()
+    {
+        p->exec("insert into \"Vorgänge\" (Art, nummer, datum1) values (25, 41, '20240229')");
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("2 Befüllungen wurden importiert."));
+        starten();
+        QCOMPARE(p->koepfe(), 3);
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QStringLiteral("select Lnummer, nummer, datum1, Mengensumme, mengensumme2, kommastellenmenge, "
+                                    "lagerstelle from \"Vorgänge\" where Art = 25 and nummer > 41 order by nummer"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toInt(), 42);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("20240301"));
+        QCOMPARE(Currency::fromSql(q.value(3)), Currency::fromInt(3000));
+        QCOMPARE(Currency::fromSql(q.value(4)), Currency::fromInt(700)); // 2000 x 30 % + 1000 x 10 %
+        QCOMPARE(q.value(5).toInt(), 2);
+        QCOMPARE(q.value(6).toLongLong(), p->mischer);
+        const auto rows = p->bewegungen(q.value(0).toLongLong());
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0).value("artikel").toLongLong(), p->mais);
+        QCOMPARE(Currency::fromSql(rows.at(0).value("mengeist")), Currency::fromInt(2)); // t: factor 1000
+        QCOMPARE(rows.at(1).value("lagerstelle").toLongLong(), p->silo);
+        QCOMPARE(rows.at(2).value("artikel").toLongLong(), p->guelle);
+        QCOMPARE(rows.at(2).value("laufnummer").toInt(), 2); // entry 3, no gap
+        QCOMPARE(Currency::fromSql(rows.at(2).value("mengeist")), Currency::fromInt(1000));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toInt(), 43);
+        const auto zweiter = p->bewegungen(q.value(0).toLongLong());
+        QCOMPARE(Currency::fromSql(zweiter.at(0).value("mengeist")), Currency::fromRaw(12300));
+        QVERIFY(logtexte().contains(QStringLiteral("Befüllung: 1 MAIS       2000")));
+        QVERIFY(logtexte().contains(QStringLiteral("Speichern: Bewegung 3 GUELLE      1000")));
+        QCOMPARE(logtexte().constLast(), QStringLiteral("Ende Import ") + QString(40, u'-'));
+        QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+
+        sim.rahmen.clear();
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine neuen Befüllungen"));
+        starten();
+        QCOMPARE(p->koepfe(), 3);
+        QCOMPARE(anfragen(0xF1, 1), 1);
+        QCOMPARE(anfragen(0xF2, 1), 0);
+        QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::beginn());
+        QCOMPARE(sim.rahmen.constLast(), VorluxTelegramm::ende());
+    }
+
+    // The ways a run ends early: what the user is told, what the controller got, what stays booked.
+    void abbrueche_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("koepfe");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("logzeile");
+        QTest::newRow("silent controller") << "stumm" << 0 << "keine neuen"
+                                           << "Abbruch: keine Antwort";
+        QTest::newRow("impossible date") << "datum" << 0 << "keine neuen"
+                                         << "Abbruch: keine Antwort";
+        QTest::newRow("two short replies, then fine") << "kurz" << 2 << "2 Befüllungen"
+                                                      << "Anfrage Datum 1 Versuch 3";
+        QTest::newRow("unknown component") << "unbekannt" << 0 << "XY        \n\nDieser Befüllungsartikel"
+                                           << "Artikel nicht gefunden: XY        ";
+        QTest::newRow("unit without factor") << "faktor" << 1 << "\n\n11: Division durch Null"
+                                             << "Abbruch Import " + QString(40, u'*');
+        QTest::newRow("port refused") << "port" << 0 << "\n\n8002: "
+                                      << "Abbruch Import " + QString(40, u'*');
+        QTest::newRow("no mixer") << "mischer" << 0 << "\n\n3021: "
+                                  << "Abbruch Import " + QString(40, u'*');
+    }
+    void abbrueche()
+    {
+        QFETCH(QString, fall);
+        QFETCH(int, koepfe);
+        QFETCH(QString, meldung);
+        QFETCH(QString, logzeile);
+        if (fall == u"stumm")
+            sim.verhalten = VorluxSimulator::Verhalten::Stumm;
+        else if (fall == u"datum")
+            sim.verhalten = VorluxSimulator::Verhalten::FalschesDatum;
+        else if (fall == u"kurz") {
+            sim.verhalten = VorluxSimulator::Verhalten::Kurz;
+            sim.stoerungen = 2;
+        } else if (fall == u"unbekannt")
+            sim.tage.append({QDate(2024, 3, 3), {eintrag("XY", 5)}});
+        else if (fall == u"faktor")
+            p->exec("update Einheiten set faktor = 0 where Lnummer = ?", {p->tonne});
+        else if (fall == u"port")
+            oeffnen = false;
+        else if (fall == u"mischer")
+            p->exec("update Lagerstellen set Art = 0");
+        // Day 2 books MAIS in t, so a factor of 0 fails day 2 only: move day 1 to kg components.
+        if (fall == u"faktor")
+            sim.tage[0].eintraege = {eintrag("GUELLE", 1000)};
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        starten();
+        QCOMPARE(p->koepfe(), koepfe);
+        const QStringList l = logtexte();
+        QVERIFY2(l.contains(logzeile), qPrintable(l.join(u'\n')));
+        if (fall == u"port") {
+            QVERIFY(mitschrift->isEmpty());
+            QCOMPARE(l, QStringList({QStringLiteral("Beginn Import ") + QString(40, u'-'),
+                                     QStringLiteral("Senden: 02 F7 3F 39 03"), logzeile}));
+        } else {
+            QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+        }
+        if (fall == u"stumm")
+            QCOMPARE(anfragen(0xF1, 1), 10);
+        if (fall == u"unbekannt")
+            QCOMPARE(l.mid(l.size() - 3), QStringList({logzeile, QStringLiteral("Senden: 02 F7 3F 39 03"),
+                                                       QStringLiteral("Abbruch Import ") + QString(40, u'*')}));
+    }
+
+    // A day whose entry 7 never answers keeps entries 1 to 6 and the next day is asked as usual.
+    void eintrag_ohne_antwort()
+    {
+        QList<E> eintraege;
+        for (int i = 0; i < 8; ++i)
+            eintraege << eintrag("GUELLE", 100);
+        sim.tage = {{QDate(2024, 4, 1), eintraege}, {QDate(2024, 4, 2), {eintrag("GUELLE", 5)}}};
+        FakeSerialLine l;
+        l.geraet = [this](const QByteArray &b) {
+            // Entry 7 of day 1 stays unanswered.
+            return b.startsWith("\x02\xF2"
+                                "0007"
+                                "0001")
+                       ? QByteArray()
+                       : sim.antwort(b);
+        };
+        BioVorluxImport import(l, Betrieb::datenbank());
+        import.gespraech();
+        QCOMPARE(import.tage()[1].gefunden, 6);
+        QCOMPARE(import.tage()[1].mengensumme, Currency::fromInt(600));
+        QCOMPARE(import.tage()[2].gefunden, 1);
+        QCOMPARE(anfragen(0xF2, 1), 6);
+    }
+
+    // Over a real port: the controller at the far end of a pseudo-terminal sees the exact frames.
+    void ueber_pty()
+    {
+        Waiter::useVirtualClock(false);
+        PtyTerminal pty;
+        if (pty.geraet().isEmpty())
+            QSKIP("no pseudo-terminal here");
+        qputenv("FERMO_SERIAL_COM3", pty.geraet().toLocal8Bit());
+        sim.tage = {{QDate(2024, 5, 6), {eintrag("MAIS", 1500)}}};
+        pty.befehlslaenge = &VorluxSimulator::rahmenende;
+        pty.antwort = [this](const QByteArray &b) { return sim.antwort(b); };
+        // The test holds the far end open too, so that the import's close does not hang it up
+        // before the bytes are read.
+        const int halten = ::open(pty.geraet().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(halten >= 0);
+        PortLine com;
+        BioVorluxImport import(com, Betrieb::datenbank());
+        import.setWartezeit(40);
+        QTimer::singleShot(0, &pty, [&pty] { pty.horchen(); });
+        import.gespraech();
+        qunsetenv("FERMO_SERIAL_COM3");
+        QCOMPARE(import.tage()[1].datum, QStringLiteral("20240506"));
+        QCOMPARE(import.tage()[1].mengensumme, Currency::fromInt(1500));
+        QByteArray erwartet = VorluxTelegramm::beginn() + VorluxTelegramm::datumsanfrage(1);
+        for (int k = 1; k <= 20; ++k)
+            erwartet += VorluxTelegramm::befuellungsanfrage(k, 1);
+        for (int a = 1; a <= 10; ++a)
+            erwartet += VorluxTelegramm::datumsanfrage(2);
+        erwartet += VorluxTelegramm::ende();
+        QTRY_COMPARE(pty.empfangen.toHex(' '), erwartet.toHex(' '));
+        ::close(halten);
+    }
+};
+
+QTEST_MAIN(tst_biovorluximport)
+#include "tst_biovorluximport.moc"
