@@ -24,8 +24,13 @@
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "operations/frmanalysen.h"
+#include "operations/anmeldung.h"
+#include "operations/einmagnetschloss.h"
+#include "operations/frmarbeitszeit.h"
 #include "operations/grafik.h"
+#include "operations/keyreader.h"
 #include "operations/messwerte.h"
+#include "operations/stammarbeitsbereiche.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
 #include "operations/stammgrafiken.h"
@@ -62,6 +67,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSerialPort>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -79,6 +85,18 @@ bool &beendetFlag()
 {
     static bool b = false;
     return b;
+}
+
+// The main window's key-reader port speaks the reader's protocol; a key shows the sign-on window.
+void schluessellesenEinrichten()
+{
+    auto leser = [](QSerialPort &port) -> KeyReader & {
+        KeyReader &r = KeyReader::attachedTo(port);
+        r.anmeldungZeigen = &anmeldung::zeigen;
+        return r;
+    };
+    MDI0::schlossKontrolle() = [leser](QSerialPort &port) { return leser(port).KontrolleSchloss(); };
+    MDI0::schlossAbfrage() = [leser](QSerialPort &port) { leser(port).AbfrageSchloss(); };
 }
 
 } // namespace
@@ -128,8 +146,10 @@ void hooksInstallieren()
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
     analysenFensterRegistrieren();
+    arbeitszeitFensterRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
+    stammArbeitsbereiche::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
@@ -149,6 +169,8 @@ void hooksInstallieren()
     wiegungenRegistrieren();
     importWaageRegistrieren();
     TalvikAbfrage::registrieren();
+    schluessellesenEinrichten();
+    magnetschlossSeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
