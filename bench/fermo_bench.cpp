@@ -13,6 +13,7 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/vorgangskopf.h"
 #include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalloeschen.h"
@@ -22,7 +23,9 @@
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
 #include "evaluations/auspreise.h"
+#include "evaluations/auswiegungen.h"
 #include "evaluations/katalogliste.h"
+#include "evaluations/tankungsaufbau.h"
 #include "feeding/befuellung.h"
 #include "feeding/feedingdocumentwriter.h"
 #include "masterdata/articletable.h"
@@ -42,6 +45,10 @@
 #include "operations/pictureboxsurface.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
+#include "operations/ausvertraege.h"
+#include "operations/vertragssatz.h"
+#include "operations/tankungimport.h"
+#include "operations/wartungsbeleg.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
@@ -59,6 +66,7 @@
 #include "platform/report/textmeasure.h"
 #include "platform/richtext.h"
 #include "platform/settingsstore.h"
+#include "platform/textfile.h"
 #include "platform/vbcolor.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
@@ -66,9 +74,10 @@
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "stock/bestand.h"
+#include "stock/eigen.h"
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
-#include "stock/eigen.h"
+#include "ui/datefield.h"
 #include "ui/evaluationtree.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
@@ -3829,6 +3838,262 @@ int tankenBench(const QString &folder)
     return 0;
 }
 
+// The fuel dispenser import: a file of 10,000 dispensings into a plant with 100,000 fuellings,
+// each dispensing its own transaction, against bare per-record transactions that run the same
+// duplicate SELECT and insert the same head and movement rows.
+int tankungImportBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    if (!vorlageOeffnen(folder, QStringLiteral("tankimport.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const Globals &gl = g();
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, lagerstelle, kommamenge, "
+                            "kommapreis, TankstellenArtikel, gebinde1, gebinde2, gebinde3) "
+                            "values (1, 'D', 'Diesel', ?, ?, 2, 3, 1, ?, ?, ?)"),
+             {gl.StdLNrEinheiten, gl.StdLNrLagerstellen, gl.StdLNrGebinde, gl.StdLNrGebinde, gl.StdLNrGebinde});
+    auto schluessel = [&](const QString &sql) {
+        QSqlQuery q(db);
+        Db::query(q, sql);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    const qint64 diesel = schluessel(QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'D'"));
+    const qint64 liste = schluessel(QStringLiteral("select lnummer from Preislisten where aktiv > 0 order by nummer"));
+    Db::exec(db,
+             QStringLiteral("update Preislisten set DatumVon = '20000101', DatumBis = '20991231' where lnummer = ?"),
+             {liste});
+    Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, ?, 15000)"),
+             {diesel, liste});
+    Db::exec(db,
+             QStringLiteral("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values "
+                            "(1, '1', 'Hof', ?)"),
+             {diesel});
+    Db::exec(db, QStringLiteral("insert into Fahrzeuge (aktiv, nummer, bezeichnung, TBezeichnung, Tanken) values "
+                                "(1, 3, 'Traktor', 'TR1', 1)"));
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Zeit, Kunde, Mengensumme) "
+                                 "values (42, ?, ?, ?, ?, 10000)"));
+        b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, artikel, Datum, position, laufnummer, "
+                                 "mengeist) values (?, 42, ?, ?, 1, 1, 10000)"));
+        QRandomGenerator rng(17);
+        for (int i = 0; i < 100000; ++i) {
+            const QString datum = QStringLiteral("%1%2%3")
+                                      .arg(2010 + rng.bounded(15))
+                                      .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                      .arg(rng.bounded(1, 29), 2, 10, QChar(u'0'));
+            h.addBindValue(i + 1);
+            h.addBindValue(datum);
+            h.addBindValue(QStringLiteral("%1").arg(rng.bounded(0, 2400) * 100, 6, 10, QChar(u'0')));
+            h.addBindValue(gl.StdLNrKunden);
+            h.exec();
+            b.addBindValue(h.lastInsertId());
+            b.addBindValue(diesel);
+            b.addBindValue(datum);
+            b.exec();
+        }
+        tx.commit();
+    }
+    const int anzahl = 10000;
+    QStringList zeilen;
+    QList<Tankungimport::Abgabe> abgaben;
+    for (int i = 0; i < anzahl; ++i) {
+        for (int k = 0; k < 10; ++k)
+            zeilen << QStringLiteral("Zapfsäule 1");
+        const QDate tag = QDate(2025, 1, 1).addDays(i / 100);
+        const QString zeit =
+            QStringLiteral("%1:%2").arg(i % 100 / 5, 2, 10, QChar(u'0')).arg(i % 5 * 10, 2, 10, QChar(u'0'));
+        zeilen << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
+                              u'"' + zeit,
+                              QStringLiteral("1"),
+                              QStringLiteral("x"),
+                              QString::number(i),
+                              QStringLiteral("\"TR1\""),
+                              QString::number(1000 + i % 500),
+                              QStringLiteral("EUR")}
+                      .join(u'\t');
+        abgaben << *Tankungimport::schneiden(zeilen.last()).abgabe;
+    }
+    const QString pfad = QDir(folder).filePath(QStringLiteral("zapfsaeule.txt"));
+    TextFile::write(pfad, zeilen);
+
+    // The floor: per dispensing, the duplicate SELECT, then head and movement in a transaction.
+    Tankungimport::Abgabe muster = abgaben.first();
+    Vorgangskopf::Werte w;
+    w.art = 42;
+    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    QStringList namen, marken;
+    for (const auto &f : felder) {
+        namen << u'"' + f.first + u'"';
+        marken << QStringLiteral("?");
+    }
+    const qint64 vorher = schluessel(QStringLiteral("select max(Lnummer) from \"Vorgänge\""));
+    const double bare = timeMs(
+        [&] {
+            QSqlQuery d(db), h(db), b(db);
+            d.prepare(QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and "
+                                     "Zeit = ? and \"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? "
+                                     "and Mengensumme = ?"));
+            h.prepare(
+                QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(u','), marken.join(u',')));
+            b.prepare(Tankung::bewegungEinfuegen() +
+                      QStringLiteral("values (?, 0, 1, ?, ?, 1, 42, 1, ?, '', '', '', 0, 0, 0, 0, 0, ?, ?, ?, ?, 0, "
+                                     "1, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0, 1)"));
+            for (const Tankungimport::Abgabe &a : abgaben) {
+                TransactionGuard tx(db);
+                for (const QVariant &v : QVariantList{42, a.datum, a.zeit, 0, 0, QString(), a.menge.toSql()})
+                    d.addBindValue(v);
+                d.exec();
+                while (d.next()) {
+                }
+                for (const auto &f : felder)
+                    h.addBindValue(f.second);
+                h.exec();
+                for (const QVariant &v : QVariantList{h.lastInsertId(), a.datum, a.zeit, diesel, a.menge.toSql(),
+                                                      a.menge.toSql(), 15000, a.menge.toSql()})
+                    b.addBindValue(v);
+                b.exec();
+                tx.commit();
+            }
+        },
+        1);
+    Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang > ?"), {vorher});
+    Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Lnummer > ?"), {vorher});
+    Q_UNUSED(muster)
+
+    Tankungimport::Lauf lauf;
+    const double ours = timeMs([&] { lauf = Tankungimport::importieren(db, pfad); }, 1);
+    Tankungimport::Lauf nochmal;
+    const double wieder = timeMs([&] { nochmal = Tankungimport::importieren(db, pfad); }, 1);
+    const int gebucht = int(schluessel(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")));
+    std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (%d dispensings, 100,000 fuellings)\n",
+                "fuel dispenser import", ours, bare, ours / bare, lauf.gebucht);
+    std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (all %d found again)\n",
+                "fuel dispenser import, rerun", wieder, bare, wieder / bare, nochmal.gebucht);
+    Betrieb::schliessen();
+    if (lauf.fehler || lauf.gebucht != anzahl || nochmal.gebucht != anzahl || gebucht != 100000 + anzahl) {
+        std::fprintf(stderr, "dispenser import bench: %d booked, %d rebooked, %d fuellings: %s\n", lauf.gebucht,
+                     nochmal.gebucht, gebucht, qPrintable(lauf.grund));
+        return 1;
+    }
+    return 0;
+}
+
+// A maintenance record of 500 consumables: saving it against a bare transaction inserting the same
+// head and rows, loading it against the bare SELECTs of its head and rows by key.
+int wartungBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    if (!vorlageOeffnen(folder, QStringLiteral("wartung.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const Globals &gl = g();
+    Db::exec(
+        db,
+        QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, gebinde1, gebinde2, gebinde3, "
+                       "VerbrauchsArtikel) values (1, 'OEL', 'Öl', ?, ?, ?, ?, 1)"),
+        {gl.StdLNrEinheiten, gl.StdLNrGebinde, gl.StdLNrGebinde, gl.StdLNrGebinde});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'OEL'"));
+    q.next();
+    const qint64 oel = q.value(0).toLongLong();
+    q.finish();
+    const int anzahl = 500;
+    PositionArray positionen;
+    positionen.setAnzahl(anzahl);
+    for (int i = 1; i <= anzahl; ++i) {
+        positionen[i].position = i;
+        positionen[i].artikel = oel;
+        positionen[i].anzahl = Currency::fromInt(i % 7);
+        positionen[i].mengeist = Currency::fromInt(i);
+        positionen[i].lagerstelle = gl.StdLNrLagerstellen;
+    }
+    Wartungsbeleg::Kopf kopf;
+    kopf.datum = QStringLiteral("20240305");
+    kopf.wartungsarbeit = gl.StdLNrWartungsarbeit;
+    kopf.fahrzeug = gl.StdLNrFahrzeuge;
+    kopf.bh = Currency::fromInt(812);
+    Vorgangskopf::Werte w;
+    w.art = Wartungsbeleg::Art;
+    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    QStringList namen, marken;
+    for (const auto &f : felder) {
+        namen << u'"' + f.first + u'"';
+        marken << QStringLiteral("?");
+    }
+    QList<double> speichern, bare, laden, bareLaden;
+    qint64 schluessel = 0;
+    int gespeichert = 0, geladen = 0;
+    for (int lauf = 0; lauf < 10; ++lauf) {
+        kopf.nummer = lauf + 1;
+        speichern << timeMs(
+            [&] {
+                const Belegspeicher::Ergebnis e =
+                    Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, kopf, positionen);
+                gespeichert += e.art == Belegspeicher::Ergebnis::Gespeichert;
+                schluessel = e.lnummer;
+            },
+            1);
+        bare << timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery h(db), b(db);
+                h.prepare(QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)")
+                              .arg(namen.join(u','), marken.join(u',')));
+                for (const auto &f : felder)
+                    h.addBindValue(f.first == QLatin1String("nummer") ? QVariant(1000 + lauf) : f.second);
+                h.exec();
+                const qint64 k = h.lastInsertId().toLongLong();
+                b.prepare(Tankung::bewegungEinfuegen() +
+                          QStringLiteral("values (?, 0, ?, ?, '000000', ?, 41, 1, ?, '', '', '', ?, ?, ?, ?, 0, ?, ?, "
+                                         "0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, ?, ?, 0, 0, 0, 1)"));
+                for (int i = 1; i <= anzahl; ++i) {
+                    const Belegposition &p = positionen[i];
+                    for (const QVariant &v :
+                         QVariantList{k, i, kopf.datum, p.position, oel, p.anzahl.toSql(), gl.StdLNrGebinde,
+                                      gl.StdLNrGebinde, gl.StdLNrGebinde, p.mengeist.toSql(), p.mengeist.toSql(),
+                                      gl.StdLNrSteuersaetze, gl.StdLNrKostenstellen, gl.StdLNrEinheiten, p.lagerstelle})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+                tx.commit();
+            },
+            1);
+        laden << timeMs(
+            [&] {
+                PositionArray p;
+                const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(db, schluessel, false, p);
+                geladen += k && p.PositionenAnzahl() == anzahl;
+            },
+            1);
+        bareLaden << timeMs(
+            [&] {
+                drain(db, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {schluessel});
+                drain(db, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {schluessel});
+            },
+            1);
+    }
+    const double sp = median(speichern), sb = median(bare), la = median(laden), lb = median(bareLaden);
+    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record saved", sp,
+                sb, sp / sb, anzahl);
+    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record loaded", la,
+                lb, la / lb, anzahl);
+    Betrieb::schliessen();
+    if (gespeichert != 10 || geladen != 10) {
+        std::fprintf(stderr, "maintenance bench: %d of 10 saved, %d of 10 loaded\n", gespeichert, geladen);
+        return 1;
+    }
+    return 0;
+}
+
 // Opening an analysis from the journal (Laden: the kind, article, storage place, sampler,
 // examiner and ten parameter lists, each also offering the record's own row) in a plant with
 // 5,000 parameters, 20,000 addresses and 50,000 analyses, against bare SELECTs of the same rows.
@@ -4134,9 +4399,13 @@ int editorPdfBench(const QString &folder)
 }
 int chartBench(const QString &folder);
 int chartZeichnenBench();
+int vertragBench(const QString &folder);
+int vertragsauswertungBench(const QString &folder);
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
 int verrechnungBench(const QString &folder);
+int tankungsauswertungBench(const QString &folder);
+int wiegungsauswertungBench(const QString &folder);
 
 int run()
 {
@@ -4250,11 +4519,18 @@ int run()
     const int verrechnung = verrechnungBench(dir.path());
     const int analysen = analysenBench(dir.path());
     const int befuellung = feedingBench(dir.path());
+    const int tankungsauswertung = tankungsauswertungBench(dir.path());
+    const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
+    const int vertrag = vertragBench(dir.path());
+    const int vertragsauswertung = vertragsauswertungBench(dir.path());
+    const int tankungImport = tankungImportBench(dir.path());
+    const int wartung = wartungBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung;
+           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
+           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -4707,4 +4983,420 @@ int verrechnungBench(const QString &folder)
                 "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
     Betrieb::schliessen();
     return 0;
+}
+
+// The fuelling evaluation's work table: 20,000 fuellings of a year (50 vehicles, 5 pumps, one
+// movement each) filled for the whole year, against a bare INSERT ... SELECT of the same values
+// into a TEMP table.
+int tankungsauswertungBench(const QString &folder)
+{
+    const int fuellings = 20000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("tankungsauswertung"));
+    QDir().mkpath(ordner);
+    if (!vorlageOeffnen(ordner, QStringLiteral("tankungsauswertung.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        QList<qint64> fahrzeuge;
+        QList<qint64> saeulen;
+        for (int i = 1; i <= 50; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                      {QStringLiteral("BT%1").arg(i), QStringLiteral("Halter %1").arg(i),
+                       QStringLiteral("Halter %1").arg(i)});
+            const qint64 halter = q.lastInsertId().toLongLong();
+            Db::query(q,
+                      QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Eigentümer, Aktiv) VALUES (?, ?, "
+                                     "?, 1)"),
+                      {5000 + i, QStringLiteral("Fahrzeug %1").arg(i), halter});
+            fahrzeuge << q.lastInsertId().toLongLong();
+        }
+        for (int i = 1; i <= 5; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Zapfsäulen (Kürzel, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                      {QStringLiteral("Z%1").arg(i), QStringLiteral("Zapfsäule %1").arg(i)});
+            saeulen << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery v(db), b(db);
+        v.prepare(QStringLiteral("INSERT INTO Vorgänge (Art, Datum1, Zeit, Zapfsäule, Fahrzeug, Bh, kommastellenmenge, "
+                                 "KommastellenPreis) VALUES (42, ?, ?, ?, ?, ?, 2, 3)"));
+        b.prepare(
+            QStringLiteral("INSERT INTO Bewegungen (Vorgang, Belegeart, Datum, mengeist, preis) VALUES (?, 42, ?, "
+                           "?, 14590)"));
+        QRandomGenerator rng(48);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < fuellings; ++i) {
+            const QString datum = anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd"));
+            v.bindValue(0, datum);
+            v.bindValue(1, QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')));
+            v.bindValue(2, saeulen[rng.bounded(5)]);
+            v.bindValue(3, fahrzeuge[rng.bounded(50)]);
+            v.bindValue(4, qint64(rng.bounded(100000)) * 10000);
+            v.exec();
+            b.bindValue(0, v.lastInsertId().toLongLong());
+            b.bindValue(1, datum);
+            b.bindValue(2, qint64(rng.bounded(2000000)) * 100);
+            b.exec();
+        }
+        tx.commit();
+    }
+    int zeilen = 0;
+    DbError fehler;
+    const double fillMs = timeMs([&] {
+        fehler =
+            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), zeilen);
+    });
+    if (fehler || zeilen != fuellings) {
+        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", zeilen, qPrintable(fehler.text));
+        return 1;
+    }
+    const double bareMs = timeMs([&] {
+        TransactionGuard tx(db);
+        Db::exec(db,
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BankTankungen (Datum, K, Be, Vorname, Name, Zeile, "
+                                "Fahrzeug, FahrzeugBe, Bh, Menge, Preis)"));
+        Db::exec(db, QStringLiteral("DELETE FROM BankTankungen"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO BankTankungen SELECT v.Datum1, z.Kürzel, z.Bezeichnung, k.Vorname, "
+                                "k.Name, k.Namenszeile, f.Nummer, f.Bezeichnung, v.Bh, b.mengeist, b.preis FROM "
+                                "Vorgänge v JOIN Zapfsäulen z ON z.Lnummer = v.Zapfsäule JOIN Fahrzeuge f ON "
+                                "f.Lnummer = v.Fahrzeug JOIN Kunden k ON k.Lnummer = f.Eigentümer JOIN Bewegungen b "
+                                "ON b.Vorgang = v.Lnummer WHERE v.Art = 42 AND v.Datum1 >= '20240101' AND "
+                                "v.Datum1 <= '20241231' ORDER BY v.Datum1, v.Zeit, v.Lnummer"));
+        tx.commit();
+    });
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d fuellings)\n", "fuelling work table filled",
+                fillMs, bareMs, fillMs / bareMs, fuellings);
+    return 0;
+}
+
+// The weighing evaluation over 100,000 weighings of a year: its seven filter lists (with the
+// dry-matter range and the directions) against the bare EXISTS SELECTs of the same lists; its list
+// written as PDF against the bare joined SELECT of the same rows plus one painted line per row.
+int wiegungsauswertungBench(const QString &folder)
+{
+    const int weighings = 100000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("wiegungsauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("wiegungsauswertung.0001")))
+        return 1;
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        const auto schluessel = [&](const QString &sql, const QVariantList &werte) {
+            Db::query(q, sql, werte);
+            return q.lastInsertId().toLongLong();
+        };
+        QList<qint64> artikel, kunden, schlaege, zuordnungen, fahrzeuge;
+        for (int i = 1; i <= 200; ++i)
+            artikel << schluessel(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                                  {QStringLiteral("BW%1").arg(i), QStringLiteral("Wiegeartikel %1").arg(i)});
+        for (int i = 1; i <= 500; ++i)
+            kunden << schluessel(
+                QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("BW%1").arg(i), QStringLiteral("Lieferant %1").arg(i),
+                 QStringLiteral("Lieferant %1").arg(i)});
+        for (int i = 1; i <= 100; ++i)
+            schlaege << schluessel(QStringLiteral("INSERT INTO Schläge (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+                                   {5000 + i, QStringLiteral("Schlag %1").arg(i)});
+        for (int i = 1; i <= 20; ++i)
+            zuordnungen << schluessel(
+                QStringLiteral("INSERT INTO Zuordnungen (Nummer, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                {5000 + i, QStringLiteral("Zuordnung %1").arg(i)});
+        for (int i = 1; i <= 50; ++i)
+            fahrzeuge << schluessel(
+                QStringLiteral("INSERT INTO Fahrzeuge (Nummer, Bezeichnung, Aktiv) VALUES (?, ?, 1)"),
+                {6000 + i, QStringLiteral("Fahrzeug %1").arg(i)});
+        const QVariant lager = g().StdLNrLagerstellen ? QVariant(g().StdLNrLagerstellen) : QVariant();
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (nummer, Datum, Zeit, artikel, Adresse, Schlag, zuordnung, Lagerstelle, Fahrzeug1, "
+            "Fahrzeug2, Fahrer, Richtung, Leergewichtverwenden, TM, Nettogewicht, DatumAnlage, UhrzeitAnlage, "
+            "DatumAenderung, UhrzeitAenderung, FormularName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "'20240101', '120000', '20240101', '120000', 'Wiegeschein')"));
+        QRandomGenerator rng(49);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < weighings; ++i) {
+            const QVariantList werte{i + 1,
+                                     anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd")),
+                                     QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')),
+                                     artikel[rng.bounded(200)],
+                                     kunden[rng.bounded(500)],
+                                     schlaege[rng.bounded(100)],
+                                     zuordnungen[rng.bounded(20)],
+                                     lager,
+                                     fahrzeuge[rng.bounded(50)],
+                                     fahrzeuge[rng.bounded(50)],
+                                     kunden[rng.bounded(500)],
+                                     rng.bounded(2),
+                                     1 + rng.bounded(2),
+                                     qint64(200000 + rng.bounded(300000)),
+                                     qint64(rng.bounded(30000)) * 10000};
+            for (int c = 0; c < werte.size(); ++c)
+                w.bindValue(c, werte[c]);
+            w.exec();
+        }
+        tx.commit();
+    }
+
+    // The floor of the lists: one bare EXISTS SELECT per list over the year.
+    const double listenBareMs = timeMs([&] {
+        for (const Wiegungsauswahl::Liste &l : Wiegungsauswahl::listen())
+            drain(
+                db,
+                QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE EXISTS (SELECT 1 FROM Wiegungen m WHERE m.%3 = "
+                               "k.lnummer AND m.Datum >= '20240101' AND m.Datum <= '20241231') ORDER BY k.%2")
+                    .arg(Db::quotedName(QString::fromUtf8(l.tabelle)), Db::quotedName(QString::fromUtf8(l.textSpalte)),
+                         Db::quotedName(QString::fromUtf8(l.referenz))));
+    });
+    const double paintMs = pdfFloorMs(
+        db,
+        QStringLiteral("SELECT w.Datum, w.nummer, k.Namenszeile, a.bezeichnung, f.Bezeichnung, w.Nettogewicht, "
+                       "w.TM FROM Wiegungen w LEFT JOIN Kunden k ON k.Lnummer = w.Adresse LEFT JOIN Artikel a "
+                       "ON a.Lnummer = w.artikel LEFT JOIN Fahrzeuge f ON f.Lnummer = w.Fahrzeug1 LEFT JOIN "
+                       "Schläge s ON s.Lnummer = w.Schlag LEFT JOIN Zuordnungen z ON z.Lnummer = w.zuordnung "
+                       "LEFT JOIN Lagerstellen l ON l.Lnummer = w.Lagerstelle LEFT JOIN Fahrzeuge f1 ON "
+                       "f1.Lnummer = w.Fahrzeug2 LEFT JOIN Fahrzeuge f2 ON f2.Lnummer = w.Fahrzeug3 LEFT JOIN "
+                       "Einheiten e ON e.Lnummer = a.Einheit WHERE w.Datum >= '20240101' AND w.Datum <= "
+                       "'20241231' ORDER BY w.Datum, w.Zeit"),
+        {20, 14, 40, 38, 28, 20, 15}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+
+    int rc = 1;
+    double listenMs = 0;
+    double pdfMs = 0;
+    {
+        AusWiegungen w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(QStringLiteral("20240101"));
+        w.txtDatumBis->setValue(QStringLiteral("20241231"));
+        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        pdfMs = timeMs(
+            [&] {
+                for (const QString &f : exporte.entryList(QDir::Files))
+                    QFile::remove(exporte.filePath(f));
+                w.druck->cboLL_Click(Ausgabemodus::Pdf);
+                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            },
+            1);
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the weighing evaluation wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d weighings, 7 lists)\n",
+                "weighing evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, weighings);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d weighings)\n", "weighing evaluation to PDF", pdfMs,
+                paintMs, pdfMs / paintMs, weighings);
+    return 0;
+}
+
+// A supply contract changed and saved with the most positions a contract holds (255, `Position`
+// is a Byte column) over 50 fields: head, stamps, old positions deleted, new ones written with
+// their name copies, against a bare transaction deleting and inserting the same rows.
+int vertragBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/vertragprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("vertrag.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QList<qint64> schlaege;
+    QSqlQuery q(db);
+    for (int i = 1; i <= 50; ++i) {
+        Db::query(q, QStringLiteral("insert into \"Schläge\" (nummer, bezeichnung, aktiv, status) values (?, ?, 1, 0)"),
+                  {1000 + i, QStringLiteral("Schlag %1").arg(i)});
+        schlaege << q.lastInsertId().toLongLong();
+    }
+    q.finish();
+    const int n = Vertragssatz::MaxPositionen;
+    PositionArray pos;
+    pos.setAnzahl(n);
+    for (int i = 1; i <= n; ++i) {
+        pos[i].schlag = schlaege[i % 50];
+        pos[i].sorte = g().StdLNrSorten;
+        pos[i].flaeche = Currency::fromInt(i);
+        pos[i].menge = Currency::fromInt(10 * i);
+    }
+    Vertragssatz::Kopf kopf;
+    kopf.nummer = 1;
+    kopf.datum = QStringLiteral("20240305");
+    kopf.erntejahr = 2024;
+    kopf.lieferant = g().StdLNrKunden;
+    kopf.artikel = g().StdLNrArtikel;
+    kopf.einheit = g().StdLNrEinheiten;
+    const Vertragssatz::Ergebnis neu = Vertragssatz::speichern(db, JournalLink::Neu, 0, kopf, pos);
+    if (neu.art != Vertragssatz::Ergebnis::Gespeichert) {
+        std::fprintf(stderr, "contract bench: %s\n", qPrintable(neu.fehler.text));
+        return 1;
+    }
+    QList<double> speichern, bare;
+    int gespeichert = 0;
+    for (int lauf = 0; lauf < 15; ++lauf) {
+        speichern << timeMs(
+            [&] {
+                gespeichert += Vertragssatz::speichern(db, JournalLink::Aendern, neu.lnummer, kopf, pos).art ==
+                               Vertragssatz::Ergebnis::Gespeichert;
+            },
+            1);
+        bare << timeMs(
+            [&] {
+                TransactionGuard tx(db);
+                QSqlQuery d(db), b(db);
+                d.prepare(QStringLiteral("delete from VertraegeDetails where LNrVertrag = ?"));
+                d.addBindValue(neu.lnummer);
+                d.exec();
+                b.prepare(QStringLiteral("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, "
+                                         "SchlagBezeichnung, Sorte, Sortenummer, Sortebezeichnung, Flaeche, Menge) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                for (int i = 1; i <= n; ++i) {
+                    for (const QVariant &v : QVariantList{
+                             neu.lnummer, i, pos[i].schlag, 1000 + i % 50, QStringLiteral("Schlag"), pos[i].sorte, 0,
+                             QStringLiteral("nicht zugeordnet"), pos[i].flaeche.toSql(), pos[i].menge.toSql()})
+                        b.addBindValue(v);
+                    b.exec();
+                }
+                tx.commit();
+            },
+            1);
+    }
+    const double sp = median(speichern), sb = median(bare);
+    std::printf("%-40s %10.3f ms  bare DELETE+INSERT %6.3f ms  ratio %.2f (%d positions)\n", "contract: change saved",
+                sp, sb, sp / sb, n);
+    Betrieb::schliessen();
+    return gespeichert == 15 ? 0 : 1;
+}
+
+// The grouped contract evaluation of 2,000 positions (100 contracts of 50 suppliers over 200
+// fields in 10 cadastral communities) with 100,000 weighings of the year, exported to PDF through
+// the evaluation window and the report engine, against one bare grouped SELECT of the same lines
+// and sums painted line by line on a QPdfWriter.
+int vertragsauswertungBench(const QString &folder)
+{
+    const QString programm = folder + QStringLiteral("/auswertungprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    if (!vorlageOeffnen(folder, QStringLiteral("vertragsauswertung.0001")))
+        return 1;
+    StandardwerteLaden();
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(40);
+    QList<qint64> lieferanten, schlaege;
+    qint64 kultur = 0;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, BezeichnungVertrag, "
+                                    "ZuordnungVertrag) values (1, 'SM', 'Silomais', 'Silomais', 1)"));
+        kultur = q.lastInsertId().toLongLong();
+        for (int i = 0; i < 50; ++i) {
+            Db::query(q,
+                      QStringLiteral("insert into Kunden (aktiv, status, \"Kürzel\", Namenszeile, ZuordnungLieferant, "
+                                     "\"Straße\", Plz, Ort) values (1, 0, ?, ?, 1, 'Weg 1', '4020', 'Linz')"),
+                      {QStringLiteral("L%1").arg(i), QStringLiteral("Lieferant %1").arg(i, 2, 10, QChar(u'0'))});
+            lieferanten << q.lastInsertId().toLongLong();
+        }
+        for (int k = 0; k < 10; ++k) {
+            Db::query(q,
+                      QStringLiteral("insert into Katastralgemeinde (Status, Aktiv, Nummer, Bezeichnung) values (0, 1, "
+                                     "?, ?)"),
+                      {k + 1, QStringLiteral("Gemeinde %1").arg(k)});
+            const qint64 kg = q.lastInsertId().toLongLong();
+            for (int f = 0; f < 20; ++f) {
+                Db::query(q,
+                          QStringLiteral("insert into \"Schläge\" (nummer, bezeichnung, aktiv, status, Kg, MFA) "
+                                         "values (?, ?, 1, 0, ?, 1)"),
+                          {k * 20 + f + 1, QStringLiteral("Schlag %1").arg(k * 20 + f + 1), kg});
+                schlaege << q.lastInsertId().toLongLong();
+            }
+        }
+        QSqlQuery d(db);
+        d.prepare(QStringLiteral("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, "
+                                 "SchlagBezeichnung, Sorte, Sortenummer, Sortebezeichnung, Flaeche, Menge) values (?, "
+                                 "?, ?, ?, ?, ?, 0, 'nicht zugeordnet', 50000, 1000000)"));
+        for (int v = 0; v < 100; ++v) {
+            const qint64 lieferant = lieferanten[v % 50];
+            Db::query(q,
+                      QStringLiteral("insert into Vertraege (Status, Aktiv, Nummer, Datum, Erntejahr, Lieferant, "
+                                     "LieferantKuerzel, LieferantBezeichnung, Artikel, ArtikelKuerzel, "
+                                     "ArtikelBezeichnung, Einheit, EinheitNummer, EinheitBezeichnung, Preis, "
+                                     "FormularName, Kopien) values (0, 1, ?, '20240110', '2024', ?, 'L', ?, ?, 'SM', "
+                                     "'Silomais', ?, 0, 'x', 0, 'x', 1)"),
+                      {v + 1, lieferant, QStringLiteral("Lieferant %1").arg(v % 50), kultur, g().StdLNrEinheiten});
+            const qint64 vertrag = q.lastInsertId().toLongLong();
+            for (int i = 1; i <= 20; ++i) {
+                const int f = (v * 20 + i) % 200;
+                for (const QVariant &x : QVariantList{vertrag, i, schlaege[f], f + 1,
+                                                      QStringLiteral("Schlag %1").arg(f + 1), g().StdLNrSorten})
+                    d.addBindValue(x);
+                d.exec();
+            }
+        }
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral("insert into Wiegungen (Datum, Schlag, artikel, Adresse, Leergewichtverwenden, "
+                                 "Vertragslieferung, Gesamtgewicht, Leergewicht, Nettogewicht, TM) values (?, ?, ?, ?, "
+                                 "1, 1, ?, 100000000, ?, 300000)"));
+        for (int i = 0; i < 100000; ++i) {
+            const qint64 netto = 10000 * qint64(rng.bounded(5000, 30000));
+            for (const QVariant &x : QVariantList{QStringLiteral("2024%1").arg(101 + i % 1100, 4, 10, QChar(u'0')),
+                                                  schlaege[rng.bounded(200)], kultur, lieferanten[rng.bounded(50)],
+                                                  netto + 100000000, netto})
+                w.addBindValue(x);
+            w.exec();
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    QList<double> auswertung;
+    {
+        AusVertraege fenster;
+        fenster.cboErnteJahr->addItem(QStringLiteral("2024"), 2024);
+        fenster.FilterlistenFuellen();
+        fenster.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
+        fenster.druck->setModus(Ausgabemodus::Pdf);
+        for (int lauf = 0; lauf < 3; ++lauf)
+            auswertung << timeMs([&] { fenster.cmdLL_Click(); }, 1);
+        if (fenster.Zeilenanzahl() != 2000) {
+            std::fprintf(stderr, "contract evaluation: %d lines\n", fenster.Zeilenanzahl());
+            rc = 1;
+        }
+    }
+    const double boden = pdfFloorMs(
+        db,
+        QStringLiteral(
+            "select k.Bezeichnung, v.LieferantBezeichnung, d.SchlagNummer, d.SchlagBezeichnung, d.Flaeche, w.e, w.tm "
+            "from Vertraege v join VertraegeDetails d on d.LNrVertrag = v.Lnummer join \"Schläge\" s on s.Lnummer = "
+            "d.Schlag join Katastralgemeinde k on k.Lnummer = s.Kg left join (select Schlag, artikel, Adresse, "
+            "sum(Nettogewicht) as e, sum((Gesamtgewicht - Leergewicht) * TM) as tm from Wiegungen where "
+            "substr(Datum, 1, 4) = '2024' and Leergewichtverwenden = 1 and Vertragslieferung = 1 group by Schlag, "
+            "artikel, Adresse) w on w.Schlag = s.Lnummer and w.artikel = v.Artikel and w.Adresse = v.Lieferant "
+            "where v.Erntejahr = '2024' order by k.Bezeichnung"),
+        {30, 40, 12, 28, 15, 20, 20}, QDir(folder).filePath(QStringLiteral("vertraege_boden.pdf")));
+    const double a = median(auswertung);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (2,000 positions, 100,000 weighings)\n",
+                "contract evaluation grouped to PDF", a, boden, a / boden);
+    Report::ReportDialogs::install(nullptr);
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    return rc;
 }

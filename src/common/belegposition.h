@@ -74,6 +74,11 @@ struct Belegposition
     Currency zaehlerstand1;
     Currency zaehlerstand2;
     QString artikeltext;
+    // Supply contracts: the position's field and variety, its area in hectares and its quantity.
+    qint64 schlag = 0;
+    qint64 sorte = 0;
+    Currency flaeche;
+    Currency menge;
 
     bool operator==(const Belegposition &) const = default;
 };

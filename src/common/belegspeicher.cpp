@@ -190,14 +190,7 @@ Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray
             return e;
         }
         Spaltenwerte kopf = Vorgangskopf::felder(db, a.kopf);
-        for (const auto &zusatz : a.kopfZusatz) {
-            auto it =
-                std::find_if(kopf.begin(), kopf.end(), [&zusatz](const auto &s) { return s.first == zusatz.first; });
-            if (it != kopf.end())
-                it->second = zusatz.second;
-            else
-                kopf.append(zusatz);
-        }
+        Vorgangskopf::setzen(kopf, a.kopfZusatz);
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, a.aktion, a.lnummer, kopf, a.schalter.stempel);
         if (!schluessel) {

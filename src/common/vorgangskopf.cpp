@@ -6,7 +6,9 @@
 #include "platform/globals.h"
 
 #include <QSqlQuery>
+
 #include <QStringList>
+#include <algorithm>
 
 namespace Vorgangskopf {
 
@@ -98,6 +100,17 @@ Spaltenwerte felder(const QSqlDatabase &db, const Werte &w)
         f.append({QStringLiteral("UstLn%1").arg(i), gl.StdLNrSteuersaetze});
     }
     return f;
+}
+
+void setzen(Spaltenwerte &felder, const Spaltenwerte &eigene)
+{
+    for (const auto &[name, wert] : eigene) {
+        auto it = std::find_if(felder.begin(), felder.end(), [&name](const auto &f) { return f.first == name; });
+        if (it != felder.end())
+            it->second = wert;
+        else
+            felder.append({name, wert});
+    }
 }
 
 bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser)

@@ -39,6 +39,9 @@ struct Werte
 // parts joined, at most 60 characters). Throws DbError.
 Spaltenwerte felder(const QSqlDatabase &db, const Werte &w);
 
+// Gives the columns named in `eigene` their values there; a column `felder` lacks is added.
+void setzen(Spaltenwerte &felder, const Spaltenwerte &eigene);
+
 // Whether another head of the kind (not `ausser`) has the number.
 bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
 

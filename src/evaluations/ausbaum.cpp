@@ -3,6 +3,10 @@
 #include "ausartikel.h"
 #include "auskunden.h"
 #include "auspreise.h"
+#include "ausrechnungen.h"
+#include "austankungen.h"
+#include "ausumsaetze.h"
+#include "auswiegungen.h"
 #include "katalogliste.h"
 
 #include "common/standardwerte.h"
@@ -231,4 +235,12 @@ void auswertungenFensterRegistrieren()
                                    [](QWidget *parent) -> QWidget * { return new AusPreise(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusKunden"),
                                    [](QWidget *parent) -> QWidget * { return new AusKunden(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusRechnungen"),
+                                   [](QWidget *parent) -> QWidget * { return new AusRechnungen(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusTankungen"),
+                                   [](QWidget *parent) -> QWidget * { return new AusTankungen(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusUmsaetze"),
+                                   [](QWidget *parent) -> QWidget * { return new AusUmsaetze(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusWiegungen"),
+                                   [](QWidget *parent) -> QWidget * { return new AusWiegungen(parent); });
 }

@@ -1,8 +1,8 @@
 #include "preislistenaufbau.h"
 
+#include "common/arbeitstabelle.h"
 #include "platform/db.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace PreislistenAufbau {
@@ -22,21 +22,7 @@ int zahl(const QSqlDatabase &db, const QString &sql, const QVariantList &werte, 
 
 DbError arbeitstabelle(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'AusPreisliste'")))
-        return e;
-    if (q.next())
-        return {};
-    // The plant's declaration, checks of the field lengths included.
-    if (const DbError e = Db::query(q, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND "
-                                                      "name = 'AusPreisliste'")))
-        return e;
-    if (!q.next())
-        return DbError::make(DbError::Kind::Other, 0, QStringLiteral("no such table: AusPreisliste"));
-    QString sql = q.value(0).toString();
-    sql.replace(QRegularExpression(QStringLiteral("^CREATE TABLE"), QRegularExpression::CaseInsensitiveOption),
-                QStringLiteral("CREATE TEMP TABLE"));
-    return Db::exec(db, sql);
+    return Arbeitstabelle::anlegen(db, QStringLiteral("AusPreisliste"));
 }
 
 DbError leeren(const QSqlDatabase &db)

@@ -1,5 +1,7 @@
 #include "stammauswahl.h"
 
+#include "masterrows.h"
+
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -9,18 +11,7 @@ namespace Stammauswahl {
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
                                 const QString &ordnung, const QString &master, const QString &referenz)
 {
-    // One set query in place of one look-up per catalogue row.
-    const QString sql = QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE EXISTS (SELECT 1 FROM %4 m WHERE m.%5 = "
-                                       "k.lnummer) ORDER BY k.%3")
-                            .arg(Db::quotedName(katalog), Db::quotedName(nameSpalte), Db::quotedName(ordnung),
-                                 Db::quotedName(master), Db::quotedName(referenz));
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql))
-        throw e;
-    QList<Eintrag> out;
-    while (q.next())
-        out.append({q.value(1).toString().trimmed(), q.value(0).toLongLong()});
-    return out;
+    return masterRowsUsedBy(db, katalog, nameSpalte, ordnung, master, referenz);
 }
 
 QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte)

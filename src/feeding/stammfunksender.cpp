@@ -59,28 +59,22 @@ LookupFamily nummern(const QString &tabelle)
     return f;
 }
 
-ParentLookup::Beschreibung feld(const QString &tabelle, const QString &spalte, const QString &name,
-                                const QString &beschriftung)
-{
-    return {
-        tabelle,     spalte, QStringLiteral("cbo") + name, QStringLiteral("dat") + name, QStringLiteral("pan") + name,
-        beschriftung};
-}
-
 } // namespace
 
 stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
     : Katalogformular(senderParameter(), baum, parent),
-      artikel(*this, feld("Artikel", "Artikel", "Artikel", " Ware/Artikel:"), preset(Families::Artikel(0))),
-      kunde(*this, feld("Kunden", "Adresse", "Kunde", " Kunde/Lieferant:"), adresse()),
-      schlag(*this, feld("Schläge", "Schlag", "senderschlag", " Schlag:"), nummern(QStringLiteral("Schläge"))),
-      zuordnung(*this, feld("Zuordnungen", "Zuordnung", "senderzuordnung", " Sonstige Zuordnung:"),
+      artikel(*this, ParentLookup::benannt("Artikel", "Artikel", "Artikel", " Ware/Artikel:"),
+              preset(Families::Artikel(0))),
+      kunde(*this, ParentLookup::benannt("Kunden", "Adresse", "Kunde", " Kunde/Lieferant:"), adresse()),
+      schlag(*this, ParentLookup::benannt("Schläge", "Schlag", "senderschlag", " Schlag:"),
+             nummern(QStringLiteral("Schläge"))),
+      zuordnung(*this, ParentLookup::benannt("Zuordnungen", "Zuordnung", "senderzuordnung", " Sonstige Zuordnung:"),
                 nummern(QStringLiteral("Zuordnungen"))),
-      fahrzeug1(*this, feld("Fahrzeuge", "Fahrzeug1", "senderfahrzeug1", " Fahrzeug 1:"),
+      fahrzeug1(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug1", "senderfahrzeug1", " Fahrzeug 1:"),
                 nummern(QStringLiteral("Fahrzeuge"))),
-      fahrzeug2(*this, feld("Fahrzeuge", "Fahrzeug2", "senderfahrzeug2", " Fahrzeug 2:"),
+      fahrzeug2(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug2", "senderfahrzeug2", " Fahrzeug 2:"),
                 nummern(QStringLiteral("Fahrzeuge"))),
-      fahrzeug3(*this, feld("Fahrzeuge", "Fahrzeug3", "senderfahrzeug3", " Fahrzeug 3:"),
+      fahrzeug3(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug3", "senderfahrzeug3", " Fahrzeug 3:"),
                 nummern(QStringLiteral("Fahrzeuge")))
 {
     artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung")});

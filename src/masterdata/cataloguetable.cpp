@@ -15,8 +15,9 @@ constexpr int TypenUnvertraeglich = 3464;
 
 } // namespace
 
-CatalogueTable::CatalogueTable(const QString &table, bool stamps, qint64 highest, bool uniqueNumber)
-    : m_table(table), m_stamps(stamps), m_highest(highest), m_uniqueNumber(uniqueNumber)
+CatalogueTable::CatalogueTable(const QString &table, bool stamps, qint64 highest, bool uniqueNumber,
+                               const NumberColumn &numberColumn)
+    : m_table(table), m_stamps(stamps), m_highest(highest), m_uniqueNumber(uniqueNumber), m_number(numberColumn)
 {
 }
 
@@ -25,15 +26,19 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
     Listing l;
     QStringList bedingung{QStringLiteral("aktiv <> -1")};
     const QString zahl = filter.number.trimmed();
-    if (!zahl.isEmpty() && filter.numberMatch == NumberMatch::DecimalPrefix) {
+    const QString nummer = quoted(m_number.name);
+    if (!zahl.isEmpty() && filter.numberMatch == NumberMatch::JetPattern) {
+        bedingung << QStringLiteral("%1 like ? escape '\\'").arg(nummer);
+        l.binds << Db::jetLikePattern(zahl);
+    } else if (!zahl.isEmpty() && filter.numberMatch == NumberMatch::DecimalPrefix) {
         bedingung << QStringLiteral("cast(nummer as text) like ? escape '\\'");
         l.binds << Db::likePrefixPattern(zahl);
     } else if (!zahl.isEmpty()) {
         bool ok = false;
         const qlonglong n = zahl.toLongLong(&ok);
         if (ok) {
-            bedingung << QStringLiteral("nummer = ?");
-            l.binds << n;
+            bedingung << QStringLiteral("%1 = ?").arg(nummer);
+            l.binds << (m_number.text ? QVariant(QString::number(n)) : QVariant(n));
         } else {
             l.refusal = DbError::make(DbError::Kind::Other, TypenUnvertraeglich,
                                       QStringLiteral("Datentypen im Kriterienausdruck unverträglich."));
@@ -54,10 +59,10 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
     else if (filter.activity == Activity::Inactive)
         bedingung << QStringLiteral("aktiv = 0");
     l.condition = bedingung.join(QStringLiteral(" and "));
-    QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, nummer, lnummer")
-                                           : QStringLiteral("nummer, lnummer");
+    QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, %1, lnummer").arg(nummer)
+                                           : QStringLiteral("%1, lnummer").arg(nummer);
     if (sort == Sort::ByExtra && !filter.extraColumn.isEmpty())
-        ordnung = QStringLiteral("%1 collate DE, nummer, lnummer").arg(quoted(filter.extraColumn));
+        ordnung = QStringLiteral("%1 collate DE, %2, lnummer").arg(quoted(filter.extraColumn), nummer);
     l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, ordnung);
     return l;
 }
@@ -65,10 +70,11 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
 qint64 CatalogueTable::nextNumber(const QSqlDatabase &db) const
 {
     QSqlQuery q(db);
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select nummer from %1 order by nummer desc limit 1").arg(quoted(m_table))))
+    const QString sql = m_number.text ? QStringLiteral("select max(cast(%1 as integer)) from %2 where trim(%1) <> ''")
+                                      : QStringLiteral("select %1 from %2 order by %1 desc limit 1");
+    if (const DbError e = Db::query(q, sql.arg(quoted(m_number.name), quoted(m_table))))
         throw e;
-    if (!q.next())
+    if (!q.next() || q.value(0).isNull())
         return 1;
     const qint64 hoechste = q.value(0).toLongLong();
     return hoechste < m_highest ? hoechste + 1 : 0;
@@ -89,9 +95,11 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             mode == Save::Change ? dat.value(dat.currentRow(), QStringLiteral("lnummer")).toLongLong() : -1;
         if (m_uniqueNumber) {
             QSqlQuery q(dat.database());
-            if (const DbError e = Db::query(
-                    q, QStringLiteral("select 1 from %1 where nummer = ? and lnummer <> ?").arg(quoted(m_table)),
-                    {row.number, eigene}))
+            const QString sql = m_number.text
+                                    ? QStringLiteral("select 1 from %1 where %2 = ? and lnummer <> ? and aktiv <> -1")
+                                    : QStringLiteral("select 1 from %1 where %2 = ? and lnummer <> ?");
+            if (const DbError e =
+                    Db::query(q, sql.arg(quoted(m_table), quoted(m_number.name)), {numberValue(row.number), eigene}))
                 throw e;
             if (q.next())
                 throw DbError::make(DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed"));
@@ -106,7 +114,7 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
         }
         dat.setField(QStringLiteral("status"), 0);
         dat.setField(QStringLiteral("aktiv"), row.activity);
-        dat.setField(QStringLiteral("nummer"), row.number);
+        dat.setField(m_number.name, numberValue(row.number));
         dat.setField(QStringLiteral("bezeichnung"), row.name);
         if (extraFields)
             extraFields();
@@ -126,6 +134,11 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
         speichernZuruecknehmen(dat, geschrieben && mode == Save::Change, angehaengt);
         throw;
     }
+}
+
+QVariant CatalogueTable::numberValue(qint64 number) const
+{
+    return m_number.text ? QVariant(QString::number(number)) : QVariant(number);
 }
 
 bool CatalogueTable::referenced(const QSqlDatabase &db, qint64 key, const QList<Reference> &references)

@@ -12,6 +12,15 @@
 
 class DataControl;
 
+// The column that holds a catalogue row's number: `nummer`, or a text column holding the number
+// as its decimal text (the pumps' `Kürzel`), which lists and sorts as text and whose largest
+// number is its largest numeric value. A number kept as text may be the built-in row's as well.
+struct CatalogueNumberColumn
+{
+    QString name = QStringLiteral("nummer");
+    bool text = false;
+};
+
 // The SQL of a catalogue editor, apart from its window: the filtered and sorted list, the number
 // proposed for a new row, and the save of one row with its unique number and record stamps.
 // A catalogue table has `lnummer`, `nummer`, `bezeichnung`, `aktiv`, `status` and `Anmerkung`;
@@ -27,7 +36,10 @@ public:
     // How the number column's filter cell selects rows: the one number typed, or every row whose
     // number, written as decimal text, begins with the typed text (taken literally, never
     // refused).
-    enum class NumberMatch { Equal, DecimalPrefix };
+    // JetPattern: the typed text as a pattern of the old engine's wildcards, with none added.
+    enum class NumberMatch { Equal, DecimalPrefix, JetPattern };
+
+    using NumberColumn = CatalogueNumberColumn;
 
     // What was typed into the filter cells of the number and the name column, as typed.
     struct Filter
@@ -73,7 +85,8 @@ public:
 
     // `stamps`: a save writes the record stamps. `highest`: the highest number a row may hold.
     // `uniqueNumber`: a save refuses a number another row holds.
-    CatalogueTable(const QString &table, bool stamps, qint64 highest = 999, bool uniqueNumber = true);
+    CatalogueTable(const QString &table, bool stamps, qint64 highest = 999, bool uniqueNumber = true,
+                   const NumberColumn &numberColumn = {});
 
     const QString &table() const { return m_table; }
 
@@ -101,10 +114,13 @@ public:
     static bool referenced(const QSqlDatabase &db, qint64 key, const QList<Reference> &references);
 
 private:
+    QVariant numberValue(qint64 number) const;
+
     QString m_table;
     bool m_stamps;
     qint64 m_highest;
     bool m_uniqueNumber = true;
+    NumberColumn m_number;
 };
 
 // The columns that refer to the price lists, the locations and the tours: a row they name is

@@ -84,7 +84,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dat->setProperty("Enabled", true);
     grd = ui->grd;
     grd->setProperty("caption", p.gridTitel);
-    QList<FilterGridModel::Spalte> spalten{{QStringLiteral("Nummer"), QStringLiteral("nummer")},
+    QList<FilterGridModel::Spalte> spalten{{p.nummerSortierung, p.nummerSpalte.name},
                                            {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
     if (!p.zusatzSpalte.isEmpty())
         spalten.append({p.zusatzSpalte, p.zusatzSpalte});
@@ -291,7 +291,7 @@ void Katalogformular::grd_FilterChange()
 void Katalogformular::grd_HeadClick(int ColIndex)
 {
     if (ColIndex == 0)
-        Sortierung = QStringLiteral("Nummer");
+        Sortierung = par.nummerSortierung;
     else if (ColIndex == 1)
         Sortierung = QStringLiteral("Bezeichnung");
     else if (ColIndex == 2 && !par.zusatzSpalte.isEmpty())
@@ -410,9 +410,10 @@ void Katalogformular::Laden()
                 chkaktiv->setCheckState(Qt::PartiallyChecked);
             }
         }
-        const QVariant nummer = wert(QStringLiteral("nummer"));
+        const QVariant nummer = wert(par.nummerSpalte.name);
         if (!nummer.isNull())
-            txtnummer->setText(QString::number(nummer.toLongLong()));
+            txtnummer->setText(par.nummerSpalte.text ? nummer.toString().trimmed()
+                                                     : QString::number(nummer.toLongLong()));
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
         ladenExtra();
         txtanmerkung->clear();
@@ -651,9 +652,9 @@ void Katalogformular::Form_Load()
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
-    Sortierung = QStringLiteral("Nummer");
+    Sortierung = par.nummerSortierung;
     if (par.sortierungSpeichern)
-        Sortierung = SortierungLaden(grd->caption(), QStringLiteral("Nummer"));
+        Sortierung = SortierungLaden(grd->caption(), par.nummerSortierung);
     formLoadExtra();
     {
         const QSignalBlocker still(cbo);

@@ -68,6 +68,10 @@ struct CatalogueParameters
     // cell narrows by prefix, and the sort key a click on its heading stores.
     QString zusatzSpalte{};
     QString zusatzSortierung{};
+    // The column the number field shows and saves, the list's first column; its heading and the
+    // sort key a click on it stores.
+    CatalogueTable::NumberColumn nummerSpalte{};
+    QString nummerSortierung = QStringLiteral("Nummer");
 };
 
 // The catalogue editor: a filtered, sorted list of one catalogue table beside two pages with
@@ -290,7 +294,8 @@ private:
     QList<QWidget *> tabStops() const;
     QWidget *rahmenStamm() const;
 
-    const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer};
+    const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer,
+                                   par.nummerSpalte};
     QPointer<stamm> m_baum;
     // The fixed layout, from katalogformular.ui.
     std::unique_ptr<Ui::Katalogformular> ui;

@@ -10,6 +10,13 @@
 #include <QLabel>
 #include <QTabWidget>
 
+ParentLookup::Beschreibung ParentLookup::benannt(const QString &tabelle, const QString &feld, const QString &name,
+                                                 const QString &beschriftung)
+{
+    return {tabelle,     feld, QStringLiteral("cbo") + name, QStringLiteral("dat") + name, QStringLiteral("pan") + name,
+            beschriftung};
+}
+
 LookupFamily ParentLookup::katalogFamilie(const QString &tabelle)
 {
     LookupFamily f;

@@ -32,6 +32,10 @@ public:
     // resolution are the family's; the message element stays the combo's name.
     ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie);
 
+    // The controls named after `name` ("cbo", "dat" and "pan" before it) over `feld` of a row.
+    static Beschreibung benannt(const QString &tabelle, const QString &feld, const QString &name,
+                                const QString &beschriftung);
+
     // The family of a numbered catalogue: the active rows and the built-in one, by number.
     static LookupFamily katalogFamilie(const QString &tabelle);
 

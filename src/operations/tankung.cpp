@@ -6,13 +6,22 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
 namespace Tankung {
+
+QString bewegungEinfuegen()
+{
+    return QStringLiteral(
+        "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, "
+        "charge, Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, "
+        "wert, anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
+        "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
+        "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) ");
+}
 
 namespace {
 
@@ -53,28 +62,20 @@ Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
     Spaltenwerte f = Vorgangskopf::felder(db, w);
-    const QHash<QString, QVariant> eigene{
-        {QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
-        {QStringLiteral("Fahrzeug"), k.fahrzeug},
-        {QStringLiteral("Bh"), k.bh.toSql()},
-        {QStringLiteral("Zapfsäule"), k.zapfsaeule},
-        {QStringLiteral("Zeit"), zeitText(k.zeit)}};
-    for (auto &[name, wert] : f)
-        if (const auto it = eigene.constFind(name); it != eigene.cend())
-            wert = *it;
+    Vorgangskopf::setzen(f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
+                             {QStringLiteral("Fahrzeug"), k.fahrzeug},
+                             {QStringLiteral("Bh"), k.bh.toSql()},
+                             {QStringLiteral("Zapfsäule"), k.zapfsaeule},
+                             {QStringLiteral("Zeit"), zeitText(k.zeit)}});
     return f;
 }
 
 // The movement of one line; the article's containers and unit are read in the statement, so a
 // line whose article is missing inserts nothing.
-const QString Bewegung = QStringLiteral(
-    "insert into Bewegungen (Vorgang, Richtung, laufnummer, Datum, Zeit, position, Belegeart, Art, artikel, charge, "
-    "Anreise, Abreise, Anzahl, gebinde1, gebinde2, gebinde3, \"Zählerstand\", mengesoll, mengeist, preis, wert, "
-    "anzahleingabe, preiseingabe, ustsatz, zeilenrabattprozent1, zeilenrabattprozent2, summenrabattprozent1, "
-    "summenrabattprozent2, \"summenrabattfähig1\", \"summenrabattfähig2\", erledigt, Text, kostenstelle, Einheit, "
-    "lagerstelle, effektivpreis, effektivwert, TM, Lagerbewegung) "
-    "select ?, 0, ?, ?, ?, ?, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, ?, ?, ?, ?, ?, ?, "
-    "0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, ?, ?, ?, 0, 1 from Artikel where Lnummer = ?");
+const QString Bewegung =
+    bewegungEinfuegen() +
+    QStringLiteral("select ?, 0, ?, ?, ?, ?, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, ?, ?, "
+                   "?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, ?, ?, ?, 0, 1 from Artikel where Lnummer = ?");
 
 } // namespace
 

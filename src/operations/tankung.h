@@ -15,6 +15,10 @@ namespace Tankung {
 
 inline constexpr int Art = 42;
 
+// The start of the statement that writes a fuelling's movement: its columns, in the order the
+// values follow ("select ..." or "values (...)").
+QString bewegungEinfuegen();
+
 // The proposed operating hours of a vehicle: the largest positive reading of the measured value
 // its vehicle row names, on any date (also one after the fuelling's). 0 when the vehicle names
 // no definition, the definition's number lies outside the hourly table's columns, or there is

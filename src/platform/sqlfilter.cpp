@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 SqlFilter::SqlFilter(const QString &condition, const QVariantList &binds) : m_sql(condition), m_binds(binds) {}
 
 SqlFilter &SqlFilter::add(const QString &clause, const QVariantList &binds)
@@ -80,6 +82,17 @@ QString expandStars(const QSqlDatabase &db, const QList<TableAlias> &tables)
             names << q.value(0).toString();
         if (names.isEmpty())
             return {};
+        if (!t.columns.isEmpty()) {
+            QStringList gewaehlt;
+            for (const QString &c : t.columns) {
+                const auto it = std::find_if(names.begin(), names.end(),
+                                             [&](const QString &n) { return n.compare(c, Qt::CaseInsensitive) == 0; });
+                if (it == names.end())
+                    return {};
+                gewaehlt << *it;
+            }
+            names = gewaehlt;
+        }
         for (const QString &n : names)
             ++seen[n.toCaseFolded()];
         columns << names;
@@ -96,6 +109,23 @@ QString expandStars(const QSqlDatabase &db, const QList<TableAlias> &tables)
         }
     }
     return out.join(QStringLiteral(", "));
+}
+
+QStringList expandedNames(const QSqlDatabase &db, const QList<TableAlias> &tables)
+{
+    QStringList out;
+    for (const TableAlias &t : tables) {
+        QSqlQuery q(db);
+        if (Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.table}))
+            continue;
+        while (q.next()) {
+            const QString n = q.value(0).toString();
+            if (!t.columns.isEmpty() && !t.columns.contains(n, Qt::CaseInsensitive))
+                continue;
+            out << n << t.table + u'.' + n;
+        }
+    }
+    return out;
 }
 
 } // namespace Db

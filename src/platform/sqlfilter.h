@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A WHERE condition (without the word WHERE) with its bound values, built clause by clause. What
@@ -55,16 +56,21 @@ namespace Db {
 // An SQL name in double quotes.
 QString quotedName(const QString &name);
 
-// A table of a joined query and the alias it goes by ("" = its own name).
+// A table of a joined query, the alias it goes by ("" = its own name) and the columns taken from
+// it (none: every column).
 struct TableAlias
 {
     QString table;
     QString alias;
+    QStringList columns;
 };
 // The select list that stands for "T1.*, T2.*, ...": every column of each table in turn, and a
 // name that more than one of the tables has, named "Table.Field" as the older engine named it,
 // so that a reader of the joined rows finds each column under one name. Empty when a table is
 // missing.
 QString expandStars(const QSqlDatabase &db, const QList<TableAlias> &tables);
+// The names by which an order may name the columns of that list: each column plain and as
+// "Table.Field".
+QStringList expandedNames(const QSqlDatabase &db, const QList<TableAlias> &tables);
 
 } // namespace Db

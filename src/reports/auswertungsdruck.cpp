@@ -36,6 +36,15 @@ QString AuswertungsDruck::exportName() const
     return bericht + u'_' + Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+QString AuswertungsDruck::vorlageWaehlen()
+{
+    frmAus9().LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
+    QString erweiterung;
+    QString name;
+    LLVorlagePfad(this, erweiterung, name);
+    return exportName();
+}
+
 void AuswertungsDruck::cmdLL_Click()
 {
     const int modus = druck->modus();
@@ -45,11 +54,7 @@ void AuswertungsDruck::cmdLL_Click()
         if (!vorbedingung())
             return;
         ReportHost &h = frmAus9();
-        h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
-        QString erweiterung;
-        QString name;
-        LLVorlagePfad(this, erweiterung, name);
-        const QString export_ = exportName();
+        const QString export_ = vorlageWaehlen();
         const std::optional<ReportFilter> filter = auswahl();
         if (!filter)
             return;

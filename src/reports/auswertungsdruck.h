@@ -42,4 +42,7 @@ protected:
     // of the plant's own folder), "_" and today as dd.mm.yyyy.
     virtual QString exportName() const;
     virtual ReportDataSource *quelle() { return nullptr; }
+    // The first steps of every print: the progress box's title and the chosen list template's path
+    // (`LLVorlage`); gives the export name.
+    QString vorlageWaehlen();
 };

@@ -4,6 +4,7 @@
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/zeitraum.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -53,9 +54,7 @@ QString zweistellig(int n)
 
 const QStringList &Protokoll::monatsnamen()
 {
-    static const QStringList n{"Jänner", "Februar", "März",      "April",   "Mai",      "Juni",
-                               "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    return n;
+    return Zeitraum::monatsnamen();
 }
 
 Protokoll::Protokoll(QWidget *parent)

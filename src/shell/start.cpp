@@ -23,6 +23,7 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
+#include "operations/ausvertraege.h"
 #include "operations/frmanalysen.h"
 #include "operations/anmeldung.h"
 #include "operations/einmagnetschloss.h"
@@ -35,7 +36,11 @@
 #include "operations/stammanalyseparameter.h"
 #include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
+#include "operations/stammwartungsarbeit.h"
+#include "operations/stammzapfsaeulen.h"
 #include "operations/tanken.h"
+#include "operations/tankungimport.h"
+#include "operations/vertrag.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -145,8 +150,13 @@ void hooksInstallieren()
     grafikFensterRegistrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
+    StammZapfsaeulen::registrieren();
+    StammWartungsarbeit::registrieren();
+    Tankungimport::registrieren();
     analysenFensterRegistrieren();
     arbeitszeitFensterRegistrieren();
+    vertragFensterRegistrieren();
+    ausVertraegeRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
     stammArbeitsbereiche::registrieren();

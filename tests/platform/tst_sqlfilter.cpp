@@ -180,7 +180,7 @@ private slots:
         QVERIFY(!Db::exec(db, QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, tid INTEGER, x TEXT, y TEXT)")));
         QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO u VALUES (9, 3, 'ux', 'uy')")));
         const QString liste =
-            Db::expandStars(db, {{QStringLiteral("t"), {}}, {QStringLiteral("u"), QStringLiteral("b")}});
+            Db::expandStars(db, {{QStringLiteral("t"), {}, {}}, {QStringLiteral("u"), QStringLiteral("b"), {}}});
         QVERIFY(liste.contains(QStringLiteral("\"t\".\"id\" AS \"t.id\"")));
         QVERIFY(liste.contains(QStringLiteral("\"b\".\"x\" AS \"u.x\"")));
         QVERIFY(liste.contains(QStringLiteral("\"b\".\"y\"")));
@@ -192,7 +192,17 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("u.id")).toInt(), 9);
         QCOMPARE(q.value(QStringLiteral("u.x")).toString(), QStringLiteral("ux"));
         QCOMPARE(q.value(QStringLiteral("y")).toString(), QStringLiteral("uy"));
-        QCOMPARE(Db::expandStars(db, {{QStringLiteral("fehlt"), {}}}), QString());
+        QCOMPARE(Db::expandStars(db, {{QStringLiteral("fehlt"), {}, {}}}), QString());
+
+        // Only some columns of a table: a name the others no longer share stays plain; a column
+        // the table lacks makes no list.
+        const QString teil =
+            Db::expandStars(db, {{QStringLiteral("t"), {}, {}},
+                                 {QStringLiteral("u"), {}, {QStringLiteral("Y"), QStringLiteral("tid")}}});
+        QVERIFY(!teil.contains(QStringLiteral("\"u\".\"x\"")));
+        QVERIFY(teil.contains(QStringLiteral("\"u\".\"y\"")));
+        QVERIFY(!teil.contains(QStringLiteral("AS \"t.id\"")));
+        QCOMPARE(Db::expandStars(db, {{QStringLiteral("u"), {}, {QStringLiteral("fehlt")}}}), QString());
     }
 };
 

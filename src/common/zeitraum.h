@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Periods as the evaluations' quick buttons set them, in the stored form "yyyymmdd".
+namespace Zeitraum {
+
+// The German month names, January first; they are the text keys of the form "Monat" too.
+const QStringList &monatsnamen();
+// The month's name for 1 to 12; empty for any other value.
+QString monatsname(int monat);
+
+struct Bereich
+{
+    QString von;
+    QString bis;
+};
+
+// From the first to the last day of the month, by the Gregorian calendar (29 February in a leap
+// year). A month outside 1 to 12 is no period: both ends empty.
+Bereich monat(int jahr, int monat);
+// From 1 January to 31 December.
+Bereich jahr(int jahr);
+
+} // namespace Zeitraum

@@ -1,0 +1,166 @@
+#include "austankungen.h"
+
+#include "masterrows.h"
+#include "tankungsaufbau.h"
+
+#include "common/betrieb.h"
+#include "platform/db.h"
+#include "ui/datefield.h"
+#include "ui/filterlist.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The selected keys of a restricting list as "column IN (...)"; none selected matches nothing.
+void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
+{
+    if (!liste->restricts())
+        return;
+    QVariantList keys;
+    for (qint64 k : liste->selectedKeysLastToFirst())
+        keys << k;
+    if (keys.isEmpty()) {
+        f.in(spalte, keys);
+        return;
+    }
+    QStringList marken(keys.size(), QStringLiteral("?"));
+    f.add(QStringLiteral("v.%1 IN (%2)").arg(Db::quotedName(spalte), marken.join(u',')), keys);
+}
+
+} // namespace
+
+AusTankungen::AusTankungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusTankungen"), {}, parent)
+{
+    setWindowTitle(QStringLiteral("Auswertung Tankungen"));
+    fraEigentuemer =
+        listenRahmen(QStringLiteral("fraEigentümer"), QStringLiteral("Eigentümer"), QStringLiteral("lstEigentümer"),
+                     QStringLiteral("cmdEigentümer"), lstEigentuemer, cmdEigentuemer);
+    fraFahrzeug = listenRahmen(QStringLiteral("fraFahrzeug"), QStringLiteral("Fahrzeug"), QStringLiteral("lstFahrzeug"),
+                               QStringLiteral("cmdFahrzeug"), lstFahrzeug, cmdFahrzeug);
+    fraZapfsaeule =
+        listenRahmen(QStringLiteral("fraZapfsäule"), QStringLiteral("Zapfsäule"), QStringLiteral("lstZapfsäule"),
+                     QStringLiteral("cmdZapfsäule"), lstZapfsaeule, cmdZapfsaeule);
+    connect(cmdEigentuemer, &QPushButton::clicked, lstEigentuemer, &FilterList::selectAll);
+    connect(cmdFahrzeug, &QPushButton::clicked, lstFahrzeug, &FilterList::selectAll);
+    connect(cmdZapfsaeule, &QPushButton::clicked, lstZapfsaeule, &FilterList::selectAll);
+    auswahlZeile->addWidget(fraEigentuemer, 1);
+    auswahlZeile->addWidget(fraFahrzeug, 1);
+    auswahlZeile->addWidget(fraZapfsaeule, 1);
+    for (QWidget *w : {lstEigentuemer, lstFahrzeug, lstZapfsaeule})
+        enterKette(w);
+    QList<QWidget *> kette{txtDatumVon,    txtDatumBis,      cmdHeute,    cmdMonat,     cmdJahr,       cmdAlle,
+                           lstEigentuemer, cmdEigentuemer,   lstFahrzeug, cmdFahrzeug,  lstZapfsaeule, cmdZapfsaeule,
+                           druck->cmdLL,   druck->cmdLLDown, cboLLFilter, cmdschliessen};
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+}
+
+QString AusTankungen::berichtsfilter() const
+{
+    return QStringLiteral("Vorgänge_Tankungen_Liste");
+}
+
+QString AusTankungen::alleAbfrage() const
+{
+    return QStringLiteral("SELECT Datum FROM Bewegungen WHERE Belegeart = 42 ORDER BY Datum");
+}
+
+void AusTankungen::anfangsauswahl()
+{
+    listenFuellen();
+}
+
+void AusTankungen::listenFuellen()
+{
+    for (FilterList *l : {lstEigentuemer, lstFahrzeug, lstZapfsaeule})
+        l->clear();
+    const QSqlDatabase db = Betrieb::datenbank();
+    try {
+        // Owners in the order of their first fuelling when the fuellings are taken by vehicle key.
+        QSqlQuery q(db);
+        if (const DbError e =
+                Db::query(q, QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Vorgänge v JOIN Fahrzeuge "
+                                            "f ON f.Lnummer = v.Fahrzeug JOIN Kunden k ON k.Lnummer = "
+                                            "f.Eigentümer WHERE v.Art = 42 GROUP BY k.Lnummer ORDER BY "
+                                            "min(f.Lnummer), k.Lnummer")))
+            throw e;
+        while (q.next())
+            lstEigentuemer->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+        lstEigentuemer->selectAll();
+        const SqlFilter tankungen(QStringLiteral("Art = 42"));
+        const SqlFilter aktiv(QStringLiteral("aktiv <> 0"));
+        for (const Stammauswahl::Eintrag &e : masterRowsUsedBy(
+                 db, QStringLiteral("Fahrzeuge"), QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung"),
+                 QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen, aktiv))
+            lstFahrzeug->addEntry(e.text, e.schluessel);
+        lstFahrzeug->selectAll();
+        for (const Stammauswahl::Eintrag &e :
+             masterRowsUsedBy(db, QStringLiteral("Zapfsäulen"), QStringLiteral("Bezeichnung"), QStringLiteral("Kürzel"),
+                              QStringLiteral("Vorgänge"), QStringLiteral("Zapfsäule"), tankungen, aktiv))
+            lstZapfsaeule->addEntry(e.text, e.schluessel);
+        lstZapfsaeule->selectAll();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+}
+
+void AusTankungen::SpeichernAusTankungen()
+{
+    KeineDaten = 0;
+    SqlFilter f;
+    if (lstEigentuemer->restricts()) {
+        QVariantList eigentuemer;
+        for (qint64 k : lstEigentuemer->selectedKeysLastToFirst())
+            eigentuemer << k;
+        if (eigentuemer.isEmpty()) {
+            f.in(QStringLiteral("Fahrzeug"), eigentuemer);
+        } else {
+            QStringList marken(eigentuemer.size(), QStringLiteral("?"));
+            f.add(QStringLiteral("v.Fahrzeug IN (SELECT Lnummer FROM Fahrzeuge WHERE Eigentümer IN (%1))")
+                      .arg(marken.join(u',')),
+                  eigentuemer);
+        }
+    }
+    listenBedingung(f, lstFahrzeug, QStringLiteral("Fahrzeug"));
+    listenBedingung(f, lstZapfsaeule, QStringLiteral("Zapfsäule"));
+    int zeilen = 0;
+    const QString von = txtDatumVon->value();
+    const QString bis = txtDatumBis->value();
+    if (von.isEmpty() || bis.isEmpty()) {
+        globalerFilterFehler();
+        return;
+    }
+    const DbError e = Tankungsaufbau::aufbauen(Betrieb::datenbank(), f, von, bis, zeilen);
+    if (e || zeilen == 0)
+        globalerFilterFehler();
+}
+
+std::optional<ReportFilter> AusTankungen::auswahl()
+{
+    SpeichernAusTankungen();
+    if (KeineDaten == 1)
+        return std::nullopt;
+    return ReportFilter::keiner();
+}
+
+QWidget *AusTankungen::ersteAuswahl()
+{
+    return lstEigentuemer;
+}
+
+QWidget *AusTankungen::enterZiel(QObject *watched)
+{
+    if (watched == lstEigentuemer)
+        return lstFahrzeug;
+    if (watched == lstFahrzeug)
+        return lstZapfsaeule;
+    if (watched == lstZapfsaeule)
+        return cboLLFilter;
+    return nullptr;
+}

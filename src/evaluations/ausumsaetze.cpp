@@ -1,0 +1,219 @@
+#include "ausumsaetze.h"
+
+#include "umsatzauswahl.h"
+
+#include "reports/reporthost.h"
+
+#include "common/betrieb.h"
+#include "platform/dberror.h"
+#include "ui/datefield.h"
+#include "ui/filterlist.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void fuellen(FilterList *l, const QList<Stammauswahl::Eintrag> &eintraege)
+{
+    for (const Stammauswahl::Eintrag &e : eintraege)
+        l->addEntry(e.text, e.schluessel);
+}
+
+QVariantList gewaehlt(const FilterList *l)
+{
+    QVariantList out;
+    for (qint64 k : l->selectedKeysLastToFirst())
+        out << k;
+    return out;
+}
+
+} // namespace
+
+AusUmsaetze::AusUmsaetze(QWidget *parent)
+    : Zeitraumauswertung(QStringLiteral("AusUmsaetze"), {}, parent), fraRechnungen(new QGroupBox(panHintergrund)),
+      optAusgangsrechnungen(new QRadioButton(QStringLiteral("Ausgangsrechnungen"), fraRechnungen)),
+      optEingangsrechnung(new QRadioButton(QStringLiteral("Eingangsrechnungen"), fraRechnungen))
+{
+    setWindowTitle(QStringLiteral("Auswertung Umsaetze"));
+    fraRechnungen->setObjectName(QStringLiteral("fraRechnungen"));
+    optAusgangsrechnungen->setObjectName(QStringLiteral("optAusgangsrechnungen"));
+    optEingangsrechnung->setObjectName(QStringLiteral("optEingangsrechnung"));
+    auto *r = new QVBoxLayout(fraRechnungen);
+    r->addWidget(optAusgangsrechnungen);
+    r->addWidget(optEingangsrechnung);
+    r->addStretch(1);
+    fraKundengruppen = listenRahmen(QStringLiteral("fraKundengruppen"), QStringLiteral("Kundengruppen"),
+                                    QStringLiteral("lstKundengruppen"), QStringLiteral("cmdKundengruppen"),
+                                    lstKundengruppen, cmdKundengruppen);
+    fraKunden = listenRahmen(QStringLiteral("fraKunden"), QStringLiteral("Kunden"), QStringLiteral("lstKunden"),
+                             QStringLiteral("cmdKunden"), lstKunden, cmdKunden);
+    fraArtikelgruppen = listenRahmen(QStringLiteral("fraArtikelgruppen"), QStringLiteral("Artikelgruppen"),
+                                     QStringLiteral("lstArtikelgruppen"), QStringLiteral("cmdArtikelgruppen"),
+                                     lstArtikelgruppen, cmdArtikelgruppen);
+    fraArtikel = listenRahmen(QStringLiteral("fraArtikel"), QStringLiteral("Artikel"), QStringLiteral("lstArtikel"),
+                              QStringLiteral("cmdArtikel"), lstArtikel, cmdArtikel);
+    auswahlZeile->addWidget(fraRechnungen);
+    for (QGroupBox *f : {fraKundengruppen, fraKunden, fraArtikelgruppen, fraArtikel})
+        auswahlZeile->addWidget(f, 1);
+
+    connect(optAusgangsrechnungen, &QRadioButton::clicked, this, &AusUmsaetze::FilterlistenFuellen);
+    connect(optEingangsrechnung, &QRadioButton::clicked, this, &AusUmsaetze::FilterlistenFuellen);
+    connect(cmdKundengruppen, &QPushButton::clicked, lstKundengruppen, &FilterList::selectAll);
+    connect(cmdKunden, &QPushButton::clicked, lstKunden, &FilterList::selectAll);
+    connect(cmdArtikel, &QPushButton::clicked, lstArtikel, &FilterList::selectAll);
+    connect(cmdArtikelgruppen, &QPushButton::clicked, this, &AusUmsaetze::cmdArtikelgruppen_Click);
+    connect(lstArtikelgruppen, &QListWidget::itemClicked, this, &AusUmsaetze::ArtikelFilterlisteFuellen);
+    for (DateField *f : {txtDatumVon, txtDatumBis})
+        onLostFocus(f, [this] { FilterlistenFuellen(); });
+
+    QList<QWidget *> kette{
+        txtDatumVon,           txtDatumBis,         cmdHeute,         cmdMonat,         cmdJahr,      cmdAlle,
+        optAusgangsrechnungen, optEingangsrechnung, lstKundengruppen, cmdKundengruppen, lstKunden,    cmdKunden,
+        lstArtikelgruppen,     cmdArtikelgruppen,   lstArtikel,       cmdArtikel,       druck->cmdLL, druck->cmdLLDown,
+        cboLLFilter,           cmdschliessen};
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+}
+
+QString AusUmsaetze::berichtsfilter() const
+{
+    return QStringLiteral("Vorgänge_Umsätze_Liste");
+}
+
+QString AusUmsaetze::alleAbfrage() const
+{
+    return QStringLiteral("SELECT Datum FROM Bewegungen WHERE Belegeart IN (7, 8, 17, 18) ORDER BY Datum");
+}
+
+void AusUmsaetze::anfangsauswahl()
+{
+    m_geladen = true;
+    optAusgangsrechnungen->setChecked(true);
+    FilterlistenFuellen();
+}
+
+void AusUmsaetze::zeitraumGesetzt()
+{
+    // At load the period comes before the direction, which fills the lists right after.
+    if (m_geladen)
+        FilterlistenFuellen();
+}
+
+QWidget *AusUmsaetze::ersteAuswahl()
+{
+    // Enter in the last date field stays there.
+    return txtDatumBis;
+}
+
+void AusUmsaetze::FilterlistenFuellen()
+{
+    for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
+        l->clear();
+    const Umsatzauswahl::Zeitraum z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
+    const QSqlDatabase db = Betrieb::datenbank();
+    try {
+        fuellen(lstKundengruppen, Umsatzauswahl::kundengruppen(db, z));
+        lstKundengruppen->selectAll();
+        fuellen(lstKunden, Umsatzauswahl::kunden(db, z));
+        lstKunden->selectAll();
+        fuellen(lstArtikelgruppen, Umsatzauswahl::artikelgruppen(db, z));
+        lstArtikelgruppen->selectAll();
+        fuellen(lstArtikel, Umsatzauswahl::artikel(db, z));
+        lstArtikel->selectAll();
+    } catch (const DbError &e) {
+        for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
+            l->clear();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+    const bool alle = !lstKundengruppen->isEmpty() && !lstKunden->isEmpty() && !lstArtikelgruppen->isEmpty() &&
+                      !lstArtikel->isEmpty();
+    druck->cmdLL->setEnabled(alle);
+    druck->cmdLLDown->setEnabled(alle);
+    druck->cboLL->setEnabled(alle);
+}
+
+void AusUmsaetze::ArtikelFilterlisteFuellen()
+{
+    lstArtikel->clear();
+    const Umsatzauswahl::Zeitraum z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
+    try {
+        for (qint64 gruppe : lstArtikelgruppen->selectedKeysLastToFirst())
+            fuellen(lstArtikel, Umsatzauswahl::artikel(Betrieb::datenbank(), z, gruppe));
+    } catch (const DbError &e) {
+        lstArtikel->clear();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+    lstArtikel->selectAll();
+}
+
+void AusUmsaetze::cmdArtikelgruppen_Click()
+{
+    lstArtikelgruppen->selectAll();
+    ArtikelFilterlisteFuellen();
+}
+
+void AusUmsaetze::GlobalerFilter()
+{
+    KeineDaten = 0;
+    const Umsatzauswahl::Zeitraum z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
+    SqlFilter f = Umsatzauswahl::kopfbedingung(z);
+    if (lstKundengruppen->restricts()) {
+        const QVariantList g = gewaehlt(lstKundengruppen);
+        if (g.isEmpty()) {
+            f.in(QStringLiteral("Gruppe1"), g);
+        } else {
+            // A customer belongs to a group through any of its three group fields.
+            const QString m = ReportFilter::platzhalter(int(g.size()));
+            f.add(QStringLiteral("(Kunden.Gruppe1 IN (%1) OR Kunden.Gruppe2 IN (%1) OR Kunden.Gruppe3 IN (%1))").arg(m),
+                  g + g + g);
+        }
+    }
+    if (lstKunden->restricts()) {
+        const QVariantList k = gewaehlt(lstKunden);
+        if (k.isEmpty())
+            f.in(QStringLiteral("Kunde"), k);
+        else
+            f.add(ReportFilter::inListe(QStringLiteral("\"Vorgänge\".Kunde"), int(k.size())), k);
+    }
+    // Every article of every group selected restricts nothing, so positions of inactive articles
+    // are reported too; the list narrowed to some groups still restricts, and an empty list leaves
+    // nothing to print.
+    if (lstArtikel->isEmpty() || lstArtikel->restricts() || lstArtikelgruppen->restricts()) {
+        const QVariantList a = gewaehlt(lstArtikel);
+        if (a.isEmpty())
+            f.in(QStringLiteral("Artikel"), a);
+        else
+            f.add(ReportFilter::inListe(QStringLiteral("Bewegungen.Artikel"), int(a.size())), a);
+    }
+    if (f.matchesNothing()) {
+        frmAus9().datLL1 = RowCopy();
+        KeineDaten = 1;
+        keineDatensaetze();
+        return;
+    }
+    const QSqlDatabase db = Betrieb::datenbank();
+    StepError fehler;
+    switch (zeilenOeffnen([&](const QString &ordnung) { return Umsatzauswahl::abfrage(db, f, ordnung); },
+                          Umsatzauswahl::spalten(db), f.binds(), fehler)) {
+    case Zeilen::Da:
+        break;
+    case Zeilen::Keine:
+        KeineDaten = 1;
+        keineDatensaetze();
+        break;
+    case Zeilen::Fehler:
+        KeineDaten = 1;
+        fehlerMelden(QString(), fehler);
+        break;
+    }
+}
+
+void AusUmsaetze::cmdLL_Click()
+{
+    listeDrucken();
+}

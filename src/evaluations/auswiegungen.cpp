@@ -1,0 +1,258 @@
+#include "auswiegungen.h"
+
+#include "reports/reporthost.h"
+#include "reports/reportoutput.h"
+
+#include "common/betrieb.h"
+#include "platform/dberror.h"
+#include "ui/datefield.h"
+#include "ui/filterlist.h"
+#include "ui/formsupport.h"
+#include "ui/numberfield.h"
+#include "ui/waitcursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString s(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+
+} // namespace
+
+AusWiegungen::AusWiegungen(QWidget *parent)
+    : Zeitraumauswertung(QStringLiteral("AusWiegungen"), {}, parent),
+      fraTM(new QGroupBox(QStringLiteral("Trockenmasse"), panHintergrund)), txtTMVon(new NumberField(fraTM)),
+      txtTMBis(new NumberField(fraTM)), fraRichtung(new QGroupBox(QStringLiteral("Richtung"), panHintergrund)),
+      chkEin(new QCheckBox(QStringLiteral("Ein"), fraRichtung)),
+      chkAus(new QCheckBox(QStringLiteral("Aus"), fraRichtung)),
+      fraArt(new QGroupBox(QStringLiteral("Art"), panHintergrund))
+{
+    setWindowTitle(QStringLiteral("Auswertung Wiegungen"));
+    fraTM->setObjectName(QStringLiteral("fraTM"));
+    txtTMVon->setObjectName(QStringLiteral("txtTMVon"));
+    txtTMBis->setObjectName(QStringLiteral("txtTMBis"));
+    fraRichtung->setObjectName(QStringLiteral("fraRichtung"));
+    chkEin->setObjectName(QStringLiteral("chkEin"));
+    chkAus->setObjectName(QStringLiteral("chkAus"));
+    fraArt->setObjectName(QStringLiteral("fraArt"));
+    for (NumberField *f : {txtTMVon, txtTMBis}) {
+        f->setFormat(QStringLiteral("##0.00"));
+        f->setRange(Currency::fromInt(0), Currency::fromInt(100));
+    }
+
+    auto *tm = new QGridLayout(fraTM);
+    auto *panVon = new QLabel(QStringLiteral("von"), fraTM);
+    panVon->setBuddy(txtTMVon);
+    auto *panBis = new QLabel(QStringLiteral("bis"), fraTM);
+    panBis->setBuddy(txtTMBis);
+    tm->addWidget(panVon, 0, 0);
+    tm->addWidget(txtTMVon, 0, 1);
+    tm->addWidget(panBis, 1, 0);
+    tm->addWidget(txtTMBis, 1, 1);
+    auto *richtung = new QVBoxLayout(fraRichtung);
+    richtung->addWidget(chkEin);
+    richtung->addWidget(chkAus);
+    auto *art = new QVBoxLayout(fraArt);
+    static const char *const Arten[] = {"nicht zugeordnet", "Voll+Leergewicht", "Voll+Leerwiegung", "Leerwiegung"};
+    for (int i = 0; i < 4; ++i) {
+        auto *c = new QCheckBox(s(Arten[i]), fraArt);
+        c->setObjectName(QStringLiteral("chkart%1").arg(i));
+        art->addWidget(c);
+        chkart << c;
+        connect(c, &QCheckBox::clicked, this, [this, i] { chkart_Click(i); });
+    }
+
+    auto *spalten = new QVBoxLayout;
+    spalten->addWidget(fraTM);
+    spalten->addWidget(fraRichtung);
+    spalten->addWidget(fraArt);
+    spalten->addStretch(1);
+    auto *raster = new QGridLayout;
+    const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
+    for (int i = 0; i < l.size(); ++i) {
+        FilterList *liste = nullptr;
+        QPushButton *alle = nullptr;
+        const QString name = s(l[i].name);
+        QGroupBox *fra =
+            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].rahmen), name, s(l[i].knopf), liste, alle);
+        raster->addWidget(fra, i / 4, i % 4);
+        listen << liste;
+        alleKnoepfe << alle;
+        connect(alle, &QPushButton::clicked, liste, &FilterList::selectAll);
+        enterKette(liste);
+    }
+    auswahlZeile->addLayout(raster, 1);
+    auswahlZeile->addLayout(spalten);
+    resize(820, 600);
+
+    for (NumberField *f : {txtTMVon, txtTMBis}) {
+        enterKette(f);
+        connect(
+            f, &EntryField::invalidEntry, this, [this, f] { FeldFehlerMelden(this, f); }, Qt::QueuedConnection);
+    }
+    for (DateField *f : {txtDatumVon, txtDatumBis})
+        onLostFocus(f, [this] {
+            WaitCursor warten;
+            FilterlistenFuellen();
+        });
+
+    QList<QWidget *> kette{txtDatumVon, txtDatumBis, cmdHeute, cmdMonat, cmdJahr, cmdAlle, txtTMVon, txtTMBis};
+    for (int i = 0; i < listen.size(); ++i)
+        kette << listen[i] << alleKnoepfe[i];
+    kette << chkEin << chkAus;
+    for (QCheckBox *c : chkart)
+        kette << c;
+    kette << druck->cmdLL << druck->cmdLLDown << cboLLFilter << cmdschliessen;
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+}
+
+QString AusWiegungen::berichtsfilter() const
+{
+    return QStringLiteral("Vorgänge_Wiegungen_Liste");
+}
+
+QString AusWiegungen::alleAbfrage() const
+{
+    return QStringLiteral("SELECT Datum FROM Wiegungen ORDER BY Datum");
+}
+
+void AusWiegungen::anfangsauswahl()
+{
+    chkart[1]->setChecked(true);
+    chkart[2]->setChecked(true);
+}
+
+void AusWiegungen::zeitraumGesetzt()
+{
+    WaitCursor warten;
+    FilterlistenFuellen();
+}
+
+QWidget *AusWiegungen::ersteAuswahl()
+{
+    return txtTMVon;
+}
+
+QWidget *AusWiegungen::enterZiel(QObject *watched)
+{
+    if (watched == txtTMVon)
+        return txtTMBis;
+    if (watched == txtTMBis)
+        return listen.first();
+    const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
+    if (i >= 0)
+        return i + 1 < listen.size() ? static_cast<QWidget *>(listen[i + 1]) : cboLLFilter;
+    return nullptr;
+}
+
+void AusWiegungen::chkart_Click(int index)
+{
+    if (chkart[index]->isChecked())
+        return;
+    for (QCheckBox *c : chkart)
+        if (c->isChecked())
+            return;
+    chkart[index]->setChecked(true);
+}
+
+void AusWiegungen::FilterlistenFuellen()
+{
+    for (FilterList *l : listen)
+        l->clear();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const SqlFilter periode = Wiegungsauswahl::zeitraum(txtDatumVon->value(), txtDatumBis->value());
+    try {
+        const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
+        for (int i = 0; i < l.size(); ++i) {
+            for (const Stammauswahl::Eintrag &e : Wiegungsauswahl::verwendet(db, l[i], periode))
+                listen[i]->addEntry(e.text, e.schluessel);
+            listen[i]->selectAll();
+        }
+        const Wiegungsauswahl::Bereich b = Wiegungsauswahl::tmBereich(db, periode);
+        txtTMVon->setValue(b.von);
+        txtTMBis->setValue(b.bis);
+        const Wiegungsauswahl::Richtungen r =
+            Wiegungsauswahl::vorhandeneRichtungen(db, periode, Wiegungsauswahl::richtungen(db));
+        chkEin->setChecked(r.ein);
+        chkAus->setChecked(r.aus);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+}
+
+void AusWiegungen::GlobalerFilter()
+{
+    KeineDaten = 0;
+    const QSqlDatabase db = Betrieb::datenbank();
+    SqlFilter f = Wiegungsauswahl::zeitraum(txtDatumVon->value(), txtDatumBis->value());
+    // Bounds the user emptied or typed wrong leave no range to compare with.
+    const std::optional<Currency> von = txtTMVon->value();
+    const std::optional<Currency> bis = txtTMBis->value();
+    if (!von || !bis || (!chkEin->isChecked() && !chkAus->isChecked())) {
+        frmAus9().datLL1 = RowCopy();
+        globalerFilterFehler();
+        return;
+    }
+    // A weighing without dry matter has no value to lie outside the range: it stays listed.
+    f.add(QStringLiteral("(\"Wiegungen\".TM IS NULL OR \"Wiegungen\".TM BETWEEN ? AND ?)"), {von->raw(), bis->raw()});
+    Wiegungsauswahl::Richtungseinstellung einstellung;
+    try {
+        einstellung = Wiegungsauswahl::richtungen(db);
+    } catch (const DbError &) {
+        frmAus9().datLL1 = RowCopy();
+        globalerFilterFehler();
+        return;
+    }
+    if (const QString r = Wiegungsauswahl::richtungsbedingung(chkEin->isChecked(), chkAus->isChecked(), einstellung);
+        !r.isEmpty())
+        f.add(r);
+    QVariantList arten;
+    for (int i = 0; i < chkart.size(); ++i)
+        if (chkart[i]->isChecked())
+            arten << i;
+    f.add(ReportFilter::inListe(QStringLiteral("\"Wiegungen\".Leergewichtverwenden"), int(arten.size())), arten);
+    const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
+    for (int i = 0; i < l.size(); ++i) {
+        if (!listen[i]->restricts())
+            continue;
+        QVariantList keys;
+        for (qint64 k : listen[i]->selectedKeysLastToFirst())
+            keys << k;
+        if (keys.isEmpty())
+            f.in(s(l[i].referenz), keys);
+        else
+            f.add(ReportFilter::inListe(QStringLiteral("\"Wiegungen\".") + Db::quotedName(s(l[i].referenz)),
+                                        int(keys.size())),
+                  keys);
+    }
+    if (f.matchesNothing()) {
+        frmAus9().datLL1 = RowCopy();
+        globalerFilterFehler();
+        return;
+    }
+    StepError fehler;
+    if (zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
+                      Wiegungsauswahl::spalten(db), f.binds(), fehler) != Zeilen::Da) {
+        globalerFilterFehler();
+        return;
+    }
+    if (einstellung.links)
+        LLFelderAusRecordset(1, false, QStringLiteral("Richtunglinks"), *einstellung.links);
+}
+
+void AusWiegungen::cmdLL_Click()
+{
+    listeDrucken();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "wiegungsauswahl.h"
+#include "zeitraumauswertung.h"
+
+#include <QVector>
+
+class FilterList;
+class NumberField;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+// `AusWiegungen`: the weighings of a period with their master rows as a list of rows the window
+// prepares ("Vorgänge_Wiegungen_Liste"), narrowed by seven lists of the master rows the period's
+// weighings use, a dry-matter range, the directions and the tare modes. Every change of the period
+// refills the lists, the range and the directions.
+class AusWiegungen : public Zeitraumauswertung
+{
+    Q_OBJECT
+public:
+    explicit AusWiegungen(QWidget *parent = nullptr);
+
+    // lstArtikel, lstKunde, lstSchlag, lstZuordnung, lstLagerstelle, lstFahrzeug, lstFahrer, and
+    // their "Alle" buttons in the same order.
+    QVector<FilterList *> listen;
+    QVector<QPushButton *> alleKnoepfe;
+    QGroupBox *fraTM;
+    NumberField *txtTMVon;
+    NumberField *txtTMBis;
+    QGroupBox *fraRichtung;
+    QCheckBox *chkEin;
+    QCheckBox *chkAus;
+    QGroupBox *fraArt;
+    QVector<QCheckBox *> chkart;
+
+    void FilterlistenFuellen();
+    // Reads the report rows into the report host's `datLL1` and declares `Richtunglinks`;
+    // `KeineDaten` 1 (after the message) when there are none or the selection cannot be made.
+    void GlobalerFilter();
+    // A tare-mode box was clicked: the last ticked one stays ticked.
+    void chkart_Click(int index);
+    void cmdLL_Click() override;
+
+protected:
+    QString berichtsfilter() const override;
+    QString alleAbfrage() const override;
+    void anfangsauswahl() override;
+    void zeitraumGesetzt() override;
+    QWidget *ersteAuswahl() override;
+    QWidget *enterZiel(QObject *watched) override;
+    void zeilenAufbereiten() override { GlobalerFilter(); }
+
+private:
+    bool m_geladen = false;
+};

@@ -1,0 +1,342 @@
+#include "zeitraumauswertung.h"
+
+#include "reports/reporthost.h"
+#include "reports/reportoutput.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/texte.h"
+#include "common/zeitraum.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "ui/datefield.h"
+#include "ui/filterlist.h"
+#include "ui/formsupport.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/waitcursor.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+QString heute()
+{
+    return Clock::today().toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+Zeitraumauswertung::Zeitraumauswertung(const QString &name, const ZeitraumArt &art, QWidget *parent)
+    : AuswertungsDruck(name, parent), panHintergrund(new QWidget(this)),
+      fraDatum(new QGroupBox(QStringLiteral("Datum"), panHintergrund)),
+      panDatum(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new DateField(fraDatum)),
+      panbis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new DateField(fraDatum)),
+      cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),
+      cmdMonat(new QPushButton(QStringLiteral("Monat:"), fraDatum)),
+      cmdJahr(new QPushButton(QStringLiteral("Jahr:"), fraDatum)),
+      cmdAlle(new QPushButton(QStringLiteral("Alle"), fraDatum)), panLL(new QLabel(QStringLiteral("Formular:"), this)),
+      m_art(art)
+{
+    panHintergrund->setObjectName(QStringLiteral("panHintergrund"));
+    fraDatum->setObjectName(QStringLiteral("fraDatum"));
+    panDatum->setObjectName(QStringLiteral("panDatum"));
+    panDatum->setBuddy(txtDatumVon);
+    txtDatumVon->setObjectName(QStringLiteral("txtDatumVon"));
+    panbis->setObjectName(QStringLiteral("panbis"));
+    txtDatumBis->setObjectName(QStringLiteral("txtDatumBis"));
+    cmdHeute->setObjectName(QStringLiteral("cmdHeute"));
+    cmdMonat->setObjectName(QStringLiteral("cmdMonat"));
+    cmdJahr->setObjectName(QStringLiteral("cmdJahr"));
+    cmdAlle->setObjectName(QStringLiteral("cmdAlle"));
+    panLL->setObjectName(QStringLiteral("panLL"));
+    panLL->setBuddy(cboLLFilter);
+
+    auto *datum = new QHBoxLayout(fraDatum);
+    datum->addWidget(panDatum);
+    datum->addWidget(txtDatumVon);
+    datum->addWidget(panbis);
+    datum->addWidget(txtDatumBis);
+    datum->addSpacing(12);
+    for (QPushButton *b : {cmdHeute, cmdMonat, cmdJahr, cmdAlle})
+        datum->addWidget(b);
+    datum->addStretch(1);
+    if (art.stichtag)
+        for (QWidget *w :
+             {static_cast<QWidget *>(panbis), static_cast<QWidget *>(txtDatumBis), static_cast<QWidget *>(cmdHeute),
+              static_cast<QWidget *>(cmdMonat), static_cast<QWidget *>(cmdJahr), static_cast<QWidget *>(cmdAlle)})
+            w->hide();
+
+    auto *hintergrund = new QVBoxLayout(panHintergrund);
+    hintergrund->setContentsMargins(0, 0, 0, 0);
+    hintergrund->addWidget(fraDatum);
+    auswahlZeile = new QHBoxLayout;
+    hintergrund->addLayout(auswahlZeile, 1);
+
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(druck);
+    unten->addSpacing(12);
+    unten->addWidget(panLL);
+    unten->addWidget(cboLLFilter, 1);
+    unten->addSpacing(12);
+    unten->addWidget(cmdschliessen);
+
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(panHintergrund, 1);
+    haupt->addLayout(unten);
+    // 10020 by 7875 twips.
+    resize(668, 525);
+
+    connect(cmdHeute, &QPushButton::clicked, this, &Zeitraumauswertung::cmdHeute_Click);
+    connect(cmdMonat, &QPushButton::clicked, this, &Zeitraumauswertung::cmdMonat_Click);
+    connect(cmdJahr, &QPushButton::clicked, this, &Zeitraumauswertung::cmdJahr_Click);
+    connect(cmdAlle, &QPushButton::clicked, this, &Zeitraumauswertung::cmdAlle_Click);
+    for (DateField *f : {txtDatumVon, txtDatumBis}) {
+        enterKette(f);
+        // Queued: the message box must not open inside the field's own focus change.
+        connect(
+            f, &EntryField::invalidEntry, this, [this, f] { FeldFehlerMelden(this, f); }, Qt::QueuedConnection);
+    }
+    enterKette(cboLLFilter);
+}
+
+void Zeitraumauswertung::enterKette(QWidget *w)
+{
+    w->installEventFilter(this);
+}
+
+QGroupBox *Zeitraumauswertung::listenRahmen(const QString &rahmen, const QString &titel, const QString &liste,
+                                            const QString &knopf, FilterList *&l, QPushButton *&alle)
+{
+    auto *fra = new QGroupBox(titel, panHintergrund);
+    fra->setObjectName(rahmen);
+    l = new FilterList(fra);
+    l->setObjectName(liste);
+    // The lists share the window's width instead of asking for a list's default width each.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    l->setMinimumWidth(110);
+    alle = new QPushButton(QStringLiteral("Alle"), fra);
+    alle->setObjectName(knopf);
+    auto *v = new QVBoxLayout(fra);
+    v->addWidget(l, 1);
+    v->addWidget(alle);
+    return fra;
+}
+
+void Zeitraumauswertung::showEvent(QShowEvent *event)
+{
+    AuswertungsDruck::showEvent(event);
+    if (!m_geladen) {
+        m_geladen = true;
+        Form_Load();
+    }
+}
+
+void Zeitraumauswertung::Form_Load()
+{
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &) {
+        // Without the text database the German captions stay.
+    }
+    const QDate heute_ = Clock::today();
+    const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
+    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
+    if (const QString name = Zeitraum::monatsname(monat); !name.isEmpty())
+        cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), name, {}, {}));
+    cmdJahr->setText(QString::number(jahr));
+    cmdHeute_Click();
+    anfangsauswahl();
+    berichteFuellen(berichtsfilter());
+}
+
+void Zeitraumauswertung::zeitraumSetzen(const QString &von, const QString &bis)
+{
+    txtDatumVon->setValue(von);
+    txtDatumBis->setValue(m_art.stichtag ? von : bis);
+}
+
+void Zeitraumauswertung::cmdHeute_Click()
+{
+    zeitraumSetzen(heute(), heute());
+    zeitraumGesetzt();
+}
+
+void Zeitraumauswertung::cmdMonat_Click()
+{
+    const QDate heute_ = Clock::today();
+    const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
+    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
+    const Zeitraum::Bereich b = Zeitraum::monat(jahr, monat);
+    // The journal always stands on a month; any other value sets no period.
+    if (b.von.isEmpty())
+        return;
+    zeitraumSetzen(b.von, b.bis);
+    zeitraumGesetzt();
+}
+
+void Zeitraumauswertung::cmdJahr_Click()
+{
+    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
+    const Zeitraum::Bereich b = Zeitraum::jahr(jahr);
+    zeitraumSetzen(b.von, b.bis);
+    zeitraumGesetzt();
+}
+
+void Zeitraumauswertung::cmdAlle_Click()
+{
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e = Db::query(q, alleAbfrage())) {
+        fehlerMelden(QStringLiteral("cmdAlle"), e);
+        return;
+    }
+    zeitraumSetzen(q.next() ? q.value(0).toString() : heute(), heute());
+    zeitraumGesetzt();
+}
+
+SqlFilter Zeitraumauswertung::zeitraum(const QString &spalte) const
+{
+    SqlFilter f;
+    const QString von = txtDatumVon->value();
+    const QString bis = m_art.stichtag ? von : txtDatumBis->value();
+    if (von.isEmpty() || bis.isEmpty())
+        return f.in(spalte, {});
+    f.dateFrom(spalte, von);
+    f.dateTo(spalte, bis);
+    return f;
+}
+
+bool Zeitraumauswertung::zeilenVorhanden(const QString &sql, const QVariantList &werte)
+{
+    KeineDaten = 0;
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e = Db::query(q, sql, werte)) {
+        KeineDaten = 1;
+        fehlerMelden(QStringLiteral("speichern"), e);
+        return false;
+    }
+    if (!q.next()) {
+        KeineDaten = 1;
+        keineDatensaetze();
+        return false;
+    }
+    return true;
+}
+
+void Zeitraumauswertung::keineDatensaetze()
+{
+    dialogs().message(text(QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz")) + QStringLiteral("\n\n") +
+                          text(QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz1")),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+QString Zeitraumauswertung::exportName() const
+{
+    if (!m_art.datumVorBericht)
+        return AuswertungsDruck::exportName();
+    QString bericht = cboLLFilter->currentText();
+    if (bericht.startsWith(QStringLiteral("*** ")))
+        bericht = bericht.mid(4);
+    return Clock::today().toString(QStringLiteral("dd.MM.yyyy")) + u'_' + bericht;
+}
+
+QWidget *Zeitraumauswertung::enterZiel(QObject *watched)
+{
+    Q_UNUSED(watched);
+    return nullptr;
+}
+
+bool Zeitraumauswertung::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || g().EnterAlsTab != 1)
+        return AuswertungsDruck::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return AuswertungsDruck::eventFilter(watched, event);
+    QWidget *naechstes = nullptr;
+    if (watched == txtDatumVon)
+        naechstes = m_art.stichtag ? ersteAuswahl() : txtDatumBis;
+    else if (watched == txtDatumBis)
+        naechstes = ersteAuswahl();
+    else if (watched == cboLLFilter)
+        naechstes = druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
+    else
+        naechstes = enterZiel(watched);
+    if (!naechstes)
+        return AuswertungsDruck::eventFilter(watched, event);
+    // The date field takes what was typed before the focus leaves it.
+    if (auto *feld = qobject_cast<EntryField *>(watched))
+        feld->commit();
+    naechstes->setFocus();
+    return true;
+}
+
+void Zeitraumauswertung::globalerFilterFehler()
+{
+    KeineDaten = 1;
+    const QString f = QStringLiteral("ll");
+    const QString el = QStringLiteral("Allgemein");
+    const QString teil = QStringLiteral("GlobalerFilter");
+    dialogs().message(Texte::textlesen(f, el, teil, QStringLiteral("fehler")) + QStringLiteral("\n\n") +
+                          Texte::textlesen(f, el, teil, QStringLiteral("fehler1")),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+Zeitraumauswertung::Zeilen
+Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage,
+                                  const QStringList &spalten, const QVariantList &werte, StepError &fehler)
+{
+    ReportHost &h = frmAus9();
+    h.datLL1 = RowCopy();
+    try {
+        // The template's order is taken only as names of the rows' columns.
+        QString ordnung = SortierungAusVorlage(h.LLVorlage, spalten);
+        if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
+            ordnung = ordnung.mid(10);
+        h.datLL1 = RecordsetOeffnen(abfrage(ordnung), werte);
+    } catch (const DbError &e) {
+        fehler = StepError{Fehlernummer::von(e), e.text};
+        return Zeilen::Fehler;
+    } catch (const NumberedError &e) {
+        fehler = StepError{e.number(), e.description()};
+        return Zeilen::Fehler;
+    }
+    return h.datLL1.isEmpty() ? Zeilen::Keine : Zeilen::Da;
+}
+
+void Zeitraumauswertung::listeDrucken()
+{
+    const int modus = druck->modus();
+    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf)
+        return;
+    try {
+        WaitCursor warten;
+        const QString export_ = vorlageWaehlen();
+        LLVerbindungenSchliessen();
+        LLVerbindungenOeffnen();
+        LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
+        warten.restore();
+        KeineDaten = 0;
+        zeilenAufbereiten();
+        if (KeineDaten == 1)
+            return;
+        if (modus == Ausgabemodus::Design)
+            LLDesignListe(nullptr);
+        else
+            LLDruckListe(nullptr, modus, export_);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("Drucken"), e);
+    } catch (const NumberedError &e) {
+        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+    }
+}

@@ -1,0 +1,123 @@
+#include "stammwartungsarbeit.h"
+
+#include "common/datacontrol.h"
+#include "masterdata/stamm.h"
+#include "platform/globals.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr qint64 HoechstesIntervall = 999;
+
+CatalogueParameters jobParameter()
+{
+    CatalogueParameters p{QStringLiteral("StammWartungsarbeit"), QStringLiteral("Wartungsarbeit"),
+                          QStringLiteral("Wartungsarbeit"),      QStringLiteral("panWartungsarbeit"),
+                          QStringLiteral("TabWartungsarbeit"),   QStringLiteral("Wartungsarbeit")};
+    // Two jobs may share a number; both are listed.
+    p.eindeutigeNummer = false;
+    return p;
+}
+
+} // namespace
+
+StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
+    : Katalogformular(jobParameter(), baum, parent),
+      analyse(*this, ParentLookup::benannt("Analyse", "Analyse", "Analyse", " Analyse:"), Families::Analyse()),
+      arbeitsbereich(*this,
+                     ParentLookup::benannt("Arbeitsbereiche", "Arbeitsbereich", "Arbeitsbereich", " Arbeitsbereich:"),
+                     Families::Arbeitsbereich()),
+      kunde(*this, ParentLookup::benannt("Kunden", "Mitarbeiter", "Kunde", " Mitarbeiter:"), Families::KundeStamm()),
+      fahrzeug(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug", "Fahrzeug", " Fahrzeug:"), Families::Fahrzeug())
+{
+    for (ParentLookup *l : verweise()) {
+        feldZeile(l->pan, l->cbo);
+        nachschlagAnmelden(*l);
+    }
+    panIntervall = beschriftung(QStringLiteral("panIntervall"), QStringLiteral("  Intervall:"));
+    txtIntervall =
+        betragsfeld(QStringLiteral("txtIntervall"), QStringLiteral("##0"), Currency::fromInt(HoechstesIntervall));
+    feldZeile(panIntervall, txtIntervall, px(800));
+    txtbezeichnung->setMaxLength(30);
+    feldAnmelden(txtIntervall, [this] { txtIntervall_LostFocus(); });
+    zahlfeldAnmelden(txtIntervall, [this] { txtIntervall_LostFocus(); });
+}
+
+QList<ParentLookup *> StammWartungsarbeit::verweise()
+{
+    return {&analyse, &arbeitsbereich, &kunde, &fahrzeug};
+}
+
+void StammWartungsarbeit::txtIntervall_LostFocus()
+{
+    betragPruefen(txtIntervall, HoechstesIntervall * 100, true);
+}
+
+void StammWartungsarbeit::vorLaden()
+{
+    for (ParentLookup *l : verweise())
+        l->listeLaden(wert(l->beschreibung().feld));
+}
+
+void StammWartungsarbeit::ladenExtra()
+{
+    for (ParentLookup *l : verweise())
+        l->zeigen(wert(l->beschreibung().feld));
+    const QVariant intervall = wert(QStringLiteral("Intervall"));
+    txtIntervall->setValue(intervall.isNull() ? std::nullopt
+                                              : std::optional(Currency::fromInt(intervall.toLongLong())));
+}
+
+void StammWartungsarbeit::neuExtra()
+{
+    const Globals &gl = g();
+    analyse.neu(gl.StdLNrAnalyse);
+    arbeitsbereich.neu(gl.StdLNrArbeitsbereiche);
+    kunde.neu(gl.StdLNrKunden);
+    fahrzeug.neu(gl.StdLNrFahrzeuge);
+    txtIntervall->setValue(Currency::fromInt(0));
+}
+
+void StammWartungsarbeit::speichernExtra()
+{
+    for (ParentLookup *l : verweise())
+        setzen(l->beschreibung().feld, l->schluessel());
+    // A whole number: stored as such, not as an amount.
+    const std::optional<Currency> intervall = txtIntervall->value();
+    setzen(QStringLiteral("Intervall"), intervall ? intervall->raw() / Currency::fromInt(1).raw() : 0);
+}
+
+void StammWartungsarbeit::aktivierenExtra(bool ein)
+{
+    for (ParentLookup *l : verweise())
+        l->cbo->setEnabled(ein);
+    txtIntervall->setEnabled(ein);
+}
+
+void StammWartungsarbeit::kontrollierenExtra()
+{
+    // The look-ups in the order of the Enter key, then the interval; the first refusal stops.
+    QList<std::function<void()>> reihe;
+    for (ParentLookup *l : verweise())
+        reihe << [this, l] {
+            if (l->LostFocus() == 0)
+                Fehler = 1;
+        };
+    reihe << [this] { txtIntervall_LostFocus(); };
+    pruefungen(reihe);
+}
+
+QList<QWidget *> StammWartungsarbeit::enterKette() const
+{
+    return {txtbezeichnung, analyse.cbo, arbeitsbereich.cbo, kunde.cbo, fahrzeug.cbo, txtIntervall};
+}
+
+void StammWartungsarbeit::registrieren()
+{
+    stamm::editorRegistrieren(QStringLiteral("Wartungsarbeit"),
+                              [](stamm *b) -> QWidget * { return new StammWartungsarbeit(b); });
+}

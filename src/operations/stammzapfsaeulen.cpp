@@ -1,0 +1,93 @@
+#include "stammzapfsaeulen.h"
+
+#include "common/datacontrol.h"
+#include "masterdata/stamm.h"
+#include "ui/lookupcombo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+CatalogueParameters pumpenParameter()
+{
+    CatalogueParameters p{QStringLiteral("StammZapfsäulen"), QStringLiteral("Zapfsäulen"),
+                          QStringLiteral("Zapfsäulen"),      QStringLiteral("panZapfsäulen"),
+                          QStringLiteral("tabZapfsäulen"),   QStringLiteral("Zapfsäulen")};
+    p.nummerSpalte = {QStringLiteral("Kürzel"), true};
+    p.nummerSortierung = QStringLiteral("Kürzel");
+    return p;
+}
+
+// The fuel-station articles: a new pump is offered the active ones and the built-in row, a stored
+// one keeps its own article even when it is no longer active or sold at the station.
+LookupFamily tankstellenArtikel()
+{
+    LookupFamily f = Families::Artikel(0);
+    const QString aktive = QStringLiteral("(aktiv = 1 and TankstellenArtikel = 1)");
+    f.neuBedingung = aktive + QStringLiteral(" or aktiv = -1");
+    f.ladenBedingung = QStringLiteral("TankstellenArtikel = 1 or lnummer = ?");
+    f.oeffnenBedingung = aktive + QStringLiteral(" or lnummer = ?");
+    f.suchenBedingung = f.neuBedingung;
+    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    return f;
+}
+
+} // namespace
+
+StammZapfsaeulen::StammZapfsaeulen(stamm *baum, QWidget *parent)
+    : Katalogformular(pumpenParameter(), baum, parent),
+      artikel(*this,
+              {QStringLiteral("Artikel"), QStringLiteral("Artikel"), QStringLiteral("cboArtikel"),
+               QStringLiteral("datArtikel"), QStringLiteral("panArtikel"), QStringLiteral(" Artikel:")},
+              tankstellenArtikel())
+{
+    txtKuerzel = txtnummer;
+    txtKuerzel->setObjectName(QStringLiteral("txtKürzel"));
+    panKuerzel = pannummer;
+    panKuerzel->setObjectName(QStringLiteral("panKürzel"));
+    feldZeile(artikel.pan, artikel.cbo);
+    nachschlagAnmelden(artikel);
+}
+
+void StammZapfsaeulen::vorLaden()
+{
+    artikel.listeLaden(wert(QStringLiteral("Artikel")));
+}
+
+void StammZapfsaeulen::ladenExtra()
+{
+    artikel.zeigen(wert(QStringLiteral("Artikel")));
+}
+
+void StammZapfsaeulen::neuExtra()
+{
+    artikel.neu();
+}
+
+void StammZapfsaeulen::speichernExtra()
+{
+    setzen(QStringLiteral("Artikel"), artikel.schluessel());
+}
+
+void StammZapfsaeulen::aktivierenExtra(bool ein)
+{
+    artikel.cbo->setEnabled(ein);
+}
+
+void StammZapfsaeulen::kontrollierenExtra()
+{
+    if (artikel.LostFocus() == 0)
+        Fehler = 1;
+}
+
+QList<QWidget *> StammZapfsaeulen::enterKette() const
+{
+    return {txtbezeichnung, artikel.cbo};
+}
+
+void StammZapfsaeulen::registrieren()
+{
+    stamm::editorRegistrieren(QStringLiteral("Zapfsäulen"),
+                              [](stamm *b) -> QWidget * { return new StammZapfsaeulen(b); });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "masterdata/parentlookup.h"
+
+// The fuel pumps: each a number (kept as text, as the dispenser files name it), a name and the
+// fuel-station article it dispenses. The dispenser import finds a pump by its number, so two pumps
+// may not share one.
+class StammZapfsaeulen : public Katalogformular
+{
+    Q_OBJECT
+public:
+    explicit StammZapfsaeulen(stamm *baum = nullptr, QWidget *parent = nullptr);
+
+    // The template's number field under the pump's name for it.
+    QLineEdit *txtKuerzel;
+    QLabel *panKuerzel;
+    ParentLookup artikel;
+
+    // Gives the master-data window this editor for its node.
+    static void registrieren();
+
+protected:
+    void vorLaden() override;
+    void ladenExtra() override;
+    void neuExtra() override;
+    void speichernExtra() override;
+    void aktivierenExtra(bool ein) override;
+    void kontrollierenExtra() override;
+    QList<QWidget *> enterKette() const override;
+    CatalogueTable::NumberMatch zahlFilter() const override { return CatalogueTable::NumberMatch::JetPattern; }
+};

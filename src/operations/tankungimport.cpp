@@ -1,0 +1,376 @@
+#include "tankungimport.h"
+
+#include "tankung.h"
+
+#include "common/betrieb.h"
+#include "common/journalimporte.h"
+#include "common/journallink.h"
+#include "common/texte.h"
+#include "common/vorgangskopf.h"
+#include "common/zahlen.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/textfile.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace Tankungimport {
+
+namespace {
+
+// The old engine's numbers: a line that the cut cannot take apart, a value that is no number.
+constexpr int UngueltigerAufruf = 5;
+constexpr int TypenUnvertraeglich = 13;
+constexpr int DateiNichtGefunden = 53;
+
+// Steps of the cut: the rest from the second character after its first TAB (no TAB: without its
+// first character), the rest after its first TAB (no TAB: as it is), the text before the first TAB.
+QString nachTabUndZeichen(const QString &rest)
+{
+    const qsizetype i = rest.indexOf(u'\t');
+    return i < 0 ? rest.mid(1) : rest.mid(i + 2);
+}
+
+QString nachTab(const QString &rest)
+{
+    const qsizetype i = rest.indexOf(u'\t');
+    return i < 0 ? rest : rest.mid(i + 1);
+}
+
+std::optional<QString> vorTab(const QString &rest)
+{
+    const qsizetype i = rest.indexOf(u'\t');
+    if (i < 0)
+        return std::nullopt;
+    return rest.left(i);
+}
+
+bool nurZiffern(const QString &t)
+{
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !t.isEmpty();
+}
+
+Schnitt fehler(int nummer, const QString &grund)
+{
+    Schnitt s;
+    s.fehlernummer = nummer;
+    s.grund = grund;
+    return s;
+}
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+// The built-in row, or the one row of the table whose column holds the text (a text that two
+// rows hold names neither).
+struct Treffer
+{
+    qint64 lnummer = 0;
+    QString bezeichnung;
+    qint64 artikel = 0;
+    bool gefunden = false;
+};
+
+Treffer eindeutig(const QSqlDatabase &db, const QString &tabelle, const QString &spalte, const QString &wert,
+                  qint64 eingebaut, bool mitArtikel)
+{
+    const QString felder =
+        mitArtikel ? QStringLiteral("Lnummer, Bezeichnung, Artikel") : QStringLiteral("Lnummer, Bezeichnung, 0");
+    QSqlQuery q(db);
+    Treffer t;
+    if (!wert.isEmpty()) {
+        run(q,
+            QStringLiteral("select %1 from \"%2\" where aktiv <> -1 and \"%3\" = ? collate DE limit 2")
+                .arg(felder, tabelle, spalte),
+            {wert});
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            t = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), true};
+        }
+        if (n == 1)
+            return t;
+    }
+    run(q, QStringLiteral("select %1 from \"%2\" where Lnummer = ?").arg(felder, tabelle), {eingebaut});
+    t = {};
+    if (q.next())
+        t = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), false};
+    return t;
+}
+
+Currency preis(const QSqlDatabase &db, qint64 artikel, qint64 preisliste)
+{
+    if (artikel == 0 || preisliste == 0)
+        return {};
+    QSqlQuery q(db);
+    run(q, QStringLiteral("select preis from Preise where artikel = ? and preisliste = ? limit 1"),
+        {artikel, preisliste});
+    return q.next() ? Currency::fromSql(q.value(0)) : Currency();
+}
+
+Currency betrag(Currency menge, Currency einzelpreis)
+{
+    Currency b = menge * einzelpreis;
+    return KaufmRunden2(b);
+}
+
+// The movement: one row out of stock, with the article's containers, unit and own storage place.
+QString bewegung()
+{
+    return Tankung::bewegungEinfuegen() +
+           QStringLiteral("select ?, 0, 1, ?, ?, 1, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, "
+                          "?, ?, ?, 0, 1, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, lagerstelle, 0, 0, 0, 1 from Artikel "
+                          "where Lnummer = ?");
+}
+
+} // namespace
+
+Schnitt schneiden(const QString &zeile)
+{
+    const QString ohneTabs = QStringLiteral("zu wenige Tabulatoren");
+    QString l = zeile;
+    l.replace(u',', u'~');
+    Abgabe a;
+    a.datum = (l.mid(6, 4) + l.mid(3, 2) + l.mid(0, 2)).trimmed();
+    QString rest = nachTabUndZeichen(l);
+    const QString zeit = rest.left(5).trimmed();
+    if (!zeit.isEmpty())
+        a.zeit = zeit.mid(0, 2) + zeit.mid(3, 2) + QStringLiteral("00");
+    rest = nachTab(rest);
+    const std::optional<QString> pumpe = vorTab(rest);
+    if (!pumpe)
+        return fehler(UngueltigerAufruf, ohneTabs);
+    a.zapfsaeule = pumpe->trimmed();
+    rest = nachTab(nachTabUndZeichen(rest));
+    const std::optional<QString> bh = vorTab(rest);
+    if (!bh)
+        return fehler(UngueltigerAufruf, ohneTabs);
+    rest = nachTabUndZeichen(rest);
+    const qsizetype tab = rest.indexOf(u'\t');
+    if (tab <= 0)
+        return fehler(UngueltigerAufruf, ohneTabs);
+    a.fahrzeug = rest.left(tab - 1).trimmed();
+    rest = nachTab(rest);
+    rest.replace(u'~', u'.');
+    const std::optional<QString> menge = vorTab(rest);
+    if (!menge)
+        return fehler(UngueltigerAufruf, ohneTabs);
+
+    if (a.datum.size() != 8 || !nurZiffern(a.datum) ||
+        !QDate::fromString(a.datum, QStringLiteral("yyyyMMdd")).isValid())
+        return fehler(TypenUnvertraeglich, QStringLiteral("Datum fehlt oder ist ungültig"));
+    if (a.zeit.size() != 6 || !nurZiffern(a.zeit) || a.zeit.left(2).toInt() > 23 || a.zeit.mid(2, 2).toInt() > 59)
+        return fehler(TypenUnvertraeglich, QStringLiteral("Zeit fehlt oder ist ungültig"));
+    if (a.zapfsaeule.isEmpty())
+        return fehler(TypenUnvertraeglich, QStringLiteral("Zapfsäule fehlt"));
+    const QString stunden = bh->trimmed();
+    if (!stunden.isEmpty()) {
+        if (!nurZiffern(stunden) || stunden.size() > 12)
+            return fehler(TypenUnvertraeglich, QStringLiteral("Betriebsstunden sind keine ganze Zahl"));
+        a.bh = Currency::fromInt(stunden.toLongLong());
+    }
+    QString m = menge->trimmed();
+    if (m.isEmpty())
+        return fehler(TypenUnvertraeglich, QStringLiteral("Menge fehlt"));
+    m.replace(u'.', u',');
+    const std::optional<Currency> hundertstel = Currency::parse(m);
+    if (!hundertstel)
+        return fehler(TypenUnvertraeglich, QStringLiteral("Menge ist keine Zahl"));
+    a.menge = *hundertstel / 100;
+    Schnitt s;
+    s.abgabe = a;
+    return s;
+}
+
+Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
+{
+    const Globals &gl = g();
+    TransactionGuard tx(db);
+    if (tx.beginError())
+        throw tx.beginError();
+    QSqlQuery q(db);
+
+    // The pump and the vehicle; what names none of them books the built-in row, the tag kept
+    // as the remark.
+    const Treffer pumpe =
+        eindeutig(db, QStringLiteral("Zapfsäulen"), QStringLiteral("Kürzel"), a.zapfsaeule, gl.StdLNrZapfsaeulen, true);
+    const Treffer fahrzeug = eindeutig(db, QStringLiteral("Fahrzeuge"), QStringLiteral("TBezeichnung"), a.fahrzeug,
+                                       gl.StdLNrFahrzeuge, false);
+    const QString werbetext = fahrzeug.gefunden ? QStringLiteral("") : a.fahrzeug;
+
+    // Decimals and the priced article from the active pump of that number.
+    int mengenStellen = 2, preisStellen = 3;
+    qint64 artikel = 0;
+    run(q,
+        QStringLiteral("select a.Lnummer, a.kommamenge, a.kommapreis from \"Zapfsäulen\" z "
+                       "join Artikel a on a.Lnummer = z.Artikel where z.aktiv > 0 and z.\"Kürzel\" = ? collate DE "
+                       "order by z.\"Kürzel\" limit 1"),
+        {a.zapfsaeule});
+    if (q.next()) {
+        artikel = q.value(0).toLongLong();
+        mengenStellen = q.value(1).toInt();
+        preisStellen = q.value(2).toInt();
+    }
+
+    // The price list valid on the date prices the head and the movement alike.
+    qint64 liste = 0;
+    run(q,
+        QStringLiteral("select Lnummer from Preislisten where aktiv > 0 and DatumVon <= ? and DatumBis >= ? "
+                       "order by nummer limit 1"),
+        {a.datum, a.datum});
+    if (q.next())
+        liste = q.value(0).toLongLong();
+    const Currency einzelpreis = preis(db, artikel, liste);
+    const Currency kopfBetrag = betrag(a.menge, einzelpreis);
+    const Currency bewegungsPreis = pumpe.artikel == artikel ? einzelpreis : preis(db, pumpe.artikel, liste);
+    const Currency bewegungsBetrag = betrag(a.menge, bewegungsPreis);
+
+    // The same dispensing booked before is booked again in place.
+    Buchung b;
+    int aktion = JournalLink::Neu;
+    double nummer = 0;
+    run(q,
+        QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and Zeit = ? and "
+                       "\"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? and Mengensumme = ?"),
+        {Tankung::Art, a.datum, a.zeit, pumpe.lnummer, fahrzeug.lnummer, werbetext, a.menge.toSql()});
+    // The lowest number among them; sorted here, since an order in the query would walk the kind's
+    // numbers instead of the day's rows.
+    while (q.next())
+        if (b.art == Buchung::Neu || q.value(1).toDouble() < nummer) {
+            aktion = JournalLink::Aendern;
+            b.art = Buchung::Wiederholt;
+            b.lnummer = q.value(0).toLongLong();
+            nummer = q.value(1).toDouble();
+        }
+    if (b.art == Buchung::Neu) {
+        nummer = Tankung::naechsteNummer(db);
+    }
+    q.finish();
+
+    Vorgangskopf::Werte w;
+    w.art = Tankung::Art;
+    w.nummer = nummer;
+    w.datum1 = a.datum;
+    w.kommastellenmenge = mengenStellen;
+    w.kommastellenPreis = preisStellen;
+    w.nettosumme = kopfBetrag;
+    w.bruttosumme = kopfBetrag;
+    w.mengensumme = a.menge;
+    w.mengensumme2 = einzelpreis;
+    w.preisliste = liste != 0 ? liste : gl.StdLNrPreislisten;
+    w.info = pumpe.bezeichnung;
+    w.info2 = fahrzeug.bezeichnung;
+    Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    Vorgangskopf::setzen(felder, {{QStringLiteral("werbetext"), werbetext},
+                                  {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
+                                  {QStringLiteral("Bh"), a.bh.toSql()},
+                                  {QStringLiteral("Zapfsäule"), pumpe.lnummer},
+                                  {QStringLiteral("Zeit"), a.zeit}});
+    // No record stamps: the dispenser, not a user, made the record.
+    const std::optional<qint64> kopf = Vorgangskopf::schreiben(db, aktion, b.lnummer, felder, false);
+    if (!kopf)
+        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    b.lnummer = *kopf;
+    if (aktion == JournalLink::Aendern)
+        run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {b.lnummer});
+    run(q, bewegung(),
+        {b.lnummer, a.datum, a.zeit, Tankung::Art, a.menge.toSql(), a.menge.toSql(), bewegungsPreis.toSql(),
+         bewegungsBetrag.toSql(), gl.StdLNrSteuersaetze, gl.StdLNrKostenstellen, pumpe.artikel});
+    if (q.numRowsAffected() != 1)
+        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(pumpe.artikel));
+    if (const DbError e = tx.commit())
+        throw e;
+    return b;
+}
+
+Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::function<void(const Buchung &)> &gebucht,
+                 const std::function<void(const DbError &)> &buchungsfehler)
+{
+    Lauf lauf;
+    TextFile::Reader datei(pfad);
+    if (!datei.ok()) {
+        lauf.fehler = true;
+        lauf.fehlernummer = DateiNichtGefunden;
+        lauf.grund = datei.errorString();
+        return lauf;
+    }
+    QString zeile;
+    for (;;) {
+        // Ten lines the dispenser writes around each dispensing, then its data line; a file that
+        // ends inside a block ends the run.
+        bool vollstaendig = true;
+        for (int i = 0; i < 11 && vollstaendig; ++i)
+            vollstaendig = datei.readLine(zeile);
+        if (!vollstaendig)
+            break;
+        const Schnitt s = schneiden(zeile);
+        if (!s.abgabe) {
+            lauf.fehler = true;
+            lauf.fehlernummer = s.fehlernummer;
+            lauf.grund = QStringLiteral("Zeile %1: %2").arg(datei.lineNumber()).arg(s.grund);
+            return lauf;
+        }
+        try {
+            const Buchung b = buchen(db, *s.abgabe);
+            ++lauf.gebucht;
+            if (gebucht)
+                gebucht(b);
+        } catch (const DbError &e) {
+            if (buchungsfehler)
+                buchungsfehler(e);
+        } catch (const CurrencyError &e) {
+            if (buchungsfehler)
+                buchungsfehler(DbError::make(DbError::Kind::Other, e.number(), e.description()));
+        }
+    }
+    return lauf;
+}
+
+void Tankung_Importieren()
+{
+    const QString form = QStringLiteral("vorgänge");
+    try {
+        // The command is not the only way here: a read-only user imports nothing.
+        if (JournalLink::artNurLesen(Tankung::Art).value_or(0) != 0)
+            return;
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QString pfad =
+            dialogs()
+                .openFile(QStringLiteral("Datenbank auswählen"), g().Programmpfad.trimmed(), QStringLiteral("*.txt"))
+                .trimmed();
+        if (pfad.isEmpty() || pfad == QLatin1String("*.txt"))
+            return;
+        const Lauf lauf = importieren(db, pfad, {}, [&form](const DbError &e) {
+            dialogs().message(textlesen(form, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+                                        QStringLiteral("fehler"), e.code, e.text),
+                              MeldungTitel(2), Dialogs::Icon::Critical);
+        });
+        if (lauf.fehler) {
+            dialogs().message(textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"),
+                                        lauf.fehlernummer, lauf.grund),
+                              MeldungTitel(2), Dialogs::Icon::Critical);
+            return;
+        }
+        if (JournalLink *j = JournalLink::journal())
+            j->aktualisieren();
+    } catch (const DbError &e) {
+        dialogs().message(
+            textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"), e.code, e.text),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+    }
+}
+
+void registrieren()
+{
+    JournalImporte::registrieren(Tankung::Art, [] { Tankung_Importieren(); });
+}
+
+} // namespace Tankungimport

@@ -1,0 +1,1295 @@
+#include "vertrag.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/steps.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/numberederror.h"
+#include "platform/report/printercatalog.h"
+#include "platform/report/printeroutput.h"
+#include "reports/druckschalter.h"
+#include "reports/reporthost.h"
+#include "reports/vertragsdruck.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/lookuproutinen.h"
+#include "ui/numberfield.h"
+#include "ui/reportauswahl.h"
+#include "ui/waitcursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("Vertrag");
+const QString Formularfilter = QStringLiteral("Vorgänge_Vertrag_Formular");
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return l;
+}
+
+Currency zahl(const char *text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+Currency wert(const NumberField *f)
+{
+    return f->value().value_or(Currency());
+}
+
+QString muster(int stellen)
+{
+    return stellen == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.") + QString(stellen, u'0');
+}
+
+// The ranges of the fields checked on leaving, both bounds included.
+const Currency FlaecheBis = zahl("999999,99");
+const Currency MengeVon = zahl("-99999999,99");
+const Currency MengeBis = zahl("999999999,9999");
+
+LookupFamily zeilenFamilie(const QString &tabelle, const QString &element, LookupFamily::Anzeige anzeige,
+                           LookupFamily::Zweitschluessel zweit)
+{
+    LookupFamily f = Families::nummernFamilie(tabelle, element);
+    f.anzeige = anzeige;
+    f.zweitschluessel = zweit;
+    // An empty or unknown text reads as number 0: the built-in row.
+    f.leerFehler = false;
+    f.scharf = LookupFamily::Scharf::Global;
+    f.meldungStamm = false;
+    return f;
+}
+
+} // namespace
+
+const LookupFamily &Vertrag::schlagFamilie()
+{
+    static const LookupFamily f = zeilenFamilie(QStringLiteral("Schläge"), QStringLiteral("cboSchlag"),
+                                                LookupFamily::Anzeige::N4, LookupFamily::Zweitschluessel::Nummer4);
+    return f;
+}
+
+const LookupFamily &Vertrag::sorteFamilie()
+{
+    static const LookupFamily f =
+        zeilenFamilie(QStringLiteral("Sorten"), QStringLiteral("cboSorte"), LookupFamily::Anzeige::N3,
+                      LookupFamily::Zweitschluessel::Nummer3Gerundet);
+    return f;
+}
+
+Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
+{
+    aufbauen();
+}
+
+LookupBinding Vertrag::bindung(LookupCombo *c, DataControl *d, int index) const
+{
+    LookupBinding b;
+    b.combo = c;
+    b.data = d;
+    b.window = const_cast<Vertrag *>(this);
+    b.editState = const_cast<Vertrag *>(this);
+    b.tab = tabVertrag;
+    b.index = index;
+    return b;
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+void Vertrag::aufbauen()
+{
+    setWindowTitle(QStringLiteral("Vertrag"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+    tabVertrag = benannt<QTabWidget>(QStringLiteral("tabVertrag"), this);
+    haupt->addWidget(tabVertrag);
+    auto *seite1 = new QWidget;
+    auto *seite2 = new QWidget;
+    tabVertrag->addTab(seite1, QStringLiteral("Allgemeine Daten"));
+    tabVertrag->addTab(seite2, QStringLiteral("Anmerkung"));
+    auto *allgemein = new QVBoxLayout(seite1);
+
+    const auto combo = [this](const QString &name, int breite) {
+        auto *c = new LookupCombo(name, this);
+        c->setMinimumWidth(breite);
+        return c;
+    };
+    const auto zahlfeld = [this](const QString &name, const QString &format, int breite) {
+        auto *f = benannt<NumberField>(name, this);
+        f->setFormat(format);
+        f->setFixedWidth(breite);
+        return f;
+    };
+
+    auto *kopf = new QGridLayout;
+    allgemein->addLayout(kopf);
+    txtbelegnummer = zahlfeld(QStringLiteral("txtbelegnummer"), QStringLiteral("########"), 100);
+    chkaktiv = benannt<QCheckBox>(QStringLiteral("chkaktiv"), this);
+    chkaktiv->setText(QStringLiteral("Aktiv"));
+    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
+    cboErnteJahr = benannt<QComboBox>(QStringLiteral("cboErnteJahr"), this);
+    cboLieferant = combo(QStringLiteral("cboLieferant"), 300);
+    cboArtikel = combo(QStringLiteral("cboArtikel"), 300);
+    txtPreis = zahlfeld(QStringLiteral("txtPreis"), muster(2), 120);
+    cboEinheit = combo(QStringLiteral("cboEinheit"), 200);
+    kopf->addWidget(tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), this), 0, 0);
+    kopf->addWidget(txtbelegnummer, 0, 1);
+    kopf->addWidget(chkaktiv, 0, 2);
+    kopf->addWidget(tafel(QStringLiteral("pandatum"), QStringLiteral(" Datum:"), this), 0, 3);
+    kopf->addWidget(txtdatum, 0, 4);
+    kopf->addWidget(tafel(QStringLiteral("panErnteJahr"), QStringLiteral(" Erntejahr:"), this), 0, 5);
+    kopf->addWidget(cboErnteJahr, 0, 6);
+    kopf->addWidget(tafel(QStringLiteral("panLieferant"), QStringLiteral(" Lieferant:"), this), 1, 0);
+    kopf->addWidget(cboLieferant, 1, 1, 1, 4);
+    kopf->addWidget(tafel(QStringLiteral("panArtikel"), QStringLiteral(" Artikel:"), this), 2, 0);
+    kopf->addWidget(cboArtikel, 2, 1, 1, 4);
+    kopf->addWidget(tafel(QStringLiteral("panPreis"), QStringLiteral(" Preis:"), this), 1, 5);
+    kopf->addWidget(txtPreis, 1, 6);
+    kopf->addWidget(tafel(QStringLiteral("panEinheit"), QStringLiteral(" Einheit:"), this), 2, 5);
+    kopf->addWidget(cboEinheit, 2, 6);
+
+    fraEinstellungenVerrechnung = benannt<QGroupBox>(QStringLiteral("fraEinstellungenVerrechnung"), this);
+    fraEinstellungenVerrechnung->setTitle(QStringLiteral("Einstellungen zur Verrechnung"));
+    allgemein->addWidget(fraEinstellungenVerrechnung);
+    auto *verrechnung = new QGridLayout(fraEinstellungenVerrechnung);
+    chkTM = benannt<QCheckBox>(QStringLiteral("chkTM"), this);
+    chkTM->setText(QStringLiteral("Verrechnung nach Trockenmasse"));
+    chktmbasis = benannt<QCheckBox>(QStringLiteral("chktmbasis"), this);
+    chktmbasis->setText(QStringLiteral("Verrechnung nach Frischmasse auf TM-Basis"));
+    txttmbasis = zahlfeld(QStringLiteral("txttmbasis"), QStringLiteral("##0.00"), 90);
+    txttmzuschlag = zahlfeld(QStringLiteral("txttmzuschlag"), QStringLiteral("###,##0.00"), 90);
+    txttmabschlag = zahlfeld(QStringLiteral("txttmabschlag"), QStringLiteral("###,##0.00"), 90);
+    verrechnung->addWidget(chkTM, 0, 0, 1, 2);
+    verrechnung->addWidget(chktmbasis, 1, 0, 1, 2);
+    verrechnung->addWidget(tafel(QStringLiteral("pantmbasis"), QStringLiteral(" TM-Basis:"), this), 2, 0);
+    verrechnung->addWidget(txttmbasis, 2, 1);
+    verrechnung->addWidget(tafel(QStringLiteral("pantmzuschlag"),
+                                 QStringLiteral(" Faktor für Preiszuschlag bei Überschreitung der TM-Basis:"), this),
+                           3, 0);
+    verrechnung->addWidget(txttmzuschlag, 3, 1);
+    verrechnung->addWidget(tafel(QStringLiteral("pantmabschlag"),
+                                 QStringLiteral(" Faktor für Preisabschlag bei Unterschreitung der TM-Basis:"), this),
+                           4, 0);
+    verrechnung->addWidget(txttmabschlag, 4, 1);
+
+    fraSchlag = benannt<QGroupBox>(QStringLiteral("fraSchlag"), this);
+    fraSchlag->setTitle(QStringLiteral("Schläge"));
+    allgemein->addWidget(fraSchlag);
+    zeilenAufbauen(fraSchlag);
+
+    frmFilter = benannt<QGroupBox>(QStringLiteral("frmFilter"), this);
+    frmFilter->setTitle(QStringLiteral("Drucken"));
+    allgemein->addWidget(frmFilter);
+    auto *drucken = new QHBoxLayout(frmFilter);
+    cboLLFilter = benannt<QComboBox>(QStringLiteral("cboLLFilter"), this);
+    cboLLFilter->setMinimumWidth(280);
+    txtkopien = zahlfeld(QStringLiteral("txtkopien"), QStringLiteral("#0"), 50);
+    txtkopien->setRange(Currency(), Currency::fromInt(99));
+    drucken->addWidget(tafel(QStringLiteral("panFormular"), QStringLiteral(" Formular:"), this));
+    drucken->addWidget(cboLLFilter);
+    drucken->addWidget(tafel(QStringLiteral("panKopien"), QStringLiteral(" Kopien:"), this));
+    drucken->addWidget(txtkopien);
+    drucken->addStretch();
+
+    auto *anmerkung = new QVBoxLayout(seite2);
+    txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);
+    txtBesondereVertragsbedingungen = benannt<QPlainTextEdit>(QStringLiteral("txtBesondereVertragsbedingungen"), this);
+    anmerkung->addWidget(tafel(QStringLiteral("pananmerkung"), QStringLiteral(" Anmerkung:"), this));
+    anmerkung->addWidget(txtanmerkung);
+    anmerkung->addWidget(tafel(QStringLiteral("panBesondereVertragsbedingungen"),
+                               QStringLiteral(" besondere Vertragsbedingungen:"), this));
+    anmerkung->addWidget(txtBesondereVertragsbedingungen);
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    druck = new Druckschalter(this);
+    befehle->addWidget(druck);
+    befehle->addStretch();
+    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
+        befehle->addWidget(b);
+    cmdok->installEventFilter(this);
+    connect(druck->cmdLL, &QPushButton::clicked, this, [this] { cmdLL_Click(); });
+
+    datLieferant = new DataControl(QStringLiteral("datLieferant"), this);
+    datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
+    datEinheit = new DataControl(QStringLiteral("datEinheit"), this);
+    kopfLookup(cboLieferant, datLieferant, Families::Lieferant());
+    kopfLookup(cboArtikel, datArtikel, Families::Artikel(1));
+    kopfLookup(cboEinheit, datEinheit, Families::EinheitVorgang());
+    onLostFocus(cboLieferant, [this] { cboLieferant_LostFocus(); });
+    onLostFocus(cboArtikel, [this] { cboArtikel_LostFocus(); });
+    onLostFocus(cboEinheit, [this] { cboEinheit_LostFocus(); });
+
+    const auto scharf = [] { g().KontrolleGlobal = 1; };
+    for (QWidget *w : QList<QWidget *>{txtbelegnummer, txtdatum, txtPreis, cboErnteJahr, chkaktiv, chkTM, chktmbasis,
+                                       txttmbasis, txttmzuschlag, txttmabschlag, txtanmerkung,
+                                       txtBesondereVertragsbedingungen, cboLLFilter, txtkopien})
+        onGotFocus(w, scharf);
+    for (QWidget *w : QList<QWidget *>{chkaktiv, chkTM, chktmbasis, txtanmerkung, txtBesondereVertragsbedingungen})
+        onLostFocus(w, scharf);
+    onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
+    onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
+    onLostFocus(txtPreis, [this] { txtPreis_LostFocus(); });
+    for (NumberField *f : {txttmbasis, txttmzuschlag, txttmabschlag})
+        onLostFocus(f, [this, f] { tm_LostFocus(f); });
+    for (QCheckBox *c : {chkTM, chktmbasis})
+        connect(c, &QCheckBox::clicked, this, [this, c] { chk_Click(c); });
+    for (NumberField *f : {txtPreis, txttmbasis, txttmzuschlag, txttmabschlag})
+        connect(f, &EntryField::keyPress, this, [](int &k) {
+            if (k == '.')
+                k = ',';
+        });
+
+    QList<QWidget *> folge{txtbelegnummer, chkaktiv, txtdatum,   cboErnteJahr, cboLieferant,  cboArtikel,   txtPreis,
+                           cboEinheit,     chkTM,    chktmbasis, txttmbasis,   txttmzuschlag, txttmabschlag};
+    for (int i = 0; i < Zeilen; ++i)
+        folge << cboSchlag[i] << cbosorte[i] << txtFlaeche[i] << txtmenge[i];
+    folge << vsb1 << cmdneu << cmdloeschen << cmdoben << cmdunten << cboLLFilter << txtkopien << druck->cmdLL << cmdok
+          << cmdzurueck << cmdweiter << cmdabbrechen;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+    setTabOrder(txtanmerkung, txtBesondereVertragsbedingungen);
+    QList<std::pair<QWidget *, QWidget *>> enter{
+        {chkaktiv, txtbelegnummer},   {txtbelegnummer, txtdatum},  {txtdatum, cboErnteJahr},
+        {cboErnteJahr, cboLieferant}, {cboLieferant, cboArtikel},  {cboArtikel, txtPreis},
+        {txtPreis, cboEinheit},       {cboEinheit, chkTM},         {chkTM, chktmbasis},
+        {chktmbasis, txttmbasis},     {txttmbasis, txttmzuschlag}, {txttmzuschlag, txttmabschlag},
+        {txttmabschlag, cboSchlag[0]}};
+    for (int i = 0; i < Zeilen; ++i)
+        enter << std::pair<QWidget *, QWidget *>{cboSchlag[i], cbosorte[i]}
+              << std::pair<QWidget *, QWidget *>{cbosorte[i], txtFlaeche[i]};
+    enterKette(enter);
+    mehrzeilig(txtanmerkung);
+    mehrzeilig(txtBesondereVertragsbedingungen);
+
+    connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
+    connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
+    connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
+    connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+}
+
+void Vertrag::zeilenAufbauen(QWidget *rahmen)
+{
+    auto *raster = new QGridLayout(rahmen);
+    raster->setSpacing(1);
+    const QList<std::pair<QString, QString>> ueber{{QStringLiteral("panPos1"), QStringLiteral("Pos")},
+                                                   {QStringLiteral("panSchlag"), QStringLiteral("Schlag")},
+                                                   {QStringLiteral("SSPanel1"), QStringLiteral("Sorte")},
+                                                   {QStringLiteral("panFlaeche"), QStringLiteral("Fläche")},
+                                                   {QStringLiteral("panüeinheit"), QStringLiteral("Einheit")},
+                                                   {QStringLiteral("panMenge"), QStringLiteral("Menge")}};
+    for (int k = 0; k < ueber.size(); ++k)
+        raster->addWidget(tafel(ueber[k].first, ueber[k].second, this), 0, k);
+    for (int i = 0; i < Zeilen; ++i) {
+        panPos << tafel(QStringLiteral("panPos_%1").arg(i), QString(), this);
+        cboSchlag << new LookupCombo(QStringLiteral("cboSchlag_%1").arg(i), this);
+        cbosorte << new LookupCombo(QStringLiteral("cbosorte_%1").arg(i), this);
+        txtFlaeche << benannt<NumberField>(QStringLiteral("txtFlaeche_%1").arg(i), this);
+        paneinheit << tafel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
+        txtmenge << benannt<NumberField>(QStringLiteral("txtmenge_%1").arg(i), this);
+        datSchlag << new DataControl(QStringLiteral("datSchlag_%1").arg(i), this);
+        datsorte << new DataControl(QStringLiteral("datsorte_%1").arg(i), this);
+        panPos[i]->setFixedWidth(40);
+        paneinheit[i]->setFixedWidth(50);
+        cboSchlag[i]->setMinimumWidth(230);
+        cbosorte[i]->setMinimumWidth(180);
+        txtFlaeche[i]->setFormat(QStringLiteral("###,##0.00"));
+        txtFlaeche[i]->setFixedWidth(100);
+        txtmenge[i]->setFormat(muster(4));
+        txtmenge[i]->setFixedWidth(130);
+        const QList<QWidget *> zeile{panPos[i], cboSchlag[i], cbosorte[i], txtFlaeche[i], paneinheit[i], txtmenge[i]};
+        for (int k = 0; k < zeile.size(); ++k)
+            raster->addWidget(zeile[k], i + 1, k);
+        zeilenLookup(i, true);
+        zeilenLookup(i, false);
+        for (NumberField *f : {txtFlaeche[i], txtmenge[i]}) {
+            onGotFocus(f, [this, i, f] { wert_GotFocus(i, f); });
+            onLostFocus(f, [this, i, f] { wert_LostFocus(i, f); });
+            connect(f, &EntryField::keyPress, this, [this, i, f](int &k) {
+                if (k == 'n' || k == 'N') {
+                    k = 0;
+                    QMetaObject::invokeMethod(this, &Vertrag::cmdneu_Click, Qt::QueuedConnection);
+                    return;
+                }
+                if (g().EnterAlsTab == 1 && k == 13) {
+                    k = 0;
+                    if (f == txtFlaeche[i])
+                        fokus(txtmenge[i]);
+                    else if (i + 1 < Zeilen && m_zeilen->zeileAktiv(i + 1))
+                        fokus(cboSchlag[i + 1]);
+                    else
+                        fokus(cmdok);
+                    return;
+                }
+                if (k == '.')
+                    k = ',';
+            });
+        }
+    }
+    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1->setOrientation(Qt::Vertical);
+    vsb1->setPageStep(Zeilen);
+    raster->addWidget(vsb1, 1, 6, Zeilen, 1);
+    txtSummeFlaeche = benannt<NumberField>(QStringLiteral("txtSummeFlaeche"), this);
+    txtSummeFlaeche->setFormat(QStringLiteral("###,##0.00"));
+    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
+    txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
+    for (NumberField *s : {txtSummeFlaeche, txtSummeMenge}) {
+        s->setReadOnly(true);
+        s->setFocusPolicy(Qt::NoFocus);
+    }
+    txtSummeFlaeche->setFixedWidth(100);
+    txtSummeMenge->setFixedWidth(130);
+    raster->addWidget(tafel(QStringLiteral("panüsumme"), QStringLiteral("Summe:"), this), Zeilen + 1, 2);
+    raster->addWidget(txtSummeFlaeche, Zeilen + 1, 3);
+    raster->addWidget(tafel(QStringLiteral("panEinheit_"), QStringLiteral(" ha"), this), Zeilen + 1, 4);
+    raster->addWidget(txtSummeMenge, Zeilen + 1, 5);
+
+    auto *befehle = new QHBoxLayout;
+    raster->addLayout(befehle, Zeilen + 2, 0, 1, 7);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
+    cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"));
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"));
+    for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
+        befehle->addWidget(b);
+    befehle->addStretch();
+
+    PositionRows::Hooks h;
+    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) { zeileFuellen(z, p, art); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.leeren = [this](int z) { zeileLeeren(z); };
+    h.malen = [this](int z, const Belegposition &) { zeileMalen(z); };
+    h.pruefen = [this] {
+        Kontrolle();
+        return g().FehlerGlobal != 1;
+    };
+    h.berechnen = [this] { Berechnen(); };
+    m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
+    for (int i = 0; i < Zeilen; ++i)
+        m_zeilen->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
+}
+
+void Vertrag::kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f)
+{
+    c->setDataControl(d);
+    c->setColumns({f.nummerSpalte, f.nameSpalte});
+    c->setListField(f.nameSpalte);
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
+        try {
+            schritt();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("laden"), e);
+        }
+    };
+    connect(c, &LookupCombo::userTextChanged, this,
+            [this, c, d, &f, gemeldet] { gemeldet([&] { f.Suchen(bindung(c, d)); }); });
+    connect(c, &LookupCombo::rowChosen, this,
+            [this, c, d, &f, gemeldet] { gemeldet([&] { f.Uebernehmen(bindung(c, d)); }); });
+    onGotFocus(c, [this, c, d, &f, gemeldet] { gemeldet([&] { f.ListeOeffnen(bindung(c, d)); }); });
+}
+
+void Vertrag::zeilenLookup(int i, bool schlag)
+{
+    LookupCombo *c = schlag ? cboSchlag[i] : cbosorte[i];
+    DataControl *d = schlag ? datSchlag[i] : datsorte[i];
+    const LookupFamily &f = schlag ? schlagFamilie() : sorteFamilie();
+    c->setDataControl(d);
+    c->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
+    c->setListField(QStringLiteral("Bezeichnung"));
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
+        try {
+            schritt();
+        } catch (const DbError &e) {
+            fehlerMelden(QStringLiteral("laden"), e);
+        }
+    };
+    if (schlag) {
+        onGotFocus(c, [this, i] { cboSchlag_GotFocus(i); });
+        // A click rebuilds the whole list, also while the combo has the focus.
+        onMousePress(c, [this, i] { cboSchlag_GotFocus(i); });
+        onLostFocus(c, [this, i] { cboSchlag_LostFocus(i); });
+    } else {
+        onGotFocus(c, [this, i] { cbosorte_GotFocus(i); });
+        onLostFocus(c, [this, i] { cbosorte_LostFocus(i); });
+    }
+    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, schlag, &f, gemeldet] {
+        gemeldet([&] {
+            const QString t = c->text().trimmed();
+            if (t.size() == 1)
+                c->setListField(t[0] >= u'0' && t[0] <= u'9' ? QStringLiteral("Nummer")
+                                                             : QStringLiteral("Bezeichnung"));
+            if (c->listField() != QStringLiteral("Bezeichnung"))
+                return;
+            c->dropDown();
+            const QString besitz = schlag ? QStringLiteral("\"Eigentümer\"") : QStringLiteral("Kultur");
+            f.liste(
+                *d,
+                QStringLiteral("aktiv = -1 or (Bezeichnung like ? escape '\\' and aktiv > 0 and %1 = ?)").arg(besitz),
+                {Db::likePrefixPattern(t), aktuellerSchluessel(schlag ? datLieferant : datArtikel)},
+                QStringLiteral("Bezeichnung"));
+        });
+    });
+    connect(c, &LookupCombo::rowChosen, this, [this, c, i, schlag] {
+        c->setTag(c->boundText());
+        const qint64 k = c->tag().toLongLong();
+        if (schlag)
+            TextAnzeigeSchlag(i, k);
+        else
+            TextAnzeigeSorte(i, k);
+    });
+}
+
+// ---- Load, activation -------------------------------------------------------------------------
+
+QWidget *Vertrag::erstesFeld() const
+{
+    return txtbelegnummer;
+}
+
+void Vertrag::showEvent(QShowEvent *event)
+{
+    if (!m_geladen)
+        Form_Load();
+    RecordEditor::showEvent(event);
+}
+
+void Vertrag::Form_Load()
+{
+    m_geladen = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    try {
+        datenbankZuweisen();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+    const Globals &gl = g();
+    int von = gl.ErstesJahr, bis = gl.LetztesJahr;
+    if (von <= 0 || bis < von) {
+        von = Clock::today().year();
+        bis = von + 1;
+    }
+    {
+        const QSignalBlocker sperre(cboErnteJahr);
+        cboErnteJahr->clear();
+        for (int j = von; j <= bis; ++j)
+            cboErnteJahr->addItem(QString::number(j), j);
+    }
+    jahrWaehlen(gl.JournalJahr, false);
+    int index = 0;
+    ReportAuswahlFuellen(this, Formularfilter, {}, index);
+}
+
+void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
+{
+    const QSignalBlocker sperre(cboErnteJahr);
+    int i = cboErnteJahr->findData(jahr);
+    if (i < 0 && hinzufuegen && jahr > 0) {
+        // A stored year outside the offered span is offered too, so that saving keeps it.
+        i = 0;
+        while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < jahr)
+            ++i;
+        cboErnteJahr->insertItem(i, QString::number(jahr), jahr);
+    }
+    cboErnteJahr->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void Vertrag::aktiviert()
+{
+    tabVertrag->setCurrentIndex(0);
+    PreislisteLieferant = -1;
+    ArtikelLnummer = -1;
+}
+
+void Vertrag::uebernehmen(int aktion)
+{
+    if (!m_geladen)
+        Form_Load();
+    ladenBeginnen();
+    DoEvents();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
+        Laden();
+        break;
+    case JournalLink::Neu:
+        Neu();
+        ladenBeendet();
+        break;
+    default:
+        return;
+    }
+}
+
+void Vertrag::Neu()
+{
+    const Globals &gl = g();
+    const QString teil = QStringLiteral("neu");
+    // Each step on its own: a failing one is reported and the next one runs.
+    const auto schritt = [this, &teil](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const DbError &e) {
+            fehlerMelden(teil, e);
+        }
+    };
+    if (aktion() != JournalLink::Aendern) {
+        m_lnummer = 0;
+        chkaktiv->setChecked(true);
+        schritt([this] {
+            txtbelegnummer->setValue(
+                Currency::fromDouble(Vertragssatz::naechsteNummer(Betrieb::datenbankOderFehler())));
+        });
+        jahrWaehlen(Clock::today().year(), false);
+        txtPreis->setValue(Currency());
+        txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+        chkTM->setChecked(false);
+        chktmbasis->setChecked(false);
+        for (NumberField *f : {txttmabschlag, txttmzuschlag, txttmbasis})
+            f->setValue(Currency());
+        schritt([this] {
+            const Vertragssatz::Druckvorgabe d = Vertragssatz::druckvorgabe(Betrieb::datenbankOderFehler());
+            if (const int i = cboLLFilter->findText(d.formular); i >= 0)
+                cboLLFilter->setCurrentIndex(i);
+            txtkopien->setValue(Currency::fromInt(d.kopien));
+        });
+        schritt([&] {
+            LieferantListeNeu(bindung(cboLieferant, datLieferant));
+            LieferantAnzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
+        });
+        schritt([&] {
+            ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
+            ArtikelAnzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel), 1);
+        });
+        schritt([&] {
+            EinheitListeNeu(bindung(cboEinheit, datEinheit));
+            EinheitAnzeigen(gl.StdLNrEinheiten, bindung(cboEinheit, datEinheit));
+        });
+        txtanmerkung->clear();
+        txtBesondereVertragsbedingungen->clear();
+    }
+    m_pos.setAnzahl(0);
+    neuePosition(1);
+    m_pos.setPositionErsteZeile(1);
+    m_pos.setPositionAktuell(1);
+    m_zeilen->bearbeitetLoeschen();
+    m_zeilen->setZeileBearbeitet(0, 1);
+    if (aktion() == JournalLink::Neu)
+        schritt([this] { m_zeilen->felderanzeige(); });
+}
+
+void Vertrag::neuePosition(int index)
+{
+    m_pos.setAnzahl(index);
+    Belegposition &p = m_pos[index];
+    p = Belegposition();
+    p.position = index;
+    p.schlag = g().StdLNrSchlaege;
+    p.sorte = g().StdLNrSorten;
+}
+
+void Vertrag::Laden()
+{
+    Neu();
+    std::optional<Vertragssatz::Kopf> satz;
+    try {
+        satz = Vertragssatz::laden(Betrieb::datenbankOderFehler(), schluessel(), m_pos);
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+        return;
+    }
+    if (!satz) {
+        datensatzFehlt();
+        return;
+    }
+    const Vertragssatz::Kopf &k = *satz;
+    const QString teil = QStringLiteral("laden");
+    const auto schritt = [this, &teil](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const DbError &e) {
+            fehlerMelden(teil, e);
+        }
+    };
+    schritt([&] {
+        LieferantListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
+        ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
+        EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
+    });
+    if (aktion() == JournalLink::Aendern) {
+        txtbelegnummer->setValue(Currency::fromDouble(k.nummer));
+        m_lnummer = schluessel();
+    }
+    if (aktion() != JournalLink::Kopieren)
+        txtdatum->setValue(k.datum);
+    chkaktiv->setChecked(k.aktiv != 0);
+    jahrWaehlen(k.erntejahr, true);
+    txtPreis->setValue(k.preis);
+    // A reference outside its list keeps the built-in row Neu showed.
+    LieferantAnzeigen(k.lieferant, bindung(cboLieferant, datLieferant));
+    ArtikelAnzeigen(k.artikel, bindung(cboArtikel, datArtikel), 1);
+    EinheitAnzeigen(k.einheit, bindung(cboEinheit, datEinheit));
+    chkTM->setChecked(k.verrechnungTM != 0);
+    chktmbasis->setChecked(k.verrechnungTMBasis != 0);
+    txttmbasis->setValue(k.tmBasis);
+    txttmzuschlag->setValue(k.zuschlagTMBasis);
+    txttmabschlag->setValue(k.abschlagTMBasis);
+    txtkopien->setValue(Currency::fromInt(k.kopien));
+    if (const int i = cboLLFilter->findText(k.formularName); i >= 0)
+        cboLLFilter->setCurrentIndex(i);
+    txtanmerkung->setPlainText(k.anmerkung);
+    txtBesondereVertragsbedingungen->setPlainText(k.vertragsbedingungen);
+    StellenMenge = k.kommastellenMenge;
+    StellenPreis = k.kommastellenPreis;
+    PreisFormat(StellenPreis);
+    m_zeilen->bearbeitetLoeschen();
+    schritt([this] { m_zeilen->felderanzeige(); });
+    MengenFormat(StellenMenge);
+    ladenBeendet();
+}
+
+// ---- Rows -------------------------------------------------------------------------------------
+
+qint64 Vertrag::aktuellerSchluessel(const DataControl *d) const
+{
+    if (d->isEmpty() || d->eof() || d->currentRow() < 0)
+        return 0;
+    return d->field(QStringLiteral("lnummer")).toLongLong();
+}
+
+void Vertrag::zeilenListe(int index, bool schlag, qint64 eigener)
+{
+    if (schlag)
+        schlagFamilie().liste(*datSchlag[index],
+                              QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and \"Eigentümer\" = ?)"),
+                              {eigener, aktuellerSchluessel(datLieferant)});
+    else
+        sorteFamilie().liste(*datsorte[index],
+                             QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and Kultur = ?)"),
+                             {eigener, aktuellerSchluessel(datArtikel)});
+}
+
+void Vertrag::Schlag_Laden()
+{
+    for (int i = 0; i < Zeilen; ++i)
+        zeilenListe(i, true, 0);
+}
+
+void Vertrag::Sorte_Laden()
+{
+    for (int i = 0; i < Zeilen; ++i)
+        zeilenListe(i, false, 0);
+}
+
+bool Vertrag::TextAnzeigeSchlag(int zeile, qint64 lnummer)
+{
+    return schlagFamilie().anzeigen(lnummer, *datSchlag[zeile], *cboSchlag[zeile]) == 1;
+}
+
+bool Vertrag::TextAnzeigeSorte(int zeile, qint64 lnummer)
+{
+    DataControl *d = datsorte[zeile];
+    for (int r = 0; r < d->recordCount(); ++r) {
+        if (d->value(r, QStringLiteral("lnummer")).toLongLong() != lnummer)
+            continue;
+        d->moveTo(r);
+        cbosorte[zeile]->setTag(QString::number(lnummer));
+        cbosorte[zeile]->setText(QStringLiteral("   ") + d->value(r, QStringLiteral("Nummer")).toString().trimmed() +
+                                 u' ' + d->value(r, QStringLiteral("Bezeichnung")).toString().trimmed());
+        return true;
+    }
+    return false;
+}
+
+void Vertrag::zeileFuellen(int z, const Belegposition &p, PositionRows::Fuellung art)
+{
+    zeilenListe(z, true, p.schlag);
+    zeilenListe(z, false, p.sorte);
+    panPos[z]->setText(QString::number(p.position));
+    // A row never keeps the key of the position it showed before.
+    if (p.schlag == 0 || !TextAnzeigeSchlag(z, p.schlag)) {
+        cboSchlag[z]->setText(QString());
+        cboSchlag[z]->setTag(p.schlag == 0 ? QString() : QString::number(p.schlag));
+    }
+    if (p.sorte == 0 || !TextAnzeigeSorte(z, p.sorte)) {
+        cbosorte[z]->setText(QString());
+        cbosorte[z]->setTag(p.sorte == 0 ? QString() : QString::number(p.sorte));
+    }
+    txtmenge[z]->setValue(p.menge);
+    txtFlaeche[z]->setValue(p.flaeche);
+    if (art == PositionRows::Fuellung::Anzeige)
+        paneinheit[z]->setText(p.schlag != 0 ? QStringLiteral(" ha") : QString());
+}
+
+void Vertrag::zeileSpeichern(int z, Belegposition &p)
+{
+    p.position = m_pos.PositionErsteZeile() + z;
+    p.schlag = cboSchlag[z]->tag().trimmed().toLongLong();
+    p.sorte = cbosorte[z]->tag().trimmed().toLongLong();
+    p.flaeche = wert(txtFlaeche[z]);
+    p.menge = wert(txtmenge[z]);
+}
+
+void Vertrag::zeileLeeren(int z)
+{
+    panPos[z]->clear();
+    for (LookupCombo *c : {cboSchlag[z], cbosorte[z]}) {
+        c->setText(QString());
+        c->setTag(QString());
+    }
+    txtFlaeche[z]->setValue(std::nullopt);
+    txtmenge[z]->setValue(std::nullopt);
+    paneinheit[z]->clear();
+}
+
+void Vertrag::zeileMalen(int z)
+{
+    for (QWidget *c : {static_cast<QWidget *>(cboSchlag[z]), static_cast<QWidget *>(cbosorte[z])})
+        PositionRows::faerben(c, PositionRows::eingabefarbe(), PositionRows::textfarbe());
+}
+
+void Vertrag::cboSchlag_GotFocus(int index)
+{
+    m_zeilen->setZeileBearbeitet(index, 1);
+    g().KontrolleGlobal = 1;
+    m_pos.setPositionAktuell(index + 1);
+    cboSchlag[index]->setToolTip(QString());
+    try {
+        zeilenListe(index, true, cboSchlag[index]->tag().trimmed().toLongLong());
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Vertrag::cbosorte_GotFocus(int index)
+{
+    m_zeilen->setZeileBearbeitet(index, 1);
+    g().KontrolleGlobal = 1;
+    m_pos.setPositionAktuell(index + 1);
+    cbosorte[index]->setToolTip(QString());
+    try {
+        zeilenListe(index, false, cbosorte[index]->tag().trimmed().toLongLong());
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Vertrag::cboSchlag_LostFocus(int index)
+{
+    if (schlagFamilie().Pruefen(bindung(cboSchlag[index], datSchlag[index], index)) != 1)
+        return;
+    g().KontrolleGlobal = 1;
+    DataControl *d = datSchlag[index];
+    if (wert(txtFlaeche[index]) == Currency() && !d->isEmpty() && !d->eof())
+        txtFlaeche[index]->setValue(Currency::fromSql(d->field(QStringLiteral("Fläche"))));
+    Berechnen();
+}
+
+void Vertrag::cbosorte_LostFocus(int index)
+{
+    if (sorteFamilie().Pruefen(bindung(cbosorte[index], datsorte[index], index)) != 1)
+        return;
+    g().KontrolleGlobal = 1;
+}
+
+void Vertrag::wert_GotFocus(int index, NumberField *feld)
+{
+    if (!cboSchlag[index]->text().isEmpty()) {
+        m_zeilen->setZeileBearbeitet(index, 1);
+        g().KontrolleGlobal = 1;
+        m_pos.setPositionAktuell(index + 1);
+        feld->setToolTip(QString());
+        return;
+    }
+    // No area or quantity before the row has a field.
+    const QString element = feld == txtFlaeche[index] ? QStringLiteral("txtFlaeche") : QStringLiteral("txtmenge");
+    dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          text(element, {}, QStringLiteral("fehler2")),
+                      MeldungTitel(1), Dialogs::Icon::Critical);
+    g().KontrolleGlobal = 0;
+    fokus(cboSchlag[index]);
+}
+
+void Vertrag::wert_LostFocus(int index, NumberField *feld)
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        const bool flaeche = feld == txtFlaeche[index];
+        const std::optional<Currency> v = feld->value();
+        // An empty field passes.
+        if (v && (flaeche ? (*v < Currency() || *v > FlaecheBis) : (*v < MengeVon || *v > MengeBis))) {
+            fieldError(feld, flaeche ? QStringLiteral("txtFlaeche") : QStringLiteral("txtmenge"));
+            return;
+        }
+    }
+    gl.KontrolleGlobal = 1;
+    Berechnen();
+}
+
+void Vertrag::Berechnen()
+{
+    if (m_zeilen->LadeSperre != 0)
+        return;
+    Currency flaeche, menge;
+    try {
+        const int erste = m_pos.PositionErsteZeile();
+        for (int i = 1; i <= m_pos.PositionenAnzahl(); ++i) {
+            const int z = i - erste;
+            if (z >= 0 && z < Zeilen) {
+                // The rows on show count as typed: they reach the array only when stored.
+                if (!m_zeilen->zeileAktiv(z))
+                    continue;
+                flaeche += wert(txtFlaeche[z]);
+                menge += wert(txtmenge[z]);
+            } else {
+                flaeche += m_pos[i].flaeche;
+                menge += m_pos[i].menge;
+            }
+        }
+    } catch (const CurrencyError &) {
+        return;
+    }
+    txtSummeFlaeche->setValue(flaeche);
+    txtSummeMenge->setValue(menge);
+}
+
+void Vertrag::MengenFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    QList<NumberField *> felder;
+    for (int z = 0; z < Zeilen; ++z)
+        if (m_zeilen->zeileAktiv(z))
+            felder << txtmenge[z];
+    felder << txtSummeMenge;
+    for (NumberField *f : felder) {
+        const std::optional<Currency> v = f->value();
+        f->setFormat(muster(stellen));
+        f->setValue(v);
+    }
+}
+
+void Vertrag::PreisFormat(int stellen)
+{
+    if (stellen < 0 || stellen > 4)
+        return;
+    const std::optional<Currency> v = txtPreis->value();
+    txtPreis->setFormat(muster(stellen));
+    txtPreis->setValue(v);
+}
+
+// ---- Head -------------------------------------------------------------------------------------
+
+bool Vertrag::bereich(NumberField *feld, const QString &element, Currency von, Currency bis)
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal != 1) {
+        gl.KontrolleGlobal = 1;
+        return true;
+    }
+    gl.FehlerGlobal = 0;
+    const Currency v = wert(feld);
+    if (v < von || v > bis) {
+        fieldError(feld, element);
+        return false;
+    }
+    gl.KontrolleGlobal = 1;
+    return true;
+}
+
+void Vertrag::txtbelegnummer_LostFocus()
+{
+    bereich(txtbelegnummer, QStringLiteral("txtbelegnummer"), Currency::fromInt(1), Currency::fromInt(99999999));
+}
+
+void Vertrag::txtPreis_LostFocus()
+{
+    bereich(txtPreis, QStringLiteral("txtPreis"), zahl("-99999999,99"), zahl("999999999,99"));
+}
+
+void Vertrag::tm_LostFocus(NumberField *feld)
+{
+    const Currency bis = feld == txttmbasis ? Currency::fromInt(100) : zahl("999999,99");
+    bereich(feld, feld->objectName(), Currency(), bis);
+}
+
+void Vertrag::txtdatum_LostFocus()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (txtdatum->value().trimmed().isEmpty())
+            txtdatum->setValue(QString::number(Clock::today().year()).rightJustified(4, u'0') + QStringLiteral("0101"));
+        if (txtdatum->value().trimmed().isEmpty()) {
+            fieldError(txtdatum, QStringLiteral("txtdatum"));
+            return;
+        }
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+void Vertrag::cboLieferant_LostFocus()
+{
+    try {
+        LieferantPruefen(bindung(cboLieferant, datLieferant));
+        if (g().FehlerGlobal == 1) {
+            PreislisteLieferant = -1;
+            return;
+        }
+        const QVariant liste = datLieferant->isEmpty() || datLieferant->eof()
+                                   ? QVariant()
+                                   : datLieferant->field(QStringLiteral("preisliste"));
+        // A supplier without a price list has none.
+        PreislisteLieferant = liste.isNull() ? -1 : liste.toDouble();
+        if (PreislisteLieferant >= 0 && ArtikelLnummer >= 0 && wert(txtPreis) == Currency())
+            LieferantenpreisLaden();
+    } catch (const DbError &e) {
+        g().FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Vertrag::cboArtikel_LostFocus()
+{
+    try {
+        ArtikelVertragPruefen(bindung(cboArtikel, datArtikel));
+        ArtikelLnummer = g().FehlerGlobal == 1 ? -1 : double(aktuellerSchluessel(datArtikel));
+        if (PreislisteLieferant < 0 || ArtikelLnummer < 0)
+            return;
+        artikelVorgaben();
+    } catch (const DbError &e) {
+        g().FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Vertrag::artikelVorgaben()
+{
+    const auto feld = [this](const char *name) { return datArtikel->field(QString::fromUtf8(name)); };
+    const auto ganz = [&](const char *name) {
+        const QVariant v = feld(name);
+        return v.isNull() ? 0 : v.toInt();
+    };
+    // Setting a box by code acts as its click: the two settlements exclude each other.
+    chkTM->setChecked(ganz("verrechnungtm") == 1);
+    chk_Click(chkTM);
+    if (!chktmbasis->isChecked()) {
+        chktmbasis->setChecked(ganz("Verrechnungtmbasis") == 1);
+        chk_Click(chktmbasis);
+    }
+    const QList<std::pair<NumberField *, const char *>> faktoren{
+        {txttmbasis, "TMBasis"}, {txttmzuschlag, "Zuschlagtmbasis"}, {txttmabschlag, "Abschlagtmbasis"}};
+    for (const auto &[f, spalte] : faktoren)
+        if (wert(f) == Currency())
+            f->setValue(Currency::fromSql(feld(spalte)));
+    StellenMenge = ganz("kommamenge");
+    StellenPreis = ganz("kommapreis");
+    MengenFormat(StellenMenge);
+    PreisFormat(StellenPreis);
+    if (wert(txtPreis) == Currency())
+        LieferantenpreisLaden();
+    if (cboEinheit->tag().trimmed().toLongLong() == g().StdLNrEinheiten)
+        EinheitAnzeigen(feld("Einheit").toLongLong(), bindung(cboEinheit, datEinheit));
+}
+
+void Vertrag::LieferantenpreisLaden()
+{
+    if (const auto preis = Vertragssatz::lieferantenpreis(Betrieb::datenbankOderFehler(), qint64(ArtikelLnummer),
+                                                          qint64(PreislisteLieferant)))
+        txtPreis->setValue(*preis);
+}
+
+void Vertrag::cboEinheit_LostFocus()
+{
+    try {
+        EinheitPruefenVorgang(bindung(cboEinheit, datEinheit));
+    } catch (const DbError &e) {
+        g().FehlerGlobal = 1;
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void Vertrag::chk_Click(QCheckBox *box)
+{
+    QCheckBox *andere = box == chkTM ? chktmbasis : chkTM;
+    if (box->isChecked() && andere->isChecked())
+        andere->setChecked(false);
+}
+
+// ---- Check, save, commands --------------------------------------------------------------------
+
+void Vertrag::Kontrolle()
+{
+    Globals &gl = g();
+    gl.KontrolleGlobal = 1;
+    gl.FehlerGlobal = 0;
+    // What is still being typed counts; a refused entry stops the save.
+    for (EntryField *f : findChildren<EntryField *>())
+        if (f->hasFocus() && !f->commit()) {
+            gl.FehlerGlobal = 1;
+            return;
+        }
+    QList<std::function<void()>> schritte{
+        [this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
+        [this] { txtPreis_LostFocus(); },       [this] { cboLieferant_LostFocus(); },
+        [this] { cboArtikel_LostFocus(); },     [this] { cboEinheit_LostFocus(); },
+        [this] { tm_LostFocus(txttmbasis); },   [this] { tm_LostFocus(txttmzuschlag); },
+        [this] { tm_LostFocus(txttmabschlag); }};
+    for (int z = 0; z < Zeilen; ++z) {
+        schritte << [this, z] {
+            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+                cboSchlag_LostFocus(z);
+        };
+        schritte << [this, z] {
+            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+                cbosorte_LostFocus(z);
+        };
+        schritte << [this, z] {
+            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+                wert_LostFocus(z, txtFlaeche[z]);
+        };
+        schritte << [this, z] {
+            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+                wert_LostFocus(z, txtmenge[z]);
+        };
+    }
+    for (const auto &s : schritte) {
+        try {
+            s();
+        } catch (const DbError &e) {
+            gl.FehlerGlobal = 1;
+            fehlerMelden(QStringLiteral("speichern"), e);
+        }
+        if (gl.FehlerGlobal == 1)
+            return;
+    }
+}
+
+qint64 Vertrag::Speichern()
+{
+    Globals &gl = g();
+    if (!speichernErlaubt())
+        return 0;
+    Vertragssatz::Kopf k;
+    k.nummer = wert(txtbelegnummer).toDouble();
+    gl.JournalNummer = k.nummer;
+    Vertragssatz::Ergebnis e;
+    try {
+        const auto schluessel = [](const DataControl *d) {
+            if (d->isEmpty() || d->eof())
+                throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+            return d->field(QStringLiteral("lnummer")).toLongLong();
+        };
+        k.aktiv = chkaktiv->isChecked() ? 1 : 0;
+        k.datum = txtdatum->value();
+        k.erntejahr = cboErnteJahr->currentData().toInt();
+        k.lieferant = schluessel(datLieferant);
+        k.artikel = schluessel(datArtikel);
+        k.einheit = schluessel(datEinheit);
+        k.preis = wert(txtPreis);
+        k.verrechnungTM = chkTM->isChecked() ? 1 : 0;
+        k.verrechnungTMBasis = chktmbasis->isChecked() ? 1 : 0;
+        k.tmBasis = wert(txttmbasis);
+        k.zuschlagTMBasis = wert(txttmzuschlag);
+        k.abschlagTMBasis = wert(txttmabschlag);
+        k.kommastellenMenge = StellenMenge;
+        k.kommastellenPreis = StellenPreis;
+        k.vertragsflaeche = wert(txtSummeFlaeche);
+        k.vertragsmenge = wert(txtSummeMenge);
+        k.formularName = cboLLFilter->currentText();
+        k.kopien = int(wert(txtkopien).toDouble());
+        k.anmerkung = txtanmerkung->toPlainText();
+        k.vertragsbedingungen = txtBesondereVertragsbedingungen->toPlainText();
+        // Once stored (a print saves first), the contract is changed by its key, never added twice.
+        const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
+        e = Vertragssatz::speichern(Betrieb::datenbankOderFehler(), art, m_lnummer, k, m_pos);
+    } catch (const DbError &f) {
+        e.art = Vertragssatz::Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    if (e.art == Vertragssatz::Ergebnis::Gespeichert)
+        m_lnummer = e.lnummer;
+    return speicherausgangMelden(e, k.nummer) ? e.lnummer : 0;
+}
+
+void Vertrag::cmdLL_Click()
+{
+    WaitCursor warten;
+    const int modus = druck->modus();
+    // Paper needs a printer; preview, design and the exports do not.
+    if (modus == Ausgabemodus::Drucken && Report::PrinterCatalog::instance().count() == 0) {
+        warten.restore();
+        Report::PrinterOutput::noPrinterMessage();
+        return;
+    }
+    speichernPruefen();
+    if (g().FehlerGlobal == 1)
+        return;
+    speichernVorbereiten();
+    const qint64 gespeichert = Speichern();
+    if (g().FehlerGlobal == 1)
+        return;
+    // The stored contract prints by its key, never one found by number; a read-only user prints
+    // the stored state of a contract he changes, and nothing of one never stored.
+    const qint64 schluessel = gespeichert != 0 ? gespeichert : m_lnummer;
+    if (schluessel == 0) {
+        warten.restore();
+        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("ll"), QStringLiteral("ungespeichert")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        return;
+    }
+    const QString exportName = QStringLiteral("Vertrag_") + QString::number(wert(txtbelegnummer).toDouble(), 'f', 0) +
+                               u'_' + Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
+    try {
+        VertragDrucken(this, schluessel, modus, cboLLFilter->currentText(), int(wert(txtkopien).toDouble()),
+                       exportName);
+    } catch (const DbError &e) {
+        warten.restore();
+        fehlerMelden(QStringLiteral("ll"), e);
+    } catch (const NumberedError &e) {
+        warten.restore();
+        fehlerMelden(QStringLiteral("ll"), StepError{e.number(), e.description()});
+    }
+}
+
+bool Vertrag::eventFilter(QObject *watched, QEvent *event)
+{
+    // "N" on the OK button adds a row instead of saving.
+    if (watched == cmdok && event->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        if (t == QStringLiteral("n") || t == QStringLiteral("N")) {
+            QMetaObject::invokeMethod(this, &Vertrag::cmdneu_Click, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return RecordEditor::eventFilter(watched, event);
+}
+
+void Vertrag::cmdneu_Click()
+{
+    DoEvents();
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    m_zeilen->felderspeichern();
+    const int anzahl = m_pos.PositionenAnzahl();
+    if (anzahl >= Vertragssatz::MaxPositionen)
+        return;
+    // Also the first position of a contract stored without any gets the built-in field and
+    // variety, which the relations of the positions require.
+    neuePosition(anzahl + 1);
+    m_zeilen->felderanzeige();
+    vsb1->setValue(vsb1->maximum());
+    MengenFormat(StellenMenge);
+    for (int z = Zeilen - 1; z >= 0; --z)
+        if (m_zeilen->zeileAktiv(z)) {
+            fokus(cboSchlag[z]);
+            break;
+        }
+}
+
+void Vertrag::cmdloeschen_Click()
+{
+    cmdloeschen->setFocus(Qt::OtherFocusReason);
+    DoEvents();
+    if (m_pos.PositionenAnzahl() < 2) {
+        dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                              text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler2")),
+                          MeldungTitel(5), Dialogs::Icon::Information);
+        return;
+    }
+    if (dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("frage")), MeldungTitel(3),
+                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    m_zeilen->felderspeichern();
+    if (!m_pos.removeCurrent())
+        return;
+    m_pos.renumber();
+    m_zeilen->bearbeitetLoeschen();
+    m_zeilen->felderanzeige();
+    MengenFormat(StellenMenge);
+    fokus(m_zeilen->zeileAktiv(0) ? static_cast<QWidget *>(cboSchlag[0]) : cmdok);
+}
+
+void Vertrag::cmdoben_Click()
+{
+    if (m_pos.PositionAktuell() < 2)
+        return;
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    m_zeilen->felderspeichern();
+    if (!m_pos.moveUp(m_pos.currentIndex()))
+        return;
+    const int zeile = m_pos.PositionAktuell() - 1;
+    m_zeilen->felderladen();
+    fokus(cboSchlag[zeile - 1]);
+    m_pos.setPositionAktuell(zeile);
+}
+
+void Vertrag::cmdunten_Click()
+{
+    if (m_pos.PositionAktuell() >= Zeilen || m_pos.currentIndex() >= m_pos.PositionenAnzahl())
+        return;
+    Kontrolle();
+    if (g().FehlerGlobal == 1)
+        return;
+    m_zeilen->felderspeichern();
+    if (!m_pos.moveDown(m_pos.currentIndex()))
+        return;
+    const int zeile = m_pos.PositionAktuell() + 1;
+    m_zeilen->felderladen();
+    fokus(cboSchlag[zeile - 1]);
+    m_pos.setPositionAktuell(zeile);
+}
+
+void vertragFensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new Vertrag(parent); });
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "vertragssatz.h"
+
+#include "common/positionarray.h"
+#include "ui/lookupfamily.h"
+#include "ui/positionrows.h"
+#include "ui/recordeditor.h"
+
+#include <QVector>
+
+class DataControl;
+class Druckschalter;
+class DateField;
+class LookupCombo;
+class NumberField;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+
+// One supply contract: a supplier delivers a crop article of one harvest year at a contract price,
+// settled by fresh mass or dry matter, over positions of a field, a variety, an area and a
+// quantity. One record of kind 45, opened from the journal.
+class Vertrag : public RecordEditor
+{
+    Q_OBJECT
+public:
+    static constexpr int Zeilen = PositionRows::Zeilen;
+
+    explicit Vertrag(QWidget *parent = nullptr);
+
+    QTabWidget *tabVertrag = nullptr;
+    // Head.
+    NumberField *txtbelegnummer = nullptr;
+    DateField *txtdatum = nullptr;
+    QComboBox *cboErnteJahr = nullptr;
+    LookupCombo *cboLieferant = nullptr, *cboArtikel = nullptr, *cboEinheit = nullptr;
+    NumberField *txtPreis = nullptr;
+    QCheckBox *chkaktiv = nullptr;
+    QGroupBox *fraEinstellungenVerrechnung = nullptr;
+    QCheckBox *chkTM = nullptr, *chktmbasis = nullptr;
+    NumberField *txttmbasis = nullptr, *txttmzuschlag = nullptr, *txttmabschlag = nullptr;
+    // Positions.
+    QGroupBox *fraSchlag = nullptr;
+    QVector<QLabel *> panPos, paneinheit;
+    QVector<LookupCombo *> cboSchlag, cbosorte;
+    QVector<DataControl *> datSchlag, datsorte;
+    QVector<NumberField *> txtFlaeche, txtmenge;
+    NumberField *txtSummeFlaeche = nullptr, *txtSummeMenge = nullptr;
+    QPushButton *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
+    QScrollBar *vsb1 = nullptr;
+    // Print settings and remarks.
+    QGroupBox *frmFilter = nullptr;
+    QComboBox *cboLLFilter = nullptr;
+    NumberField *txtkopien = nullptr;
+    QPlainTextEdit *txtanmerkung = nullptr, *txtBesondereVertragsbedingungen = nullptr;
+    // `cmdLL`, `cmdLLDown` and `cboLL`.
+    Druckschalter *druck = nullptr;
+    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
+    DataControl *datLieferant = nullptr, *datArtikel = nullptr, *datEinheit = nullptr;
+
+    int StellenMenge = 4;
+    int StellenPreis = 2;
+    double PreislisteLieferant = -1;
+    double ArtikelLnummer = -1;
+
+    void Neu() override;
+    void Laden() override;
+    // The leave checks of the head and of the entered rows in the window's order; stops at the
+    // first refusal (`FehlerGlobal` 1).
+    void Kontrolle();
+    // Writes the contract; its key, or 0 when nothing was written (`FehlerGlobal` says why).
+    qint64 Speichern();
+    void Berechnen();
+    void MengenFormat(int stellen);
+    void PreisFormat(int stellen);
+    void Schlag_Laden();
+    void Sorte_Laden();
+    bool TextAnzeigeSchlag(int zeile, qint64 lnummer);
+    bool TextAnzeigeSorte(int zeile, qint64 lnummer);
+    void LieferantenpreisLaden();
+
+    // Leave checks and entering.
+    void txtbelegnummer_LostFocus();
+    void txtdatum_LostFocus();
+    void txtPreis_LostFocus();
+    void cboLieferant_LostFocus();
+    void cboArtikel_LostFocus();
+    void cboEinheit_LostFocus();
+    void tm_LostFocus(NumberField *feld);
+    void chk_Click(QCheckBox *box);
+    void cboSchlag_GotFocus(int index);
+    void cbosorte_GotFocus(int index);
+    void cboSchlag_LostFocus(int index);
+    void cbosorte_LostFocus(int index);
+    void wert_GotFocus(int index, NumberField *feld);
+    void wert_LostFocus(int index, NumberField *feld);
+
+    // Commands.
+    void cmdneu_Click();
+    void cmdloeschen_Click();
+    void cmdoben_Click();
+    void cmdunten_Click();
+    // Saves the contract, then prints the stored one in the mode of `cmdLL`.
+    void cmdLL_Click();
+
+    PositionArray &positionen() { return m_pos; }
+    PositionRows *zeilen() const { return m_zeilen; }
+    // The key of the contract last saved or loaded for a change; 0 for none.
+    qint64 gespeicherterSchluessel() const { return m_lnummer; }
+
+    static const LookupFamily &schlagFamilie();
+    static const LookupFamily &sorteFamilie();
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void aktiviert() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void aufbauen();
+    void zeilenAufbauen(QWidget *rahmen);
+    void Form_Load();
+    LookupBinding bindung(LookupCombo *c, DataControl *d, int index = -1) const;
+    void kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f);
+    void zeilenLookup(int index, bool schlag);
+    // The row list of a field or variety: the built-in row, the row's own and the active rows of
+    // the supplier (field) or the crop (variety).
+    void zeilenListe(int index, bool schlag, qint64 eigener);
+    void zeileFuellen(int z, const Belegposition &p, PositionRows::Fuellung art);
+    void zeileSpeichern(int z, Belegposition &p);
+    void zeileLeeren(int z);
+    void zeileMalen(int z);
+    Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
+    void jahrWaehlen(int jahr, bool hinzufuegen);
+    void meldung(QWidget *feld, const QString &element);
+    bool bereich(NumberField *feld, const QString &element, Currency von, Currency bis);
+    qint64 aktuellerSchluessel(const DataControl *d) const;
+    void artikelVorgaben();
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernVorbereiten() override { m_zeilen->felderspeichern(); }
+    void speichernAusfuehren() override { Speichern(); }
+    void neuePosition(int index);
+
+    PositionArray m_pos;
+    PositionRows *m_zeilen = nullptr;
+    qint64 m_lnummer = 0;
+    bool m_geladen = false;
+};
+
+void vertragFensterRegistrieren();

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/positionarray.h"
+#include "platform/currency.h"
+#include "platform/dberror.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// A supply contract as it is stored: its head in `Vertraege` and one `VertraegeDetails` row per
+// position. The SQL of the contract window, apart from its widgets.
+namespace Vertragssatz {
+
+inline constexpr int Art = 45;
+// `Position` is a Byte column: a contract holds at most this many positions.
+inline constexpr int MaxPositionen = 255;
+
+struct Kopf
+{
+    int aktiv = 1;
+    double nummer = 0;
+    QString datum; // yyyyMMdd
+    int erntejahr = 0;
+    qint64 lieferant = 0;
+    qint64 artikel = 0;
+    qint64 einheit = 0;
+    Currency preis;
+    int verrechnungTM = 0;
+    int verrechnungTMBasis = 0;
+    Currency tmBasis;
+    Currency zuschlagTMBasis;
+    Currency abschlagTMBasis;
+    Currency vertragsflaeche;
+    Currency vertragsmenge;
+    int kommastellenMenge = 0;
+    int kommastellenPreis = 0;
+    // Written only when not empty: emptying either text keeps a stored one.
+    QString anmerkung;
+    QString vertragsbedingungen;
+    QString formularName;
+    int kopien = 0;
+};
+
+// The head `lnummer`, its positions appended to `positionen` (after its `beginLoad`) in the order
+// of their numbers; none when the head is gone. Throws DbError.
+std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen);
+
+// The highest contract number plus 1, or 1 without contracts. Throws DbError.
+double naechsteNummer(const QSqlDatabase &db);
+
+// The print settings of the contract slot: the report template and the copies. Empty and 0
+// without the row. Throws DbError.
+struct Druckvorgabe
+{
+    QString formular;
+    int kopien = 0;
+};
+Druckvorgabe druckvorgabe(const QSqlDatabase &db);
+
+// The base price of the article in the price list; none without a row. Throws DbError.
+std::optional<Currency> lieferantenpreis(const QSqlDatabase &db, qint64 artikel, qint64 preisliste);
+
+struct Ergebnis
+{
+    enum Art {
+        Gespeichert,
+        NummerVergeben, // another contract holds the number
+        Geloescht, // the contract to change is gone
+        Fehler,
+    };
+    Art art = Fehler;
+    qint64 lnummer = 0;
+    DbError fehler;
+};
+
+// Writes head and positions in one transaction. The number must be free among the other
+// contracts, checked inside the transaction also for a change. Action 3 rewrites the head
+// `lnummer` (stamped as changed first) and replaces its positions; 4, 5 and 6 add a head
+// (stamped for 4 and 5) and its positions under the key the insert gave. The name copies of
+// supplier, article, unit, fields and varieties are read from their rows; a missing row fails the
+// whole save.
+Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
+                   const PositionArray &positionen);
+
+} // namespace Vertragssatz

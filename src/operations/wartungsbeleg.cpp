@@ -1,0 +1,119 @@
+#include "wartungsbeleg.h"
+
+#include "common/vorgangskopf.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+
+#include <QSqlQuery>
+
+namespace Wartungsbeleg {
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::query(q, sql, werte))
+        throw e;
+}
+
+qint64 erster(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    run(q, sql);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+} // namespace
+
+Belegschalter schalterwerte()
+{
+    Belegschalter s;
+    s.form = QStringLiteral("Wartung");
+    s.art = Art;
+    s.richtung = 0;
+    s.tmSpalte = false;
+    s.mengensumme = Belegschalter::Mengensumme::Kilogramm;
+    s.stempel = true;
+    s.neudatum = Belegschalter::Neudatum::Heute;
+    s.kopiedatum = Belegschalter::Kopiedatum::Gespeichert;
+    s.meldungen = Belegschalter::Meldungen::Textschluessel;
+    s.eingabezeile = false;
+    s.letzteZeileLoeschbar = true;
+    return s;
+}
+
+qint64 ersteWartungsarbeit(const QSqlDatabase &db)
+{
+    return erster(db, QStringLiteral("select Lnummer from Wartungsarbeit where aktiv <> 0 order by nummer, Lnummer "
+                                     "limit 1"));
+}
+
+qint64 erstesFahrzeug(const QSqlDatabase &db)
+{
+    return erster(db, QStringLiteral("select Lnummer from Fahrzeuge where aktiv = -1 or (aktiv = 1 and warten = 1) "
+                                     "order by nummer, Lnummer limit 1"));
+}
+
+std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
+{
+    const std::optional<Belegspeicher::Kopf> beleg = Belegspeicher::laden(db, lnummer, storno, positionen);
+    if (!beleg)
+        return std::nullopt;
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral("select Wartungsarbeit, Fahrzeug, Bh, werbetext, Mengensumme from \"Vorgänge\" where "
+                       "Lnummer = ?"),
+        {lnummer});
+    Kopf k;
+    k.nummer = beleg->nummer;
+    k.datum = beleg->datum1;
+    k.mengenStellen = beleg->kommastellenmenge;
+    if (q.next()) {
+        k.wartungsarbeit = q.value(0).toLongLong();
+        k.fahrzeug = q.value(1).toLongLong();
+        k.bh = Currency::fromSql(q.value(2));
+        k.anmerkung = q.value(3).toString();
+        k.mengensumme = Currency::fromSql(q.value(4));
+    }
+    return k;
+}
+
+Belegspeicher::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
+                                  const Kopf &kopf, const PositionArray &positionen)
+{
+    Belegspeicher::Ergebnis e;
+    try {
+        const auto name = [&db](const QString &tabelle, qint64 schluessel) {
+            QSqlQuery q(db);
+            run(q, QStringLiteral("select Bezeichnung from \"%1\" where Lnummer = ?").arg(tabelle), {schluessel});
+            if (!q.next())
+                throw DbError::make(DbError::Kind::Other, 3021,
+                                    QStringLiteral("Kein Datensatz %1 in %2.").arg(schluessel).arg(tabelle));
+            return q.value(0).toString();
+        };
+        Belegspeicher::Auftrag a;
+        a.schalter = schalterwerte();
+        a.aktion = aktion;
+        a.lnummer = lnummer;
+        a.geladeneNummer = geladeneNummer;
+        a.kopf.art = Art;
+        a.kopf.nummer = kopf.nummer;
+        a.kopf.datum1 = kopf.datum;
+        a.kopf.kommastellenmenge = kopf.mengenStellen;
+        a.kopf.mengensumme = kopf.mengensumme;
+        a.kopf.preisliste = g().StdLNrPreislisten;
+        a.kopf.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
+        a.kopf.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
+        a.kopfZusatz = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},
+                        {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
+                        {QStringLiteral("Bh"), kopf.bh.toSql()},
+                        {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
+        return Belegspeicher::speichern(db, a, positionen);
+    } catch (const DbError &f) {
+        e.art = Belegspeicher::Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    return e;
+}
+
+} // namespace Wartungsbeleg

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/belegschalter.h"
+#include "common/belegspeicher.h"
+#include "common/positionarray.h"
+#include "platform/currency.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// A maintenance record as it is stored: one head of kind 41 naming the job, the vehicle and its
+// operating hours, and one movement out of stock per consumable, without any price. Widget-free,
+// so the window, the evaluations and the tests read and write the same record.
+namespace Wartungsbeleg {
+
+inline constexpr int Art = 41;
+
+// The voucher switches of the maintenance window: out of stock, stamped, a kg total, no entry
+// row of its own, and its last row may be deleted.
+Belegschalter schalterwerte();
+
+struct Kopf
+{
+    double nummer = 0;
+    QString datum; // yyyyMMdd
+    qint64 wartungsarbeit = 0;
+    qint64 fahrzeug = 0;
+    Currency bh;
+    QString anmerkung;
+    int mengenStellen = 0;
+    Currency mengensumme; // kg
+};
+
+// The defaults of a new record: the first job that is not switched off, by number (the built-in
+// row where the table has it), and the built-in vehicle or else the first one marked for
+// maintenance. 0 when there is none. Throws DbError.
+qint64 ersteWartungsarbeit(const QSqlDatabase &db);
+qint64 erstesFahrzeug(const QSqlDatabase &db);
+
+// The head `lnummer` and its consumables into `positionen` (after its `neu`); a cancellation
+// negates count and quantity. Nothing when the head does not exist. Throws DbError.
+std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+
+// Writes the record in one transaction, or nothing (see Belegspeicher::speichern): for action 3
+// the head `lnummer` rewritten and its movements replaced, else a new head under a number that
+// must be free in the kind.
+Belegspeicher::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
+                                  const Kopf &kopf, const PositionArray &positionen);
+
+} // namespace Wartungsbeleg
