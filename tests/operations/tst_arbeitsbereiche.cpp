@@ -42,6 +42,25 @@ class TestArbeitsbereiche : public QObject
 {
     Q_OBJECT
 private slots:
+    // A change is stored when the list leaves the row; an emptied remark keeps the stored one.
+    void emptiedRemarkIsKept()
+    {
+        BereichAnlage a;
+        stammArbeitsbereiche *ed = a.stallZeigen();
+        QVERIFY(ed);
+        QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Ostseite"));
+        fokus(ed->txtanmerkung);
+        ed->txtanmerkung->clear();
+        fokus(ed->txtbezeichnung);
+        ed->txtbezeichnung->end(false);
+        schreiben(ed->txtbezeichnung, QStringLiteral(" neu"));
+        ed->Speichern();
+        QCOMPARE(a.dialoge().pending(), 0);
+        QCOMPARE(a.wert("select Bezeichnung || '/' || Anmerkung from Arbeitsbereiche where Lnummer = ?", {a.stall})
+                     .toString(),
+                 QStringLiteral("Stall neu/Ostseite"));
+    }
+
     void emptyNameRefusedSilently()
     {
         BereichAnlage a;
@@ -50,12 +69,10 @@ private slots:
         fokus(ed->txtbezeichnung);
         ed->txtbezeichnung->selectAll();
         ed->txtbezeichnung->del();
-        schreiben(ed->txtbezeichnung, QString());
-        ed->cmdok->click();
-        QCoreApplication::processEvents();
         // No message is expected: an unexpected one fails the test.
-        QCOMPARE(a.wert("select Bezeichnung from Arbeitsbereiche where Lnummer = ?", {a.stall}).toString(),
-                 QStringLiteral("Stall"));
+        ed->kontrollieren();
+        QCOMPARE(ed->Fehler, 1);
+        QCOMPARE(a.dialoge().pending(), 0);
     }
 
     void areaInUseIsNotDeleted()
