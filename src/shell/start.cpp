@@ -26,8 +26,13 @@
 #include "masterdata/stamm.h"
 #include "operations/ausvertraege.h"
 #include "operations/frmanalysen.h"
+#include "operations/anmeldung.h"
+#include "operations/einmagnetschloss.h"
+#include "operations/frmarbeitszeit.h"
 #include "operations/grafik.h"
+#include "operations/keyreader.h"
 #include "operations/messwerte.h"
+#include "operations/stammarbeitsbereiche.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
 #include "operations/stammgrafiken.h"
@@ -68,6 +73,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSerialPort>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -85,6 +91,18 @@ bool &beendetFlag()
 {
     static bool b = false;
     return b;
+}
+
+// The main window's key-reader port speaks the reader's protocol; a key shows the sign-on window.
+void schluessellesenEinrichten()
+{
+    auto leser = [](QSerialPort &port) -> KeyReader & {
+        KeyReader &r = KeyReader::attachedTo(port);
+        r.anmeldungZeigen = &anmeldung::zeigen;
+        return r;
+    };
+    MDI0::schlossKontrolle() = [leser](QSerialPort &port) { return leser(port).KontrolleSchloss(); };
+    MDI0::schlossAbfrage() = [leser](QSerialPort &port) { leser(port).AbfrageSchloss(); };
 }
 
 } // namespace
@@ -137,10 +155,12 @@ void hooksInstallieren()
     StammWartungsarbeit::registrieren();
     Tankungimport::registrieren();
     analysenFensterRegistrieren();
+    arbeitszeitFensterRegistrieren();
     vertragFensterRegistrieren();
     ausVertraegeRegistrieren();
     stammAnalyseParameter::registrieren();
     stammAnalyse::registrieren();
+    stammArbeitsbereiche::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
@@ -161,6 +181,8 @@ void hooksInstallieren()
     wiegungenRegistrieren();
     importWaageRegistrieren();
     TalvikAbfrage::registrieren();
+    schluessellesenEinrichten();
+    magnetschlossSeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

@@ -1,0 +1,435 @@
+#include "frmarbeitszeit.h"
+
+#include "arbeitszeitstunden.h"
+#include "frmanalysen.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/satzschreiben.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dberror.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/fenster.h"
+#include "ui/formularuebersetzen.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Form = QStringLiteral("frmArbeitszeit");
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    return l;
+}
+
+} // namespace
+
+const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()
+{
+    // The employees are the addresses in the employee role, as for the analyses' samplers.
+    static const LookupFamily f = [] {
+        LookupFamily f = frmAnalysen::probenehmerFamilie();
+        f.meldungElement = QStringLiteral("cboMitarbeiter");
+        return f;
+    }();
+    return f;
+}
+
+frmArbeitszeit::frmArbeitszeit(QWidget *parent) : RecordEditor(Form, parent)
+{
+    aufbauen();
+}
+
+LookupBinding frmArbeitszeit::bindung(LookupCombo *c, DataControl *d) const
+{
+    LookupBinding b;
+    b.combo = c;
+    b.data = d;
+    b.window = const_cast<frmArbeitszeit *>(this);
+    b.editState = const_cast<frmArbeitszeit *>(this);
+    return b;
+}
+
+void frmArbeitszeit::aufbauen()
+{
+    setWindowTitle(QStringLiteral("Arbeitszeit"));
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
+
+    fraAllgemein = benannt<QGroupBox>(QStringLiteral("fraAllgemein"), this);
+    fraAllgemein->setTitle(QStringLiteral("Allgemein"));
+    auto *raster = new QGridLayout(fraAllgemein);
+    cboMitarbeiter = new LookupCombo(QStringLiteral("cboMitarbeiter"), this);
+    cboArbeitsbereich = new LookupCombo(QStringLiteral("cboArbeitsbereich"), this);
+    for (LookupCombo *c : {cboMitarbeiter, cboArbeitsbereich})
+        c->setMinimumWidth(300);
+    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
+    txtZeitVon = benannt<TimeField>(QStringLiteral("txtZeitVon"), this);
+    txtZeitBis = benannt<TimeField>(QStringLiteral("txtZeitBis"), this);
+    txtArbeitszeit = benannt<NumberField>(QStringLiteral("txtArbeitszeit"), this);
+    txtArbeitszeit->setFormat(QStringLiteral("##0.00"));
+    txtArbeitszeit->setRange(Currency::fromInt(0), Currency::fromRaw(9999900));
+    txtArbeitszeit->setFixedWidth(80);
+    txtArbeitszeit->setToolTip(QStringLiteral("Wird beim Speichern aus den beiden Uhrzeiten berechnet."));
+    raster->addWidget(tafel(QStringLiteral("lblMitarbeiter"), QStringLiteral("Mitarbeiter:"), this), 0, 0);
+    raster->addWidget(cboMitarbeiter, 0, 1, 1, 4);
+    raster->addWidget(tafel(QStringLiteral("lblArbeitsbereich"), QStringLiteral("Arbeitsbereich:"), this), 1, 0);
+    raster->addWidget(cboArbeitsbereich, 1, 1, 1, 4);
+    raster->addWidget(tafel(QStringLiteral("lblDatum"), QStringLiteral("Datum:"), this), 2, 0);
+    raster->addWidget(txtdatum, 2, 1);
+    raster->addWidget(tafel(QStringLiteral("lblZeit"), QStringLiteral("Zeit:"), this), 3, 0);
+    raster->addWidget(txtZeitVon, 3, 1);
+    raster->addWidget(tafel(QStringLiteral("lblBis"), QStringLiteral("bis"), this), 3, 2);
+    raster->addWidget(txtZeitBis, 3, 3);
+    raster->addWidget(tafel(QStringLiteral("lblArbeitszeit"), QStringLiteral("Arbeitszeit:"), this), 4, 0);
+    raster->addWidget(txtArbeitszeit, 4, 1);
+
+    fraAnmerkung = benannt<QGroupBox>(QStringLiteral("fraAnmerkung"), this);
+    fraAnmerkung->setTitle(QStringLiteral("Anmerkung"));
+    auto *anm = new QVBoxLayout(fraAnmerkung);
+    txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);
+    txtanmerkung->setFixedHeight(60);
+    anm->addWidget(txtanmerkung);
+    haupt->addWidget(fraAllgemein);
+    haupt->addWidget(fraAnmerkung);
+
+    auto *befehle = new QHBoxLayout;
+    haupt->addLayout(befehle);
+    const auto befehl = [this](const QString &name, const QString &text) {
+        auto *b = benannt<QPushButton>(name, this);
+        b->setText(text);
+        return b;
+    };
+    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
+    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
+    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
+    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehle->addStretch();
+    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
+        befehle->addWidget(b);
+
+    datMitarbeiter = new DataControl(QStringLiteral("datMitarbeiter"), this);
+    datArbeitsbereich = new DataControl(QStringLiteral("datArbeitsbereich"), this);
+    const auto anbinden = [this](LookupCombo *c, DataControl *d, const LookupFamily &f) {
+        c->setDataControl(d);
+        c->setColumns({f.nummerSpalte, f.nameSpalte});
+        c->setListField(f.nameSpalte);
+        connect(c, &LookupCombo::userTextChanged, this, [this, c, d, &f] { f.Suchen(bindung(c, d)); });
+        connect(c, &LookupCombo::rowChosen, this, [this, c, d, &f] { f.Uebernehmen(bindung(c, d)); });
+        onGotFocus(c, [this, c, d, &f] {
+            try {
+                f.ListeOeffnen(bindung(c, d));
+            } catch (const DbError &) {
+                // Entering keeps the list it had.
+            }
+        });
+        onLostFocus(c, [this, c, d, &f] { f.Pruefen(bindung(c, d)); });
+    };
+    anbinden(cboMitarbeiter, datMitarbeiter, mitarbeiterFamilie());
+    anbinden(cboArbeitsbereich, datArbeitsbereich, Families::ArbeitsbereichVorgang());
+
+    onGotFocus(txtdatum, [this] {
+        g().KontrolleGlobal = 1;
+        if (txtdatum->value().isEmpty())
+            txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+    });
+    for (TimeField *f : {txtZeitVon, txtZeitBis})
+        onGotFocus(f, [f] {
+            g().KontrolleGlobal = 1;
+            if (f->value().isEmpty())
+                f->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
+        });
+    onGotFocus(txtArbeitszeit, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
+    const auto nurScharf = [] {
+        Globals &gl = g();
+        if (gl.KontrolleGlobal == 1)
+            gl.FehlerGlobal = 0;
+        gl.KontrolleGlobal = 1;
+    };
+    onLostFocus(txtZeitVon, nurScharf);
+    onLostFocus(txtArbeitszeit, nurScharf);
+    onLostFocus(txtZeitBis, [this] { txtZeitBis_LostFocus(); });
+    connect(txtanmerkung, &QPlainTextEdit::textChanged, this, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
+    connect(
+        txtdatum, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); },
+        Qt::QueuedConnection);
+
+    const QList<QWidget *> folge{cboMitarbeiter, cboArbeitsbereich, txtdatum,     txtZeitVon,
+                                 txtZeitBis,     txtArbeitszeit,    txtanmerkung, cmdok,
+                                 cmdzurueck,     cmdweiter,         cmdabbrechen};
+    for (qsizetype k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+    enterKette({{cboMitarbeiter, cboArbeitsbereich},
+                {cboArbeitsbereich, txtdatum},
+                {txtdatum, txtZeitVon},
+                {txtZeitVon, txtZeitBis},
+                {txtZeitBis, txtArbeitszeit},
+                {txtArbeitszeit, cmdok}});
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
+    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+}
+
+QWidget *frmArbeitszeit::erstesFeld() const
+{
+    return cboMitarbeiter;
+}
+
+void frmArbeitszeit::showEvent(QShowEvent *event)
+{
+    if (!m_geladen)
+        Form_Load();
+    RecordEditor::showEvent(event);
+}
+
+void frmArbeitszeit::Form_Load()
+{
+    m_geladen = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    try {
+        datenbankZuweisen();
+    } catch (const DbError &e) {
+        fehlerMelden(QStringLiteral("laden"), e);
+    }
+}
+
+void frmArbeitszeit::uebernehmen(int aktion)
+{
+    if (!m_geladen)
+        Form_Load();
+    LadenVollstaendig = false;
+    DoEvents();
+    RecordEditor::uebernehmen(aktion);
+    if (aktion == JournalLink::Neu)
+        ladenBeendet();
+}
+
+template <class F> void frmArbeitszeit::schritt(const QString &teil, F &&f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        fehlerMelden(teil, e);
+    }
+}
+
+int frmArbeitszeit::TextAnzeigeMitarbeiter(qint64 lnummer)
+{
+    return mitarbeiterFamilie().Anzeigen(lnummer, bindung(cboMitarbeiter, datMitarbeiter));
+}
+
+void frmArbeitszeit::Neu()
+{
+    if (aktion() == JournalLink::Aendern)
+        return;
+    const Globals &gl = g();
+    const QString teil = QStringLiteral("neu");
+    schritt(teil, [&] {
+        mitarbeiterFamilie().ListeNeu(bindung(cboMitarbeiter, datMitarbeiter));
+        TextAnzeigeMitarbeiter(gl.StdLNrKunden);
+        cboMitarbeiter->lineEdit()->selectAll();
+    });
+    schritt(teil, [&] {
+        Families::ArbeitsbereichVorgang().ListeNeu(bindung(cboArbeitsbereich, datArbeitsbereich));
+        Families::ArbeitsbereichVorgang().Anzeigen(gl.StdLNrArbeitsbereiche,
+                                                   bindung(cboArbeitsbereich, datArbeitsbereich));
+    });
+    txtdatum->setValue({});
+    txtZeitVon->setValue({});
+    txtZeitBis->setValue({});
+    txtArbeitszeit->setValue(Currency());
+    txtanmerkung->clear();
+}
+
+void frmArbeitszeit::Laden()
+{
+    Neu();
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Arbeitszeit WHERE Lnummer = ?"), {schluessel()})) {
+        fehlerMelden(QStringLiteral("laden"), e);
+        return;
+    }
+    if (!q.next()) {
+        datensatzFehlt();
+        return;
+    }
+    const QSqlRecord r = q.record();
+    const QString teil = QStringLiteral("laden");
+    // A field without a value is passed over and keeps what it shows.
+    const QVariant mitarbeiter = r.value(QStringLiteral("Mitarbeiter"));
+    if (!mitarbeiter.isNull())
+        schritt(teil, [&] {
+            mitarbeiterFamilie().ListeLaden(bindung(cboMitarbeiter, datMitarbeiter), mitarbeiter.toLongLong());
+            TextAnzeigeMitarbeiter(mitarbeiter.toLongLong());
+        });
+    const QVariant bereich = r.value(QStringLiteral("Arbeitsbereich"));
+    if (!bereich.isNull())
+        schritt(teil, [&] {
+            const auto b = bindung(cboArbeitsbereich, datArbeitsbereich);
+            Families::ArbeitsbereichVorgang().ListeLaden(b, bereich.toLongLong());
+            Families::ArbeitsbereichVorgang().Anzeigen(bereich.toLongLong(), b);
+        });
+    txtdatum->setValue(r.value(QStringLiteral("Datum")).toString());
+    txtZeitVon->setValue(r.value(QStringLiteral("UhrzeitVon")).toString());
+    txtZeitBis->setValue(r.value(QStringLiteral("UhrzeitBis")).toString());
+    stundenZeigen();
+    txtanmerkung->clear();
+    const QVariant anmerkung = r.value(QStringLiteral("Anmerkung"));
+    if (!anmerkung.isNull())
+        txtanmerkung->setPlainText(anmerkung.toString());
+    ladenBeendet();
+}
+
+void frmArbeitszeit::stundenZeigen()
+{
+    txtArbeitszeit->setValue(
+        Currency::fromRaw(qint64(WorkingHours::hundredths(txtZeitVon->value(), txtZeitBis->value())) * 100));
+}
+
+void frmArbeitszeit::txtdatum_LostFocus()
+{
+    Globals &gl = g();
+    const QString element = QStringLiteral("txtdatum");
+    if (!verworfen(txtdatum, element) && gl.KontrolleGlobal == 1) {
+        gl.FehlerGlobal = 0;
+        if (txtdatum->value().isEmpty())
+            txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (txtdatum->value().isEmpty())
+            fieldError(txtdatum, element);
+    }
+    gl.KontrolleGlobal = 1;
+}
+
+void frmArbeitszeit::txtZeitBis_LostFocus()
+{
+    Globals &gl = g();
+    if (gl.KontrolleGlobal == 1)
+        gl.FehlerGlobal = 0;
+    stundenZeigen();
+    gl.KontrolleGlobal = 1;
+}
+
+void frmArbeitszeit::Kontrolle()
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 0;
+    // What is still being typed counts; a refused entry reports itself and stops the save.
+    for (EntryField *f : findChildren<EntryField *>())
+        if (f->hasFocus() && !f->commit()) {
+            gl.FehlerGlobal = 1;
+            return;
+        }
+    const QList<std::function<void()>> schritte{
+        [this] { mitarbeiterFamilie().Pruefen(bindung(cboMitarbeiter, datMitarbeiter)); },
+        [this] { Families::ArbeitsbereichVorgang().Pruefen(bindung(cboArbeitsbereich, datArbeitsbereich)); },
+        [this] { txtdatum_LostFocus(); },
+        [] {
+            if (g().KontrolleGlobal == 1)
+                g().FehlerGlobal = 0;
+            g().KontrolleGlobal = 1;
+        },
+        [this] { txtZeitBis_LostFocus(); },
+        [] { g().KontrolleGlobal = 1; }, // the remark
+    };
+    for (const auto &s : schritte) {
+        try {
+            s();
+        } catch (const DbError &e) {
+            gl.FehlerGlobal = 1;
+            fehlerMelden(QStringLiteral("speichern"), e);
+        }
+        if (gl.FehlerGlobal == 1)
+            return;
+    }
+}
+
+void frmArbeitszeit::Speichern()
+{
+    if (!speichernErlaubt())
+        return;
+    g().FehlerGlobal = 0;
+    const int a = aktion();
+    qint64 lnummer = schluessel();
+    DbError fehler;
+    bool geschrieben = false;
+    try {
+        const auto zeile = [](const DataControl *d) {
+            if (d->bof() || d->eof())
+                throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+        };
+        zeile(datMitarbeiter);
+        zeile(datArbeitsbereich);
+        const auto zeitOderNull = [](const TimeField *f) { return f->value().isEmpty() ? QVariant() : f->value(); };
+        QStringList namen{QStringLiteral("Status"),
+                          QStringLiteral("Mitarbeiter"),
+                          QStringLiteral("MitarbeiterKürzel"),
+                          QStringLiteral("MitarbeiterNamenszeile"),
+                          QStringLiteral("Arbeitsbereich"),
+                          QStringLiteral("ArbeitsbereichNummer"),
+                          QStringLiteral("ArbeitsbereichBezeichnung"),
+                          QStringLiteral("manuell"),
+                          QStringLiteral("Datum"),
+                          QStringLiteral("UhrzeitVon"),
+                          QStringLiteral("UhrzeitBis"),
+                          QStringLiteral("Arbeitszeit")};
+        QVariantList werte{0,
+                           datMitarbeiter->field(QStringLiteral("lnummer")),
+                           datMitarbeiter->field(QStringLiteral("kürzel")),
+                           datMitarbeiter->field(QStringLiteral("Namenszeile")),
+                           datArbeitsbereich->field(QStringLiteral("lnummer")),
+                           datArbeitsbereich->field(QStringLiteral("nummer")),
+                           datArbeitsbereich->field(QStringLiteral("bezeichnung")),
+                           1,
+                           txtdatum->value(),
+                           zeitOderNull(txtZeitVon),
+                           zeitOderNull(txtZeitBis),
+                           WorkingHours::toText(int(txtArbeitszeit->value().value_or(Currency()).raw() / 100))};
+        // An emptied remark keeps the stored one.
+        if (!txtanmerkung->toPlainText().isEmpty()) {
+            namen << QStringLiteral("Anmerkung");
+            werte << txtanmerkung->toPlainText();
+        }
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        TransactionGuard tx(db);
+        if (tx.beginError())
+            throw tx.beginError();
+        geschrieben = SatzSchreiben(db, QStringLiteral("Arbeitszeit"), a, lnummer, namen, werte);
+        if (geschrieben)
+            if (DbError e = tx.commit())
+                throw e;
+    } catch (const DbError &e) {
+        fehler = e;
+    }
+    if (fehler)
+        speicherausgangMelden(Speicherausgang::Fehler, 0, fehler);
+    else if (!geschrieben)
+        speicherausgangMelden(Speicherausgang::Geloescht, 0);
+    else
+        speicherausgangMelden(Speicherausgang::Gespeichert, double(lnummer));
+}
+
+void arbeitszeitFensterRegistrieren()
+{
+    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new frmArbeitszeit(parent); });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/lookupfamily.h"
+#include "ui/recordeditor.h"
+
+class DataControl;
+class DateField;
+class LookupCombo;
+class NumberField;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class TimeField;
+
+// One working time entered or corrected by hand: employee, working area, day, from and to, the
+// hours that follow from the two times, and a remark. One record of kind 47, opened from the
+// journal.
+class frmArbeitszeit : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit frmArbeitszeit(QWidget *parent = nullptr);
+
+    QGroupBox *fraAllgemein = nullptr, *fraAnmerkung = nullptr;
+    LookupCombo *cboMitarbeiter = nullptr, *cboArbeitsbereich = nullptr;
+    DataControl *datMitarbeiter = nullptr, *datArbeitsbereich = nullptr;
+    DateField *txtdatum = nullptr;
+    TimeField *txtZeitVon = nullptr, *txtZeitBis = nullptr;
+    NumberField *txtArbeitszeit = nullptr;
+    QPlainTextEdit *txtanmerkung = nullptr;
+    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
+
+    void Neu() override;
+    void Laden() override;
+    int TextAnzeigeMitarbeiter(qint64 lnummer);
+    // The leave checks in the save's order; stops at the first refusal (`FehlerGlobal` 1).
+    void Kontrolle();
+    void Speichern();
+    void Form_Load();
+
+    // An empty date becomes 1 January of this year.
+    void txtdatum_LostFocus();
+    // The hours rule: the hours field follows the two times.
+    void txtZeitBis_LostFocus();
+
+    static const LookupFamily &mitarbeiterFamilie();
+
+protected:
+    QWidget *erstesFeld() const override;
+    void uebernehmen(int aktion) override;
+    void showEvent(QShowEvent *event) override;
+    void speichernPruefen() override { Kontrolle(); }
+    void speichernAusfuehren() override { Speichern(); }
+
+private:
+    void aufbauen();
+    LookupBinding bindung(LookupCombo *c, DataControl *d) const;
+    template <class F> void schritt(const QString &teil, F &&f);
+    void stundenZeigen();
+
+    bool m_geladen = false;
+};
+
+void arbeitszeitFensterRegistrieren();

@@ -1,0 +1,190 @@
+// The working-time window on a real plant, opened as the journal hands a record over: what each
+// action stores (hours from the two times, manuell, stamps, the remark), and the new record's
+// defaults.
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journallink.h"
+#include "common/standardwerte.h"
+#include "operations/frmarbeitszeit.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "support/editorstage.h"
+#include "support/testenvironment.h"
+#include "ui/datefield.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/timefield.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString Editor = QStringLiteral("frmArbeitszeit");
+
+class Anlage
+{
+public:
+    Anlage()
+    {
+        if (!env.plantFromTemplate())
+            qFatal("cannot copy the plant");
+        Globals &gl = g();
+        gl.EnterAlsTab = 0;
+        gl.BenutzerNr = 7;
+        StandardwerteLaden();
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        exec("insert into Kunden (\"Kürzel\", Namenszeile, aktiv, status, ZuordnungMitarbeiter) "
+             "values ('HU', 'Huber Anna', 1, 0, 1)");
+        huber = wert("select lnummer from Kunden where \"Kürzel\" = 'HU'").toLongLong();
+        exec("insert into Arbeitsbereiche (status, aktiv, nummer, bezeichnung) values (0, 1, 4, 'Stall')");
+        stall = wert("select lnummer from Arbeitsbereiche where nummer = 4").toLongLong();
+        arbeitszeitFensterRegistrieren();
+        buehne.zeigen();
+    }
+    ~Anlage()
+    {
+        RecordEditor::entladen({Editor});
+        QCoreApplication::processEvents();
+        Clock::reset();
+    }
+
+    void exec(const QString &sql, const QVariantList &v = {}) const
+    {
+        if (const DbError e = Db::exec(Betrieb::datenbank(), sql, v))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
+    }
+    QVariant wert(const QString &sql, const QVariantList &v = {}) const
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        if (Db::query(q, sql, v) || !q.next())
+            return {};
+        return q.value(0);
+    }
+    // A row as the key sign-on leaves it, or as the window saved it; its key.
+    qint64 satz(const QString &von, const QString &bis, const QString &anmerkung, int manuell) const
+    {
+        exec("insert into Arbeitszeit (Status, Mitarbeiter, \"MitarbeiterKürzel\", MitarbeiterNamenszeile, "
+             "Arbeitsbereich, ArbeitsbereichNummer, ArbeitsbereichBezeichnung, Datum, UhrzeitVon, UhrzeitBis, "
+             "Arbeitszeit, manuell, Anmerkung) values (0, ?, 'HU', 'Huber Anna', ?, 4, 'Stall', '20240304', ?, ?, "
+             "'0,00', ?, ?)",
+             {huber, stall, von, bis.isNull() ? QStringLiteral("") : bis, manuell,
+              anmerkung.isNull() ? QVariant() : QVariant(anmerkung)});
+        return wert("select max(Lnummer) from Arbeitszeit").toLongLong();
+    }
+    // "employee|area|date|from|to|hours|manuell|remark|created|changed" of a row.
+    QString zeile(qint64 lnummer) const
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        if (Db::query(q,
+                      "select \"MitarbeiterKürzel\", ArbeitsbereichNummer, Datum, UhrzeitVon, UhrzeitBis, "
+                      "Arbeitszeit, manuell, Anmerkung, LNrAnlage, LNrAenderung from Arbeitszeit where Lnummer = ?",
+                      {lnummer}) ||
+            !q.next())
+            return {};
+        QStringList z;
+        for (int i = 0; i < 10; ++i)
+            z << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+        return z.join(u'|');
+    }
+    qint64 letzte() const { return wert("select max(Lnummer) from Arbeitszeit").toLongLong(); }
+
+    frmArbeitszeit *oeffnen(int aktion, qint64 schluessel = 0)
+    {
+        return buehne.oeffnen<frmArbeitszeit>(Editor, 47, aktion, schluessel, QStringLiteral("Arbeitszeit"));
+    }
+
+    TestEnvironment env;
+    EditorStage buehne;
+    qint64 huber = 0, stall = 0;
+};
+
+} // namespace
+
+class tst_frmarbeitszeit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRecordSavedAtOnce()
+    {
+        Anlage a;
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
+        QCOMPARE(w->cboMitarbeiter->tag(), QString::number(g().StdLNrKunden));
+        QCOMPARE(w->cboArbeitsbereich->tag(), QString::number(g().StdLNrArbeitsbereiche));
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        const QString z = a.zeile(a.letzte());
+        QVERIFY2(z.endsWith("|20240101|NULL|NULL|0,00|1|NULL|7|7"), qPrintable(z));
+    }
+
+    // What each action writes from the same fields: typed hours give way to the two times, an
+    // emptied remark is not written (a change keeps the stored one, a new row has none), the
+    // stamps follow the action.
+    void actions_data()
+    {
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<bool>("neueZeile");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("change") << int(JournalLink::Aendern) << false
+                                << "HU|4|20240304|074500|161000|8,42|1|alt|NULL|7";
+        QTest::newRow("copy") << int(JournalLink::Kopieren) << true << "HU|4|20240304|074500|161000|8,42|1|NULL|7|7";
+        QTest::newRow("cancel") << int(JournalLink::Stornieren) << true
+                                << "HU|4|20240304|074500|161000|8,42|1|NULL|NULL|NULL";
+    }
+
+    void actions()
+    {
+        QFETCH(int, aktion);
+        QFETCH(bool, neueZeile);
+        Anlage a;
+        // Written by the key sign-on: open, no stamps.
+        const qint64 k = a.satz(QStringLiteral("074500"), QString(), QStringLiteral("alt"), 0);
+        frmArbeitszeit *w = a.oeffnen(aktion, k);
+        QCOMPARE(w->cboMitarbeiter->tag(), QString::number(a.huber));
+        QCOMPARE(w->txtArbeitszeit->value(), std::optional(Currency()));
+        w->txtZeitBis->setValue(QStringLiteral("161000"));
+        w->txtArbeitszeit->setValue(Currency::fromInt(3));
+        w->txtanmerkung->clear();
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        const qint64 gespeichert = neueZeile ? a.letzte() : k;
+        QCOMPARE(gespeichert != k, neueZeile);
+        QTEST(a.zeile(gespeichert), "erwartet");
+        if (neueZeile)
+            QCOMPARE(a.zeile(k), QStringLiteral("HU|4|20240304|074500||0,00|0|alt|NULL|NULL"));
+    }
+
+    void openSignOnLoadsWithNoHoursAndStaysOpen()
+    {
+        Anlage a;
+        const qint64 k = a.satz(QStringLiteral("070000"), QString(), QString(), 0);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Aendern, k);
+        w->txtanmerkung->setPlainText(QStringLiteral("vergessen"));
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        // No to-time is stored as none: the key sign-on still finds the record open.
+        QCOMPARE(a.zeile(k), QStringLiteral("HU|4|20240304|070000|NULL|0,00|1|vergessen|NULL|7"));
+    }
+
+    void unknownEmployeeIsRefused()
+    {
+        Anlage a;
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
+        const qint64 vorher = a.letzte();
+        w->cboMitarbeiter->lineEdit()->setText(QStringLiteral("Niemand"));
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "Mitarbeiter ist nicht vorhanden");
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(a.letzte(), vorher);
+    }
+};
+
+QTEST_MAIN(tst_frmarbeitszeit)
+#include "tst_frmarbeitszeit.moc"
