@@ -827,6 +827,12 @@ DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values)
     return exec(q);
 }
 
+void rebind(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, sqlValue(values[i]));
+}
+
 DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);

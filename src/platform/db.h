@@ -74,6 +74,8 @@ DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &val
 DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 // Runs an already prepared and bound query and maps its error.
 DbError exec(QSqlQuery &q);
+// Binds values to an already prepared query in place of those it had, for running it again.
+void rebind(QSqlQuery &q, const QVariantList &values);
 
 // Typed text as a literal prefix pattern for "x LIKE ? ESCAPE '\'": % _ and the escape
 // character match only themselves.
