@@ -7,6 +7,7 @@
 #include "platform/formatierung.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QTimer>
@@ -119,10 +120,26 @@ bool DataControl::refresh()
         return false;
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (const DbError e = Db::query(q, m_sql, m_binds))
+    QSqlQuery &q = m_statement;
+    const auto lesen = [&] {
+        if (m_statementSql == m_sql && q.driver() == m_db.driver()) {
+            Db::rebind(q, m_binds);
+            // A statement the connection dropped meanwhile (closed, reopened) is prepared anew.
+            if (!Db::exec(q))
+                return DbError();
+        }
+        m_statementSql.clear();
+        q = QSqlQuery(m_db);
+        q.setForwardOnly(true);
+        const DbError e = Db::query(q, m_sql, m_binds);
+        if (!e)
+            m_statementSql = m_sql;
+        return e;
+    };
+    if (const DbError e = lesen())
         throw e;
+    // Reset, not finalised: a statement left open would hold the file's read lock.
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
     const QSqlRecord fields = q.record();
     const int n = fields.count();
     const QVector<bool> currency = currencyColumns(q, n);

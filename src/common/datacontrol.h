@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVector>
@@ -186,6 +187,9 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
+    // The last statement read, kept prepared: a window reloads the same rows again and again.
+    QSqlQuery m_statement;
+    QString m_statementSql;
     QString m_table;
     QSqlRecord m_fields;
     QVector<bool> m_currency; // per column: declared CURRENCY

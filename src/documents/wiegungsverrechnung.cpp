@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 const Currency Hundert = Currency::fromInt(100);
@@ -573,14 +575,41 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
         m_vorratAktiv = false;
         m_vorrat.clear();
     });
+    // One transaction for the run with each document a savepoint in it, so that a failing
+    // document undoes only itself without paying a commit per document. What is stored so far is
+    // committed before any report, so no write lock is held while a message waits for the user.
+    std::optional<TransactionGuard> lauf;
+    const auto festschreiben = [&]() -> DbError {
+        if (!lauf)
+            return {};
+        const DbError e = lauf->commit();
+        lauf.reset();
+        return e;
+    };
+    const Melden weiter = [&](const Meldung &m) {
+        if (DbError e = festschreiben())
+            throw Abbruch{{Fehlernummer::von(e), e.text}};
+        melden(m);
+    };
     for (int i = 0; i < adressen.size(); ++i) {
         const double nummer = start + i;
+        if (!lauf) {
+            lauf.emplace(db, TransactionGuard::Inner::Savepoints);
+            // Without the run's transaction each document still opens its own.
+            if (lauf->beginError())
+                lauf.reset();
+        }
         try {
-            Berechnung(db, filter, adressen[i], nummer, beleg, positionen, melden);
+            Berechnung(db, filter, adressen[i], nummer, beleg, positionen, weiter);
         } catch (const Abbruch &a) {
+            festschreiben();
             melden({Meldung::Abbruch, nummer, adressen[i], a.fehler});
             return false;
         }
+    }
+    if (DbError e = festschreiben()) {
+        melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
+        return false;
     }
     return true;
 }

@@ -486,6 +486,9 @@ struct TxState
 {
     int depth = 0;
     bool failed = false;
+    bool savepoints = false;
+    // A guard inside the open savepoint ended without commit.
+    bool partFailed = false;
 };
 
 QMutex txMutex;
@@ -824,6 +827,12 @@ DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values)
     return exec(q);
 }
 
+void rebind(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, sqlValue(values[i]));
+}
+
 DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
@@ -834,7 +843,7 @@ DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &val
 
 // ---------------------------------------------------------------------------------------------
 
-TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_name(db.connectionName()), m_db(db)
+TransactionGuard::TransactionGuard(const QSqlDatabase &db, Inner inner) : m_name(db.connectionName()), m_db(db)
 {
     QMutexLocker lock(&txMutex);
     TxState &s = txStates()[m_name];
@@ -849,7 +858,19 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_name(db.connectio
             return;
         }
         m_outer = true;
-        txStates()[m_name] = TxState{1, false};
+        txStates()[m_name] = TxState{1, false, inner == Inner::Savepoints, false};
+    } else if (s.depth == 1 && s.savepoints) {
+        lock.unlock();
+        m_beginError = Db::exec(m_db, QStringLiteral("SAVEPOINT fermo_teil"));
+        lock.relock();
+        if (m_beginError) {
+            m_done = true;
+            return;
+        }
+        m_savepoint = true;
+        TxState &t = txStates()[m_name];
+        t.depth = 2;
+        t.partFailed = false;
     } else {
         ++s.depth;
     }
@@ -871,6 +892,21 @@ DbError TransactionGuard::commit()
     QMutexLocker lock(&txMutex);
     TxState &s = txStates()[m_name];
     --s.depth;
+    const DbError teilGescheitert = DbError::make(
+        DbError::Kind::Other, -1, QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert"));
+    if (m_savepoint) {
+        const bool failed = s.partFailed;
+        s.partFailed = false;
+        lock.unlock();
+        if (failed) {
+            undoSavepoint();
+            return teilGescheitert;
+        }
+        DbError e = Db::exec(m_db, QStringLiteral("RELEASE fermo_teil"));
+        if (e)
+            undoSavepoint();
+        return e;
+    }
     if (!m_outer)
         return {};
     const bool failed = s.failed;
@@ -878,8 +914,7 @@ DbError TransactionGuard::commit()
     lock.unlock();
     if (failed) {
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
-        return DbError::make(DbError::Kind::Other, -1,
-                             QStringLiteral("Ein Teil der Änderungen ist gescheitert; nichts wurde gespeichert"));
+        return teilGescheitert;
     }
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
     if (e)
@@ -895,11 +930,30 @@ void TransactionGuard::rollback()
     QMutexLocker lock(&txMutex);
     TxState &s = txStates()[m_name];
     --s.depth;
+    if (m_savepoint) {
+        s.partFailed = false;
+        lock.unlock();
+        undoSavepoint();
+        return;
+    }
     if (!m_outer) {
-        s.failed = true;
+        if (s.savepoints && s.depth >= 2)
+            s.partFailed = true;
+        else
+            s.failed = true;
         return;
     }
     txStates().remove(m_name);
     lock.unlock();
     Db::exec(m_db, QStringLiteral("ROLLBACK"));
+}
+
+void TransactionGuard::undoSavepoint()
+{
+    // When the savepoint cannot be undone the outer transaction can no longer be trusted.
+    if (Db::exec(m_db, QStringLiteral("ROLLBACK TO fermo_teil")) ||
+        Db::exec(m_db, QStringLiteral("RELEASE fermo_teil"))) {
+        QMutexLocker lock(&txMutex);
+        txStates()[m_name].failed = true;
+    }
 }

@@ -74,6 +74,8 @@ DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &val
 DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 // Runs an already prepared and bound query and maps its error.
 DbError exec(QSqlQuery &q);
+// Binds values to an already prepared query in place of those it had, for running it again.
+void rebind(QSqlQuery &q, const QVariantList &values);
 
 // Typed text as a literal prefix pattern for "x LIKE ? ESCAPE '\'": % _ and the escape
 // character match only themselves.
@@ -93,10 +95,14 @@ bool likeMatch(const QString &pattern, const QString &text, QChar escape = QChar
 // A transaction on one connection that rolls back unless committed. A guard opened while
 // another guard is active on the same connection joins that transaction: its commit does
 // nothing, and if it ends without commit the whole transaction is rolled back at the end.
+// An outer guard opened with `Inner::Savepoints` instead makes each guard opened directly inside
+// it a savepoint: a failing one undoes only its own work and the outer transaction goes on.
+// Guards deeper down join that savepoint as they would join a transaction.
 class TransactionGuard
 {
 public:
-    explicit TransactionGuard(const QSqlDatabase &db);
+    enum class Inner { Join, Savepoints };
+    explicit TransactionGuard(const QSqlDatabase &db, Inner inner = Inner::Join);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
@@ -108,9 +114,12 @@ public:
     void rollback();
 
 private:
+    void undoSavepoint();
+
     QString m_name;
     QSqlDatabase m_db;
     bool m_outer = false;
+    bool m_savepoint = false;
     bool m_done = false;
     DbError m_beginError;
 };

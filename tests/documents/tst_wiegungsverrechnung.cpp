@@ -269,8 +269,14 @@ private slots:
         const std::optional<QList<qint64>> adr = WiegungenFiltern::adressen(db(), filter(a->auswahl()), a->auswahl());
         QVERIFY(adr);
         QCOMPARE(*adr, (QList<qint64>{a->adressen[1], a->adressen[2], a->adressen[0]}));
-        QVERIFY(v.Lauf(db(), filter(a->auswahl()), *adr, 10, beleg(), p,
-                       [&](const Wiegungsverrechnung::Meldung &x) { m << x; }));
+        // No write lock may be held while a message waits for the user.
+        bool offen = false;
+        QVERIFY(v.Lauf(db(), filter(a->auswahl()), *adr, 10, beleg(), p, [&](const Wiegungsverrechnung::Meldung &x) {
+            m << x;
+            TransactionGuard probe(db());
+            offen = offen || !probe.isOuter();
+        }));
+        QVERIFY(!offen);
         QCOMPARE(m.size(), 2);
         QCOMPARE(m[0].art, Wiegungsverrechnung::Meldung::NummerVergeben);
         QCOMPARE(m[0].nummer, 11.0);

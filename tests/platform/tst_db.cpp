@@ -332,6 +332,49 @@ private slots:
         }
     }
 
+    // A run-wide transaction whose parts are savepoints: a failing part undoes only itself,
+    // however deep the guard that failed sits, and the next part starts clean.
+    void transactionGuardSavepoints()
+    {
+        const QString p = makeDb(QStringLiteral("sp.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("sp")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("sp"));
+        const auto teil = [&](const QString &x, bool innenScheitern, bool commit) -> DbError {
+            TransactionGuard part(db);
+            Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES (?)"), {x});
+            {
+                TransactionGuard innen(db);
+                Db::exec(db, QStringLiteral("INSERT INTO t(x) VALUES (?)"), {x + u'+'});
+                if (!innenScheitern)
+                    innen.commit();
+            }
+            return commit ? part.commit() : DbError();
+        };
+        {
+            TransactionGuard run(db, TransactionGuard::Inner::Savepoints);
+            QVERIFY(run.isOuter());
+            QVERIFY(!teil(QStringLiteral("a"), false, true));
+            QVERIFY(teil(QStringLiteral("b"), true, true).isError()); // undone, reported
+            teil(QStringLiteral("c"), false, false);                  // ends without commit: undone
+            QVERIFY(!teil(QStringLiteral("d"), false, true));
+            QVERIFY(!run.commit());
+        }
+        QCOMPARE(column(db, QStringLiteral("SELECT x FROM t ORDER BY x")), (QStringList{"a", "a+", "d", "d+"}));
+        {
+            // The run itself rolled back takes its committed parts with it.
+            TransactionGuard run(db, TransactionGuard::Inner::Savepoints);
+            QVERIFY(!teil(QStringLiteral("e"), false, true));
+        }
+        QCOMPARE(column(db, QStringLiteral("SELECT count(*) FROM t")), QStringList{"4"});
+        {
+            TransactionGuard again(db); // nested guards join again
+            {
+                TransactionGuard inner(db);
+            }
+            QVERIFY(again.commit().isError());
+        }
+    }
+
     // The Currency operations in SQL give what the C++ type gives on the values a query reads:
     // stored amounts, amounts stored as fractions or texts, Null; and fail where it throws.
     void currencyInSql_data()
