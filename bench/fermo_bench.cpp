@@ -78,6 +78,7 @@
 #include "shell/start.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
+#include "stock/figure/artikelbestand.h"
 #include "stock/produktionsmonat.h"
 #include "stock/schwund.h"
 #include "ui/datefield.h"
@@ -3325,6 +3326,79 @@ int main(int argc, char *argv[])
     return rc;
 }
 
+// The stock of 2,000 articles on a key date over 10 storage places and 500,000 movements, every
+// article's figure from its per-place stock-taking and the counted movements after it, against
+// the bare grouped SELECT summing the same counted rows.
+int lagerbestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("lagerbestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int artikelAnzahl = 2000;
+    const int plaetze = 10;
+    const int bewegungen = 500000;
+    QList<qint64> artikel;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), b(db), l(db);
+        QList<qint64> lager;
+        l.prepare(QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (?, ?, 1)"));
+        for (int i = 0; i < plaetze; ++i) {
+            l.addBindValue(900 + i);
+            l.addBindValue(QStringLiteral("Lager %1").arg(i));
+            l.exec();
+            lager << l.lastInsertId().toLongLong();
+        }
+        a.prepare(QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values (?, ?, 1, ?)"));
+        for (int i = 0; i < artikelAnzahl; ++i) {
+            a.addBindValue(QStringLiteral("LB%1").arg(i));
+            a.addBindValue(QStringLiteral("Lagerartikel %1").arg(i));
+            a.addBindValue(g().StdLNrEinheiten);
+            a.exec();
+            artikel << a.lastInsertId().toLongLong();
+        }
+        b.prepare(QStringLiteral("insert into Bewegungen (Belegeart, artikel, lagerstelle, Datum, Zeit, Richtung, "
+                                 "Lagerbewegung, Anzahl, mengeist, TM) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QRandomGenerator rng(49);
+        for (int i = 0; i < bewegungen; ++i) {
+            // The first 20,000 rows are one stock-taking per article and place in January.
+            const bool inventur = i < artikelAnzahl * plaetze;
+            b.addBindValue(inventur ? 20 : 1 + rng.bounded(19));
+            b.addBindValue(artikel[i % artikelAnzahl]);
+            b.addBindValue(lager[(i / artikelAnzahl) % plaetze]);
+            b.addBindValue(inventur ? QStringLiteral("20240115")
+                                    : QStringLiteral("2024%1%2")
+                                          .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                          .arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+            b.addBindValue(QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')));
+            b.addBindValue(rng.bounded(2));
+            b.addBindValue(rng.bounded(10) ? 1 : 0);
+            b.addBindValue(qint64(rng.bounded(1, 100)) * Currency::Scale);
+            b.addBindValue(qint64(rng.bounded(1, 100000)) * 125);
+            b.addBindValue(qint64(rng.bounded(10, 40)) * Currency::Scale);
+            b.exec();
+        }
+        tx.commit();
+    }
+    const QString stichtag = QStringLiteral("20240630");
+    QHash<qint64, Lagerbestand::Stand> staende;
+    const double ms = timeMs([&] {
+        if (DbError e = Lagerbestand::ArtikelBestaende(db, artikel, stichtag, {}, staende))
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+    });
+    const double boden = timeMs([&] {
+        drain(db,
+              QStringLiteral("select artikel, sum(Anzahl), sum(mengeist), sum(mengeist * TM) from Bewegungen where "
+                             "Lagerbewegung = 1 and Datum <= ? group by artikel"),
+              {stichtag});
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d articles, %d movements)\n",
+                "stock of every article on a key date", ms, boden, ms / boden, int(staende.size()), bewegungen);
+    Betrieb::schliessen();
+    return staende.size() == artikelAnzahl ? 0 : 1;
+}
+
 // Production months: 20 years of them among 100,000 heads and movements of other kinds. Finding
 // today's month and the previous month's reading against the bare indexed SELECTs of the same
 // rows; saving a full month against a bare transaction inserting the same head and 62 rows.
@@ -4530,13 +4604,14 @@ int run()
     const int tankungImport = tankungImportBench(dir.path());
     const int wartung = wartungBench(dir.path());
     const int vorluxImport = vorluxImportBench(dir.path());
+    const int lagerbestand = lagerbestandBench(dir.path());
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
            stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
            tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung |
-           vorluxImport;
+           vorluxImport | lagerbestand;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly

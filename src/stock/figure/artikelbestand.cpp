@@ -1,0 +1,169 @@
+#include "stock/figure/artikelbestand.h"
+
+#include "platform/db.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <utility>
+
+namespace Lagerbestand {
+
+namespace {
+
+constexpr int Inventur = 20;
+
+struct Basis
+{
+    QString datum;
+    QString zeit;
+};
+
+Currency trockenmasse(const QVariant &menge, const QVariant &tm)
+{
+    return Currency::mulDiv(Currency::fromSql(menge), Currency::fromSql(tm), Currency::fromInt(100));
+}
+
+// Rows without a storage place are a place of their own; the key -1 stands for it.
+qint64 platz(const QVariant &lagerstelle)
+{
+    return lagerstelle.isNull() ? -1 : lagerstelle.toLongLong();
+}
+
+QString schluesselBedingung(const QString &feld, const QList<qint64> &schluessel)
+{
+    if (schluessel.isEmpty())
+        return {};
+    QStringList keys;
+    keys.reserve(schluessel.size());
+    for (qint64 k : schluessel)
+        keys << QString::number(k);
+    return QStringLiteral(" AND %1 IN (%2)").arg(feld, keys.join(QLatin1Char(',')));
+}
+
+QString sechsstellig(const QVariant &v)
+{
+    return v.toString().rightJustified(6, QLatin1Char('0'));
+}
+
+void addieren(Stand &s, const QVariant &anzahl, const QVariant &menge, const QVariant &tm, bool abgang)
+{
+    const Currency a = Currency::fromSql(anzahl);
+    const Currency m = Currency::fromSql(menge);
+    const Currency t = trockenmasse(menge, tm);
+    if (abgang) {
+        s.anzahl -= a;
+        s.menge -= m;
+        s.mengeTM -= t;
+    } else {
+        s.anzahl += a;
+        s.menge += m;
+        s.mengeTM += t;
+    }
+}
+
+} // namespace
+
+DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, const QString &stichtag,
+                         const QList<qint64> &lagerstellen, QHash<qint64, Stand> &staende)
+{
+    staende.clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString auswahl = schluesselBedingung(QStringLiteral("lnummer"), artikel);
+    if (DbError e = Db::query(q, QStringLiteral("SELECT lnummer, Einheit FROM Artikel WHERE 1 = 1") + auswahl))
+        return e;
+    while (q.next()) {
+        Stand s;
+        s.einheit = q.value(1).toLongLong();
+        staende.insert(q.value(0).toLongLong(), s);
+    }
+    if (staende.isEmpty())
+        return {};
+
+    const QString bedingung = schluesselBedingung(QStringLiteral("artikel"), artikel) +
+                              schluesselBedingung(QStringLiteral("lagerstelle"), lagerstellen);
+    // In date and time order, the last stock-taking of an article's place is its base; the bases
+    // of an article's places add up.
+    using Platz = std::pair<qint64, qint64>;
+    QHash<Platz, Basis> basen;
+    QHash<Platz, Stand> basiswerte;
+    if (DbError e = Db::query(q,
+                              QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Anzahl, mengeist, TM FROM "
+                                             "Bewegungen WHERE Belegeart = %1 AND Datum <= ?%2 ORDER BY Datum, Zeit")
+                                  .arg(Inventur)
+                                  .arg(bedingung),
+                              {stichtag}))
+        return e;
+    while (q.next()) {
+        const Platz p{q.value(0).toLongLong(), platz(q.value(1))};
+        basen.insert(p, Basis{sechsstellig(q.value(2)), sechsstellig(q.value(3))});
+        Stand s;
+        addieren(s, q.value(4), q.value(5), q.value(6), false);
+        basiswerte.insert(p, s);
+    }
+    for (auto it = basiswerte.cbegin(); it != basiswerte.cend(); ++it) {
+        const auto s = staende.find(it.key().first);
+        if (s == staende.end())
+            continue;
+        s->anzahl += it->anzahl;
+        s->menge += it->menge;
+        s->mengeTM += it->mengeTM;
+    }
+
+    if (DbError e = Db::query(q,
+                              QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM "
+                                             "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 "
+                                             "AND Datum <= ?%2")
+                                  .arg(Inventur)
+                                  .arg(bedingung),
+                              {stichtag}))
+        return e;
+    while (q.next()) {
+        const qint64 a = q.value(0).toLongLong();
+        const auto s = staende.find(a);
+        if (s == staende.end())
+            continue;
+        const auto b = basen.constFind(Platz{a, platz(q.value(1))});
+        if (b != basen.cend()) {
+            const QString datum = q.value(2).toString();
+            // Before its place's base, a movement is already in the counted stock.
+            if (datum < b->datum || (datum == b->datum && q.value(3).toString() < b->zeit))
+                continue;
+        }
+        addieren(*s, q.value(5), q.value(6), q.value(7), !q.value(4).isNull() && q.value(4).toInt() == 0);
+    }
+    return {};
+}
+
+DbError ArtikelBestand(const QSqlDatabase &db, qint64 artikel, const QString &stichtag,
+                       const QList<qint64> &lagerstellen, std::optional<Stand> &stand)
+{
+    stand.reset();
+    QHash<qint64, Stand> staende;
+    if (DbError e = ArtikelBestaende(db, {artikel}, stichtag, lagerstellen, staende))
+        return e;
+    if (const auto s = staende.constFind(artikel); s != staende.cend())
+        stand = *s;
+    return {};
+}
+
+QString berichtszahl(Currency wert, QChar dezimal)
+{
+    if (dezimal.isNull())
+        dezimal = QLocale::system().decimalPoint().front();
+    const qint64 raw = wert.raw();
+    // The magnitude as unsigned, so the lowest value has one too.
+    const quint64 betrag = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+    QString text = QString::number(betrag / Currency::Scale);
+    if (const quint64 rest = betrag % Currency::Scale) {
+        QString nachkomma = QStringLiteral("%1").arg(rest, 4, 10, QLatin1Char('0'));
+        while (nachkomma.endsWith(QLatin1Char('0')))
+            nachkomma.chop(1);
+        text += dezimal + nachkomma;
+    }
+    return raw < 0 ? QLatin1Char('-') + text : text;
+}
+
+} // namespace Lagerbestand
