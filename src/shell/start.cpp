@@ -19,6 +19,7 @@
 #include "documents/vorgaengere.h"
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
+#include "operations/wartung.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -152,6 +153,7 @@ void hooksInstallieren()
     eigenFensterRegistrieren();
     reprFensterRegistrieren();
     befuellungFensterRegistrieren();
+    wartungFensterRegistrieren();
     feedingImportRegistrieren();
     auswertungenFensterRegistrieren();
     einstellungenFensterRegistrieren();
