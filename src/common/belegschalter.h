@@ -38,6 +38,8 @@ struct Belegschalter
     bool tmSpalte = false;
     bool ustSpalte = false;
     bool steuergruppeKopf = false;
+    // The price list of the head, the price, price-unit and amount columns and the amount sum.
+    bool preise = true;
     Mengensumme mengensumme = Mengensumme::Roh;
     // Creation and change stamps of the head.
     bool stempel = false;

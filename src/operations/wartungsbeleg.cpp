@@ -32,6 +32,7 @@ Belegschalter schalterwerte()
     s.art = Art;
     s.richtung = 0;
     s.tmSpalte = false;
+    s.preise = false;
     s.mengensumme = Belegschalter::Mengensumme::Kilogramm;
     s.stempel = true;
     s.neudatum = Belegschalter::Neudatum::Heute;

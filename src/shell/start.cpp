@@ -42,6 +42,7 @@
 #include "operations/tanken.h"
 #include "operations/tankungimport.h"
 #include "operations/vertrag.h"
+#include "operations/wartung.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -173,6 +174,7 @@ void hooksInstallieren()
     eigenFensterRegistrieren();
     reprFensterRegistrieren();
     befuellungFensterRegistrieren();
+    wartungFensterRegistrieren();
     feedingImportRegistrieren();
     bioVorluxSeiteRegistrieren();
     auswertungenFensterRegistrieren();

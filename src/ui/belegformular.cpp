@@ -197,6 +197,14 @@ void Belegformular::aufbauen(const QString &titel)
         for (LookupCombo *c : std::as_const(cboustsatz))
             c->hide();
     }
+    if (!m_schalter.preise) {
+        for (QWidget *w : std::initializer_list<QWidget *>{panpreisliste, cbopreisliste, panuepreis, panuepreiseinheit,
+                                                           panuebetrag, txtsummebetrag})
+            w->hide();
+        for (int i = 0; i < Zeilen; ++i)
+            for (QWidget *w : std::initializer_list<QWidget *>{txtPreis[i], panpreiseinheit[i], txtbetrag[i]})
+                w->hide();
+    }
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
@@ -1206,6 +1214,8 @@ void Belegformular::steuersatzVorschlagen(int Index, const QVariant &artikelgrup
 
 void Belegformular::BruttoNetto()
 {
+    if (!m_schalter.preise)
+        return;
     const bool netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof() &&
                        datPreisliste->field(QStringLiteral("netto")).toInt() == 1;
     const QString eigenschaft = netto ? QStringLiteral("captionnetto") : QStringLiteral("captionbrutto");
@@ -1555,8 +1565,17 @@ void Belegformular::Speichern()
     } catch (const DbError &f) {
         e.fehler = f;
     }
+    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+        m_lnummer = e.lnummer;
+        m_geladeneNummer = nummer;
+    }
+    speicherergebnisMelden(e, nummer);
+}
+
+void Belegformular::speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer)
+{
     if (e.art == Belegspeicher::Ergebnis::OhneArtikel) {
-        gl.FehlerGlobal = 1;
+        g().FehlerGlobal = 1;
         // The row without an article is brought into view and refused there.
         const int erste = m_positionen.PositionErsteZeile();
         if (e.position < erste || e.position >= erste + Zeilen) {
@@ -1568,10 +1587,6 @@ void Belegformular::Speichern()
         feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
                       m_schalter.titelOhneArtikel);
         return;
-    }
-    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
-        m_lnummer = e.lnummer;
-        m_geladeneNummer = nummer;
     }
     speicherausgangMelden(e, nummer);
 }

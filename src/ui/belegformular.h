@@ -4,6 +4,7 @@
 #include "recordeditor.h"
 
 #include "common/belegschalter.h"
+#include "common/belegspeicher.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "common/vorgangskopf.h"
@@ -186,6 +187,9 @@ protected:
     // (articles) or by the number in its first three characters.
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
     void schuetzen(const QString &aktion, const std::function<void()> &f);
+    // How a save ended: a row without an article is brought into view and refused there, the
+    // rest reported as every record window reports it.
+    void speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
     // (%1 the column, `?` the typed prefix as a LIKE pattern).
     virtual QString artikelEintritt() const;

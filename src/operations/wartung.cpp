@@ -1,0 +1,408 @@
+#include "wartung.h"
+
+#include "tankung.h"
+#include "wartungsbeleg.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journallink.h"
+#include "common/texte.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+Currency wert(const NumberField *f)
+{
+    return f->value().value_or(Currency());
+}
+
+QString nummeriertAnzeigen(const DataControl *d, int r)
+{
+    return d->value(r, QStringLiteral("nummer")).toString().rightJustified(3, u' ') + u' ' +
+           d->value(r, QStringLiteral("bezeichnung")).toString();
+}
+
+} // namespace
+
+Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte(), QStringLiteral("Wartung"), parent)
+{
+    panueartikel->setText(QStringLiteral("Artikel"));
+    const auto tafel = [this](const QString &name, const QString &text) {
+        auto *l = benannt<QLabel>(name, this);
+        l->setText(text);
+        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return l;
+    };
+    const auto suche = [this](const QString &name, DataControl *&d, const QString &datName) {
+        auto *c = new LookupCombo(name, this);
+        c->setMinimumWidth(220);
+        d = new DataControl(datName, this);
+        c->setDataControl(d);
+        c->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
+        c->setColumnCaption(QStringLiteral("nummer"), QStringLiteral("Nummer"));
+        c->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
+        c->setListField(QStringLiteral("bezeichnung"));
+        return c;
+    };
+    panWartungen = tafel(QStringLiteral("panWartungen"), QStringLiteral(" Wartung:"));
+    panFahrzeug = tafel(QStringLiteral("panFahrzeug"), QStringLiteral(" Fahrzeug:"));
+    panBh = tafel(QStringLiteral("panBh"), QStringLiteral(" Bh:"));
+    cboWartungen = suche(QStringLiteral("cboWartungen"), datWartung, QStringLiteral("datWartung"));
+    cboFahrzeug = suche(QStringLiteral("cboFahrzeug"), datFahrzeug, QStringLiteral("datFahrzeug"));
+    txtBh = benannt<NumberField>(QStringLiteral("txtBh"), this);
+    txtBh->setFormat(QStringLiteral("########"));
+    txtBh->setRange(Currency(), Currency::fromInt(99999999));
+    txtBh->setFixedWidth(100);
+    QGridLayout *kopf = kopfRaster();
+    kopf->addWidget(panWartungen, 0, 4);
+    kopf->addWidget(cboWartungen, 0, 5);
+    kopf->addWidget(panFahrzeug, 2, 0);
+    kopf->addWidget(cboFahrzeug, 2, 1, 1, 3);
+    kopf->addWidget(panBh, 2, 4);
+    kopf->addWidget(txtBh, 2, 5, Qt::AlignLeft);
+
+    setTabOrder(txtdatum, cboWartungen);
+    setTabOrder(cboWartungen, cboFahrzeug);
+    setTabOrder(cboFahrzeug, txtBh);
+    setTabOrder(txtBh, txtanmerkung);
+    setTabOrder(txtanmerkung, cboArtikel[0]);
+    enterKette({{txtdatum, cboWartungen}, {cboWartungen, cboFahrzeug}, {cboFahrzeug, txtBh}, {txtBh, txtanmerkung}});
+    for (int i = 0; i < Zeilen; ++i)
+        enterKette({{txtmenge[i], cbolagerstelle[i]}, {txtanzahl[i], cbolagerstelle[i]}});
+
+    onGotFocus(cboWartungen, [this] { cboWartungen_GotFocus(); });
+    onLostFocus(cboWartungen, [this] { cboWartungen_LostFocus(); });
+    connect(cboWartungen, &LookupCombo::userTextChanged, this, [this] { cboWartungen_Change(); });
+    connect(cboWartungen, &LookupCombo::rowChosen, this, [this] {
+        cboWartungen->setTag(cboWartungen->boundText());
+        anzeigenNummeriert(cboWartungen, datWartung, tagSchluessel(cboWartungen));
+    });
+    onGotFocus(cboFahrzeug, [this] { cboFahrzeug_GotFocus(); });
+    onLostFocus(cboFahrzeug, [this] { cboFahrzeug_LostFocus(); });
+    connect(cboFahrzeug, &LookupCombo::userTextChanged, this, [this] { cboFahrzeug_Change(); });
+    connect(cboFahrzeug, &LookupCombo::rowChosen, this, [this] {
+        cboFahrzeug->setTag(cboFahrzeug->boundText());
+        anzeigenNummeriert(cboFahrzeug, datFahrzeug, tagSchluessel(cboFahrzeug));
+    });
+    onGotFocus(txtBh, [] { g().KontrolleGlobal = 1; });
+    onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
+    connect(txtBh, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtBh, QStringLiteral("txtBh")); });
+
+    // Without a consumable a new row says why instead.
+    disconnect(cmdneu, &QPushButton::clicked, this, nullptr);
+    connect(cmdneu, &QPushButton::clicked, this, [this] { cmdNeu_Click(); });
+}
+
+// ---- Head look-ups ------------------------------------------------------------------------------
+
+Wartung::Kopfsuche Wartung::wartungen() const
+{
+    return {cboWartungen, datWartung, QStringLiteral("Wartungsarbeit"), QStringLiteral("aktiv <> 0"),
+            QStringLiteral("cboWartungen")};
+}
+
+Wartung::Kopfsuche Wartung::fahrzeug() const
+{
+    // The built-in vehicle is offered too: a new record proposes it.
+    return {cboFahrzeug, datFahrzeug, QStringLiteral("Fahrzeuge"),
+            QStringLiteral("(aktiv = -1 or (aktiv <> 0 and warten = 1))"), QStringLiteral("cboFahrzeug")};
+}
+
+void Wartung::kopfListe(const Kopfsuche &k, qint64 lnummer)
+{
+    abfragen(k.d,
+             QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(k.tabelle, k.angeboten),
+             {lnummer});
+}
+
+void Wartung::kopfGetippt(const Kopfsuche &k)
+{
+    const QString t = k.cbo->text().trimmed();
+    if (t.size() == 1)
+        k.cbo->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
+    if (k.cbo->listField() != QStringLiteral("bezeichnung"))
+        return;
+    schuetzen(QStringLiteral("laden"), [&] {
+        abfragen(k.d,
+                 QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
+                     .arg(k.tabelle, k.angeboten),
+                 {Db::likePrefixPattern(t)});
+    });
+}
+
+bool Wartung::kopfPruefen(const Kopfsuche &k)
+{
+    const std::optional<int> r = k.cbo->text().trimmed().isEmpty() ? std::nullopt : treffer(k.d, k.cbo->text(), false);
+    if (!r) {
+        feldAbgelehnt(k.cbo, k.element);
+        return false;
+    }
+    k.d->moveTo(*r);
+    k.cbo->setTag(k.d->value(*r, QStringLiteral("lnummer")).toString());
+    k.cbo->setText(nummeriertAnzeigen(k.d, *r));
+    g().KontrolleGlobal = 1;
+    return true;
+}
+
+void Wartung::cboWartungen_GotFocus()
+{
+    g().KontrolleGlobal = 1;
+    schuetzen(QStringLiteral("laden"), [this] { kopfListe(wartungen(), tagSchluessel(cboWartungen)); });
+}
+
+void Wartung::cboWartungen_Change()
+{
+    kopfGetippt(wartungen());
+}
+
+void Wartung::cboWartungen_LostFocus()
+{
+    if (pruefungScharf())
+        kopfPruefen(wartungen());
+}
+
+void Wartung::cboFahrzeug_GotFocus()
+{
+    g().KontrolleGlobal = 1;
+    schuetzen(QStringLiteral("laden"), [this] { kopfListe(fahrzeug(), tagSchluessel(cboFahrzeug)); });
+}
+
+void Wartung::cboFahrzeug_Change()
+{
+    kopfGetippt(fahrzeug());
+}
+
+void Wartung::cboFahrzeug_LostFocus()
+{
+    // The hours are proposed for the vehicle shown even when its check was skipped.
+    if (!pruefungScharf() || kopfPruefen(fahrzeug()))
+        stundenVorbelegen();
+}
+
+void Wartung::stundenVorbelegen()
+{
+    if (wert(txtBh) != Currency() || tagSchluessel(cboFahrzeug) == 0)
+        return;
+    schuetzen(QStringLiteral("laden"), [this] {
+        txtBh->setValue(Tankung::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
+    });
+}
+
+void Wartung::txtBh_LostFocus()
+{
+    if (!pruefungBeginnen(txtBh, QStringLiteral("txtBh")))
+        return;
+    const Currency h = wert(txtBh);
+    if (h < Currency() || h > Currency::fromInt(99999999))
+        feldAbgelehnt(txtBh, QStringLiteral("txtBh"));
+    else
+        g().KontrolleGlobal = 1;
+}
+
+// ---- Row look-ups -------------------------------------------------------------------------------
+
+QString Wartung::artikelEintritt() const
+{
+    return QStringLiteral("select * from Artikel where (aktiv = 1 and VerbrauchsArtikel = 1) or lnummer = ? order by "
+                          "\"kürzel\"");
+}
+
+QString Wartung::artikelGetippt() const
+{
+    return QStringLiteral("select * from Artikel where aktiv = 1 and VerbrauchsArtikel = 1 and %1 like ? escape '\\' "
+                          "order by %1");
+}
+
+// The built-in storage place is offered as well: an emptied field means it.
+QString Wartung::lagerstelleEintritt() const
+{
+    return QStringLiteral("select * from Lagerstellen where aktiv <> 0 or lnummer = ? order by nummer");
+}
+
+QString Wartung::lagerstelleGetippt() const
+{
+    return QStringLiteral(
+        "select * from Lagerstellen where aktiv <> 0 and bezeichnung like ? escape '\\' order by bezeichnung");
+}
+
+// ---- Count and quantity --------------------------------------------------------------------------
+
+void Wartung::zahl_LostFocus(Feld feld, int Index)
+{
+    // A count fills an empty quantity with its contents; the base then derives nothing more.
+    const NumberField *f = txtanzahl[Index];
+    const std::optional<Currency> anzahl = f->value();
+    if (feld == Feld::Anzahl && g().KontrolleGlobal == 1 && anzahl && !txtmenge[Index]->value() &&
+        (!f->minimum() || *anzahl >= *f->minimum()) && (!f->maximum() || *anzahl <= *f->maximum())) {
+        schuetzen(QStringLiteral("laden"), [&] {
+            QSqlQuery q = abfrage(QStringLiteral("select Inhalt1 from Artikel where Lnummer = ?"),
+                                  {tagSchluessel(cboArtikel[Index])});
+            if (q.next())
+                txtmenge[Index]->setValue(*anzahl * Currency::fromSql(q.value(0)));
+        });
+    }
+    Belegformular::zahl_LostFocus(feld, Index);
+}
+
+// ---- New, load, check, save -----------------------------------------------------------------------
+
+bool Wartung::VerbrauchsartikelTest()
+{
+    bool da = true;
+    schuetzen(QStringLiteral("laden"), [&] {
+        QSqlQuery q =
+            abfrage(QStringLiteral("select 1 from Artikel where aktiv <> 0 and VerbrauchsArtikel = 1 limit 1"), {});
+        da = q.next();
+    });
+    m_verbrauchsartikel = da;
+    for (QPushButton *b : {cmdloeschen, cmdoben, cmdunten})
+        b->setEnabled(da);
+    return da;
+}
+
+void Wartung::uebernehmen(int aktion)
+{
+    VerbrauchsartikelTest();
+    Belegformular::uebernehmen(aktion);
+}
+
+void Wartung::cmdNeu_Click()
+{
+    if (!m_verbrauchsartikel) {
+        dialogs().message(text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                              text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler2")),
+                          MeldungTitel(5), Dialogs::Icon::Information);
+        return;
+    }
+    cmdneu_Click();
+}
+
+void Wartung::Neu()
+{
+    Belegformular::Neu();
+    m_lnummer = 0;
+    m_geladeneNummer = 0;
+    if (aktion() == JournalLink::Aendern)
+        return;
+    schuetzen(QStringLiteral("neu"), [this] {
+        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const qint64 job = Wartungsbeleg::ersteWartungsarbeit(db);
+        kopfListe(wartungen(), job);
+        cboWartungen->setText(QString());
+        cboWartungen->setTag(QString());
+        anzeigenNummeriert(cboWartungen, datWartung, job);
+        const qint64 fz = Wartungsbeleg::erstesFahrzeug(db);
+        kopfListe(fahrzeug(), fz);
+        cboFahrzeug->setText(QString());
+        cboFahrzeug->setTag(QString());
+        anzeigenNummeriert(cboFahrzeug, datFahrzeug, fz);
+        txtBh->setValue(Currency());
+    });
+}
+
+void Wartung::Laden()
+{
+    Neu();
+    schuetzen(QStringLiteral("laden"), [this] {
+        const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(
+            Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, positionen());
+        if (!k) {
+            datensatzFehlt();
+            return;
+        }
+        if (aktion() == JournalLink::Aendern) {
+            txtbelegnummer->setValue(Currency::fromDouble(k->nummer));
+            m_lnummer = schluessel();
+        }
+        m_geladeneNummer = k->nummer;
+        MengenStellen = k->mengenStellen;
+        txtdatum->setValue(k->datum);
+        kopfListe(wartungen(), k->wartungsarbeit);
+        anzeigenNummeriert(cboWartungen, datWartung, k->wartungsarbeit);
+        kopfListe(fahrzeug(), k->fahrzeug);
+        anzeigenNummeriert(cboFahrzeug, datFahrzeug, k->fahrzeug);
+        txtBh->setValue(k->bh);
+        txtanmerkung->setText(k->anmerkung);
+        zeilen()->bearbeitetLoeschen();
+        felderanzeige();
+        MengenFormat(MengenStellen);
+        Berechnen();
+        ladenBeendet();
+    });
+}
+
+void Wartung::Kontrolle()
+{
+    // The head in its order, then every row entered since it was last stored; the first check
+    // that fails stops the rest.
+    QList<std::function<void()>> schritte{[this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
+                                          [this] { cboFahrzeug_LostFocus(); }, [this] { txtBh_LostFocus(); },
+                                          [this] { cboWartungen_LostFocus(); }};
+    for (int r = 0; r < Zeilen; ++r) {
+        if (!zeilen()->zeileAktiv(r) || zeilen()->ZeileBearbeitet(r) != 1)
+            continue;
+        schritte << [this, r] {
+            ArtikelTextAlt = cboArtikel[r]->text();
+            cboArtikel_LostFocus(r);
+        };
+        // Both count and quantity are checked, neither deriving the sums.
+        for (Feld f : {Feld::Anzahl, Feld::Menge})
+            schritte << [this, r, f] {
+                zeilen()->LadeSperre = 1;
+                Belegformular::zahl_LostFocus(f, r);
+                zeilen()->LadeSperre = 0;
+            };
+        schritte << [this, r] { cbolagerstelle_LostFocus(r); };
+    }
+    for (const auto &schritt : std::as_const(schritte)) {
+        schritt();
+        if (g().FehlerGlobal == 1)
+            return;
+    }
+}
+
+void Wartung::Speichern()
+{
+    if (!speichernErlaubt())
+        return;
+    Wartungsbeleg::Kopf k;
+    k.nummer = wert(txtbelegnummer).toDouble();
+    g().JournalNummer = k.nummer;
+    k.datum = txtdatum->value();
+    k.wartungsarbeit = tagSchluessel(cboWartungen);
+    k.fahrzeug = tagSchluessel(cboFahrzeug);
+    k.bh = wert(txtBh);
+    k.anmerkung = txtanmerkung->text().trimmed();
+    k.mengenStellen = MengenStellen;
+    k.mengensumme = wert(txtSummeMenge);
+    Belegspeicher::Ergebnis e;
+    try {
+        e = Wartungsbeleg::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
+                                     positionen());
+    } catch (const DbError &f) {
+        e.fehler = f;
+    }
+    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+        m_lnummer = e.lnummer;
+        m_geladeneNummer = k.nummer;
+    }
+    speicherergebnisMelden(e, k.nummer);
+}
+
+void wartungFensterRegistrieren()
+{
+    RecordEditor::registrieren(Wartungsbeleg::schalterwerte().form,
+                               [](QWidget *parent) -> RecordEditor * { return new Wartung(parent); });
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/belegformular.h"
+
+// A maintenance record (kind 41): the job done and the vehicle maintained with its operating
+// hours in the head, and per consumable used its count, container, quantity and the storage
+// place it is taken from; under the rows their total in kg. Saving books each consumable out of
+// stock. Without any consumable article the row commands stay closed.
+class Wartung : public Belegformular
+{
+    Q_OBJECT
+public:
+    explicit Wartung(QWidget *parent = nullptr);
+
+    QLabel *panWartungen = nullptr, *panFahrzeug = nullptr, *panBh = nullptr;
+    LookupCombo *cboWartungen = nullptr, *cboFahrzeug = nullptr;
+    DataControl *datWartung = nullptr, *datFahrzeug = nullptr;
+    NumberField *txtBh = nullptr;
+
+    void Neu() override;
+    void Laden() override;
+    void Kontrolle() override;
+    void Speichern() override;
+    void zahl_LostFocus(Feld feld, int Index) override;
+
+    void cboWartungen_GotFocus();
+    void cboWartungen_Change();
+    void cboWartungen_LostFocus();
+    void cboFahrzeug_GotFocus();
+    void cboFahrzeug_Change();
+    void cboFahrzeug_LostFocus();
+    void txtBh_LostFocus();
+    void cmdNeu_Click();
+    // True when the plant has a consumable article; the row commands follow it.
+    bool VerbrauchsartikelTest();
+
+protected:
+    void uebernehmen(int aktion) override;
+    QString artikelEintritt() const override;
+    QString artikelGetippt() const override;
+    QString lagerstelleEintritt() const override;
+    QString lagerstelleGetippt() const override;
+
+private:
+    // A head look-up: its list on entering (the offered rows and the current key), narrowed by a
+    // typed name, and the leave check by name or by the number in the first three characters.
+    struct Kopfsuche
+    {
+        LookupCombo *cbo;
+        DataControl *d;
+        QString tabelle;
+        QString angeboten;
+        QString element;
+    };
+    Kopfsuche wartungen() const;
+    Kopfsuche fahrzeug() const;
+    void kopfListe(const Kopfsuche &k, qint64 lnummer);
+    void kopfGetippt(const Kopfsuche &k);
+    bool kopfPruefen(const Kopfsuche &k);
+    void stundenVorbelegen();
+
+    qint64 m_lnummer = 0;
+    double m_geladeneNummer = 0;
+    bool m_verbrauchsartikel = true;
+};
+
+// Registers the window with the journal's editors.
+void wartungFensterRegistrieren();
