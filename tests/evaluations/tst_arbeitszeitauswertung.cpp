@@ -9,18 +9,6 @@
 #include <QComboBox>
 #include <QPushButton>
 
-namespace {
-
-QStringList texte(const FilterList *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
-} // namespace
-
 class tst_arbeitszeitauswertung : public QObject, public Auswertungsbuehne
 {
     Q_OBJECT
