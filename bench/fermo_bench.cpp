@@ -5504,5 +5504,9 @@ int arbeitszeitauswertungBench(const QString &folder)
                 "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation to PDF",
                 pdfMs, paintMs, pdfMs / paintMs, buchungen);
+    // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
+    // user waits for both together.
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",
+                listenMs + pdfMs, listenBareMs + paintMs, (listenMs + pdfMs) / (listenBareMs + paintMs), buchungen);
     return 0;
 }
