@@ -5428,10 +5428,11 @@ int arbeitszeitauswertungBench(const QString &folder)
             mitarbeiter << q.lastInsertId().toLongLong();
         }
         for (int i = 1; i <= 12; ++i) {
-            Db::query(q,
-                      QStringLiteral("INSERT INTO Arbeitsbereiche (Aktiv, Nummer, Bezeichnung, Anmerkung) VALUES (1, ?, "
-                                     "?, '-')"),
-                      {7000 + i, QStringLiteral("Bereich %1").arg(i)});
+            Db::query(
+                q,
+                QStringLiteral("INSERT INTO Arbeitsbereiche (Aktiv, Nummer, Bezeichnung, Anmerkung) VALUES (1, ?, "
+                               "?, '-')"),
+                {7000 + i, QStringLiteral("Bereich %1").arg(i)});
             bereiche << q.lastInsertId().toLongLong();
         }
         QSqlQuery w(db);
@@ -5470,9 +5471,10 @@ int arbeitszeitauswertungBench(const QString &folder)
     });
     const double paintMs = pdfFloorMs(
         db,
-        QStringLiteral("SELECT Datum, MitarbeiterKürzel, MitarbeiterNamenszeile, ArbeitsbereichBezeichnung, UhrzeitVon, "
-                       "UhrzeitBis, Arbeitszeit FROM Arbeitszeit WHERE Datum >= '20240101' AND Datum <= '20241231' "
-                       "ORDER BY Datum, UhrzeitVon, Lnummer"),
+        QStringLiteral(
+            "SELECT Datum, MitarbeiterKürzel, MitarbeiterNamenszeile, ArbeitsbereichBezeichnung, UhrzeitVon, "
+            "UhrzeitBis, Arbeitszeit FROM Arbeitszeit WHERE Datum >= '20240101' AND Datum <= '20241231' "
+            "ORDER BY Datum, UhrzeitVon, Lnummer"),
         {20, 20, 45, 40, 12, 12, 16}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
 
     int rc = 1;
@@ -5502,8 +5504,8 @@ int arbeitszeitauswertungBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d bookings, 2 lists)\n",
                 "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation to PDF",
-                pdfMs, paintMs, pdfMs / paintMs, buchungen);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation to PDF", pdfMs,
+                paintMs, pdfMs / paintMs, buchungen);
     // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
     // user waits for both together.
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",
