@@ -24,6 +24,7 @@
 #include "documents/vorgaenge1.h"
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
+#include "evaluations/ausarbeitszeit.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/auswiegungen.h"
 #include "evaluations/katalogliste.h"
@@ -4484,6 +4485,7 @@ int vorluxImportBench(const QString &folder);
 int verrechnungBench(const QString &folder);
 int tankungsauswertungBench(const QString &folder);
 int wiegungsauswertungBench(const QString &folder);
+int arbeitszeitauswertungBench(const QString &folder);
 
 int run()
 {
@@ -4599,6 +4601,7 @@ int run()
     const int befuellung = feedingBench(dir.path());
     const int tankungsauswertung = tankungsauswertungBench(dir.path());
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
+    const int arbeitszeitauswertung = arbeitszeitauswertungBench(dir.path());
     const int vertrag = vertragBench(dir.path());
     const int vertragsauswertung = vertragsauswertungBench(dir.path());
     const int tankungImport = tankungImportBench(dir.path());
@@ -4611,7 +4614,7 @@ int run()
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
            stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
            tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung |
-           vorluxImport | lagerbestand;
+           vorluxImport | lagerbestand | arbeitszeitauswertung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -5555,4 +5558,113 @@ int vorluxImportBench(const QString &folder)
     Betrieb::schliessen();
     Dialogs::install(nullptr);
     return gebucht == 100 && belege.size() == 100 ? 0 : 1;
+}
+
+
+// The working-time evaluation over 100,000 bookings of a year: its two filter lists against the
+// bare EXISTS SELECTs of the same lists; its list written as PDF against the bare SELECT of the
+// same rows plus one painted line per row.
+int arbeitszeitauswertungBench(const QString &folder)
+{
+    const int buchungen = 100000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("arbeitszeitauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("arbeitszeitauswertung.0001")))
+        return 1;
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        QList<qint64> mitarbeiter, bereiche;
+        for (int i = 1; i <= 40; ++i) {
+            Db::query(q, QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)"),
+                      {QStringLiteral("AZ%1").arg(i), QStringLiteral("Mitarbeiter %1").arg(i),
+                       QStringLiteral("Mitarbeiter %1").arg(i)});
+            mitarbeiter << q.lastInsertId().toLongLong();
+        }
+        for (int i = 1; i <= 12; ++i) {
+            Db::query(
+                q,
+                QStringLiteral("INSERT INTO Arbeitsbereiche (Aktiv, Nummer, Bezeichnung, Anmerkung) VALUES (1, ?, "
+                               "?, '-')"),
+                {7000 + i, QStringLiteral("Bereich %1").arg(i)});
+            bereiche << q.lastInsertId().toLongLong();
+        }
+        QSqlQuery w(db);
+        w.prepare(QStringLiteral(
+            "INSERT INTO Arbeitszeit (Status, Mitarbeiter, MitarbeiterKürzel, MitarbeiterNamenszeile, Arbeitsbereich, "
+            "ArbeitsbereichBezeichnung, Datum, UhrzeitVon, UhrzeitBis, Arbeitszeit, manuell, DatumAnlage) VALUES (1, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '20240101')"));
+        QRandomGenerator rng(62);
+        const QDate anfang(2024, 1, 1);
+        for (int i = 0; i < buchungen; ++i) {
+            const int m = rng.bounded(40), b = rng.bounded(12), von = 360 + rng.bounded(300),
+                      dauer = 30 + rng.bounded(480);
+            const QVariantList werte{mitarbeiter[m],
+                                     QStringLiteral("AZ%1").arg(m + 1),
+                                     QStringLiteral("Mitarbeiter %1").arg(m + 1),
+                                     bereiche[b],
+                                     QStringLiteral("Bereich %1").arg(b + 1),
+                                     anfang.addDays(rng.bounded(366)).toString(QStringLiteral("yyyyMMdd")),
+                                     QTime(0, 0).addSecs(von * 60).toString(QStringLiteral("hh:mm")),
+                                     QTime(0, 0).addSecs((von + dauer) * 60).toString(QStringLiteral("hh:mm")),
+                                     QString::number(dauer / 60.0, 'f', 2).replace(u'.', u',')};
+            for (int c = 0; c < werte.size(); ++c)
+                w.bindValue(c, werte[c]);
+            w.exec();
+        }
+        tx.commit();
+    }
+
+    const double listenBareMs = timeMs([&] {
+        drain(db, QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS (SELECT 1 FROM "
+                                 "Arbeitszeit a WHERE a.Mitarbeiter = k.Lnummer AND a.Datum >= '20240101' AND "
+                                 "a.Datum <= '20241231') ORDER BY k.Namenszeile"));
+        drain(db, QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE b.aktiv <> 0 AND "
+                                 "EXISTS (SELECT 1 FROM Arbeitszeit a WHERE a.Arbeitsbereich = b.Lnummer AND a.Datum "
+                                 ">= '20240101' AND a.Datum <= '20241231') ORDER BY b.Bezeichnung"));
+    });
+    const double paintMs = pdfFloorMs(
+        db,
+        QStringLiteral(
+            "SELECT Datum, MitarbeiterKürzel, MitarbeiterNamenszeile, ArbeitsbereichBezeichnung, UhrzeitVon, "
+            "UhrzeitBis, Arbeitszeit FROM Arbeitszeit WHERE Datum >= '20240101' AND Datum <= '20241231' "
+            "ORDER BY Datum, UhrzeitVon, Lnummer"),
+        {20, 20, 45, 40, 12, 12, 16}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+
+    int rc = 1;
+    double listenMs = 0;
+    double pdfMs = 0;
+    {
+        AusArbeitszeit w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(QStringLiteral("20240101"));
+        w.txtDatumBis->setValue(QStringLiteral("20241231"));
+        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        pdfMs = timeMs(
+            [&] {
+                for (const QString &f : exporte.entryList(QDir::Files))
+                    QFile::remove(exporte.filePath(f));
+                w.druck->cboLL_Click(Ausgabemodus::Pdf);
+                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            },
+            1);
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the working-time evaluation wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d bookings, 2 lists)\n",
+                "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation to PDF", pdfMs,
+                paintMs, pdfMs / paintMs, buchungen);
+    // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
+    // user waits for both together.
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",
+                listenMs + pdfMs, listenBareMs + paintMs, (listenMs + pdfMs) / (listenBareMs + paintMs), buchungen);
+    return 0;
 }

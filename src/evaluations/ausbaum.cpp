@@ -1,5 +1,6 @@
 #include "ausbaum.h"
 
+#include "ausarbeitszeit.h"
 #include "ausartikel.h"
 #include "auskunden.h"
 #include "auspreise.h"
@@ -229,6 +230,8 @@ void auswertungenFensterRegistrieren()
     WindowFactory::registerWindow(WindowName::EvaluationTree,
                                   [](QWidget *parent) -> QWidget * { return new AusBaum(parent); });
     Katalogliste::registrieren();
+    EvaluationTree::registerWindow(QStringLiteral("AusArbeitszeit"),
+                                   [](QWidget *parent) -> QWidget * { return new AusArbeitszeit(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusArtikel"),
                                    [](QWidget *parent) -> QWidget * { return new AusArtikel(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusPreise"),

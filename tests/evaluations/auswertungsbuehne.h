@@ -79,6 +79,15 @@ protected:
         return t;
     }
 
+    // The entries' texts in list order.
+    static QStringList texte(const FilterList *l)
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+
     // Selects exactly the entries whose texts are given.
     static void waehlen(FilterList *l, const QStringList &texte)
     {

@@ -37,14 +37,6 @@ QList<QStringList> zeilen(const QString &sql)
     return out;
 }
 
-QStringList texte(const FilterList *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne

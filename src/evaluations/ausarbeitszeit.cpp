@@ -1,0 +1,157 @@
+#include "ausarbeitszeit.h"
+
+#include "reports/reporthost.h"
+#include "reports/reportoutput.h"
+
+#include "common/betrieb.h"
+#include "platform/db.h"
+#include "ui/datefield.h"
+#include "ui/filterlist.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+
+namespace {
+
+// The chosen keys of a list as "column IN (...)", even when all are chosen: the areas listed are
+// the active ones. A list with nothing to choose or nothing chosen matches no row, so an empty
+// choice never prints every booking.
+void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
+{
+    QVariantList keys;
+    for (qint64 k : liste->selectedKeysLastToFirst())
+        keys << k;
+    if (keys.isEmpty()) {
+        f.in(spalte, keys);
+        return;
+    }
+    f.add(ReportFilter::inListe(Db::quotedName(spalte), int(keys.size())), keys);
+}
+
+} // namespace
+
+AusArbeitszeit::AusArbeitszeit(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusArbeitszeit"), {}, parent)
+{
+    setWindowTitle(QStringLiteral("Auswertung Arbeitszeit"));
+    fraMitarbeiter =
+        listenRahmen(QStringLiteral("fraMitarbeiter"), QStringLiteral("Mitarbeiter"), QStringLiteral("lstMitarbeiter"),
+                     QStringLiteral("cmdMitarbeiter"), lstMitarbeiter, cmdMitarbeiter);
+    fraArbeitsbereich = listenRahmen(QStringLiteral("fraArbeitsbereich"), QStringLiteral("Arbeitsbereich"),
+                                     QStringLiteral("lstArbeitsbereich"), QStringLiteral("cmdArbeitsbereich"),
+                                     lstArbeitsbereich, cmdArbeitsbereich);
+    connect(cmdMitarbeiter, &QPushButton::clicked, lstMitarbeiter, &FilterList::selectAll);
+    connect(cmdArbeitsbereich, &QPushButton::clicked, lstArbeitsbereich, &FilterList::selectAll);
+    auswahlZeile->addWidget(fraMitarbeiter, 1);
+    auswahlZeile->addWidget(fraArbeitsbereich, 1);
+    // The lists follow the period however it is set: typed, or by a quick button.
+    connect(txtDatumVon, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);
+    connect(txtDatumBis, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);
+    enterKette(lstMitarbeiter);
+    enterKette(lstArbeitsbereich);
+    QList<QWidget *> kette{txtDatumVon,  txtDatumBis,      cmdHeute,       cmdMonat,          cmdJahr,
+                           cmdAlle,      lstMitarbeiter,   cmdMitarbeiter, lstArbeitsbereich, cmdArbeitsbereich,
+                           druck->cmdLL, druck->cmdLLDown, cboLLFilter,    cmdschliessen};
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+}
+
+QString AusArbeitszeit::berichtsfilter() const
+{
+    return QStringLiteral("Vorgänge_Arbeitszeit_Liste");
+}
+
+QString AusArbeitszeit::alleAbfrage() const
+{
+    return QStringLiteral("SELECT Datum FROM Arbeitszeit WHERE Datum IS NOT NULL AND Datum <> '' ORDER BY Datum");
+}
+
+void AusArbeitszeit::anfangsauswahl()
+{
+    FilterlistenFuellen();
+}
+
+void AusArbeitszeit::FilterlistenFuellen()
+{
+    lstMitarbeiter->clear();
+    lstArbeitsbereich->clear();
+    // Unqualified: the subqueries' own table is searched first for the date column.
+    const SqlFilter z = zeitraum(QStringLiteral("Datum"));
+    if (z.matchesNothing())
+        return;
+    const QSqlDatabase db = Betrieb::datenbank();
+    try {
+        QSqlQuery q(db);
+        if (const DbError e = Db::query(q,
+                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS "
+                                                       "(SELECT 1 FROM Arbeitszeit a") +
+                                            z.whereClause() +
+                                            QStringLiteral(" AND a.Mitarbeiter = k.Lnummer) ORDER BY k.Namenszeile, "
+                                                           "k.Lnummer"),
+                                        z.binds()))
+            throw e;
+        while (q.next())
+            lstMitarbeiter->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+        if (const DbError e = Db::query(q,
+                                        QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE "
+                                                       "b.aktiv <> 0 AND EXISTS (SELECT 1 FROM Arbeitszeit a") +
+                                            z.whereClause() +
+                                            QStringLiteral(" AND a.Arbeitsbereich = b.Lnummer) ORDER BY "
+                                                           "b.Bezeichnung, b.Lnummer"),
+                                        z.binds()))
+            throw e;
+        while (q.next())
+            lstArbeitsbereich->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+    } catch (const DbError &e) {
+        lstMitarbeiter->clear();
+        lstArbeitsbereich->clear();
+        fehlerMelden(QStringLiteral("anzeige"), e);
+    }
+    lstMitarbeiter->selectAll();
+    lstArbeitsbereich->selectAll();
+}
+
+SqlFilter AusArbeitszeit::GlobalerFilter()
+{
+    KeineDaten = 0;
+    SqlFilter f = zeitraum(QStringLiteral("Datum"));
+    listenBedingung(f, lstMitarbeiter, QStringLiteral("Mitarbeiter"));
+    listenBedingung(f, lstArbeitsbereich, QStringLiteral("Arbeitsbereich"));
+    if (f.matchesNothing()) {
+        KeineDaten = 1;
+        keineDatensaetze();
+        return f;
+    }
+    if (!zeilenVorhanden(QStringLiteral("SELECT 1 FROM Arbeitszeit") + f.whereClause() + QStringLiteral(" LIMIT 1"),
+                         f.binds()))
+        return SqlFilter().in(QStringLiteral("Mitarbeiter"), {});
+    return f;
+}
+
+std::optional<ReportFilter> AusArbeitszeit::auswahl()
+{
+    const SqlFilter f = GlobalerFilter();
+    if (KeineDaten == 1)
+        return std::nullopt;
+    // The template's order is taken only as names of the table's columns.
+    return ReportFilter::bedingung(QStringLiteral(" WHERE ") + f.sql() +
+                                       SortierungAusVorlage(frmAus9().LLVorlage, frmAus9().schemaFelder()),
+                                   f.binds());
+}
+
+QWidget *AusArbeitszeit::ersteAuswahl()
+{
+    return lstMitarbeiter;
+}
+
+QWidget *AusArbeitszeit::enterZiel(QObject *watched)
+{
+    if (watched == lstMitarbeiter)
+        return lstArbeitsbereich;
+    if (watched == lstArbeitsbereich)
+        return cboLLFilter;
+    return nullptr;
+}

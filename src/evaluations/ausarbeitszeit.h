@@ -1,0 +1,39 @@
+#pragma once
+
+#include "zeitraumauswertung.h"
+
+class FilterList;
+class QGroupBox;
+class QPushButton;
+
+// `AusArbeitszeit`: the working time booked in a period, narrowed to chosen employees and working
+// areas, printed from `Arbeitszeit` by the templates "Vorgänge_Arbeitszeit_Liste". The two lists
+// hold only what has time in the period and follow its dates.
+class AusArbeitszeit : public Zeitraumauswertung
+{
+    Q_OBJECT
+public:
+    explicit AusArbeitszeit(QWidget *parent = nullptr);
+
+    QGroupBox *fraMitarbeiter;
+    FilterList *lstMitarbeiter;
+    QPushButton *cmdMitarbeiter;
+    QGroupBox *fraArbeitsbereich;
+    FilterList *lstArbeitsbereich;
+    QPushButton *cmdArbeitsbereich;
+
+    // Every address with time in the period, and every active working area with time in it, all
+    // selected.
+    void FilterlistenFuellen();
+    // The condition on `Arbeitszeit`: the period on `Datum` and the chosen keys. An empty choice
+    // in either list selects nothing; sets `KeineDaten` (after the message when nothing is found).
+    SqlFilter GlobalerFilter();
+
+protected:
+    QString berichtsfilter() const override;
+    QString alleAbfrage() const override;
+    void anfangsauswahl() override;
+    QWidget *ersteAuswahl() override;
+    QWidget *enterZiel(QObject *watched) override;
+    std::optional<ReportFilter> auswahl() override;
+};
