@@ -118,8 +118,7 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
         dat.setField(QStringLiteral("bezeichnung"), row.name);
         if (extraFields)
             extraFields();
-        if (!row.remarkOnlyWhenFilled || !row.remark.isEmpty())
-            dat.setField(QStringLiteral("Anmerkung"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark));
+        dat.setField(QStringLiteral("Anmerkung"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark));
         const qint64 schluessel = dat.update();
         geschrieben = true;
         angehaengt = mode == Save::Insert;

@@ -71,8 +71,6 @@ public:
         QString name;
         QVariant activity; // 0, 1, or another stored value written back as it is
         QString remark;    // stored as Null when empty
-        // An empty remark leaves the stored one as it is.
-        bool remarkOnlyWhenFilled = false;
     };
 
     // A column of another table that holds keys of this catalogue's rows, where no foreign key

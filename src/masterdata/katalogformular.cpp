@@ -457,7 +457,6 @@ void Katalogformular::Speichern()
     zeile.activity = chkaktiv->checkState() == Qt::PartiallyChecked ? QVariant(m_aktivGeladen)
                                                                     : QVariant(chkaktiv->isChecked() ? 1 : 0);
     zeile.remark = txtanmerkung->toPlainText();
-    zeile.remarkOnlyWhenFilled = par.anmerkungNurGefuellt;
     try {
         Ladesperre = 1;
         m_tabelle.save(

@@ -51,8 +51,6 @@ struct CatalogueParameters
     bool rechtBeimLaden = true;
     // A refused name shows its message; without it the name is refused silently.
     bool nameMeldung = true;
-    // An emptied remark is not written: the stored one stays.
-    bool anmerkungNurGefuellt = false;
     // A click on a column heading stores the sort for the next opening.
     bool sortierungSpeichern = true;
     // Columns of other tables that name this catalogue's rows without a foreign key: a row one of

@@ -9,9 +9,8 @@ CatalogueParameters stammArbeitsbereiche::parameter()
     CatalogueParameters p{QStringLiteral("stammArbeitsbereiche"), QStringLiteral("Arbeitsbereiche"),
                           QStringLiteral("Arbeitsbereiche"),      QStringLiteral("panArbeitsbereiche"),
                           QStringLiteral("tabArbeitsbereiche"),   QStringLiteral("Arbeitsbereiche")};
-    // A refused name is refused without a word, and an emptied remark keeps the stored one.
+    // A refused name is refused without a word.
     p.nameMeldung = false;
-    p.anmerkungNurGefuellt = true;
     return p;
 }
 

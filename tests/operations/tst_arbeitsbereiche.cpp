@@ -42,8 +42,8 @@ class TestArbeitsbereiche : public QObject
 {
     Q_OBJECT
 private slots:
-    // A change is stored when the list leaves the row; an emptied remark keeps the stored one.
-    void emptiedRemarkIsKept()
+    // A change is stored when the list leaves the row; an emptied remark is stored as none.
+    void emptiedRemarkIsCleared()
     {
         BereichAnlage a;
         stammArbeitsbereiche *ed = a.stallZeigen();
@@ -56,9 +56,11 @@ private slots:
         schreiben(ed->txtbezeichnung, QStringLiteral(" neu"));
         ed->Speichern();
         QCOMPARE(a.dialoge().pending(), 0);
-        QCOMPARE(a.wert("select Bezeichnung || '/' || Anmerkung from Arbeitsbereiche where Lnummer = ?", {a.stall})
+        QCOMPARE(a.wert("select Bezeichnung || '/' || ifnull(Anmerkung, '(null)') from Arbeitsbereiche where "
+                        "Lnummer = ?",
+                        {a.stall})
                      .toString(),
-                 QStringLiteral("Stall neu/Ostseite"));
+                 QStringLiteral("Stall neu/(null)"));
     }
 
     void emptyNameRefusedSilently()
