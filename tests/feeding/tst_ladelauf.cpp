@@ -6,6 +6,7 @@
 #include "support/fakefeedingpause.h"
 #include "support/fakeserialline.h"
 #include "support/funkdisplaysimulator.h"
+#include "support/ptyterminal.h"
 
 #include <QTest>
 #include <QTimer>
@@ -360,6 +361,63 @@ private slots:
         taste(FP::TasteStart);
         QCOMPARE(pause.befehle.last(), FeedingPause::PauseAn);
         QCOMPARE(p->koepfe(), 0);
+    }
+
+    // A whole run over real ports on their real timers: the display and the scale at the far
+    // ends of two pseudo-terminals (the scale's 7E2 is refused there and the line runs as it
+    // opened). The display gets exactly the bytes of the idle screen and of the run's end.
+    void ueber_pty()
+    {
+        PtyTerminal anzeige, waage;
+        if (anzeige.geraet().isEmpty() || waage.geraet().isEmpty())
+            QSKIP("no pseudo-terminal here");
+        host.reset();
+        qputenv("FERMO_SERIAL_COM7", anzeige.geraet().toLocal8Bit());
+        qputenv("FERMO_SERIAL_COM8", waage.geraet().toLocal8Bit());
+        anzeige.befehlslaenge = &FunkdisplaySimulator::befehlslaenge;
+        anzeige.antwort = [this](const QByteArray &b) {
+            sim.befehl(b);
+            return QByteArray();
+        };
+        JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
+        pause = {};
+        sim = {};
+        host = std::make_unique<JournalDeviceHost>();
+        JournalDeviceHost::Geraete g;
+        g.funkdisplayverwenden = 1;
+        g.Comportfunkdisplay = 6;
+        g.Comportmischer = 7;
+        QTimer::singleShot(0, &anzeige, [&anzeige] { anzeige.horchen(); });
+        host->oeffnen(g);
+        qunsetenv("FERMO_SERIAL_COM7");
+        qunsetenv("FERMO_SERIAL_COM8");
+        const QByteArray ruhe = FP::loeschen() + FP::schrift(3, 2, 2) + FP::textLinks(95, 60, QStringLiteral("kg")) +
+                                FP::touchTR() + FP::touchTI() + FP::touchTS() + FP::schrift(3, 1, 2) +
+                                FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::schrift(3, 2, 3) +
+                                FP::touchTaste(23, 32, 2, 2, QStringLiteral(">>"));
+        QTRY_COMPARE(anzeige.empfangen.toHex(' '), ruhe.toHex(' '));
+
+        const auto gewicht = [&waage](const char *kg) {
+            return waage.senden((Mischerwaage::Stx + QByteArray(kg).rightJustified(10, ' ')).repeated(10));
+        };
+        QVERIFY(anzeige.senden("\x01"));
+        QTRY_COMPARE(pause.befehle, (QList<int>{FeedingPause::PauseAus, FeedingPause::PauseAn}));
+        pause.freigabe = 1;
+        QTRY_COMPARE(lauf().FunkdisplayPosition, 1);
+        QVERIFY(gewicht("500.0"));
+        QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  500"));
+        QVERIFY(anzeige.senden("\x02"));
+        QTRY_COMPARE(lauf().FunkdisplayPosition, 2);
+        QVERIFY(gewicht("  800"));
+        QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  300"));
+        const qsizetype bisher = anzeige.empfangen.size();
+        QVERIFY(anzeige.senden("\x01"));
+        const QByteArray ende = FP::schrift(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
+                                FP::schrift(3, 3, 6) + FP::textRechts(90, 33, QStringLiteral("     ")) +
+                                FP::schrift(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
+        QTRY_COMPARE(anzeige.empfangen.mid(bisher).toHex(' '), ende.toHex(' '));
+        QCOMPARE(zeilen(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
+        QCOMPARE(pause.befehle.last(), FeedingPause::PauseAus);
     }
 };
 
