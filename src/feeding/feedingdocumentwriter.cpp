@@ -215,7 +215,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     int gebucht = 0;
     for (int i = 0; i < f.components.size(); ++i) {
         const Component &c = f.components[i];
-        if (c.mengeist == Currency())
+        if (f.ohneMengeUebergehen && c.mengeist == Currency())
             continue;
         ++gebucht;
         const int laufnummer = f.laufnummer == Laufnummer::Index ? i + 1 : gebucht;

@@ -74,7 +74,9 @@ struct Feeding
     bool mengesoll = true;
     Laufnummer laufnummer = Laufnummer::Index;
 
-    // Components with an actual quantity of 0 are passed over.
+    // Components with an actual quantity of 0 are passed over, unless the caller chose its
+    // components by another rule.
+    bool ohneMengeUebergehen = true;
     QList<Component> components;
 };
 

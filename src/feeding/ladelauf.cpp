@@ -231,6 +231,8 @@ void Ladelauf::funkdisplaystop()
     f.zeilenZeit = jetzt.toString(QStringLiteral("HHmmss"));
     f.mischer = mischer;
     f.mengensumme = Currency::fromInt(gesamt);
+    // Every component that was loaded is booked, also one whose weight rounds to 0 in its unit.
+    f.ohneMengeUebergehen = false;
 
     QList<std::pair<int, Artikelzeile>> zeilen;
     for (int i = 1; i <= FunkdisplayAnzahl; ++i) {

@@ -233,33 +233,42 @@ private slots:
     void laeufe_data()
     {
         QTest::addColumn<QString>("skript");
-        QTest::addColumn<bool>("mitRoggen");
+        QTest::addColumn<QStringList>("komponenten");
+        QTest::addColumn<int>("stellen");
         QTest::addColumn<QStringList>("gebucht");
         QTest::addColumn<double>("summe");
         QTest::addColumn<double>("trocken");
-        QTest::newRow("two components") << "w1000 S F w1500 N w1800 S" << false
+        const QStringList zwei{"MAIS", "GUELLE"}, drei{"MAIS", "GUELLE", "12"};
+        QTest::newRow("two components") << "w1000 S F w1500 N w1800 S" << zwei << 2
                                         << QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}
                                         << 800.0 << 180.0;
         QTest::newRow("a second visit adds up")
-            << "w0 S F w400 N w600 N w900 S" << false
+            << "w0 S F w400 N w600 N w900 S" << zwei << 2
             << QStringList{"MAIS 1 0.7", "MAIS 1 0.7", "GUELLE 2 200", "GUELLE 2 200"} << 900.0 << 230.0;
         QTest::newRow("lighter mixer books a negative quantity")
-            << "w1000 S F w1500 N w1300 S" << false
+            << "w1000 S F w1500 N w1300 S" << zwei << 2
             << QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 -200", "GUELLE 2 -200"} << 300.0 << 130.0;
         QTest::newRow("nothing loaded on one component: no row, no gap")
-            << "w0 S F w850 N N w1000 S" << true << QStringList{"MAIS 1 0.85", "MAIS 1 0.85", "12 2 0.15", "12 2 0.15"}
-            << 1000.0 << 292.5;
-        QTest::newRow("nothing loaded") << "w500 S F S" << false << QStringList{} << 0.0 << 0.0;
-        QTest::newRow("loads that cancel out") << "w1000 S F w1500 N w1000 S" << false << QStringList{} << 0.0 << 0.0;
+            << "w0 S F w850 N N w1000 S" << drei << 2
+            << QStringList{"MAIS 1 0.85", "MAIS 1 0.85", "12 2 0.15", "12 2 0.15"} << 1000.0 << 292.5;
+        // 40 kg are 0.0 t at one decimal: still booked, since something was loaded.
+        QTest::newRow("loaded, but 0 in the article's unit")
+            << "w0 S F w40 N w1040 S" << QStringList{"12", "GUELLE"} << 1
+            << QStringList{"12 1 0", "12 1 0", "GUELLE 2 1000", "GUELLE 2 1000"} << 1040.0 << 100.0;
+        QTest::newRow("nothing loaded") << "w500 S F S" << zwei << 2 << QStringList{} << 0.0 << 0.0;
+        QTest::newRow("loads that cancel out")
+            << "w1000 S F w1500 N w1000 S" << zwei << 2 << QStringList{} << 0.0 << 0.0;
     }
     void laeufe()
     {
         QFETCH(QString, skript);
-        QFETCH(bool, mitRoggen);
+        QFETCH(QStringList, komponenten);
         QFETCH(QStringList, gebucht);
         p->exec("insert into \"Vorgänge\" (Art, nummer, datum1) values (25, 41, '20240229')");
-        if (mitRoggen)
-            rezept({p->mais, p->guelle, roggen});
+        QVariantList artikel;
+        for (const QString &k : komponenten)
+            artikel << p->artikel(qPrintable(k));
+        rezept(artikel);
         spielen(skript);
         QCOMPARE(zeilen(), gebucht);
         QCOMPARE(lauf().FunkdisplayPosition, 0);
@@ -280,7 +289,7 @@ private slots:
         QCOMPARE(k.value("nummer").toInt(), 42);
         QCOMPARE(k.value("Datum1").toString(), QStringLiteral("20240305"));
         QCOMPARE(k.value("lagerstelle").toLongLong(), p->mischer);
-        QCOMPARE(k.value("kommastellenmenge").toInt(), 2);
+        QTEST(k.value("kommastellenmenge").toInt(), "stellen");
         QTEST(Currency::fromSql(k.value("Mengensumme")).toDouble(), "summe");
         QTEST(Currency::fromSql(k.value("mengensumme2")).toDouble(), "trocken");
         const QList<QSqlRecord> b = p->bewegungen(kopf);
