@@ -5615,13 +5615,15 @@ int ladelaufBench(const QString &folder)
     const qint64 key = q.value(0).toLongLong();
     double nummer = q.value(1).toDouble();
     q.finish();
+    // Five runs, five feedings numbered on from the plant's 100,000.
+    const bool gezaehlt = nummer == 100005;
     const GelesenerBeleg gelesen = belegLesen(db, key);
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
                 "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.zeilen.size()));
     Betrieb::schliessen();
     Dialogs::install(nullptr);
-    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && nummer == 100007 ? 0 : 1;
+    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
 }
 
 // The working-time evaluation over 100,000 bookings of a year: its two filter lists against the
