@@ -20,6 +20,7 @@
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
 #include "feeding/einbiovorlux.h"
+#include "feeding/ladelauf.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -183,6 +184,7 @@ void hooksInstallieren()
     wiegungenRegistrieren();
     importWaageRegistrieren();
     TalvikAbfrage::registrieren();
+    Ladelauf::registrieren();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
