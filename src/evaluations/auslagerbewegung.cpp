@@ -31,17 +31,16 @@ ZeitraumArt bewegungsArt()
 
 AusLagerbewegung::AusLagerbewegung(QWidget *parent)
     : Lagerauswertung(QStringLiteral("AusLagerbewegung"), bewegungsArt(), parent),
-      optRechnungsdatum(new QRadioButton(QStringLiteral("Rechnungsdatum"), fraDatum)),
-      optLieferdatum(new QRadioButton(QStringLiteral("Lieferdatum"), fraDatum))
+      optRechnungsdatum(new QRadioButton(QStringLiteral("Rechnungsdatum"), panHintergrund)),
+      optLieferdatum(new QRadioButton(QStringLiteral("Lieferdatum"), panHintergrund))
 {
     setWindowTitle(QStringLiteral("Auswertung Lagerbewegung"));
     optRechnungsdatum->setObjectName(QStringLiteral("optRechnungsdatum"));
     optLieferdatum->setObjectName(QStringLiteral("optLieferdatum"));
-    // Which date of the documents the period bounds, beside the period.
-    if (auto *zeile = qobject_cast<QHBoxLayout *>(fraDatum->layout())) {
-        zeile->addWidget(optRechnungsdatum);
-        zeile->addWidget(optLieferdatum);
-    }
+    // Which date of the documents the period bounds.
+    kopfZeile->addWidget(optRechnungsdatum);
+    kopfZeile->addWidget(optLieferdatum);
+    kopfZeile->addStretch(1);
     optRechnungsdatum->setChecked(true);
     enterKette(optRechnungsdatum);
     enterKette(optLieferdatum);
