@@ -246,6 +246,11 @@ private slots:
             return;
         }
         QVERIFY2(text.contains(QStringLiteral("Lagerbestand am 16.12.2024")) || fall == u"stichtag", qPrintable(text));
+        // The largest quantity decimals of the printed articles (Gülle has 3, the others 2).
+        const Report::Declarations &d = frmAus9().ListLabel1.declarations();
+        QCOMPARE(d.variable(QStringLiteral("Allge_MengeKomma"))->contents,
+                 text.contains(QStringLiteral("Gülle")) ? QStringLiteral("3") : QStringLiteral("2"));
+        QCOMPARE(d.variable(QStringLiteral("Allge_Stichtag"))->contents, w->txtDatumVon->value());
         qsizetype ab = 0;
         for (const QString &t : gedruckt) {
             const qsizetype i = text.indexOf(t, ab);
