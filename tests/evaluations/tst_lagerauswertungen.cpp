@@ -4,6 +4,8 @@
 // cases, the Enter chains and the output modes.
 #include "auswertungsbuehne.h"
 
+#include "report/reporttest.h"
+
 #include "evaluations/auslagerbestand.h"
 #include "evaluations/auslagerbewegung.h"
 #include "stock/figure/artikelbestand.h"
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 class tst_lagerauswertungen : public QObject, public Auswertungsbuehne
 {
@@ -306,6 +309,27 @@ private slots:
         zeile(1);
         QCOMPARE(d.field(QStringLiteral("Bestand_Menge"))->contents, QStringLiteral("0"));
         QCOMPARE(d.field(QStringLiteral("Einheit_Kurzbezeichnung"))->contents, QString());
+    }
+
+    // Paper needs a printer: none gives the message and prints nothing, one prints the rows.
+    void papier()
+    {
+        bestand();
+        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        QVERIFY(w);
+        QTemporaryDir ordner;
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), ordner.path()));
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok);
+        w->druck->cboLL_Click(Ausgabemodus::Drucken);
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QVERIFY(QDir(ordner.path()).isEmpty());
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{"Büro"}, QStringLiteral("Büro"), ordner.path()));
+        w->druck->cboLL_Click(Ausgabemodus::Drucken);
+        QFile f(QDir(ordner.path()).filePath(QStringLiteral("Büro.pdf")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(PdfText::read(f.readAll()).pages.join(u'\n').contains(QStringLiteral("1.237,5")));
     }
 
     // The movements of the period by the document's invoice or delivery date.
