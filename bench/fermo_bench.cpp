@@ -2654,11 +2654,7 @@ int stammauswertungBench(const QString &folder)
         QCoreApplication::processEvents();
         for (int i = 0; i < w.lstPreisliste->count(); ++i)
             w.lstPreisliste->item(i)->setSelected(w.lstPreisliste->item(i)->text().startsWith(u"Bankliste"));
-        listeMs = timeMs(
-            [&] {
-                rc = pdfExportieren(w) ? 0 : 1;
-            },
-            2);
+        listeMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 2);
 
         // Marks: each run starts from unmarked rows.
         w.tab->setCurrentIndex(1);
@@ -5275,11 +5271,7 @@ int wiegungsauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         listenMs = timeMs([&] { w.FilterlistenFuellen(); });
-        pdfMs = timeMs(
-            [&] {
-                rc = pdfExportieren(w) ? 0 : 1;
-            },
-            1);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
     if (rc) {
@@ -5656,11 +5648,7 @@ int arbeitszeitauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         listenMs = timeMs([&] { w.FilterlistenFuellen(); });
-        pdfMs = timeMs(
-            [&] {
-                rc = pdfExportieren(w) ? 0 : 1;
-            },
-            1);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
     if (rc) {
@@ -5708,11 +5696,7 @@ int lagerbestandauswertungBench(const QString &folder)
         w.show();
         QCoreApplication::processEvents();
         w.txtDatumVon->setValue(QStringLiteral("20240630"));
-        pdfMs = timeMs(
-            [&] {
-                rc = pdfExportieren(w) ? 0 : 1;
-            },
-            2);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 2);
     }
     buehne.reset();
     if (rc) {
