@@ -26,6 +26,7 @@
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
 #include "evaluations/ausarbeitszeit.h"
+#include "evaluations/auslagerbestand.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/auswiegungen.h"
 #include "evaluations/katalogliste.h"
@@ -2498,6 +2499,17 @@ struct AuswertungsBuehne
     }
 };
 
+// Empties the export folder and exports the window's list as PDF, as a user chooses "PDF" at the
+// print button; true when exactly one PDF was written.
+bool pdfExportieren(AuswertungsDruck &w)
+{
+    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    for (const QString &f : exporte.entryList(QDir::Files))
+        QFile::remove(exporte.filePath(f));
+    w.druck->cboLL_Click(Ausgabemodus::Pdf);
+    return exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1;
+}
+
 // A plant from a template in a program folder of its own, with the shipped report templates and
 // an own report folder, as the evaluation figures print from it.
 bool auswertungsordner(const QString &ordner, const QString &datei)
@@ -2551,11 +2563,7 @@ int evaluationBench(const QString &folder)
             w.show();
             QCoreApplication::processEvents();
             w.cboFilter->setCurrentIndex(0);
-            const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-            for (const QString &f : exporte.entryList(QDir::Files))
-                QFile::remove(exporte.filePath(f));
-            w.druck->cboLL_Click(Ausgabemodus::Pdf);
-            rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            rc = pdfExportieren(w) ? 0 : 1;
         },
         3);
     buehne.reset();
@@ -2648,15 +2656,7 @@ int stammauswertungBench(const QString &folder)
         QCoreApplication::processEvents();
         for (int i = 0; i < w.lstPreisliste->count(); ++i)
             w.lstPreisliste->item(i)->setSelected(w.lstPreisliste->item(i)->text().startsWith(u"Bankliste"));
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        listeMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            2);
+        listeMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 2);
 
         // Marks: each run starts from unmarked rows.
         w.tab->setCurrentIndex(1);
@@ -3329,31 +3329,27 @@ int main(int argc, char *argv[])
     return rc;
 }
 
-// The stock of 2,000 articles on a key date over 10 storage places and 500,000 movements, every
-// article's figure from its per-place stock-taking and the counted movements after it, against
-// the bare grouped SELECT summing the same counted rows.
-int lagerbestandBench(const QString &folder)
+// 2,000 sales articles, 10 storage places (none a mixer) and 500,000 movements of 2024: first one
+// stock-taking per article and place in January, then movements of other kinds, one in ten not
+// counted for stock. The articles' keys go to `artikel`.
+void lagerbewegungenAnlegen(const QSqlDatabase &db, QList<qint64> &artikel)
 {
-    if (!vorlageOeffnen(folder, QStringLiteral("lagerbestand.0001")))
-        return 1;
-    StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
     const int artikelAnzahl = 2000;
     const int plaetze = 10;
     const int bewegungen = 500000;
-    QList<qint64> artikel;
     {
         TransactionGuard tx(db);
         QSqlQuery a(db), b(db), l(db);
         QList<qint64> lager;
-        l.prepare(QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (?, ?, 1)"));
+        l.prepare(QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (?, ?, 1, 0)"));
         for (int i = 0; i < plaetze; ++i) {
             l.addBindValue(900 + i);
             l.addBindValue(QStringLiteral("Lager %1").arg(i));
             l.exec();
             lager << l.lastInsertId().toLongLong();
         }
-        a.prepare(QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values (?, ?, 1, ?)"));
+        a.prepare(QStringLiteral(
+            "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Verkaufsartikel, Einheit) values (?, ?, 1, 1, ?)"));
         for (int i = 0; i < artikelAnzahl; ++i) {
             a.addBindValue(QStringLiteral("LB%1").arg(i));
             a.addBindValue(QStringLiteral("Lagerartikel %1").arg(i));
@@ -3384,6 +3380,21 @@ int lagerbestandBench(const QString &folder)
         }
         tx.commit();
     }
+}
+
+// The stock of 2,000 articles on a key date over 10 storage places and 500,000 movements, every
+// article's figure from its per-place stock-taking and the counted movements after it, against
+// the bare grouped SELECT summing the same counted rows.
+int lagerbestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("lagerbestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int artikelAnzahl = 2000;
+    const int bewegungen = 500000;
+    QList<qint64> artikel;
+    lagerbewegungenAnlegen(db, artikel);
     const QString stichtag = QStringLiteral("20240630");
     QHash<qint64, Lagerbestand::Stand> staende;
     const double ms = timeMs([&] {
@@ -4489,6 +4500,7 @@ int verrechnungBench(const QString &folder);
 int tankungsauswertungBench(const QString &folder);
 int wiegungsauswertungBench(const QString &folder);
 int arbeitszeitauswertungBench(const QString &folder);
+int lagerbestandauswertungBench(const QString &folder);
 
 int run()
 {
@@ -4605,6 +4617,7 @@ int run()
     const int tankungsauswertung = tankungsauswertungBench(dir.path());
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     const int arbeitszeitauswertung = arbeitszeitauswertungBench(dir.path());
+    const int lagerbestandauswertung = lagerbestandauswertungBench(dir.path());
     const int vertrag = vertragBench(dir.path());
     const int vertragsauswertung = vertragsauswertungBench(dir.path());
     const int tankungImport = tankungImportBench(dir.path());
@@ -4617,10 +4630,10 @@ int run()
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
-           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung |
-           vorluxImport | lagerbestand | arbeitszeitauswertung;
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung |
+           tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung | tankungsauswertung |
+           wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung | vorluxImport | lagerbestand |
+           arbeitszeitauswertung | lagerbestandauswertung;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -5264,15 +5277,7 @@ int wiegungsauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         listenMs = timeMs([&] { w.FilterlistenFuellen(); });
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        pdfMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            1);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
     if (rc) {
@@ -5709,15 +5714,7 @@ int arbeitszeitauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         listenMs = timeMs([&] { w.FilterlistenFuellen(); });
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        pdfMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            1);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
     if (rc) {
@@ -5733,5 +5730,47 @@ int arbeitszeitauswertungBench(const QString &folder)
     // user waits for both together.
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",
                 listenMs + pdfMs, listenBareMs + paintMs, (listenMs + pdfMs) / (listenBareMs + paintMs), buchungen);
+    return 0;
+}
+
+// The stock evaluation of 2,000 articles over 10 storage places and 500,000 movements on a key
+// date, exported as PDF from its window as a user presses the print button (the articles searched,
+// then every row's stock computed while the list prints), against the floor: one bare grouped
+// SELECT summing the same counted rows, joined with the articles' names, and one line a row
+// painted on a QPdfWriter.
+int lagerbestandauswertungBench(const QString &folder)
+{
+    const QString ordner = QDir(folder).filePath(QStringLiteral("lagerbestandauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("lagerbestandauswertung.0001")))
+        return 1;
+    StandardwerteLaden();
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QList<qint64> artikel;
+    lagerbewegungenAnlegen(db, artikel);
+    const double bodenMs = pdfFloorMs(
+        db,
+        QStringLiteral("SELECT a.\"kürzel\", a.bezeichnung, s.n, s.m, s.t FROM (SELECT artikel, sum(Anzahl) AS n, "
+                       "sum(mengeist) AS m, sum(mengeist * TM) AS t FROM Bewegungen WHERE Lagerbewegung = 1 AND Datum "
+                       "<= '20240630' GROUP BY artikel) s JOIN Artikel a ON a.Lnummer = s.artikel ORDER BY "
+                       "a.bezeichnung"),
+        {25, 62, 22, 26, 26}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+    int rc = 1;
+    double pdfMs = 0;
+    {
+        AusLagerbestand w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(QStringLiteral("20240630"));
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 2);
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the stock evaluation wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 500000 movements)\n",
+                "stock on a key date to PDF", pdfMs, bodenMs, pdfMs / bodenMs, int(artikel.size()));
     return 0;
 }
