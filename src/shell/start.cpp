@@ -20,6 +20,7 @@
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
 #include "feeding/einbiovorlux.h"
+#include "feeding/einfunkdisplay.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -185,6 +186,7 @@ void hooksInstallieren()
     TalvikAbfrage::registrieren();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
+    funkdisplaySeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
