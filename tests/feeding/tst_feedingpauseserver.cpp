@@ -1,12 +1,13 @@
-// The feeding pause through ODBC against a real PostgreSQL server with the schema `dbo`, in a
-// process of its own: the ODBC driver manager keeps what it read of the DSN files for the life of
-// the process, so a test without the data source would hide this one's.
+// The feeding pause through ODBC against a real PostgreSQL server with the schema `dbo`, and against
+// one that never answers, in a process of its own: the ODBC driver manager keeps what it read of
+// the DSN files for the life of the process, so a test without the data source would hide these.
 #include "support/postgresserver.h"
 
 #include "feeding/feedingpausesource.h"
 #include "platform/clock.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -71,6 +72,32 @@ private slots:
         QCOMPARE(FeedingPauseSource().abfragepausierung(), 0);
         QVERIFY2(uhr.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    }
+
+    // A server that takes the connection but never answers (a socket that listens and never
+    // accepts): the login gives up after its time-out and the query reads as not released.
+    void stummerServer()
+    {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+            QSKIP("Qt's ODBC driver (libqt6sql6-odbc) is not installed");
+        const int horcher = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(horcher >= 0);
+        const auto schliessen = qScopeGuard([horcher] { ::close(horcher); });
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t laenge = sizeof a;
+        QVERIFY(::bind(horcher, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+        QVERIFY(::listen(horcher, 4) == 0);
+        QVERIFY(::getsockname(horcher, reinterpret_cast<sockaddr *>(&a), &laenge) == 0);
+        // A data source of its own: the driver manager keeps what it read of the other one.
+        if (PostgresServer::dsnSchreiben(m_dsn.path(), QStringLiteral("stumm"), ntohs(a.sin_port)).isEmpty())
+            QSKIP("no PostgreSQL ODBC driver (psqlodbcw.so)");
+        QElapsedTimer uhr;
+        uhr.start();
+        QCOMPARE(FeedingPauseSource(FeedingPauseSource::odbc(QStringLiteral("stumm"))).abfragepausierung(), 0);
+        QVERIFY2(uhr.elapsed() < (FeedingPauseSource::ZeitlimitSekunden + 2) * 1000,
+                 qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
     }
 };
 

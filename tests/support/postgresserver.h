@@ -66,19 +66,39 @@ public:
         m_laeuft = true;
         m_cluster = cluster;
 
-        QFile inst(QDir(dsnOrdner).filePath(QStringLiteral("odbcinst.ini")));
-        QFile ini(QDir(dsnOrdner).filePath(QStringLiteral("odbc.ini")));
-        if (!inst.open(QIODevice::WriteOnly) || !ini.open(QIODevice::WriteOnly)) {
+        m_dsnDateien = dsnSchreiben(dsnOrdner, datenquelle, port);
+        if (m_dsnDateien.isEmpty())
             fehlt = QStringLiteral("cannot write the DSN files");
-            return;
-        }
-        inst.write(QStringLiteral("[fermo-pg]\nDriver=%1\n").arg(treiber).toUtf8());
+    }
+
+    // Writes odbcinst.ini and odbc.ini into `ordner` with the data source `datenquelle` for the
+    // server on the loopback `port`, user fermo; gives the files, none when that failed.
+    static QStringList dsnSchreiben(const QString &ordner, const QString &datenquelle, int port)
+    {
+        QFile inst(QDir(ordner).filePath(QStringLiteral("odbcinst.ini")));
+        QFile ini(QDir(ordner).filePath(QStringLiteral("odbc.ini")));
+        if (odbcTreiber().isEmpty() || !inst.open(QIODevice::WriteOnly) || !ini.open(QIODevice::WriteOnly))
+            return {};
+        inst.write(QStringLiteral("[fermo-pg]\nDriver=%1\n").arg(odbcTreiber()).toUtf8());
         ini.write(QStringLiteral("[%1]\nDriver=fermo-pg\nServername=127.0.0.1\nPort=%2\nDatabase=postgres\n"
                                  "Username=fermo\n")
                       .arg(datenquelle)
                       .arg(port)
                       .toUtf8());
-        m_dsnDateien = {inst.fileName(), ini.fileName()};
+        return {inst.fileName(), ini.fileName()};
+    }
+
+    // The path of the PostgreSQL ODBC driver, empty when it is not installed.
+    static QString odbcTreiber()
+    {
+        QStringList ordner{QStringLiteral("/usr/lib/odbc"), QStringLiteral("/usr/lib64"),
+                           QStringLiteral("/usr/local/lib")};
+        for (const QString &d : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ordner << QStringLiteral("/usr/lib/%1/odbc").arg(d);
+        for (const QString &d : ordner)
+            if (QFile::exists(d + QStringLiteral("/psqlodbcw.so")))
+                return d + QStringLiteral("/psqlodbcw.so");
+        return {};
     }
 
     ~PostgresServer()
@@ -116,18 +136,6 @@ private:
             if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
                 return bin;
         }
-        return {};
-    }
-
-    static QString odbcTreiber()
-    {
-        QStringList ordner{QStringLiteral("/usr/lib/odbc"), QStringLiteral("/usr/lib64"),
-                           QStringLiteral("/usr/local/lib")};
-        for (const QString &d : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            ordner << QStringLiteral("/usr/lib/%1/odbc").arg(d);
-        for (const QString &d : ordner)
-            if (QFile::exists(d + QStringLiteral("/psqlodbcw.so")))
-                return d + QStringLiteral("/psqlodbcw.so");
         return {};
     }
 
