@@ -10,6 +10,7 @@
 #include "common/dateien.h"
 #include "common/datum.h"
 #include "common/documentstore.h"
+#include "common/journaldevicehost.h"
 #include "common/positionarray.h"
 #include "common/sqlidentifier.h"
 #include "common/standardwerte.h"
@@ -32,6 +33,7 @@
 #include "feeding/befuellung.h"
 #include "feeding/biovorluximport.h"
 #include "feeding/feedingdocumentwriter.h"
+#include "feeding/ladelauf.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -4481,6 +4483,7 @@ int vertragBench(const QString &folder);
 int vertragsauswertungBench(const QString &folder);
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
+int ladelaufBench(const QString &folder);
 int vorluxImportBench(const QString &folder);
 int verrechnungBench(const QString &folder);
 int tankungsauswertungBench(const QString &folder);
@@ -4608,6 +4611,9 @@ int run()
     const int wartung = wartungBench(dir.path());
     const int vorluxImport = vorluxImportBench(dir.path());
     const int lagerbestand = lagerbestandBench(dir.path());
+    // Every item has run by now; a failed loading run fails the whole bench.
+    if (ladelaufBench(dir.path()) != 0)
+        return 1;
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
@@ -5560,6 +5566,65 @@ int vorluxImportBench(const QString &folder)
     return gebucht == 100 && belege.size() == 100 ? 0 : 1;
 }
 
+// The end of a loading run with ten components (`funkdisplaystop`: the number, the articles and
+// units read, a head and 20 rows written in one transaction) in a plant of 100,000 feedings,
+// against a bare transaction inserting the same head and rows.
+int ladelaufBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("ladelauf")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (903, 'LMischer', 1, 1)"));
+    Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
+                                "values (903, 't', 'Tonne', 10000000, 1)"));
+    {
+        TransactionGuard t(db);
+        Db::exec(db, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+                                    "insert into \"Vorgänge\" (Art, nummer, datum1, lagerstelle) select 25, i, "
+                                    "'20240101', (select Lnummer from Lagerstellen where nummer = 903) from n"));
+        t.commit();
+    }
+    JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
+    JournalDeviceHost host;
+    Ladelauf &lauf = Ladelauf::von(host);
+    for (int k = 1; k <= Ladelauf::Komponenten; ++k) {
+        QSqlQuery q(db);
+        Db::query(q,
+                  QStringLiteral("insert into Artikel (\"kürzel\", kurzbezeichnung, bezeichnung, aktiv, komponente, "
+                                 "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                                 "(select Lnummer from Einheiten where nummer = 903), 300000, 2, ?)"),
+                  {QStringLiteral("LK%1").arg(k), QStringLiteral("LK%1").arg(k), QStringLiteral("Komponente %1").arg(k),
+                   g().StdLNrLagerstellen});
+        lauf.FunkdisplayArtikel[k] = q.lastInsertId().toLongLong();
+    }
+    const auto ende = [&lauf] {
+        lauf.FunkdisplayAnzahl = Ladelauf::Komponenten;
+        for (int k = 1; k <= Ladelauf::Komponenten; ++k)
+            lauf.FunkdisplayMenge[k] = 100 * k + 37;
+        lauf.FunkdisplayPosition = Ladelauf::Komponenten;
+        lauf.FunkdisplayStartgewicht[Ladelauf::Komponenten] = lauf.FunkdisplayGewicht();
+        lauf.funkdisplaystop();
+    };
+    const double stopMs = timeMs(ende, 5);
+    QSqlQuery q(db);
+    Db::query(q,
+              QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = 25 order by Lnummer desc limit 1"));
+    q.next();
+    const qint64 key = q.value(0).toLongLong();
+    double nummer = q.value(1).toDouble();
+    q.finish();
+    // Five runs, five feedings numbered on from the plant's 100,000.
+    const bool gezaehlt = nummer == 100005;
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
+                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.zeilen.size()));
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
+}
 
 // The working-time evaluation over 100,000 bookings of a year: its two filter lists against the
 // bare EXISTS SELECTs of the same lists; its list written as PDF against the bare SELECT of the
@@ -5630,7 +5695,8 @@ int arbeitszeitauswertungBench(const QString &folder)
         QStringLiteral(
             "SELECT Datum, MitarbeiterKürzel, MitarbeiterNamenszeile, ArbeitsbereichBezeichnung, UhrzeitVon, "
             "UhrzeitBis, Arbeitszeit FROM Arbeitszeit WHERE Datum >= '20240101' AND Datum <= '20241231' "
-            "ORDER BY Datum, UhrzeitVon, Lnummer"),
+            "ORDER BY Datum, UhrzeitVon, Lnummer LIMIT %1")
+            .arg(Report::MaxTableRows),
         {20, 20, 45, 40, 12, 12, 16}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
 
     int rc = 1;
@@ -5660,8 +5726,9 @@ int arbeitszeitauswertungBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d bookings, 2 lists)\n",
                 "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation to PDF", pdfMs,
-                paintMs, pdfMs / paintMs, buchungen);
+    // A table of the report prints at most its first MaxTableRows rows, so the floor paints those.
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings, %d printed)\n",
+                "working-time evaluation to PDF", pdfMs, paintMs, pdfMs / paintMs, buchungen, Report::MaxTableRows);
     // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
     // user waits for both together.
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",

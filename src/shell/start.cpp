@@ -21,6 +21,7 @@
 #include "feeding/befuellung.h"
 #include "feeding/einbiovorlux.h"
 #include "feeding/einfunkdisplay.h"
+#include "feeding/ladelauf.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -184,6 +185,7 @@ void hooksInstallieren()
     wiegungenRegistrieren();
     importWaageRegistrieren();
     TalvikAbfrage::registrieren();
+    Ladelauf::registrieren();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
     funkdisplaySeiteRegistrieren();
