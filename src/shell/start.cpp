@@ -20,6 +20,7 @@
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
 #include "feeding/einbiovorlux.h"
+#include "feeding/einfunkdisplay.h"
 #include "feeding/ladelauf.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
@@ -187,6 +188,7 @@ void hooksInstallieren()
     Ladelauf::registrieren();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
+    funkdisplaySeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }
