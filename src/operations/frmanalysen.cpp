@@ -7,8 +7,6 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
@@ -119,6 +117,7 @@ const LookupFamily &frmAnalysen::artikelFamilie()
 
 frmAnalysen::frmAnalysen(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden();
     aufbauen();
 }
 
@@ -372,28 +371,9 @@ QWidget *frmAnalysen::erstesFeld() const
     return txtnummer;
 }
 
-void frmAnalysen::showEvent(QShowEvent *event)
-{
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void frmAnalysen::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    try {
-        datenbankZuweisen();
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
-}
-
 void frmAnalysen::uebernehmen(int aktion)
 {
-    if (!m_geladen)
+    if (!vorbereitet())
         Form_Load();
     LadenVollstaendig = false;
     DoEvents();

@@ -60,8 +60,6 @@ public:
     void Kontrolle();
     void Speichern();
 
-    void Form_Load();
-
     void cboAnalyse_GotFocus();
     // The check; a kind changed since the field was entered fills the slots while slot 1 holds the
     // built-in parameter.
@@ -90,7 +88,6 @@ public:
 protected:
     QWidget *erstesFeld() const override;
     void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernAusfuehren() override { Speichern(); }
 
@@ -109,7 +106,6 @@ private:
     Analysensatz::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;
-    bool m_geladen = false;
 };
 
 void analysenFensterRegistrieren();

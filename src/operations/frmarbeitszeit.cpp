@@ -11,8 +11,6 @@
 #include "platform/dberror.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
@@ -53,6 +51,7 @@ const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()
 
 frmArbeitszeit::frmArbeitszeit(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden();
     aufbauen();
 }
 
@@ -195,28 +194,9 @@ QWidget *frmArbeitszeit::erstesFeld() const
     return cboMitarbeiter;
 }
 
-void frmArbeitszeit::showEvent(QShowEvent *event)
-{
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void frmArbeitszeit::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    try {
-        datenbankZuweisen();
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
-}
-
 void frmArbeitszeit::uebernehmen(int aktion)
 {
-    if (!m_geladen)
+    if (!vorbereitet())
         Form_Load();
     LadenVollstaendig = false;
     DoEvents();

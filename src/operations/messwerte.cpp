@@ -1,16 +1,14 @@
 #include "messwerte.h"
 
 #include "common/betrieb.h"
+#include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/numberfield.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +37,7 @@ QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
 
 Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden({.datenquellen = false, .fensterstatus = true});
     aufbauen();
 }
 
@@ -138,31 +137,9 @@ QWidget *Messwerte::erstesFeld() const
     return txtStunde;
 }
 
-void Messwerte::showEvent(QShowEvent *event)
-{
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void Messwerte::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    FensterstatusLaden(this, 0, 0);
-}
-
-void Messwerte::closeEvent(QCloseEvent *event)
-{
-    RecordEditor::closeEvent(event);
-    if (event->isAccepted())
-        FensterstatusSpeichern(this, 0);
-}
-
 void Messwerte::uebernehmen(int aktion)
 {
-    if (!m_geladen)
+    if (!vorbereitet())
         Form_Load();
     // Neu and Laden set every field of the window, so nothing of the record before can stay;
     // until a load completes, nothing is saved.

@@ -10,14 +10,11 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/formsupport.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,6 +123,7 @@ F lagerstellen()
 
 Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden({.fensterstatus = true});
     aufbauen();
 }
 
@@ -821,31 +819,6 @@ void Tanken::txtzeit_LostFocus()
 QWidget *Tanken::erstesFeld() const
 {
     return txtbelegnummer;
-}
-
-void Tanken::showEvent(QShowEvent *event)
-{
-    if (!m_geladen) {
-        m_geladen = true;
-        FensterPositionieren(this);
-        formularuebersetzen(this);
-        try {
-            const QSqlDatabase db = Betrieb::datenbankOderFehler();
-            for (DataControl *d : findChildren<DataControl *>())
-                d->setDatabase(db);
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
-        }
-        FensterstatusLaden(this, 0, 0);
-    }
-    RecordEditor::showEvent(event);
-}
-
-void Tanken::closeEvent(QCloseEvent *event)
-{
-    RecordEditor::closeEvent(event);
-    if (event->isAccepted())
-        FensterstatusSpeichern(this, 0);
 }
 
 void Tanken::uebernehmen(int aktion)

@@ -3,6 +3,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/steps.h"
+#include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -15,8 +16,6 @@
 #include "reports/reporthost.h"
 #include "reports/vertragsdruck.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookuproutinen.h"
 #include "ui/numberfield.h"
@@ -101,6 +100,7 @@ const LookupFamily &Vertrag::sorteFamilie()
 
 Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden();
     aufbauen();
 }
 
@@ -487,23 +487,8 @@ QWidget *Vertrag::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Vertrag::showEvent(QShowEvent *event)
+void Vertrag::vorbereiten()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void Vertrag::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    try {
-        datenbankZuweisen();
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
     const Globals &gl = g();
     int von = gl.ErstesJahr, bis = gl.LetztesJahr;
     if (von <= 0 || bis < von) {
@@ -544,7 +529,7 @@ void Vertrag::aktiviert()
 
 void Vertrag::uebernehmen(int aktion)
 {
-    if (!m_geladen)
+    if (!vorbereitet())
         Form_Load();
     ladenBeginnen();
     DoEvents();

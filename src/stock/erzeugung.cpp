@@ -7,14 +7,11 @@
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,6 +48,7 @@ const Currency Grenze = *Currency::parse(u"999999999,9999");
 
 erzeugung::erzeugung(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden({.fensterstatus = true});
     aufbauen();
 }
 
@@ -285,19 +283,8 @@ QWidget *erzeugung::erstesFeld() const
     return txtbelegnummer;
 }
 
-void erzeugung::showEvent(QShowEvent *event)
+void erzeugung::vorbereiten()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void erzeugung::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    datenbankZuweisen();
     const QSignalBlocker a(cbomonat), b(cbojahr);
     cbomonat->clear();
     for (int m = 1; m <= 12; ++m)
@@ -307,19 +294,11 @@ void erzeugung::Form_Load()
         cbojahr->addItem(QString::number(j), j);
     cbomonat->setCurrentIndex(-1);
     cbojahr->setCurrentIndex(-1);
-    FensterstatusLaden(this, 0, 0);
-}
-
-void erzeugung::closeEvent(QCloseEvent *event)
-{
-    RecordEditor::closeEvent(event);
-    if (event->isAccepted())
-        FensterstatusSpeichern(this, 0);
 }
 
 void erzeugung::uebernehmen(int aktion)
 {
-    if (!m_geladen)
+    if (!vorbereitet())
         Form_Load();
     ladenBeginnen();
     DoEvents();

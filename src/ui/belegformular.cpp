@@ -1,8 +1,6 @@
 #include "belegformular.h"
 
 #include "datefield.h"
-#include "fenster.h"
-#include "formularuebersetzen.h"
 #include "lookupcombo.h"
 #include "lookupfamily.h"
 #include "numberfield.h"
@@ -10,6 +8,7 @@
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/texte.h"
 #include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -96,6 +95,7 @@ QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)
 {
+    vorbereitungAnmelden();
     aufbauen(titel);
 }
 
@@ -458,24 +458,9 @@ QWidget *Belegformular::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Belegformular::showEvent(QShowEvent *event)
-{
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void Belegformular::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    datenbankZuweisen();
-}
-
 void Belegformular::uebernehmen(int aktion)
 {
-    if (!m_geladen)
+    if (!vorbereitet())
         Form_Load();
     // The voucher shown so far is replaced, not checked: the leave check still pending for the
     // field the hand-over took the focus from only arms the checks again.

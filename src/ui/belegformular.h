@@ -114,7 +114,6 @@ public:
     virtual void positionenberechnen();
 
     // Handlers.
-    void Form_Load();
     void cmdok_KeyPress(int &KeyAscii);
     void cmdneu_Click();
     void cmdloeschen_Click();
@@ -158,7 +157,6 @@ public:
 protected:
     QWidget *erstesFeld() const override;
     void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.
@@ -233,7 +231,6 @@ private:
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
-    bool m_geladen = false;
     QGridLayout *m_kopfRaster = nullptr;
     QGridLayout *m_zeilenRaster = nullptr;
 };

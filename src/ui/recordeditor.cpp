@@ -4,6 +4,7 @@
 #include "entryfield.h"
 #include "fenster.h"
 #include "formsupport.h"
+#include "formularuebersetzen.h"
 #include "lookupcombo.h"
 #include "numberfield.h"
 #include "timefield.h"
@@ -22,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -93,6 +95,29 @@ void RecordEditor::Form_Activate()
     BenutzerVerwaltung();
 }
 
+void RecordEditor::vorbereitungAnmelden()
+{
+    vorbereitungAnmelden(Vorbereitung{});
+}
+
+void RecordEditor::vorbereitungAnmelden(Vorbereitung v)
+{
+    m_vorbereitung = v;
+}
+
+void RecordEditor::Form_Load()
+{
+    m_vorbereitet = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    const Vorbereitung v = m_vorbereitung.value_or(Vorbereitung{});
+    if (v.datenquellen)
+        datenbankZuweisen();
+    vorbereiten();
+    if (v.fensterstatus)
+        FensterstatusLaden(this, 0, 0);
+}
+
 void RecordEditor::uebernehmen(int aktion)
 {
     if (aktion == JournalLink::Neu)
@@ -160,8 +185,17 @@ void RecordEditor::mehrzeilig(QWidget *feld)
 
 void RecordEditor::showEvent(QShowEvent *event)
 {
+    if (m_vorbereitung && !m_vorbereitet)
+        Form_Load();
     WindowBase::showEvent(event);
     tastenAnmelden();
+}
+
+void RecordEditor::closeEvent(QCloseEvent *event)
+{
+    WindowBase::closeEvent(event);
+    if (m_vorbereitung && m_vorbereitung->fensterstatus && event->isAccepted())
+        FensterstatusSpeichern(this, 0);
 }
 
 void RecordEditor::tastenAnmelden()

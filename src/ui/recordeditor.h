@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -42,7 +43,9 @@ class QPushButton;
 //    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
 //  - work on the kind `art()` it took over and never write `JournalArt`, which is the journal's;
-//  - add its own activation steps in `aktiviert`, or another start of a record in `uebernehmen`.
+//  - add its own activation steps in `aktiviert`, or another start of a record in `uebernehmen`;
+//  - ask in its constructor for the one-time preparation (`vorbereitungAnmelden`, `Form_Load`)
+//    and add its own steps of it in `vorbereiten`.
 //
 // Controls the base reaches by name when the instance has them: `cmdok` (the save button, enabled
 // or disabled by the write right), `cmdabbrechen` (takes the focus on cancel), `cmdweiter` and
@@ -90,6 +93,12 @@ public:
     void BenutzerVerwaltung();
     // Escape, whatever field has the focus.
     void Form_KeyPress(int &KeyAscii);
+    // The window's preparation, for an instance that asked for it: its place on the screen, its
+    // texts in the user's language, its data controls on the open plant (when it asked for
+    // that), its own steps (`vorbereiten`), last its stored size and place (when it keeps them).
+    // It runs once, at the first showing or the first hand-over, whichever comes first: the work
+    // area may activate a frame before its window shows.
+    void Form_Load();
 
     // Whether a save may write: not for a read-only user (the save then silently stores nothing)
     // and not after a load that did not complete.
@@ -146,6 +155,21 @@ protected:
     virtual void uebernehmen(int aktion);
     // The instance's own steps of the activation, after the hand-over, before the right check.
     virtual void aktiviert() {}
+
+    // What the preparation (`Form_Load`) does besides the place and the texts.
+    struct Vorbereitung
+    {
+        // The data controls pointed at the open plant; a failure is reported as the load's.
+        bool datenquellen = true;
+        // The stored size and place restored, and stored again when the window closes.
+        bool fensterstatus = false;
+    };
+    // Called in the constructor: the window prepares itself through `Form_Load`.
+    void vorbereitungAnmelden();
+    void vorbereitungAnmelden(Vorbereitung v);
+    bool vorbereitet() const { return m_vorbereitet; }
+    // The instance's own steps of the preparation, before the stored size and place.
+    virtual void vorbereiten() {}
 
     // The window opens another record than the one handed over (production's direct entry
     // turns a new record into the change of the month that exists).
@@ -207,6 +231,7 @@ protected:
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -223,5 +248,7 @@ private:
     QHash<QWidget *, QPointer<QWidget>> m_enter;
     QSet<QWidget *> m_mehrzeilig;
     bool m_tastenAngemeldet = false;
+    std::optional<Vorbereitung> m_vorbereitung;
+    bool m_vorbereitet = false;
     QPointer<QWidget> m_verworfen;
 };
