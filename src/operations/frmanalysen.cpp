@@ -371,15 +371,10 @@ QWidget *frmAnalysen::erstesFeld() const
     return txtnummer;
 }
 
-void frmAnalysen::uebernehmen(int aktion)
+void frmAnalysen::uebernahmeBeginnen()
 {
-    if (!vorbereitet())
-        Form_Load();
     LadenVollstaendig = false;
     DoEvents();
-    RecordEditor::uebernehmen(aktion);
-    if (aktion == JournalLink::Neu)
-        ladenBeendet();
 }
 
 template <class F> void frmAnalysen::schritt(const QString &teil, F &&f)

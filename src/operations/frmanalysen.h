@@ -87,7 +87,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void uebernahmeBeginnen() override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernAusfuehren() override { Speichern(); }
 

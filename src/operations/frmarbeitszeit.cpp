@@ -194,15 +194,10 @@ QWidget *frmArbeitszeit::erstesFeld() const
     return cboMitarbeiter;
 }
 
-void frmArbeitszeit::uebernehmen(int aktion)
+void frmArbeitszeit::uebernahmeBeginnen()
 {
-    if (!vorbereitet())
-        Form_Load();
     LadenVollstaendig = false;
     DoEvents();
-    RecordEditor::uebernehmen(aktion);
-    if (aktion == JournalLink::Neu)
-        ladenBeendet();
 }
 
 template <class F> void frmArbeitszeit::schritt(const QString &teil, F &&f)

@@ -137,27 +137,12 @@ QWidget *Messwerte::erstesFeld() const
     return txtStunde;
 }
 
-void Messwerte::uebernehmen(int aktion)
+void Messwerte::uebernahmeBeginnen()
 {
-    if (!vorbereitet())
-        Form_Load();
     // Neu and Laden set every field of the window, so nothing of the record before can stay;
     // until a load completes, nothing is saved.
     LadenVollstaendig = false;
     DoEvents();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- Rows ---------------------------------------------------------------------------------------

@@ -821,22 +821,9 @@ QWidget *Tanken::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Tanken::uebernehmen(int aktion)
+void Tanken::uebernahmeBeginnen()
 {
     ladenBeginnen();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        return;
-    }
 }
 
 void Tanken::Neu()

@@ -89,7 +89,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void uebernahmeBeginnen() override;
     // OK keeps the entry series: the journal opens the next new fuelling.
     void speichernPruefen() override { Kontrolle(); }
     void speichernVorbereiten() override;

@@ -527,25 +527,10 @@ void Vertrag::aktiviert()
     ArtikelLnummer = -1;
 }
 
-void Vertrag::uebernehmen(int aktion)
+void Vertrag::uebernahmeBeginnen()
 {
-    if (!vorbereitet())
-        Form_Load();
     ladenBeginnen();
     DoEvents();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        return;
-    }
 }
 
 void Vertrag::Neu()

@@ -119,7 +119,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void uebernahmeBeginnen() override;
     void aktiviert() override;
     void vorbereiten() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

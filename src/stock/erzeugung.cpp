@@ -296,31 +296,21 @@ void erzeugung::vorbereiten()
     cbojahr->setCurrentIndex(-1);
 }
 
-void erzeugung::uebernehmen(int aktion)
+void erzeugung::uebernahmeBeginnen()
 {
-    if (!vorbereitet())
-        Form_Load();
     ladenBeginnen();
     DoEvents();
+}
+
+void erzeugung::neuUebernehmen()
+{
     Globals &gl = g();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        if (!gl.Eingabeart.isEmpty()) {
-            gl.Eingabeart.clear();
-            Eingabe();
-        } else {
-            Neu();
-            ladenBeendet();
-        }
-        break;
-    default:
+    if (gl.Eingabeart.isEmpty()) {
+        RecordEditor::neuUebernehmen();
         return;
     }
+    gl.Eingabeart.clear();
+    Eingabe();
 }
 
 // ---- Month and year ---------------------------------------------------------------------------

@@ -84,7 +84,8 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void uebernahmeBeginnen() override;
+    void neuUebernehmen() override;
     void vorbereiten() override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernVorbereiten() override { felderspeichern(); }

@@ -458,10 +458,8 @@ QWidget *Belegformular::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Belegformular::uebernehmen(int aktion)
+void Belegformular::uebernahmeBeginnen()
 {
-    if (!vorbereitet())
-        Form_Load();
     // The voucher shown so far is replaced, not checked: the leave check still pending for the
     // field the hand-over took the focus from only arms the checks again.
     g().KontrolleGlobal = 0;
@@ -469,19 +467,6 @@ void Belegformular::uebernehmen(int aktion)
     ladenBeginnen();
     // The first field holds the focus as though it was entered.
     g().KontrolleGlobal = 1;
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        break;
-    }
 }
 
 bool Belegformular::eventFilter(QObject *watched, QEvent *event)

@@ -156,7 +156,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void uebernahmeBeginnen() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.

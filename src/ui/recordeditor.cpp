@@ -120,10 +120,27 @@ void RecordEditor::Form_Load()
 
 void RecordEditor::uebernehmen(int aktion)
 {
-    if (aktion == JournalLink::Neu)
-        Neu();
-    else
+    if (m_vorbereitung && !m_vorbereitet)
+        Form_Load();
+    uebernahmeBeginnen();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
         Laden();
+        break;
+    case JournalLink::Neu:
+        neuUebernehmen();
+        break;
+    default:
+        break;
+    }
+}
+
+void RecordEditor::neuUebernehmen()
+{
+    Neu();
+    ladenBeendet();
 }
 
 void RecordEditor::BenutzerVerwaltung()

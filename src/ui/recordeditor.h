@@ -150,9 +150,16 @@ protected:
     virtual QWidget *erstesFeld() const = 0;
     virtual void Neu() = 0;
     virtual void Laden() = 0;
-    // What the activation does with the action handed over: Laden for change, copy and cancel,
-    // Neu for new. An instance with another way to start a record overrides it.
+    // What the activation does with the action handed over: the preparation when it is still
+    // due, `uebernahmeBeginnen`, then Laden for change, copy and cancel and `neuUebernehmen` for
+    // new; another action opens nothing.
     virtual void uebernehmen(int aktion);
+    // The hand-over's first step, before Neu or Laden: how much of the record shown before goes
+    // (every field emptied by `ladenBeginnen`, or only the next save blocked) and whether the
+    // events still pending run first.
+    virtual void uebernahmeBeginnen() {}
+    // A new record at a hand-over: Neu, complete at once (`ladenBeendet`).
+    virtual void neuUebernehmen();
     // The instance's own steps of the activation, after the hand-over, before the right check.
     virtual void aktiviert() {}
 
@@ -167,7 +174,6 @@ protected:
     // Called in the constructor: the window prepares itself through `Form_Load`.
     void vorbereitungAnmelden();
     void vorbereitungAnmelden(Vorbereitung v);
-    bool vorbereitet() const { return m_vorbereitet; }
     // The instance's own steps of the preparation, before the stored size and place.
     virtual void vorbereiten() {}
 
