@@ -360,10 +360,7 @@ void frmAnalysen::aufbauen()
     for (NumberField *f : txtWert)
         abgelehnt(f, QStringLiteral("txtWert"));
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 QWidget *frmAnalysen::erstesFeld() const

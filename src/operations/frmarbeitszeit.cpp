@@ -183,10 +183,7 @@ void frmArbeitszeit::aufbauen()
                 {txtZeitBis, txtArbeitszeit},
                 {txtArbeitszeit, cmdok}});
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 QWidget *frmArbeitszeit::erstesFeld() const

@@ -120,10 +120,7 @@ void Messwerte::aufbauen()
         txtdatum, &EntryField::invalidEntry, this, [this] { fieldError(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
     enterKette({{txtdatum, txtStunde}});
     for (NumberField *f : std::as_const(txtMesswert)) {
         f->setEnabled(false);

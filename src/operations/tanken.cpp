@@ -306,10 +306,7 @@ void Tanken::aufbauen()
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
     connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 // ---- Look-up fields ---------------------------------------------------------------------------

@@ -272,10 +272,7 @@ void erzeugung::aufbauen()
     }
     connect(cbomonat, &QComboBox::currentIndexChanged, this, [this] { cbomonat_Click(); });
     connect(cbojahr, &QComboBox::activated, this, [this] { cbojahr_Click(); });
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 QWidget *erzeugung::erstesFeld() const

@@ -299,10 +299,7 @@ void Belegformular::aufbauen(const QString &titel)
         textanzeigesteuergruppe(tagSchluessel(cbosteuergruppe));
     });
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
     // Cancel checks nothing: a click on it disarms the check of the field it takes the focus from.
     onMousePress(cmdabbrechen, [] { g().KontrolleGlobal = 0; });
     connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });

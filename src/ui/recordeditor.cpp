@@ -488,6 +488,19 @@ bool RecordEditor::blaettern(int richtung)
     return true;
 }
 
+void RecordEditor::befehleVerbinden()
+{
+    const std::pair<const char *, void (RecordEditor::*)()> befehle[] = {
+        {"cmdok", &RecordEditor::cmdok_Click},
+        {"cmdweiter", &RecordEditor::cmdweiter_Click},
+        {"cmdzurück", &RecordEditor::cmdzurueck_Click},
+        {"cmdabbrechen", &RecordEditor::abbrechen},
+    };
+    for (const auto &[name, befehl] : befehle)
+        if (QPushButton *b = knopf(QString::fromUtf8(name)))
+            connect(b, &QPushButton::clicked, this, [this, befehl] { (this->*befehl)(); });
+}
+
 void RecordEditor::zumJournal()
 {
     if (JournalLink *j = JournalLink::journal())

@@ -122,6 +122,9 @@ public:
     // The cancel command: the entry series and a conversion in progress end, the checks are
     // disarmed, the focus leaves the field for the cancel button and goes to the journal.
     virtual void abbrechen();
+    // The window's command buttons, those it has, pressed: `cmdok` runs OK, `cmdweiter` ">>",
+    // `cmdzurück` "<<" and `cmdabbrechen` the cancel command.
+    void befehleVerbinden();
 
     // A refused field: its two-sentence message under MeldungTitel1, `FehlerGlobal` 1,
     // `KontrolleGlobal` 0, and the focus back to it on its tab page.
