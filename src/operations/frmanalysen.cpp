@@ -374,15 +374,6 @@ void frmAnalysen::uebernahmeBeginnen()
     DoEvents();
 }
 
-template <class F> void frmAnalysen::schritt(const QString &teil, F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        fehlerMelden(teil, e);
-    }
-}
-
 // ---- New, load, display -------------------------------------------------------------------------
 
 void frmAnalysen::Neu()

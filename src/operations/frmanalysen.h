@@ -96,7 +96,6 @@ private:
     void anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f);
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
     // Runs one step of Neu or Laden; a failure is reported under `teil` and the next step runs.
-    template <class F> void schritt(const QString &teil, F &&f);
     // The kind's parameters into the slots and their targets into the values.
     void befuellen();
     // The range check on leaving a number field; `leerFehler`: an empty field is refused too.

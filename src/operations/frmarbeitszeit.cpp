@@ -197,15 +197,6 @@ void frmArbeitszeit::uebernahmeBeginnen()
     DoEvents();
 }
 
-template <class F> void frmArbeitszeit::schritt(const QString &teil, F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        fehlerMelden(teil, e);
-    }
-}
-
 int frmArbeitszeit::TextAnzeigeMitarbeiter(qint64 lnummer)
 {
     return mitarbeiterFamilie().Anzeigen(lnummer, bindung(cboMitarbeiter, datMitarbeiter));

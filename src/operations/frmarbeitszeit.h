@@ -53,7 +53,6 @@ protected:
 private:
     void aufbauen();
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
-    template <class F> void schritt(const QString &teil, F &&f);
     void stundenZeigen();
 };
 

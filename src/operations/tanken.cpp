@@ -345,15 +345,8 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &fami
     cbo->setColumnCaption(familie.nameSpalte, QStringLiteral("Bezeichnung"));
     cbo->setListField(familie.nameSpalte);
     // A failing query is reported like any error of the window; the field stays as it is.
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        try {
-            schritt();
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("anzeige"), e);
-        }
-    };
-    onGotFocus(cbo, [this, cbo, gemeldet] {
-        gemeldet([&] {
+    onGotFocus(cbo, [this, cbo] {
+        schritt(QStringLiteral("anzeige"), [&] {
             if (cbo == cboFahrzeug)
                 m_fahrzeugAlt = tagSchluessel(cbo);
             if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
@@ -366,11 +359,11 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &fami
             n(cbo).familie.ListeOeffnen(n(cbo).bindung);
         });
     });
-    onLostFocus(cbo, [this, cbo, gemeldet] { gemeldet([&] { lookupVerlassen(cbo); }); });
+    onLostFocus(cbo, [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { lookupVerlassen(cbo); }); });
     connect(cbo, &LookupCombo::userTextChanged, this,
-            [this, cbo, gemeldet] { gemeldet([&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
+            [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
-            [this, cbo, gemeldet] { gemeldet([&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
+            [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
     enterKette({{cbo, weiter}});
 }
 

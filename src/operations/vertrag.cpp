@@ -412,18 +412,11 @@ void Vertrag::kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f)
     c->setDataControl(d);
     c->setColumns({f.nummerSpalte, f.nameSpalte});
     c->setListField(f.nameSpalte);
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        try {
-            schritt();
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
-        }
-    };
     connect(c, &LookupCombo::userTextChanged, this,
-            [this, c, d, &f, gemeldet] { gemeldet([&] { f.Suchen(bindung(c, d)); }); });
+            [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.Suchen(bindung(c, d)); }); });
     connect(c, &LookupCombo::rowChosen, this,
-            [this, c, d, &f, gemeldet] { gemeldet([&] { f.Uebernehmen(bindung(c, d)); }); });
-    onGotFocus(c, [this, c, d, &f, gemeldet] { gemeldet([&] { f.ListeOeffnen(bindung(c, d)); }); });
+            [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.Uebernehmen(bindung(c, d)); }); });
+    onGotFocus(c, [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.ListeOeffnen(bindung(c, d)); }); });
 }
 
 void Vertrag::zeilenLookup(int i, bool schlag)
@@ -434,13 +427,6 @@ void Vertrag::zeilenLookup(int i, bool schlag)
     c->setDataControl(d);
     c->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
     c->setListField(QStringLiteral("Bezeichnung"));
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        try {
-            schritt();
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
-        }
-    };
     if (schlag) {
         onGotFocus(c, [this, i] { cboSchlag_GotFocus(i); });
         // A click rebuilds the whole list, also while the combo has the focus.
@@ -450,8 +436,8 @@ void Vertrag::zeilenLookup(int i, bool schlag)
         onGotFocus(c, [this, i] { cbosorte_GotFocus(i); });
         onLostFocus(c, [this, i] { cbosorte_LostFocus(i); });
     }
-    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, schlag, &f, gemeldet] {
-        gemeldet([&] {
+    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, schlag, &f] {
+        schritt(QStringLiteral("laden"), [&] {
             const QString t = c->text().trimmed();
             if (t.size() == 1)
                 c->setListField(t[0] >= u'0' && t[0] <= u'9' ? QStringLiteral("Nummer")
@@ -534,18 +520,10 @@ void Vertrag::Neu()
 {
     const Globals &gl = g();
     const QString teil = QStringLiteral("neu");
-    // Each step on its own: a failing one is reported and the next one runs.
-    const auto schritt = [this, &teil](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const DbError &e) {
-            fehlerMelden(teil, e);
-        }
-    };
     if (aktion() != JournalLink::Aendern) {
         m_lnummer = 0;
         chkaktiv->setChecked(true);
-        schritt([this] {
+        schritt(teil, [this] {
             txtbelegnummer->setValue(
                 Currency::fromDouble(Vertragssatz::naechsteNummer(Betrieb::datenbankOderFehler())));
         });
@@ -556,21 +534,21 @@ void Vertrag::Neu()
         chktmbasis->setChecked(false);
         for (NumberField *f : {txttmabschlag, txttmzuschlag, txttmbasis})
             f->setValue(Currency());
-        schritt([this] {
+        schritt(teil, [this] {
             const Vertragssatz::Druckvorgabe d = Vertragssatz::druckvorgabe(Betrieb::datenbankOderFehler());
             if (const int i = cboLLFilter->findText(d.formular); i >= 0)
                 cboLLFilter->setCurrentIndex(i);
             txtkopien->setValue(Currency::fromInt(d.kopien));
         });
-        schritt([&] {
+        schritt(teil, [&] {
             LieferantListeNeu(bindung(cboLieferant, datLieferant));
             LieferantAnzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
         });
-        schritt([&] {
+        schritt(teil, [&] {
             ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
             ArtikelAnzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel), 1);
         });
-        schritt([&] {
+        schritt(teil, [&] {
             EinheitListeNeu(bindung(cboEinheit, datEinheit));
             EinheitAnzeigen(gl.StdLNrEinheiten, bindung(cboEinheit, datEinheit));
         });
@@ -584,7 +562,7 @@ void Vertrag::Neu()
     m_zeilen->bearbeitetLoeschen();
     m_zeilen->setZeileBearbeitet(0, 1);
     if (aktion() == JournalLink::Neu)
-        schritt([this] { m_zeilen->felderanzeige(); });
+        schritt(teil, [this] { m_zeilen->felderanzeige(); });
 }
 
 void Vertrag::neuePosition(int index)
@@ -613,14 +591,7 @@ void Vertrag::Laden()
     }
     const Vertragssatz::Kopf &k = *satz;
     const QString teil = QStringLiteral("laden");
-    const auto schritt = [this, &teil](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const DbError &e) {
-            fehlerMelden(teil, e);
-        }
-    };
-    schritt([&] {
+    schritt(teil, [&] {
         LieferantListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
         ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
         EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
@@ -652,7 +623,7 @@ void Vertrag::Laden()
     StellenPreis = k.kommastellenPreis;
     PreisFormat(StellenPreis);
     m_zeilen->bearbeitetLoeschen();
-    schritt([this] { m_zeilen->felderanzeige(); });
+    schritt(teil, [this] { m_zeilen->felderanzeige(); });
     MengenFormat(StellenMenge);
     ladenBeendet();
 }

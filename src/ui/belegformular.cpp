@@ -245,7 +245,7 @@ void Belegformular::aufbauen(const QString &titel)
     PositionRows::Hooks h;
     // The rows are also filled from the scroll bar's signal, where no failure may pass.
     h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) {
-        schuetzen(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
+        schritt(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
     };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
     h.leeren = [this](int z) { zeileLeeren(z); };
@@ -520,15 +520,6 @@ void Belegformular::feldAbweisen(QWidget *feld, const QString &element)
     feldAbgelehnt(feld, element);
 }
 
-void Belegformular::schuetzen(const QString &aktion, const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        fehlerMelden(aktion, e);
-    }
-}
-
 // ---- Head fields ------------------------------------------------------------------------------
 
 void Belegformular::txtbelegnummer_LostFocus()
@@ -652,7 +643,7 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     zeileBetreten(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datArtikel[Index], artikelEintritt(), {tagSchluessel(cboArtikel[Index])}); });
 }
 
@@ -667,7 +658,7 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)}); });
 }
 
@@ -686,7 +677,7 @@ void Belegformular::cboArtikel_LostFocus(int Index)
     c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
     c->setText(artikelform(d, *r));
     if (c->text() != ArtikelTextAlt)
-        schuetzen(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
+        schritt(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
     g().KontrolleGlobal = 1;
 }
 
@@ -701,7 +692,7 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
         return;
     }
     zeileBetreten(Index);
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datlagerstelle[Index], lagerstelleEintritt(), {tagSchluessel(cbolagerstelle[Index])}); });
 }
 
@@ -713,7 +704,7 @@ void Belegformular::cbolagerstelle_Change(int Index)
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datlagerstelle[Index], lagerstelleGetippt(), {Db::likePrefixPattern(t)}); });
 }
 
@@ -797,7 +788,7 @@ void Belegformular::cboustsatz_LostFocus(int Index)
 
 void Belegformular::nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer)
 {
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         abfragen(d, QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(tabelle, angeboten),
                  {lnummer});
     });
@@ -810,7 +801,7 @@ void Belegformular::nummernSuchen(LookupCombo *c, DataControl *d, const QString 
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         abfragen(d,
                  QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
                      .arg(tabelle, angeboten),
@@ -1245,7 +1236,7 @@ void Belegformular::Berechnen()
     };
     Currency menge, betrag, tm;
     const Currency hundert = Currency::fromInt(100);
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         const int erste = m_positionen.PositionErsteZeile();
         for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
             const Belegposition &p = m_positionen[i];
@@ -1274,7 +1265,7 @@ void Belegformular::Neu()
     const Globals &gl = g();
     const int art = this->art() != 0 ? this->art() : m_schalter.art;
     if (aktion() != JournalLink::Aendern) {
-        schuetzen(QStringLiteral("neu"), [&] {
+        schritt(QStringLiteral("neu"), [&] {
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
             MengenStellen = 0;
             PreisStellen = 0;
@@ -1308,13 +1299,13 @@ void Belegformular::Neu()
     m_lnummer = 0;
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
-        schuetzen(QStringLiteral("neu"), [this] { felderanzeige(); });
+        schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
 void Belegformular::Laden()
 {
     Neu();
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         const std::optional<Belegspeicher::Kopf> k = Belegspeicher::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
         if (!k) {
@@ -1419,7 +1410,7 @@ void Belegformular::cmdneu_Click()
     Kontrolle();
     if (g().FehlerGlobal == 1)
         return;
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         felderspeichern();
         const int n = m_positionen.PositionenAnzahl();
         if (!m_positionen.add(n >= 1 ? m_positionen[n].einheit : g().StdLNrEinheiten))
@@ -1449,7 +1440,7 @@ void Belegformular::cmdloeschen_Click()
     Kontrolle();
     if (g().FehlerGlobal == 1)
         return;
-    schuetzen(QStringLiteral("laden"), [this, n] {
+    schritt(QStringLiteral("laden"), [this, n] {
         felderspeichern();
         if (n == 1)
             m_positionen.setAnzahl(0);
@@ -1475,7 +1466,7 @@ void Belegformular::cmdoben_Click()
     m_positionen.setPositionAktuell(a - 1);
     fokus(cboArtikel[a - 2]);
     positionenberechnen();
-    schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+    schritt(QStringLiteral("laden"), [this] { felderladen(); });
 }
 
 void Belegformular::cmdunten_Click()
@@ -1492,7 +1483,7 @@ void Belegformular::cmdunten_Click()
     m_positionen.setPositionAktuell(a + 1);
     fokus(cboArtikel[a]);
     positionenberechnen();
-    schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+    schritt(QStringLiteral("laden"), [this] { felderladen(); });
 }
 
 // ---- Save and the closing commands --------------------------------------------------------------
@@ -1549,7 +1540,7 @@ void Belegformular::speicherergebnisMelden(const Belegspeicher::Ergebnis &e, dou
             m_positionen.setPositionErsteZeile(e.position);
             const QSignalBlocker sperre(vsb1);
             vsb1->setValue(m_positionen.PositionErsteZeile());
-            schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+            schritt(QStringLiteral("laden"), [this] { felderladen(); });
         }
         feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
                       m_schalter.titelOhneArtikel);

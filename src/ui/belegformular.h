@@ -184,7 +184,6 @@ protected:
     // The first row of a look-up's list that the typed text names: by name, then by short name
     // (articles) or by the number in its first three characters.
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
-    void schuetzen(const QString &aktion, const std::function<void()> &f);
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
     void speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer);

@@ -226,6 +226,17 @@ protected:
         }
     }
 
+    // Runs one step of a load, a new record or a display: a data error it raises is reported as
+    // the window's failure of `teil`, and the caller goes on with its next step.
+    template <class F> void schritt(const QString &teil, F &&f)
+    {
+        try {
+            std::forward<F>(f)();
+        } catch (const DbError &e) {
+            fehlerMelden(teil, e);
+        }
+    }
+
     // How a refused field is reported; an instance with texts of its own changes it.
     virtual void feldAbweisen(QWidget *feld, const QString &element) { fieldError(feld, element); }
     // Points every data control of the window at the open plant; a failure is the load's.
