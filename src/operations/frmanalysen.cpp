@@ -675,12 +675,8 @@ void frmAnalysen::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry reports itself and stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     QList<std::function<void()>> schritte{
         [this] { txtnummer_LostFocus(); },
         [] { g().KontrolleGlobal = 1; },
@@ -701,16 +697,7 @@ void frmAnalysen::Kontrolle()
         schritte << [this, i] { cboAParameter_LostFocus(i); };
         schritte << [this, i] { txtWert_LostFocus(i); };
     }
-    for (const auto &s : schritte) {
-        try {
-            s();
-        } catch (const DbError &e) {
-            gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
-        if (gl.FehlerGlobal == 1)
-            return;
-    }
+    pruefschritte(schritte);
 }
 
 // ---- Save and commands --------------------------------------------------------------------------

@@ -297,12 +297,8 @@ void frmArbeitszeit::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry reports itself and stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     const QList<std::function<void()>> schritte{
         [this] { mitarbeiterFamilie().Pruefen(bindung(cboMitarbeiter, datMitarbeiter)); },
         [this] { Families::ArbeitsbereichVorgang().Pruefen(bindung(cboArbeitsbereich, datArbeitsbereich)); },
@@ -315,16 +311,7 @@ void frmArbeitszeit::Kontrolle()
         [this] { txtZeitBis_LostFocus(); },
         [] { g().KontrolleGlobal = 1; }, // the remark
     };
-    for (const auto &s : schritte) {
-        try {
-            s();
-        } catch (const DbError &e) {
-            gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
-        if (gl.FehlerGlobal == 1)
-            return;
-    }
+    pruefschritte(schritte);
 }
 
 void frmArbeitszeit::Speichern()

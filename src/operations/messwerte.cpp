@@ -282,12 +282,8 @@ void Messwerte::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry reports itself and stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     if (txtdatum->value().isEmpty()) {
         fieldError(txtdatum, QStringLiteral("txtdatum"));
         return;

@@ -1004,12 +1004,8 @@ void Vertrag::Kontrolle()
     Globals &gl = g();
     gl.KontrolleGlobal = 1;
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     QList<std::function<void()>> schritte{
         [this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
         [this] { txtPreis_LostFocus(); },       [this] { cboLieferant_LostFocus(); },
@@ -1034,16 +1030,7 @@ void Vertrag::Kontrolle()
                 wert_LostFocus(z, txtmenge[z]);
         };
     }
-    for (const auto &s : schritte) {
-        try {
-            s();
-        } catch (const DbError &e) {
-            gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
-        if (gl.FehlerGlobal == 1)
-            return;
-    }
+    pruefschritte(schritte);
 }
 
 qint64 Vertrag::Speichern()

@@ -422,6 +422,31 @@ bool RecordEditor::pruefenUndSpeichern()
     return g().FehlerGlobal != 1;
 }
 
+bool RecordEditor::eingabeUebernehmen()
+{
+    for (EntryField *f : findChildren<EntryField *>())
+        if (f->hasFocus() && !f->commit()) {
+            g().FehlerGlobal = 1;
+            return false;
+        }
+    return true;
+}
+
+void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
+{
+    Globals &gl = g();
+    for (const auto &s : schritte) {
+        try {
+            s();
+        } catch (const DbError &e) {
+            gl.FehlerGlobal = 1;
+            fehlerMelden(QStringLiteral("speichern"), e);
+        }
+        if (gl.FehlerGlobal == 1)
+            return;
+    }
+}
+
 void RecordEditor::cmdok_Click()
 {
     if (pruefenUndSpeichern())

@@ -199,6 +199,13 @@ protected:
     virtual void speichernAusfuehren() {}
     // The check, then the save under the wait cursor: true when the record is stored.
     bool pruefenUndSpeichern();
+    // The start of a save's check: what is still being typed counts, as on leaving the field.
+    // False, with `FehlerGlobal` 1, when the field with the focus refused its entry (the field
+    // reports that itself).
+    bool eingabeUebernehmen();
+    // The leave checks of a save's check, in order, up to the first refusal (`FehlerGlobal` 1);
+    // a data error is a refusal too, reported as the save's failure.
+    void pruefschritte(const QList<std::function<void()>> &schritte);
 
     // How a save ended, as far as every record window reports it alike.
     enum class Speicherausgang {
