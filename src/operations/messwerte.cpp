@@ -87,15 +87,7 @@ void Messwerte::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addStretch();
     for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
         befehle->addWidget(b);

@@ -232,10 +232,7 @@ void Tanken::aufbauen()
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
     cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Nach &oben"));
     cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Nach &unten"));
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);
     befehle->addStretch();

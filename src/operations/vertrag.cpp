@@ -224,15 +224,7 @@ void Vertrag::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     druck = new Druckschalter(this);
     befehle->addWidget(druck);
     befehle->addStretch();

@@ -149,15 +149,7 @@ void erzeugung::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addWidget(cmdzurueck);
     befehle->addWidget(cmdweiter);
     befehle->addStretch();

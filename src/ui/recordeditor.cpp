@@ -513,6 +513,20 @@ bool RecordEditor::blaettern(int richtung)
     return true;
 }
 
+void RecordEditor::befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
+                                  QPushButton *&abbrechen)
+{
+    const auto befehl = [this](const char *name, const QString &text) {
+        auto *b = benannt<QPushButton>(QString::fromUtf8(name), this);
+        b->setText(text);
+        return b;
+    };
+    ok = befehl("cmdok", QStringLiteral("&Ok"));
+    zurueck = befehl("cmdzurück", QStringLiteral("<<"));
+    weiter = befehl("cmdweiter", QStringLiteral(">>"));
+    abbrechen = befehl("cmdabbrechen", QStringLiteral("&Abbrechen"));
+}
+
 void RecordEditor::befehleVerbinden()
 {
     const std::pair<const char *, void (RecordEditor::*)()> befehle[] = {

@@ -122,6 +122,9 @@ public:
     // The cancel command: the entry series and a conversion in progress end, the checks are
     // disarmed, the focus leaves the field for the cancel button and goes to the journal.
     virtual void abbrechen();
+    // The command buttons under their names and captions: `cmdok` "&Ok", `cmdzurück` "<<",
+    // `cmdweiter` ">>" and `cmdabbrechen` "&Abbrechen"; the window places them.
+    void befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter, QPushButton *&abbrechen);
     // The window's command buttons, those it has, pressed: `cmdok` runs OK, `cmdweiter` ">>",
     // `cmdzurück` "<<" and `cmdabbrechen` the cancel command.
     void befehleVerbinden();
