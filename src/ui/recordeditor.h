@@ -43,9 +43,12 @@ class QPushButton;
 //    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
 //  - work on the kind `art()` it took over and never write `JournalArt`, which is the journal's;
-//  - add its own activation steps in `aktiviert`, or another start of a record in `uebernehmen`;
+//  - add its own activation steps in `aktiviert`; give the hand-over's first step in
+//    `uebernahmeBeginnen` (another start of a new record in `neuUebernehmen`);
 //  - ask in its constructor for the one-time preparation (`vorbereitungAnmelden`, `Form_Load`)
-//    and add its own steps of it in `vorbereiten`.
+//    and add its own steps of it in `vorbereiten`;
+//  - make its command buttons with `befehleAnlegen` (or by their names) and wire them with
+//    `befehleVerbinden`.
 //
 // Controls the base reaches by name when the instance has them: `cmdok` (the save button, enabled
 // or disabled by the write right), `cmdabbrechen` (takes the focus on cancel), `cmdweiter` and
