@@ -278,6 +278,9 @@ private:
     QString rechnungText(NumberField *feld) const;
     // The stored row the shown weighing was loaded from (a change writes what differs from it).
     QVariantMap m_geladen;
+    // Reads that row; kept with its prepared statement, since the wide row made preparing the
+    // read anew a good part of opening a weighing.
+    DataControl *datwiegung = nullptr;
     std::unique_ptr<Ui::Wiegungen> ui;
 };
 
