@@ -5,6 +5,7 @@
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -243,6 +244,9 @@ private:
     void zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
                           const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
+    // Found once: the weight field's every change colours it, and searching the window each time
+    // was a good part of loading a weighing.
+    QPointer<QLabel> m_gewichtPanel;
     LookupFamily schlagFamilie() const;
     LookupFamily adresseFamilie() const;
     // After the field resolved: its distance and driving time when it changed, and in
