@@ -1,6 +1,7 @@
 // Measures the data layer on a plant-sized table, the upgrade of a large plant and the start of
 // the program. Run by hand: build/bench/fermo-bench; with FERMO_BENCH_STEPS=1 the upgrade also
-// prints its phases and slowest steps, and runs once more step by step.
+// prints its phases and slowest steps, and runs once more step by step; FERMO_BENCH_ONLY picks
+// single items (see gewaehlteMessungen).
 #include "../tests/support/fakeserialline.h"
 #include "../tests/support/vorluxsimulator.h"
 #include "common/belegspeicher.h"
@@ -4502,8 +4503,36 @@ int wiegungsauswertungBench(const QString &folder);
 int arbeitszeitauswertungBench(const QString &folder);
 int lagerbestandauswertungBench(const QString &folder);
 
+// FERMO_BENCH_ONLY=name[,name...]: only these items run, each on a fresh folder, so that one
+// figure can be measured again quickly. Unknown names are reported; -1 when the variable is unset.
+int gewaehlteMessungen()
+{
+    const QString auswahl = qEnvironmentVariable("FERMO_BENCH_ONLY");
+    if (auswahl.isEmpty())
+        return -1;
+    const QList<std::pair<QString, std::function<int(const QString &)>>> messungen{
+        {QStringLiteral("weighing"), weighingBench},
+        {QStringLiteral("weighing-evaluation"), wiegungsauswertungBench},
+    };
+    int rc = 0;
+    for (const QString &name : auswahl.split(u',', Qt::SkipEmptyParts)) {
+        const auto it =
+            std::find_if(messungen.begin(), messungen.end(), [&](const auto &m) { return m.first == name.trimmed(); });
+        if (it == messungen.end()) {
+            std::fprintf(stderr, "unknown bench item %s\n", qPrintable(name));
+            rc = 1;
+            continue;
+        }
+        QTemporaryDir dir;
+        rc |= it->second(dir.path());
+    }
+    return rc;
+}
+
 int run()
 {
+    if (const int gewaehlt = gewaehlteMessungen(); gewaehlt >= 0)
+        return gewaehlt;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.0001"));
     if (DbError e = Db::create(path, QStringLiteral("ours"))) {

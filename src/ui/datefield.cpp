@@ -26,6 +26,12 @@ QDate DateField::date() const
 
 void DateField::setValue(const QString &yyyymmdd)
 {
+    // Every load empties the field first; parsing by a format is slow even for an empty text.
+    if (yyyymmdd.isEmpty()) {
+        setStored(QString());
+        setText(QString());
+        return;
+    }
     const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
     setStored(d.isValid() && d >= m_minimum && d <= m_maximum ? yyyymmdd : QString());
     setText(shown());

@@ -86,6 +86,16 @@ void LookupCombo::setColumns(const QStringList &fields)
 
 void LookupCombo::spaltenAnwenden()
 {
+    // Hiding a column lays the list out at once; a window loading a record requeries its lists
+    // while they are closed, and paid for a layout of each every time.
+    m_spaltenOffen = true;
+    if (m_view->isVisible())
+        spaltenZeigen();
+}
+
+void LookupCombo::spaltenZeigen() const
+{
+    m_spaltenOffen = false;
     if (!m_dat)
         return;
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -135,10 +145,19 @@ void LookupCombo::setText(const QString &text)
     m_edit->setText(text);
 }
 
+QTableView *LookupCombo::listView() const
+{
+    if (m_spaltenOffen)
+        spaltenZeigen();
+    return m_view;
+}
+
 void LookupCombo::dropDown()
 {
     if (m_view->isVisible())
         return;
+    if (m_spaltenOffen)
+        spaltenZeigen();
     const QPoint below = mapToGlobal(QPoint(0, height()));
     m_view->resize(qMax(width(), 240), 160);
     m_view->move(below);

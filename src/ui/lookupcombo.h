@@ -53,7 +53,8 @@ public:
     bool isDroppedDown() const;
     void deleteSelectedText();
     QLineEdit *lineEdit() const { return m_edit; }
-    QTableView *listView() const { return m_view; }
+    // The list with its columns as chosen.
+    QTableView *listView() const;
     // Chooses a row of the list as a click would.
     void chooseRow(int row);
 
@@ -69,6 +70,7 @@ protected:
 
 private:
     void spaltenAnwenden();
+    void spaltenZeigen() const;
 
     QMetaObject::Connection m_resetConnection;
     QLineEdit *m_edit;
@@ -82,4 +84,6 @@ private:
     QString m_boundColumn = QStringLiteral("lnummer");
     QString m_boundText;
     QString m_tag;
+    // The columns wait for the list to be shown or asked for.
+    mutable bool m_spaltenOffen = false;
 };

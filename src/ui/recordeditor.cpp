@@ -352,39 +352,113 @@ void RecordEditor::ladenBeginnen()
     felderLeeren();
 }
 
+namespace {
+
+// What emptying does with a widget of a class, and whether the widgets inside it belong to it.
+enum class Leeren : quint8 { Nichts, Zahl, Datum, Zeit, Zeile, Nachschlagen, Auswahl, Kasten, Text, Richtext };
+
+struct Leerart
+{
+    Leeren art = Leeren::Nichts;
+    bool eigeneTeile = false;
+};
+
+Leerart leerartVon(const QMetaObject *mo)
+{
+    // Asked once per class: a load empties every field of the window, and asking each widget
+    // its class anew on every load took a good part of opening a record.
+    static QHash<const QMetaObject *, Leerart> bekannt;
+    const auto it = bekannt.constFind(mo);
+    if (it != bekannt.cend())
+        return *it;
+    const auto ist = [mo](const QMetaObject &m) { return mo->inherits(&m); };
+    Leerart a;
+    if (ist(NumberField::staticMetaObject))
+        a.art = Leeren::Zahl;
+    else if (ist(DateField::staticMetaObject))
+        a.art = Leeren::Datum;
+    else if (ist(TimeField::staticMetaObject))
+        a.art = Leeren::Zeit;
+    else if (ist(QLineEdit::staticMetaObject))
+        a.art = Leeren::Zeile;
+    else if (ist(LookupCombo::staticMetaObject))
+        a.art = Leeren::Nachschlagen;
+    else if (ist(QComboBox::staticMetaObject))
+        a.art = Leeren::Auswahl;
+    else if (ist(QCheckBox::staticMetaObject))
+        a.art = Leeren::Kasten;
+    else if (ist(QPlainTextEdit::staticMetaObject))
+        a.art = Leeren::Text;
+    else if (ist(QTextEdit::staticMetaObject))
+        a.art = Leeren::Richtext;
+    // Fields inside a list, a look-up or a spin box belong to it.
+    a.eigeneTeile = ist(QAbstractItemView::staticMetaObject) || ist(LookupCombo::staticMetaObject) ||
+                    ist(QComboBox::staticMetaObject) || ist(QAbstractSpinBox::staticMetaObject);
+    bekannt.insert(mo, a);
+    return a;
+}
+
+// The widgets below `o` in the order of findChildren, without those inside a widget that owns
+// its parts.
+void leerfelderSammeln(const QObject *o, QList<std::pair<QWidget *, Leeren>> &felder)
+{
+    for (QObject *kind : o->children()) {
+        if (!kind->isWidgetType()) {
+            leerfelderSammeln(kind, felder);
+            continue;
+        }
+        const Leerart a = leerartVon(kind->metaObject());
+        felder.append({static_cast<QWidget *>(kind), a.art});
+        if (!a.eigeneTeile)
+            leerfelderSammeln(kind, felder);
+    }
+}
+
+} // namespace
+
 void RecordEditor::felderLeeren()
 {
-    // Fields inside a list, a look-up or a spin box belong to it.
-    const auto teilVon = [this](QWidget *w) {
-        for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
-            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<LookupCombo *>(p) ||
-                qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
-                return true;
-        return false;
-    };
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (teilVon(w))
+    QList<std::pair<QWidget *, Leeren>> felder;
+    felder.reserve(256);
+    leerfelderSammeln(this, felder);
+    for (const auto &[w, art] : felder) {
+        if (art == Leeren::Nichts)
             continue;
         const QSignalBlocker b(w);
-        if (auto *n = qobject_cast<NumberField *>(w))
-            n->setValue(std::nullopt);
-        else if (auto *d = qobject_cast<DateField *>(w))
-            d->setValue(QString());
-        else if (auto *t = qobject_cast<TimeField *>(w))
-            t->setValue(QString());
-        else if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->clear();
-        else if (auto *l = qobject_cast<LookupCombo *>(w)) {
+        switch (art) {
+        case Leeren::Nichts:
+            break;
+        case Leeren::Zahl:
+            static_cast<NumberField *>(w)->setValue(std::nullopt);
+            break;
+        case Leeren::Datum:
+            static_cast<DateField *>(w)->setValue(QString());
+            break;
+        case Leeren::Zeit:
+            static_cast<TimeField *>(w)->setValue(QString());
+            break;
+        case Leeren::Zeile:
+            static_cast<QLineEdit *>(w)->clear();
+            break;
+        case Leeren::Nachschlagen: {
+            auto *l = static_cast<LookupCombo *>(w);
             l->setText(QString());
             l->setTag(QString());
-        } else if (auto *c = qobject_cast<QComboBox *>(w))
-            c->setCurrentIndex(-1);
-        else if (auto *k = qobject_cast<QCheckBox *>(w))
-            k->setCheckState(Qt::Unchecked);
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-            p->clear();
-        else if (auto *t = qobject_cast<QTextEdit *>(w))
-            t->clear();
+            break;
+        }
+        case Leeren::Auswahl:
+            static_cast<QComboBox *>(w)->setCurrentIndex(-1);
+            break;
+        case Leeren::Kasten:
+            static_cast<QCheckBox *>(w)->setCheckState(Qt::Unchecked);
+            break;
+        case Leeren::Text:
+            static_cast<QPlainTextEdit *>(w)->clear();
+            break;
+        case Leeren::Richtext:
+            static_cast<QTextEdit *>(w)->clear();
+            break;
+        }
     }
 }
 

@@ -12,6 +12,12 @@ QTime TimeField::time() const
 
 void TimeField::setValue(const QString &hhmmss)
 {
+    // Every load empties the field first; parsing by a format is slow even for an empty text.
+    if (hhmmss.isEmpty()) {
+        m_value.clear();
+        setText(QString());
+        return;
+    }
     m_value = QTime::fromString(hhmmss, QStringLiteral("HHmmss")).isValid() ? hhmmss : QString();
     setText(shown());
 }

@@ -179,6 +179,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     datKalibrierung = daten("datKalibrierung");
     datMesswert = daten("datMesswert");
     dattemp = daten("dattemp");
+    datwiegung = daten("datwiegung");
     const QList<std::pair<LookupCombo *, DataControl *>> lookups{{cboleerverwiegung, datleerverwiegung},
                                                                  {cboArtikel, datArtikel},
                                                                  {cboadresse, datadresse},
@@ -659,7 +660,7 @@ void Wiegungen::Laden()
     // Neu completed a new weighing; this one is complete only once it is read.
     LadenVollstaendig = false;
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
-    DataControl satz(QStringLiteral("datwiegung"));
+    DataControl &satz = *datwiegung;
     if (!s([&] {
             satz.setDatabase(Betrieb::datenbankOderFehler());
             ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});

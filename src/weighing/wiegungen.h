@@ -5,6 +5,7 @@
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -243,6 +244,9 @@ private:
     void zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
                           const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
+    // Found once: the weight field's every change colours it, and searching the window each time
+    // was a good part of loading a weighing.
+    QPointer<QLabel> m_gewichtPanel;
     LookupFamily schlagFamilie() const;
     LookupFamily adresseFamilie() const;
     // After the field resolved: its distance and driving time when it changed, and in
@@ -278,6 +282,9 @@ private:
     QString rechnungText(NumberField *feld) const;
     // The stored row the shown weighing was loaded from (a change writes what differs from it).
     QVariantMap m_geladen;
+    // Reads that row; kept with its prepared statement, since the wide row made preparing the
+    // read anew a good part of opening a weighing.
+    DataControl *datwiegung = nullptr;
     std::unique_ptr<Ui::Wiegungen> ui;
 };
 

@@ -366,7 +366,9 @@ void Wiegungen::txtzeit_LostFocus()
 
 void Wiegungen::gewichtFarbe()
 {
-    QLabel *panel = findChild<QLabel *>(QStringLiteral("lblgewicht1"));
+    if (!m_gewichtPanel)
+        m_gewichtPanel = findChild<QLabel *>(QStringLiteral("lblgewicht1"));
+    QLabel *panel = m_gewichtPanel;
     if (!panel)
         return;
     const bool leer = txtgewicht1->value().value_or(Currency()) == Currency();

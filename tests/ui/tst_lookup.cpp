@@ -142,6 +142,7 @@ private slots:
     void uebernehmenUndAnzeigen();
     void listen();
     void auswahl();
+    void spaltenNachNeuabfrage();
     void meldungenDesFensters();
     void fokusfolge_data();
     void fokusfolge();
@@ -439,6 +440,40 @@ void TestLookup::auswahl()
     cbo.setText("A");
     QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlSuchen(dat, 3, cbo));
     QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
+}
+
+// The list shows only the chosen columns after every requery, made while it was open or closed.
+void TestLookup::spaltenNachNeuabfrage()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    DataControl dat("datEinheit");
+    dat.setDatabase(plant.db());
+    LookupCombo cbo("cboEinheit");
+    cbo.setDataControl(&dat);
+    cbo.setColumns({"nummer", "Bezeichnung"});
+    // Read past the accessor, which could bring the columns up to date itself.
+    const QTableView *liste = cbo.findChild<QTableView *>("liste");
+    const auto versteckt = [&] {
+        QList<int> v;
+        for (int c = 0; c < liste->model()->columnCount(); ++c)
+            if (liste->isColumnHidden(c))
+                v << c;
+        return v;
+    };
+    dat.setRecordSource("select lnummer, Nummer, Bezeichnung, aktiv from Einheiten");
+    QVERIFY(dat.refresh());
+    cbo.dropDown();
+    QCOMPARE(versteckt(), (QList<int>{0, 3}));
+    dat.setRecordSource("select Bezeichnung, lnummer, Nummer from Einheiten");
+    QVERIFY(dat.refresh());
+    QCOMPARE(versteckt(), (QList<int>{1}));
+    cbo.closeUp();
+    dat.setRecordSource("select aktiv, Nummer from Einheiten");
+    QVERIFY(dat.refresh());
+    QCOMPARE(cbo.listView(), liste);
+    QCOMPARE(versteckt(), (QList<int>{0}));
 }
 
 void TestLookup::meldungenDesFensters()

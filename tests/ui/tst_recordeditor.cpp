@@ -7,6 +7,7 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
+#include "ui/timefield.h"
 #include "ui/windowfactory.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -44,6 +46,8 @@ public:
         chkaktiv = feld<QCheckBox>("chkaktiv", l0);
         txtanmerkung = feld<QPlainTextEdit>("txtanmerkung", l0);
         txtrand = feld<QLineEdit>("txtrand", l1);
+        txtzeit = feld<TimeField>("txtzeit", l1);
+        txtmenge = feld<QSpinBox>("txtmenge", l1);
         tab->addTab(seite0, QStringLiteral("1"));
         tab->addTab(seite1, QStringLiteral("2"));
         l->addWidget(tab);
@@ -63,6 +67,8 @@ public:
     QLineEdit *txtbetriebname, *txtrand;
     NumberField *txtzahl;
     DateField *txtdatum;
+    TimeField *txtzeit;
+    QSpinBox *txtmenge;
     QComboBox *cboliste;
     LookupCombo *cbonachschlagen;
     QCheckBox *chkaktiv;
@@ -259,6 +265,8 @@ private slots:
         w->cbonachschlagen->setTag(QStringLiteral("7"));
         w->chkaktiv->setChecked(true);
         w->txtanmerkung->setPlainText(QStringLiteral("alt"));
+        w->txtzeit->setValue(QStringLiteral("123456"));
+        w->txtmenge->setValue(5);
         int signale = 0;
         connect(w->chkaktiv, &QCheckBox::toggled, this, [&] { ++signale; });
         connect(w->cboliste, &QComboBox::currentIndexChanged, this, [&] { ++signale; });
@@ -267,11 +275,16 @@ private slots:
         QVERIFY(w->txtbetriebname->text().isEmpty());
         QVERIFY(!w->txtzahl->value());
         QVERIFY(w->txtdatum->value().isEmpty());
+        QCOMPARE(w->txtdatum->text(), QStringLiteral(".."));
         QCOMPARE(w->cboliste->currentIndex(), -1);
         QVERIFY(w->cbonachschlagen->text().isEmpty());
         QVERIFY(w->cbonachschlagen->tag().isEmpty());
         QVERIFY(!w->chkaktiv->isChecked());
         QVERIFY(w->txtanmerkung->toPlainText().isEmpty());
+        QVERIFY(w->txtzeit->value().isEmpty());
+        QCOMPARE(w->txtzeit->text(), QStringLiteral("::"));
+        // The text inside a spin box is its own, not a field of the window.
+        QCOMPARE(w->txtmenge->text(), QStringLiteral("5"));
         QCOMPARE(signale, 0);
         QVERIFY(!w->speichernErlaubt());
         w->ladenBeendet();
