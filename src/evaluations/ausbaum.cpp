@@ -2,6 +2,8 @@
 
 #include "ausarbeitszeit.h"
 #include "ausartikel.h"
+#include "ausbefuellungen.h"
+#include "ausbetriebstagebuch.h"
 #include "auskunden.h"
 #include "auspreise.h"
 #include "ausrechnungen.h"
@@ -246,4 +248,8 @@ void auswertungenFensterRegistrieren()
                                    [](QWidget *parent) -> QWidget * { return new AusUmsaetze(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusWiegungen"),
                                    [](QWidget *parent) -> QWidget * { return new AusWiegungen(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusBefuellungen"),
+                                   [](QWidget *parent) -> QWidget * { return new AusBefuellungen(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusBetriebstagebuch"),
+                                   [](QWidget *parent) -> QWidget * { return new AusBetriebstagebuch(parent); });
 }

@@ -331,9 +331,9 @@ void Zeitraumauswertung::listeDrucken()
         if (KeineDaten == 1)
             return;
         if (modus == Ausgabemodus::Design)
-            LLDesignListe(nullptr);
+            LLDesignListe(quelle());
         else
-            LLDruckListe(nullptr, modus, export_);
+            LLDruckListe(quelle(), modus, export_);
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
