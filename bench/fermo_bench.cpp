@@ -5704,7 +5704,11 @@ int betriebstagebuchBench(const QString &folder)
         QRandomGenerator rng(107);
         // Both directions of the year's feedings; the diary's month is March with 30,000 rows in.
         for (int i = 0; i < 12 * imMonat; ++i) {
-            const int monat = i < imMonat * 2 ? 3 : 1 + rng.bounded(12);
+            int monat = 3;
+            if (i >= imMonat * 2) {
+                monat = 1 + rng.bounded(11);
+                monat += monat >= 3 ? 1 : 0;
+            }
             b.addBindValue(i / 20);
             b.addBindValue(i % 2);
             b.addBindValue(artikel[rng.bounded(artikelAnzahl)]);

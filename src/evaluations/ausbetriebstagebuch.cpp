@@ -52,6 +52,9 @@ AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
     zeile->addWidget(txtmenge1);
     zeile->addStretch(1);
     auswahlZeile->addWidget(fra, 1, Qt::AlignTop);
+    // The window is as narrow as its month row; the template's long name must still show whole.
+    cboLLFilter->setMinimumContentsLength(int(berichtsfilter().size()) + 4);
+    cboLLFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     for (QWidget *w :
          {static_cast<QWidget *>(cbojahr), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(txtmenge1)})
