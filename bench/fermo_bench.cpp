@@ -5746,22 +5746,23 @@ int betriebstagebuchBench(const QString &folder)
         QCoreApplication::processEvents();
         w.cbojahr->setCurrentIndex(w.cbojahr->findData(2024));
         w.cbomonat->setCurrentIndex(w.cbomonat->findData(3));
-        // The data routine and every row's declaration, without the engine's pages.
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        pdfMs = timeMs([&] {
+            for (const QString &f : exporte.entryList(QDir::Files))
+                QFile::remove(exporte.filePath(f));
+            w.druck->cboLL_Click(Ausgabemodus::Pdf);
+            rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+        });
+        // The data routine and every row's declaration, without the engine's pages (after a print,
+        // so that the chosen template is set).
         datenMs = timeMs([&] {
             w.ArtikelSuchen();
             for (int block = 0; block < 2; ++block)
                 for (frmAus9().datLL1.moveFirst(); !frmAus9().datLL1.eof(); frmAus9().datLL1.moveNext())
                     w.DatBetriebstagebuch(frmAus9().datLL1.field(QStringLiteral("lnummer")).toLongLong(), block);
         });
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        pdfMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            1);
+        if (w.KeineDaten == 1)
+            rc = 1;
     }
     buehne.reset();
     if (rc) {

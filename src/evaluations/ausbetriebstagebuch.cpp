@@ -200,8 +200,12 @@ void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
     const DiaryMonth::Block b = m_monat.block(artikel, block);
     const RowCopy &rs = h.datLL1;
     // The article's fields by the label rows' rule: Currency and Byte as text, a Null not at all.
+    // While the job prints, only those its template shows; before it (and for the designer) all.
+    const bool nurBenutzte = e.isRunning();
     for (int c = 0; c < rs.columnCount(); ++c) {
         const RowColumn &col = rs.columns()[c];
+        if (nurBenutzte && !e.isFieldUsed(col.name))
+            continue;
         if (const auto d = ReportValues::declare(col.type, rs.field(c), ReportValues::Use::LabelRow))
             e.defineField(col.name, d->contents, d->type);
     }
