@@ -7,7 +7,6 @@
 #include "common/zeitraum.h"
 #include "evaluations/ausbefuellungen.h"
 #include "evaluations/ausbetriebstagebuch.h"
-#include "evaluations/diarymonth.h"
 #include "feeding/feedingdocumentwriter.h"
 #include "ui/datefield.h"
 #include "ui/numberfield.h"
@@ -367,7 +366,9 @@ private slots:
         w->cbojahr->setCurrentIndex(w->cbojahr->findData(2024));
         w->druck->cboLL_Click(Ausgabemodus::Design);
         QVERIFY(p->shown->designPath.endsWith(QStringLiteral("/Aufzeichnungen_Betriebstagebuch.lst")));
-        for (const char *feld : {"bezeichnung", "Einheit_Kurzbezeichnung", "Summe1", "Menge_1", "Menge_17", "Block"})
+        // The designer sees every field of the article, not only those the template prints.
+        for (const char *feld :
+             {"bezeichnung", "Kurzbezeichnung", "Einheit_Kurzbezeichnung", "Summe1", "Menge_1", "Menge_17", "Block"})
             QVERIFY2(p->shown->designed.contains(QString::fromUtf8(feld)), feld);
     }
 };
