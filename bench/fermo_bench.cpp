@@ -10,6 +10,7 @@
 #include "common/dateien.h"
 #include "common/datum.h"
 #include "common/documentstore.h"
+#include "common/journaldevicehost.h"
 #include "common/positionarray.h"
 #include "common/sqlidentifier.h"
 #include "common/standardwerte.h"
@@ -26,6 +27,7 @@
 #include "documents/wiegungsverrechnung.h"
 #include "evaluations/ausarbeitszeit.h"
 #include "evaluations/ausbetriebstagebuch.h"
+#include "evaluations/auslagerbestand.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/auswiegungen.h"
 #include "evaluations/katalogliste.h"
@@ -33,6 +35,7 @@
 #include "feeding/befuellung.h"
 #include "feeding/biovorluximport.h"
 #include "feeding/feedingdocumentwriter.h"
+#include "feeding/ladelauf.h"
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/cataloguetable.h"
@@ -2497,6 +2500,17 @@ struct AuswertungsBuehne
     }
 };
 
+// Empties the export folder and exports the window's list as PDF, as a user chooses "PDF" at the
+// print button; true when exactly one PDF was written.
+bool pdfExportieren(AuswertungsDruck &w)
+{
+    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    for (const QString &f : exporte.entryList(QDir::Files))
+        QFile::remove(exporte.filePath(f));
+    w.druck->cboLL_Click(Ausgabemodus::Pdf);
+    return exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1;
+}
+
 // A plant from a template in a program folder of its own, with the shipped report templates and
 // an own report folder, as the evaluation figures print from it.
 bool auswertungsordner(const QString &ordner, const QString &datei)
@@ -2550,11 +2564,7 @@ int evaluationBench(const QString &folder)
             w.show();
             QCoreApplication::processEvents();
             w.cboFilter->setCurrentIndex(0);
-            const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-            for (const QString &f : exporte.entryList(QDir::Files))
-                QFile::remove(exporte.filePath(f));
-            w.druck->cboLL_Click(Ausgabemodus::Pdf);
-            rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
+            rc = pdfExportieren(w) ? 0 : 1;
         },
         3);
     buehne.reset();
@@ -2647,15 +2657,7 @@ int stammauswertungBench(const QString &folder)
         QCoreApplication::processEvents();
         for (int i = 0; i < w.lstPreisliste->count(); ++i)
             w.lstPreisliste->item(i)->setSelected(w.lstPreisliste->item(i)->text().startsWith(u"Bankliste"));
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        listeMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            2);
+        listeMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 2);
 
         // Marks: each run starts from unmarked rows.
         w.tab->setCurrentIndex(1);
@@ -3328,31 +3330,27 @@ int main(int argc, char *argv[])
     return rc;
 }
 
-// The stock of 2,000 articles on a key date over 10 storage places and 500,000 movements, every
-// article's figure from its per-place stock-taking and the counted movements after it, against
-// the bare grouped SELECT summing the same counted rows.
-int lagerbestandBench(const QString &folder)
+// 2,000 sales articles, 10 storage places (none a mixer) and 500,000 movements of 2024: first one
+// stock-taking per article and place in January, then movements of other kinds, one in ten not
+// counted for stock. The articles' keys go to `artikel`.
+void lagerbewegungenAnlegen(const QSqlDatabase &db, QList<qint64> &artikel)
 {
-    if (!vorlageOeffnen(folder, QStringLiteral("lagerbestand.0001")))
-        return 1;
-    StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
     const int artikelAnzahl = 2000;
     const int plaetze = 10;
     const int bewegungen = 500000;
-    QList<qint64> artikel;
     {
         TransactionGuard tx(db);
         QSqlQuery a(db), b(db), l(db);
         QList<qint64> lager;
-        l.prepare(QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (?, ?, 1)"));
+        l.prepare(QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (?, ?, 1, 0)"));
         for (int i = 0; i < plaetze; ++i) {
             l.addBindValue(900 + i);
             l.addBindValue(QStringLiteral("Lager %1").arg(i));
             l.exec();
             lager << l.lastInsertId().toLongLong();
         }
-        a.prepare(QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values (?, ?, 1, ?)"));
+        a.prepare(QStringLiteral(
+            "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Verkaufsartikel, Einheit) values (?, ?, 1, 1, ?)"));
         for (int i = 0; i < artikelAnzahl; ++i) {
             a.addBindValue(QStringLiteral("LB%1").arg(i));
             a.addBindValue(QStringLiteral("Lagerartikel %1").arg(i));
@@ -3383,6 +3381,21 @@ int lagerbestandBench(const QString &folder)
         }
         tx.commit();
     }
+}
+
+// The stock of 2,000 articles on a key date over 10 storage places and 500,000 movements, every
+// article's figure from its per-place stock-taking and the counted movements after it, against
+// the bare grouped SELECT summing the same counted rows.
+int lagerbestandBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("lagerbestand.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int artikelAnzahl = 2000;
+    const int bewegungen = 500000;
+    QList<qint64> artikel;
+    lagerbewegungenAnlegen(db, artikel);
     const QString stichtag = QStringLiteral("20240630");
     QHash<qint64, Lagerbestand::Stand> staende;
     const double ms = timeMs([&] {
@@ -4482,11 +4495,13 @@ int vertragBench(const QString &folder);
 int vertragsauswertungBench(const QString &folder);
 int konvertierungBench(const QString &folder);
 int feedingBench(const QString &folder);
+int ladelaufBench(const QString &folder);
 int vorluxImportBench(const QString &folder);
 int verrechnungBench(const QString &folder);
 int tankungsauswertungBench(const QString &folder);
 int wiegungsauswertungBench(const QString &folder);
 int arbeitszeitauswertungBench(const QString &folder);
+int lagerbestandauswertungBench(const QString &folder);
 int betriebstagebuchBench(const QString &folder);
 
 int run()
@@ -4604,6 +4619,7 @@ int run()
     const int tankungsauswertung = tankungsauswertungBench(dir.path());
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     const int arbeitszeitauswertung = arbeitszeitauswertungBench(dir.path());
+    const int lagerbestandauswertung = lagerbestandauswertungBench(dir.path());
     const int betriebstagebuch = betriebstagebuchBench(dir.path());
     const int vertrag = vertragBench(dir.path());
     const int vertragsauswertung = vertragsauswertungBench(dir.path());
@@ -4611,13 +4627,16 @@ int run()
     const int wartung = wartungBench(dir.path());
     const int vorluxImport = vorluxImportBench(dir.path());
     const int lagerbestand = lagerbestandBench(dir.path());
+    // Every item has run by now; a failed loading run fails the whole bench.
+    if (ladelaufBench(dir.path()) != 0)
+        return 1;
     return upgrade | documents | report | journal | reportOutput | steuer | kasse | journalFilter | articles |
            adressen | auswertung | preislisten | editor | journalBefehle | kassakunde | articleSave | loeschen |
            wiegungen | wiegungsuche | erzeugung | nachschlagen | bilder | schlagListe | waagenuebernahme | messwerte |
-           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart |
-           stammauswertung | tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung |
-           tankungsauswertung | wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung |
-           vorluxImport | lagerbestand | arbeitszeitauswertung | betriebstagebuch;
+           editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung |
+           tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung | tankungsauswertung |
+           wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung | vorluxImport | lagerbestand |
+           arbeitszeitauswertung | lagerbestandauswertung | betriebstagebuch;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -5261,15 +5280,7 @@ int wiegungsauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         listenMs = timeMs([&] { w.FilterlistenFuellen(); });
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        pdfMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            1);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
     if (rc) {
@@ -5563,6 +5574,65 @@ int vorluxImportBench(const QString &folder)
     return gebucht == 100 && belege.size() == 100 ? 0 : 1;
 }
 
+// The end of a loading run with ten components (`funkdisplaystop`: the number, the articles and
+// units read, a head and 20 rows written in one transaction) in a plant of 100,000 feedings,
+// against a bare transaction inserting the same head and rows.
+int ladelaufBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("ladelauf")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (903, 'LMischer', 1, 1)"));
+    Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
+                                "values (903, 't', 'Tonne', 10000000, 1)"));
+    {
+        TransactionGuard t(db);
+        Db::exec(db, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+                                    "insert into \"Vorgänge\" (Art, nummer, datum1, lagerstelle) select 25, i, "
+                                    "'20240101', (select Lnummer from Lagerstellen where nummer = 903) from n"));
+        t.commit();
+    }
+    JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
+    JournalDeviceHost host;
+    Ladelauf &lauf = Ladelauf::von(host);
+    for (int k = 1; k <= Ladelauf::Komponenten; ++k) {
+        QSqlQuery q(db);
+        Db::query(q,
+                  QStringLiteral("insert into Artikel (\"kürzel\", kurzbezeichnung, bezeichnung, aktiv, komponente, "
+                                 "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                                 "(select Lnummer from Einheiten where nummer = 903), 300000, 2, ?)"),
+                  {QStringLiteral("LK%1").arg(k), QStringLiteral("LK%1").arg(k), QStringLiteral("Komponente %1").arg(k),
+                   g().StdLNrLagerstellen});
+        lauf.FunkdisplayArtikel[k] = q.lastInsertId().toLongLong();
+    }
+    const auto ende = [&lauf] {
+        lauf.FunkdisplayAnzahl = Ladelauf::Komponenten;
+        for (int k = 1; k <= Ladelauf::Komponenten; ++k)
+            lauf.FunkdisplayMenge[k] = 100 * k + 37;
+        lauf.FunkdisplayPosition = Ladelauf::Komponenten;
+        lauf.FunkdisplayStartgewicht[Ladelauf::Komponenten] = lauf.FunkdisplayGewicht();
+        lauf.funkdisplaystop();
+    };
+    const double stopMs = timeMs(ende, 5);
+    QSqlQuery q(db);
+    Db::query(q,
+              QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = 25 order by Lnummer desc limit 1"));
+    q.next();
+    const qint64 key = q.value(0).toLongLong();
+    double nummer = q.value(1).toDouble();
+    q.finish();
+    // Five runs, five feedings numbered on from the plant's 100,000.
+    const bool gezaehlt = nummer == 100005;
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
+                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.zeilen.size()));
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
+}
 
 // The working-time evaluation over 100,000 bookings of a year: its two filter lists against the
 // bare EXISTS SELECTs of the same lists; its list written as PDF against the bare SELECT of the
@@ -5633,7 +5703,8 @@ int arbeitszeitauswertungBench(const QString &folder)
         QStringLiteral(
             "SELECT Datum, MitarbeiterKürzel, MitarbeiterNamenszeile, ArbeitsbereichBezeichnung, UhrzeitVon, "
             "UhrzeitBis, Arbeitszeit FROM Arbeitszeit WHERE Datum >= '20240101' AND Datum <= '20241231' "
-            "ORDER BY Datum, UhrzeitVon, Lnummer"),
+            "ORDER BY Datum, UhrzeitVon, Lnummer LIMIT %1")
+            .arg(Report::MaxTableRows),
         {20, 20, 45, 40, 12, 12, 16}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
 
     int rc = 1;
@@ -5646,15 +5717,7 @@ int arbeitszeitauswertungBench(const QString &folder)
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
         listenMs = timeMs([&] { w.FilterlistenFuellen(); });
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        pdfMs = timeMs(
-            [&] {
-                for (const QString &f : exporte.entryList(QDir::Files))
-                    QFile::remove(exporte.filePath(f));
-                w.druck->cboLL_Click(Ausgabemodus::Pdf);
-                rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-            },
-            1);
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
     if (rc) {
@@ -5663,8 +5726,9 @@ int arbeitszeitauswertungBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d bookings, 2 lists)\n",
                 "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation to PDF", pdfMs,
-                paintMs, pdfMs / paintMs, buchungen);
+    // A table of the report prints at most its first MaxTableRows rows, so the floor paints those.
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings, %d printed)\n",
+                "working-time evaluation to PDF", pdfMs, paintMs, pdfMs / paintMs, buchungen, Report::MaxTableRows);
     // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
     // user waits for both together.
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",
@@ -5672,6 +5736,45 @@ int arbeitszeitauswertungBench(const QString &folder)
     return 0;
 }
 
+// The stock evaluation of 2,000 articles over 10 storage places and 500,000 movements on a key
+// date, exported as PDF from its window as a user presses the print button (the articles searched,
+// then every row's stock computed while the list prints), against the floor: one bare grouped
+// SELECT summing the same counted rows, joined with the articles' names, and one line a row
+// painted on a QPdfWriter.
+int lagerbestandauswertungBench(const QString &folder)
+{
+    const QString ordner = QDir(folder).filePath(QStringLiteral("lagerbestandauswertung"));
+    if (!auswertungsordner(ordner, QStringLiteral("lagerbestandauswertung.0001")))
+        return 1;
+    StandardwerteLaden();
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QList<qint64> artikel;
+    lagerbewegungenAnlegen(db, artikel);
+    const double bodenMs = pdfFloorMs(
+        db,
+        QStringLiteral("SELECT a.\"kürzel\", a.bezeichnung, s.n, s.m, s.t FROM (SELECT artikel, sum(Anzahl) AS n, "
+                       "sum(mengeist) AS m, sum(mengeist * TM) AS t FROM Bewegungen WHERE Lagerbewegung = 1 AND Datum "
+                       "<= '20240630' GROUP BY artikel) s JOIN Artikel a ON a.Lnummer = s.artikel ORDER BY "
+                       "a.bezeichnung"),
+        {25, 62, 22, 26, 26}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+    int rc = 1;
+    double pdfMs = 0;
+    {
+        AusLagerbestand w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(QStringLiteral("20240630"));
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 2);
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the stock evaluation wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 500000 movements)\n",
+                "stock on a key date to PDF", pdfMs, bodenMs, pdfMs / bodenMs, int(artikel.size()));
 // The plant diary of a month holding 30,000 feeding rows of 60 articles among a year of them,
 // exported as PDF from its window as a user presses the print button, against the bare SELECT of
 // that month's rows plus one line a printed row painted on a QPdfWriter.

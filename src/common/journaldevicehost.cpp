@@ -231,6 +231,7 @@ void JournalDeviceHost::funkdisplaySchliessen()
 {
     timer(Timer::Funkdisplay)->stop();
     timer(Timer::Mischerwaage)->stop();
+    timer(Timer::Pausierungskontrolle)->stop();
     if (m_geraete.funkdisplayverwenden > 0) {
         try {
             m_comfunkdisplay->write(QByteArray("\x1b"

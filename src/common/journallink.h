@@ -83,4 +83,7 @@ public:
     virtual void vorschau() {}
     // The journal's serial devices (the second scale's line, lamps and poll timer), or null.
     virtual JournalDeviceHost *zweiteWaage() const { return nullptr; }
+    // The day, month and year choosers back to their first entry (every period), the list
+    // following them.
+    virtual void periodeAlle() {}
 };

@@ -1226,6 +1226,17 @@ void vorgaenge::panjahr_Click()
     DatumVonBisLeeren();
 }
 
+void vorgaenge::periodeAlle()
+{
+    // What choosing the first entry in each of the three would do, with one query of the list.
+    for (QComboBox *liste : {cbojahr, cbomonat, cboTag}) {
+        const QSignalBlocker b(liste);
+        liste->setCurrentIndex(0);
+    }
+    DatumVonBisLeeren();
+    Anzeige();
+}
+
 void vorgaenge::JahrMonatTagZuruecksetzen()
 {
     DatumSperre = !txtDatumVon->value().isEmpty() || !txtDatumBis->value().isEmpty();

@@ -128,6 +128,7 @@ public:
     // The editors' services (JournalLink).
     std::optional<qint64> blaettern(int richtung) override;
     void aktualisieren() override;
+    void periodeAlle() override;
     void fokusZurueck() override;
     int talvikAktiv() const override;
     void vorschau() override { cmdLL_Click(); }

@@ -5,6 +5,8 @@
 #include "ausbefuellungen.h"
 #include "ausbetriebstagebuch.h"
 #include "auskunden.h"
+#include "auslagerbestand.h"
+#include "auslagerbewegung.h"
 #include "auspreise.h"
 #include "ausrechnungen.h"
 #include "austankungen.h"
@@ -238,6 +240,10 @@ void auswertungenFensterRegistrieren()
                                    [](QWidget *parent) -> QWidget * { return new AusArtikel(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusPreise"),
                                    [](QWidget *parent) -> QWidget * { return new AusPreise(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusLagerbestand"),
+                                   [](QWidget *parent) -> QWidget * { return new AusLagerbestand(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusLagerbewegung"),
+                                   [](QWidget *parent) -> QWidget * { return new AusLagerbewegung(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusKunden"),
                                    [](QWidget *parent) -> QWidget * { return new AusKunden(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusRechnungen"),

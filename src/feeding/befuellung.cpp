@@ -224,7 +224,7 @@ void befuellung::Neu()
     const Globals &gl = g();
     if (aktion() != JournalLink::Aendern) {
         bool ohneMischer = false;
-        schuetzen(QStringLiteral("neu"), [&] {
+        schritt(QStringLiteral("neu"), [&] {
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
             MengenStellen = 0;
             MengenFormat(MengenStellen);
@@ -246,13 +246,13 @@ void befuellung::Neu()
     zeilen()->setZeileBearbeitet(0, 1);
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
-        schuetzen(QStringLiteral("neu"), [this] { felderanzeige(); });
+        schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
 void befuellung::Laden()
 {
     Neu();
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         QSqlQuery k = abfrage(QStringLiteral("select nummer, kommastellenmenge, Datum1, lagerstelle from \"Vorgänge\" "
                                              "where Lnummer = ?"),
                               {schluessel()});
@@ -369,7 +369,7 @@ void befuellung::zeileMalen(int z, const Belegposition &)
     // The target quantity is entered only while the feeding controller is in use; read anew for
     // every row, since the controller's settings page may change it meanwhile.
     int controller = -1;
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         QSqlQuery q = abfrage(QStringLiteral("select biovorluxverwenden from Einstellungen limit 1"), {});
         if (q.next())
             controller = q.value(0).toInt();
@@ -392,7 +392,7 @@ void befuellung::zeileMalen(int z, const Belegposition &)
 void befuellung::cbomischer_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [this] { abfragen(datmischer, FeedingLists::mischerEintritt, {tagSchluessel(cbomischer)}); });
 }
 
@@ -403,7 +403,7 @@ void befuellung::cbomischer_Change()
         cbomischer->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (cbomischer->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datmischer, FeedingLists::mischerGetippt, {Db::likePrefixPattern(t)}); });
 }
 
@@ -436,7 +436,7 @@ void befuellung::cboArtikel_LostFocus(int Index)
     // a refused one was not checked, but still takes its component's defaults.
     if (g().KontrolleGlobal == 0)
         return;
-    schuetzen(QStringLiteral("laden"), [&] { artikelvorgaben(Index); });
+    schritt(QStringLiteral("laden"), [&] { artikelvorgaben(Index); });
 }
 
 QString befuellung::artikelEintritt() const
@@ -640,7 +640,7 @@ void befuellung::Berechnen()
         }
     };
     bool fertig = false;
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         const PositionArray &a = positionen();
         const int erste = a.PositionErsteZeile();
         for (int i = 1; i <= a.PositionenAnzahl(); ++i) {

@@ -45,50 +45,12 @@ QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList
     return q;
 }
 
-struct Artikelzeile
-{
-    qint64 lnummer = 0;
-    int kommamenge = 0;
-    qint64 gebinde[3] = {};
-    qint64 einheit = 0;
-    qint64 lagerstelle = 0;
-    QVariant tm;
-};
+using FeedingDocumentWriter::Artikelzeile;
 
 std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery q = abfrage(db,
-                          QStringLiteral("select Lnummer, kommamenge, gebinde1, gebinde2, gebinde3, Einheit, "
-                                         "lagerstelle, TM from Artikel where Bezeichnungbiovorlux = ? "
-                                         "order by Lnummer limit 1"),
-                          {name.trimmed()});
-    if (!q.next())
-        return std::nullopt;
-    Artikelzeile a;
-    a.lnummer = q.value(0).toLongLong();
-    a.kommamenge = q.value(1).toInt();
-    for (int i = 0; i < 3; ++i)
-        a.gebinde[i] = q.value(2 + i).toLongLong();
-    a.einheit = q.value(5).toLongLong();
-    a.lagerstelle = q.value(6).toLongLong();
-    a.tm = q.value(7);
-    return a;
-}
-
-Currency gerundet(Currency wert, int stellen)
-{
-    switch (stellen) {
-    case 0:
-        return KaufmRunden0(wert);
-    case 1:
-        return KaufmRunden1(wert);
-    case 2:
-        return KaufmRunden2(wert);
-    case 3:
-        return KaufmRunden3(wert);
-    default:
-        return KaufmRunden4(wert);
-    }
+    return FeedingDocumentWriter::artikelzeile(db, FeedingDocumentWriter::ArtikelNach::Bezeichnungbiovorlux,
+                                               name.trimmed());
 }
 
 } // namespace
@@ -223,17 +185,9 @@ int BioVorluxImport::buchen()
         for (const auto &[k, a] : zeilen) {
             QSqlQuery e = abfrage(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
-            FeedingDocumentWriter::Component c;
-            c.position = k;
-            c.artikel = a.lnummer;
-            c.gebinde1 = a.gebinde[0];
-            c.gebinde2 = a.gebinde[1];
-            c.gebinde3 = a.gebinde[2];
-            c.einheit = a.einheit;
-            c.tm = Currency::fromSql(a.tm);
-            c.lagerstelle = a.lagerstelle;
+            FeedingDocumentWriter::Component c = FeedingDocumentWriter::komponente(a, k);
             // Throws for a factor of 0: the day is rolled back.
-            c.mengeist = gerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
+            c.mengeist = FeedingDocumentWriter::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
             f.components.append(c);
         }
         FeedingDocumentWriter::write(m_db, f);

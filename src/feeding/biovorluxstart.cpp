@@ -25,6 +25,8 @@ void bioVorluxImportStarten()
     });
     if (ergebnis.fehler)
         return;
+    if (JournalLink *j = JournalLink::journal())
+        j->periodeAlle();
     const QString vorgaenge = QStringLiteral("vorgänge");
     const QString cmdimport = QStringLiteral("cmdimport");
     dialogs().message(ergebnis.neuerTag ? QString::number(ergebnis.vorgaenge) + u' ' +

@@ -1,6 +1,6 @@
 #include "einbiovorlux.h"
 
-#include "common/betrieb.h"
+#include "common/einstellungszeile.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -74,12 +73,8 @@ einbiovorlux::einbiovorlux(QWidget *parent) : SettingsPage(QStringLiteral("einbi
 
 void einbiovorlux::Laden()
 {
-    QSqlQuery e(Betrieb::datenbank());
-    DbError f = Db::query(e, QStringLiteral("SELECT biovorluxverwenden, Comportbiovorlux FROM Einstellungen "
-                                            "ORDER BY rowid LIMIT 1"));
-    if (!f && !e.next())
-        f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-    if (f) {
+    QSqlQuery e;
+    if (const DbError f = Einstellungszeile::lesen(e, QStringLiteral("biovorluxverwenden, Comportbiovorlux"))) {
         fehlerMelden(QStringLiteral("laden"), f);
         return;
     }
@@ -94,14 +89,9 @@ void einbiovorlux::Speichern()
 {
     if (!isVisible() || SpeicherStatus == 0)
         return;
-    QSqlQuery q(Betrieb::datenbank());
-    DbError f = Db::query(q,
-                          QStringLiteral("UPDATE Einstellungen SET Comportbiovorlux = ?, biovorluxverwenden = ? "
-                                         "WHERE rowid = (SELECT rowid FROM Einstellungen ORDER BY rowid LIMIT 1)"),
-                          {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0});
-    if (!f && q.numRowsAffected() != 1)
-        f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-    if (f) {
+    if (const DbError f =
+            Einstellungszeile::schreiben(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
+                                         {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0})) {
         fehlerMelden(QStringLiteral("speichern"), f);
         return;
     }
@@ -136,23 +126,7 @@ void einbiovorlux::cmdcomporttest_Click()
 
 bool einbiovorlux::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *k = static_cast<QKeyEvent *>(event);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && g().EnterAlsTab == 1) {
-            if (watched == chkBioVorlux)
-                cbocomport->setFocus(Qt::TabFocusReason);
-            else
-                (cmdok->isEnabled() ? cmdok : cmdschliessen)->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (enter && cmdok->isEnabled()) {
-            // OK is the page's default button.
-            cmdok->click();
-            return true;
-        }
-    }
-    return SettingsPage::eventFilter(watched, event);
+    return enterInKette(watched, event, {chkBioVorlux, cbocomport}) || SettingsPage::eventFilter(watched, event);
 }
 
 void bioVorluxSeiteRegistrieren()

@@ -1,6 +1,7 @@
 #include "feedingdocumentwriter.h"
 
 #include "common/vorgangskopf.h"
+#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -65,6 +66,58 @@ Spaltenwerte kopf(const QSqlDatabase &db, const Feeding &f)
 }
 
 } // namespace
+
+std::optional<Artikelzeile> artikelzeile(const QSqlDatabase &db, ArtikelNach nach, const QVariant &wert)
+{
+    QSqlQuery q(db);
+    run(q,
+        QStringLiteral(
+            "select Lnummer, kommamenge, gebinde1, gebinde2, gebinde3, Einheit, lagerstelle, TM from Artikel "
+            "where %1 = ? order by Lnummer limit 1")
+            .arg(nach == ArtikelNach::Lnummer ? QStringLiteral("Lnummer") : QStringLiteral("Bezeichnungbiovorlux")),
+        {wert});
+    if (!q.next())
+        return std::nullopt;
+    Artikelzeile a;
+    a.lnummer = q.value(0).toLongLong();
+    a.kommamenge = q.value(1).toInt();
+    for (int i = 0; i < 3; ++i)
+        a.gebinde[i] = q.value(2 + i).toLongLong();
+    a.einheit = q.value(5).toLongLong();
+    a.lagerstelle = q.value(6).toLongLong();
+    a.tm = q.value(7);
+    return a;
+}
+
+Component komponente(const Artikelzeile &a, int position)
+{
+    Component c;
+    c.position = position;
+    c.artikel = a.lnummer;
+    c.gebinde1 = a.gebinde[0];
+    c.gebinde2 = a.gebinde[1];
+    c.gebinde3 = a.gebinde[2];
+    c.einheit = a.einheit;
+    c.tm = Currency::fromSql(a.tm);
+    c.lagerstelle = a.lagerstelle;
+    return c;
+}
+
+Currency mengeGerundet(Currency wert, int kommastellen)
+{
+    switch (kommastellen) {
+    case 0:
+        return KaufmRunden0(wert);
+    case 1:
+        return KaufmRunden1(wert);
+    case 2:
+        return KaufmRunden2(wert);
+    case 3:
+        return KaufmRunden3(wert);
+    default:
+        return KaufmRunden4(wert);
+    }
+}
 
 Feeding ausFenster(int aktion, qint64 lnummer)
 {
@@ -162,7 +215,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     int gebucht = 0;
     for (int i = 0; i < f.components.size(); ++i) {
         const Component &c = f.components[i];
-        if (c.mengeist == Currency())
+        if (f.ohneMengeUebergehen && c.mengeist == Currency())
             continue;
         ++gebucht;
         const int laufnummer = f.laufnummer == Laufnummer::Index ? i + 1 : gebucht;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -73,7 +74,9 @@ struct Feeding
     bool mengesoll = true;
     Laufnummer laufnummer = Laufnummer::Index;
 
-    // Components with an actual quantity of 0 are passed over.
+    // Components with an actual quantity of 0 are passed over, unless the caller chose its
+    // components by another rule.
+    bool ohneMengeUebergehen = true;
     QList<Component> components;
 };
 
@@ -81,6 +84,29 @@ struct Feeding
 Feeding ausFenster(int aktion, qint64 lnummer);
 Feeding ausImport();
 Feeding ausLadelauf();
+
+// What a booking takes from an article; an empty `tm` is an article without dry matter.
+struct Artikelzeile
+{
+    qint64 lnummer = 0;
+    int kommamenge = 0;
+    qint64 gebinde[3] = {};
+    qint64 einheit = 0;
+    qint64 lagerstelle = 0;
+    QVariant tm;
+};
+// The key an article is found by: its own, or the name the feeding controller knows it by.
+enum class ArtikelNach { Lnummer, Bezeichnungbiovorlux };
+// The article whose key is `wert` (the first by `Lnummer` when names repeat); nothing when none.
+// Throws DbError.
+std::optional<Artikelzeile> artikelzeile(const QSqlDatabase &db, ArtikelNach nach, const QVariant &wert);
+
+// The component of that article at `position`, its quantities still to be set.
+Component komponente(const Artikelzeile &a, int position);
+
+// An actual quantity rounded half away from zero to the document's quantity decimals (0 to 4;
+// more keep all four).
+Currency mengeGerundet(Currency wert, int kommastellen);
 
 // Writes the document and returns the head's key; nothing when a changed head no longer exists
 // (then nothing is written). Throws DbError: a head without its movements is never left behind.

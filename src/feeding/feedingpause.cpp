@@ -1,19 +1,9 @@
 #include "feeding/feedingpause.h"
 
-namespace {
-
-// Until the server source is installed: no command goes anywhere and loading is never released.
-class KeinePause : public FeedingPause
-{
-public:
-    void setzenpausierung(int) override {}
-    int abfragepausierung() override { return 0; }
-};
-
-} // namespace
+#include "feeding/feedingpausesource.h"
 
 FeedingPause::Factory &FeedingPause::factory()
 {
-    static Factory f = [] { return std::unique_ptr<FeedingPause>(std::make_unique<KeinePause>()); };
+    static Factory f = [] { return std::unique_ptr<FeedingPause>(std::make_unique<FeedingPauseSource>()); };
     return f;
 }

@@ -7,8 +7,6 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
@@ -119,6 +117,7 @@ const LookupFamily &frmAnalysen::artikelFamilie()
 
 frmAnalysen::frmAnalysen(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden();
     aufbauen();
 }
 
@@ -270,15 +269,7 @@ void frmAnalysen::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addStretch();
     for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
         befehle->addWidget(b);
@@ -361,10 +352,7 @@ void frmAnalysen::aufbauen()
     for (NumberField *f : txtWert)
         abgelehnt(f, QStringLiteral("txtWert"));
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 QWidget *frmAnalysen::erstesFeld() const
@@ -372,43 +360,10 @@ QWidget *frmAnalysen::erstesFeld() const
     return txtnummer;
 }
 
-void frmAnalysen::showEvent(QShowEvent *event)
+void frmAnalysen::uebernahmeBeginnen()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void frmAnalysen::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    try {
-        datenbankZuweisen();
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
-}
-
-void frmAnalysen::uebernehmen(int aktion)
-{
-    if (!m_geladen)
-        Form_Load();
     LadenVollstaendig = false;
     DoEvents();
-    RecordEditor::uebernehmen(aktion);
-    if (aktion == JournalLink::Neu)
-        ladenBeendet();
-}
-
-template <class F> void frmAnalysen::schritt(const QString &teil, F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        fehlerMelden(teil, e);
-    }
 }
 
 // ---- New, load, display -------------------------------------------------------------------------
@@ -712,12 +667,8 @@ void frmAnalysen::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry reports itself and stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     QList<std::function<void()>> schritte{
         [this] { txtnummer_LostFocus(); },
         [] { g().KontrolleGlobal = 1; },
@@ -738,16 +689,7 @@ void frmAnalysen::Kontrolle()
         schritte << [this, i] { cboAParameter_LostFocus(i); };
         schritte << [this, i] { txtWert_LostFocus(i); };
     }
-    for (const auto &s : schritte) {
-        try {
-            s();
-        } catch (const DbError &e) {
-            gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
-        if (gl.FehlerGlobal == 1)
-            return;
-    }
+    pruefschritte(schritte);
 }
 
 // ---- Save and commands --------------------------------------------------------------------------

@@ -60,8 +60,6 @@ public:
     void Kontrolle();
     void Speichern();
 
-    void Form_Load();
-
     void cboAnalyse_GotFocus();
     // The check; a kind changed since the field was entered fills the slots while slot 1 holds the
     // built-in parameter.
@@ -89,8 +87,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
+    void uebernahmeBeginnen() override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernAusfuehren() override { Speichern(); }
 
@@ -99,7 +96,6 @@ private:
     void anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f);
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
     // Runs one step of Neu or Laden; a failure is reported under `teil` and the next step runs.
-    template <class F> void schritt(const QString &teil, F &&f);
     // The kind's parameters into the slots and their targets into the values.
     void befuellen();
     // The range check on leaving a number field; `leerFehler`: an empty field is refused too.
@@ -109,7 +105,6 @@ private:
     Analysensatz::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;
-    bool m_geladen = false;
 };
 
 void analysenFensterRegistrieren();

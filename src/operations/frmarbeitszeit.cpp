@@ -11,8 +11,6 @@
 #include "platform/dberror.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
@@ -53,6 +51,7 @@ const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()
 
 frmArbeitszeit::frmArbeitszeit(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden();
     aufbauen();
 }
 
@@ -111,15 +110,7 @@ void frmArbeitszeit::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addStretch();
     for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
         befehle->addWidget(b);
@@ -184,10 +175,7 @@ void frmArbeitszeit::aufbauen()
                 {txtZeitBis, txtArbeitszeit},
                 {txtArbeitszeit, cmdok}});
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 QWidget *frmArbeitszeit::erstesFeld() const
@@ -195,43 +183,10 @@ QWidget *frmArbeitszeit::erstesFeld() const
     return cboMitarbeiter;
 }
 
-void frmArbeitszeit::showEvent(QShowEvent *event)
+void frmArbeitszeit::uebernahmeBeginnen()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void frmArbeitszeit::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    try {
-        datenbankZuweisen();
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
-}
-
-void frmArbeitszeit::uebernehmen(int aktion)
-{
-    if (!m_geladen)
-        Form_Load();
     LadenVollstaendig = false;
     DoEvents();
-    RecordEditor::uebernehmen(aktion);
-    if (aktion == JournalLink::Neu)
-        ladenBeendet();
-}
-
-template <class F> void frmArbeitszeit::schritt(const QString &teil, F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        fehlerMelden(teil, e);
-    }
 }
 
 int frmArbeitszeit::TextAnzeigeMitarbeiter(qint64 lnummer)
@@ -334,12 +289,8 @@ void frmArbeitszeit::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry reports itself and stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     const QList<std::function<void()>> schritte{
         [this] { mitarbeiterFamilie().Pruefen(bindung(cboMitarbeiter, datMitarbeiter)); },
         [this] { Families::ArbeitsbereichVorgang().Pruefen(bindung(cboArbeitsbereich, datArbeitsbereich)); },
@@ -352,16 +303,7 @@ void frmArbeitszeit::Kontrolle()
         [this] { txtZeitBis_LostFocus(); },
         [] { g().KontrolleGlobal = 1; }, // the remark
     };
-    for (const auto &s : schritte) {
-        try {
-            s();
-        } catch (const DbError &e) {
-            gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
-        if (gl.FehlerGlobal == 1)
-            return;
-    }
+    pruefschritte(schritte);
 }
 
 void frmArbeitszeit::Speichern()

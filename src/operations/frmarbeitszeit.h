@@ -36,7 +36,6 @@ public:
     // The leave checks in the save's order; stops at the first refusal (`FehlerGlobal` 1).
     void Kontrolle();
     void Speichern();
-    void Form_Load();
 
     // An empty date becomes 1 January of this year.
     void txtdatum_LostFocus();
@@ -47,18 +46,14 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
+    void uebernahmeBeginnen() override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernAusfuehren() override { Speichern(); }
 
 private:
     void aufbauen();
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
-    template <class F> void schritt(const QString &teil, F &&f);
     void stundenZeigen();
-
-    bool m_geladen = false;
 };
 
 void arbeitszeitFensterRegistrieren();

@@ -1,16 +1,14 @@
 #include "messwerte.h"
 
 #include "common/betrieb.h"
+#include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/numberfield.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +37,7 @@ QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
 
 Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden({.datenquellen = false, .fensterstatus = true});
     aufbauen();
 }
 
@@ -88,15 +87,7 @@ void Messwerte::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addStretch();
     for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
         befehle->addWidget(b);
@@ -121,10 +112,7 @@ void Messwerte::aufbauen()
         txtdatum, &EntryField::invalidEntry, this, [this] { fieldError(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
     enterKette({{txtdatum, txtStunde}});
     for (NumberField *f : std::as_const(txtMesswert)) {
         f->setEnabled(false);
@@ -138,49 +126,12 @@ QWidget *Messwerte::erstesFeld() const
     return txtStunde;
 }
 
-void Messwerte::showEvent(QShowEvent *event)
+void Messwerte::uebernahmeBeginnen()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void Messwerte::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    FensterstatusLaden(this, 0, 0);
-}
-
-void Messwerte::closeEvent(QCloseEvent *event)
-{
-    RecordEditor::closeEvent(event);
-    if (event->isAccepted())
-        FensterstatusSpeichern(this, 0);
-}
-
-void Messwerte::uebernehmen(int aktion)
-{
-    if (!m_geladen)
-        Form_Load();
     // Neu and Laden set every field of the window, so nothing of the record before can stay;
     // until a load completes, nothing is saved.
     LadenVollstaendig = false;
     DoEvents();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- Rows ---------------------------------------------------------------------------------------
@@ -323,12 +274,8 @@ void Messwerte::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry reports itself and stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     if (txtdatum->value().isEmpty()) {
         fieldError(txtdatum, QStringLiteral("txtdatum"));
         return;

@@ -38,13 +38,9 @@ public:
     void Kontrolle();
     void Speichern();
 
-    void Form_Load();
-
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void uebernahmeBeginnen() override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernAusfuehren() override { Speichern(); }
 
@@ -58,7 +54,6 @@ private:
 
     qint64 m_lnummer = 0;
     std::optional<int> m_geladeneStunde;
-    bool m_geladen = false;
     bool m_folgeGesetzt = false;
 };
 

@@ -10,14 +10,11 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/formsupport.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,6 +123,7 @@ F lagerstellen()
 
 Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden({.fensterstatus = true});
     aufbauen();
 }
 
@@ -234,10 +232,7 @@ void Tanken::aufbauen()
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
     cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Nach &oben"));
     cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Nach &unten"));
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);
     befehle->addStretch();
@@ -308,10 +303,7 @@ void Tanken::aufbauen()
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
     connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 // ---- Look-up fields ---------------------------------------------------------------------------
@@ -350,15 +342,8 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &fami
     cbo->setColumnCaption(familie.nameSpalte, QStringLiteral("Bezeichnung"));
     cbo->setListField(familie.nameSpalte);
     // A failing query is reported like any error of the window; the field stays as it is.
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        try {
-            schritt();
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("anzeige"), e);
-        }
-    };
-    onGotFocus(cbo, [this, cbo, gemeldet] {
-        gemeldet([&] {
+    onGotFocus(cbo, [this, cbo] {
+        schritt(QStringLiteral("anzeige"), [&] {
             if (cbo == cboFahrzeug)
                 m_fahrzeugAlt = tagSchluessel(cbo);
             if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
@@ -371,11 +356,11 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &fami
             n(cbo).familie.ListeOeffnen(n(cbo).bindung);
         });
     });
-    onLostFocus(cbo, [this, cbo, gemeldet] { gemeldet([&] { lookupVerlassen(cbo); }); });
+    onLostFocus(cbo, [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { lookupVerlassen(cbo); }); });
     connect(cbo, &LookupCombo::userTextChanged, this,
-            [this, cbo, gemeldet] { gemeldet([&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
+            [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
-            [this, cbo, gemeldet] { gemeldet([&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
+            [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
     enterKette({{cbo, weiter}});
 }
 
@@ -823,47 +808,9 @@ QWidget *Tanken::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Tanken::showEvent(QShowEvent *event)
-{
-    if (!m_geladen) {
-        m_geladen = true;
-        FensterPositionieren(this);
-        formularuebersetzen(this);
-        try {
-            const QSqlDatabase db = Betrieb::datenbankOderFehler();
-            for (DataControl *d : findChildren<DataControl *>())
-                d->setDatabase(db);
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
-        }
-        FensterstatusLaden(this, 0, 0);
-    }
-    RecordEditor::showEvent(event);
-}
-
-void Tanken::closeEvent(QCloseEvent *event)
-{
-    RecordEditor::closeEvent(event);
-    if (event->isAccepted())
-        FensterstatusSpeichern(this, 0);
-}
-
-void Tanken::uebernehmen(int aktion)
+void Tanken::uebernahmeBeginnen()
 {
     ladenBeginnen();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        return;
-    }
 }
 
 void Tanken::Neu()

@@ -89,9 +89,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void uebernahmeBeginnen() override;
     // OK keeps the entry series: the journal opens the next new fuelling.
     void speichernPruefen() override { Kontrolle(); }
     void speichernVorbereiten() override;
@@ -138,7 +136,6 @@ private:
     qint64 m_lnummer = 0;
     qint64 m_fahrzeugAlt = 0;
     QHash<int, qint64> m_artikelAlt;
-    bool m_geladen = false;
     // The line checks of Kontrolle leave the sums alone.
     bool m_berechnenGesperrt = false;
 };

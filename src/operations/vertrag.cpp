@@ -3,6 +3,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/steps.h"
+#include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -15,8 +16,6 @@
 #include "reports/reporthost.h"
 #include "reports/vertragsdruck.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookuproutinen.h"
 #include "ui/numberfield.h"
@@ -101,6 +100,7 @@ const LookupFamily &Vertrag::sorteFamilie()
 
 Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden();
     aufbauen();
 }
 
@@ -224,15 +224,7 @@ void Vertrag::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     druck = new Druckschalter(this);
     befehle->addWidget(druck);
     befehle->addStretch();
@@ -297,10 +289,7 @@ void Vertrag::aufbauen()
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
     connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 void Vertrag::zeilenAufbauen(QWidget *rahmen)
@@ -415,18 +404,11 @@ void Vertrag::kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f)
     c->setDataControl(d);
     c->setColumns({f.nummerSpalte, f.nameSpalte});
     c->setListField(f.nameSpalte);
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        try {
-            schritt();
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
-        }
-    };
     connect(c, &LookupCombo::userTextChanged, this,
-            [this, c, d, &f, gemeldet] { gemeldet([&] { f.Suchen(bindung(c, d)); }); });
+            [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.Suchen(bindung(c, d)); }); });
     connect(c, &LookupCombo::rowChosen, this,
-            [this, c, d, &f, gemeldet] { gemeldet([&] { f.Uebernehmen(bindung(c, d)); }); });
-    onGotFocus(c, [this, c, d, &f, gemeldet] { gemeldet([&] { f.ListeOeffnen(bindung(c, d)); }); });
+            [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.Uebernehmen(bindung(c, d)); }); });
+    onGotFocus(c, [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.ListeOeffnen(bindung(c, d)); }); });
 }
 
 void Vertrag::zeilenLookup(int i, bool schlag)
@@ -437,13 +419,6 @@ void Vertrag::zeilenLookup(int i, bool schlag)
     c->setDataControl(d);
     c->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
     c->setListField(QStringLiteral("Bezeichnung"));
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        try {
-            schritt();
-        } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
-        }
-    };
     if (schlag) {
         onGotFocus(c, [this, i] { cboSchlag_GotFocus(i); });
         // A click rebuilds the whole list, also while the combo has the focus.
@@ -453,8 +428,8 @@ void Vertrag::zeilenLookup(int i, bool schlag)
         onGotFocus(c, [this, i] { cbosorte_GotFocus(i); });
         onLostFocus(c, [this, i] { cbosorte_LostFocus(i); });
     }
-    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, schlag, &f, gemeldet] {
-        gemeldet([&] {
+    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, schlag, &f] {
+        schritt(QStringLiteral("laden"), [&] {
             const QString t = c->text().trimmed();
             if (t.size() == 1)
                 c->setListField(t[0] >= u'0' && t[0] <= u'9' ? QStringLiteral("Nummer")
@@ -487,23 +462,8 @@ QWidget *Vertrag::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Vertrag::showEvent(QShowEvent *event)
+void Vertrag::vorbereiten()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void Vertrag::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    try {
-        datenbankZuweisen();
-    } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
-    }
     const Globals &gl = g();
     int von = gl.ErstesJahr, bis = gl.LetztesJahr;
     if (von <= 0 || bis < von) {
@@ -542,43 +502,20 @@ void Vertrag::aktiviert()
     ArtikelLnummer = -1;
 }
 
-void Vertrag::uebernehmen(int aktion)
+void Vertrag::uebernahmeBeginnen()
 {
-    if (!m_geladen)
-        Form_Load();
     ladenBeginnen();
     DoEvents();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        return;
-    }
 }
 
 void Vertrag::Neu()
 {
     const Globals &gl = g();
     const QString teil = QStringLiteral("neu");
-    // Each step on its own: a failing one is reported and the next one runs.
-    const auto schritt = [this, &teil](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const DbError &e) {
-            fehlerMelden(teil, e);
-        }
-    };
     if (aktion() != JournalLink::Aendern) {
         m_lnummer = 0;
         chkaktiv->setChecked(true);
-        schritt([this] {
+        schritt(teil, [this] {
             txtbelegnummer->setValue(
                 Currency::fromDouble(Vertragssatz::naechsteNummer(Betrieb::datenbankOderFehler())));
         });
@@ -589,21 +526,21 @@ void Vertrag::Neu()
         chktmbasis->setChecked(false);
         for (NumberField *f : {txttmabschlag, txttmzuschlag, txttmbasis})
             f->setValue(Currency());
-        schritt([this] {
+        schritt(teil, [this] {
             const Vertragssatz::Druckvorgabe d = Vertragssatz::druckvorgabe(Betrieb::datenbankOderFehler());
             if (const int i = cboLLFilter->findText(d.formular); i >= 0)
                 cboLLFilter->setCurrentIndex(i);
             txtkopien->setValue(Currency::fromInt(d.kopien));
         });
-        schritt([&] {
+        schritt(teil, [&] {
             LieferantListeNeu(bindung(cboLieferant, datLieferant));
             LieferantAnzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
         });
-        schritt([&] {
+        schritt(teil, [&] {
             ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
             ArtikelAnzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel), 1);
         });
-        schritt([&] {
+        schritt(teil, [&] {
             EinheitListeNeu(bindung(cboEinheit, datEinheit));
             EinheitAnzeigen(gl.StdLNrEinheiten, bindung(cboEinheit, datEinheit));
         });
@@ -617,7 +554,7 @@ void Vertrag::Neu()
     m_zeilen->bearbeitetLoeschen();
     m_zeilen->setZeileBearbeitet(0, 1);
     if (aktion() == JournalLink::Neu)
-        schritt([this] { m_zeilen->felderanzeige(); });
+        schritt(teil, [this] { m_zeilen->felderanzeige(); });
 }
 
 void Vertrag::neuePosition(int index)
@@ -646,14 +583,7 @@ void Vertrag::Laden()
     }
     const Vertragssatz::Kopf &k = *satz;
     const QString teil = QStringLiteral("laden");
-    const auto schritt = [this, &teil](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const DbError &e) {
-            fehlerMelden(teil, e);
-        }
-    };
-    schritt([&] {
+    schritt(teil, [&] {
         LieferantListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
         ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
         EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
@@ -685,7 +615,7 @@ void Vertrag::Laden()
     StellenPreis = k.kommastellenPreis;
     PreisFormat(StellenPreis);
     m_zeilen->bearbeitetLoeschen();
-    schritt([this] { m_zeilen->felderanzeige(); });
+    schritt(teil, [this] { m_zeilen->felderanzeige(); });
     MengenFormat(StellenMenge);
     ladenBeendet();
 }
@@ -1066,12 +996,8 @@ void Vertrag::Kontrolle()
     Globals &gl = g();
     gl.KontrolleGlobal = 1;
     gl.FehlerGlobal = 0;
-    // What is still being typed counts; a refused entry stops the save.
-    for (EntryField *f : findChildren<EntryField *>())
-        if (f->hasFocus() && !f->commit()) {
-            gl.FehlerGlobal = 1;
-            return;
-        }
+    if (!eingabeUebernehmen())
+        return;
     QList<std::function<void()>> schritte{
         [this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
         [this] { txtPreis_LostFocus(); },       [this] { cboLieferant_LostFocus(); },
@@ -1096,16 +1022,7 @@ void Vertrag::Kontrolle()
                 wert_LostFocus(z, txtmenge[z]);
         };
     }
-    for (const auto &s : schritte) {
-        try {
-            s();
-        } catch (const DbError &e) {
-            gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
-        if (gl.FehlerGlobal == 1)
-            return;
-    }
+    pruefschritte(schritte);
 }
 
 qint64 Vertrag::Speichern()

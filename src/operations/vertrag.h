@@ -119,15 +119,14 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void uebernahmeBeginnen() override;
     void aktiviert() override;
-    void showEvent(QShowEvent *event) override;
+    void vorbereiten() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void aufbauen();
     void zeilenAufbauen(QWidget *rahmen);
-    void Form_Load();
     LookupBinding bindung(LookupCombo *c, DataControl *d, int index = -1) const;
     void kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f);
     void zeilenLookup(int index, bool schlag);
@@ -152,7 +151,6 @@ private:
     PositionArray m_pos;
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
-    bool m_geladen = false;
 };
 
 void vertragFensterRegistrieren();

@@ -134,7 +134,7 @@ void Wartung::kopfGetippt(const Kopfsuche &k)
         k.cbo->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (k.cbo->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         abfragen(k.d,
                  QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
                      .arg(k.tabelle, k.angeboten),
@@ -159,7 +159,7 @@ bool Wartung::kopfPruefen(const Kopfsuche &k)
 void Wartung::cboWartungen_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    schuetzen(QStringLiteral("laden"), [this] { kopfListe(wartungen(), tagSchluessel(cboWartungen)); });
+    schritt(QStringLiteral("laden"), [this] { kopfListe(wartungen(), tagSchluessel(cboWartungen)); });
 }
 
 void Wartung::cboWartungen_Change()
@@ -176,7 +176,7 @@ void Wartung::cboWartungen_LostFocus()
 void Wartung::cboFahrzeug_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    schuetzen(QStringLiteral("laden"), [this] { kopfListe(fahrzeug(), tagSchluessel(cboFahrzeug)); });
+    schritt(QStringLiteral("laden"), [this] { kopfListe(fahrzeug(), tagSchluessel(cboFahrzeug)); });
 }
 
 void Wartung::cboFahrzeug_Change()
@@ -195,7 +195,7 @@ void Wartung::stundenVorbelegen()
 {
     if (wert(txtBh) != Currency() || tagSchluessel(cboFahrzeug) == 0)
         return;
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         txtBh->setValue(Tankung::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
     });
 }
@@ -246,7 +246,7 @@ void Wartung::zahl_LostFocus(Feld feld, int Index)
     const std::optional<Currency> anzahl = f->value();
     if (feld == Feld::Anzahl && g().KontrolleGlobal == 1 && anzahl && !txtmenge[Index]->value() &&
         (!f->minimum() || *anzahl >= *f->minimum()) && (!f->maximum() || *anzahl <= *f->maximum())) {
-        schuetzen(QStringLiteral("laden"), [&] {
+        schritt(QStringLiteral("laden"), [&] {
             QSqlQuery q = abfrage(QStringLiteral("select Inhalt1 from Artikel where Lnummer = ?"),
                                   {tagSchluessel(cboArtikel[Index])});
             if (q.next())
@@ -261,7 +261,7 @@ void Wartung::zahl_LostFocus(Feld feld, int Index)
 bool Wartung::VerbrauchsartikelTest()
 {
     bool da = true;
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         QSqlQuery q =
             abfrage(QStringLiteral("select 1 from Artikel where aktiv <> 0 and VerbrauchsArtikel = 1 limit 1"), {});
         da = q.next();
@@ -296,7 +296,7 @@ void Wartung::Neu()
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Aendern)
         return;
-    schuetzen(QStringLiteral("neu"), [this] {
+    schritt(QStringLiteral("neu"), [this] {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         const qint64 job = Wartungsbeleg::ersteWartungsarbeit(db);
         kopfListe(wartungen(), job);
@@ -315,7 +315,7 @@ void Wartung::Neu()
 void Wartung::Laden()
 {
     Neu();
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, positionen());
         if (!k) {

@@ -20,6 +20,8 @@
 #include "evaluations/ausbaum.h"
 #include "feeding/befuellung.h"
 #include "feeding/einbiovorlux.h"
+#include "feeding/einfunkdisplay.h"
+#include "feeding/ladelauf.h"
 #include "feeding/rezept.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
@@ -183,8 +185,10 @@ void hooksInstallieren()
     wiegungenRegistrieren();
     importWaageRegistrieren();
     TalvikAbfrage::registrieren();
+    Ladelauf::registrieren();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
+    funkdisplaySeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
                                   [](QWidget *parent) -> QWidget * { return new Shell::Protokoll(parent); });
 }

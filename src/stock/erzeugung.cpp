@@ -7,14 +7,11 @@
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
-#include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,6 +48,7 @@ const Currency Grenze = *Currency::parse(u"999999999,9999");
 
 erzeugung::erzeugung(QWidget *parent) : RecordEditor(Form, parent)
 {
+    vorbereitungAnmelden({.fensterstatus = true});
     aufbauen();
 }
 
@@ -151,15 +149,7 @@ void erzeugung::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"));
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"));
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"));
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"));
+    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addWidget(cmdzurueck);
     befehle->addWidget(cmdweiter);
     befehle->addStretch();
@@ -274,10 +264,7 @@ void erzeugung::aufbauen()
     }
     connect(cbomonat, &QComboBox::currentIndexChanged, this, [this] { cbomonat_Click(); });
     connect(cbojahr, &QComboBox::activated, this, [this] { cbojahr_Click(); });
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
 }
 
 QWidget *erzeugung::erstesFeld() const
@@ -285,19 +272,8 @@ QWidget *erzeugung::erstesFeld() const
     return txtbelegnummer;
 }
 
-void erzeugung::showEvent(QShowEvent *event)
+void erzeugung::vorbereiten()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void erzeugung::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    datenbankZuweisen();
     const QSignalBlocker a(cbomonat), b(cbojahr);
     cbomonat->clear();
     for (int m = 1; m <= 12; ++m)
@@ -307,41 +283,23 @@ void erzeugung::Form_Load()
         cbojahr->addItem(QString::number(j), j);
     cbomonat->setCurrentIndex(-1);
     cbojahr->setCurrentIndex(-1);
-    FensterstatusLaden(this, 0, 0);
 }
 
-void erzeugung::closeEvent(QCloseEvent *event)
+void erzeugung::uebernahmeBeginnen()
 {
-    RecordEditor::closeEvent(event);
-    if (event->isAccepted())
-        FensterstatusSpeichern(this, 0);
-}
-
-void erzeugung::uebernehmen(int aktion)
-{
-    if (!m_geladen)
-        Form_Load();
     ladenBeginnen();
     DoEvents();
+}
+
+void erzeugung::neuUebernehmen()
+{
     Globals &gl = g();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        if (!gl.Eingabeart.isEmpty()) {
-            gl.Eingabeart.clear();
-            Eingabe();
-        } else {
-            Neu();
-            ladenBeendet();
-        }
-        break;
-    default:
+    if (gl.Eingabeart.isEmpty()) {
+        RecordEditor::neuUebernehmen();
         return;
     }
+    gl.Eingabeart.clear();
+    Eingabe();
 }
 
 // ---- Month and year ---------------------------------------------------------------------------

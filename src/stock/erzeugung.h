@@ -66,7 +66,6 @@ public:
     bool textanzeigeartikel2(qint64 key);
 
     // Handlers.
-    void Form_Load();
     void cbomonat_Click();
     void cbojahr_Click();
     void txtbelegnummer_LostFocus();
@@ -85,9 +84,9 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void uebernahmeBeginnen() override;
+    void neuUebernehmen() override;
+    void vorbereiten() override;
     void speichernPruefen() override { Kontrolle(); }
     void speichernVorbereiten() override { felderspeichern(); }
     void speichernAusfuehren() override { Speichern(); }
@@ -120,7 +119,6 @@ private:
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
-    bool m_geladen = false;
 };
 
 void erzeugungFensterRegistrieren();

@@ -1,8 +1,6 @@
 #include "belegformular.h"
 
 #include "datefield.h"
-#include "fenster.h"
-#include "formularuebersetzen.h"
 #include "lookupcombo.h"
 #include "lookupfamily.h"
 #include "numberfield.h"
@@ -10,6 +8,7 @@
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/texte.h"
 #include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -96,6 +95,7 @@ QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)
 {
+    vorbereitungAnmelden();
     aufbauen(titel);
 }
 
@@ -245,7 +245,7 @@ void Belegformular::aufbauen(const QString &titel)
     PositionRows::Hooks h;
     // The rows are also filled from the scroll bar's signal, where no failure may pass.
     h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) {
-        schuetzen(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
+        schritt(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
     };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
     h.leeren = [this](int z) { zeileLeeren(z); };
@@ -299,10 +299,7 @@ void Belegformular::aufbauen(const QString &titel)
         textanzeigesteuergruppe(tagSchluessel(cbosteuergruppe));
     });
 
-    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
-    connect(cmdabbrechen, &QPushButton::clicked, this, [this] { abbrechen(); });
+    befehleVerbinden();
     // Cancel checks nothing: a click on it disarms the check of the field it takes the focus from.
     onMousePress(cmdabbrechen, [] { g().KontrolleGlobal = 0; });
     connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
@@ -458,25 +455,8 @@ QWidget *Belegformular::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Belegformular::showEvent(QShowEvent *event)
+void Belegformular::uebernahmeBeginnen()
 {
-    if (!m_geladen)
-        Form_Load();
-    RecordEditor::showEvent(event);
-}
-
-void Belegformular::Form_Load()
-{
-    m_geladen = true;
-    FensterPositionieren(this);
-    formularuebersetzen(this);
-    datenbankZuweisen();
-}
-
-void Belegformular::uebernehmen(int aktion)
-{
-    if (!m_geladen)
-        Form_Load();
     // The voucher shown so far is replaced, not checked: the leave check still pending for the
     // field the hand-over took the focus from only arms the checks again.
     g().KontrolleGlobal = 0;
@@ -484,19 +464,6 @@ void Belegformular::uebernehmen(int aktion)
     ladenBeginnen();
     // The first field holds the focus as though it was entered.
     g().KontrolleGlobal = 1;
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        break;
-    }
 }
 
 bool Belegformular::eventFilter(QObject *watched, QEvent *event)
@@ -551,15 +518,6 @@ bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
 void Belegformular::feldAbweisen(QWidget *feld, const QString &element)
 {
     feldAbgelehnt(feld, element);
-}
-
-void Belegformular::schuetzen(const QString &aktion, const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        fehlerMelden(aktion, e);
-    }
 }
 
 // ---- Head fields ------------------------------------------------------------------------------
@@ -685,7 +643,7 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     zeileBetreten(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datArtikel[Index], artikelEintritt(), {tagSchluessel(cboArtikel[Index])}); });
 }
 
@@ -700,7 +658,7 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)}); });
 }
 
@@ -719,7 +677,7 @@ void Belegformular::cboArtikel_LostFocus(int Index)
     c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
     c->setText(artikelform(d, *r));
     if (c->text() != ArtikelTextAlt)
-        schuetzen(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
+        schritt(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
     g().KontrolleGlobal = 1;
 }
 
@@ -734,7 +692,7 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
         return;
     }
     zeileBetreten(Index);
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datlagerstelle[Index], lagerstelleEintritt(), {tagSchluessel(cbolagerstelle[Index])}); });
 }
 
@@ -746,7 +704,7 @@ void Belegformular::cbolagerstelle_Change(int Index)
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"),
+    schritt(QStringLiteral("laden"),
               [&] { abfragen(datlagerstelle[Index], lagerstelleGetippt(), {Db::likePrefixPattern(t)}); });
 }
 
@@ -830,7 +788,7 @@ void Belegformular::cboustsatz_LostFocus(int Index)
 
 void Belegformular::nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer)
 {
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         abfragen(d, QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(tabelle, angeboten),
                  {lnummer});
     });
@@ -843,7 +801,7 @@ void Belegformular::nummernSuchen(LookupCombo *c, DataControl *d, const QString 
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         abfragen(d,
                  QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
                      .arg(tabelle, angeboten),
@@ -1278,7 +1236,7 @@ void Belegformular::Berechnen()
     };
     Currency menge, betrag, tm;
     const Currency hundert = Currency::fromInt(100);
-    schuetzen(QStringLiteral("laden"), [&] {
+    schritt(QStringLiteral("laden"), [&] {
         const int erste = m_positionen.PositionErsteZeile();
         for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
             const Belegposition &p = m_positionen[i];
@@ -1307,7 +1265,7 @@ void Belegformular::Neu()
     const Globals &gl = g();
     const int art = this->art() != 0 ? this->art() : m_schalter.art;
     if (aktion() != JournalLink::Aendern) {
-        schuetzen(QStringLiteral("neu"), [&] {
+        schritt(QStringLiteral("neu"), [&] {
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
             MengenStellen = 0;
             PreisStellen = 0;
@@ -1341,13 +1299,13 @@ void Belegformular::Neu()
     m_lnummer = 0;
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
-        schuetzen(QStringLiteral("neu"), [this] { felderanzeige(); });
+        schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
 void Belegformular::Laden()
 {
     Neu();
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         const std::optional<Belegspeicher::Kopf> k = Belegspeicher::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
         if (!k) {
@@ -1452,7 +1410,7 @@ void Belegformular::cmdneu_Click()
     Kontrolle();
     if (g().FehlerGlobal == 1)
         return;
-    schuetzen(QStringLiteral("laden"), [this] {
+    schritt(QStringLiteral("laden"), [this] {
         felderspeichern();
         const int n = m_positionen.PositionenAnzahl();
         if (!m_positionen.add(n >= 1 ? m_positionen[n].einheit : g().StdLNrEinheiten))
@@ -1482,7 +1440,7 @@ void Belegformular::cmdloeschen_Click()
     Kontrolle();
     if (g().FehlerGlobal == 1)
         return;
-    schuetzen(QStringLiteral("laden"), [this, n] {
+    schritt(QStringLiteral("laden"), [this, n] {
         felderspeichern();
         if (n == 1)
             m_positionen.setAnzahl(0);
@@ -1508,7 +1466,7 @@ void Belegformular::cmdoben_Click()
     m_positionen.setPositionAktuell(a - 1);
     fokus(cboArtikel[a - 2]);
     positionenberechnen();
-    schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+    schritt(QStringLiteral("laden"), [this] { felderladen(); });
 }
 
 void Belegformular::cmdunten_Click()
@@ -1525,7 +1483,7 @@ void Belegformular::cmdunten_Click()
     m_positionen.setPositionAktuell(a + 1);
     fokus(cboArtikel[a]);
     positionenberechnen();
-    schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+    schritt(QStringLiteral("laden"), [this] { felderladen(); });
 }
 
 // ---- Save and the closing commands --------------------------------------------------------------
@@ -1582,7 +1540,7 @@ void Belegformular::speicherergebnisMelden(const Belegspeicher::Ergebnis &e, dou
             m_positionen.setPositionErsteZeile(e.position);
             const QSignalBlocker sperre(vsb1);
             vsb1->setValue(m_positionen.PositionErsteZeile());
-            schuetzen(QStringLiteral("laden"), [this] { felderladen(); });
+            schritt(QStringLiteral("laden"), [this] { felderladen(); });
         }
         feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
                       m_schalter.titelOhneArtikel);

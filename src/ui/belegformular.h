@@ -114,7 +114,6 @@ public:
     virtual void positionenberechnen();
 
     // Handlers.
-    void Form_Load();
     void cmdok_KeyPress(int &KeyAscii);
     void cmdneu_Click();
     void cmdloeschen_Click();
@@ -157,8 +156,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
-    void showEvent(QShowEvent *event) override;
+    void uebernahmeBeginnen() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.
@@ -186,7 +184,6 @@ protected:
     // The first row of a look-up's list that the typed text names: by name, then by short name
     // (articles) or by the number in its first three characters.
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
-    void schuetzen(const QString &aktion, const std::function<void()> &f);
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
     void speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer);
@@ -233,7 +230,6 @@ private:
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
-    bool m_geladen = false;
     QGridLayout *m_kopfRaster = nullptr;
     QGridLayout *m_zeilenRaster = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "entryfield.h"
 #include "fenster.h"
 #include "formsupport.h"
+#include "formularuebersetzen.h"
 #include "lookupcombo.h"
 #include "numberfield.h"
 #include "timefield.h"
@@ -22,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -93,12 +95,52 @@ void RecordEditor::Form_Activate()
     BenutzerVerwaltung();
 }
 
+void RecordEditor::vorbereitungAnmelden()
+{
+    vorbereitungAnmelden(Vorbereitung{});
+}
+
+void RecordEditor::vorbereitungAnmelden(Vorbereitung v)
+{
+    m_vorbereitung = v;
+}
+
+void RecordEditor::Form_Load()
+{
+    m_vorbereitet = true;
+    FensterPositionieren(this);
+    formularuebersetzen(this);
+    const Vorbereitung v = m_vorbereitung.value_or(Vorbereitung{});
+    if (v.datenquellen)
+        datenbankZuweisen();
+    vorbereiten();
+    if (v.fensterstatus)
+        FensterstatusLaden(this, 0, 0);
+}
+
 void RecordEditor::uebernehmen(int aktion)
 {
-    if (aktion == JournalLink::Neu)
-        Neu();
-    else
+    if (m_vorbereitung && !m_vorbereitet)
+        Form_Load();
+    uebernahmeBeginnen();
+    switch (aktion) {
+    case JournalLink::Aendern:
+    case JournalLink::Kopieren:
+    case JournalLink::Stornieren:
         Laden();
+        break;
+    case JournalLink::Neu:
+        neuUebernehmen();
+        break;
+    default:
+        break;
+    }
+}
+
+void RecordEditor::neuUebernehmen()
+{
+    Neu();
+    ladenBeendet();
 }
 
 void RecordEditor::BenutzerVerwaltung()
@@ -160,8 +202,17 @@ void RecordEditor::mehrzeilig(QWidget *feld)
 
 void RecordEditor::showEvent(QShowEvent *event)
 {
+    if (m_vorbereitung && !m_vorbereitet)
+        Form_Load();
     WindowBase::showEvent(event);
     tastenAnmelden();
+}
+
+void RecordEditor::closeEvent(QCloseEvent *event)
+{
+    WindowBase::closeEvent(event);
+    if (m_vorbereitung && m_vorbereitung->fensterstatus && event->isAccepted())
+        FensterstatusSpeichern(this, 0);
 }
 
 void RecordEditor::tastenAnmelden()
@@ -371,6 +422,31 @@ bool RecordEditor::pruefenUndSpeichern()
     return g().FehlerGlobal != 1;
 }
 
+bool RecordEditor::eingabeUebernehmen()
+{
+    for (EntryField *f : findChildren<EntryField *>())
+        if (f->hasFocus() && !f->commit()) {
+            g().FehlerGlobal = 1;
+            return false;
+        }
+    return true;
+}
+
+void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
+{
+    Globals &gl = g();
+    for (const auto &s : schritte) {
+        try {
+            s();
+        } catch (const DbError &e) {
+            gl.FehlerGlobal = 1;
+            fehlerMelden(QStringLiteral("speichern"), e);
+        }
+        if (gl.FehlerGlobal == 1)
+            return;
+    }
+}
+
 void RecordEditor::cmdok_Click()
 {
     if (pruefenUndSpeichern())
@@ -435,6 +511,33 @@ bool RecordEditor::blaettern(int richtung)
         zurueck->setEnabled(true);
     DoEvents();
     return true;
+}
+
+void RecordEditor::befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
+                                  QPushButton *&abbrechen)
+{
+    const auto befehl = [this](const char *name, const QString &text) {
+        auto *b = benannt<QPushButton>(QString::fromUtf8(name), this);
+        b->setText(text);
+        return b;
+    };
+    ok = befehl("cmdok", QStringLiteral("&Ok"));
+    zurueck = befehl("cmdzurück", QStringLiteral("<<"));
+    weiter = befehl("cmdweiter", QStringLiteral(">>"));
+    abbrechen = befehl("cmdabbrechen", QStringLiteral("&Abbrechen"));
+}
+
+void RecordEditor::befehleVerbinden()
+{
+    const std::pair<const char *, void (RecordEditor::*)()> befehle[] = {
+        {"cmdok", &RecordEditor::cmdok_Click},
+        {"cmdweiter", &RecordEditor::cmdweiter_Click},
+        {"cmdzurück", &RecordEditor::cmdzurueck_Click},
+        {"cmdabbrechen", &RecordEditor::abbrechen},
+    };
+    for (const auto &[name, befehl] : befehle)
+        if (QPushButton *b = knopf(QString::fromUtf8(name)))
+            connect(b, &QPushButton::clicked, this, [this, befehl] { (this->*befehl)(); });
 }
 
 void RecordEditor::zumJournal()

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -42,7 +43,12 @@ class QPushButton;
 //    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
 //  - work on the kind `art()` it took over and never write `JournalArt`, which is the journal's;
-//  - add its own activation steps in `aktiviert`, or another start of a record in `uebernehmen`.
+//  - add its own activation steps in `aktiviert`; give the hand-over's first step in
+//    `uebernahmeBeginnen` (another start of a new record in `neuUebernehmen`);
+//  - ask in its constructor for the one-time preparation (`vorbereitungAnmelden`, `Form_Load`)
+//    and add its own steps of it in `vorbereiten`;
+//  - make its command buttons with `befehleAnlegen` (or by their names) and wire them with
+//    `befehleVerbinden`.
 //
 // Controls the base reaches by name when the instance has them: `cmdok` (the save button, enabled
 // or disabled by the write right), `cmdabbrechen` (takes the focus on cancel), `cmdweiter` and
@@ -90,6 +96,12 @@ public:
     void BenutzerVerwaltung();
     // Escape, whatever field has the focus.
     void Form_KeyPress(int &KeyAscii);
+    // The window's preparation, for an instance that asked for it: its place on the screen, its
+    // texts in the user's language, its data controls on the open plant (when it asked for
+    // that), its own steps (`vorbereiten`), last its stored size and place (when it keeps them).
+    // It runs once, at the first showing or the first hand-over, whichever comes first: the work
+    // area may activate a frame before its window shows.
+    void Form_Load();
 
     // Whether a save may write: not for a read-only user (the save then silently stores nothing)
     // and not after a load that did not complete.
@@ -113,6 +125,12 @@ public:
     // The cancel command: the entry series and a conversion in progress end, the checks are
     // disarmed, the focus leaves the field for the cancel button and goes to the journal.
     virtual void abbrechen();
+    // The command buttons under their names and captions: `cmdok` "&Ok", `cmdzurück` "<<",
+    // `cmdweiter` ">>" and `cmdabbrechen` "&Abbrechen"; the window places them.
+    void befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter, QPushButton *&abbrechen);
+    // The window's command buttons, those it has, pressed: `cmdok` runs OK, `cmdweiter` ">>",
+    // `cmdzurück` "<<" and `cmdabbrechen` the cancel command.
+    void befehleVerbinden();
 
     // A refused field: its two-sentence message under MeldungTitel1, `FehlerGlobal` 1,
     // `KontrolleGlobal` 0, and the focus back to it on its tab page.
@@ -141,11 +159,32 @@ protected:
     virtual QWidget *erstesFeld() const = 0;
     virtual void Neu() = 0;
     virtual void Laden() = 0;
-    // What the activation does with the action handed over: Laden for change, copy and cancel,
-    // Neu for new. An instance with another way to start a record overrides it.
+    // What the activation does with the action handed over: the preparation when it is still
+    // due, `uebernahmeBeginnen`, then Laden for change, copy and cancel and `neuUebernehmen` for
+    // new; another action opens nothing.
     virtual void uebernehmen(int aktion);
+    // The hand-over's first step, before Neu or Laden: how much of the record shown before goes
+    // (every field emptied by `ladenBeginnen`, or only the next save blocked) and whether the
+    // events still pending run first.
+    virtual void uebernahmeBeginnen() {}
+    // A new record at a hand-over: Neu, complete at once (`ladenBeendet`).
+    virtual void neuUebernehmen();
     // The instance's own steps of the activation, after the hand-over, before the right check.
     virtual void aktiviert() {}
+
+    // What the preparation (`Form_Load`) does besides the place and the texts.
+    struct Vorbereitung
+    {
+        // The data controls pointed at the open plant; a failure is reported as the load's.
+        bool datenquellen = true;
+        // The stored size and place restored, and stored again when the window closes.
+        bool fensterstatus = false;
+    };
+    // Called in the constructor: the window prepares itself through `Form_Load`.
+    void vorbereitungAnmelden();
+    void vorbereitungAnmelden(Vorbereitung v);
+    // The instance's own steps of the preparation, before the stored size and place.
+    virtual void vorbereiten() {}
 
     // The window opens another record than the one handed over (production's direct entry
     // turns a new record into the change of the month that exists).
@@ -166,6 +205,13 @@ protected:
     virtual void speichernAusfuehren() {}
     // The check, then the save under the wait cursor: true when the record is stored.
     bool pruefenUndSpeichern();
+    // The start of a save's check: what is still being typed counts, as on leaving the field.
+    // False, with `FehlerGlobal` 1, when the field with the focus refused its entry (the field
+    // reports that itself).
+    bool eingabeUebernehmen();
+    // The leave checks of a save's check, in order, up to the first refusal (`FehlerGlobal` 1);
+    // a data error is a refusal too, reported as the save's failure.
+    void pruefschritte(const QList<std::function<void()>> &schritte);
 
     // How a save ended, as far as every record window reports it alike.
     enum class Speicherausgang {
@@ -193,6 +239,17 @@ protected:
         }
     }
 
+    // Runs one step of a load, a new record or a display: a data error it raises is reported as
+    // the window's failure of `teil`, and the caller goes on with its next step.
+    template <class F> void schritt(const QString &teil, F &&f)
+    {
+        try {
+            std::forward<F>(f)();
+        } catch (const DbError &e) {
+            fehlerMelden(teil, e);
+        }
+    }
+
     // How a refused field is reported; an instance with texts of its own changes it.
     virtual void feldAbweisen(QWidget *feld, const QString &element) { fieldError(feld, element); }
     // Points every data control of the window at the open plant; a failure is the load's.
@@ -207,6 +264,7 @@ protected:
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -223,5 +281,7 @@ private:
     QHash<QWidget *, QPointer<QWidget>> m_enter;
     QSet<QWidget *> m_mehrzeilig;
     bool m_tastenAngemeldet = false;
+    std::optional<Vorbereitung> m_vorbereitung;
+    bool m_vorbereitet = false;
     QPointer<QWidget> m_verworfen;
 };

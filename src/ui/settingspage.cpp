@@ -1,10 +1,12 @@
 #include "settingspage.h"
 
 #include "fenster.h"
+#include "platform/globals.h"
 #include "settingsnavigatorhost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -75,6 +77,28 @@ void SettingsPage::feldBetreten()
 {
     SpeicherStatus = 1;
     SpeicherStatusSetzen();
+}
+
+bool SettingsPage::enterInKette(QObject *watched, QEvent *event, const QList<QWidget *> &kette)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int taste = static_cast<QKeyEvent *>(event)->key();
+    const qsizetype i = kette.indexOf(qobject_cast<QWidget *>(watched));
+    if ((taste != Qt::Key_Return && taste != Qt::Key_Enter) || i < 0)
+        return false;
+    if (g().EnterAlsTab == 1) {
+        QWidget *naechstes = i + 1 < kette.size()          ? kette[i + 1]
+                             : cmdok && cmdok->isEnabled() ? static_cast<QWidget *>(cmdok)
+                                                           : static_cast<QWidget *>(cmdschliessen);
+        naechstes->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (cmdok && cmdok->isEnabled()) {
+        cmdok->click();
+        return true;
+    }
+    return false;
 }
 
 void SettingsPage::frameActivated()

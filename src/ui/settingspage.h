@@ -41,6 +41,10 @@ public:
 protected:
     // Entering a field counts as a change, whether or not anything is typed.
     void feldBetreten();
+    // Enter in one of the fields of `kette`: with `EnterAlsTab` the focus moves to the next field,
+    // from the last to OK while it is enabled, else to the close button; without it, Enter presses
+    // an enabled OK, the page's default button. True when the key was taken.
+    bool enterInKette(QObject *watched, QEvent *event, const QList<QWidget *> &kette);
     void frameActivated() override;
     void frameDeactivated() override;
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/report/reporttexts.h"
 #include "reports/reporthost.h"
+#include "ui/datefield.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -345,6 +346,25 @@ private slots:
         anlage->exec(QStringLiteral("INSERT INTO Artikel (aktiv, Tankstellenartikel) VALUES (1, 1)"));
         QTest::mouseClick(w->cmdimport, Qt::LeftButton);
         QCOMPARE(laeufe, 1);
+    }
+
+    // After an import the journal shows every period: the three choosers on their first entry
+    // and no date range.
+    void periodeAlleNachImport()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        w->cmdTagHeute_Click();
+        QVERIFY(w->cboTag->currentIndex() > 0);
+        QVERIFY(w->cbomonat->currentIndex() > 0);
+        const QString mitTag = g().JournalFilter.whereClause();
+        w->periodeAlle();
+        QCOMPARE(w->cbojahr->currentIndex(), 0);
+        QCOMPARE(w->cbomonat->currentIndex(), 0);
+        QCOMPARE(w->cboTag->currentIndex(), 0);
+        QVERIFY(w->txtDatumVon->value().isEmpty());
+        // The list was queried again, without the day.
+        QVERIFY(g().JournalFilter.whereClause().size() < mitTag.size());
     }
 };
 

@@ -131,7 +131,10 @@ private slots:
                     return *it;
             return static_cast<QTreeWidgetItem *>(nullptr);
         };
-        QVERIFY(item(QStringLiteral("Lagerbestand"))->isDisabled());
+        for (QTreeWidgetItemIterator it(baum()->tvAusBaum); *it; ++it) {
+            const QString fenster = AusBaum::fensterZu((*it)->data(0, Qt::UserRole).toString());
+            QCOMPARE((*it)->isDisabled(), !fenster.isEmpty() && !EvaluationTree::has(fenster));
+        }
         QVERIFY(!item(QStringLiteral("Artikel"))->isDisabled());
         QVERIFY(!item(QStringLiteral("Schläge"))->isDisabled());
         QCOMPARE(item(QStringLiteral("Schläge"))->text(0), QStringLiteral("Schläge"));

@@ -2,6 +2,7 @@
 
 #include "common/dateien.h"
 #include "common/journalimporte.h"
+#include "common/journallink.h"
 #include "feeding/biovorluximport.h"
 #include "feeding/rezept.h"
 #include "platform/files.h"
@@ -17,6 +18,19 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+// Stands in for the open journal: notes what the import asks of it.
+class JournalProbe : public JournalLink
+{
+public:
+    QStringList rufe;
+    JournalProbe() { JournalLink::anmelden(this); }
+    ~JournalProbe() override { JournalLink::abmelden(this); }
+    std::optional<qint64> blaettern(int) override { return std::nullopt; }
+    void aktualisieren() override { rufe << QStringLiteral("aktualisieren"); }
+    void fokusZurueck() override {}
+    void periodeAlle() override { rufe << QStringLiteral("periodeAlle"); }
+};
 
 // The import of the feeding controller's days, against the simulated controller: what it asks,
 // what it books, and how each failure ends the run.
@@ -120,10 +134,13 @@ private slots:
         QCOMPARE(logtexte().constLast(), QStringLiteral("Ende Import ") + QString(40, u'-'));
         QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
 
+        // The journal shows every period again, then its list with the new feedings.
+        JournalProbe journal;
         sim.rahmen.clear();
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine neuen Befüllungen"));
         starten();
         QCOMPARE(p->koepfe(), 3);
+        QCOMPARE(journal.rufe, QStringList({"periodeAlle", "aktualisieren"}));
         QCOMPARE(anfragen(0xF1, 1), 1);
         QCOMPARE(anfragen(0xF2, 1), 0);
         QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::beginn());
@@ -176,9 +193,14 @@ private slots:
         // Day 2 books MAIS in t, so a factor of 0 fails day 2 only: move day 1 to kg components.
         if (fall == u"faktor")
             sim.tage[0].eintraege = {eintrag("GUELLE", 1000)};
+        JournalProbe journal;
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         starten();
         QCOMPARE(p->koepfe(), koepfe);
+        // A run that gets no (more) answers ends as usual, with every period shown again; one
+        // that fails leaves the journal's period and list as they were.
+        const bool regulaer = fall == u"stumm" || fall == u"datum" || fall == u"kurz";
+        QCOMPARE(journal.rufe, regulaer ? QStringList({"periodeAlle", "aktualisieren"}) : QStringList());
         const QStringList l = logtexte();
         QVERIFY2(l.contains(logzeile), qPrintable(l.join(u'\n')));
         if (fall == u"port") {

@@ -52,6 +52,12 @@ public:
             m_notifier->setEnabled(true);
     }
 
+    // The device sends unasked (a key touched, a weight telegram).
+    bool senden(const QByteArray &bytes)
+    {
+        return m_master >= 0 && ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+
 private:
     void lesen()
     {

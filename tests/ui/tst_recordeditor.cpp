@@ -96,6 +96,33 @@ private:
     }
 };
 
+// A record window that prepares itself through the base; it logs the steps of a hand-over, whose
+// first step empties the window. Its name has no texts, which the preparation would look for.
+class VorbereiteteProbe : public RecordEditor
+{
+public:
+    VorbereiteteProbe() : RecordEditor(QStringLiteral("Vorbereitet"))
+    {
+        txtnummer = new QLineEdit(this);
+        txtnummer->setObjectName(QStringLiteral("txtnummer"));
+        vorbereitungAnmelden({.datenquellen = false});
+    }
+
+    QLineEdit *txtnummer;
+    QStringList protokoll;
+
+protected:
+    QWidget *erstesFeld() const override { return txtnummer; }
+    void vorbereiten() override { protokoll << QStringLiteral("vorbereitet"); }
+    void uebernahmeBeginnen() override
+    {
+        protokoll << QStringLiteral("beginnen");
+        ladenBeginnen();
+    }
+    void Neu() override { protokoll << QStringLiteral("Neu"); }
+    void Laden() override { protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel()); }
+};
+
 // The base of the record windows: the activation protocol, the default button and Enter chains,
 // Escape, refused fields on their tab page, fields emptied before a load, the save blocked after
 // an incomplete load or for a reader, and the registry that keeps each editor once.
@@ -306,6 +333,40 @@ private slots:
         // A second activation finds nothing to carry out.
         w->Form_Activate();
         QCOMPARE(w->protokoll.size(), protokoll.isEmpty() ? 0 : 1);
+    }
+
+    // The preparation runs once, before the hand-over or at the first showing, whichever comes
+    // first; the hand-over's first step comes before Neu or Laden; a new record may be saved at
+    // once, a record whose load has not ended may not.
+    void vorbereitungUndUebernahme_data()
+    {
+        QTest::addColumn<bool>("zuerstZeigen");
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<QString>("protokoll");
+        QTest::addColumn<bool>("speichern");
+        QTest::newRow("new, handed over before showing") << false << 4 << "vorbereitet;beginnen;Neu" << true;
+        QTest::newRow("new, shown first") << true << 4 << "vorbereitet;beginnen;Neu" << true;
+        QTest::newRow("change") << true << 3 << "vorbereitet;beginnen;Laden 3 42" << false;
+    }
+    void vorbereitungUndUebernahme()
+    {
+        QFETCH(bool, zuerstZeigen);
+        QFETCH(int, aktion);
+        auto *w = new VorbereiteteProbe;
+        auto *sub = haupt->findChild<QMdiArea *>()->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        const auto zeigen = [sub] {
+            sub->show();
+            QCoreApplication::processEvents();
+        };
+        if (zuerstZeigen)
+            zeigen();
+        JournalLink::uebergeben({QStringLiteral("Vorbereitet"), 7, aktion, aktion == 4 ? 0 : 42});
+        w->Form_Activate();
+        if (!zuerstZeigen)
+            zeigen();
+        QTEST(w->protokoll.join(u';'), "protokoll");
+        QTEST(w->speichernErlaubt(), "speichern");
     }
 
     // The registry makes an editor once and keeps it while it is closed; the caption is set before

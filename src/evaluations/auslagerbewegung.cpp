@@ -1,0 +1,194 @@
+#include "auslagerbewegung.h"
+
+#include "reports/reportoutput.h"
+
+#include "common/betrieb.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "ui/datefield.h"
+#include "ui/filterlist.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QToolButton>
+
+namespace {
+
+ZeitraumArt bewegungsArt()
+{
+    ZeitraumArt a;
+    a.datumVorBericht = true;
+    return a;
+}
+
+} // namespace
+
+AusLagerbewegung::AusLagerbewegung(QWidget *parent)
+    : Lagerauswertung(QStringLiteral("AusLagerbewegung"), bewegungsArt(), parent),
+      optRechnungsdatum(new QRadioButton(QStringLiteral("Rechnungsdatum"), panHintergrund)),
+      optLieferdatum(new QRadioButton(QStringLiteral("Lieferdatum"), panHintergrund))
+{
+    setWindowTitle(QStringLiteral("Auswertung Lagerbewegung"));
+    optRechnungsdatum->setObjectName(QStringLiteral("optRechnungsdatum"));
+    optLieferdatum->setObjectName(QStringLiteral("optLieferdatum"));
+    // Which date of the documents the period bounds.
+    kopfZeile->addWidget(optRechnungsdatum);
+    kopfZeile->addWidget(optLieferdatum);
+    kopfZeile->addStretch(1);
+    optRechnungsdatum->setChecked(true);
+    enterKette(optRechnungsdatum);
+    enterKette(optLieferdatum);
+    QList<QWidget *> kette{txtDatumVon,
+                           txtDatumBis,
+                           cmdHeute,
+                           cmdMonat,
+                           cmdJahr,
+                           cmdAlle,
+                           optRechnungsdatum,
+                           optLieferdatum,
+                           lstLager,
+                           cmdLager,
+                           chkverkaufsartikel,
+                           chkkomponente,
+                           chkZusatzKomponente,
+                           chkTankstelle,
+                           chkVerbrauch,
+                           chkerzeugnis,
+                           cmdAktivieren,
+                           cmdDeaktivieren,
+                           lstArtikelgruppen,
+                           cmdArtikelgruppen,
+                           lstLieferant,
+                           cmdLieferant,
+                           lstStandort,
+                           cmdStandort,
+                           lstLagerstelle,
+                           cmdLagerstelle,
+                           druck->cmdLL,
+                           druck->cmdLLDown,
+                           cboLLFilter,
+                           cmdschliessen};
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+}
+
+QString AusLagerbewegung::berichtsfilter() const
+{
+    return QStringLiteral("Lager_Lagerbewegung_Liste");
+}
+
+void AusLagerbewegung::anfangsauswahl()
+{
+    optRechnungsdatum->setChecked(true);
+    listenFuellen();
+}
+
+void AusLagerbewegung::GlobalerFilter()
+{
+    AuswahlSQL.clear();
+    AuswahlWerte.clear();
+    KommaMenge = 0;
+    KommaPreis = 0;
+    const std::optional<Auswahl> a = auswahlLesen();
+    if (!a)
+        return;
+    const SqlFilter z = zeitraum(optRechnungsdatum->isChecked() ? QStringLiteral("Datum1") : QStringLiteral("Datum2"));
+    if (z.matchesNothing()) {
+        KeineDaten = 1;
+        keineDatensaetze();
+        return;
+    }
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("SELECT count(*), max(kommamenge), max(kommapreis) FROM Artikel "
+                                                   "WHERE ") +
+                                        a->artikel.sql(),
+                                    a->artikel.binds())) {
+        KeineDaten = 1;
+        fehlerMelden(QStringLiteral("speichern"), e);
+        return;
+    }
+    if (!q.next() || q.value(0).toInt() == 0) {
+        KeineDaten = 1;
+        keineDatensaetze();
+        return;
+    }
+    // Articles without movements in the period count here too.
+    KommaMenge = std::max(0, q.value(1).toInt());
+    KommaPreis = std::max(0, q.value(2).toInt());
+    q.finish();
+
+    // The article's and the storage place's names beside the movement, so a list can show them.
+    QString sql =
+        QStringLiteral("SELECT Bewegungen.*, \"Vorgänge\".Datum1, \"Vorgänge\".Datum2, Artikel.\"kürzel\" AS "
+                       "Artikelkürzel, Artikel.bezeichnung AS Artikelbezeichnung, Lagerstellen.bezeichnung AS "
+                       "Lagerstellenbezeichnung FROM \"Vorgänge\" INNER JOIN Bewegungen ON \"Vorgänge\".Lnummer = "
+                       "Bewegungen.Vorgang INNER JOIN Artikel ON Artikel.Lnummer = Bewegungen.artikel LEFT JOIN "
+                       "Lagerstellen ON Lagerstellen.Lnummer = Bewegungen.lagerstelle WHERE ") +
+        a->artikel.sql();
+    QVariantList werte = a->artikel.binds();
+    if (!a->lagerstellen.isEmpty()) {
+        sql += QStringLiteral(" AND ") +
+               ReportFilter::inListe(QStringLiteral("Bewegungen.lagerstelle"), int(a->lagerstellen.size()));
+        for (qint64 k : a->lagerstellen)
+            werte << k;
+    }
+    sql += QStringLiteral(" AND ") + z.sql() + QStringLiteral(" AND Bewegungen.Lagerbewegung = 1");
+    werte += z.binds();
+    if (!zeilenVorhanden(sql + QStringLiteral(" LIMIT 1"), werte))
+        return;
+    AuswahlSQL = sql;
+    AuswahlWerte = werte;
+}
+
+std::optional<ReportFilter> AusLagerbewegung::auswahl()
+{
+    GlobalerFilter();
+    if (KeineDaten == 1)
+        return std::nullopt;
+    return ReportFilter::abfrage(AuswahlSQL, AuswahlWerte);
+}
+
+void AusLagerbewegung::variablen()
+{
+    LLFelderAusRecordset(1, false, QStringLiteral("KommaMenge"), KommaMenge);
+    LLFelderAusRecordset(1, false, QStringLiteral("KommaPreis"), KommaPreis);
+    LLFelderAusRecordset(3, false, QStringLiteral("ReDatum"), 0, {}, optRechnungsdatum->isChecked());
+}
+
+QWidget *AusLagerbewegung::ersteAuswahl()
+{
+    return lstLager;
+}
+
+QWidget *AusLagerbewegung::enterZiel(QObject *watched)
+{
+    if (watched == optRechnungsdatum || watched == optLieferdatum)
+        return lstLager;
+    return Lagerauswertung::enterZiel(watched);
+}
+
+QWidget *AusLagerbewegung::nachLagerstelle()
+{
+    return cboLLFilter;
+}
+
+bool AusLagerbewegung::eventFilter(QObject *watched, QEvent *event)
+{
+    // From the first date Enter goes to the chosen kind of date, past the second date.
+    if (watched == txtDatumVon && event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtDatumVon->commit();
+            (optRechnungsdatum->isChecked() ? optRechnungsdatum : optLieferdatum)->setFocus();
+            return true;
+        }
+    }
+    return Lagerauswertung::eventFilter(watched, event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "lagerauswertung.h"
+
+class QRadioButton;
+
+// `AusLagerbewegung`: the movements that count for stock in a period of their documents' invoice
+// or delivery date, narrowed by storage place and by the chosen articles, printed by the
+// templates "Lager_Lagerbewegung_Liste" from one statement the window builds.
+class AusLagerbewegung : public Lagerauswertung
+{
+    Q_OBJECT
+public:
+    explicit AusLagerbewegung(QWidget *parent = nullptr);
+
+    QRadioButton *optRechnungsdatum;
+    QRadioButton *optLieferdatum;
+
+    // The statement of the rows to print and its bound values.
+    QString AuswahlSQL;
+    QVariantList AuswahlWerte;
+    // The largest decimals of quantity and price among the chosen articles.
+    int KommaMenge = 0;
+    int KommaPreis = 0;
+
+    // Builds `AuswahlSQL`; `KeineDaten` 1 (after the message) when it selects no row or failed.
+    void GlobalerFilter();
+
+protected:
+    QString berichtsfilter() const override;
+    void anfangsauswahl() override;
+    QWidget *ersteAuswahl() override;
+    QWidget *enterZiel(QObject *watched) override;
+    QWidget *nachLagerstelle() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    std::optional<ReportFilter> auswahl() override;
+    void variablen() override;
+};

@@ -1,0 +1,227 @@
+#include "lagerauswertung.h"
+
+#include "masterrows.h"
+
+#include "reports/reportfilter.h"
+
+#include "common/betrieb.h"
+#include "platform/db.h"
+#include "ui/filterlist.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+// The kind flags of `Artikel` in the order of the boxes.
+constexpr std::array<const char *, 6> Artspalten{"Verkaufsartikel",    "Komponente",        "Zusatzkomponente",
+                                                 "TankstellenArtikel", "VerbrauchsArtikel", "Erzeugnis"};
+
+// A list's condition on `spalte` when it restricts; none selected leaves `f` matching nothing.
+void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
+{
+    if (!liste->restricts())
+        return;
+    QVariantList keys;
+    for (qint64 k : liste->selectedKeysLastToFirst())
+        keys << k;
+    if (keys.isEmpty())
+        f.in(spalte, keys);
+    else
+        f.add(ReportFilter::inListe(spalte, int(keys.size())), keys);
+}
+
+} // namespace
+
+Lagerauswertung::Lagerauswertung(const QString &name, const ZeitraumArt &art, QWidget *parent)
+    : Zeitraumauswertung(name, art, parent), frazuordnung(new QGroupBox(QStringLiteral("Zuordnung"), panHintergrund)),
+      chkverkaufsartikel(new QCheckBox(QStringLiteral("Verkaufsartikel"), frazuordnung)),
+      chkkomponente(new QCheckBox(QStringLiteral("Komponente"), frazuordnung)),
+      chkZusatzKomponente(new QCheckBox(QStringLiteral("Zusatzkomponente"), frazuordnung)),
+      chkTankstelle(new QCheckBox(QStringLiteral("Tankstellenartikel"), frazuordnung)),
+      chkVerbrauch(new QCheckBox(QStringLiteral("Verbrauchsartikel"), frazuordnung)),
+      chkerzeugnis(new QCheckBox(QStringLiteral("Erzeugnis"), frazuordnung)),
+      cmdAktivieren(new QPushButton(QStringLiteral("Alle Aktivieren"), frazuordnung)),
+      cmdDeaktivieren(new QPushButton(QStringLiteral("Alle Dektivieren"), frazuordnung)),
+      fraArtikel(new QGroupBox(QStringLiteral("Auswahl der Artikel für die Auswertung"), panHintergrund))
+{
+    fraLager = listenRahmen(QStringLiteral("fraLager"), QStringLiteral("Lager"), QStringLiteral("lstLager"),
+                            QStringLiteral("cmdLager"), lstLager, cmdLager);
+    fraArtikelgruppen = listenRahmen(QStringLiteral("fraArtikelgruppen"), QStringLiteral("Artikelgruppen"),
+                                     QStringLiteral("lstArtikelgruppen"), QStringLiteral("cmdArtikelgruppen"),
+                                     lstArtikelgruppen, cmdArtikelgruppen);
+    fraLieferant =
+        listenRahmen(QStringLiteral("fraLieferant"), QStringLiteral("Lieferanten"), QStringLiteral("lstLieferant"),
+                     QStringLiteral("cmdLieferant"), lstLieferant, cmdLieferant);
+    fraStandort = listenRahmen(QStringLiteral("fraStandort"), QStringLiteral("Standorte"),
+                               QStringLiteral("lstStandort"), QStringLiteral("cmdStandort"), lstStandort, cmdStandort);
+    fraLagerstelle =
+        listenRahmen(QStringLiteral("fraLagerstelle"), QStringLiteral("Lagerstellen"), QStringLiteral("lstLagerstelle"),
+                     QStringLiteral("cmdLagerstelle"), lstLagerstelle, cmdLagerstelle);
+    frazuordnung->setObjectName(QStringLiteral("frazuordnung"));
+    fraArtikel->setObjectName(QStringLiteral("fraArtikel"));
+    const QStringList artNamen{QStringLiteral("chkverkaufsartikel"),  QStringLiteral("chkkomponente"),
+                               QStringLiteral("chkZusatzKomponente"), QStringLiteral("chkTankstelle"),
+                               QStringLiteral("chkVerbrauch"),        QStringLiteral("chkerzeugnis")};
+    auto *zuordnung = new QVBoxLayout(frazuordnung);
+    for (int i = 0; i < 6; ++i) {
+        arten()[i]->setObjectName(artNamen[i]);
+        zuordnung->addWidget(arten()[i]);
+        enterKette(arten()[i]);
+    }
+    zuordnung->addStretch(1);
+    cmdAktivieren->setObjectName(QStringLiteral("cmdAktivieren"));
+    cmdDeaktivieren->setObjectName(QStringLiteral("cmdDeaktivieren"));
+    zuordnung->addWidget(cmdAktivieren);
+    zuordnung->addWidget(cmdDeaktivieren);
+
+    auto *artikel = new QHBoxLayout(fraArtikel);
+    for (QGroupBox *f : {fraArtikelgruppen, fraLieferant, fraStandort, fraLagerstelle})
+        artikel->addWidget(f, 1);
+
+    auto *spalte = new QVBoxLayout;
+    kopfZeile = new QHBoxLayout;
+    spalte->addLayout(kopfZeile);
+    auto *mitte = new QHBoxLayout;
+    mitte->addWidget(fraLager, 2);
+    mitte->addWidget(frazuordnung, 1);
+    spalte->addLayout(mitte, 1);
+    spalte->addWidget(fraArtikel, 1);
+    auswahlZeile->addLayout(spalte, 1);
+
+    connect(cmdLager, &QPushButton::clicked, this, &Lagerauswertung::cmdLager_Click);
+    connect(cmdArtikelgruppen, &QPushButton::clicked, lstArtikelgruppen, &FilterList::selectAll);
+    connect(cmdLieferant, &QPushButton::clicked, lstLieferant, &FilterList::selectAll);
+    connect(cmdStandort, &QPushButton::clicked, lstStandort, &FilterList::selectAll);
+    connect(cmdLagerstelle, &QPushButton::clicked, lstLagerstelle, &FilterList::selectAll);
+    connect(cmdAktivieren, &QPushButton::clicked, this, &Lagerauswertung::cmdAktivieren_Click);
+    connect(cmdDeaktivieren, &QPushButton::clicked, this, &Lagerauswertung::cmdDeaktivieren_Click);
+    for (QWidget *w : {lstLager, lstArtikelgruppen, lstLieferant, lstStandort, lstLagerstelle})
+        enterKette(w);
+}
+
+std::array<QCheckBox *, 6> Lagerauswertung::arten() const
+{
+    return {chkverkaufsartikel, chkkomponente, chkZusatzKomponente, chkTankstelle, chkVerbrauch, chkerzeugnis};
+}
+
+void Lagerauswertung::cmdLager_Click()
+{
+    if (lstLager->isEmpty())
+        return;
+    lstLager->item(0)->setSelected(false);
+    // A place whose kind is empty is no mixer, yet it is left out as well.
+    QSet<qint64> keineMischer;
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e =
+            Db::query(q, QStringLiteral("SELECT Lnummer FROM Lagerstellen WHERE Art IS NOT NULL AND Art <> 1"))) {
+        fehlerMelden(QStringLiteral("anzeige"), e);
+        return;
+    }
+    while (q.next())
+        keineMischer.insert(q.value(0).toLongLong());
+    for (int i = lstLager->count() - 1; i >= 0; --i)
+        if (keineMischer.contains(lstLager->item(i)->data(Qt::UserRole).toLongLong()))
+            lstLager->item(i)->setSelected(true);
+}
+
+void Lagerauswertung::cmdAktivieren_Click()
+{
+    for (QCheckBox *c : arten())
+        c->setChecked(true);
+}
+
+void Lagerauswertung::cmdDeaktivieren_Click()
+{
+    for (QCheckBox *c : arten())
+        c->setChecked(false);
+}
+
+void Lagerauswertung::listenFuellen()
+{
+    struct Liste
+    {
+        FilterList *liste;
+        const char *tabelle;
+        const char *name;
+        const char *ordnung;
+        const char *von;
+        const char *spalte;
+    };
+    const QList<Liste> listen{
+        {lstLager, "Lagerstellen", "bezeichnung", "bezeichnung", "Bewegungen", "Lagerstelle"},
+        {lstArtikelgruppen, "Artikelgruppen", "bezeichnung", "bezeichnung", "Artikel", "Artikelgruppe"},
+        {lstLieferant, "Kunden", "Namenszeile", "Namenszeile", "Artikel", "Lieferant"},
+        {lstStandort, "Standorte", "bezeichnung", "bezeichnung", "Artikel", "Standort"},
+        {lstLagerstelle, "Lagerstellen", "bezeichnung", "bezeichnung", "Artikel", "Lagerstelle"},
+    };
+    const QSqlDatabase db = Betrieb::datenbank();
+    for (const Liste &l : listen) {
+        l.liste->clear();
+        try {
+            for (const Stammauswahl::Eintrag &e :
+                 masterRowsUsedBy(db, QLatin1String(l.tabelle), QString::fromUtf8(l.name), QString::fromUtf8(l.ordnung),
+                                  QLatin1String(l.von), QLatin1String(l.spalte)))
+                l.liste->addEntry(e.text, e.schluessel);
+        } catch (const DbError &e) {
+            l.liste->clear();
+            fehlerMelden(QStringLiteral("anzeige"), e);
+            return;
+        }
+        if (l.liste == lstLager)
+            cmdLager_Click();
+        else
+            l.liste->selectAll();
+    }
+    cmdAktivieren_Click();
+}
+
+std::optional<Lagerauswertung::Auswahl> Lagerauswertung::auswahlLesen()
+{
+    KeineDaten = 0;
+    Auswahl a;
+    QStringList arten_;
+    for (int i = 0; i < 6; ++i)
+        if (arten()[i]->isChecked())
+            arten_ << QStringLiteral("Artikel.%1 = 1").arg(QLatin1String(Artspalten[i]));
+    if (lstLager->restricts())
+        a.lagerstellen = lstLager->selectedKeysLastToFirst();
+    const bool keinLager = lstLager->restricts() && a.lagerstellen.isEmpty();
+    if (!arten_.isEmpty())
+        a.artikel.add(u'(' + arten_.join(QStringLiteral(" OR ")) + u')');
+    listenBedingung(a.artikel, lstArtikelgruppen, QStringLiteral("Artikel.Artikelgruppe"));
+    listenBedingung(a.artikel, lstLieferant, QStringLiteral("Artikel.Lieferant"));
+    listenBedingung(a.artikel, lstStandort, QStringLiteral("Artikel.Standort"));
+    listenBedingung(a.artikel, lstLagerstelle, QStringLiteral("Artikel.Lagerstelle"));
+    if (arten_.isEmpty() || keinLager || a.artikel.matchesNothing()) {
+        KeineDaten = 1;
+        keineDatensaetze();
+        return std::nullopt;
+    }
+    return a;
+}
+
+QString Lagerauswertung::alleAbfrage() const
+{
+    // An empty or zero date is passed over.
+    return QStringLiteral("SELECT Datum FROM Bewegungen WHERE CAST(Datum AS INTEGER) > 0 ORDER BY Datum LIMIT 1");
+}
+
+QWidget *Lagerauswertung::enterZiel(QObject *watched)
+{
+    const QList<QWidget *> kette{lstLager,      chkverkaufsartikel, chkkomponente, chkZusatzKomponente,
+                                 chkTankstelle, chkVerbrauch,       chkerzeugnis,  lstArtikelgruppen,
+                                 lstLieferant,  lstStandort,        lstLagerstelle};
+    for (int i = 0; i + 1 < kette.size(); ++i)
+        if (watched == kette[i])
+            return kette[i + 1];
+    if (watched == lstLagerstelle)
+        return nachLagerstelle();
+    return nullptr;
+}

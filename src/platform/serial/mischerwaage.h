@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class SerialLine;
+
+// The mixer scale sends its weight unasked: STX and ten characters of weight text. The program
+// takes at most one telegram per poll and keeps the mean of every ten readings, rounded to a
+// multiple of ten, as the mixer's weight.
+class Mischerwaage
+{
+public:
+    // A pseudo-terminal refuses the parity and data bits; the line then stays open as it is.
+    inline static const QString Einstellung = QStringLiteral("2400,E,7,2");
+    static constexpr char Stx = 0x02;
+    static constexpr int Textlaenge = 10;
+    static constexpr int Ablesungen = 10;
+
+    explicit Mischerwaage(SerialLine &line) : m_line(line) {}
+
+    // One poll: drops one character that is not STX, or reads one telegram (what has arrived of
+    // its ten characters). True when it completed a group of ten, so that `Mischergewicht` is new.
+    bool lesen();
+
+    // The weight text as a whole number: blanks, tabs and line ends are skipped wherever they
+    // stand, then a sign, digits and one "." are read up to the first other character; an exact
+    // half goes to the even neighbour. Nothing for a text without a digit (noise, or a telegram
+    // cut off before its number): such a telegram is no reading at all.
+    static std::optional<qint64> ablesung(const QByteArray &text);
+    // The mean of a group of ten, rounded half away from zero to a multiple of ten.
+    static qint64 mittel(qint64 summe);
+
+    // Sum and count of the group being read; they outlive a switched-off poll, so that a group
+    // may span a pause. 64 bits: ten long readings would leave the old 32-bit range.
+    qint64 MischerSumme = 0;
+    int MischerAnzahl = 0;
+    // The latest mean; 0 until the first group is complete, then kept also between runs.
+    qint64 Mischergewicht = 0;
+
+private:
+    SerialLine &m_line;
+    QByteArray m_eingang;
+};

@@ -1,0 +1,205 @@
+#include "platform/serial/funkdisplayprotokoll.h"
+#include "platform/serial/mischerwaage.h"
+#include "platform/serialline.h"
+#include "support/fakeserialline.h"
+#include "support/funkdisplaysimulator.h"
+#include "support/ptyterminal.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+
+namespace FP = FunkdisplayProtokoll;
+
+// The two devices at the mixer: the bytes of each display command, the key bytes read one at a
+// time, and the mixer scale's telegrams turned into the mean weight.
+class tst_funkdisplay : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray hex(const char *h) { return QByteArray::fromHex(QByteArray(h).replace(' ', "")); }
+    static QByteArray telegramm(const char *text)
+    {
+        return Mischerwaage::Stx + QByteArray(text).rightJustified(Mischerwaage::Textlaenge, ' ');
+    }
+
+private slots:
+    void befehle_data()
+    {
+        QTest::addColumn<QByteArray>("befehl");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("clear") << FP::loeschen() << hex("1B 44 4C");
+        QTest::newRow("font") << FP::schrift(3, 3, 6) << hex("1B 46 03 03 06");
+        QTest::newRow("quantity 120 right")
+            << FP::textRechts(90, 33, QStringLiteral("  120")) << hex("1B 5A 52 5A 21 20 20 31 32 30 00");
+        QTest::newRow("Start over the key")
+            << FP::textLinks(124, 12, QStringLiteral("Start")) << hex("1B 5A 4C 7C 0C 53 74 61 72 74 00");
+        // Position bytes of 0 are values, not the text's end.
+        QTest::newRow("name at 0, 0") << FP::textLinks(0, 0, QStringLiteral("Rübe"))
+                                      << hex("1B 5A 4C 00 00 52 FC 62 65 00");
+        QTest::newRow("touch TR") << FP::touchTR() << hex("1B 54 52");
+        QTest::newRow("touch TI") << FP::touchTI() << hex("1B 54 49 01");
+        QTest::newRow("touch TS") << FP::touchTS() << hex("1B 54 53 01");
+        QTest::newRow("Start key") << FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start"))
+                                   << hex("1B 54 48 07 10 01 02 53 74 61 72 74 00");
+        QTest::newRow("next key") << FP::touchTaste(23, 32, FP::TasteWeiter, 2, QStringLiteral(">>"))
+                                  << hex("1B 54 48 17 20 02 02 3E 3E 00");
+    }
+    void befehle()
+    {
+        QFETCH(QByteArray, befehl);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(befehl.toHex(' '), bytes.toHex(' '));
+        // The simulator reads each command whole, and nothing else.
+        FunkdisplaySimulator sim;
+        sim.empfangen(befehl);
+        QCOMPARE(sim.befehle, QList<QByteArray>{bytes});
+        QCOMPARE(sim.unlesbar, 0);
+    }
+
+    void tastenEinzeln()
+    {
+        FakeSerialLine line;
+        Funkdisplay display(line);
+        QCOMPARE(display.taste(), std::nullopt);
+        line.open(2, FP::Einstellung);
+        QCOMPARE(display.taste(), std::nullopt);
+        line.antworten(hex("01 02 07"));
+        QCOMPARE(display.taste(), std::optional<quint8>(1));
+        QCOMPARE(display.taste(), std::optional<quint8>(2));
+        QCOMPARE(display.taste(), std::optional<quint8>(7));
+        QCOMPARE(display.taste(), std::nullopt);
+        line.close();
+        QVERIFY_THROWS_EXCEPTION(DeviceError, display.senden(FP::loeschen()));
+    }
+
+    void ablesung_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("wert");
+        QTest::addColumn<bool>("gelesen");
+        QTest::newRow("half to even, down") << QByteArray("   1234.5") << qint64(1234) << true;
+        QTest::newRow("half to even, up") << QByteArray("1235.5") << qint64(1236) << true;
+        QTest::newRow("above the half") << QByteArray("1234.51") << qint64(1235) << true;
+        QTest::newRow("negative half") << QByteArray("-1235.5") << qint64(-1236) << true;
+        QTest::newRow("blanks inside") << QByteArray(" 12 34\t.6") << qint64(1235) << true;
+        QTest::newRow("ends at the unit") << QByteArray("  880kg") << qint64(880) << true;
+        QTest::newRow("half below one") << QByteArray("0.5") << qint64(0) << true;
+        QTest::newRow("noise") << QByteArray("ERR") << qint64(0) << false;
+        QTest::newRow("nothing") << QByteArray() << qint64(0) << false;
+        QTest::newRow("sign only") << QByteArray("  -") << qint64(0) << false;
+    }
+    void ablesung()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, wert);
+        QFETCH(bool, gelesen);
+        const std::optional<qint64> a = Mischerwaage::ablesung(text);
+        QCOMPARE(a.has_value(), gelesen);
+        if (gelesen)
+            QCOMPARE(*a, wert);
+    }
+
+    // Everything the scale sent is waiting; the handler polls `polls` times.
+    void mittel_data()
+    {
+        QTest::addColumn<QByteArray>("strom");
+        QTest::addColumn<int>("polls");
+        QTest::addColumn<qint64>("gewicht");
+        QTest::addColumn<int>("offen");
+        const auto mal = [](int n, const QByteArray &b) { return b.repeated(n); };
+        QTest::newRow("ten readings") << mal(10, telegramm("1234.4")) << 10 << qint64(1230) << 0;
+        QTest::newRow("mean 1235 goes up")
+            << mal(5, telegramm("1234.5")) + mal(5, telegramm("1235.5")) << 10 << qint64(1240) << 0;
+        QTest::newRow("mean 1234.9 goes down")
+            << mal(9, telegramm("1235")) + telegramm("1234") << 10 << qint64(1230) << 0;
+        QTest::newRow("negative away from zero") << mal(10, telegramm("-1235")) << 10 << qint64(-1240) << 0;
+        QTest::newRow("nine readings: no mean yet") << mal(10, telegramm("500")) << 9 << qint64(0) << 9;
+        QTest::newRow("noise costs a poll a byte") << "xy" + mal(10, telegramm("500")) << 12 << qint64(500) << 0;
+        QTest::newRow("trailer costs polls") << mal(10, telegramm("500") + "\r\n") << 28 << qint64(500) << 0;
+        QTest::newRow("garbled telegram is no reading")
+            << telegramm("E R R") + mal(10, telegramm("500")) << 11 << qint64(500) << 0;
+        QTest::newRow("beyond 32 bits") << mal(10, telegramm("9999999999")) << 10 << qint64(10000000000) << 0;
+    }
+    void mittel()
+    {
+        QFETCH(QByteArray, strom);
+        QFETCH(int, polls);
+        QFETCH(qint64, gewicht);
+        QFETCH(int, offen);
+        FakeSerialLine line;
+        line.open(3, Mischerwaage::Einstellung);
+        Mischerwaage waage(line);
+        line.antworten(strom);
+        for (int i = 0; i < polls; ++i)
+            waage.lesen();
+        QCOMPARE(waage.Mischergewicht, gewicht);
+        QCOMPARE(waage.MischerAnzahl, offen);
+    }
+
+    // A telegram cut off between two polls reads what had come; its rest is dropped byte by
+    // byte. Silence and a closed line read nothing and keep the group.
+    void teilUndStille()
+    {
+        FakeSerialLine line;
+        Mischerwaage waage(line);
+        QVERIFY(!waage.lesen());
+        line.open(3, Mischerwaage::Einstellung);
+        QVERIFY(!waage.lesen());
+        line.antworten(QByteArray(1, Mischerwaage::Stx) + "  12");
+        waage.lesen();
+        QCOMPARE(waage.MischerAnzahl, 1);
+        QCOMPARE(waage.MischerSumme, 12);
+        line.antworten("34.0");
+        for (int i = 0; i < 6; ++i)
+            waage.lesen();
+        QCOMPARE(waage.MischerAnzahl, 1);
+        QCOMPARE(waage.MischerSumme, 12);
+    }
+
+    // Over real ports: the display at the far end of a pseudo-terminal gets the exact bytes and
+    // its key comes back; the scale's telegrams arrive on a line whose 7E2 framing the
+    // pseudo-terminal refuses, so it runs as it opened.
+    void ueber_pty()
+    {
+        PtyTerminal anzeige, mischer;
+        if (anzeige.geraet().isEmpty() || mischer.geraet().isEmpty())
+            QSKIP("no pseudo-terminal here");
+        qputenv("FERMO_SERIAL_COM5", anzeige.geraet().toLocal8Bit());
+        qputenv("FERMO_SERIAL_COM6", mischer.geraet().toLocal8Bit());
+        FunkdisplaySimulator sim;
+        anzeige.befehlslaenge = &FunkdisplaySimulator::befehlslaenge;
+        anzeige.antwort = [&sim](const QByteArray &b) {
+            sim.befehl(b);
+            return QByteArray();
+        };
+        PortLine anzeigeLeitung, mischerLeitung;
+        QVERIFY(anzeigeLeitung.open(5, FP::Einstellung));
+        QVERIFY(mischerLeitung.open(6, Mischerwaage::Einstellung));
+        qunsetenv("FERMO_SERIAL_COM5");
+        qunsetenv("FERMO_SERIAL_COM6");
+        anzeige.horchen();
+
+        Funkdisplay display(anzeigeLeitung);
+        const QByteArray gesendet = FP::schrift(3, 1, 2) + FP::textLinks(122, 12, QStringLiteral(" Stop "));
+        display.senden(FP::schrift(3, 1, 2));
+        display.senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
+        QTRY_COMPARE(anzeige.empfangen.toHex(' '), gesendet.toHex(' '));
+        QCOMPARE(sim.an(122, 12), QStringLiteral(" Stop "));
+        QCOMPARE(sim.texte.value({122, 12, 'L'}).schrift, (FunkdisplaySimulator::Schrift{3, 1, 2}));
+        QVERIFY(anzeige.senden(hex("02")));
+        std::optional<quint8> taste;
+        // The check runs once more after it succeeded: it must not read a second key.
+        QTRY_VERIFY(taste || (taste = display.taste()));
+        QCOMPARE(*taste, FP::TasteWeiter);
+
+        Mischerwaage waage(mischerLeitung);
+        QVERIFY(mischer.senden(telegramm("  2500.0").repeated(10)));
+        bool fertig = false;
+        QTRY_VERIFY(fertig || (fertig = waage.lesen()));
+        QCOMPARE(waage.Mischergewicht, 2500);
+    }
+};
+
+QTEST_MAIN(tst_funkdisplay)
+#include "tst_funkdisplay.moc"
