@@ -5775,6 +5775,9 @@ int lagerbestandauswertungBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 500000 movements)\n",
                 "stock on a key date to PDF", pdfMs, bodenMs, pdfMs / bodenMs, int(artikel.size()));
+    return 0;
+}
+
 // The plant diary of a month holding 30,000 feeding rows of 60 articles among a year of them,
 // exported as PDF from its window as a user presses the print button, against the bare SELECT of
 // that month's rows plus one line a printed row painted on a QPdfWriter.
@@ -5849,13 +5852,7 @@ int betriebstagebuchBench(const QString &folder)
         QCoreApplication::processEvents();
         w.cbojahr->setCurrentIndex(w.cbojahr->findData(2024));
         w.cbomonat->setCurrentIndex(w.cbomonat->findData(3));
-        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
-        pdfMs = timeMs([&] {
-            for (const QString &f : exporte.entryList(QDir::Files))
-                QFile::remove(exporte.filePath(f));
-            w.druck->cboLL_Click(Ausgabemodus::Pdf);
-            rc = exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1 ? 0 : 1;
-        });
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; });
         // The data routine and every row's declaration, without the engine's pages (after a print,
         // so that the chosen template is set).
         datenMs = timeMs([&] {

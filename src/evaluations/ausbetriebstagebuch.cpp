@@ -195,20 +195,9 @@ void AusBetriebstagebuch::ArtikelSuchen()
 
 void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
 {
-    ReportHost &h = frmAus9();
-    Report::ReportEngine &e = h.ListLabel1;
+    Report::ReportEngine &e = frmAus9().ListLabel1;
     const DiaryMonth::Block b = m_monat.block(artikel, block);
-    const RowCopy &rs = h.datLL1;
-    // The article's fields by the label rows' rule: Currency and Byte as text, a Null not at all.
-    // While the job prints, only those its template shows; before it (and for the designer) all.
-    const bool nurBenutzte = e.isRunning();
-    for (int c = 0; c < rs.columnCount(); ++c) {
-        const RowColumn &col = rs.columns()[c];
-        if (nurBenutzte && !e.isFieldUsed(col.name))
-            continue;
-        if (const auto d = ReportValues::declare(col.type, rs.field(c), ReportValues::Use::LabelRow))
-            e.defineField(col.name, d->contents, d->type);
-    }
+    declareWindowListRow();
     const bool gefuettert = m_monat.gefuettert(artikel);
     e.defineField(QStringLiteral("Einheit_Kurzbezeichnung"),
                   gefuettert ? m_einheiten.value(m_monat.einheit(artikel)) : QString(), Report::ValueType::Text);
