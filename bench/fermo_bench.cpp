@@ -27,6 +27,7 @@
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
 #include "evaluations/ausarbeitszeit.h"
+#include "evaluations/ausbetriebstagebuch.h"
 #include "evaluations/auslagerbestand.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/auswiegungen.h"
@@ -4502,6 +4503,7 @@ int tankungsauswertungBench(const QString &folder);
 int wiegungsauswertungBench(const QString &folder);
 int arbeitszeitauswertungBench(const QString &folder);
 int lagerbestandauswertungBench(const QString &folder);
+int betriebstagebuchBench(const QString &folder);
 
 // FERMO_BENCH_ONLY=name[,name...]: only these items run, each on a fresh folder, so that one
 // figure can be measured again quickly. Unknown names are reported; -1 when the variable is unset.
@@ -4647,6 +4649,7 @@ int run()
     const int wiegungsauswertung = wiegungsauswertungBench(dir.path());
     const int arbeitszeitauswertung = arbeitszeitauswertungBench(dir.path());
     const int lagerbestandauswertung = lagerbestandauswertungBench(dir.path());
+    const int betriebstagebuch = betriebstagebuchBench(dir.path());
     const int vertrag = vertragBench(dir.path());
     const int vertragsauswertung = vertragsauswertungBench(dir.path());
     const int tankungImport = tankungImportBench(dir.path());
@@ -4662,7 +4665,7 @@ int run()
            editorOk | bestandBeleg | schwundBeleg | eigenBeleg | achsenFeuchte | editorPdf | chart | stammauswertung |
            tanken | konvertierung | analysen | chartZeichnen | befuellung | verrechnung | tankungsauswertung |
            wiegungsauswertung | vertrag | vertragsauswertung | tankungImport | wartung | vorluxImport | lagerbestand |
-           arbeitszeitauswertung | lagerbestandauswertung;
+           arbeitszeitauswertung | lagerbestandauswertung | betriebstagebuch;
 }
 
 // A chart of 10 measured values, 4 feedstock articles and 2 products over 999 days (24 hourly
@@ -5801,5 +5804,103 @@ int lagerbestandauswertungBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 500000 movements)\n",
                 "stock on a key date to PDF", pdfMs, bodenMs, pdfMs / bodenMs, int(artikel.size()));
+    return 0;
+}
+
+// The plant diary of a month holding 30,000 feeding rows of 60 articles among a year of them,
+// exported as PDF from its window as a user presses the print button, against the bare SELECT of
+// that month's rows plus one line a printed row painted on a QPdfWriter.
+int betriebstagebuchBench(const QString &folder)
+{
+    const int artikelAnzahl = 60;
+    const int imMonat = 30000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("betriebstagebuch"));
+    if (!auswertungsordner(ordner, QStringLiteral("betriebstagebuch.0001")))
+        return 1;
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    auto buehne = std::make_unique<AuswertungsBuehne>();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), b(db);
+        QList<qint64> artikel;
+        a.prepare(QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, aktiv, Komponente, Einheit) VALUES "
+                                 "(?, ?, 1, 1, ?)"));
+        for (int i = 0; i < artikelAnzahl; ++i) {
+            a.addBindValue(QStringLiteral("BT%1").arg(i));
+            a.addBindValue(QStringLiteral("Komponente %1").arg(i));
+            a.addBindValue(g().StdLNrEinheiten);
+            a.exec();
+            artikel << a.lastInsertId().toLongLong();
+        }
+        b.prepare(
+            QStringLiteral("INSERT INTO Bewegungen (Vorgang, Belegeart, Richtung, artikel, lagerstelle, Datum, "
+                           "Zeit, Einheit, mengeist, Lagerbewegung) VALUES (?, 25, ?, ?, 1, ?, '000000', ?, ?, 1)"));
+        QRandomGenerator rng(107);
+        // Both directions of the year's feedings; the diary's month is March with 30,000 rows in.
+        for (int i = 0; i < 12 * imMonat; ++i) {
+            int monat = 3;
+            if (i >= imMonat * 2) {
+                monat = 1 + rng.bounded(11);
+                monat += monat >= 3 ? 1 : 0;
+            }
+            b.addBindValue(i / 20);
+            b.addBindValue(i % 2);
+            b.addBindValue(artikel[rng.bounded(artikelAnzahl)]);
+            b.addBindValue(QStringLiteral("2024%1%2")
+                               .arg(monat, 2, 10, QChar(u'0'))
+                               .arg(rng.bounded(1, monat == 2 ? 30 : 31), 2, 10, QChar(u'0')));
+            b.addBindValue(g().StdLNrEinheiten);
+            b.addBindValue(qint64(rng.bounded(1, 100000)) * 125);
+            b.exec();
+        }
+        tx.commit();
+    }
+    const QString auswahl = QStringLiteral("SELECT artikel, Datum, Einheit, mengeist FROM Bewegungen WHERE Belegeart = "
+                                           "25 AND Richtung = 1 AND Datum >= '20240301' AND Datum <= '20240331'");
+    const double bareMs = timeMs([&] { drain(db, auswahl); });
+    int zeilen = 0;
+    {
+        QSqlQuery q(db);
+        Db::query(q, auswahl);
+        while (q.next())
+            ++zeilen;
+    }
+    // One painted line for each row the diary prints: every article twice.
+    QString zeilenAbfrage = QStringLiteral("SELECT bezeichnung, 'kg', 1, 2, 3, 4, 5, 6, 7, 8 FROM Artikel WHERE "
+                                           "\"kürzel\" LIKE 'BT%' UNION ALL SELECT bezeichnung, 'kg', 1, 2, 3, 4, 5, "
+                                           "6, 7, 8 FROM Artikel WHERE \"kürzel\" LIKE 'BT%'");
+    const double paintMs = pdfFloorMs(db, zeilenAbfrage, {40, 10, 12, 12, 12, 12, 12, 12, 12, 12},
+                                      QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+    int rc = 1;
+    double datenMs = 0;
+    double pdfMs = 0;
+    {
+        AusBetriebstagebuch w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.cbojahr->setCurrentIndex(w.cbojahr->findData(2024));
+        w.cbomonat->setCurrentIndex(w.cbomonat->findData(3));
+        pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; });
+        // The data routine and every row's declaration, without the engine's pages (after a print,
+        // so that the chosen template is set).
+        datenMs = timeMs([&] {
+            w.ArtikelSuchen();
+            for (int block = 0; block < 2; ++block)
+                for (frmAus9().datLL1.moveFirst(); !frmAus9().datLL1.eof(); frmAus9().datLL1.moveNext())
+                    w.DatBetriebstagebuch(frmAus9().datLL1.field(QStringLiteral("lnummer")).toLongLong(), block);
+        });
+        if (w.KeineDaten == 1)
+            rc = 1;
+    }
+    buehne.reset();
+    if (rc) {
+        std::fprintf(stderr, "the plant diary wrote no PDF\n");
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows of the month, %d articles)\n",
+                "plant diary, month's rows and fields", datenMs, bareMs, datenMs / bareMs, zeilen, artikelAnzahl);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows of the month)\n", "plant diary of a month to PDF",
+                pdfMs, bareMs + paintMs, pdfMs / (bareMs + paintMs), zeilen);
     return 0;
 }

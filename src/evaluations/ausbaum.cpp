@@ -2,6 +2,8 @@
 
 #include "ausarbeitszeit.h"
 #include "ausartikel.h"
+#include "ausbefuellungen.h"
+#include "ausbetriebstagebuch.h"
 #include "auskunden.h"
 #include "auslagerbestand.h"
 #include "auslagerbewegung.h"
@@ -252,4 +254,8 @@ void auswertungenFensterRegistrieren()
                                    [](QWidget *parent) -> QWidget * { return new AusUmsaetze(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusWiegungen"),
                                    [](QWidget *parent) -> QWidget * { return new AusWiegungen(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusBefuellungen"),
+                                   [](QWidget *parent) -> QWidget * { return new AusBefuellungen(parent); });
+    EvaluationTree::registerWindow(QStringLiteral("AusBetriebstagebuch"),
+                                   [](QWidget *parent) -> QWidget * { return new AusBetriebstagebuch(parent); });
 }

@@ -2,7 +2,6 @@
 
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
-#include "reports/reportvalues.h"
 
 #include "common/betrieb.h"
 #include "platform/db.h"
@@ -196,15 +195,8 @@ void AusLagerbestand::ArtikelBestand(qint64 artikel)
 void AusLagerbestand::DatLagerBestand(qint64 artikel)
 {
     ArtikelBestand(artikel);
-    ReportHost &h = frmAus9();
-    Report::ReportEngine &e = h.ListLabel1;
-    const RowCopy &rs = h.datLL1;
-    for (int c = 0; c < rs.columnCount(); ++c) {
-        const RowColumn &col = rs.columns()[c];
-        // Currency and Byte fields as texts, as the window declared them.
-        if (const auto d = ReportValues::declare(col.type, rs.field(c), ReportValues::Use::LabelRow))
-            e.defineField(col.name, d->contents, d->type);
-    }
+    Report::ReportEngine &e = frmAus9().ListLabel1;
+    declareWindowListRow();
     QSqlQuery q(Betrieb::datenbank());
     if (const DbError f =
             Db::query(q, QStringLiteral("SELECT kurzbezeichnung FROM Einheiten WHERE Lnummer = ?"), {ArtikelEinheit}))

@@ -127,6 +127,21 @@ void LLFelderAusRecordset(int modus, bool alsFeld, const QString &name, double z
     }
 }
 
+void declareWindowListRow()
+{
+    ReportHost &h = frmAus9();
+    ReportEngine &e = h.ListLabel1;
+    const RowCopy &rs = h.datLL1;
+    const bool nurBenutzte = e.isRunning();
+    for (int c = 0; c < rs.columnCount(); ++c) {
+        const RowColumn &col = rs.columns()[c];
+        if (nurBenutzte && !e.isFieldUsed(col.name))
+            continue;
+        if (const auto d = ReportValues::declare(col.type, rs.field(c), ReportValues::Use::LabelRow))
+            e.defineField(col.name, d->contents, d->type);
+    }
+}
+
 int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName)
 {
     ReportHost &h = frmAus9();

@@ -86,6 +86,11 @@ void LLSatzVariablenDefinieren(bool alsFeld, ReportDataSource *quelle, const QSt
 // value: 1 a number, 2 a date, 3 a yes/no value, 4 a text (always declared as a variable too).
 void LLFelderAusRecordset(int modus, bool alsFeld, const QString &name = {}, double zahl = 0, const QDate &datum = {},
                           bool janein = false, const QString &text = {});
+// The current `datLL1` row as the fields of a printed row, by the rule of the windows that declare
+// their list rows themselves (`DatLagerBestand`, `DatBetriebstagebuch`): Currency and Byte as
+// texts, a Null not at all. While a job prints, only the fields its template shows; before it and
+// for the designer, every one.
+void declareWindowListRow();
 int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName);
 int LLDesignListe(ReportDataSource *quelle);
 int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &praefix);

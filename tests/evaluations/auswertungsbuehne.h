@@ -68,9 +68,12 @@ protected:
     }
 
     // The text of the exported PDF of `bericht`, which is removed; empty when none was written.
-    QString pdf(const QString &bericht)
+    // `datumVorn`: the window names its exports with the date first ("16.12.2024_Bericht").
+    QString pdf(const QString &bericht, bool datumVorn = false)
     {
-        QFile f(QDir(p->exporte()).filePath(bericht + QStringLiteral("_16.12.2024.PDF")));
+        const QString datum = QStringLiteral("16.12.2024");
+        QFile f(QDir(p->exporte())
+                    .filePath((datumVorn ? datum + u'_' + bericht : bericht + u'_' + datum) + QStringLiteral(".PDF")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QString t = PdfText::read(f.readAll()).pages.join(u'\n');

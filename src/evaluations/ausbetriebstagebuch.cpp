@@ -1,0 +1,209 @@
+#include "ausbetriebstagebuch.h"
+
+#include "reports/reporthost.h"
+#include "reports/reportoutput.h"
+#include "reports/reportvalues.h"
+
+#include "common/betrieb.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/numberfield.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+
+AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
+    : Zeitraumauswertung(QStringLiteral("AusBetriebstagebuch"), ZeitraumArt{.datumVorBericht = true}, parent),
+      panjahr(new QLabel(QStringLiteral("Jahr:"), panHintergrund)), cbojahr(new QComboBox(panHintergrund)),
+      panmonat(new QLabel(QStringLiteral("Monat:"), panHintergrund)), cbomonat(new QComboBox(panHintergrund)),
+      panmenge1(new QLabel(QStringLiteral("Zählerstand:"), panHintergrund)), txtmenge1(new NumberField(panHintergrund))
+{
+    setWindowTitle(QStringLiteral("Auswertung Betriebstagebuch"));
+    // A month, not a period: the date frame of the base stays hidden.
+    fraDatum->hide();
+    panjahr->setObjectName(QStringLiteral("panjahr"));
+    cbojahr->setObjectName(QStringLiteral("cbojahr"));
+    panmonat->setObjectName(QStringLiteral("panmonat"));
+    cbomonat->setObjectName(QStringLiteral("cbomonat"));
+    panmenge1->setObjectName(QStringLiteral("panmenge1"));
+    txtmenge1->setObjectName(QStringLiteral("txtmenge1"));
+    txtmenge1->setFormat(QStringLiteral("###,###,##0.00"));
+    panjahr->setBuddy(cbojahr);
+    panmonat->setBuddy(cbomonat);
+    panmenge1->setBuddy(txtmenge1);
+
+    auto *fra = new QGroupBox(QStringLiteral("Verarbeitungsmonat"), panHintergrund);
+    fra->setObjectName(QStringLiteral("fraMonat"));
+    auto *zeile = new QHBoxLayout(fra);
+    zeile->addWidget(panjahr);
+    zeile->addWidget(cbojahr);
+    zeile->addSpacing(12);
+    zeile->addWidget(panmonat);
+    zeile->addWidget(cbomonat);
+    zeile->addSpacing(12);
+    zeile->addWidget(panmenge1);
+    zeile->addWidget(txtmenge1);
+    zeile->addStretch(1);
+    auswahlZeile->addWidget(fra, 1, Qt::AlignTop);
+    // The window is as narrow as its month row; the template's long name must still show whole.
+    cboLLFilter->setMinimumContentsLength(int(berichtsfilter().size()) + 4);
+    cboLLFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    for (QWidget *w :
+         {static_cast<QWidget *>(cbojahr), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(txtmenge1)})
+        enterKette(w);
+    const QList<QWidget *> kette{cbojahr,          cbomonat,    txtmenge1,    druck->cmdLL,
+                                 druck->cmdLLDown, cboLLFilter, cmdschliessen};
+    for (int i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
+}
+
+QString AusBetriebstagebuch::berichtsfilter() const
+{
+    return QStringLiteral("Aufzeichnungen_Betriebstagebuch");
+}
+
+QString AusBetriebstagebuch::alleAbfrage() const
+{
+    // The window has no "Alle" button.
+    return QStringLiteral("SELECT NULL WHERE 0");
+}
+
+void AusBetriebstagebuch::anfangsauswahl()
+{
+    const QSignalBlocker a(cbojahr), b(cbomonat);
+    cbojahr->clear();
+    for (int jahr = 1990; jahr <= 2100; ++jahr)
+        cbojahr->addItem(QString::number(jahr), jahr);
+    cbojahr->setCurrentIndex(std::max(0, cbojahr->findData(int(g().JournalJahr))));
+    cbomonat->clear();
+    for (int monat = 1; monat <= 12; ++monat)
+        cbomonat->addItem(g().Monatsnamen[monat], monat);
+    cbomonat->setCurrentIndex(std::max(0, cbomonat->findData(int(g().JournalMonat))));
+}
+
+QWidget *AusBetriebstagebuch::ersteAuswahl()
+{
+    return cbojahr;
+}
+
+QWidget *AusBetriebstagebuch::enterZiel(QObject *watched)
+{
+    if (watched == cbojahr)
+        return cbomonat;
+    if (watched == cbomonat)
+        return txtmenge1;
+    if (watched == txtmenge1)
+        return cboLLFilter;
+    return nullptr;
+}
+
+std::optional<ReportFilter> AusBetriebstagebuch::auswahl()
+{
+    return std::nullopt;
+}
+
+void AusBetriebstagebuch::cmdLL_Click()
+{
+    listeDrucken();
+}
+
+QString AusBetriebstagebuch::monatsschluessel() const
+{
+    return QStringLiteral("%1%2")
+        .arg(cbojahr->currentData().toInt(), 4, 10, QLatin1Char('0'))
+        .arg(cbomonat->currentData().toInt(), 2, 10, QLatin1Char('0'));
+}
+
+void AusBetriebstagebuch::zeilenAufbereiten()
+{
+    txtmenge1->commit();
+    LLFelderAusRecordset(4, false, QStringLiteral("Verarbeitungsmonat"), 0, {}, false,
+                         QStringLiteral("%1 / %2")
+                             .arg(cbomonat->currentData().toInt(), 2, 10, QLatin1Char('0'))
+                             .arg(cbojahr->currentData().toInt()));
+    LLFelderAusRecordset(1, false, QStringLiteral("Zählerstand"), txtmenge1->value().value_or(Currency()).toDouble());
+    ArtikelSuchen();
+}
+
+void AusBetriebstagebuch::keineArtikel()
+{
+    KeineDaten = 1;
+    const QString form = QStringLiteral("AusLagerbestand");
+    const QString element = QStringLiteral("Allgemein");
+    dialogs().message(Texte::textlesen(form, element, {}, QStringLiteral("Datensatz")) + QStringLiteral("\n\n") +
+                          Texte::textlesen(form, element, {}, QStringLiteral("Datensatz1")),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+void AusBetriebstagebuch::ArtikelSuchen()
+{
+    KeineDaten = 0;
+    frmAus9().datLL1 = RowCopy();
+    m_einheiten.clear();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    DbError e = Db::query(q, QStringLiteral("SELECT 1 FROM Artikel LIMIT 1"));
+    if (!e && !q.next()) {
+        keineArtikel();
+        return;
+    }
+    if (!e)
+        e = m_monat.read(db, monatsschluessel());
+    if (e) {
+        KeineDaten = 1;
+        fehlerMelden(QStringLiteral("speichern"), e);
+        return;
+    }
+    const QList<qint64> artikel = m_monat.artikel();
+    if (artikel.isEmpty()) {
+        keineArtikel();
+        return;
+    }
+    QVariantList schluessel;
+    for (qint64 a : artikel)
+        schluessel << a;
+    if (const DbError u = Db::query(q, QStringLiteral("SELECT Lnummer, kurzbezeichnung FROM Einheiten"))) {
+        KeineDaten = 1;
+        fehlerMelden(QStringLiteral("speichern"), u);
+        return;
+    }
+    while (q.next())
+        m_einheiten.insert(q.value(0).toLongLong(), q.value(1).toString());
+    StepError fehler;
+    const Zeilen z = zeilenOeffnen(
+        [&](const QString &) {
+            return QStringLiteral("SELECT * FROM Artikel WHERE ") +
+                   ReportFilter::inListe(QStringLiteral("Lnummer"), int(schluessel.size())) +
+                   QStringLiteral(" ORDER BY Bezeichnung");
+        },
+        {}, schluessel, fehler);
+    if (z == Zeilen::Fehler) {
+        KeineDaten = 1;
+        fehlerMelden(QStringLiteral("speichern"), fehler);
+    } else if (z == Zeilen::Keine) {
+        keineArtikel();
+    }
+}
+
+void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
+{
+    Report::ReportEngine &e = frmAus9().ListLabel1;
+    const DiaryMonth::Block b = m_monat.block(artikel, block);
+    declareWindowListRow();
+    const bool gefuettert = m_monat.gefuettert(artikel);
+    e.defineField(QStringLiteral("Einheit_Kurzbezeichnung"),
+                  gefuettert ? m_einheiten.value(m_monat.einheit(artikel)) : QString(), Report::ValueType::Text);
+    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.summe.toDouble()), Report::ValueType::Number);
+    for (int i = 0; i < int(b.mengen.size()); ++i)
+        e.defineField(QStringLiteral("Menge_%1").arg(i + 1), ReportValues::numberText(b.mengen[i].toDouble()),
+                      Report::ValueType::Number);
+    LLFelderAusRecordset(1, true, QStringLiteral("Block"), block);
+}
