@@ -4515,6 +4515,7 @@ int gewaehlteMessungen()
     const QList<std::pair<QString, std::function<int(const QString &)>>> messungen{
         {QStringLiteral("weighing"), weighingBench},
         {QStringLiteral("weighing-evaluation"), wiegungsauswertungBench},
+        {QStringLiteral("stock-evaluation"), lagerbestandauswertungBench},
     };
     int rc = 0;
     for (const QString &name : auswahl.split(u',', Qt::SkipEmptyParts)) {
