@@ -1,6 +1,8 @@
 #include "stock/figure/artikelbestand.h"
 
 #include "platform/db.h"
+#include "platform/numberederror.h"
+#include "platform/sqlcursor.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -47,11 +49,8 @@ QString sechsstellig(const QVariant &v)
     return v.toString().rightJustified(6, QLatin1Char('0'));
 }
 
-void addieren(Stand &s, const QVariant &anzahl, const QVariant &menge, const QVariant &tm, bool abgang)
+void zaehlen(Stand &s, Currency a, Currency m, Currency t, bool abgang)
 {
-    const Currency a = Currency::fromSql(anzahl);
-    const Currency m = Currency::fromSql(menge);
-    const Currency t = trockenmasse(menge, tm);
     if (abgang) {
         s.anzahl -= a;
         s.menge -= m;
@@ -61,6 +60,11 @@ void addieren(Stand &s, const QVariant &anzahl, const QVariant &menge, const QVa
         s.menge += m;
         s.mengeTM += t;
     }
+}
+
+void addieren(Stand &s, const QVariant &anzahl, const QVariant &menge, const QVariant &tm, bool abgang)
+{
+    zaehlen(s, Currency::fromSql(anzahl), Currency::fromSql(menge), trockenmasse(menge, tm), abgang);
 }
 
 } // namespace
@@ -112,27 +116,35 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
         s->mengeTM += it->mengeTM;
     }
 
-    if (DbError e = Db::query(q,
-                              QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM "
-                                             "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 "
-                                             "AND Datum <= ?%2")
-                                  .arg(Inventur)
-                                  .arg(bedingung),
-                              {stichtag}))
-        return e;
-    while (q.next()) {
-        const qint64 a = q.value(0).toLongLong();
-        const auto s = staende.find(a);
-        if (s == staende.end())
-            continue;
-        const auto b = basen.constFind(Platz{a, platz(q.value(1))});
-        if (b != basen.cend()) {
-            const QString datum = q.value(2).toString();
-            // Before its place's base, a movement is already in the counted stock.
-            if (datum < b->datum || (datum == b->datum && q.value(3).toString() < b->zeit))
+    q.finish();
+    // Every counted movement up to the key date: read straight from SQLite, since each row's dry
+    // matter is rounded on its own and the rows are many.
+    try {
+        SqlCursor c(db, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM "
+                                       "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND Datum <= ?%2")
+                            .arg(Inventur)
+                            .arg(bedingung));
+        c.binden(1, stichtag);
+        while (c.next()) {
+            const qint64 a = c.ganz(0).value_or(0);
+            const auto s = staende.find(a);
+            if (s == staende.end())
                 continue;
+            if (!basen.isEmpty()) {
+                const auto b = basen.constFind(Platz{a, c.ganz(1).value_or(-1)});
+                if (b != basen.cend()) {
+                    const QString datum = c.text(2);
+                    // Before its place's base, a movement is already in the counted stock.
+                    if (datum < b->datum || (datum == b->datum && c.text(3) < b->zeit))
+                        continue;
+                }
+            }
+            const Currency menge = c.betrag(6).value_or(Currency());
+            const Currency tm = Currency::mulDiv(menge, c.betrag(7).value_or(Currency()), Currency::fromInt(100));
+            zaehlen(*s, c.betrag(5).value_or(Currency()), menge, tm, !c.leer(4) && c.ganz(4).value_or(-1) == 0);
         }
-        addieren(*s, q.value(5), q.value(6), q.value(7), !q.value(4).isNull() && q.value(4).toInt() == 0);
+    } catch (const NumberedError &e) {
+        return DbError::fromSqlite(e.number(), e.description());
     }
     return {};
 }
