@@ -34,14 +34,6 @@ namespace {
 
 const QString Gruppierung = QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung");
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return l;
-}
-
 } // namespace
 
 AusVertraege::AusVertraege(QWidget *parent) : AuswertungsDruck(WindowName::ContractEvaluation, parent)

@@ -26,14 +26,6 @@ namespace {
 
 const QString Form = QStringLiteral("frmAnalysen");
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = benannt<QLabel>(name, parent);
-    l->setText(text);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return l;
-}
-
 QString heute()
 {
     return Clock::today().toString(QStringLiteral("yyyyMMdd"));

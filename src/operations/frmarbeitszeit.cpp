@@ -29,13 +29,6 @@ namespace {
 
 const QString Form = QStringLiteral("frmArbeitszeit");
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = benannt<QLabel>(name, parent);
-    l->setText(text);
-    return l;
-}
-
 } // namespace
 
 const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()

@@ -25,14 +25,6 @@ const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,
 // The rows stand in three columns: 17, 17 and 16 rows.
 constexpr int ZeilenJeSpalte = 17;
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = benannt<QLabel>(name, parent);
-    l->setText(text);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return l;
-}
-
 } // namespace
 
 Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)

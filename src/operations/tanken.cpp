@@ -29,14 +29,6 @@ namespace {
 const QString Form = QStringLiteral("Tanken");
 using F = LookupFamily;
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = benannt<QLabel>(name, parent);
-    l->setText(text);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return l;
-}
-
 Currency zahl(const char *text)
 {
     return *Currency::parse(QString::fromLatin1(text));

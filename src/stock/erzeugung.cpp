@@ -29,14 +29,6 @@ const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,
                          QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
                          QStringLiteral("###,###,##0.0000")};
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = benannt<QLabel>(name, parent);
-    l->setText(text);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return l;
-}
-
 Currency wert(const NumberField *f)
 {
     return f->value().value_or(Currency());

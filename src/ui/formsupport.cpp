@@ -1,5 +1,7 @@
 #include "formsupport.h"
+
 #include "waitcursor.h"
+#include <QLabel>
 
 #include "common/betrieb.h"
 #include "windowfactory.h"
@@ -265,4 +267,12 @@ void VorgaengeFensterOeffnen()
     } catch (...) {
         // Opening the journal at start is a convenience; a failure must not stop the start.
     }
+}
+
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = benannt<QLabel>(name, parent);
+    l->setText(text);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return l;
 }

@@ -15,6 +15,7 @@
 
 class DataControl;
 class LookupCombo;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -57,6 +58,8 @@ template <class T> T *benannt(const QString &name, QWidget *parent)
     w->setObjectName(name);
     return w;
 }
+// A raised panel label under its specified name, as the record windows head their fields.
+QLabel *tafel(const QString &name, const QString &text, QWidget *parent);
 
 // Write right of the signed-on user for the two-digit right codes, as the window's
 // `NurLesenRecht`: -1 read only, 0 may change. The window keeps it; nothing shared is written.
