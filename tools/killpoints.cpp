@@ -21,7 +21,11 @@
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
 #include "feeding/befuellung.h"
+#include "operations/analysensatz.h"
+#include "operations/stundenwerte.h"
+#include "operations/tankung.h"
 #include "operations/wartungsbeleg.h"
+#include "weighing/wiegungspeicher.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
 #include "stock/repr.h"
@@ -268,6 +272,81 @@ bool belegSpeichern(const Belegschalter &schalter)
     return Belegspeicher::speichern(db, auftrag, a).art == Belegspeicher::Ergebnis::Gespeichert;
 }
 
+qint64 ersterArtikel()
+{
+    return wert(Betrieb::datenbank(), QStringLiteral("SELECT min(Lnummer) FROM Artikel WHERE Lnummer <> ?"),
+                {g().StdLNrArtikel})
+        .toLongLong();
+}
+
+bool wiegungSpeichern()
+{
+    WiegungSpeicher::Auftrag a;
+    a.aktion = 4;
+    a.nummer = 1 + wert(Betrieb::datenbank(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
+    a.felder = {{QStringLiteral("Datum"), QStringLiteral("20240506")}, {QStringLiteral("Zeit"), QStringLiteral("101112")}};
+    a.rechnung.gewicht = Currency::fromInt(24000);
+    a.adresse = g().StdLNrKunden;
+    a.artikel = ersterArtikel();
+    a.fahrer = g().StdLNrKunden;
+    for (qint64 &f : a.fahrzeug)
+        f = g().StdLNrFahrzeuge;
+    const WiegungSpeicher::Antwort r = WiegungSpeicher::speichern(a);
+    if (r.ergebnis != WiegungSpeicher::Ergebnis::Gespeichert)
+        std::fprintf(stderr, "weighing: %s\n", qPrintable(r.fehler.text));
+    return r.ergebnis == WiegungSpeicher::Ergebnis::Gespeichert;
+}
+
+bool tankungSpeichern()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    PositionArray a;
+    positionenFuellen(a, 5, 0);
+    Tankung::Kopf k;
+    k.nummer = Tankung::naechsteNummer(db);
+    k.datum = QStringLiteral("20240506");
+    k.zeit = QStringLiteral("101112");
+    k.zapfsaeule = g().StdLNrZapfsaeulen;
+    k.fahrzeug = g().StdLNrFahrzeuge;
+    k.preisliste = g().StdLNrPreislisten;
+    k.mengensumme = Currency::fromInt(15);
+    k.betragssumme = Currency::fromInt(45);
+    return Tankung::speichern(db, 4, 0, k, a).art == Tankung::Ergebnis::Gespeichert;
+}
+
+bool stundeSpeichern()
+{
+    Stundenwerte::Stunde h;
+    h.datum = QStringLiteral("20240506");
+    h.stunde = 10;
+    for (int i = 0; i < 10; ++i)
+        h.werte[size_t(i)] = Currency::fromInt(100 + i);
+    return Stundenwerte::speichern(Betrieb::datenbank(), 4, 0, h).art == Stundenwerte::Ergebnis::Gespeichert;
+}
+
+bool analyseSpeichern()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    Analysensatz::Satz a;
+    a.nummer = Analysensatz::naechsteNummer(db);
+    a.artikel.lnummer = ersterArtikel();
+    a.analyse.lnummer = g().StdLNrAnalyse;
+    a.lagerstelle.lnummer = g().StdLNrLagerstellen;
+    a.probenehmer.lnummer = g().StdLNrKunden;
+    a.untersucher.lnummer = g().StdLNrKunden;
+    for (Analysensatz::Verweis &v : a.parameter)
+        v.lnummer = g().StdLNrAnalyseparameter;
+    a.datumProbennahme = QStringLiteral("20240506");
+    a.uhrzeitProbennahme = QStringLiteral("101112");
+    a.anmerkung = QStringLiteral("Lauf");
+    for (int i = 0; i < Analysensatz::Slots; ++i)
+        a.werte[size_t(i)] = Currency::fromInt(i);
+    const Analysensatz::Ergebnis r = Analysensatz::speichern(db, 4, 0, a);
+    if (r.art != Analysensatz::Ergebnis::Gespeichert)
+        std::fprintf(stderr, "analysis: %s\n", qPrintable(r.fehler.text));
+    return r.art == Analysensatz::Ergebnis::Gespeichert;
+}
+
 // Every row of every table of the plant in key order, hashed: two plants with the same digest
 // hold the same rows.
 QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
@@ -356,6 +435,14 @@ const QList<Pfad> &pfade()
          [](const QString &) { return belegSpeichern(befuellung::schalterwerte()); }},
         {QStringLiteral("maintenance"), QStringLiteral("a maintenance record of 30 positions"), ausVorlage,
          [](const QString &) { return belegSpeichern(Wartungsbeleg::schalterwerte()); }},
+        {QStringLiteral("weighing"), QStringLiteral("a weighing saved"), ausVorlage,
+         [](const QString &) { return wiegungSpeichern(); }},
+        {QStringLiteral("fuelling"), QStringLiteral("a fuelling of five lines"), ausVorlage,
+         [](const QString &) { return tankungSpeichern(); }},
+        {QStringLiteral("hourly-values"), QStringLiteral("an hour of measured values"), ausVorlage,
+         [](const QString &) { return stundeSpeichern(); }},
+        {QStringLiteral("analysis"), QStringLiteral("a laboratory analysis"), ausVorlage,
+         [](const QString &) { return analyseSpeichern(); }},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
          [](const QString &datei) {
              ausVorlage(datei);
