@@ -15,12 +15,14 @@
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
+#include "common/datacontrol.h"
 #include "common/dateien.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
 #include "feeding/befuellung.h"
+#include "masterdata/kundentabelle.h"
 #include "operations/analysensatz.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
@@ -347,6 +349,29 @@ bool analyseSpeichern()
     return r.art == Analysensatz::Ergebnis::Gespeichert;
 }
 
+// A new address with two address rows, as the address window saves it.
+bool adresseSpeichern()
+{
+    DataControl dat;
+    dat.setDatabase(Betrieb::datenbank());
+    dat.setRecordSource(QStringLiteral("select * from Kunden where aktiv <> -1 order by Lnummer"));
+    dat.refresh();
+    Adresssatz erste, zweite;
+    erste.Name = Adresssatz::fest(QStringLiteral("Neu"), 60);
+    erste.Vorname = Adresssatz::fest(QStringLiteral("Nora"), 30);
+    zweite.Ort = Adresssatz::fest(QStringLiteral("Lager"), 60);
+    try {
+        KundenTabelle::speichern(dat, KundenTabelle::Speichern::Neu,
+                                 {{QStringLiteral("kürzel"), QStringLiteral("KP1")}, {QStringLiteral("status"), 0},
+                                  {QStringLiteral("Aktiv"), 1}},
+                                 1, {erste, zweite});
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "address: %s\n", qPrintable(e.text));
+        return false;
+    }
+    return true;
+}
+
 // Every row of every table of the plant in key order, hashed: two plants with the same digest
 // hold the same rows.
 QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
@@ -443,6 +468,8 @@ const QList<Pfad> &pfade()
          [](const QString &) { return stundeSpeichern(); }},
         {QStringLiteral("analysis"), QStringLiteral("a laboratory analysis"), ausVorlage,
          [](const QString &) { return analyseSpeichern(); }},
+        {QStringLiteral("address"), QStringLiteral("a new address with two address rows"), ausVorlage,
+         [](const QString &) { return adresseSpeichern(); }},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
          [](const QString &datei) {
              ausVorlage(datei);
