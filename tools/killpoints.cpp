@@ -14,6 +14,7 @@
 //   killpoints --list          the paths, one a line
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
 #include "common/belegspeicher.h"
+#include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -447,6 +448,26 @@ const QList<Pfad> &pfade()
                                    QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE nummer = 902 AND Art = 4"))
                                   .toLongLong();
              return belegSpeichern(3, k, 902, 400, 7).ok();
+         }},
+        {QStringLiteral("conversion"), QStringLiteral("two delivery notes of 300 positions converted into an invoice"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
+             if (!BetriebOeffnen() || !belegSpeichern(4, 0, 904, 300, 0).ok() || !belegSpeichern(4, 0, 905, 300, 3).ok())
+                 scheitern(QStringLiteral("the delivery notes were not saved"));
+         },
+         [](const QString &) {
+             const QSqlDatabase db = Betrieb::datenbank();
+             QList<qint64> quellen;
+             QSqlQuery q(db);
+             Db::query(q, QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 4 AND nummer IN (904, 905) "
+                                         "ORDER BY nummer"));
+             while (q.next())
+                 quellen << q.value(0).toLongLong();
+             Belegumwandlung::Optionen o;
+             o.verarbeitet = true;
+             o.verweis = true;
+             return !Belegumwandlung::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506"));
          }},
         {QStringLiteral("stock-voucher"), QStringLiteral("a stock voucher of 30 positions"), ausVorlage,
          [](const QString &) { return belegSpeichern(bestand::schalterwerte()); }},
