@@ -46,6 +46,16 @@ QVariant currencyOf(const QVariant &stored)
     }
 }
 
+// The rows of a chunked list read at a time: a few screens of a grid.
+constexpr int Stueckzeilen = 256;
+
+// A query that limits its rows itself is read whole.
+bool begrenzt(const QString &sql)
+{
+    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+    return limit.match(sql).hasMatch();
+}
+
 } // namespace
 
 int Fehlernummer::von(const DbError &e)
@@ -82,6 +92,8 @@ void DataControl::release()
     beginResetModel();
     m_db = QSqlDatabase();
     m_rows.clear();
+    m_gelesen.clear();
+    m_ungelesen = 0;
     m_fields = QSqlRecord();
     m_currency.clear();
     m_current = -1;
@@ -120,6 +132,40 @@ bool DataControl::refresh()
         return false;
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
+    if (m_chunked && !begrenzt(m_sql)) {
+        // The count, then the first chunk and the one the current row stood in: a list
+        // refreshed after a save shows the same place at once.
+        QSqlQuery z(m_db);
+        z.setForwardOnly(true);
+        if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(m_sql), m_binds))
+            throw e;
+        const int anzahl = z.next() ? z.value(0).toInt() : 0;
+        z.finish();
+        const int vorher = m_current;
+        beginResetModel();
+        m_rows = QVector<QVector<QVariant>>(anzahl);
+        m_gelesen = QVector<bool>((anzahl + Stueckzeilen - 1) / Stueckzeilen, false);
+        m_ungelesen = int(m_gelesen.size());
+        m_current = -1;
+        m_modus = Modus::Keiner;
+        try {
+            stueckLesen(0, Stueckzeilen);
+            if (vorher >= Stueckzeilen && vorher < anzahl)
+                zeile(vorher);
+        } catch (...) {
+            m_rows.clear();
+            m_gelesen.clear();
+            m_ungelesen = 0;
+            endResetModel();
+            throw;
+        }
+        m_current = m_rows.isEmpty() ? -1 : 0;
+        endResetModel();
+        emit reposition();
+        return true;
+    }
+    m_gelesen.clear();
+    m_ungelesen = 0;
     QSqlQuery &q = m_statement;
     const auto lesen = [&] {
         if (m_statementSql == m_sql && q.driver() == m_db.driver()) {
@@ -204,6 +250,7 @@ bool DataControl::moveTo(int row, int aktion)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
+    zeile(row);
     if (!leave(aktion))
         return false;
     m_modus = Modus::Keiner;
@@ -215,17 +262,28 @@ bool DataControl::moveTo(int row, int aktion)
 bool DataControl::findFirst(const QString &name, const QVariant &wanted)
 {
     const int c = indexOrThrow(name);
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QVariant &v = m_rows[r][c];
+    const auto gleich = [&](const QVector<QVariant> &z) {
+        const QVariant &v = z[c];
         if (v.isNull() || wanted.isNull())
-            continue;
-        const bool equal = (v.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString)
-                               ? Db::compareText(v.toString().trimmed(), wanted.toString().trimmed()) == 0
-                               : v == wanted;
-        if (equal)
-            return moveTo(r, Suchen);
-    }
-    return false;
+            return false;
+        return (v.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString)
+                   ? Db::compareText(v.toString().trimmed(), wanted.toString().trimmed()) == 0
+                   : v == wanted;
+    };
+    // The rows read first, then the rest: a row a view showed is found without reading the list.
+    const int erster = [&] {
+        for (int r = 0; r < m_rows.size(); ++r)
+            if ((m_gelesen.isEmpty() || m_gelesen[r / Stueckzeilen]) && gleich(m_rows[r]))
+                return r;
+        if (alleGelesen())
+            return -1;
+        restLesen();
+        for (int r = 0; r < m_rows.size(); ++r)
+            if (gleich(m_rows[r]))
+                return r;
+        return -1;
+    }();
+    return erster >= 0 && moveTo(erster, Suchen);
 }
 
 QStringList DataControl::fieldNames() const
@@ -261,7 +319,7 @@ QVariant DataControl::field(const QString &name) const
         return m_buffer.value(i);
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
-    return m_rows[m_current][i];
+    return zeile(m_current)[i];
 }
 
 QVariant DataControl::value(int row, const QString &name) const
@@ -269,7 +327,70 @@ QVariant DataControl::value(int row, const QString &name) const
     const int i = indexOrThrow(name);
     if (row < 0 || row >= m_rows.size())
         return {};
-    return m_rows[row][i];
+    return zeile(row)[i];
+}
+
+const QVector<QVariant> &DataControl::zeile(int row) const
+{
+    if (!m_gelesen.isEmpty() && !m_gelesen[row / Stueckzeilen])
+        stueckLesen(row / Stueckzeilen * Stueckzeilen, Stueckzeilen);
+    return m_rows[row];
+}
+
+void DataControl::restLesen() const
+{
+    for (int k = 0; k < m_gelesen.size(); ++k)
+        if (!m_gelesen[k]) {
+            stueckLesen(k * Stueckzeilen, -1);
+            return;
+        }
+}
+
+void DataControl::stueckLesen(int ab, int anzahl) const
+{
+    const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    QSqlQuery &q = m_stueck;
+    QVariantList binds = m_binds;
+    binds << anzahl << ab;
+    if (m_stueckSql != sql || q.driver() != m_db.driver() || [&] {
+            Db::rebind(q, binds);
+            return bool(Db::exec(q));
+        }()) {
+        m_stueckSql.clear();
+        q = QSqlQuery(m_db);
+        q.setForwardOnly(true);
+        if (const DbError e = Db::query(q, sql, binds))
+            throw e;
+        m_stueckSql = sql;
+    }
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
+    auto *self = const_cast<DataControl *>(this);
+    if (m_fields.isEmpty() || ab == 0) {
+        self->m_fields = q.record();
+        self->m_currency = currencyColumns(q, m_fields.count());
+    }
+    const int n = m_fields.count();
+    int r = ab;
+    while (r < m_rows.size() && q.next()) {
+        if (m_gelesen[r / Stueckzeilen]) {
+            ++r;
+            continue;
+        }
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = m_currency[i] ? currencyOf(q.value(i)) : q.value(i);
+        m_rows[r++] = std::move(row);
+    }
+    // Rows the count promised that are gone meanwhile stay empty; the chunks are read.
+    const int bis = anzahl < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), ab + anzahl);
+    for (int k = ab / Stueckzeilen; k * Stueckzeilen < bis; ++k)
+        if (!m_gelesen[k]) {
+            m_gelesen[k] = true;
+            --m_ungelesen;
+        }
+    for (int x = r; x < bis; ++x)
+        if (m_rows[x].isEmpty())
+            m_rows[x] = QVector<QVariant>(n);
 }
 
 QString DataControl::keyField() const
@@ -356,6 +477,8 @@ qint64 DataControl::update()
         throw e;
     qint64 key = 0;
     if (m_modus == Modus::Neu) {
+        // A new row stands at the end of all the rows.
+        restLesen();
         QSqlQuery q(m_db);
         const QString sql =
             cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(t)
@@ -414,7 +537,8 @@ void DataControl::deleteCurrent()
 {
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
-    const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
+    const qint64 key = zeile(m_current)[indexOrThrow(keyField())].toLongLong();
+    restLesen();
     if (const DbError e = Db::followReplacedFile(m_db))
         throw e;
     if (const DbError e =
@@ -448,7 +572,15 @@ QVariant DataControl::data(const QModelIndex &index, int role) const
             return *d;
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVariant v = m_rows.value(index.row()).value(index.column());
+    if (index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    QVariant v;
+    try {
+        v = zeile(index.row()).value(index.column());
+    } catch (const DbError &) {
+        // A chunk that cannot be read shows empty; the next refresh reports the failure.
+        return {};
+    }
     if (role == Qt::DisplayRole && v.metaType() == QMetaType::fromType<Currency>())
         // As the old grids showed a Currency column without a format of its own.
         return Format::kurz(v.value<Currency>());

@@ -84,6 +84,11 @@ public:
     // Runs the query again: the first row becomes current; emits reposition. The current row is
     // offered to `validate` first (action Aktualisieren); false when that cancels.
     bool refresh();
+    // For a list that grows with the plant: a refresh counts the rows and reads only the chunk of
+    // rows around the first row and the row that was current; any other row is read, with its
+    // chunk, when it is first asked for (a view asks for the rows it shows). Adding or deleting a
+    // row reads the rest first. A query with a LIMIT of its own is read whole.
+    void setChunked(bool chunked) { m_chunked = chunked; }
     // Before the window closes: offers the current row to `validate`; false when cancelled.
     bool schliessen();
 
@@ -183,6 +188,13 @@ private:
     QVariant fromStore(int column, const QVariant &stored) const;
     // What a column's value list, pictures, check box or pattern show for a cell, if it has one.
     std::optional<QVariant> darstellung(const QModelIndex &index, int role) const;
+    // The row's values, its chunk read first where it is not yet. Throws DbError.
+    const QVector<QVariant> &zeile(int row) const;
+    // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
+    void restLesen() const;
+    // Reads `anzahl` rows from row `ab` into the rows not read yet. Throws DbError.
+    void stueckLesen(int ab, int anzahl) const;
+    bool alleGelesen() const { return m_ungelesen == 0; }
 
     QSqlDatabase m_db;
     QString m_sql;
@@ -193,7 +205,13 @@ private:
     QString m_table;
     QSqlRecord m_fields;
     QVector<bool> m_currency; // per column: declared CURRENCY
-    QVector<QVector<QVariant>> m_rows;
+    mutable QVector<QVector<QVariant>> m_rows;
+    bool m_chunked = false;
+    // Per chunk of rows: read yet; and how many chunks are not.
+    mutable QVector<bool> m_gelesen;
+    mutable int m_ungelesen = 0;
+    mutable QSqlQuery m_stueck;
+    mutable QString m_stueckSql;
     QMap<int, QString> m_captions;
     int m_current = -1;
     Modus m_modus = Modus::Keiner;

@@ -44,7 +44,14 @@ void DataControl::setSpalteGesperrt(int column, bool gesperrt)
 std::optional<QVariant> DataControl::darstellung(const QModelIndex &index, int role) const
 {
     const int c = index.column();
-    const QVariant v = m_rows.value(index.row()).value(c);
+    QVariant v;
+    if (index.row() >= 0 && index.row() < m_rows.size()) {
+        try {
+            v = zeile(index.row()).value(c);
+        } catch (const DbError &) {
+            // A chunk that cannot be read shows empty; the next refresh reports the failure.
+        }
+    }
     if (m_kontrollkaestchen.contains(c)) {
         if (role == Qt::CheckStateRole)
             return QVariant(v.toInt() == 1 ? Qt::Checked : Qt::Unchecked);

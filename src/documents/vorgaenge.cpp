@@ -294,6 +294,8 @@ vorgaenge::vorgaenge(QWidget *parent)
 
     auto data = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
     datvorgaenge = data("datvorgänge");
+    // The lists grow with the plant: the grids read the rows they show.
+    datvorgaenge->setChunked(true);
     datvorgaengetemp = data("datvorgängetemp");
     dattemp = data("dattemp");
     datTemp1 = data("datTemp1");
