@@ -7,10 +7,13 @@
 #include "support/platformenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace Report;
 using ReportTest::writeFile;
@@ -180,6 +183,80 @@ private slots:
         writeFile(path, h);
         QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
         QCOMPARE(e.printEnd(), 0);
+    }
+
+    // What a template hands over that no template can be is refused at its start with an error,
+    // never followed into a crash (a chain thousands deep), a hang (a pipe) or memory exhaustion
+    // (a device that never ends, a huge file).
+    void includeLimits_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Report::TemplateError::Kind>("kind");
+        using K = TemplateError::Kind;
+        QTest::newRow("a chain 16 deep") << "chain16" << 0 << K::None;
+        QTest::newRow("a chain 17 deep") << "chain17" << -1002 << K::IncludeTooDeep;
+        QTest::newRow("a chain 10,000 deep") << "chain10000" << -1002 << K::IncludeTooDeep;
+        QTest::newRow("a pipe in the report folder") << "fifo" << -1001 << K::NotRegular;
+        QTest::newRow("a link to /dev/zero") << "devzero" << -1003 << K::IncludeMissing;
+        QTest::newRow("a link out of the report folders") << "outside" << -1003 << K::IncludeMissing;
+        QTest::newRow("a link into the own folder") << "ownfolder" << 0 << K::None;
+        QTest::newRow("an include of 16 MB") << "size16" << 0 << K::None;
+        QTest::newRow("an include over 16 MB") << "huge" << -1001 << K::TooLarge;
+        QTest::newRow("the template itself a pipe") << "mainfifo" << -1001 << K::NotRegular;
+        QTest::newRow("the template itself over 16 MB") << "mainhuge" << -1001 << K::TooLarge;
+    }
+    void includeLimits()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, code);
+        QFETCH(Report::TemplateError::Kind, kind);
+        const QString h = QString::fromLatin1(Head);
+        g().Auswertungspfad = folder(QStringLiteral("Eigene")) + u'/';
+        const QString reporte = folder(QStringLiteral("Reporte"));
+        const QString path = folder(QStringLiteral("Reporte/t.lst"));
+        const auto sized = [&](const QString &file, qint64 size) {
+            writeFile(file, h + "KOPF\n  TEXT \"k\"\n#");
+            QFile f(file);
+            QVERIFY(f.resize(size)); // sparse: the rest reads as NULs inside a comment line
+        };
+        writeFile(path, h + "INCLUDE Kopf.lst\n");
+        if (setup.startsWith(u"chain")) {
+            const int depth = setup.mid(5).toInt();
+            for (int i = 1; i <= depth; ++i) {
+                const QString body = i < depth ? QStringLiteral("INCLUDE K%1.lst\n").arg(i + 1) : QStringLiteral("KOPF\n  TEXT \"k\"\n");
+                writeFile(QDir(reporte).filePath(i == 1 ? QStringLiteral("Kopf.lst") : QStringLiteral("K%1.lst").arg(i)), h + body);
+            }
+        } else if (setup == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(QDir(reporte).filePath(QStringLiteral("Kopf.lst"))).constData(), 0600), 0);
+        } else if (setup == u"devzero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QDir(reporte).filePath(QStringLiteral("Kopf.lst"))));
+        } else if (setup == u"outside" || setup == u"ownfolder") {
+            const QString target = setup == u"outside" ? folder(QStringLiteral("Kopf.lst")) : folder(QStringLiteral("Eigene/Echt.lst"));
+            writeFile(target, h + "KOPF\n  TEXT \"k\"\n");
+            QVERIFY(QFile::link(target, QDir(reporte).filePath(QStringLiteral("Kopf.lst"))));
+        } else if (setup == u"size16" || setup == u"huge") {
+            sized(QDir(reporte).filePath(QStringLiteral("Kopf.lst")), Template::MaxFileSize + (setup == u"huge" ? 1 : 0));
+        } else if (setup == u"mainfifo") {
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (setup == u"mainhuge") {
+            sized(path, Template::MaxFileSize + 1);
+        }
+        ReportEngine e;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), code);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(e.lastError().kind, kind);
+        if (code == 0) {
+            QCOMPARE(e.print(), 0);
+            QCOMPARE(e.printEnd(), 0);
+            QCOMPARE(e.document().texts(0), QStringList{QStringLiteral("k")});
+        } else {
+            QVERIFY(!e.isRunning());
+            QVERIFY(!e.lastError().text().isEmpty());
+        }
     }
 
     // The names a template uses, those of its includes and conditions counted; an include is found

@@ -21,7 +21,8 @@
 //   PAGE size=A4 orient=portrait margins=15,15,15,20 font="Liberation Sans",9
 //                                         margins in mm: top, right, bottom, left
 //   INCLUDE Listenkopf.lst                the page bands (KOPF, FUSS) of another template of the
-//                                         report folders (own folder first); a name, never a path
+//                                         report folders (own folder first); a name, never a path;
+//                                         a regular file inside the folder, at most 16 deep
 //   KOPF every                            page bands: KOPF (head) and FUSS (foot), on "every"
 //     TEXT x=15 y=10 w=120 bold "{Betrieb1_Name}"   page, the "first" or the "next" pages; their
 //     TEXT x=150 y=10 w=45 right "Seite {Page}"     items stand at page positions in mm; the rows
@@ -200,7 +201,10 @@ struct TemplateError
         BadCondition,
         Misplaced,
         IncludeMissing,
-        IncludeCycle
+        IncludeCycle,
+        IncludeTooDeep,
+        TooLarge,
+        NotRegular
     };
     Kind kind = Kind::None;
     QString file;
@@ -217,6 +221,10 @@ struct TemplateError
 class Template
 {
 public:
+    // What a template may be: its includes nest at most this deep, and no file of it is larger.
+    static constexpr int MaxIncludeDepth = 16;
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
     // Reads a template file; INCLUDE and IMAGE names are found in `folders` (own folder first).
     static Template load(const QString &path, const QStringList &folders, TemplateError *error);
     static Template parse(const QString &text, const QString &path, const QStringList &folders, TemplateError *error);
