@@ -91,7 +91,8 @@ private:
 
     // Adds the items of a band or label at `origin`; returns the lowest edge they reach.
     double addItems(QList<DisplayItem> &out, const QList<Item> &items, QPointF origin, double clipBottom);
-    Block rowBlock(Context &ctx, QStringList *cells);
+    Block rowBlock(Context &ctx, QStringList *cells, QList<QDate> *dates);
+    QDate cellDate(const TextExpr *e, const QString &text) const;
     Block headingBlock(const Context &ctx);
     Block sumBlock(const Context &ctx, const Band *band, bool ruled, QStringList *cells);
     const Band *carryBand(const Context &ctx, BandKind kind) const;

@@ -90,6 +90,12 @@ public:
     };
 
     bool isEmpty() const { return m_parts.isEmpty(); }
+    // The placeholder when the text is that one placeholder alone, else null.
+    const Placeholder *only() const
+    {
+        return m_parts.size() == 1 && m_parts.first().placeholder >= 0 ? &m_placeholders[m_parts.first().placeholder]
+                                                                        : nullptr;
+    }
     QString evaluate(const NameSource &names) const;
     const QList<Placeholder> &placeholders() const { return m_placeholders; }
     // The text with the first placeholder replaced by `replacement`.
