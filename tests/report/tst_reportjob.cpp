@@ -3,6 +3,7 @@
 #include "pdftext.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
+#include "platform/report/textmeasure.h"
 #include "reporttest.h"
 #include "support/platformenvironment.h"
 
@@ -253,6 +254,40 @@ private slots:
         QCOMPARE(doc.fonts[sum->font].spec.bold, true);
         QCOMPARE(doc.records.size(), 3);
         QCOMPARE(doc.records.last().cells, (QStringList{QString(), QStringLiteral("1.236,50")}));
+    }
+
+    // A cell's text wraps between words; a word too wide for its column is broken between its
+    // letters, but a number, an amount, a date never: it stays whole, wider than the column.
+    // `room` names the text whose width the column has (a half of it with "/2").
+    void cellLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("words") << "Mais Silage frisch" << "Mais Silage" << QStringList{"Mais Silage", "frisch"};
+        QTest::newRow("an amount too wide") << "1.240.098,016" << "1.240.098,016/2" << QStringList{"1.240.098,016"};
+        QTest::newRow("a negative sum too wide") << "-9.999.999,99" << "-9.999/2" << QStringList{"-9.999.999,99"};
+        QTest::newRow("a date too wide") << "31.12.2024" << "31.12/2" << QStringList{"31.12.2024"};
+        QTest::newRow("a number after a word") << "Summe 1.240.098,016" << "Summe 1.2"
+                                               << QStringList{"Summe", "1.240.098,016"};
+        QTest::newRow("a number with its unit") << "12.345,678 kg" << "12.345,6" << QStringList{"12.345,678", "kg"};
+        QTest::newRow("a long word") << "Donaudampfschifffahrt" << "Donaudampf" << QStringList{"Donaudampf", "schifffahrt"};
+        QTest::newRow("no wrap in a column that fits") << "1.240.098,016" << "1.240.098,016" << QStringList{"1.240.098,016"};
+    }
+    void cellLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(QStringList, lines);
+        DisplayDocument doc;
+        TextMeasure m(doc);
+        const int f = m.font(FontSpec{});
+        const bool half = room.endsWith(QStringLiteral("/2"));
+        const double width = half ? m.width(f, room.chopped(2)) / 2 : m.width(f, room) + 0.01;
+        QStringList got;
+        for (const TextMeasure::Line &l : m.lines(f, text, width, true))
+            got << l.text;
+        QCOMPARE(got, lines);
     }
 
     // The real box is application-modal; its "Abbrechen" makes the next call answer -99.

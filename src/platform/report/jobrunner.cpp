@@ -9,7 +9,7 @@ namespace Report {
 
 namespace {
 // Room around a cell's text, in mm.
-constexpr double PadX = 0.75;
+constexpr double PadX = JobRunner::CellPadX;
 constexpr double PadY = 0.35;
 constexpr double RuleWidth = 0.2;
 constexpr double Eps = 1e-6;

@@ -27,6 +27,9 @@ class JobRunner : public NameSource
 public:
     JobRunner(const Template &tpl, const Declarations &declarations, const DataModelStore &model, DisplayDocument &doc);
 
+    // The room left and right of a cell's text, in mm.
+    static constexpr double CellPadX = 0.75;
+
     int print();
     int printFields();
     int printFieldsEnd();

@@ -658,6 +658,7 @@ bool TemplateParser::label(const QList<Token> &tokens, int indent)
 
 bool TemplateParser::page(const QList<Token> &tokens)
 {
+    m_t->m_ownPage = true;
     PageSetup &p = m_t->page;
     QPageSize::PageSizeId id = QPageSize::A4;
     QSizeF custom;
@@ -747,6 +748,12 @@ bool TemplateParser::include(const QList<Token> &tokens)
     for (const Band &b : inner.bands) {
         if (b.kind == BandKind::Kopf || b.kind == BandKind::Fuss)
             m_t->bands.append(b);
+    }
+    // The page bands stand where the included template's page puts its margins; a template
+    // that sets no page of its own lays its rows out on that page too, so they line up.
+    if (!m_t->m_ownPage && inner.m_ownPage) {
+        m_t->page = inner.page;
+        m_t->m_ownPage = true;
     }
     m_t->m_used.unite(inner.m_used);
     m_t->includedFiles << path << inner.includedFiles;

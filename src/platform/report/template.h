@@ -22,7 +22,8 @@
 //                                         margins in mm: top, right, bottom, left
 //   INCLUDE Listenkopf.lst                the page bands (KOPF, FUSS) of another template of the
 //                                         report folders (own folder first); a name, never a path;
-//                                         a regular file inside the folder, at most 16 deep
+//                                         a regular file inside the folder, at most 16 deep; its
+//                                         PAGE applies unless the template has a PAGE before it
 //   KOPF every                            page bands: KOPF (head) and FUSS (foot), on "every"
 //     TEXT x=15 y=10 w=120 bold "{Betrieb1_Name}"   page, the "first" or the "next" pages; their
 //     TEXT x=150 y=10 w=45 right "Seite {Page}"     items stand at page positions in mm; the rows
@@ -253,6 +254,7 @@ public:
 private:
     friend class TemplateParser;
     QSet<QString> m_used;
+    bool m_ownPage = false; // a PAGE line, its own or an include's
 };
 
 } // namespace Report
