@@ -233,11 +233,11 @@ JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells, QList<QDa
         QString text;
         const TextExpr *single = nullptr;
         if (c.when.holds(*this)) {
-            // A line of the column that comes out empty (an article without its extra text)
-            // takes no room.
+            // A line of the column that comes out empty (an article without its extra text, a
+            // fixed-width text of blanks) takes no room.
             for (const TextExpr &e : c.contents) {
                 const QString line = e.evaluate(*this);
-                if (line.isEmpty())
+                if (line.trimmed().isEmpty())
                     continue;
                 single = text.isEmpty() ? &e : nullptr;
                 if (!text.isEmpty())
