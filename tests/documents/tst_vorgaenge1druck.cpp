@@ -71,8 +71,8 @@ QString pdfText(const QString &datei)
 QList<std::pair<QString, double>> pdfWords(const QString &datei)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), datei,
-                                          QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), datei, QStringLiteral("-")});
     QList<std::pair<QString, double>> out;
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return out;
@@ -250,11 +250,14 @@ private slots:
         QCOMPARE(dateien.size(), 1);
         const QString pfad = QDir(exportordner()).filePath(dateien.first());
         const QString text = pdfText(pfad);
-        const QString steuer = QStringLiteral("USt 19 % von %1 %2")
-                                   .arg(Format::betrag(Currency::fromSql(anlage->wert("select Bemessungsgrundlage1 from \"Vorgänge\" "
-                                                                                     "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))),
-                                        Format::betrag(Currency::fromSql(anlage->wert("select UstWert1 from \"Vorgänge\" "
-                                                                                     "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))));
+        const QString steuer =
+            QStringLiteral("USt 19 % von %1 %2")
+                .arg(Format::betrag(Currency::fromSql(
+                         anlage->wert("select Bemessungsgrundlage1 from \"Vorgänge\" "
+                                      "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))),
+                     Format::betrag(Currency::fromSql(
+                         anlage->wert("select UstWert1 from \"Vorgänge\" "
+                                      "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))));
         for (const QString &zeile : {QStringLiteral("Franz Berger Dorfstraße 5 83022 Rosenheim Deutschland"),
                                      QStringLiteral("1 Maissilage 1,13 2,00 2,00 Lose im Fahrsilo 2 "), steuer,
                                      QStringLiteral("Gesamtbetrag")})

@@ -264,15 +264,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("room");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("words") << "Mais Silage frisch" << "Mais Silage" << QStringList{"Mais Silage", "frisch"};
-        QTest::newRow("an amount too wide") << "1.240.098,016" << "1.240.098,016/2" << QStringList{"1.240.098,016"};
-        QTest::newRow("a negative sum too wide") << "-9.999.999,99" << "-9.999/2" << QStringList{"-9.999.999,99"};
-        QTest::newRow("a date too wide") << "31.12.2024" << "31.12/2" << QStringList{"31.12.2024"};
-        QTest::newRow("a number after a word") << "Summe 1.240.098,016" << "Summe 1.2"
-                                               << QStringList{"Summe", "1.240.098,016"};
-        QTest::newRow("a number with its unit") << "12.345,678 kg" << "12.345,6" << QStringList{"12.345,678", "kg"};
-        QTest::newRow("a long word") << "Donaudampfschifffahrt" << "Donaudampf" << QStringList{"Donaudampf", "schifffahrt"};
-        QTest::newRow("no wrap in a column that fits") << "1.240.098,016" << "1.240.098,016" << QStringList{"1.240.098,016"};
+        QTest::newRow("words") << "Mais Silage frisch"
+                               << "Mais Silage" << QStringList{"Mais Silage", "frisch"};
+        QTest::newRow("an amount too wide") << "1.240.098,016"
+                                            << "1.240.098,016/2" << QStringList{"1.240.098,016"};
+        QTest::newRow("a negative sum too wide") << "-9.999.999,99"
+                                                 << "-9.999/2" << QStringList{"-9.999.999,99"};
+        QTest::newRow("a date too wide") << "31.12.2024"
+                                         << "31.12/2" << QStringList{"31.12.2024"};
+        QTest::newRow("a number after a word") << "Summe 1.240.098,016"
+                                               << "Summe 1.2" << QStringList{"Summe", "1.240.098,016"};
+        QTest::newRow("a number with its unit") << "12.345,678 kg"
+                                                << "12.345,6" << QStringList{"12.345,678", "kg"};
+        QTest::newRow("a long word") << "Donaudampfschifffahrt"
+                                     << "Donaudampf" << QStringList{"Donaudampf", "schifffahrt"};
+        QTest::newRow("no wrap in a column that fits") << "1.240.098,016"
+                                                       << "1.240.098,016" << QStringList{"1.240.098,016"};
     }
     void cellLines()
     {

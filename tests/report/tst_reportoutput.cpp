@@ -170,10 +170,9 @@ private slots:
     void spreadsheetDates()
     {
         const QString path = QDir(reportFolder()).filePath(QStringLiteral("Daten.lst"));
-        writeFile(path, templateText(QStringLiteral("list"),
-                                     QStringLiteral("TABLE *\n  COL w=25 \"Tag\" \"{Tag}\"\n"
-                                                    "  COL w=25 \"Monat\" \"{Tag|MM/yyyy}\"\n"
-                                                    "  COL w=25 \"Text\" \"{Text}\"\n")));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=25 \"Tag\" \"{Tag}\"\n"
+                                                                            "  COL w=25 \"Monat\" \"{Tag|MM/yyyy}\"\n"
+                                                                            "  COL w=25 \"Text\" \"{Text}\"\n")));
         ReportEngine e;
         QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
         QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
@@ -192,16 +191,20 @@ private slots:
         QStringList got;
         for (const auto &r : readXls(file, &sheet))
             got << describe(r);
-        QCOMPARE(got, (QStringList{"1:*String Tag | 2:*String Monat | 3:*String Text",
-                                   "1:DateTime 2024-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2024 | 3:String 01.02.2024",
-                                   "1:DateTime 2023-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2023 | 3:String 01.02.2024"}));
+        QCOMPARE(got,
+                 (QStringList{
+                     "1:*String Tag | 2:*String Monat | 3:*String Text",
+                     "1:DateTime 2024-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2024 | 3:String 01.02.2024",
+                     "1:DateTime 2023-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2023 | 3:String 01.02.2024"}));
 
         // The spreadsheet program's own reading, as flat OpenDocument.
         QTemporaryDir out;
         QProcess lo;
         lo.start(QStringLiteral("soffice"),
-                 {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profil")),
-                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), out.path(), file});
+                 {QStringLiteral("--headless"),
+                  QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profil")),
+                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), out.path(),
+                  file});
         QVERIFY2(lo.waitForFinished(120000), "soffice (libreoffice-calc-nogui) did not run");
         QCOMPARE(lo.exitCode(), 0);
         QFile fods(out.filePath(QStringLiteral("Daten.fods")));

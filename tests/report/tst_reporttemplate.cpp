@@ -9,8 +9,8 @@
 #include "support/platformenvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -271,19 +271,25 @@ private slots:
         if (setup.startsWith(u"chain")) {
             const int depth = setup.mid(5).toInt();
             for (int i = 1; i <= depth; ++i) {
-                const QString body = i < depth ? QStringLiteral("INCLUDE K%1.lst\n").arg(i + 1) : QStringLiteral("KOPF\n  TEXT \"k\"\n");
-                writeFile(QDir(reporte).filePath(i == 1 ? QStringLiteral("Kopf.lst") : QStringLiteral("K%1.lst").arg(i)), h + body);
+                const QString body =
+                    i < depth ? QStringLiteral("INCLUDE K%1.lst\n").arg(i + 1) : QStringLiteral("KOPF\n  TEXT \"k\"\n");
+                writeFile(
+                    QDir(reporte).filePath(i == 1 ? QStringLiteral("Kopf.lst") : QStringLiteral("K%1.lst").arg(i)),
+                    h + body);
             }
         } else if (setup == u"fifo") {
-            QCOMPARE(::mkfifo(QFile::encodeName(QDir(reporte).filePath(QStringLiteral("Kopf.lst"))).constData(), 0600), 0);
+            QCOMPARE(::mkfifo(QFile::encodeName(QDir(reporte).filePath(QStringLiteral("Kopf.lst"))).constData(), 0600),
+                     0);
         } else if (setup == u"devzero") {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QDir(reporte).filePath(QStringLiteral("Kopf.lst"))));
         } else if (setup == u"outside" || setup == u"ownfolder") {
-            const QString target = setup == u"outside" ? folder(QStringLiteral("Kopf.lst")) : folder(QStringLiteral("Eigene/Echt.lst"));
+            const QString target =
+                setup == u"outside" ? folder(QStringLiteral("Kopf.lst")) : folder(QStringLiteral("Eigene/Echt.lst"));
             writeFile(target, h + "KOPF\n  TEXT \"k\"\n");
             QVERIFY(QFile::link(target, QDir(reporte).filePath(QStringLiteral("Kopf.lst"))));
         } else if (setup == u"size16" || setup == u"huge") {
-            sized(QDir(reporte).filePath(QStringLiteral("Kopf.lst")), Template::MaxFileSize + (setup == u"huge" ? 1 : 0));
+            sized(QDir(reporte).filePath(QStringLiteral("Kopf.lst")),
+                  Template::MaxFileSize + (setup == u"huge" ? 1 : 0));
         } else if (setup == u"mainfifo") {
             QFile::remove(path);
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);

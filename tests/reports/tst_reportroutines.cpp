@@ -428,7 +428,8 @@ private slots:
             QVERIFY(!t.commit());
         }
         p->write(p->reporte(), QStringLiteral("Alle.lst"),
-                 kopf() + QStringLiteral("TABLE Vorgänge sort=\"nummer ASC\"\n  COL w=20 \"Nr\" \"{Vorgänge.nummer|0}\"\n"));
+                 kopf() +
+                     QStringLiteral("TABLE Vorgänge sort=\"nummer ASC\"\n  COL w=20 \"Nr\" \"{Vorgänge.nummer|0}\"\n"));
         frmAus9().LLVorlage = QDir(p->reporte()).filePath(QStringLiteral("Alle.lst"));
         LLVerbindungenOeffnen();
         int kopien = 1;

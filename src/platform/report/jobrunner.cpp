@@ -576,7 +576,8 @@ int JobRunner::printFieldsEnd()
                 }
                 place(b, m_flowBottom - m_reserve);
                 m_flowUsed = true;
-                m_doc.records.append(TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells, {}});
+                m_doc.records.append(
+                    TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells, {}});
             }
             ctx->endDrawn = true;
         }

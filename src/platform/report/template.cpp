@@ -127,7 +127,9 @@ TemplateError::Kind readTemplateFile(const QString &path, QString &text)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return TemplateError::Kind::FileMissing;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return TemplateError::Kind::NotRegular;
@@ -836,10 +838,9 @@ int TemplateError::code() const
 
 QString TemplateError::text() const
 {
-    static const char *const names[] = {"",       "dateifehlt",   "kopf",        "anweisung",
-                                        "angabe", "format",       "platzhalter", "bedingung",
-                                        "stelle", "includefehlt", "includekreis",
-                                        "includetief", "zugross", "keinedatei"};
+    static const char *const names[] = {
+        "",          "dateifehlt", "kopf",         "anweisung",    "angabe",      "format",  "platzhalter",
+        "bedingung", "stelle",     "includefehlt", "includekreis", "includetief", "zugross", "keinedatei"};
     QString s = QFileInfo(file).fileName();
     if (line > 0)
         s += QStringLiteral(", %1 %2").arg(Report::text(QStringLiteral("Vorlage"), QStringLiteral("zeile"))).arg(line);

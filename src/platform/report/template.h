@@ -95,7 +95,7 @@ public:
     const Placeholder *only() const
     {
         return m_parts.size() == 1 && m_parts.first().placeholder >= 0 ? &m_placeholders[m_parts.first().placeholder]
-                                                                        : nullptr;
+                                                                       : nullptr;
     }
     QString evaluate(const NameSource &names) const;
     const QList<Placeholder> &placeholders() const { return m_placeholders; }

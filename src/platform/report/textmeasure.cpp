@@ -1,6 +1,5 @@
 #include "textmeasure.h"
 
-
 #include <cmath>
 
 namespace Report {

@@ -154,9 +154,10 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
                 if (!id.isEmpty())
                     x.writeAttribute(Ns, QStringLiteral("StyleID"), id);
                 x.writeStartElement(Ns, QStringLiteral("Data"));
-                x.writeAttribute(Ns, QStringLiteral("Type"), date.isValid() ? QStringLiteral("DateTime")
-                                                             : n            ? QStringLiteral("Number")
-                                                                            : QStringLiteral("String"));
+                x.writeAttribute(Ns, QStringLiteral("Type"),
+                                 date.isValid() ? QStringLiteral("DateTime")
+                                 : n            ? QStringLiteral("Number")
+                                                : QStringLiteral("String"));
                 x.writeCharacters(date.isValid() ? dateTimeValue(date) : n ? n->value : c);
                 x.writeEndElement();
             }
