@@ -297,6 +297,39 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // A cell line that comes out as blanks (a fixed-width text never filled) takes no room: the
+    // next line stands where it would have stood.
+    void blankCellLine()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("leer.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QString::fromLatin1(TinyPage) +
+                                                                 QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\" "
+                                                                                "\"{Zusatz}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        e.print();
+        for (const char *text : {"a", "      "}) {
+            e.defineFieldStart();
+            e.defineField(QStringLiteral("Text"), QString::fromLatin1(text), ValueType::Text);
+            e.defineField(QStringLiteral("Zusatz"), QStringLiteral("z"), ValueType::Text);
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        const DisplayDocument &doc = e.document();
+        QCOMPARE(doc.texts(0), (QStringList{"a", "z", "z"}));
+        const DisplayItem *a = doc.findText(0, QStringLiteral("a"));
+        QList<const DisplayItem *> z;
+        for (const DisplayItem &i : doc.pages[0].items)
+            if (i.text == u"z")
+                z << &i;
+        QCOMPARE(z.size(), 2);
+        // The second row is one line high: its "z" follows the first row's two lines directly.
+        const double line = a->rect.height();
+        QCOMPARE_LT(std::abs((z[1]->rect.top() - z[0]->rect.bottom()) - (z[0]->rect.top() - a->rect.bottom())),
+                    line / 2);
+    }
+
     // The real box is application-modal; its "Abbrechen" makes the next call answer -99.
     void realProgressBoxAborts()
     {
