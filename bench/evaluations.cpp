@@ -660,8 +660,7 @@ int arbeitszeitauswertungBench(const QString &folder)
         QStringLiteral(
             "SELECT Datum, MitarbeiterKürzel, MitarbeiterNamenszeile, ArbeitsbereichBezeichnung, UhrzeitVon, "
             "UhrzeitBis, Arbeitszeit FROM Arbeitszeit WHERE Datum >= '20240101' AND Datum <= '20241231' "
-            "ORDER BY Datum, UhrzeitVon, Lnummer LIMIT %1")
-            .arg(Report::MaxTableRows),
+            "ORDER BY Datum, UhrzeitVon, Lnummer"),
         {20, 20, 45, 40, 12, 12, 16}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
 
     int rc = 1;
@@ -683,9 +682,8 @@ int arbeitszeitauswertungBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d bookings, 2 lists)\n",
                 "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
-    // A table of the report prints at most its first MaxTableRows rows, so the floor paints those.
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings, %d printed)\n",
-                "working-time evaluation to PDF", pdfMs, paintMs, pdfMs / paintMs, buchungen, Report::MaxTableRows);
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings, all printed)\n",
+                "working-time evaluation to PDF", pdfMs, paintMs, pdfMs / paintMs, buchungen);
     // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
     // user waits for both together.
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",

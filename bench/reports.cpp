@@ -11,6 +11,7 @@
 #include "plant/schema.h"
 #include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/dialogs.h"
 #include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/report/reportdialogs.h"
@@ -137,6 +138,18 @@ int reportBench(const QString &folder)
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows x 8 columns, %d pages)\n",
                 "report list job to PDF", engineMs, floorMs, engineMs / floorMs, rows, pages);
     return 0;
+}
+
+// One container job as a print window starts it: the template, the progress box's title, the
+// report connections opened again, one copy.
+int containerJob(const QString &tpl, int modus, const QString &exportName, const ReportFilter &filter)
+{
+    frmAus9().LLVorlage = tpl;
+    frmAus9().LLDruckTitel = QStringLiteral("Drucken");
+    LLVerbindungenSchliessen();
+    LLVerbindungenOeffnen();
+    int kopien = 1;
+    return LLDrucken(nullptr, modus, exportName, filter, kopien);
 }
 
 // The report layer on a plant made from a template. The data model: LLVerbindungenOeffnen and
@@ -269,12 +282,8 @@ int reportOutputBench(const QString &folder)
     int rc = 0;
     const double jobMs = timeMs(
         [&] {
-            frmAus9().LLVorlage = tpl;
-            frmAus9().LLDruckTitel = QStringLiteral("Drucken");
-            LLVerbindungenSchliessen();
-            LLVerbindungenOeffnen();
-            int kopien = 1;
-            rc = LLDrucken(nullptr, 0, {}, ReportFilter::bedingung(QStringLiteral(" WHERE Art = ?"), {1}), kopien);
+            rc = containerJob(tpl, Ausgabemodus::Vorschau, {},
+                              ReportFilter::bedingung(QStringLiteral(" WHERE Art = ?"), {1}));
             pages = int(frmAus9().ListLabel1.document().pages.size());
         },
         3);
@@ -393,14 +402,89 @@ int reportOutputBench(const QString &folder)
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
-    Bench::add(QStringLiteral("reports"),
-               {
-                   {QStringLiteral("report"),
-                    QStringLiteral("a list job of 20,000 rows written as PDF through the report engine"), reportBench},
-                   {QStringLiteral("report-output"),
-                    QStringLiteral("the report layer on a template plant: data model, record variables, forms"),
-                    reportOutputBench},
-               });
+// A report container job of 100,000 documents (one root table, every row printed, the progress
+// box counting them) exported as PDF, as a print window drives it, against the floor: the same
+// rows read by one SELECT and one line a row painted on a QPdfWriter.
+int containerListBench(const QString &folder)
+{
+    const int rows = 100000;
+    const QString ordner = QDir(folder).filePath(QStringLiteral("containerliste"));
+    QDir().mkpath(QDir(ordner).filePath(QStringLiteral("Reporte")));
+    if (!vorlageOeffnen(ordner, QStringLiteral("containerliste.0001")))
+        return 1;
+    g().Programmpfad = ordner;
+    ReportHost::reset();
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Kundenname, Nettosumme, ustsumme, "
+                                 "Bruttosumme, BezahltAm) VALUES (7, ?, ?, ?, ?, ?, ?, '0')"));
+        QRandomGenerator rng(71);
+        for (int i = 1; i <= rows; ++i) {
+            const qint64 netto = rng.bounded(100000000);
+            q.bindValue(0, i);
+            q.bindValue(1, QStringLiteral("2024%1%2")
+                               .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                               .arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+            q.bindValue(2, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            q.bindValue(3, Currency::fromRaw(netto).toSql());
+            q.bindValue(4, Currency::fromRaw(netto / 5).toSql());
+            q.bindValue(5, Currency::fromRaw(netto + netto / 5).toSql());
+            q.exec();
+        }
+        tx.commit();
+    }
+    const QString tpl = QDir(ordner).filePath(QStringLiteral("Reporte/Alle.lst"));
+    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Alle\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,15 font=\"Liberation Sans\",9\n"
+                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                  "  COL w=20 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                  "  COL w=60 \"Kunde\" \"{Vorgänge.Kundenname}\"\n"
+                                  "  COL w=25 right \"Netto\" \"{Vorgänge.Nettosumme|#,##0.00}\"\n"
+                                  "  COL w=25 right \"USt\" \"{Vorgänge.ustsumme|#,##0.00}\"\n"
+                                  "  COL w=25 right \"Brutto\" \"{Vorgänge.Bruttosumme|#,##0.00}\"\n")
+                       .toUtf8());
+    const double floorMs =
+        pdfFloorMs(db,
+                   QStringLiteral("SELECT nummer, Datum1, Kundenname, Nettosumme, ustsumme, Bruttosumme FROM "
+                                  "\"Vorgänge\" WHERE Art = 7 ORDER BY nummer"),
+                   {20, 20, 60, 25, 25, 25}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
+    int rc = 1;
+    int printed = 0;
+    const double jobMs = timeMs(
+        [&] {
+            rc = containerJob(tpl, Ausgabemodus::Pdf, QStringLiteral("Alle"),
+                              ReportFilter::bedingung(QStringLiteral(" WHERE Art = ?"), {7}));
+            printed = 0;
+            for (const Report::TableRecord &r : frmAus9().ListLabel1.document().records)
+                printed += r.kind == Report::TableRecord::Kind::Row;
+        },
+        1);
+    ReportHost::reset();
+    Betrieb::schliessen();
+    if (rc != 0 || printed != rows) {
+        std::fprintf(stderr, "the container job printed %d of %d rows (code %d)\n", printed, rows, rc);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows, all printed)\n",
+                "report container job, 100,000 rows to PDF", jobMs, floorMs, jobMs / floorMs, rows);
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("reports"),
+    {
+        {QStringLiteral("report"), QStringLiteral("a list job of 20,000 rows written as PDF through the report engine"),
+         reportBench},
+        {QStringLiteral("report-output"),
+         QStringLiteral("the report layer on a template plant: data model, record variables, forms"),
+         reportOutputBench},
+        {QStringLiteral("report-all-rows"),
+         QStringLiteral("a container job of 100,000 documents to PDF, every row printed"), containerListBench},
+    });
 
 } // namespace

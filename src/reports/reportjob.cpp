@@ -153,8 +153,8 @@ int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabelle
             untertabelle ? h.LLSchemaRelationen.at(index).FKTabelle : h.LLSchemaTabellen.at(index).Tabelle;
         const QString prefix = tabelle + u'.';
         const int anteil = int(std::lround(100.0 / std::max(1, e.rootTableCount())));
-        const int n = std::min(rs.rowCount(), Report::MaxTableRows);
-        int gedruckt = 0;
+        // Every row prints; the bar counts them all.
+        const int n = rs.rowCount();
         do {
             if (!untertabelle) {
                 const double prozent = double(anteil) * (rs.position() + 1) / n + double(anteil) * tabellenZaehler;
@@ -190,8 +190,7 @@ int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabelle
                 }
             }
             rs.moveNext();
-            ++gedruckt;
-        } while (!rs.eof() && gedruckt < Report::MaxTableRows);
+        } while (!rs.eof());
     }
     int r = e.printFieldsEnd();
     while (r == Code::Repeat)

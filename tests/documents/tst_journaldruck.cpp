@@ -137,7 +137,8 @@ private slots:
         QFile xls(QDir(Datei::imProgrammordner(Datei::Exporte)).filePath(name + QStringLiteral(".XLS")));
         QVERIFY(xls.open(QIODevice::ReadOnly));
         const QString tabelle = QString::fromUtf8(xls.readAll());
-        QVERIFY(tabelle.contains(QStringLiteral("Kunde 301")) && !tabelle.contains(QStringLiteral("Kunde 302")));
+        // The spreadsheet holds this document's positions, none of the other's.
+        QVERIFY(tabelle.contains(QStringLiteral("Maissilage")) && !tabelle.contains(QStringLiteral("Gülle")));
         QCOMPARE(shown->previews.size(), 1);
     }
 

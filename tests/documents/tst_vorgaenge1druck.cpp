@@ -9,11 +9,13 @@
 
 #include "common/dateien.h"
 #include "common/texte.h"
+#include "platform/formatierung.h"
 #include "platform/report/previewpresenter.h"
 #include "platform/report/reportdialogs.h"
 #include "reports/reporthost.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -63,6 +65,31 @@ QString pdfText(const QString &datei)
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The words of a PDF's first page with their left edge in mm, as pdftotext finds them.
+QList<std::pair<QString, double>> pdfWords(const QString &datei)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), datei, QStringLiteral("-")});
+    QList<std::pair<QString, double>> out;
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return out;
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(2), m.captured(1).toDouble() * 25.4 / 72});
+    }
+    return out;
+}
+
+double leftOf(const QList<std::pair<QString, double>> &words, const QString &text)
+{
+    for (const auto &[w, x] : words)
+        if (w == text)
+            return x;
+    return -1;
 }
 
 } // namespace
@@ -195,6 +222,52 @@ private slots:
             QCOMPARE(w->aktion(), int(JournalLink::Aendern));
             QCOMPARE(w->schluessel(), anlage->rechnung);
         }
+    }
+
+    // The invoice a business sends, read back from the PDF by pdftotext: the recipient's address
+    // with its postcode and town, each position's article name and texts, the VAT of each rate
+    // beside its rate, and the positions lined up with the letterhead.
+    void rechnungWieVerschickt()
+    {
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), anlage->env.tempPath("drucker")));
+        // The shipped form itself, in place of the fixture's empty one.
+        const QString form = QDir(Datei::imProgrammordner(Datei::Reporte)).filePath("Vorgänge_Rechnungen_Formular.lst");
+        QFile::remove(form);
+        QVERIFY(QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Reporte/Vorgänge_Rechnungen_Formular.lst"), form));
+        anlage->exec("update Steuersätze set Prozent = 190000 where lnummer = ?", {g().StdLNrSteuersaetze});
+        anlage->exec("update \"Vorgänge\" set FormularName1 = 'Vorgänge_Rechnungen_Formular', Rechnungsadresse1 = "
+                     "'Herrn', Rechnungsadresse2 = 'Franz Berger', Rechnungsadresse3 = '', Rechnungsadresse4 = "
+                     "'Dorfstraße 5', Rechnungsadresse5 = '83022 Rosenheim', Rechnungsadresse6 = 'Deutschland' "
+                     "where lnummer = ?",
+                     {anlage->rechnung});
+        anlage->exec("update Artikel set bezeichnung = 'Maissilage' where lnummer = 2");
+        anlage->exec("update Bewegungen set Artikeltext = ? where Vorgang = ?",
+                     {QStringLiteral("{\\rtf1\\ansi Lose im Fahrsilo\\par}"), anlage->rechnung});
+        vorgaenge1 *w = rechnung({1, 0, 0});
+        drucken(w, w->cmdLL, 5);
+        const QStringList dateien = exporte();
+        QCOMPARE(dateien.size(), 1);
+        const QString pfad = QDir(exportordner()).filePath(dateien.first());
+        const QString text = pdfText(pfad);
+        const QString steuer =
+            QStringLiteral("USt 19 % von %1 %2")
+                .arg(Format::betrag(Currency::fromSql(
+                         anlage->wert("select Bemessungsgrundlage1 from \"Vorgänge\" "
+                                      "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))),
+                     Format::betrag(Currency::fromSql(
+                         anlage->wert("select UstWert1 from \"Vorgänge\" "
+                                      "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))));
+        for (const QString &zeile : {QStringLiteral("Franz Berger Dorfstraße 5 83022 Rosenheim Deutschland"),
+                                     QStringLiteral("1 Maissilage 1,13 2,00 2,00 Lose im Fahrsilo 2 "), steuer,
+                                     QStringLiteral("Gesamtbetrag")})
+            QVERIFY2(text.contains(zeile), qPrintable(zeile + QStringLiteral(" in: ") + text));
+        // The letterhead and the address stand at 20 mm; the article column begins one position
+        // column (11 mm) and its cell's room further right.
+        const auto woerter = pdfWords(pfad);
+        QCOMPARE_LT(std::abs(leftOf(woerter, QStringLiteral("Hof")) - 20), 0.5);
+        QCOMPARE_LT(std::abs(leftOf(woerter, QStringLiteral("Herrn")) - 20), 0.5);
+        QCOMPARE_LT(std::abs(leftOf(woerter, QStringLiteral("Maissilage")) - 31.75), 0.5);
     }
 
     // The mode chosen from a list sets the button's tag and caption and prints at once; the next

@@ -3,6 +3,7 @@
 #include "pdftext.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
+#include "platform/report/textmeasure.h"
 #include "reporttest.h"
 #include "support/platformenvironment.h"
 
@@ -253,6 +254,80 @@ private slots:
         QCOMPARE(doc.fonts[sum->font].spec.bold, true);
         QCOMPARE(doc.records.size(), 3);
         QCOMPARE(doc.records.last().cells, (QStringList{QString(), QStringLiteral("1.236,50")}));
+    }
+
+    // A cell's text wraps between words; a word too wide for its column is broken between its
+    // letters, but a number, an amount, a date never: it stays whole, wider than the column.
+    // `room` names the text whose width the column has (a half of it with "/2").
+    void cellLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("words") << "Mais Silage frisch"
+                               << "Mais Silage" << QStringList{"Mais Silage", "frisch"};
+        QTest::newRow("an amount too wide") << "1.240.098,016"
+                                            << "1.240.098,016/2" << QStringList{"1.240.098,016"};
+        QTest::newRow("a negative sum too wide") << "-9.999.999,99"
+                                                 << "-9.999/2" << QStringList{"-9.999.999,99"};
+        QTest::newRow("a date too wide") << "31.12.2024"
+                                         << "31.12/2" << QStringList{"31.12.2024"};
+        QTest::newRow("a number after a word") << "Summe 1.240.098,016"
+                                               << "Summe 1.2" << QStringList{"Summe", "1.240.098,016"};
+        QTest::newRow("a number with its unit") << "12.345,678 kg"
+                                                << "12.345,6" << QStringList{"12.345,678", "kg"};
+        QTest::newRow("a long word") << "Donaudampfschifffahrt"
+                                     << "Donaudampf" << QStringList{"Donaudampf", "schifffahrt"};
+        QTest::newRow("no wrap in a column that fits") << "1.240.098,016"
+                                                       << "1.240.098,016" << QStringList{"1.240.098,016"};
+    }
+    void cellLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(QStringList, lines);
+        DisplayDocument doc;
+        TextMeasure m(doc);
+        const int f = m.font(FontSpec{});
+        const bool half = room.endsWith(QStringLiteral("/2"));
+        const double width = half ? m.width(f, room.chopped(2)) / 2 : m.width(f, room) + 0.01;
+        QStringList got;
+        for (const TextMeasure::Line &l : m.lines(f, text, width, true))
+            got << l.text;
+        QCOMPARE(got, lines);
+    }
+
+    // A cell line that comes out as blanks (a fixed-width text never filled) takes no room: the
+    // next line stands where it would have stood.
+    void blankCellLine()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("leer.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QString::fromLatin1(TinyPage) +
+                                                                 QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\" "
+                                                                                "\"{Zusatz}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        e.print();
+        for (const char *text : {"a", "      "}) {
+            e.defineFieldStart();
+            e.defineField(QStringLiteral("Text"), QString::fromLatin1(text), ValueType::Text);
+            e.defineField(QStringLiteral("Zusatz"), QStringLiteral("z"), ValueType::Text);
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        const DisplayDocument &doc = e.document();
+        QCOMPARE(doc.texts(0), (QStringList{"a", "z", "z"}));
+        const DisplayItem *a = doc.findText(0, QStringLiteral("a"));
+        QList<const DisplayItem *> z;
+        for (const DisplayItem &i : doc.pages[0].items)
+            if (i.text == u"z")
+                z << &i;
+        QCOMPARE(z.size(), 2);
+        // The second row is one line high: its "z" follows the first row's two lines directly.
+        const double line = a->rect.height();
+        QCOMPARE_LT(std::abs((z[1]->rect.top() - z[0]->rect.bottom()) - (z[0]->rect.top() - a->rect.bottom())),
+                    line / 2);
     }
 
     // The real box is application-modal; its "Abbrechen" makes the next call answer -99.

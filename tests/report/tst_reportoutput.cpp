@@ -7,6 +7,8 @@
 #include "support/platformenvironment.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 using namespace Report;
@@ -161,6 +163,63 @@ private slots:
             QStringLiteral("1:  | 2:*Number 1231.50@#,##0.00"),
         };
         QCOMPARE(got, want);
+    }
+
+    // A date-typed value printed as a date is a date cell; what only looks like a date (text, or a
+    // month pattern) stays text. LibreOffice reads the file and finds the date a date.
+    void spreadsheetDates()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Daten.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=25 \"Tag\" \"{Tag}\"\n"
+                                                                            "  COL w=25 \"Monat\" \"{Tag|MM/yyyy}\"\n"
+                                                                            "  COL w=25 \"Text\" \"{Text}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), QStringLiteral("Daten.XLS")), 0);
+        QCOMPARE(e.print(), 0);
+        for (const char *day : {"20240315", "45000"}) {
+            e.defineFieldStart();
+            e.defineField(QStringLiteral("Tag"), QString::fromLatin1(day), ValueType::Date);
+            e.defineField(QStringLiteral("Text"), QStringLiteral("01.02.2024"), ValueType::Text);
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        const QString file = e.writtenFile();
+        QString sheet;
+        QStringList got;
+        for (const auto &r : readXls(file, &sheet))
+            got << describe(r);
+        QCOMPARE(got,
+                 (QStringList{
+                     "1:*String Tag | 2:*String Monat | 3:*String Text",
+                     "1:DateTime 2024-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2024 | 3:String 01.02.2024",
+                     "1:DateTime 2023-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2023 | 3:String 01.02.2024"}));
+
+        // The spreadsheet program's own reading, as flat OpenDocument.
+        QTemporaryDir out;
+        QProcess lo;
+        lo.start(QStringLiteral("soffice"),
+                 {QStringLiteral("--headless"),
+                  QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profil")),
+                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), out.path(),
+                  file});
+        QVERIFY2(lo.waitForFinished(120000), "soffice (libreoffice-calc-nogui) did not run");
+        QCOMPARE(lo.exitCode(), 0);
+        QFile fods(out.filePath(QStringLiteral("Daten.fods")));
+        QVERIFY(fods.open(QIODevice::ReadOnly));
+        QStringList cells;
+        QXmlStreamReader x(&fods);
+        const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+        while (!x.atEnd()) {
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"table-cell" &&
+                x.attributes().hasAttribute(office, QStringLiteral("value-type")))
+                cells << x.attributes().value(office, QStringLiteral("value-type")).toString() + u' ' +
+                             x.attributes().value(office, QStringLiteral("date-value")).toString();
+        }
+        QCOMPARE(cells, (QStringList{"string ", "string ", "string ", "date 2024-03-15", "string ", "string ",
+                                     "date 2023-03-15", "string ", "string "}));
     }
 
     void paper_data()

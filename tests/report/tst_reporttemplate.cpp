@@ -1,16 +1,23 @@
 // Report templates: how a declared value prints in a format, and how a broken template fails its
 // job's start with a code and the line at fault.
 #include "platform/globals.h"
+#include "platform/report/jobrunner.h"
 #include "platform/report/reportengine.h"
+#include "platform/report/textmeasure.h"
 #include "platform/report/valueformat.h"
 #include "reporttest.h"
 #include "support/platformenvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace Report;
 using ReportTest::writeFile;
@@ -21,6 +28,49 @@ Q_DECLARE_METATYPE(Report::TemplateError::Kind)
 namespace {
 
 const char *const Head = "#FERMO-REPORT 1 list\n#TITLE T\nSORT=default\n";
+
+// The largest value a numeric field plausibly holds, as raw declared text: quantities and
+// amounts seven digits with a sign and up to three decimals (a weighing of 9,999,999.999 kg);
+// numbers printed whole ("0") seven digits. Some fields hold less by their nature: positions up
+// to 32,767, dry matter up to 100 %, areas up to the field's 999,999.99 ha, a day's quantity of
+// one article in the plant diary below 100 t, catalogue numbers five digits, operating hours and
+// unit prices six; the quantity a price tier starts at is never negative.
+QString widestRaw(const QString &field, const QString &pattern)
+{
+    const qsizetype point = pattern.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : std::min(3, int(pattern.size() - point - 1));
+    struct Rule
+    {
+        const char *field;
+        int digits;
+        bool sign;
+    };
+    static const Rule rules[] = {{"(^|\\.)[Pp]osition$", 5, false},
+                                 {"(^|\\.)TM$", 3, false},
+                                 {"Flaeche$", 6, false},
+                                 {"^Menge_\\d+$", 5, false},
+                                 {"(^|\\.)(Fahrzeug|SchlangNummer)$", 5, false},
+                                 {"(^|\\.)Bh$", 6, false},
+                                 {"[Pp]reis\\d?$", 6, true},
+                                 {"\\.Menge\\d$", 7, false}};
+    int digits = 7;
+    bool sign = pattern != u"0";
+    for (const Rule &r : rules) {
+        if (QRegularExpression(QString::fromLatin1(r.field)).match(field).hasMatch()) {
+            digits = r.digits;
+            sign = r.sign;
+        }
+    }
+    QString raw = (sign ? QStringLiteral("-") : QString()) + QString(digits, u'9');
+    if (decimals > 0)
+        raw += u',' + QString(decimals, u'9');
+    return raw;
+}
+
+struct NoNames : Report::NameSource
+{
+    const Report::Value *value(const QString &) const override { return nullptr; }
+};
 
 } // namespace
 
@@ -180,6 +230,145 @@ private slots:
         writeFile(path, h);
         QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
         QCOMPARE(e.printEnd(), 0);
+    }
+
+    // What a template hands over that no template can be is refused at its start with an error,
+    // never followed into a crash (a chain thousands deep), a hang (a pipe) or memory exhaustion
+    // (a device that never ends, a huge file).
+    void includeLimits_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Report::TemplateError::Kind>("kind");
+        using K = TemplateError::Kind;
+        QTest::newRow("a chain 16 deep") << "chain16" << 0 << K::None;
+        QTest::newRow("a chain 17 deep") << "chain17" << -1002 << K::IncludeTooDeep;
+        QTest::newRow("a chain 10,000 deep") << "chain10000" << -1002 << K::IncludeTooDeep;
+        QTest::newRow("a pipe in the report folder") << "fifo" << -1001 << K::NotRegular;
+        QTest::newRow("a link to /dev/zero") << "devzero" << -1003 << K::IncludeMissing;
+        QTest::newRow("a link out of the report folders") << "outside" << -1003 << K::IncludeMissing;
+        QTest::newRow("a link into the own folder") << "ownfolder" << 0 << K::None;
+        QTest::newRow("an include of 16 MB") << "size16" << 0 << K::None;
+        QTest::newRow("an include over 16 MB") << "huge" << -1001 << K::TooLarge;
+        QTest::newRow("the template itself a pipe") << "mainfifo" << -1001 << K::NotRegular;
+        QTest::newRow("the template itself over 16 MB") << "mainhuge" << -1001 << K::TooLarge;
+    }
+    void includeLimits()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, code);
+        QFETCH(Report::TemplateError::Kind, kind);
+        const QString h = QString::fromLatin1(Head);
+        g().Auswertungspfad = folder(QStringLiteral("Eigene")) + u'/';
+        const QString reporte = folder(QStringLiteral("Reporte"));
+        const QString path = folder(QStringLiteral("Reporte/t.lst"));
+        const auto sized = [&](const QString &file, qint64 size) {
+            writeFile(file, h + "KOPF\n  TEXT \"k\"\n#");
+            QFile f(file);
+            QVERIFY(f.resize(size)); // sparse: the rest reads as NULs inside a comment line
+        };
+        writeFile(path, h + "INCLUDE Kopf.lst\n");
+        if (setup.startsWith(u"chain")) {
+            const int depth = setup.mid(5).toInt();
+            for (int i = 1; i <= depth; ++i) {
+                const QString body =
+                    i < depth ? QStringLiteral("INCLUDE K%1.lst\n").arg(i + 1) : QStringLiteral("KOPF\n  TEXT \"k\"\n");
+                writeFile(
+                    QDir(reporte).filePath(i == 1 ? QStringLiteral("Kopf.lst") : QStringLiteral("K%1.lst").arg(i)),
+                    h + body);
+            }
+        } else if (setup == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(QDir(reporte).filePath(QStringLiteral("Kopf.lst"))).constData(), 0600),
+                     0);
+        } else if (setup == u"devzero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QDir(reporte).filePath(QStringLiteral("Kopf.lst"))));
+        } else if (setup == u"outside" || setup == u"ownfolder") {
+            const QString target =
+                setup == u"outside" ? folder(QStringLiteral("Kopf.lst")) : folder(QStringLiteral("Eigene/Echt.lst"));
+            writeFile(target, h + "KOPF\n  TEXT \"k\"\n");
+            QVERIFY(QFile::link(target, QDir(reporte).filePath(QStringLiteral("Kopf.lst"))));
+        } else if (setup == u"size16" || setup == u"huge") {
+            sized(QDir(reporte).filePath(QStringLiteral("Kopf.lst")),
+                  Template::MaxFileSize + (setup == u"huge" ? 1 : 0));
+        } else if (setup == u"mainfifo") {
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (setup == u"mainhuge") {
+            sized(path, Template::MaxFileSize + 1);
+        }
+        ReportEngine e;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), code);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(e.lastError().kind, kind);
+        if (code == 0) {
+            QCOMPARE(e.print(), 0);
+            QCOMPARE(e.printEnd(), 0);
+            QCOMPARE(e.document().texts(0), QStringList{QStringLiteral("k")});
+        } else {
+            QVERIFY(!e.isRunning());
+            QVERIFY(!e.lastError().text().isEmpty());
+        }
+    }
+
+    // Every shipped template gives each numeric field room for its widest plausible value, and
+    // its tables fit between the page's margins.
+    void shippedColumnsFit()
+    {
+        const QString folder = QStringLiteral(FERMO_SOURCE_DIR "/resources/reporte");
+        QStringList faults;
+        int checked = 0;
+        for (QDirIterator it(folder, {QStringLiteral("*.lst"), QStringLiteral("*.lbl")}, QDir::Files); it.hasNext();) {
+            const QString path = it.next();
+            TemplateError error;
+            const Template t = Template::load(path, {folder}, &error);
+            QVERIFY2(!error, qPrintable(error.text()));
+            DisplayDocument doc;
+            TextMeasure m(doc);
+            const double pageWidth = t.page.size.width() - t.page.margins.left() - t.page.margins.right();
+            const std::function<void(const TableBlock &, double)> table = [&](const TableBlock &tb, double indent) {
+                const double start = tb.x >= 0 ? tb.x - t.page.margins.left() : indent;
+                double total = start;
+                for (const Column &c : tb.columns) {
+                    total += c.width;
+                    const int font = m.font(c.font);
+                    for (const TextExpr &e : c.contents) {
+                        if (e.placeholders().isEmpty())
+                            continue;
+                        const TextExpr::Placeholder &p = e.placeholders().first();
+                        if (p.format.kind() != ValueFormat::Kind::Number)
+                            continue;
+                        const QString pattern = p.format.pattern();
+                        const Value widest{widestRaw(p.name, pattern), ValueType::Number};
+                        const QString text = e.evaluateWithFirst(NoNames{}, p.format.apply(&widest));
+                        const double need = m.width(font, text) + 2 * JobRunner::CellPadX;
+                        ++checked;
+                        if (need > c.width + 1e-6)
+                            faults << QStringLiteral("%1 line %2: \"%3\" needs %4 mm, the column has %5")
+                                          .arg(QFileInfo(path).fileName())
+                                          .arg(c.line)
+                                          .arg(text)
+                                          .arg(need, 0, 'f', 1)
+                                          .arg(c.width);
+                    }
+                }
+                if (total > pageWidth + 1e-6)
+                    faults << QStringLiteral("%1 line %2: the table is %3 mm wide, the page has %4")
+                                  .arg(QFileInfo(path).fileName())
+                                  .arg(tb.line)
+                                  .arg(total)
+                                  .arg(pageWidth);
+                for (const TableBlock &sub : tb.subtables)
+                    table(sub, start);
+            };
+            for (const TableBlock &tb : t.tables)
+                table(tb, 0);
+        }
+        QCOMPARE_GT(checked, 100);
+        for (const QString &f : faults)
+            qWarning("%s", qPrintable(f));
+        QCOMPARE(faults.size(), 0);
     }
 
     // The names a template uses, those of its includes and conditions counted; an include is found

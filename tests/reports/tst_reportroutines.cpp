@@ -410,6 +410,38 @@ private slots:
         QCOMPARE(frmAus9().LLFehler, 0);
     }
 
+    // A table prints every row, however many (a year of working time on a busy plant is more
+    // than ten thousand), and the bar counts them all up to 100.
+    void everyRowPrints()
+    {
+        constexpr int Zeilen = 12000;
+        {
+            const QSqlDatabase db = ReportPlant::plant();
+            Schema::Transaction t(db);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Kundenname, BezahltAm) "
+                                     "VALUES (1, ?, '20240301', 'Kunde', '0')"));
+            for (int i = 1; i <= Zeilen; ++i) {
+                q.bindValue(0, i);
+                QVERIFY(q.exec());
+            }
+            QVERIFY(!t.commit());
+        }
+        p->write(p->reporte(), QStringLiteral("Alle.lst"),
+                 kopf() +
+                     QStringLiteral("TABLE Vorgänge sort=\"nummer ASC\"\n  COL w=20 \"Nr\" \"{Vorgänge.nummer|0}\"\n"));
+        frmAus9().LLVorlage = QDir(p->reporte()).filePath(QStringLiteral("Alle.lst"));
+        LLVerbindungenOeffnen();
+        int kopien = 1;
+        QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Vorschau, {}, {}, kopien), 0);
+        const QList<QStringList> gedruckt = rows(p->shown->previews.first());
+        QCOMPARE(gedruckt.size(), Zeilen);
+        QCOMPARE(gedruckt.last(), (QStringList{"Vorgänge", QString::number(Zeilen)}));
+        QCOMPARE(p->box->percents.size(), Zeilen);
+        QCOMPARE(p->box->percents.at(Zeilen / 2 - 1), 50);
+        QCOMPARE(p->box->percents.last(), 100);
+    }
+
     // A value with an apostrophe is bound: it finds its rows and ends no statement.
     void boundValues()
     {

@@ -3,6 +3,7 @@
 #include "platform/report/template.h"
 
 #include <QColor>
+#include <QDate>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -51,6 +52,9 @@ struct TableRecord
     int level = 0; // 0 a root table, 1 its sub-table...
     QString table;
     QStringList cells;
+    // Per cell of a row, the date a cell shows when it prints a date-typed value whole (an
+    // invalid date for any other cell); a spreadsheet writes those as dates.
+    QList<QDate> dates;
 };
 
 struct DisplayDocument

@@ -9,7 +9,7 @@ namespace Report {
 
 namespace {
 // Room around a cell's text, in mm.
-constexpr double PadX = 0.75;
+constexpr double PadX = JobRunner::CellPadX;
 constexpr double PadY = 0.35;
 constexpr double RuleWidth = 0.2;
 constexpr double Eps = 1e-6;
@@ -210,7 +210,19 @@ double JobRunner::addCell(QList<DisplayItem> &out, int font, const QString &text
     return lines.size() * lh;
 }
 
-JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells)
+QDate JobRunner::cellDate(const TextExpr *e, const QString &text) const
+{
+    // Only a date-typed value printed as the page prints a date: a pattern such as "MM/yyyy"
+    // shows something else than the day, and text that merely looks like a date stays text.
+    const TextExpr::Placeholder *p = e ? e->only() : nullptr;
+    const Value *v = p ? value(p->name) : nullptr;
+    if (!v || v->type != ValueType::Date)
+        return QDate();
+    const QDate d = readDate(*v);
+    return d.isValid() && Format::datum(d) == text ? d : QDate();
+}
+
+JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells, QList<QDate> *dates)
 {
     Block b;
     double x = ctx.x;
@@ -219,13 +231,15 @@ JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells)
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column &c = columns[i];
         QString text;
+        const TextExpr *single = nullptr;
         if (c.when.holds(*this)) {
-            // A line of the column that comes out empty (an article without its extra text)
-            // takes no room.
+            // A line of the column that comes out empty (an article without its extra text, a
+            // fixed-width text of blanks) takes no room.
             for (const TextExpr &e : c.contents) {
                 const QString line = e.evaluate(*this);
-                if (line.isEmpty())
+                if (line.trimmed().isEmpty())
                     continue;
+                single = text.isEmpty() ? &e : nullptr;
                 if (!text.isEmpty())
                     text += u'\n';
                 text += line;
@@ -234,6 +248,8 @@ JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells)
         tallest = std::max(tallest, addCell(b.items, ctx.fonts[i], text, x, c.width, c.align, c.wrap, 0));
         if (cells)
             cells->append(text);
+        if (dates)
+            dates->append(cellDate(single, text));
         x += c.width;
     }
     b.height = columns.isEmpty() ? 0 : tallest + 2 * PadY;
@@ -491,7 +507,8 @@ int JobRunner::printFields()
     if (!ctx || !ctx->table->when.holds(*this))
         return Code::Ok;
     QStringList cells;
-    Block row = rowBlock(*ctx, &cells);
+    QList<QDate> dates;
+    Block row = rowBlock(*ctx, &cells, &dates);
     const bool heading = ctx->headingPage != m_pageNo;
     Block head;
     if (heading)
@@ -507,7 +524,7 @@ int JobRunner::printFields()
             QStringList titles;
             for (const Column &c : ctx->table->columns)
                 titles << c.title.evaluate(*this);
-            m_doc.records.append(TableRecord{TableRecord::Kind::Heading, ctx->level, table, titles});
+            m_doc.records.append(TableRecord{TableRecord::Kind::Heading, ctx->level, table, titles, {}});
         }
         place(head, clip);
         ctx->headingPage = m_pageNo;
@@ -516,7 +533,7 @@ int JobRunner::printFields()
     addSums(*ctx);
     ++ctx->rows;
     m_flowUsed = true;
-    m_doc.records.append(TableRecord{TableRecord::Kind::Row, ctx->level, table, cells});
+    m_doc.records.append(TableRecord{TableRecord::Kind::Row, ctx->level, table, cells, dates});
     if (!ctx->table->subtables.isEmpty()) {
         ctx->subIndex = 0;
         ctx->subEntered = false;
@@ -559,7 +576,8 @@ int JobRunner::printFieldsEnd()
                 }
                 place(b, m_flowBottom - m_reserve);
                 m_flowUsed = true;
-                m_doc.records.append(TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells});
+                m_doc.records.append(
+                    TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells, {}});
             }
             ctx->endDrawn = true;
         }

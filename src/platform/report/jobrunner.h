@@ -27,6 +27,9 @@ class JobRunner : public NameSource
 public:
     JobRunner(const Template &tpl, const Declarations &declarations, const DataModelStore &model, DisplayDocument &doc);
 
+    // The room left and right of a cell's text, in mm.
+    static constexpr double CellPadX = 0.75;
+
     int print();
     int printFields();
     int printFieldsEnd();
@@ -91,7 +94,8 @@ private:
 
     // Adds the items of a band or label at `origin`; returns the lowest edge they reach.
     double addItems(QList<DisplayItem> &out, const QList<Item> &items, QPointF origin, double clipBottom);
-    Block rowBlock(Context &ctx, QStringList *cells);
+    Block rowBlock(Context &ctx, QStringList *cells, QList<QDate> *dates);
+    QDate cellDate(const TextExpr *e, const QString &text) const;
     Block headingBlock(const Context &ctx);
     Block sumBlock(const Context &ctx, const Band *band, bool ruled, QStringList *cells);
     const Band *carryBand(const Context &ctx, BandKind kind) const;

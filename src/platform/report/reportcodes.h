@@ -29,10 +29,6 @@ inline constexpr int NoPreview = -1010;         // the last job kept no pages fo
 inline constexpr int PrinterFileFailed = -1011; // the template's printer could not be stored
 } // namespace Code
 
-// The container job prints at most this many rows of one table; list jobs print every row, so
-// the limit is the caller's.
-inline constexpr int MaxTableRows = 9999;
-
 enum class ProjectKind { List, Label };
 
 // The types of declared values; the contents always arrive as text.

@@ -10,6 +10,10 @@
 
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Report {
 
 namespace {
@@ -115,13 +119,60 @@ bool validSort(const QString &sort)
     return true;
 }
 
+// Reads a template file whole. Only a regular file of a bounded size is read: a pipe would block
+// the program until someone writes to it, and a device such as /dev/zero never ends. The file is
+// opened without blocking and checked on the open handle, so it cannot be swapped in between.
+TemplateError::Kind readTemplateFile(const QString &path, QString &text)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return TemplateError::Kind::FileMissing;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return TemplateError::Kind::NotRegular;
+    }
+    if (st.st_size > Template::MaxFileSize) {
+        ::close(fd);
+        return TemplateError::Kind::TooLarge;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return TemplateError::Kind::FileMissing;
+    }
+    // The file may grow after the check; what is read stays bounded all the same.
+    const QByteArray bytes = f.read(Template::MaxFileSize + 1);
+    if (bytes.size() > Template::MaxFileSize)
+        return TemplateError::Kind::TooLarge;
+    text = QString::fromUtf8(bytes);
+    return TemplateError::Kind::None;
+}
+
+// Whether the real file behind `path` (links followed) lies inside one of the folders.
+bool insideFolders(const QString &path, const QStringList &folders)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+        const QString base = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+        return !base.isEmpty() && real.startsWith(base + u'/');
+    });
+}
+
 } // namespace
 
 // Parses one template file; includes are parsed by a parser of their own.
 class TemplateParser
 {
 public:
-    TemplateParser(const QStringList &folders, QStringList chain) : m_folders(folders), m_chain(std::move(chain)) {}
+    TemplateParser(const QStringList &folders, QStringList chain, int depth = 0)
+        : m_folders(folders), m_chain(std::move(chain)), m_depth(depth)
+    {
+    }
 
     bool parse(const QString &text, const QString &path, Template &t, TemplateError *error);
 
@@ -179,6 +230,7 @@ private:
 
     QStringList m_folders;
     QStringList m_chain;
+    int m_depth = 0; // how many includes lead to this file
     Template *m_t = nullptr;
     QString m_path;
     int m_line = 0;
@@ -608,6 +660,7 @@ bool TemplateParser::label(const QList<Token> &tokens, int indent)
 
 bool TemplateParser::page(const QList<Token> &tokens)
 {
+    m_t->m_ownPage = true;
     PageSetup &p = m_t->page;
     QPageSize::PageSizeId id = QPageSize::A4;
     QSizeF custom;
@@ -677,22 +730,32 @@ bool TemplateParser::include(const QList<Token> &tokens)
 {
     const QString name = tokens.size() == 2 ? (tokens[1].quoted ? tokens[1].values.first() : tokens[1].raw) : QString();
     const QString path = findFile(name);
-    if (path.isEmpty())
+    // A link in a report folder that leads out of them counts as no file of the folders.
+    if (path.isEmpty() || !insideFolders(path, m_folders))
         return fail(TemplateError::Kind::IncludeMissing, name.isEmpty() ? tokens.first().raw : name);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (m_chain.contains(canonical))
         return fail(TemplateError::Kind::IncludeCycle, name);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(TemplateError::Kind::IncludeMissing, name);
+    if (m_depth >= Template::MaxIncludeDepth)
+        return fail(TemplateError::Kind::IncludeTooDeep, name);
+    QString text;
+    const TemplateError::Kind read = readTemplateFile(path, text);
+    if (read != TemplateError::Kind::None)
+        return fail(read == TemplateError::Kind::FileMissing ? TemplateError::Kind::IncludeMissing : read, name);
     Template inner;
-    TemplateParser p(m_folders, m_chain + QStringList{canonical});
+    TemplateParser p(m_folders, m_chain + QStringList{canonical}, m_depth + 1);
     p.m_t = &inner;
-    if (!p.parse(QString::fromUtf8(f.readAll()), path, inner, &m_error))
+    if (!p.parse(text, path, inner, &m_error))
         return false;
     for (const Band &b : inner.bands) {
         if (b.kind == BandKind::Kopf || b.kind == BandKind::Fuss)
             m_t->bands.append(b);
+    }
+    // The page bands stand where the included template's page puts its margins; a template
+    // that sets no page of its own lays its rows out on that page too, so they line up.
+    if (!m_t->m_ownPage && inner.m_ownPage) {
+        m_t->page = inner.page;
+        m_t->m_ownPage = true;
     }
     m_t->m_used.unite(inner.m_used);
     m_t->includedFiles << path << inner.includedFiles;
@@ -701,17 +764,17 @@ bool TemplateParser::include(const QList<Token> &tokens)
 
 Template Template::load(const QString &path, const QStringList &folders, TemplateError *error)
 {
-    Template t;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QString text;
+    const TemplateError::Kind read = readTemplateFile(path, text);
+    if (read != TemplateError::Kind::None) {
         if (error) {
             *error = TemplateError{};
-            error->kind = TemplateError::Kind::FileMissing;
+            error->kind = read;
             error->file = path;
         }
-        return t;
+        return Template{};
     }
-    return parse(QString::fromUtf8(f.readAll()), path, folders, error);
+    return parse(text, path, folders, error);
 }
 
 Template Template::parse(const QString &text, const QString &path, const QStringList &folders, TemplateError *error)
@@ -763,6 +826,8 @@ int TemplateError::code() const
     case Kind::None:
         return Code::Ok;
     case Kind::FileMissing:
+    case Kind::NotRegular:
+    case Kind::TooLarge:
         return Code::TemplateMissing;
     case Kind::IncludeMissing:
         return Code::IncludeMissing;
@@ -773,9 +838,9 @@ int TemplateError::code() const
 
 QString TemplateError::text() const
 {
-    static const char *const names[] = {"",       "dateifehlt",   "kopf",        "anweisung",
-                                        "angabe", "format",       "platzhalter", "bedingung",
-                                        "stelle", "includefehlt", "includekreis"};
+    static const char *const names[] = {
+        "",          "dateifehlt", "kopf",         "anweisung",    "angabe",      "format",  "platzhalter",
+        "bedingung", "stelle",     "includefehlt", "includekreis", "includetief", "zugross", "keinedatei"};
     QString s = QFileInfo(file).fileName();
     if (line > 0)
         s += QStringLiteral(", %1 %2").arg(Report::text(QStringLiteral("Vorlage"), QStringLiteral("zeile"))).arg(line);

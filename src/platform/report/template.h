@@ -21,7 +21,9 @@
 //   PAGE size=A4 orient=portrait margins=15,15,15,20 font="Liberation Sans",9
 //                                         margins in mm: top, right, bottom, left
 //   INCLUDE Listenkopf.lst                the page bands (KOPF, FUSS) of another template of the
-//                                         report folders (own folder first); a name, never a path
+//                                         report folders (own folder first); a name, never a path;
+//                                         a regular file inside the folder, at most 16 deep; its
+//                                         PAGE applies unless the template has a PAGE before it
 //   KOPF every                            page bands: KOPF (head) and FUSS (foot), on "every"
 //     TEXT x=15 y=10 w=120 bold "{Betrieb1_Name}"   page, the "first" or the "next" pages; their
 //     TEXT x=150 y=10 w=45 right "Seite {Page}"     items stand at page positions in mm; the rows
@@ -89,6 +91,12 @@ public:
     };
 
     bool isEmpty() const { return m_parts.isEmpty(); }
+    // The placeholder when the text is that one placeholder alone, else null.
+    const Placeholder *only() const
+    {
+        return m_parts.size() == 1 && m_parts.first().placeholder >= 0 ? &m_placeholders[m_parts.first().placeholder]
+                                                                       : nullptr;
+    }
     QString evaluate(const NameSource &names) const;
     const QList<Placeholder> &placeholders() const { return m_placeholders; }
     // The text with the first placeholder replaced by `replacement`.
@@ -200,7 +208,10 @@ struct TemplateError
         BadCondition,
         Misplaced,
         IncludeMissing,
-        IncludeCycle
+        IncludeCycle,
+        IncludeTooDeep,
+        TooLarge,
+        NotRegular
     };
     Kind kind = Kind::None;
     QString file;
@@ -217,6 +228,10 @@ struct TemplateError
 class Template
 {
 public:
+    // What a template may be: its includes nest at most this deep, and no file of it is larger.
+    static constexpr int MaxIncludeDepth = 16;
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
     // Reads a template file; INCLUDE and IMAGE names are found in `folders` (own folder first).
     static Template load(const QString &path, const QStringList &folders, TemplateError *error);
     static Template parse(const QString &text, const QString &path, const QStringList &folders, TemplateError *error);
@@ -239,6 +254,7 @@ public:
 private:
     friend class TemplateParser;
     QSet<QString> m_used;
+    bool m_ownPage = false; // a PAGE line, its own or an include's
 };
 
 } // namespace Report

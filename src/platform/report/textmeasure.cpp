@@ -1,7 +1,5 @@
 #include "textmeasure.h"
 
-#include <QTextLayout>
-
 #include <cmath>
 
 namespace Report {
@@ -51,32 +49,58 @@ double TextMeasure::width(int font, const QString &text) const
     return m_metrics[font].horizontalAdvance(text) * MmPerPixel;
 }
 
+bool TextMeasure::isNumber(QStringView word)
+{
+    bool digit = false;
+    for (const QChar c : word) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u".,-+%:/'\u2212\u20ac$").contains(c))
+            return false;
+    }
+    return digit;
+}
+
 QList<TextMeasure::Line> TextMeasure::lines(int font, const QString &text, double width, bool wrap) const
 {
     QList<Line> out;
     const bool breaks = wrap && width > 0;
+    // Lines are filled word by word. A word wider than the line is broken between its letters,
+    // but a number or an amount never is: one split between its digits reads as two values
+    // ("1." over "240.098,01"), so it stands whole on its line, wider than the column.
     const auto paragraph = [&](const QString &para) {
         const double w = para.isEmpty() ? 0 : this->width(font, para);
         if (!breaks || w <= width) {
             out.append(Line{para, w});
             return;
         }
-        QTextLayout layout(para, m_fonts[font], &m_device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        while (true) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width / MmPerPixel);
-            QString part = para.mid(line.textStart(), line.textLength());
-            while (part.endsWith(u' '))
-                part.chop(1);
-            out.append(Line{part, this->width(font, part)});
+        const qsizetype before = out.size();
+        QString current;
+        const auto push = [&](const QString &line) { out.append(Line{line, this->width(font, line)}); };
+        for (const QString &word : para.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = current.isEmpty() ? word : current + u' ' + word;
+            if (this->width(font, candidate) <= width) {
+                current = candidate;
+                continue;
+            }
+            if (!current.isEmpty())
+                push(current);
+            current = word;
+            if (isNumber(word))
+                continue;
+            while (current.size() > 1 && this->width(font, current) > width) {
+                // The longest beginning that fits, one letter at the least.
+                qsizetype n = current.size() - 1;
+                while (n > 1 && this->width(font, current.left(n)) > width)
+                    --n;
+                if (n < current.size() && current.at(n).isLowSurrogate())
+                    --n;
+                push(current.left(std::max<qsizetype>(n, 1)));
+                current = current.mid(std::max<qsizetype>(n, 1));
+            }
         }
-        layout.endLayout();
+        if (!current.isEmpty() || out.size() == before)
+            push(current);
     };
     if (!text.contains(u'\n')) {
         paragraph(text);

@@ -26,9 +26,11 @@ public:
         QString text;
         double width = 0; // mm
     };
-    // The lines of a text: broken at "\n", and at word boundaries where a line is wider than
-    // `width` (mm) when `wrap` is set.
+    // The lines of a text: broken at "\n", and between words where a line is wider than `width`
+    // (mm) when `wrap` is set; a number is never broken.
     QList<Line> lines(int font, const QString &text, double width, bool wrap) const;
+    // Whether a word is a number, an amount, a date or a time (digits with their signs).
+    static bool isNumber(QStringView word);
 
     static QFont qfont(const FontSpec &spec);
 

@@ -30,6 +30,7 @@ public:
     static std::optional<ValueFormat> parse(const QString &format);
 
     Kind kind() const { return m_kind; }
+    const QString &pattern() const { return m_pattern; }
     QString apply(const Value *value) const;
     // The text of a sum in this format (a sum is always a number).
     QString applyToNumber(const std::variant<Currency, double> &number) const;

@@ -45,13 +45,27 @@ QString numberFormat(int decimals, bool grouped)
     return f;
 }
 
-// The style of a cell: bold or not, and the number format it prints in.
-QString styleId(bool bold, const std::optional<NumberCell> &n)
+// The style of a cell: bold or not, and the number or date format it prints in.
+QString styleId(bool bold, const std::optional<NumberCell> &n, bool date)
 {
     QString id = bold ? QStringLiteral("b") : QString();
-    if (n)
+    if (date)
+        id += QStringLiteral("d");
+    else if (n)
         id += QStringLiteral("n%1%2").arg(n->decimals).arg(n->grouped ? QStringLiteral("g") : QString());
     return id;
+}
+
+// A date as the format writes a point in time, and the day as the pages print it.
+QString dateTimeValue(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
+}
+const QString DateFormat = QStringLiteral("dd\\.mm\\.yyyy");
+
+QDate cellDate(const TableRecord &r, qsizetype i)
+{
+    return r.kind == TableRecord::Kind::Row ? r.dates.value(i) : QDate();
 }
 
 QString sheetName(const QString &title)
@@ -72,15 +86,18 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
     {
         bool bold;
         std::optional<NumberCell> number;
+        bool date;
     };
     std::map<QString, Style> styles;
     for (const TableRecord &r : doc.records) {
         const bool bold = r.kind != TableRecord::Kind::Row;
-        for (const QString &c : r.cells) {
+        for (qsizetype i = 0; i < r.cells.size(); ++i) {
+            const QString &c = r.cells[i];
+            const bool date = cellDate(r, i).isValid();
             const std::optional<NumberCell> n = numberCell(c);
-            const QString id = styleId(bold, n);
+            const QString id = styleId(bold, n, date);
             if (!id.isEmpty() && !c.isEmpty())
-                styles.emplace(id, Style{bold, n});
+                styles.emplace(id, Style{bold, n, date});
         }
     }
 
@@ -107,7 +124,10 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
             x.writeEmptyElement(Ns, QStringLiteral("Font"));
             x.writeAttribute(Ns, QStringLiteral("Bold"), QStringLiteral("1"));
         }
-        if (s.number) {
+        if (s.date) {
+            x.writeEmptyElement(Ns, QStringLiteral("NumberFormat"));
+            x.writeAttribute(Ns, QStringLiteral("Format"), DateFormat);
+        } else if (s.number) {
             x.writeEmptyElement(Ns, QStringLiteral("NumberFormat"));
             x.writeAttribute(Ns, QStringLiteral("Format"), numberFormat(s.number->decimals, s.number->grouped));
         }
@@ -121,19 +141,24 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
         const bool bold = r.kind != TableRecord::Kind::Row;
         x.writeStartElement(Ns, QStringLiteral("Row"));
         bool first = true;
-        for (const QString &c : r.cells) {
+        for (qsizetype i = 0; i < r.cells.size(); ++i) {
+            const QString &c = r.cells[i];
             x.writeStartElement(Ns, QStringLiteral("Cell"));
             if (first && r.level > 0)
                 x.writeAttribute(Ns, QStringLiteral("Index"), QString::number(r.level + 1));
             first = false;
             if (!c.isEmpty()) {
+                const QDate date = cellDate(r, i);
                 const std::optional<NumberCell> n = numberCell(c);
-                const QString id = styleId(bold, n);
+                const QString id = styleId(bold, n, date.isValid());
                 if (!id.isEmpty())
                     x.writeAttribute(Ns, QStringLiteral("StyleID"), id);
                 x.writeStartElement(Ns, QStringLiteral("Data"));
-                x.writeAttribute(Ns, QStringLiteral("Type"), n ? QStringLiteral("Number") : QStringLiteral("String"));
-                x.writeCharacters(n ? n->value : c);
+                x.writeAttribute(Ns, QStringLiteral("Type"),
+                                 date.isValid() ? QStringLiteral("DateTime")
+                                 : n            ? QStringLiteral("Number")
+                                                : QStringLiteral("String"));
+                x.writeCharacters(date.isValid() ? dateTimeValue(date) : n ? n->value : c);
                 x.writeEndElement();
             }
             x.writeEndElement();
