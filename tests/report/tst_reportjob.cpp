@@ -336,8 +336,8 @@ private slots:
     }
 
     // A job prints only what was declared for it: a letter's plant variables do not reach the
-    // labels printed after it; a job started again without new declarations (the next copy)
-    // keeps them, and declarations made while a job runs add to its own.
+    // labels printed after it; a job started again without a new variable (the next copy) keeps
+    // them, and declarations made while a job runs add to its own.
     void eachJobSeesOnlyItsOwnDeclarations()
     {
         const QString path = QDir(reportFolder()).filePath(QStringLiteral("v.lst"));
@@ -358,6 +358,9 @@ private slots:
         e.defineVariable(QStringLiteral("Betrieb1_Name"), QStringLiteral("Hof Berger"), ValueType::Text);
         e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Brief"), ValueType::Text);
         QCOMPARE(job({}), QStringLiteral("<Hof Berger> <Brief> <>"));
+        // The next copy declares its data model's fields again, no variable.
+        e.defineFieldStart();
+        e.defineField(QStringLiteral("Artikel.Text"), QStringLiteral("Mais"), ValueType::Text);
         QCOMPARE(job({}), QStringLiteral("<Hof Berger> <Brief> <>"));
         e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Etiketten"), ValueType::Text);
         QCOMPARE(job([&] { e.defineVariable(QStringLiteral("Zeile"), QStringLiteral("1"), ValueType::Text); }),

@@ -43,7 +43,8 @@ void Declarations::defineVariable(const QString &name, const QString &contents, 
 
 void Declarations::defineField(const QString &name, const QString &contents, ValueType type)
 {
-    startAnewWhenDone();
+    // Fields come with the data model that every start of a job declares again, also for the
+    // next copy or form of the same print; they begin no new set.
     define(m_fields, m_fieldOrder, name, contents, type);
 }
 

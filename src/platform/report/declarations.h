@@ -19,8 +19,9 @@ struct Value
 // they were declared for. A field shadows a variable of the same name.
 //
 // Each job sees only what was declared for it: once a job (or the designer) is done with the
-// declarations, the next declaration starts a new set, so a job never prints values another job
-// left behind. A job started again without new declarations (the next copy) keeps them.
+// declarations, the next variable declared starts a new set, so a job never prints values another
+// job left behind. A job started again with no new variable (the next copy or form of the same
+// print, which declares its data model's fields again) keeps them.
 class Declarations
 {
 public:
