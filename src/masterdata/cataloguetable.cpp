@@ -219,7 +219,15 @@ QList<CatalogueTable::Reference> of(const QSqlDatabase &db, const QString &table
     for (const Schema::Relation &r : Schema::readRelations(db))
         if (r.table.compare(table, Qt::CaseInsensitive) == 0)
             out.append({r.foreignTable, r.foreignField});
-    out.append(ohneBeziehung(table));
+    // A plant without such a column has no row that could name this one.
+    for (const CatalogueTable::Reference &r : ohneBeziehung(table)) {
+        QSqlQuery q(db);
+        if (const DbError e = Db::query(
+                q, QStringLiteral("select 1 from pragma_table_info(?) where name = ? collate nocase"), {r.table, r.column}))
+            throw e;
+        if (q.next())
+            out.append(r);
+    }
     return out;
 }
 
