@@ -5,10 +5,12 @@
 
 #include "platform/clock.h"
 #include "platform/db.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -34,13 +36,47 @@ const QString Tabelle = QStringLiteral("CREATE TABLE IF NOT EXISTS Protokoll (st
 
 constexpr QFile::Permissions NurBesitzer = QFile::ReadOwner | QFile::WriteOwner;
 
+// A log that is not a database is moved out of the way under a name not yet taken, so that
+// nothing of it is lost and a fresh log can start. The user learns of it once in a run.
+void beiseitelegen(const QString &path)
+{
+    static bool gemeldet = false;
+    QString ziel = path + QStringLiteral(".defekt");
+    for (int n = 2; QFileInfo::exists(ziel); ++n)
+        ziel = path + QStringLiteral(".defekt_%1").arg(n);
+    const bool verschoben = QFile::rename(path, ziel);
+    if (gemeldet)
+        return;
+    gemeldet = true;
+    const QString text =
+        verschoben ? QStringLiteral("Das Protokoll „%1“ ist keine Datenbank. Es wurde als „%2“ beiseitegelegt; "
+                                    "ein neues Protokoll wird angelegt.")
+                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(ziel))
+                   : QStringLiteral("Das Protokoll „%1“ ist keine Datenbank und kann nicht beiseitegelegt werden. "
+                                    "Es werden keine Einträge protokolliert.")
+                         .arg(QDir::toNativeSeparators(path));
+    dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Exclamation);
+}
+
 } // namespace
 
 bool anlegen()
 {
     const QString path = pfad();
-    const bool neu = !QFileInfo::exists(path);
-    const DbError e = neu ? Db::create(path, Verbindung) : Db::openExisting(path, Verbindung);
+    const QFileInfo fi(path);
+    // A file of no bytes is a log that was never written (or cut off): SQLite itself takes it as
+    // an empty database, so it is made anew like a missing one.
+    if (fi.isFile() && fi.size() == 0)
+        QFile::remove(path);
+    bool neu = !QFileInfo::exists(path);
+    DbError e = neu ? Db::create(path, Verbindung) : Db::openExisting(path, Verbindung);
+    if (e && e.kind == DbError::Kind::NotADatabase) {
+        beiseitelegen(path);
+        neu = !QFileInfo::exists(path);
+        if (!neu)
+            return false;
+        e = Db::create(path, Verbindung);
+    }
     if (neu)
         QFile::setPermissions(path, NurBesitzer);
     if (e)

@@ -107,7 +107,8 @@ void vorgaenge1::cmdloeschen_Click()
         return;
     }
     if (dialogs().message(QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"), MeldungTitel(3),
-                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes) {
+                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          Dialogs::Answer::No) != Dialogs::Answer::Yes) {
         Zeilenaktion = 0;
         return;
     }

@@ -75,6 +75,13 @@ int zahl(const QVariant &v)
     return v.toInt();
 }
 
+// The record's number as the user sees it, for the export's file name (a number column of the
+// record, never its key).
+QString nummerText(const QVariant &v)
+{
+    return QString::number(v.toDouble(), 'f', 0);
+}
+
 } // namespace
 
 // What one record's print needs: the template, the printer's copies, the export name and the
@@ -332,7 +339,7 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
         return false;
     }
     a.exportPraefix = QStringLiteral("Vorgang_");
-    a.nummer = QString::number(schluessel);
+    a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
     a.kopien = zahl(feld("Kopien1"));
@@ -361,7 +368,8 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
     QString erweiterung, name = Befuellungsformular;
     LLVorlagePfad(this, erweiterung, name);
     a.exportPraefix = QStringLiteral("Befüllung_");
-    a.nummer = QString::number(schluessel);
+    a.nummer = nummerText(satz(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel)
+                              .value(0, 0));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
     return true;
@@ -405,7 +413,7 @@ bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
         a.kopien = k.toInt();
     druckerAnwenden(26, druckerposition(26));
     a.exportPraefix = QStringLiteral("Wiegung_");
-    a.nummer = QString::number(feld("nummer").toLongLong());
+    a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Wiegungen");
     a.schluessel = WiegungenAuswahl.first();
     a.nurBedingung = false;
@@ -427,7 +435,7 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
     }
     druckerAnwenden(25, druckerposition(25));
     a.exportPraefix = QStringLiteral("Vertrag_");
-    a.nummer = QString::number(schluessel);
+    a.nummer = nummerText(feld("Nummer"));
     a.tabelle = QStringLiteral("Vertraege");
     a.schluessel = schluessel;
     VertragsvariablenDefinieren(feld("Lieferant").toLongLong(), feld("Artikel").toLongLong());

@@ -4,7 +4,9 @@
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
 #include "platform/db.h"
+#include "plant/schema.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -179,6 +181,54 @@ const QList<CatalogueTable::Reference> &tours()
                                                     {QStringLiteral("Vorgänge"), QStringLiteral("Tour")},
                                                     {QStringLiteral("Einstellungen"), QStringLiteral("Tour")}};
     return r;
+}
+
+namespace {
+
+QList<CatalogueTable::Reference> ohneBeziehung(const QString &table)
+{
+    using R = CatalogueTable::Reference;
+    const auto t = [](const char *tabelle, const char *spalte) {
+        return R{QString::fromUtf8(tabelle), QString::fromUtf8(spalte)};
+    };
+    // The matrix rows of an article group or a tax group are its own and go with it; the rows
+    // that only name one stop its delete.
+    static const QHash<QString, QList<R>> verweise{
+        {QStringLiteral("Preislisten"), priceLists()},
+        {QStringLiteral("Standorte"), locations()},
+        {QStringLiteral("Touren"), tours()},
+        {QStringLiteral("Artikelgruppen"), {t("Artikel", "Artikelgruppe")}},
+        {QStringLiteral("Steuergruppen"),
+         {t("Kunden", "steuergruppe"), t("Vorgänge", "steuergruppe"), t("Einstellungen", "steuergruppe")}},
+        {QStringLiteral("Kostenstellen"),
+         {t("Kunden", "kostenstelle"), t("Steuertabellen", "verkaufkst"), t("Steuertabellen", "zukaufkst"),
+          t("Bewegungen", "kostenstelle")}},
+        {QStringLiteral("Steuersätze"),
+         {t("Steuertabellen", "verkaufustsatz"), t("Steuertabellen", "zukaufustsatz"), t("Bewegungen", "ustsatz")}},
+        // A weighing names its curve without a relation.
+        {QStringLiteral("Kalibrierung"), {t("Wiegungen", "FKalibrierung")}},
+    };
+    return verweise.value(table);
+}
+
+} // namespace
+
+QList<CatalogueTable::Reference> of(const QSqlDatabase &db, const QString &table)
+{
+    QList<CatalogueTable::Reference> out;
+    for (const Schema::Relation &r : Schema::readRelations(db))
+        if (r.table.compare(table, Qt::CaseInsensitive) == 0)
+            out.append({r.foreignTable, r.foreignField});
+    // A plant without such a column has no row that could name this one.
+    for (const CatalogueTable::Reference &r : ohneBeziehung(table)) {
+        QSqlQuery q(db);
+        if (const DbError e = Db::query(
+                q, QStringLiteral("select 1 from pragma_table_info(?) where name = ? collate nocase"), {r.table, r.column}))
+            throw e;
+        if (q.next())
+            out.append(r);
+    }
+    return out;
 }
 
 } // namespace CatalogueReferences

@@ -121,9 +121,13 @@ private:
     NumberColumn m_number;
 };
 
-// The columns that refer to the price lists, the locations and the tours: a row they name is
-// not deleted.
+// The columns of other tables that name a catalogue's rows: a row one of them names is not
+// deleted.
 namespace CatalogueReferences {
+// Every column that names rows of `table`: the relations the plant's structure declares on it,
+// and the columns that name its rows without a relation (the structure could not enforce one:
+// older plants hold rows that name rows no longer there). Throws DbError.
+QList<CatalogueTable::Reference> of(const QSqlDatabase &db, const QString &table);
 const QList<CatalogueTable::Reference> &priceLists();
 const QList<CatalogueTable::Reference> &locations();
 const QList<CatalogueTable::Reference> &tours();

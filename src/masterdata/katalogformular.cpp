@@ -496,9 +496,12 @@ void Katalogformular::loeschen()
         if (tx.beginError())
             throw tx.beginError();
         const qint64 schluessel = dat->field(QStringLiteral("lnummer")).toLongLong();
-        if (CatalogueTable::referenced(dat->database(), schluessel, par.verweise))
-            throw DbError::make(DbError::Kind::ForeignKey, 3200, QStringLiteral("Der Datensatz wird noch verwendet."));
+        // The rows the instance keeps beside this one go first; a row of another table that still
+        // names it then keeps it (and them), one statement for each column that can name it.
         vorZeileLoeschen(schluessel);
+        if (CatalogueTable::referenced(dat->database(), schluessel,
+                                       CatalogueReferences::of(dat->database(), par.tabelle)))
+            throw DbError::make(DbError::Kind::ForeignKey, 3200, QStringLiteral("Der Datensatz wird noch verwendet."));
         dat->deleteCurrent();
         entfernt = true;
         if (const DbError e = tx.commit())

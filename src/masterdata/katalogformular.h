@@ -53,9 +53,6 @@ struct CatalogueParameters
     bool nameMeldung = true;
     // A click on a column heading stores the sort for the next opening.
     bool sortierungSpeichern = true;
-    // Columns of other tables that name this catalogue's rows without a foreign key: a row one of
-    // them names is not deleted (the delete's message).
-    QList<CatalogueTable::Reference> verweise{};
     // The highest number a row may hold: the number check refuses above it, the proposal wraps
     // to 0 once the highest row has reached it.
     qint64 hoechsteNummer = 999;

@@ -21,7 +21,6 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
               CatalogueParameters p{QStringLiteral("stammpreislisten"), QStringLiteral("preislisten"),
                                     QStringLiteral("Preislisten"),      QStringLiteral("panpreislisten"),
                                     QStringLiteral("tabpreislisten"),   QStringLiteral("preislisten")};
-              p.verweise = CatalogueReferences::priceLists();
               return p;
           }(),
           baum, parent)

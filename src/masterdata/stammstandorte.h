@@ -18,7 +18,6 @@ public:
         CatalogueParameters p{QStringLiteral("stammstandorte"), QStringLiteral("standorte"),
                               QStringLiteral("Standorte"),      QStringLiteral("panstandorte"),
                               QStringLiteral("tabstandorte"),   QStringLiteral("standorte")};
-        p.verweise = CatalogueReferences::locations();
         return p;
     }
 };

@@ -16,7 +16,6 @@ public:
     {
         CatalogueParameters p{QStringLiteral("stammTouren"), QStringLiteral("Touren"),    QStringLiteral("Touren"),
                               QStringLiteral("panTouren"),   QStringLiteral("tabTouren"), QStringLiteral("Touren")};
-        p.verweise = CatalogueReferences::tours();
         return p;
     }
 };

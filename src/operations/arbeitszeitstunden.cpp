@@ -27,10 +27,11 @@ int hundredths(const QString &von, const QString &bis)
 {
     const auto a = minutes(von.trimmed());
     const auto b = minutes(bis.trimmed());
-    if (!a || !b || *b <= *a)
+    if (!a || !b)
         return 0;
+    // An end earlier than the start is on the next day: a night shift.
+    const int d = *b >= *a ? *b - *a : *b + 24 * 60 - *a;
     // minutes * 100 / 60, half away from zero; the remainder of a third never sits on a half.
-    const int d = *b - *a;
     return (d * 10 + 3) / 6;
 }
 

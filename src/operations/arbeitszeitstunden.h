@@ -9,9 +9,10 @@
 namespace WorkingHours {
 
 // Hundredths of an hour from two times "hhmmss" (or "hhmm"): whole minutes only, rounded half
-// away from zero to two decimals; 0 when either time is empty or unreadable, or when the end is
-// not later than the start. A shift across midnight therefore gives 0, and a record opened on
-// an earlier day is closed with the times of day alone.
+// away from zero to two decimals; 0 when either time is empty or unreadable, or when both fall in
+// the same minute. An end earlier than the start runs over midnight (22:00 to 06:00 is 8 hours);
+// a record opened on an earlier day is closed with the times of day alone, so a span is never
+// longer than a day.
 int hundredths(const QString &von, const QString &bis);
 
 // The stored form of `Arbeitszeit`: two decimals with a decimal comma ("8,42"). The column

@@ -407,15 +407,16 @@ void einTalvik::Laden()
         optZuordnung[z.toInt()]->setChecked(true);
     indexSetzen(cboFCom, w.value(QStringLiteral("FComPort")));
 
-    // With both flags set the second scale wins (tested in this order).
+    // With both flags set the axle-load scale wins, as it does in the weighing window: the page
+    // shows the scale the plant weighs with, and an OK keeps it.
     const QVariant talvik = e.value(QStringLiteral("TalvikVerwenden"));
     const QVariant ferovia = e.value(QStringLiteral("Feroviaverwenden"));
     if (!talvik.isNull() && !ferovia.isNull() && talvik.toInt() == 0 && ferovia.toInt() == 0)
         cbowaage->setCurrentIndex(0);
-    if (!ferovia.isNull() && ferovia.toInt() == 1)
-        cbowaage->setCurrentIndex(1);
     if (!talvik.isNull() && talvik.toInt() == 1)
         cbowaage->setCurrentIndex(2);
+    if (!ferovia.isNull() && ferovia.toInt() == 1)
+        cbowaage->setCurrentIndex(1);
     if (!e.value(QStringLiteral("talvikampelverwenden")).isNull())
         chkampeltalvik->setChecked(e.value(QStringLiteral("talvikampelverwenden")).toInt() != 0);
     indexSetzen(cbocomport, e.value(QStringLiteral("Comporttalvik")));

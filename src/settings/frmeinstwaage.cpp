@@ -508,13 +508,22 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
         });
         // The field refuses an entry while the focus leaves it; the message waits until the
         // focus has arrived, so that it can send the focus back. Enter refuses in place.
-        if (auto *n = qobject_cast<NumberField *>(f))
-            connect(n, &EntryField::invalidEntry, this, [this, f] {
-                if (QApplication::focusWidget() == f)
-                    bereichMelden(f);
+        // The refused entry stays in the field as typed, to be corrected there; it stays untaken,
+        // so that leaving the field tests it again.
+        if (auto *n = qobject_cast<NumberField *>(f)) {
+            connect(n, &EntryField::invalidEntry, this, [this, n](const QString &abgelehnt) {
+                n->setText(abgelehnt);
+                n->setModified(true);
+                if (QApplication::focusWidget() == n)
+                    bereichMelden(n);
                 else
-                    m_abgelehnt = f;
+                    m_abgelehnt = n;
             });
+            connect(n, &QLineEdit::textEdited, this, [this, n] {
+                if (m_gemeldet == n)
+                    m_gemeldet = nullptr;
+            });
+        }
     }
     onGotFocus(txtbildordner, [this] {
         FeldKontrolle = 1;
@@ -622,8 +631,32 @@ void frmEinstWaage::feldVerlassen(QWidget *feld)
         FeldKontrolle = 1;
 }
 
+bool frmEinstWaage::eingabenAngenommen()
+{
+    for (const Wertfeld &w : m_wertfelder) {
+        auto *n = qobject_cast<NumberField *>(w.feld);
+        if (!n || !n->isModified())
+            continue;
+        if (m_gemeldet == n) {
+            // Reported as the focus left it for this very command: back to it without a second box.
+            tab1->setCurrentIndex(w.seite);
+            n->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (n->commit())
+            continue;
+        if (m_abgelehnt == n) {
+            m_abgelehnt = nullptr;
+            bereichMelden(n);
+        }
+        return false;
+    }
+    return true;
+}
+
 void frmEinstWaage::bereichMelden(QWidget *feld)
 {
+    m_gemeldet = feld;
     const Wertfeld *w = wertfeld(feld);
     tab1->setCurrentIndex(w->seite);
     const auto teil = [w](const QString &n) {
@@ -657,6 +690,8 @@ void frmEinstWaage::bildordnerVerlassen()
 
 void frmEinstWaage::Laden()
 {
+    m_abgelehnt = nullptr;
+    m_gemeldet = nullptr;
     Steps s(Steps::Then::End, [](const StepError &e) {
         dialogs().message(textlesen(Form, QStringLiteral("laden"), {}, QStringLiteral("1"), e.number, e.text),
                           MeldungTitel(2), Dialogs::Icon::Critical);
@@ -669,7 +704,19 @@ void frmEinstWaage::Laden()
         if (d.isEmpty())
             throw NumberedError(3021, QStringLiteral("Kein aktueller Datensatz."));
     };
-    const auto alt = [&feld](const char *name, int &ziel) { ziel = notNull<int>(feld(name)); };
+    // A list loaded from no value keeps its choice; the loaded value is then that choice, so that
+    // only a device the user changed counts as changed.
+    const auto alt = [&feld](const char *name, int &ziel, const QComboBox *liste = nullptr) {
+        const QVariant v = feld(name);
+        ziel = v.isNull() && liste ? liste->currentIndex() : notNull<int>(v);
+    };
+    const auto rate = [&feld](QComboBox *liste, const char *name, int &ziel) {
+        const QVariant v = feld(name);
+        if (v.isNull())
+            ziel = liste->currentIndex();
+        else
+            baudrate(liste, v, ziel);
+    };
     const auto zahl = [&feld](NumberField *f, const char *name) {
         const QVariant v = feld(name);
         if (v.isNull())
@@ -685,9 +732,9 @@ void frmEinstWaage::Laden()
     s([&] { position(cbolichtschranken, feld("Lichtschranken")); });
     s([&] { position(cboanzeige, feld("Anzeige")); });
     s([&] { position(cbokamera, feld("kamera")); });
-    s([&] { alt("Waage", WaageAlt); });
-    s([&] { alt("Anzeige", AnzeigeAlt); });
-    s([&] { alt("kamera", KameraAlt); });
+    s([&] { alt("Waage", WaageAlt, cbowaage); });
+    s([&] { alt("Anzeige", AnzeigeAlt, cboanzeige); });
+    s([&] { alt("kamera", KameraAlt, cbokamera); });
     s([&] { position(cbolinks, feld("Richtunglinks")); });
     s([&] { position(cborechts, feld("Richtungrechts")); });
     s([&] { chklichtschranken->setChecked(haken(feld("Lichtschrankentauschen"))); });
@@ -703,8 +750,8 @@ void frmEinstWaage::Laden()
     s([&] { zahl(txtgewichtsanzeige, "Gewichtsanzeige"); });
     s([&] { zahl(txtnummernanzeige, "Nummernanzeige"); });
     s([&] { position(cboportwaage, feld("Portwaage")); });
-    s([&] { alt("Portwaage", PortwaageAlt); });
-    s([&] { baudrate(cbobaudwaage, feld("Baudwaage"), BaudwaageAlt); });
+    s([&] { alt("Portwaage", PortwaageAlt, cboportwaage); });
+    s([&] { rate(cbobaudwaage, "Baudwaage", BaudwaageAlt); });
     s([&] { zahl(txtfrequenzwaage, "Frequenzwaage"); });
     s([&] { alt("Frequenzwaage", FrequenzwaageAlt); });
     s([&] { zahl(txtmitteln, "Mitteln"); });
@@ -716,8 +763,8 @@ void frmEinstWaage::Laden()
     });
     pannormfaktor->setText(Format::muster(g().Normfaktor, QStringLiteral("######0.00000000")) + u' ');
     s([&] { position(cboportanzeige, feld("Portanzeige")); });
-    s([&] { alt("Portanzeige", PortanzeigeAlt); });
-    s([&] { baudrate(cbobaudanzeige, feld("Baudanzeige"), BaudanzeigeAlt); });
+    s([&] { alt("Portanzeige", PortanzeigeAlt, cboportanzeige); });
+    s([&] { rate(cbobaudanzeige, "Baudanzeige", BaudanzeigeAlt); });
     s([&] { zahl(txtIntervall, "Intervall"); });
     s([&] { alt("Intervall", IntervallAlt); });
     s([&] { zahl(txtabstand, "Abstand"); });
@@ -737,7 +784,7 @@ void frmEinstWaage::Laden()
 
 void frmEinstWaage::Speichern()
 {
-    if (SpeicherStatus == 0)
+    if (SpeicherStatus == 0 || !eingabenAngenommen())
         return;
     QStringList spalten;
     QVariantList werte;

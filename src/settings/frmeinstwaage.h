@@ -101,6 +101,11 @@ private:
     bool m_richtung = false;
     // A value field that refused an entry as the focus left it.
     QWidget *m_abgelehnt = nullptr;
+    // The value field whose refused entry was last reported and not edited since.
+    QWidget *m_gemeldet = nullptr;
+    // False while a value field holds an entry it refused: the entry is reported (unless it was
+    // just now) and the focus goes back to it, so that no save passes it over.
+    bool eingabenAngenommen();
 };
 
 void waageSeiteRegistrieren();

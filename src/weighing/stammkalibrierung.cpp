@@ -37,10 +37,6 @@ CatalogueParameters kalibrierParameter()
                           QStringLiteral("panKalibrierung"),
                           QStringLiteral("tabKalibrierung"),
                           QStringLiteral("Kalibrierung")};
-    // A weighing names its curve without a relation; the scale settings' relation would refuse
-    // the delete only after the pairs had gone.
-    p.verweise = {{QStringLiteral("Wiegungen"), QStringLiteral("FKalibrierung")},
-                  {QStringLiteral("EinstellungenWaage"), QStringLiteral("FKalibrierung")}};
     // Curves of several substrates may share a number.
     p.eindeutigeNummer = false;
     return p;

@@ -209,8 +209,9 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     // a lower limit of 0.
     txtnummer->setFormat(QStringLiteral("#0"));
     bereich(txtnummer, 1, 99999999);
+    // Weights are whole kilograms on screen; a weight the scale sends with a fraction keeps it.
     for (NumberField *f : {txtgewicht1, txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3}) {
-        f->setFormat(QStringLiteral("###,###,##0.00"));
+        f->setFormat(QStringLiteral("###,##0"));
         f->setCutExcessDecimals(true);
         bereich(f, 0, 99999999);
     }

@@ -371,7 +371,12 @@ void Wiegungen::gewichtFarbe()
     QLabel *panel = m_gewichtPanel;
     if (!panel)
         return;
-    const bool leer = txtgewicht1->value().value_or(Currency()) == Currency();
+    // While the user types, the weight is what the text reads as: a whole weight is taken as it
+    // stands, so taking it changes no text and sends no further change.
+    const std::optional<Currency> gewicht = txtgewicht1->isModified()
+                                                ? NumberField::read(txtgewicht1->text(), txtgewicht1->editFormat())
+                                                : txtgewicht1->value();
+    const bool leer = gewicht.value_or(Currency()) == Currency();
     panel->setAutoFillBackground(true);
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, leer ? QColor(255, 0, 0) : QColor(192, 255, 192));

@@ -86,14 +86,41 @@ private slots:
         QDir(env->programDir()).mkdir("fermo1.dat");
         ProtokollSchreiben("geht verloren");
         QVERIFY(QFileInfo(Protokoll::pfad()).isDir());
-        // A log file that is not a database is left as it is.
-        QDir(env->programDir()).rmdir("fermo1.dat");
+    }
+
+    void aLogOfNoBytesIsMadeAnew()
+    {
         QFile f(Protokoll::pfad());
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(2048, 'x'));
         f.close();
-        ProtokollSchreiben("geht verloren");
-        QCOMPARE(QFileInfo(Protokoll::pfad()).size(), 2048);
+        ProtokollSchreiben("erster");
+        ProtokollSchreiben("zweiter");
+        QCOMPARE(rows().size(), 2);
+        QCOMPARE(rows().last().section('|', 4), QStringLiteral("zweiter"));
+        QCOMPARE(QDir(env->programDir()).entryList({"fermo1*"}), QStringList{"fermo1.dat"});
+        QVERIFY(env->dialogs().shown().isEmpty());
+    }
+
+    void aLogThatIsNoDatabaseIsSetAsideOnce()
+    {
+        const auto verdorben = [this](const QString &path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(2048, 'x'));
+        };
+        verdorben(Protokoll::pfad());
+        QFile(Protokoll::pfad() + ".defekt").open(QIODevice::WriteOnly); // a name already taken
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, "ist keine Datenbank");
+        ProtokollSchreiben("danach");
+        QCOMPARE(rows(), QStringList{"0|nicht zugeordnet|20240305|140709|danach"});
+        QCOMPARE(QFileInfo(Protokoll::pfad() + ".defekt_2").size(), 2048);
+        QVERIFY(env->dialogs().texts().first().contains("fermo1.dat.defekt_2"));
+        // Spoilt again in the same run: set aside again, and not reported a second time.
+        verdorben(Protokoll::pfad());
+        ProtokollSchreiben("nochmals");
+        QCOMPARE(rows().size(), 1);
+        QCOMPARE(QFileInfo(Protokoll::pfad() + ".defekt_3").size(), 2048);
+        QCOMPARE(env->dialogs().shown().size(), 1);
     }
 
     void protokollSchreibenAddsTheTableToAnEmptyLog()

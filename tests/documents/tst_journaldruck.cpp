@@ -6,6 +6,7 @@
 
 #include "common/dateien.h"
 #include "common/journalimporte.h"
+#include "documents/auswiegungen.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/report/reporttexts.h"
@@ -97,7 +98,8 @@ private slots:
         anlage.reset();
     }
 
-    // Preview and exports take the current record alone; the export is never overwritten.
+    // Preview and exports take the current record alone; the export is named by the document's
+    // number and never overwritten.
     void beleg()
     {
         const qint64 k = rechnung(301, "Vorgänge_Rechnungen_Formular", 0, "-123,45");
@@ -127,7 +129,9 @@ private slots:
 
         modus(w, 5);
         QTest::mouseClick(w->cmdLL, Qt::LeftButton);
-        const QString name = QStringLiteral("Vorgang_%1_01.02.2025").arg(k);
+        // Named by the number the user sees on the document, not by its key.
+        QVERIFY(k != 301);
+        const QString name = QStringLiteral("Vorgang_301_01.02.2025");
         QCOMPARE(exporte(name + u'*'), QStringList({name + QStringLiteral(".PDF"), name + QStringLiteral("_2.PDF")}));
         QFile pdf(QDir(Datei::imProgrammordner(Datei::Exporte)).filePath(name + QStringLiteral(".PDF")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -191,6 +195,40 @@ private slots:
         modus(w, 2);
         QVERIFY(shown->designed.isEmpty());
         QCOMPARE(shown->previews.size(), 1);
+        // The designer needs no printer either.
+        waehlen(w, 300, false);
+        modus(w, 2);
+        QVERIFY(!shown->designed.isEmpty());
+        QCOMPARE(anlage->env.dialogs().shown().size(), 2);
+    }
+
+    // Of the two weighings of a ticket the heavier (gross) one comes first, the lighter (tare)
+    // second; of two equal ones the second first; a first one of no weight keeps the order.
+    void schwerereWiegungZuerst_data()
+    {
+        QTest::addColumn<int>("erste");
+        QTest::addColumn<int>("zweite");
+        QTest::addColumn<bool>("getauscht");
+        QTest::newRow("heavier first stays") << 31500 << 5000 << false;
+        QTest::newRow("lighter first goes second") << 5000 << 31500 << true;
+        QTest::newRow("equal") << 5000 << 5000 << true;
+        QTest::newRow("first of no weight") << 0 << 5000 << false;
+    }
+    void schwerereWiegungZuerst()
+    {
+        QFETCH(int, erste);
+        QFETCH(int, zweite);
+        QFETCH(bool, getauscht);
+        const auto wiegung = [this](int nummer, int kg) {
+            anlage->exec(QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ? WHERE nummer = ?"),
+                         {qint64(kg) * 10000, nummer});
+            return anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(nummer))
+                .toLongLong();
+        };
+        const qint64 a = wiegung(1, erste), b = wiegung(2, zweite);
+        QList<qint64> auswahl{a, b};
+        QVERIFY(!AusWiegungen::reihenfolge(Betrieb::datenbank(), auswahl));
+        QCOMPARE(auswahl, getauscht ? (QList<qint64>{b, a}) : (QList<qint64>{a, b}));
     }
 
     void wiegeschein_data()

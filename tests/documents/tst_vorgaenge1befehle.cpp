@@ -245,6 +245,8 @@ private slots:
                                                 QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"));
         verlassen(w->cmdloeschen);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
+        if (positionen > 1) // Enter must not delete
+            QCOMPARE(anlage->env.dialogs().shown().last().defaultButton, std::optional(Dialogs::Answer::No));
         QList<qint64> a;
         for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i)
             a << w->positionen()[i].artikel;

@@ -373,10 +373,35 @@ void TestKatalogInstanzen::loeschenVerweigert_data()
     QTest::newRow("tour of the settings") << "Touren"
                                           << "update Einstellungen set Tour = ?"
                                           << "update Einstellungen set Tour = 0";
+    // The article group's and the tax group's own matrix rows go with them; these only name them.
+    QTest::newRow("article group of an article")
+        << "Artikelgruppen"
+        << "insert into Artikel (aktiv, Artikelgruppe) values (1, ?)"
+        << "delete from Artikel where Artikelgruppe = (select lnummer from Artikelgruppen where nummer = 7)";
+    QTest::newRow("tax group of an address")
+        << "Steuergruppen"
+        << "insert into Kunden (aktiv, Namenszeile, Name, steuergruppe) values (1, 'Hof', 'Berger', ?)"
+        << "delete from Kunden where Name = 'Berger'";
+    QTest::newRow("cost centre of a tax matrix row")
+        << "Kostenstellen"
+        << "insert into Steuertabellen (Artikelgruppe, steuergruppe, zukaufkst) values (0, 0, ?)"
+        << "delete from Steuertabellen where zukaufkst = (select lnummer from Kostenstellen where nummer = 7)";
+    QTest::newRow("cost centre of a document position")
+        << "Kostenstellen"
+        << "insert into Bewegungen (Vorgang, kostenstelle) values (0, ?)"
+        << "delete from Bewegungen where Vorgang = 0";
+    QTest::newRow("VAT rate of a tax matrix row")
+        << "Steuersätze"
+        << "insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz) values (0, 0, ?)"
+        << "delete from Steuertabellen where verkaufustsatz = (select lnummer from \"Steuersätze\" where nummer = 7)";
+    QTest::newRow("VAT rate of a document head: a declared relation")
+        << "Steuersätze"
+        << "insert into \"Vorgänge\" (Art, nummer, UstLn2) values (1, 99, ?)"
+        << "delete from \"Vorgänge\" where nummer = 99";
 }
 
-// A price list, location or tour that another row names is not deleted: the delete's message,
-// and the row stays; without the reference it goes.
+// A catalogue row that another row names is not deleted: the delete's message, and nothing
+// changes (an article group's own matrix rows stay too); without the reference it goes.
 void TestKatalogInstanzen::loeschenVerweigert()
 {
     QFETCH(QString, knoten);
@@ -385,10 +410,18 @@ void TestKatalogInstanzen::loeschenVerweigert()
     Anlage a(false);
     ScriptedDialogs &d = a.dialoge();
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(knoten));
-    a.exec(QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status) values (7, 'Benutzt', 1, 0)")
-               .arg(knoten));
+    const bool stempel = a.wert(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'DatumAnlage'"),
+                                {knoten})
+                             .toInt() == 1;
+    a.exec(QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status%2) values (7, 'Benutzt', 1, 0%3)")
+               .arg(knoten, stempel ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung")
+                                    : QString(),
+                    stempel ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
     const QVariant schluessel = a.wert(QStringLiteral("select lnummer from \"%1\" where nummer = 7").arg(knoten));
     a.exec(verweis, {schluessel});
+    if (knoten == u"Artikelgruppen")
+        a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe) values (?, 0)", {schluessel});
+    const int matrix = a.wert("select count(*) from Steuertabellen").toInt();
     auto *ed = a.editor(knoten);
     QVERIFY(ed);
     QCOMPARE(ed->dat->recordCount(), 1);
@@ -398,6 +431,7 @@ void TestKatalogInstanzen::loeschenVerweigert()
     QCOMPARE(d.pending(), 0);
     QCOMPARE(a.wert(QStringLiteral("select count(*) from \"%1\" where nummer = 7").arg(knoten)).toInt(), 1);
     QCOMPARE(ed->dat->recordCount(), 1);
+    QCOMPARE(a.wert("select count(*) from Steuertabellen").toInt(), matrix);
 
     a.exec(loesen);
     d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich"));

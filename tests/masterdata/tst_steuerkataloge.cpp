@@ -172,8 +172,13 @@ void TestSteuerkataloge::benutzterSteuersatz()
     QCOMPARE(a.wert("select count(*) from \"Steuersätze\"").toInt(), 4);
     QCOMPARE(ed->dat->recordCount(), 3);
     QVERIFY(ed->dat->moveTo(2));
+    // The template's tax matrix names the rates as well; once it no longer names this one, it goes.
+    const qint64 satz = ed->dat->field(QStringLiteral("lnummer")).toLongLong();
+    a.exec("update Steuertabellen set verkaufustsatz = ? where verkaufustsatz = ?", {g().StdLNrSteuersaetze, satz});
+    a.exec("update Steuertabellen set zukaufustsatz = ? where zukaufustsatz = ?", {g().StdLNrSteuersaetze, satz});
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
     ed->cmdloeschen->click();
+    QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.wert("select count(*) from \"Steuersätze\"").toInt(), 3);
 }
 

@@ -161,12 +161,15 @@ private slots:
         QTest::newRow("same minute") << "080010"
                                      << "080050"
                                      << "0,00";
-        QTest::newRow("to before from") << "160000"
-                                        << "080000"
-                                        << "0,00";
-        QTest::newRow("across midnight") << "220000"
-                                         << "060000"
-                                         << "0,00";
+        QTest::newRow("to before from runs over midnight") << "160000"
+                                                           << "080000"
+                                                           << "16,00";
+        QTest::newRow("night shift") << "220000"
+                                     << "060000"
+                                     << "8,00";
+        QTest::newRow("one minute past midnight") << "235900"
+                                                  << "000000"
+                                                  << "0,02";
         QTest::newRow("no end") << "080000"
                                 << ""
                                 << "0,00";
@@ -231,7 +234,7 @@ private slots:
         QTest::newRow("open since yesterday") << QStringList{"KEY1@20240304 080000", "KEY1@20240305 093000"}
                                               << QStringList{"HU|20240304|080000|093000|1,50|0|0|-"} << "1,50";
         QTest::newRow("night shift") << QStringList{"KEY1@20240304 220000", "KEY1@20240305 060000"}
-                                     << QStringList{"HU|20240304|220000|060000|0,00|0|0|-"} << "0,00";
+                                     << QStringList{"HU|20240304|220000|060000|8,00|0|0|-"} << "8,00";
         QTest::newRow("code with trailing blanks") << QStringList{"KEY1            @20240305 080000"}
                                                    << QStringList{"HU|20240305|080000||0,00|0|0|-"} << "0,00";
         QTest::newRow("unknown key") << QStringList{"NOBODY@20240305 080000"} << QStringList{} << "";

@@ -172,6 +172,19 @@ private slots:
         QCOMPARE(a.zeile(k), QStringLiteral("HU|4|20240304|070000|NULL|0,00|1|vergessen|NULL|7"));
     }
 
+    // A to-time before the from-time is the next morning: the window shows and stores 8 hours.
+    void nightShiftCountsItsHours()
+    {
+        Anlage a;
+        const qint64 k = a.satz(QStringLiteral("220000"), QStringLiteral("060000"), QString(), 1);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Aendern, k);
+        QCOMPARE(w->txtArbeitszeit->value(), std::optional(Currency::fromInt(8)));
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(a.zeile(k).section(u'|', 3, 5), QStringLiteral("220000|060000|8,00"));
+    }
+
     void unknownEmployeeIsRefused()
     {
         Anlage a;

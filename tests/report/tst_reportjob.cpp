@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include <memory>
 
 using namespace Report;
@@ -406,6 +408,44 @@ private slots:
         }
         QVERIFY(pdf.pages.last().contains(QStringLiteral("11.400,00")));
         QCOMPARE(QDir(exports).entryList(QDir::Files), QStringList{QStringLiteral("Liste.PDF")});
+    }
+
+    // A job prints only what was declared for it: a letter's plant variables do not reach the
+    // labels printed after it; a job started again without a new variable (the next copy) keeps
+    // them, and declarations made while a job runs add to its own.
+    void eachJobSeesOnlyItsOwnDeclarations()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("v.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QStringLiteral("KOPF\n  TEXT x=10 y=10 w=150 \"<{Betrieb1_Name}> <{Titel}> "
+                                                    "<{Zeile}>\"\n")));
+        ReportEngine e;
+        const auto job = [&](const std::function<void()> &whileRunning) {
+            if (e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToPreview, QString()) != 0)
+                return QStringLiteral("not started");
+            e.setOptionString(QStringLiteral("PRV"));
+            if (whileRunning)
+                whileRunning();
+            e.print();
+            e.printEnd();
+            return pageTexts(e.document()).join(u'|');
+        };
+        e.defineVariable(QStringLiteral("Betrieb1_Name"), QStringLiteral("Hof Berger"), ValueType::Text);
+        e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Brief"), ValueType::Text);
+        QCOMPARE(job({}), QStringLiteral("<Hof Berger> <Brief> <>"));
+        // The next copy declares its data model's fields again, no variable.
+        e.defineFieldStart();
+        e.defineField(QStringLiteral("Artikel.Text"), QStringLiteral("Mais"), ValueType::Text);
+        QCOMPARE(job({}), QStringLiteral("<Hof Berger> <Brief> <>"));
+        e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Etiketten"), ValueType::Text);
+        QCOMPARE(job([&] { e.defineVariable(QStringLiteral("Zeile"), QStringLiteral("1"), ValueType::Text); }),
+                 QStringLiteral("<> <Etiketten> <1>"));
+        // A job that did not start is done with its declarations as well.
+        e.defineVariable(QStringLiteral("Betrieb1_Name"), QStringLiteral("Hof Moser"), ValueType::Text);
+        e.printWithBoxStart(ProjectKind::List, QDir(reportFolder()).filePath(QStringLiteral("fehlt.lst")),
+                            ReportEngine::ToPreview, QString());
+        e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Liste"), ValueType::Text);
+        QCOMPARE(job({}), QStringLiteral("<> <Liste> <>"));
     }
 
     // An export folder that cannot be made is said in a message; no file is left.

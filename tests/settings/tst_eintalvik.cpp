@@ -54,10 +54,11 @@ private slots:
         QTest::addColumn<QString>("richtung");
         QTest::addColumn<QString>("nachher");
         QTest::addColumn<QString>("waageNachher");
-        QTest::newRow("both flags: second scale") << "1, 1, 0, 1, 3"
-                                                  << "0, 0" << 2 << "links 0 rechts 1"
-                                                  << "1 0 0 1 3"
-                                                  << "0 0";
+        // As in the weighing window, the axle-load scale wins, and OK keeps it.
+        QTest::newRow("both flags: axle-load scale") << "1, 1, 0, 1, 3"
+                                                     << "0, 0" << 1 << "links 0 rechts 1"
+                                                     << "0 1 0 1 3"
+                                                     << "0 0";
         QTest::newRow("no scale, port 1") << "0, 0, 1, 0, 0"
                                           << "2, 31" << 0 << "links 1 rechts 0"
                                           << "0 0 1 0 0"

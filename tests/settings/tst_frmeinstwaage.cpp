@@ -79,13 +79,15 @@ private slots:
         QTest::addColumn<QString>("gezeigt");
         QTest::addColumn<QString>("geraeteNachher");
         QTest::addColumn<QString>("werteNachher");
+        QTest::addColumn<bool>("geraeteMeldung");
         const QString leer(100, u' ');
         QTest::newRow("template row")
             << "0, NULL, NULL, NULL, NULL, NULL"
             << "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
             << "waage 0 links -1 rechts -1 drucker 0 0 port -1 baud -1 seiten 00000"
             << "0 -1 -1 -1 -1 -1"
-            << QStringLiteral("Standarddrucker%1 Standarddrucker%1 -1 0 -1 0 0 0 0 0 0").arg(leer.left(85));
+            << QStringLiteral("Standarddrucker%1 Standarddrucker%1 -1 0 -1 0 0 0 0 0 0").arg(leer.left(85))
+            << false;
         // Both directions stored 0: the right one wins, the left becomes its opposite. A printer
         // stored with trailing blanks is found, one in other letters is not. 9600 is no rate of
         // the amplifier; the display's port 5 is list position 5.
@@ -95,7 +97,8 @@ private slots:
             << "waage 1 links 1 rechts 0 drucker 2 0 port 3 baud -1 seiten 11100"
             << "1 1 1 0 1 0"
             << QStringLiteral("Drucker B%1 Standarddrucker%2 3 0 5 19200 1000 25000 1234.56781234 5 12500")
-                   .arg(leer.left(91), leer.left(85));
+                   .arg(leer.left(91), leer.left(85))
+            << true;
     }
     void rundreise()
     {
@@ -120,13 +123,34 @@ private slots:
                   .arg(seiten),
               "gezeigt");
         betreten(d, d->cbowaage);
-        // A list loaded from Null or a rate not offered counts as a changed device.
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+        // A list loaded from Null keeps its choice, and an OK leaves that device as it was; a rate
+        // the list does not offer is stored as none, which changes the device.
+        QFETCH(bool, geraeteMeldung);
+        if (geraeteMeldung)
+            f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
         QCOMPARE(f->p.env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QTEST(spalten(QStringLiteral("EinstellungenWaage"), Geraete), "geraeteNachher");
         QTEST(spalten(QStringLiteral("EinstellungenWaage"), Werte), "werteNachher");
+    }
+
+    // On the template row (its ports and rates Null) a printer is no device.
+    void vorlagenzeileDrucker()
+    {
+        setzen(QStringLiteral("EinstellungenWaage"), Geraete, QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
+        setzen(QStringLiteral("EinstellungenWaage"), Werte,
+               QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
+        frmEinstWaage *d = oeffnen();
+        QVERIFY(d);
+        betreten(d, d->cbodrucker1);
+        d->cbodrucker1->setCurrentIndex(2);
+        d->cmdok->click();
+        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(d->SpeicherStatus, 0);
+        QCOMPARE(d->GeraeteGeaendert, 0);
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Drucker1")).trimmed(),
+                 QStringLiteral("Drucker B"));
     }
 
     // Eight decimals shown; the interval with its thousands point read back whole.
@@ -299,6 +323,47 @@ private slots:
         }
         QTRY_COMPARE(QApplication::focusWidget(), f1);
         QCOMPARE(d->tab1->currentIndex(), seite);
+        if (feld == u"txtfahrzeugende") // refused by the field itself: kept as typed
+            QCOMPARE(f1->text(), text);
+    }
+
+    // A refused entry is never saved in place of what was stored, nor passed over: OK refuses
+    // with the field's message (once for one command) until the entry is corrected.
+    void abgelehnteEingabe()
+    {
+        setzen(QStringLiteral("EinstellungenWaage"), Geraete + QStringLiteral(", Fahrzeugende"),
+               QStringLiteral("1, 1, 1, 1, 0, 1, 30"));
+        frmEinstWaage *d = oeffnen();
+        QVERIFY(d);
+        d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
+        betreten(d, d->txtfahrzeugende);
+        d->txtfahrzeugende->selectAll();
+        QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
+        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
+        d->tab1->setCurrentIndex(frmEinstWaage::Allgemein);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(f->p.env.dialogs().pending(), 0);
+        // OK right after the message (the click that took the focus away): no second box.
+        d->cmdok->click();
+        QCOMPARE(f->p.env.dialogs().shown().size(), 1);
+        QCOMPARE(d->txtfahrzeugende->text(), QStringLiteral("101"));
+        QTRY_COMPARE(QApplication::focusWidget(), d->txtfahrzeugende);
+        QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::WaageMessverstaerker));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
+        QCOMPARE(d->SpeicherStatus, 1);
+        // Typed anew, Enter on OK without leaving the field: it is reported again.
+        d->txtfahrzeugende->selectAll();
+        QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("4"));
+        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
+        d->cmdok->click();
+        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
+        d->txtfahrzeugende->selectAll();
+        QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("50"));
+        d->cmdok->click();
+        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("50"));
+        QCOMPARE(d->SpeicherStatus, 0);
     }
 
     // Enter moves on while `EnterAlsTab` is 1, and the field left is tested on the way.
@@ -348,7 +413,7 @@ private slots:
         d->tab1->setCurrentIndex(frmEinstWaage::Qualitaet);
         betreten(d, d->txtq1);
         QTest::keyClicks(d->txtq1, QStringLiteral("7"));
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+        // A quality limit is no device: no device message, though the row's ports are Null.
         QTest::keyClick(d->txtq1, Qt::Key_Return);
         QCOMPARE(f->p.env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);

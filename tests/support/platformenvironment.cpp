@@ -61,6 +61,7 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const QString &ki
 Dialogs::Answer ScriptedDialogs::message(const Message &m)
 {
     m_shown.append({QStringLiteral("message"), m.text, m.title, m.icon, m.buttons});
+    m_shown.last().defaultButton = m.defaultButton;
     if (m_waehrend)
         m_waehrend();
     const auto e = take(QStringLiteral("message"), m.text);

@@ -26,6 +26,8 @@ public:
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // The button a message box offered to Enter; empty means its first button.
+        std::optional<Answer> defaultButton;
         // What a colour or font choice was offered.
         QColor color;
         QFont font;

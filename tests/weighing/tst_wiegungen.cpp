@@ -449,7 +449,7 @@ private slots:
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Stornieren, eins});
         w->Form_Activate();
         QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
-        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("-12.340,00"));
+        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("-12.340"));
         QCOMPARE(w->cboadresse->text(), QStringLiteral("HOF Biohof Nord mit einem Namen über dreißig Zeichen"));
         QVERIFY(w->optw3->isChecked());
         QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("5.000"));
@@ -505,18 +505,38 @@ private slots:
         QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
     }
 
-    // A weight beyond the field's limits gets the field's message; a whole-number part of 0 passes.
+    // A value beyond the field's limits gets the field's message; a whole-number part of 0 passes.
+    // Dry matter is a percentage: 0 to 100, as its message says.
+    void gewichtAusserhalb_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meldung"); // empty: taken
+        QTest::newRow("weight above") << "txtgewicht1" << "100000000" << "Gewicht ist ungültig";
+        QTest::newRow("largest weight") << "txtgewicht1" << "99999999" << "";
+        QTest::newRow("dry matter 100") << "txtTM" << "100" << "";
+        QTest::newRow("dry matter above 100") << "txtTM" << "101" << "von 0 bis 100";
+        QTest::newRow("dry matter 0") << "txtTM" << "0" << "";
+    }
     void gewichtAusserhalb()
     {
+        QFETCH(QString, feld);
+        QFETCH(QString, text);
+        QFETCH(QString, meldung);
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        w->txtgewicht1->setFocus();
-        w->txtgewicht1->selectAll();
-        QTest::keyClicks(w->txtgewicht1, QStringLiteral("100000000"));
-        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Gewicht ist ungültig"));
-        QVERIFY(!w->txtgewicht1->commit());
+        auto *f = w->findChild<NumberField *>(feld);
+        QVERIFY(f);
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+        if (!meldung.isEmpty())
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        QCOMPARE(f->commit(), meldung.isEmpty());
         QCOMPARE(anlage->env.dialogs().pending(), 0);
-        tippen(w->txtgewicht1, QStringLiteral("-0,5"));
+        QCOMPARE(anlage->env.dialogs().shown().size(), meldung.isEmpty() ? 0 : 1);
+        if (feld == u"txtgewicht1")
+            tippen(w->txtgewicht1, QStringLiteral("-0,5"));
     }
 
     // Escape leaves the window unsaved and loaded, and the journal gets the focus.
@@ -593,16 +613,16 @@ private slots:
         QTest::addColumn<QString>("datum");
         QTest::addColumn<QByteArray>("draht");
         const QByteArray gut = "S00" + QByteArray(15, '.') + "0012" + ' ' + "   12340" + QByteArray(33, '.') + "\r\n";
-        QTest::newRow("gültig") << gut << true << "12.340,00"
+        QTest::newRow("gültig") << gut << true << "12.340"
                                 << "0012"
                                 << "20240315" << QByteArray("<OC02><OS04><RN>");
-        QTest::newRow("Status 01") << QByteArray(gut).replace(1, 2, "01") << true << "0,00"
+        QTest::newRow("Status 01") << QByteArray(gut).replace(1, 2, "01") << true << "0"
                                    << ""
                                    << "20240101" << QByteArray("<OC02><OS04><RN>");
-        QTest::newRow("67 Zeichen") << gut + ' ' << true << "0,00"
+        QTest::newRow("67 Zeichen") << gut + ' ' << true << "0"
                                     << ""
                                     << "20240101" << QByteArray("<OC02><OS04><RN>");
-        QTest::newRow("Port zu") << gut << false << "0,00"
+        QTest::newRow("Port zu") << gut << false << "0"
                                  << ""
                                  << "20240101" << QByteArray();
     }
@@ -635,7 +655,7 @@ private slots:
         QTEST(w->txtdatum->value(), "datum");
         QVERIFY(w->cmdok->isEnabled());
         QVERIFY(w->cmdImportieren->isEnabled());
-        if (gewicht == QLatin1String("0,00"))
+        if (gewicht == QLatin1String("0"))
             return;
         QCOMPARE(w->focusWidget(), w->cbofahrzeug1->focusProxy() ? w->cbofahrzeug1->focusProxy() : w->cbofahrzeug1);
         QCOMPARE(journal->panampelrot->palette().color(QPalette::Window), QColor(255, 0, 0));
@@ -660,7 +680,7 @@ private slots:
         QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(line.geschrieben, QByteArray());
-        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("500,00"));
+        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("500"));
     }
 
     // A Null column keeps the value read before; a settings table without its row stops the
@@ -944,9 +964,9 @@ private slots:
         QTest::addColumn<bool>("nurLesen");
         QTest::addColumn<int>("antwort"); // -1: not asked
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("taken") << "7500"
-                               << "1" << false << int(Dialogs::Answer::Yes) << "75000000|20240315|080503";
-        QTest::newRow("declined") << "7500"
+        QTest::newRow("taken") << "12340"
+                               << "1" << false << int(Dialogs::Answer::Yes) << "123400000|20240315|080503";
+        QTest::newRow("declined") << "12340"
                                   << "1" << false << int(Dialogs::Answer::No) << "NULL|NULL|NULL";
         QTest::newRow("no weight") << "0"
                                    << "1" << false << -1 << "NULL|NULL|NULL";
@@ -971,7 +991,8 @@ private slots:
         if (nurLesen)
             nurLesenderBenutzer();
         if (antwort >= 0)
-            anlage->env.dialogs().expectMessage(Dialogs::Answer(antwort), QStringLiteral("als Leergewicht"));
+            anlage->env.dialogs().expectMessage(Dialogs::Answer(antwort),
+                                                QStringLiteral("Soll das Gewicht von 12.340 kg als Leergewicht"));
         w->cmdleer1->click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QSqlQuery q(Betrieb::datenbank());
@@ -1019,17 +1040,17 @@ private slots:
         w->cbofahrzeug1->setText(QStringLiteral("1"));
         g().KontrolleGlobal = 1;
         w->lookupVerlassen(w->cbofahrzeug1);
-        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("7.000,00"));
+        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("7.000"));
         QCOMPARE(w->cboFahrer->text(), QStringLiteral("FA Fahrer Franz"));
         QCOMPARE(w->cbofahrzeug2->text(), QStringLiteral("  2 Kipper"));
-        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("0"));
         w->lookupVerlassen(w->cbofahrzeug2);
-        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("1.200,00"));
+        QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("1.200"));
         QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("8.200"));
         tippen(w->txtfahrzeuggewicht1, QStringLiteral("6500"));
         g().KontrolleGlobal = 1;
         w->lookupVerlassen(w->cbofahrzeug1);
-        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("6.500,00"));
+        QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("6.500"));
     }
 
     // ">>" and "<<" check and save the weighing, then load the journal's next or previous one; a
@@ -1349,7 +1370,7 @@ private slots:
         Wiegungen *w = geoeffnet(JournalLink::Kopieren);
         QVERIFY(w);
         QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
-        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->txtgewicht1->text(), QStringLiteral("0"));
         QCOMPARE(w->panID->text(), QString());
         QCOMPARE(w->txtdatum->value() + w->txtzeit->value(), QStringLiteral("20240315080503"));
         QCOMPARE(w->cboArtikel->text(), QStringLiteral("MAIS Silomais"));

@@ -25,13 +25,26 @@ void removePrefix(QHash<QString, Value> &values, QStringList &order, const QStri
 
 } // namespace
 
+void Declarations::startAnewWhenDone()
+{
+    if (!m_done)
+        return;
+    m_done = false;
+    clearFields();
+    m_variables.clear();
+    m_variableOrder.clear();
+}
+
 void Declarations::defineVariable(const QString &name, const QString &contents, ValueType type)
 {
+    startAnewWhenDone();
     define(m_variables, m_variableOrder, name, contents, type);
 }
 
 void Declarations::defineField(const QString &name, const QString &contents, ValueType type)
 {
+    // Fields come with the data model that every start of a job declares again, also for the
+    // next copy or form of the same print; they begin no new set.
     define(m_fields, m_fieldOrder, name, contents, type);
 }
 

@@ -15,14 +15,24 @@ struct Value
 };
 
 // The variables and fields a caller declared: name, contents as text, type. Fields are the values
-// of the row being printed and are cleared before each row or table; variables stay until the
-// caller replaces them, across jobs as well. A field shadows a variable of the same name.
+// of the row being printed and are cleared before each row or table; variables stay for the job
+// they were declared for. A field shadows a variable of the same name.
+//
+// Each job sees only what was declared for it: once a job (or the designer) is done with the
+// declarations, the next variable declared starts a new set, so a job never prints values another
+// job left behind. A job started again with no new variable (the next copy or form of the same
+// print, which declares its data model's fields again) keeps them.
 class Declarations
 {
 public:
     void defineVariable(const QString &name, const QString &contents, ValueType type);
     void defineField(const QString &name, const QString &contents, ValueType type);
     void clearFields();
+    // A job takes what is declared now as its own: declarations while it runs add to them.
+    void takeForJob() { m_done = false; }
+    // The job that used the declarations is over: they stay readable until the next declaration,
+    // which starts anew.
+    void jobDone() { m_done = true; }
     // Removes every field and variable whose name begins with `prefix`, so a row or a parent
     // look-up that finds nothing never prints the values of the one before.
     void clearPrefix(const QString &prefix);
@@ -36,10 +46,13 @@ public:
     const Value *field(const QString &name) const;
 
 private:
+    void startAnewWhenDone();
+
     QHash<QString, Value> m_fields;
     QHash<QString, Value> m_variables;
     QStringList m_fieldOrder;
     QStringList m_variableOrder;
+    bool m_done = false;
 };
 
 // Tables, their sort orders and the relations between them, as the caller describes the database

@@ -126,11 +126,16 @@ int ReportEngine::printWithBoxStart(ProjectKind, const QString &templatePath, in
     m_written.clear();
     m_error = TemplateError{};
     Template t = Template::load(templatePath, folders(), &m_error);
-    if (m_error)
+    if (m_error) {
+        m_declarations.jobDone();
         return m_error.code();
+    }
     m_target = options == ToPrinter ? QStringLiteral("PRN") : Preview;
-    if (m_target != Preview && !hasOutput(m_target))
+    if (m_target != Preview && !hasOutput(m_target)) {
+        m_declarations.jobDone();
         return Code::UnknownTarget;
+    }
+    m_declarations.takeForJob();
     m_template = std::make_unique<Template>(std::move(t));
     m_runner = std::make_unique<JobRunner>(*m_template, m_declarations, m_model, m_doc);
     m_export = ExportSettings{};
@@ -264,6 +269,7 @@ int ReportEngine::printEnd()
     }
     m_runner.reset();
     m_template.reset();
+    m_declarations.jobDone();
     return rc;
 }
 
@@ -319,6 +325,8 @@ int ReportEngine::optionsDialog(const QString &title)
 
 int ReportEngine::printerSetup(const QString &templatePath)
 {
+    // The printer setup stands for the job in its mode: what was declared for it is done.
+    m_declarations.jobDone();
     const PrinterCatalog &catalog = PrinterCatalog::instance();
     if (catalog.count() == 0) {
         PrinterOutput::noPrinterMessage();
@@ -358,6 +366,7 @@ int ReportEngine::defineLayout(const QString &title, ProjectKind kind, const QSt
     if (m_runner)
         return Code::JobRunning;
     ReportDialogs::instance().design(DesignRequest{title, kind, templatePath, folders(), &m_declarations, &m_model});
+    m_declarations.jobDone();
     return Code::Ok;
 }
 

@@ -34,7 +34,8 @@ using OutputWriter = std::function<int(const DisplayDocument &doc, const ExportS
 
 // The program's report engine: declarations, data model and print jobs, in the call protocol the
 // print routines are written in (codes 0, -99, -996, -998; see jobrunner.h for the protocol).
-// One object serves one job at a time; variables and the data model stay from job to job.
+// One object serves one job at a time; the data model stays from job to job, the declarations
+// only until the next job's first declaration (see Declarations).
 //
 // A job: printWithBoxStart() loads the template (the file's first line decides list or label) and
 // opens the progress box; setOptionString() picks the target ("PRV" keeps the pages for the
