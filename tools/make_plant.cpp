@@ -427,7 +427,7 @@ private:
                         {"Fläche", cur(2 + i % 9)},
                         {"Entfernung", cur(1 + i % 12)},
                         {"Fahrzeit", 5 + i % 30}}),
-                i + 1, 2.0 + i % 9};
+                i + 1, 2.0 + i % 9, int(i % m_owners.size())};
         }
     }
 
@@ -597,7 +597,7 @@ private:
         for (int i = 0; i < m_s.weighings; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.weighings));
             const Field &f = m_fields[below(m_fields.size())];
-            const Address &a = m_suppliers[below(m_suppliers.size())];
+            const Address &a = m_owners[f.owner];
             const Address &fahrer = m_drivers[below(m_drivers.size())];
             const qint64 artikel = substrate[below(substrate.size())];
             const double leer = 11000 + below(30) * 100, netto = 8000 + below(140) * 100;
@@ -824,13 +824,18 @@ private:
         const QList<qint64> substrate = m_components.mid(0, 4);
         const qint64 tonne = numbered("Einheiten", 3);
         for (int i = 0; i < m_s.contracts; ++i) {
-            const Address &a = m_suppliers[i % m_suppliers.size()];
+            // A contract's positions are fields of its supplier.
+            const int eigner = i % m_owners.size();
+            const Address &a = m_owners[eigner];
+            QList<Field> felder;
+            for (const Field &f : m_fields)
+                if (f.owner == eigner && felder.size() < 3)
+                    felder << f;
             const qint64 artikel = substrate[i % substrate.size()];
             const int jahr = m_s.firstYear + i % m_s.years;
-            const int felder = std::min<int>(3, m_fields.size());
             double flaeche = 0;
-            for (int p = 0; p < felder; ++p)
-                flaeche += m_fields[(i + p) % m_fields.size()].flaeche;
+            for (const Field &f : felder)
+                flaeche += f.flaeche;
             const qint64 k = insert(QStringLiteral("Vertraege"),
                                     {{"Status", 0},
                                      {"Aktiv", 1},
@@ -853,8 +858,8 @@ private:
                                      {"KommastellenPreis", 2},
                                      {"Vertragsbedingungen", QStringLiteral("Lieferung frei Fahrsilo.")},
                                      {"Kopien", 1}});
-            for (int p = 0; p < felder; ++p) {
-                const Field &f = m_fields[(i + p) % m_fields.size()];
+            for (int p = 0; p < felder.size(); ++p) {
+                const Field &f = felder[p];
                 insert(QStringLiteral("VertraegeDetails"), {{"LNrVertrag", k},
                                                             {"Position", p + 1},
                                                             {"Schlag", f.key},
@@ -938,6 +943,7 @@ private:
         qint64 key;
         int nummer;
         double flaeche;
+        int owner; // index into m_owners
     };
     struct Reading
     {
