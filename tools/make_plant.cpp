@@ -29,6 +29,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -684,7 +686,15 @@ private:
                     {"Bezahlt", cur(0)},
                     {"BezahltAm", QStringLiteral("0")},
                     {"Lagerbewegung", 1}};
-        head += extra;
+        // What the kind adds or sets otherwise.
+        for (const auto &e : extra) {
+            const auto it =
+                std::find_if(head.begin(), head.end(), [&](const auto &h) { return qstrcmp(h.first, e.first) == 0; });
+            if (it != head.end())
+                it->second = e.second;
+            else
+                head.append(e);
+        }
         const qint64 k = insert(QStringLiteral("Vorgänge"), head);
         const int belegeart = DocumentStore::belegeart(art), richtung = DocumentStore::richtung(art);
         for (int i = 0; i < lines.size(); ++i) {
@@ -714,7 +724,6 @@ private:
     {
         const int verkauf[] = {1, 2, 3, 4, 7, 8}, zukauf[] = {13, 14, 17, 18};
         QHash<int, double> nummern;
-        const int intern = std::max(1, m_s.documents / 13);
         for (int i = 0; i < m_s.documents; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
             const int slot = i % 13;
@@ -738,7 +747,6 @@ private:
             document(art, ++nummern[DocumentStore::belegeart(art)], d, a, lines,
                      {{"Bezahlt", QVariant()}, {"Datum2", day(d.addDays(14))}});
         }
-        Q_UNUSED(intern)
     }
 
     void stockTaking(const QDate &d, double nummer)
