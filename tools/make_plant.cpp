@@ -44,7 +44,7 @@ struct Scale
     int vehicles = 0;
     int fields = 0;
     int documents = 0; // business and internal documents together, spread over the kinds
-    int positions = 0; // per document on average
+    int positions = 0; // per business document on average (ten of every thirteen documents)
     int weighings = 0;
     int hours = 0; // rows of hourly values from the first day on
     int workingTime = 0;
@@ -63,7 +63,7 @@ std::optional<Scale> scaleNamed(const QString &name)
         return s;
     }
     if (name == QLatin1String("decade")) {
-        s = {2016, 10, 20000, 5000, 60, 400, 100000, 10, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000};
+        s = {2016, 10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000};
         return s;
     }
     if (name == QLatin1String("small")) {
