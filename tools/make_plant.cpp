@@ -744,8 +744,7 @@ private:
                 const Good &g = m_goods[below(m_goods.size())];
                 lines << Line{g.key, double(1 + below(60)), kauf ? g.preis * 0.7 : g.preis};
             }
-            document(art, ++nummern[DocumentStore::belegeart(art)], d, a, lines,
-                     {{"Bezahlt", QVariant()}, {"Datum2", day(d.addDays(14))}});
+            document(art, ++nummern[DocumentStore::belegeart(art)], d, a, lines, {{"Datum2", day(d.addDays(14))}});
         }
     }
 
