@@ -61,15 +61,15 @@ inline QString journalVorlage()
     return path;
 }
 
-// The plant open as the program has it, a main window with its work area, the journal
-// registered by name; the serial lines record their bytes.
+// The plant open as the program has it (a copy of `vorlage`), a main window with its work area,
+// the journal registered by name; the serial lines record their bytes.
 class JournalAnlage
 {
 public:
-    JournalAnlage()
+    explicit JournalAnlage(const QString &vorlage = journalVorlage())
     {
         const QString ziel = QDir(env.dataDir()).filePath(QStringLiteral("probe.0001"));
-        if (!QFile::copy(journalVorlage(), ziel))
+        if (!QFile::copy(vorlage, ziel))
             qFatal("cannot copy the plant");
         QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
         Globals &gl = g();
