@@ -43,15 +43,14 @@ class tst_ladelauf : public QObject
     void taste(quint8 code)
     {
         display().antworten(QByteArray(1, char(code)));
-        lauf().timerfunkdisplay_Timer();
+        host->tick(JT::Funkdisplay);
     }
-    // Ten telegrams of the weight, read as the scale's timer reads them.
+    // Ten telegrams of the weight, read by one tick of the scale's timer.
     void wiegen(qint64 kg)
     {
         mischer().antworten(
             (Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' ')).repeated(10));
-        for (int i = 0; i < Mischerwaage::Ablesungen; ++i)
-            lauf().timermischerwaage_Timer();
+        host->tick(JT::Mischerwaage);
     }
     // "w500" weighs 500 kg, "S" touches Start, "N" touches ">>", "F" is a tick of the pause watch
     // once the server has paused the feed-in.
@@ -66,7 +65,7 @@ class tst_ladelauf : public QObject
                 taste(FP::TasteWeiter);
             } else if (schritt == u"F") {
                 pause.freigabe = 1;
-                lauf().timerpausierungskontrolle_Timer();
+                host->tick(JT::Pausierungskontrolle);
             }
         }
     }
@@ -307,7 +306,7 @@ private slots:
         taste(FP::TasteStart);
         QVERIFY(host->timer(JT::Pausierungskontrolle)->isActive());
         for (int i = 0; i < 3; ++i)
-            lauf().timerpausierungskontrolle_Timer();
+            host->tick(JT::Pausierungskontrolle);
         QCOMPARE(sim.an(15, 5), QStringLiteral("Freigabe..."));
         QVERIFY(sim.tasten.isEmpty());
         QCOMPARE(pause.abfragen, 3);
@@ -318,7 +317,7 @@ private slots:
         wiegen(100);
         Waiter::after(1000, [this] { wiegen(640); });
         pause.freigabe = 1;
-        lauf().timerpausierungskontrolle_Timer();
+        host->tick(JT::Pausierungskontrolle);
         QVERIFY(!host->timer(JT::Pausierungskontrolle)->isActive());
         QCOMPARE(lauf().FunkdisplayPosition, 1);
         QCOMPARE(lauf().FunkdisplayStartgewicht[1], 640);
