@@ -162,9 +162,26 @@ QString breitesterText(const Journalliste::Anzeige &a)
         return QStringLiteral("September.0000");
     case Journalliste::Anzeige::Muster:
         return Format::muster(888888.8888, a.muster);
+    case Journalliste::Anzeige::Werte: {
+        QString breitester;
+        for (const auto &w : a.werte)
+            if (w.second.size() > breitester.size())
+                breitester = w.second;
+        return breitester;
+    }
     default:
         return {};
     }
+}
+
+// Wide enough for the whole caption and for what the column's display shows; run again once the
+// captions are translated.
+void spaltenbreiten(FilterGrid *grd, const Journalliste::Grid &g)
+{
+    for (int c = 0; c < grd->spaltenAnzahl(); ++c)
+        grd->setColumnWidth(c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
+                                         grd->fontMetrics().horizontalAdvance(breitesterText(g.spalten[c].anzeige)) +
+                                             12}));
 }
 
 // Each grid whose layout is kept, with its scheme name.
@@ -293,11 +310,7 @@ vorgaenge::vorgaenge(QWidget *parent)
         for (const Journalliste::Spalte &s : g->spalten)
             spalten << FilterGridModel::Spalte{s.caption, s.feld};
         grd->binden(datvorgaenge, spalten);
-        // Wide enough for the whole caption and for what the column's display shows.
-        for (int c = 0; c < grd->spaltenAnzahl(); ++c)
-            grd->setColumnWidth(
-                c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
-                             grd->fontMetrics().horizontalAdvance(breitesterText(g->spalten[c].anzeige)) + 12}));
+        spaltenbreiten(grd, *g);
         grd->setFesteSpalten(g->fest);
         grd->hide();
         grd->setFormatter([grd, g](int spalte, const QVariant &wert) -> std::optional<QString> {
@@ -465,6 +478,8 @@ void vorgaenge::Form_Load()
     Globals &gl = g();
     FensterPositionieren(this);
     formularuebersetzen(this);
+    for (FilterGrid *grd : grids)
+        spaltenbreiten(grd, *Journalliste::grid(grd->objectName()));
     gl.ReportFehlerGezeigt = 0;
     gl.KonvertierungUrsprung = 0;
     gl.KonvertierungAbziehen = 0;

@@ -339,7 +339,8 @@ void vorgaenge1::aufbauen()
     summenZeile(panBrutto, "panBrutto", " Rechnungsbetrag brutto:", {txtbruttosumme});
     summenZeile(panAnzahlung, "panAnzahlung", " abzüglich Anzahlung:", {txtanzahlung});
     summenZeile(panBetrag, "panBetrag", " Restbetrag:", {txtrestbetrag});
-    summenZeile(panSumme, "panSumme", " Summe TM:", {txtSumme});
+    // The quantity sum; its neighbour is the dry matter's.
+    summenZeile(panSumme, "panSumme", " Summe:", {txtSumme});
     summenZeile(panSummeTM, "panSummeTM", " Summe TM:", {txtSummeTM});
     for (NumberField *n : {txtzwischensumme1, txtsummenrabattbetrag1, txtzwischensumme2, txtsummenrabattbetrag2,
                            txtnettosumme, txtustsumme, txtbruttosumme, txtrestbetrag, txtSumme, txtSummeTM})

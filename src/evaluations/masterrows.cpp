@@ -11,12 +11,14 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     QList<Stammauswahl::Eintrag> out;
     if (condition.matchesNothing() || masterCondition.matchesNothing())
         return out;
-    // Inside the EXISTS an unqualified column is the naming table's, outside it the master's.
+    // Inside the subquery an unqualified column is the naming table's, outside it the master's.
+    // The naming rows are read once as a set: a probe per master row reads the naming table once
+    // for each of them where no index serves the probe.
     QString sql = QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE ")
                       .arg(Db::quotedName(table), Db::quotedName(nameColumn));
     if (!masterCondition.isEmpty())
         sql += u'(' + masterCondition.sql() + QStringLiteral(") AND ");
-    sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 m WHERE m.%2 = k.lnummer")
+    sql += QStringLiteral("k.lnummer IN (SELECT m.%2 FROM %1 m WHERE m.%2 IS NOT NULL")
                .arg(Db::quotedName(refTable), Db::quotedName(refColumn));
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND (") + condition.sql() + u')';

@@ -149,13 +149,16 @@ void befuellung::aufbauen()
     panEinheiten2 = tafel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
     raster->addWidget(txtSummeTM, Zeilen + 1, 2);
     raster->addWidget(txtSummeSoll, Zeilen + 1, 3);
-    raster->addWidget(txtSummeIst, Zeilen + 1, 5);
-    raster->addWidget(kg1, Zeilen + 1, 6);
+    // Each sum under the column it sums, its unit under the rows' units.
+    int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
+    raster->getItemPosition(raster->indexOf(txtmengeist[0]), &zeile, &spalte, &hoehe, &breite);
+    raster->addWidget(txtSummeIst, Zeilen + 1, spalte);
+    raster->addWidget(kg1, Zeilen + 1, spalte + 1);
     raster->addWidget(panuesumme2, Zeilen + 2, 0, 1, 2);
     raster->addWidget(txtSumme2TM, Zeilen + 2, 2);
     raster->addWidget(txtSumme2Soll, Zeilen + 2, 3);
-    raster->addWidget(txtSumme2Ist, Zeilen + 2, 5);
-    raster->addWidget(panEinheiten2, Zeilen + 2, 6);
+    raster->addWidget(txtSumme2Ist, Zeilen + 2, spalte);
+    raster->addWidget(panEinheiten2, Zeilen + 2, spalte + 1);
 
     setTabOrder(txtdatum, cbomischer);
     setTabOrder(cbomischer, cboArtikel[0]);

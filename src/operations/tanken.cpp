@@ -159,8 +159,8 @@ void Tanken::aufbauen()
     raster->setSpacing(1);
     haupt->addLayout(raster);
     const QStringList ueber{QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
-                            QStringLiteral("Menge"),       QString(),
-                            QStringLiteral("Bruttopreis"), QString(),
+                            QStringLiteral("Menge"),       QStringLiteral("Einheit"),
+                            QStringLiteral("Bruttopreis"), QStringLiteral("Preiseinheit"),
                             QStringLiteral("Bruttobetrag")};
     const QStringList uebernamen{QStringLiteral("panüartikel"), QStringLiteral("panülagerstelle"),
                                  QStringLiteral("panümenge"),   QStringLiteral("panüeinheit"),
@@ -190,8 +190,8 @@ void Tanken::aufbauen()
         txtbetrag << zahlfeld(QStringLiteral("txtbetrag"), i);
         cboArtikel[i]->setMinimumWidth(220);
         cbolagerstelle[i]->setMinimumWidth(150);
-        paneinheit[i]->setFixedWidth(40);
-        panpreiseinheit[i]->setFixedWidth(40);
+        paneinheit[i]->setMinimumWidth(40);
+        panpreiseinheit[i]->setMinimumWidth(40);
         const QList<QWidget *> zeile{cboArtikel[i], cbolagerstelle[i],  txtmenge[i], paneinheit[i],
                                      txtPreis[i],   panpreiseinheit[i], txtbetrag[i]};
         for (int k = 0; k < zeile.size(); ++k)

@@ -378,6 +378,14 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Wiegungen"), {QStringLiteral("DatumZeit"), {QStringLiteral("Datum"), QStringLiteral("Zeit")}}},
         {QStringLiteral("Bewegungen"),
          {QStringLiteral("ArtikelDatum"), {QStringLiteral("artikel"), QStringLiteral("Datum")}}},
+        // The evaluations' filter lists of the masters that articles and movements name; the
+        // weighings', working times', analyses' and contracts' lists in their shown order.
+        {QStringLiteral("Artikel"), {QStringLiteral("Lieferant"), {QStringLiteral("Lieferant")}}},
+        {QStringLiteral("Bewegungen"), {QStringLiteral("Lagerstelle"), {QStringLiteral("lagerstelle")}}},
+        {QStringLiteral("Wiegungen"), {QStringLiteral("nummer"), {QStringLiteral("nummer")}}},
+        {QStringLiteral("Arbeitszeit"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
+        {QStringLiteral("Analysen"), {QStringLiteral("DatumProbennahme"), {QStringLiteral("DatumProbennahme")}}},
+        {QStringLiteral("Vertraege"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
     };
     for (const auto &[table, index] : indexes)
         if (DbError e = Schema::ensureIndex(db, table, index))

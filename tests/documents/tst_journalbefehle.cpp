@@ -723,7 +723,8 @@ private slots:
         QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("1.234,500"));
         QCOMPARE(m->headerData(5, Qt::Horizontal).toString(), QStringLiteral("XY"));
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("2,5000"));
-        QCOMPARE(m->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Messwert5"));
+        // A value without an active definition keeps the list's own heading, not the field's name.
+        QCOMPARE(m->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Messwert 5"));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("05.01.2024"));
         QCOMPARE(Qt::Alignment(m->index(0, 6).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight,
                  Qt::Alignment(Qt::AlignRight));

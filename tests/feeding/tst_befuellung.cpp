@@ -208,6 +208,13 @@ private slots:
         QCOMPARE(wert(w->txtSummeSoll), c("65000"));
         QCOMPARE(wert(w->txtSumme2Ist), c(qPrintable(tmIst)));
         QCOMPARE(wert(w->txtSumme2Soll), c(qPrintable(tmSoll)));
+        // Each sum stands under the column it sums, its unit under the rows' units.
+        auto *kg = w->findChild<QLabel *>(QStringLiteral("panEinheiten_2"));
+        QVERIFY(kg);
+        QCOMPARE(w->txtSummeIst->x(), w->txtmengeist[0]->x());
+        QCOMPARE(w->txtSumme2Ist->x(), w->txtmengeist[0]->x());
+        QCOMPARE(w->txtSummeSoll->x(), w->txtmengesoll[0]->x());
+        QCOMPARE(kg->x(), w->paneinheit[0]->x());
     }
 
     // Leaving a look-up resolves the typed text in its list: by name, then by short name or by

@@ -175,6 +175,9 @@ void tst_grafik::laedtDieErsteAktiveGrafik()
     QCOMPARE(w->paninfokurzbezeichnung[0]->text(), QStringLiteral("Gas"));
     QCOMPARE(w->paninfoeinheit[0]->text(), QStringLiteral("m³"));
     QVERIFY(!w->paninfokurzbezeichnung[1]->isVisible());
+    // The legend's swatch is painted in the series' colour (255 is red).
+    const QImage swatch = w->paninfofarbe[0]->grab().toImage();
+    QCOMPARE(swatch.pixelColor(swatch.rect().center()), QColor(Qt::red));
     QCOMPARE(QApplication::focusWidget(), w->cbografik->lineEdit());
     // The surface and the read-out panel follow the layout of the window's size.
     const GrafikLayout l = grafik::layoutBerechnen(w->aussenBreite(), w->aussenHoehe(), 550);

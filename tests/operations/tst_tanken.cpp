@@ -336,6 +336,12 @@ void tst_tanken::neuUndVorbelegung()
     QVERIFY(!w->cboArtikel[1]->isEnabled());
     // A net list names the net captions.
     QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
+    // Every column of the rows has its heading, the units' too.
+    for (const char *kopf : {"panüeinheit", "panüpreiseinheit"}) {
+        auto *l = w->findChild<QLabel *>(QString::fromUtf8(kopf));
+        QVERIFY(l);
+        QVERIFY2(!l->text().trimmed().isEmpty(), kopf);
+    }
 
     Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
     QCOMPARE(w->txtBh->value(), std::optional(Currency::fromInt(1250)));

@@ -1,0 +1,252 @@
+#include "benchsupport.h"
+
+#include "common/standardwerte.h"
+#include "common/upcalls.h"
+#include "common/vorgangskopf.h"
+#include "masterdata/artikel.h"
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+double timeMs(const std::function<void()> &f, int runs)
+{
+    double best = 1e100;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (DbError e = Db::query(q, sql, values)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return;
+    }
+    while (q.next()) {
+    }
+}
+
+const char *const Words[12] = {"Maissilage", "Grassilage", "Gülle", "Ölrettich", "Zuckerrüben", "Getreide",
+                               "Äpfel",      "Straße",     "Mist",  "Roggen",    "Weizen",      "Übergabe"};
+
+void schreiben(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<double> &widths, const QString &pdf)
+{
+    return timeMs(
+        [&] {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPointSizeF(9);
+            p.setFont(font);
+            const double mm = 1200 / 25.4;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(select);
+            int onPage = 0;
+            while (q.next()) {
+                if (onPage == 58) {
+                    writer.newPage();
+                    onPage = 0;
+                }
+                double x = 15;
+                const double y = (20 + onPage * 4.5) * mm;
+                for (int c = 0; c < widths.size(); ++c) {
+                    p.drawText(QPointF(x * mm, y), q.value(c).toString());
+                    x += widths.at(c);
+                }
+                ++onPage;
+            }
+        },
+        2);
+}
+
+int readAll(QSqlQuery &q)
+{
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+bool vorlageOeffnen(const QString &folder, const QString &datei)
+{
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei))) {
+        std::fprintf(stderr, "no template database\n");
+        return false;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    return true;
+}
+
+GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
+{
+    GelesenerBeleg b;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    if (q.next())
+        b.kopf = q.record();
+    Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
+    while (q.next())
+        b.zeilen << q.record();
+    return b;
+}
+
+void belegBarLesen(const QSqlDatabase &db, qint64 key)
+{
+    QSqlQuery s(db);
+    s.setForwardOnly(true);
+    Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+    readAll(s);
+    Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+    readAll(s);
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+{
+    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+        QStringList names, marks;
+        for (int i = 1; i < r.count(); ++i) {
+            names << u'"' + r.fieldName(i) + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    };
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf));
+    const int n = b.kopf.indexOf(QStringLiteral("nummer"));
+    for (int i = 1; i < b.kopf.count(); ++i)
+        h.bindValue(i - 1, i == n ? QVariant(nummer) : b.kopf.value(i));
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0]));
+    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.zeilen) {
+        for (int i = 1; i < r.count(); ++i)
+            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        Db::exec(z);
+    }
+    tx.commit();
+}
+
+bool editorAnlage(const QString &folder, const QString &name)
+{
+    const QString programm = folder + u'/' + name + QStringLiteral("programm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, name + QStringLiteral(".0001")))
+        return false;
+    StandardwerteLaden();
+    return true;
+}
+
+void editorAktivieren(QMdiArea *flaeche, QWidget *w)
+{
+    if (w && g().JournalAktionOffen != 0) {
+        QMdiSubWindow *anderes = flaeche->addSubWindow(new QWidget);
+        anderes->show();
+        flaeche->setActiveSubWindow(anderes);
+        QCoreApplication::processEvents();
+        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+}
+
+void lagerbewegungenAnlegen(const QSqlDatabase &db, QList<qint64> &artikel)
+{
+    const int artikelAnzahl = 2000;
+    const int plaetze = 10;
+    const int bewegungen = 500000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), b(db), l(db);
+        QList<qint64> lager;
+        l.prepare(QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (?, ?, 1, 0)"));
+        for (int i = 0; i < plaetze; ++i) {
+            l.addBindValue(900 + i);
+            l.addBindValue(QStringLiteral("Lager %1").arg(i));
+            l.exec();
+            lager << l.lastInsertId().toLongLong();
+        }
+        a.prepare(QStringLiteral(
+            "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Verkaufsartikel, Einheit) values (?, ?, 1, 1, ?)"));
+        for (int i = 0; i < artikelAnzahl; ++i) {
+            a.addBindValue(QStringLiteral("LB%1").arg(i));
+            a.addBindValue(QStringLiteral("Lagerartikel %1").arg(i));
+            a.addBindValue(g().StdLNrEinheiten);
+            a.exec();
+            artikel << a.lastInsertId().toLongLong();
+        }
+        b.prepare(QStringLiteral("insert into Bewegungen (Belegeart, artikel, lagerstelle, Datum, Zeit, Richtung, "
+                                 "Lagerbewegung, Anzahl, mengeist, TM) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QRandomGenerator rng(49);
+        for (int i = 0; i < bewegungen; ++i) {
+            // The first 20,000 rows are one stock-taking per article and place in January.
+            const bool inventur = i < artikelAnzahl * plaetze;
+            b.addBindValue(inventur ? 20 : 1 + rng.bounded(19));
+            b.addBindValue(artikel[i % artikelAnzahl]);
+            b.addBindValue(lager[(i / artikelAnzahl) % plaetze]);
+            b.addBindValue(inventur ? QStringLiteral("20240115")
+                                    : QStringLiteral("2024%1%2")
+                                          .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                          .arg(rng.bounded(1, 29), 2, 10, QChar(u'0')));
+            b.addBindValue(QStringLiteral("%1").arg(rng.bounded(240000), 6, 10, QChar(u'0')));
+            b.addBindValue(rng.bounded(2));
+            b.addBindValue(rng.bounded(10) ? 1 : 0);
+            b.addBindValue(qint64(rng.bounded(1, 100)) * Currency::Scale);
+            b.addBindValue(qint64(rng.bounded(1, 100000)) * 125);
+            b.addBindValue(qint64(rng.bounded(10, 40)) * Currency::Scale);
+            b.exec();
+        }
+        tx.commit();
+    }
+}

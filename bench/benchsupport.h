@@ -1,0 +1,216 @@
+// What the items of the bench share: timing, bare reads, silent dialogs, the program folders they
+// start in and the plants they open.
+#pragma once
+
+#include "common/dateien.h"
+#include "common/upcalls.h"
+#include "common/vorgangskopf.h"
+#include "masterdata/artikel.h"
+#include "masterdata/stamm.h"
+#include "plant/upgrade.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/report/reportdialogs.h"
+#include "platform/settingsstore.h"
+#include "shell/mdi0.h"
+#include "shell/start.h"
+#include "weighing/axlediagram.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+double timeMs(const std::function<void()> &f, int runs = 3);
+
+void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+extern const char *const Words[12];
+
+// Answers every dialog at once, so a run never waits for a person.
+class StilleDialoge : public Dialogs
+{
+public:
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        std::fprintf(stderr, "dialog during the start: %s\n", qPrintable(m.text));
+        return m.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
+    void beep() override {}
+};
+
+void schreiben(const QString &path, const QByteArray &content);
+
+struct StartFigures
+{
+    double start = -1;      // the start procedure to the shown main window
+    double masterData = -1; // opening the master-data window in it
+};
+
+// A program folder and a data folder with the demo plant, or with `plant` (a plant file at the
+// current version) in its place, in which the program is started again and again.
+class StartPlace
+{
+public:
+    explicit StartPlace(const QString &plant = {})
+        : m_programm(m_dir.filePath(QStringLiteral("program"))), m_daten(m_dir.filePath(QStringLiteral("data")))
+    {
+        QDir().mkpath(m_programm);
+        QDir().mkpath(m_daten);
+        const QString demo = QDir(m_daten).filePath(QStringLiteral("Demobetrieb.0001"));
+        if (DbError e = Upgrade::createPlantAtVersion(demo, Upgrade::Registry::instance().currentVersion(),
+                                                      QStringLiteral("bench_demo"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+            return;
+        }
+        Db::close(QStringLiteral("bench_demo"));
+        completed(demo);
+        for (const QString &v : Start::vorlagen())
+            QFile::copy(demo, QDir(m_programm).filePath(v));
+        if (!plant.isEmpty()) {
+            QFile::remove(demo);
+            QFile::copy(plant, demo);
+            completed(demo);
+        }
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(m_programm).filePath(QStringLiteral("texte.db")));
+        m_ready = true;
+    }
+
+    // One start and one opening of the master-data window; nothing when the program did not start.
+    std::optional<StartFigures> run()
+    {
+        if (!m_ready)
+            return std::nullopt;
+        SettingsStore::instance().useFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        g().Programmpfad = m_programm;
+        g().installFolder = m_programm;
+        schreiben(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
+        Start::hooksInstallieren();
+        StartFigures f;
+        QElapsedTimer t;
+        t.start();
+        bool ok = Start::Main() && Start::hauptfenster() && Start::hauptfenster()->isVisible() &&
+                  g().BenutzerName == u"-1" && !g().Druckername.isEmpty();
+        f.start = t.nsecsElapsed() / 1e6;
+        if (ok) {
+            t.restart();
+            stamm *s = stamm::oeffnen();
+            ok = s && s->isVisible();
+            f.masterData = t.nsecsElapsed() / 1e6;
+        }
+        Start::zuruecksetzen();
+        for (const QString &name : QSqlDatabase::connectionNames())
+            Db::close(name);
+        Dialogs::install(nullptr);
+        return ok ? std::optional<StartFigures>(f) : std::nullopt;
+    }
+
+private:
+    // What the start reads that a chain still being built may not make yet; a failing statement
+    // means the chain has it already.
+    static void completed(const QString &file)
+    {
+        Db::openExisting(file, QStringLiteral("bench_demo"));
+        for (const char *sql :
+             {"CREATE TABLE IF NOT EXISTS System (Kunde INTEGER, Benutzername TEXT, Kennwort TEXT, admin INTEGER, "
+              "Anmerkung TEXT)",
+              "ALTER TABLE Kunden ADD COLUMN Name TEXT", "ALTER TABLE Betrieb1 ADD COLUMN AuswertungPfad TEXT",
+              "ALTER TABLE Betrieb1 ADD COLUMN VorgaengeFensterStarten INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN NameDr1 TEXT", "ALTER TABLE Einstellungen ADD COLUMN BezDr1 TEXT",
+              "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwenden INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN magnetschlossverwendenb INTEGER",
+              "ALTER TABLE Einstellungen ADD COLUMN Comportmagnetschloss INTEGER",
+              "UPDATE Kunden SET Name = 'nicht zugeordnet' WHERE Namenszeile = 'nicht zugeordnet'",
+              "UPDATE Einstellungen SET NameDr1 = 'Drucker', magnetschlossverwenden = 0"})
+            Db::exec(Db::connection(QStringLiteral("bench_demo")), QString::fromLatin1(sql));
+        Db::close(QStringLiteral("bench_demo"));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_programm;
+    QString m_daten;
+    bool m_ready = false;
+};
+
+double median(QList<double> values);
+
+// The engine's dialogs of a bench: no options, no printer setup, a preview that shows nothing.
+struct NoDialogs : Report::ReportDialogs
+{
+    std::optional<Report::OutputChoice> options(const QString &, const Report::OutputChoice &,
+                                                const QStringList &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> printerSetup(const QString &, const QString &) override { return std::nullopt; }
+    void preview(const Report::DisplayDocument &, const QString &) override {}
+    void design(const Report::DesignRequest &) override {}
+};
+
+// The floor of a list printed as PDF: the rows of `select` read and their texts drawn with
+// QPainter on a QPdfWriter in one loop, one column per width (in millimetres), 58 rows a page.
+double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<double> &widths, const QString &pdf);
+
+// Reads every value of every row, as a load does.
+int readAll(QSqlQuery &q);
+
+// A copy of the template database "Stammdaten Deutschland" as the open plant; false without one.
+bool vorlageOeffnen(const QString &folder, const QString &datei);
+
+// A stored document's head and rows as read back by key, and their bare insertion under another
+// number in one transaction with one prepared statement each: the floor of a document save.
+struct GelesenerBeleg
+{
+    QSqlRecord kopf;
+    QList<QSqlRecord> zeilen;
+};
+
+GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key);
+
+// The floor of a document load: its head and rows by key, read bare.
+void belegBarLesen(const QSqlDatabase &db, qint64 key);
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer);
+
+// The document editor's benches: a program folder of their own with the texts, silent dialogs
+// and a plant made from the template.
+bool editorAnlage(const QString &folder, const QString &name);
+
+// The editor opened for an offer as the journal hands it over, and really activated.
+// Makes an editor the work area's active child window once more, so that it takes the journal's
+// hand-over as when the user clicks into it.
+void editorAktivieren(QMdiArea *flaeche, QWidget *w);
+
+// 2,000 sales articles, 10 storage places (none a mixer) and 500,000 movements of 2024: first one
+// stock-taking per article and place in January, then movements of other kinds, one in ten not
+// counted for stock. The articles' keys go to `artikel`.
+void lagerbewegungenAnlegen(const QSqlDatabase &db, QList<qint64> &artikel);
+
+// A plant at version 0 with `rows` rows in each of its large tables upgraded through the whole
+// chain (copy.0001 in `folder`), against one online copy of the upgraded file.
+int upgradeBench(const QString &folder, int rows);
+// The upgraded 100,000-row plant of this run in `folder`, made by the upgrade item when the run
+// has not made it yet; empty when the upgrade failed.
+QString upgradedPlant(const QString &folder);

@@ -1,0 +1,612 @@
+// Documents: saving and loading, the editor, its look-ups, its PDF and the conversion.
+#include "benchsupport.h"
+#include "registry.h"
+
+#include "common/belegspeicher.h"
+#include "common/belegumwandlung.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/dateien.h"
+#include "common/documentstore.h"
+#include "common/positionarray.h"
+#include "common/standardwerte.h"
+#include "common/texte.h"
+#include "common/upcalls.h"
+#include "documents/journalsummen.h"
+#include "documents/vorgaenge1.h"
+#include "documents/wiegungenfiltern.h"
+#include "masterdata/artikel.h"
+#include "masterdata/kundentabelle.h"
+#include "operations/chart.h"
+#include "operations/stundenwerte.h"
+#include "operations/tankung.h"
+#include "operations/vertragssatz.h"
+#include "plant/schema.h"
+#include "plant/upgrade.h"
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/textmeasure.h"
+#include "reports/reporthost.h"
+#include "stock/produktionsmonat.h"
+#include "ui/lookupcombo.h"
+#include "ui/numberfield.h"
+#include "ui/recordeditor.h"
+#include "weighing/axlediagram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+int documentFigures(const QSqlDatabase &db, int count);
+
+// A document of 2,000 positions on a plant made from a template: the save (number check, head,
+// stamps, rows, all in one transaction) against bare INSERTs of the same head and rows in one
+// transaction; the load by key against bare SELECTs of them; the totals over the positions.
+int documentBench(const QString &folder)
+{
+    const int count = 2000;
+    if (!vorlageOeffnen(folder, QStringLiteral("beleg.0001")))
+        return 1;
+    StandardwerteLaden();
+    const int rc = documentFigures(Betrieb::datenbank(), count);
+    Betrieb::schliessen();
+    return rc;
+}
+
+int documentFigures(const QSqlDatabase &db, int count)
+{
+    Db::exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, aktiv) values ('BENCH', 'Bench', 1)"));
+
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    QRandomGenerator rng(3);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 5;
+        p.ustsatz = 2 + i % 3;
+        p.einheit = 2;
+        p.anzahl = Currency::fromInt(rng.bounded(1, 50));
+        p.mengeist = Currency::fromRaw(qint64(rng.bounded(1, 10000000)));
+        p.preis = Currency::fromRaw(qint64(rng.bounded(1, 1000000)));
+        p.wert = (p.mengeist * p.preis).rounded(2);
+        p.tm = Currency::fromInt(88);
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.text = QString::fromUtf8(Words[i % 12]);
+        p.artikeltext = i % 10 ? QString() : QStringLiteral("{\\rtf1 Zeile %1}").arg(i);
+    }
+    DocumentHead kopf;
+    kopf.Art = 1;
+    kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        kopf.Kunde = q.value(0).toLongLong();
+    }
+    kopf.netto = 1;
+    for (qint64 *k : {&kopf.steuergruppe, &kopf.preisliste, &kopf.Standort, &kopf.Mitarbeiter, &kopf.Tour,
+                      &kopf.Bankverbindung, &kopf.zahlungsziel})
+        *k = 1;
+    DocumentError fehler;
+    const SumTables tabellen = SumTables::read(db, &fehler);
+    const BelegSummen::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
+    kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), tabellen, summenKopf));
+
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            DocumentStore::SaveRequest r;
+            r.kopf = kopf;
+            r.kopf.nummer = ++nummer;
+            const DocumentStore::SaveResult e = DocumentStore::save(r, positionen);
+            if (!e.ok())
+                std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
+            key = e.lnummer;
+        },
+        5);
+
+    // The same head and rows as the save wrote them, inserted bare.
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+
+    PositionArray geladen;
+    const double loadMs = timeMs(
+        [&] {
+            const std::optional<DocumentHead> h = DocumentStore::readHead(key);
+            geladen.neu(g().StdLNrEinheiten);
+            DocumentStore::readPositions(*h, 3, geladen);
+        },
+        5);
+    const double bareSelectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            readAll(q);
+        },
+        5);
+    const double summenMs = timeMs(
+        [&] {
+            DocumentError e;
+            BelegSummen::berechnen(BelegSummen::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
+        },
+        5);
+    if (geladen.PositionenAnzahl() != count) {
+        std::fprintf(stderr, "load: %d positions\n", geladen.PositionenAnzahl());
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document save", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "document load by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    std::printf("%-40s %10.1f ms\n", "document totals (BelegSummen)", summenMs);
+    return 0;
+}
+
+// A stored offer of `anzahl` positions, numbered `nummer`, for the new address "BENCH"; nothing
+// when it could not be saved.
+std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double nummer)
+{
+    Db::exec(db, QStringLiteral(
+                     "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= anzahl; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.artikel = 2 + i % 3;
+        p.ustsatz = g().StdLNrSteuersaetze;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.anzahl = Currency::fromInt(i % 7 + 1);
+        p.mengeist = Currency::fromInt(i % 11 + 1);
+        p.preis = Currency::fromInt(3);
+        p.wert = p.mengeist * Currency::fromInt(3);
+    }
+    DocumentStore::SaveRequest r;
+    r.kopf.Art = 1;
+    r.kopf.nummer = nummer;
+    r.kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        r.kopf.Kunde = q.value(0).toLongLong();
+    }
+    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
+                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
+        *k = 1;
+    DocumentError fehler;
+    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
+                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
+    if (!gespeichert.ok()) {
+        std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
+        return std::nullopt;
+    }
+    return gespeichert.lnummer;
+}
+
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
+    return w;
+}
+
+// The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
+// a work area: `Neu` (the next number of the offers' sequence among them) against the bare
+// SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its
+// first rows on show against the bare SELECT of its head and rows.
+int editorBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editor")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int koepfe = 100000, anzahl = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (1, ?, '20240101', 1)"));
+        for (int i = 1; i <= koepfe; ++i) {
+            q.bindValue(0, double(i));
+            Db::exec(q);
+        }
+        tx.commit();
+    }
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, koepfe + 1);
+    if (!beleg)
+        return 1;
+
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    const QString name = QStringLiteral("vorgänge1");
+    const auto uebergeben = [&](int aktion, qint64 key) { return editorOeffnen(flaeche, aktion, key); };
+    vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
+    if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
+        std::fprintf(stderr, "editor bench: new document not numbered\n");
+        return 1;
+    }
+    const double neuMs = timeMs([&] { w->Neu(); }, 5);
+    const double nummerMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Art = 1 order by nummer"));
+            readAll(q);
+        },
+        5);
+    // The number alone, as the store reads it through the kind and number index.
+    const double indexMs = timeMs(
+        [&] {
+            DocumentError e;
+            DocumentStore::naechsteNummer(1, &e);
+        },
+        5);
+    w = uebergeben(JournalLink::Aendern, *beleg);
+    if (w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
+        return 1;
+    }
+    const double ladenMs = timeMs(
+        [&] {
+            w->Laden();
+            w->paneingabe->repaint();
+        },
+        5);
+    const double kopfZeilenMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {*beleg});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {*beleg});
+            readAll(q);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d positions)\n", "document editor Laden", ladenMs,
+                kopfZeilenMs, ladenMs / kopfZeilenMs, anzahl);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.3f (%d heads of the kind)\n", "document editor Neu",
+                neuMs, nummerMs, neuMs / nummerMs, koepfe);
+    std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The document editor's OK on a stored document of 2,000 positions, open for a change: the totals,
+// the check and the save in one transaction, against a bare transaction inserting the same head
+// and rows with one prepared statement each.
+int editorOkBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorok")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: document not loaded\n");
+        return 1;
+    }
+    w->txtInfo->setText(QStringLiteral("geändert"));
+    const double okMs = timeMs([&] { w->cmdok_Click(); }, 5);
+    if (g().FehlerGlobal != 0) {
+        std::fprintf(stderr, "editor OK bench: not saved\n");
+        return 1;
+    }
+
+    // The head and rows as OK stored them, inserted bare under another number.
+    const GelesenerBeleg gelesen = belegLesen(db, *beleg);
+    if (gelesen.zeilen.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
+        return 1;
+    }
+    double nummer = 1000;
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
+                bareMs, okMs / bareMs, anzahl);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// One typed character in a row's article look-up and the address list of a new document, each
+// over 20,000 rows, against the bare bound SELECT of the same rows, every value read.
+int nachschlagenBench(const QString &folder)
+{
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetGlobals();
+    resetUpcalls();
+    const QString programm = folder + QStringLiteral("/nachschlagenprogramm");
+    QDir().mkpath(programm);
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+    g().Programmpfad = programm;
+    g().installFolder = programm;
+    if (!vorlageOeffnen(folder, QStringLiteral("nachschlagen.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int zeilen = 20000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery a(db), k(db);
+        a.prepare(QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung) "
+                                 "values (?, ?, 1, 'b')"));
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, \"Straße\", Ort, aktiv, "
+                                 "ZuordnungKunde) values (?, ?, ?, 'Weg 1', 'Dorf', 1, 1)"));
+        for (int i = 0; i < zeilen; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            a.bindValue(0, QStringLiteral("B") + n);
+            a.bindValue(1, QStringLiteral("Artikel ") + n);
+            Db::exec(a);
+            k.bindValue(0, QStringLiteral("K") + n);
+            k.bindValue(1, QStringLiteral("Kunde ") + n);
+            k.bindValue(2, QStringLiteral("Kunde ") + n);
+            Db::exec(k);
+        }
+        tx.commit();
+    }
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, JournalLink::Neu, 0});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    if (!w) {
+        std::fprintf(stderr, "look-up bench: no editor\n");
+        return 1;
+    }
+    // "Artikel 1": the first row of the list narrowed by each character typed before.
+    LookupCombo *cbo = w->cboArtikel[0];
+    cbo->setListField(QStringLiteral("Bezeichnung"));
+    const double tippenMs = timeMs(
+        [&] {
+            cbo->setText(QStringLiteral("Artikel 1"));
+            emit cbo->userTextChanged(cbo->text());
+        },
+        5);
+    const int gelistet = w->datArtikel[0]->recordCount();
+    const double praefixMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q,
+                      QStringLiteral("select lnummer, \"Kürzel\", Bezeichnung, Verrechnungeinheit, VerrechnungTM from "
+                                     "Artikel where (aktiv = 1) and Bezeichnung like ? escape '\\' order by "
+                                     "Bezeichnung"),
+                      {Db::likePrefixPattern(QStringLiteral("Artikel 1"))});
+            readAll(q);
+        },
+        5);
+    const double kundenMs = timeMs([&] { w->KundenLaden(vorgaenge1::Adressliste::KundenInteressenten); }, 5);
+    const int adressen = w->datKunde->recordCount();
+    const double kundenFloorMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, QStringLiteral("select * from Kunden where aktiv = 1 and (ZuordnungInteressent = 1 or "
+                                        "ZuordnungKunde = 1) order by \"kürzel\""));
+            readAll(q);
+        },
+        5);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
+                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses)\n", "document editor KundenLaden",
+                kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return 0;
+}
+
+// The PDF export of a document of 2,000 positions from the document editor's print button: the
+// whole road a click runs (check, save, the record variables, the job on the shipped offer form)
+// against the floor of the same document read bare (its head and rows) and the same texts, at
+// the same places and in the same fonts, painted on a bare QPdfWriter.
+int editorPdfBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("editorpdf")))
+        return 1;
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int anzahl = 2000;
+    const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
+    if (!beleg)
+        return 1;
+    // The offer's form in print row 1 alone, and a text on every position.
+    Db::exec(db,
+             QStringLiteral("update \"Vorgänge\" set FormularName1 = 'Vorgänge_Angebote_Formular', "
+                            "FormularName2 = ' ', FormularName3 = ' ', Kopien1 = 1, Kopien2 = 0, Kopien3 = 0 "
+                            "where Lnummer = ?"),
+             {*beleg});
+    Db::exec(db, QStringLiteral("update Bewegungen set Text = 'Maissilage Lieferung ' || position where Vorgang = ?"),
+             {*beleg});
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    vorgaenge1FensterRegistrieren();
+    vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor PDF bench: document not loaded\n");
+        return 1;
+    }
+    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    int dateien = 0;
+    const double exportMs = timeMs(
+        [&] {
+            w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+            w->cmdLL_Click();
+            dateien = int(exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size());
+        },
+        5);
+    const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
+    const double floorMs = timeMs(
+        [&] {
+            belegLesen(db, *beleg);
+            QPdfWriter writer(QDir(g().Programmpfad).filePath(QStringLiteral("floor.pdf")));
+            writer.setResolution(1200);
+            QPainter p(&writer);
+            const double mm = 1200 / 25.4;
+            QList<QFont> schriften;
+            for (const Report::DisplayFont &f : doc.fonts)
+                schriften << Report::TextMeasure::qfont(f.spec);
+            for (int s = 0; s < doc.pages.size(); ++s) {
+                if (s > 0)
+                    writer.newPage();
+                for (const Report::DisplayItem &i : doc.pages[s].items) {
+                    if (i.kind != Report::DisplayItem::Kind::Text || i.font < 0)
+                        continue;
+                    p.setFont(schriften[i.font]);
+                    p.drawText(QPointF(i.rect.left() * mm, (i.rect.top() + doc.fonts[i.font].ascent) * mm), i.text);
+                }
+            }
+        },
+        5);
+    RecordEditor::entladen({QStringLiteral("vorgänge1")});
+    QCoreApplication::processEvents();
+    resetUpcalls();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    if (dateien != 5) {
+        std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions, %d pages)\n", "document editor to PDF",
+                exportMs, floorMs, exportMs / floorMs, anzahl, int(doc.pages.size()));
+    return 0;
+}
+
+// Converting 50 selected documents of 200 positions each into one invoice, with the sources
+// marked and a reference line per source, against bare INSERTs of the same head and rows in one
+// transaction.
+int konvertierungBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("konvertierung.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int belege = 50;
+    const int zeilen = 200;
+    QList<qint64> quellen;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery h(db), b(db);
+        h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (4, ?, '20240506', 1)"));
+        b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, Datum, position, laufnummer, mengeist, "
+                                 "artikeltext) values (?, 4, '20240506', ?, ?, ?, ?)"));
+        for (int i = 1; i <= belege; ++i) {
+            h.addBindValue(i);
+            h.exec();
+            const qint64 key = h.lastInsertId().toLongLong();
+            quellen << key;
+            for (int z = 1; z <= zeilen; ++z) {
+                b.addBindValue(key);
+                b.addBindValue(z);
+                b.addBindValue(z);
+                b.addBindValue(Currency::fromInt(z).toSql());
+                b.addBindValue(z == 1 ? QStringLiteral("{\\rtf1\\ansi\\viewkind4\\uc1\\pard Text\\par }") : QString());
+                b.exec();
+            }
+        }
+        tx.commit();
+    }
+    Belegumwandlung::Optionen optionen;
+    optionen.verarbeitet = true;
+    optionen.verweis = true;
+    qint64 neu = 0;
+    const double konvMs = timeMs(
+        [&] {
+            Belegumwandlung::Ergebnis e;
+            if (const DbError f =
+                    Belegumwandlung::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"), &e))
+                std::fprintf(stderr, "conversion: %s\n", qPrintable(f.text));
+            neu = e.lnummer;
+        },
+        5);
+    const GelesenerBeleg gelesen = belegLesen(db, neu);
+    if (gelesen.zeilen.size() != belege * zeilen) {
+        std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.zeilen.size()));
+        return 1;
+    }
+    double nummer = 1000;
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d documents, %d positions)\n",
+                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
+    Betrieb::schliessen();
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("documents"),
+    {
+        {QStringLiteral("document"),
+         QStringLiteral("a document of 2,000 positions saved and loaded against bare statements"), documentBench},
+        {QStringLiteral("editor"), QStringLiteral("the document editor over 100,000 offers: new, open, save"),
+         editorBench},
+        {QStringLiteral("editor-ok"),
+         QStringLiteral("the document editor's OK on a stored document of 2,000 positions"), editorOkBench},
+        {QStringLiteral("lookup"),
+         QStringLiteral("one typed character in a row's article look-up and the address list over 20,000 rows"),
+         nachschlagenBench},
+        {QStringLiteral("editor-pdf"),
+         QStringLiteral("the PDF export of a document of 2,000 positions from the editor"), editorPdfBench},
+        {QStringLiteral("conversion"), QStringLiteral("50 documents of 200 positions converted into one invoice"),
+         konvertierungBench},
+    });
+
+} // namespace

@@ -1,0 +1,258 @@
+// Feeding: the feeding document, the controller import and the loading run.
+#include "benchsupport.h"
+#include "registry.h"
+
+#include "../tests/support/fakeserialline.h"
+#include "../tests/support/vorluxsimulator.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journaldevicehost.h"
+#include "common/texte.h"
+#include "common/upcalls.h"
+#include "documents/wiegungenfiltern.h"
+#include "feeding/befuellung.h"
+#include "feeding/biovorluximport.h"
+#include "feeding/feedingdocumentwriter.h"
+#include "feeding/ladelauf.h"
+#include "masterdata/artikel.h"
+#include "operations/tankungimport.h"
+#include "plant/schema.h"
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/recordeditor.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// A feeding of 500 components (1,000 movement rows): written by the feeding document's writer
+// against a bare transaction inserting the same head and rows, and loaded by the feeding window
+// (open for a change in a work area) against the bare SELECT of its head and rows by key.
+int feedingBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("befuellung")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (901, 'BMischer', 1, 1)"));
+    Db::exec(db,
+             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, komponente, Einheit, TM, kommamenge) "
+                            "values ('BKOMP', 'Komponente', 1, 1, ?, 300000, 2)"),
+             {g().StdLNrEinheiten});
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select (select lnummer from Artikel where \"kürzel\" = 'BKOMP'), "
+                                "(select lnummer from Lagerstellen where bezeichnung = 'BMischer')"));
+    q.next();
+    const qint64 artikel = q.value(0).toLongLong(), mischer = q.value(1).toLongLong();
+    q.finish();
+    const int anzahl = 500;
+    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+    f.datum1 = QStringLiteral("20240305");
+    f.mischer = mischer;
+    f.kommastellenmenge = 2;
+    for (int i = 1; i <= anzahl; ++i)
+        f.components.append({i, artikel, 0, 0, 0, g().StdLNrEinheiten, Currency::fromInt(30), Currency::fromInt(i + 1),
+                             Currency::fromInt(i), g().StdLNrLagerstellen});
+    double nummer = 0;
+    qint64 key = 0;
+    const double saveMs = timeMs(
+        [&] {
+            f.nummer = ++nummer;
+            try {
+                key = FeedingDocumentWriter::write(db, f).value_or(0);
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "feeding save: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+
+    QMainWindow haupt;
+    auto *flaeche = new QMdiArea;
+    haupt.setCentralWidget(flaeche);
+    haupt.resize(1400, 900);
+    haupt.show();
+    upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
+    befuellungFensterRegistrieren();
+    const QString name = QStringLiteral("befüllung");
+    g().JournalArt = 25;
+    JournalLink::uebergeben({name, 25, JournalLink::Aendern, key});
+    auto *w = qobject_cast<befuellung *>(RecordEditor::oeffnen(name, QStringLiteral("Befüllung")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "feeding bench: the feeding was not loaded\n");
+        return 1;
+    }
+    const double loadMs = timeMs(
+        [&] {
+            w->Laden();
+            w->repaint();
+        },
+        5);
+    const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
+                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
+                loadMs / bareSelectMs);
+    RecordEditor::entladen({name});
+    QCoreApplication::processEvents();
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
+}
+
+// The feeding controller's import of 100 days x 20 components from the simulated controller with
+// no waits: the booking (one transaction per day through the feeding document's writer, with its
+// log lines) against bare per-day transactions inserting the same heads and rows.
+int vorluxImportBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("vorluximport")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (902, 'VMischer', 1, 1)"));
+    Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
+                                "values (902, 't', 'Tonne', 10000000, 1)"));
+    VorluxSimulator sim;
+    QList<VorluxSimulator::Eintrag> eintraege;
+    for (int k = 1; k <= 20; ++k) {
+        const QString name = QStringLiteral("VK%1").arg(k, 2, 10, QLatin1Char('0'));
+        Db::exec(
+            db,
+            QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Bezeichnungbiovorlux, aktiv, komponente, "
+                           "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                           "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
+            {name, name, name, g().StdLNrLagerstellen});
+        eintraege.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
+    }
+    for (int d = 0; d < 100; ++d)
+        sim.tage.append({QDate(2023, 1, 1).addDays(d), eintraege});
+    FakeSerialLine line;
+    line.geraet = [&sim](const QByteArray &b) { return sim.antwort(b); };
+    BioVorluxImport import(line, db);
+    import.setWartezeit(0);
+    QElapsedTimer gespraechZeit;
+    gespraechZeit.start();
+    import.gespraech();
+    const double gespraechMs = gespraechZeit.nsecsElapsed() / 1e6;
+    const auto leeren = [&db] {
+        Db::exec(db, QStringLiteral("delete from Bewegungen where Belegeart = 25"));
+        Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Art = 25"));
+    };
+    int gebucht = 0;
+    double buchenMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        gebucht = import.buchen();
+        buchenMs = std::min(buchenMs, t.nsecsElapsed() / 1e6);
+    }
+    QList<GelesenerBeleg> belege;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 25 order by nummer"));
+    QList<qint64> keys;
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    q.finish();
+    for (const qint64 k : keys)
+        belege << belegLesen(db, k);
+    double bareMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        leeren();
+        QElapsedTimer t;
+        t.start();
+        double nummer = 0;
+        for (const GelesenerBeleg &b : belege)
+            belegBarEinfuegen(db, b, ++nummer);
+        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d days x 20, conversation %.1f ms)\n",
+                "feeding-controller import booked", buchenMs, bareMs, buchenMs / bareMs, gebucht, gespraechMs);
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gebucht == 100 && belege.size() == 100 ? 0 : 1;
+}
+
+// The end of a loading run with ten components (`funkdisplaystop`: the number, the articles and
+// units read, a head and 20 rows written in one transaction) in a plant of 100,000 feedings,
+// against a bare transaction inserting the same head and rows.
+int ladelaufBench(const QString &folder)
+{
+    if (!editorAnlage(folder, QStringLiteral("ladelauf")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    Db::exec(db, QStringLiteral(
+                     "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (903, 'LMischer', 1, 1)"));
+    Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
+                                "values (903, 't', 'Tonne', 10000000, 1)"));
+    {
+        TransactionGuard t(db);
+        Db::exec(db, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+                                    "insert into \"Vorgänge\" (Art, nummer, datum1, lagerstelle) select 25, i, "
+                                    "'20240101', (select Lnummer from Lagerstellen where nummer = 903) from n"));
+        t.commit();
+    }
+    JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
+    JournalDeviceHost host;
+    Ladelauf &lauf = Ladelauf::von(host);
+    for (int k = 1; k <= Ladelauf::Komponenten; ++k) {
+        QSqlQuery q(db);
+        Db::query(q,
+                  QStringLiteral("insert into Artikel (\"kürzel\", kurzbezeichnung, bezeichnung, aktiv, komponente, "
+                                 "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
+                                 "(select Lnummer from Einheiten where nummer = 903), 300000, 2, ?)"),
+                  {QStringLiteral("LK%1").arg(k), QStringLiteral("LK%1").arg(k), QStringLiteral("Komponente %1").arg(k),
+                   g().StdLNrLagerstellen});
+        lauf.FunkdisplayArtikel[k] = q.lastInsertId().toLongLong();
+    }
+    const auto ende = [&lauf] {
+        lauf.FunkdisplayAnzahl = Ladelauf::Komponenten;
+        for (int k = 1; k <= Ladelauf::Komponenten; ++k)
+            lauf.FunkdisplayMenge[k] = 100 * k + 37;
+        lauf.FunkdisplayPosition = Ladelauf::Komponenten;
+        lauf.FunkdisplayStartgewicht[Ladelauf::Komponenten] = lauf.FunkdisplayGewicht();
+        lauf.funkdisplaystop();
+    };
+    const double stopMs = timeMs(ende, 5);
+    QSqlQuery q(db);
+    Db::query(q,
+              QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = 25 order by Lnummer desc limit 1"));
+    q.next();
+    const qint64 key = q.value(0).toLongLong();
+    double nummer = q.value(1).toDouble();
+    q.finish();
+    // Five runs, five feedings numbered on from the plant's 100,000.
+    const bool gezaehlt = nummer == 100005;
+    const GelesenerBeleg gelesen = belegLesen(db, key);
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
+                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.zeilen.size()));
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("feeding"),
+    {
+        {QStringLiteral("feeding"), QStringLiteral("a feeding of 500 components written and loaded"), feedingBench},
+        {QStringLiteral("feeding-import"),
+         QStringLiteral("the feeding controller's import of 100 days x 20 components"), vorluxImportBench},
+        {QStringLiteral("loading-run"), QStringLiteral("the end of a loading run with ten components"), ladelaufBench},
+    });
+
+} // namespace

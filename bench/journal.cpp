@@ -1,0 +1,356 @@
+// The journal on large plants: its lists, its filter cells, header sorts and commands.
+#include "benchsupport.h"
+#include "registry.h"
+
+#include "common/betrieb.h"
+#include "common/dateien.h"
+#include "common/texte.h"
+#include "common/upcalls.h"
+#include "documents/journalliste.h"
+#include "documents/journalloeschen.h"
+#include "documents/journalsummen.h"
+#include "documents/vorgaenge.h"
+#include "documents/wiegungenfiltern.h"
+#include "operations/tankung.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+#include "platform/report/printercatalog.h"
+#include "platform/report/reportdialogs.h"
+#include "platform/report/reportengine.h"
+#include "platform/settingsstore.h"
+#include "ui/datefield.h"
+#include "ui/filtergrid.h"
+#include "ui/numberfield.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+#include "weighing/axlediagram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The journal open on a plant in its own program folder and settings, on a main window's work
+// area; every dialog answered at once.
+class JournalSitzung
+{
+public:
+    JournalSitzung(const QString &folder, const QString &datei)
+    {
+        const QString programm = folder + QStringLiteral("/journalprogramm");
+        QDir().mkpath(programm);
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+        SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        Globals &gl = g();
+        gl.Programmpfad = programm;
+        gl.installFolder = programm;
+        gl.Datenpfad = folder;
+        gl.Betriebsdatei = datei;
+        gl.ProgrammtypNr = 7;
+        gl.JournalJahr = 2024;
+        for (int m = 1; m <= 12; ++m)
+            gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+        SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                       QStringLiteral("Lieferscheine"));
+        haupt.setCentralWidget(new QMdiArea);
+        haupt.resize(1200, 800);
+        haupt.show();
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaengeFensterRegistrieren();
+        w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QCoreApplication::processEvents();
+        if (!w)
+            std::fprintf(stderr, "journal did not open\n");
+    }
+    ~JournalSitzung()
+    {
+        WindowFactory::close(WindowName::Journal);
+        QCoreApplication::processEvents();
+        Betrieb::schliessen();
+        Dialogs::install(nullptr);
+    }
+    // The list is on show once its grid has painted the rows in view.
+    void gemalt() const
+    {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    }
+    // Every value of every row of the journal's current query, read bare.
+    double bareSelect(int runs = 3) const
+    {
+        const QString sql = QStringLiteral("SELECT * FROM \"Vorgänge\"") + g().JournalFilter.whereClause() +
+                            QStringLiteral(" ORDER BY ") + g().SortierungVorgaenge;
+        const SqlFilter filter = g().JournalFilter;
+        return timeMs(
+            [&] {
+                QSqlQuery q(Betrieb::datenbank());
+                q.setForwardOnly(true);
+                if (Db::query(q, sql, filter.binds()))
+                    return;
+                const int n = q.record().count();
+                while (q.next())
+                    for (int i = 0; i < n; ++i)
+                        q.value(i);
+            },
+            runs);
+    }
+
+    QMainWindow haupt;
+    vorgaenge *w = nullptr;
+};
+
+// The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
+// kind for the year up to its first page painted, and a switch to another kind's node, each
+// against the bare SELECT of the same rows (every value of every row read).
+int journalBench(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei);
+    vorgaenge *w = s.w;
+    if (!w)
+        return 1;
+    const auto nachArt = [&](const QString &knoten) {
+        w->ArtAusKnoten(knoten);
+        s.gemalt();
+    };
+    nachArt(QStringLiteral("Angebote"));
+    const int zeilen = w->datvorgaenge->recordCount();
+    const double floorMs = s.bareSelect();
+    const double listeMs = timeMs([&] {
+        w->Anzeige();
+        s.gemalt();
+    });
+    const double wechselMs = timeMs([&] {
+                                 nachArt(QStringLiteral("Lieferscheine"));
+                                 nachArt(QStringLiteral("Angebote"));
+                             }) /
+                             2;
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+                listeMs, floorMs, listeMs / floorMs, zeilen);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+                wechselMs / floorMs);
+    return 0;
+}
+
+// The same list narrowed by one character typed in its customer filter cell, and ordered by a click
+// on a column header, each up to the first page painted, against the bare SELECT with the same
+// bound LIKE, or the same ORDER BY. On a shared machine the two sides take turns, so that both
+// meet the same load, and the best run of each counts.
+int journalFilterBench(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei);
+    vorgaenge *w = s.w;
+    if (!w)
+        return 1;
+    const int laeufe = 9;
+    const auto abwechselnd = [&](const std::function<void()> &unsere) {
+        double wir = 1e100, boden = 1e100;
+        for (int i = 0; i < laeufe; ++i) {
+            wir = std::min(wir, timeMs(unsere, 1));
+            boden = std::min(boden, s.bareSelect(1));
+        }
+        return std::pair{wir, boden};
+    };
+    w->ArtAusKnoten(QStringLiteral("Angebote"));
+    FilterGrid *grd = w->grdAngebote;
+    QLineEdit *zelle = grd->filterZelle(4);
+    const auto [filterMs, filterFloorMs] = abwechselnd([&] {
+        zelle->setText(QStringLiteral("M"));
+        w->grd_FilterChange();
+        s.gemalt();
+    });
+    const int gefiltert = w->datvorgaenge->recordCount();
+    zelle->clear();
+    w->grd_FilterChange();
+    const auto [sortMs, sortFloorMs] = abwechselnd([&] {
+        w->grd_HeadClick(grd, 4);
+        s.gemalt();
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
+                filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
+                sortMs / sortFloorMs, qPrintable(g().SortierungVorgaenge));
+    return 0;
+}
+
+// The journal's commands on plants made from a template: the sum row of the invoice list over
+// 100,000 documents against the bare aggregate SELECT of the same sums and counts; deleting
+// 1,000 documents of 10 positions each, one transaction a document, against the bare DELETEs in
+// the same transactions; 200 selected invoices printed on paper (a printer writing a PDF
+// file) through the shipped form, per document.
+int journalBefehleBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("befehle.0001")))
+        return 1;
+    QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(23);
+    const auto belege = [&](int anzahl, int positionen, int art, const QString &datum) {
+        TransactionGuard t(db);
+        QSqlQuery kopf(db), pos(db);
+        kopf.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme, ustsumme, "
+                                    "Bruttosumme, Anzahlung, Mengensumme, mengensumme2, Kundenname, FormularName1, "
+                                    "Kopien1, Vorschau1, EndSumme) VALUES (?, ?, ?, 1, ?, ?, ?, 0, ?, ?, ?, "
+                                    "'Vorgänge_Rechnungen_Formular', 1, 0, 0)"));
+        pos.prepare(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, wert) VALUES (?, ?, ?)"));
+        for (int i = 0; i < anzahl; ++i) {
+            const qint64 netto = qint64(rng.bounded(100000000)) * 100;
+            kopf.addBindValue(art);
+            kopf.addBindValue(i + 1);
+            kopf.addBindValue(datum);
+            kopf.addBindValue(netto);
+            kopf.addBindValue(netto / 5);
+            kopf.addBindValue(netto + netto / 5);
+            kopf.addBindValue(qint64(rng.bounded(1000000)) * 100);
+            kopf.addBindValue(i % 7 ? QVariant(qint64(rng.bounded(1000000)) * 100) : QVariant());
+            kopf.addBindValue(QStringLiteral("Kunde %1").arg(i));
+            kopf.exec();
+            const qint64 k = kopf.lastInsertId().toLongLong();
+            for (int p = 1; p <= positionen; ++p) {
+                pos.addBindValue(k);
+                pos.addBindValue(p);
+                pos.addBindValue(netto / 10);
+                pos.exec();
+            }
+        }
+        t.commit();
+    };
+
+    // Sum row.
+    belege(100000, 0, 7, QStringLiteral("20240601"));
+    const SqlFilter filter = Journalliste::bedingung(7, 0);
+    JournalSummen::Texte texte;
+    const double summeMs = timeMs([&] { JournalSummen::berechnen(db, 7, filter, &texte); });
+    QStringList teile;
+    for (const char *s : {"Nettosumme", "Ustsumme", "Bruttosumme", "Anzahlung", "Mengensumme", "Mengensumme2"})
+        teile << QStringLiteral("Sum(%1), Count(%1)").arg(QString::fromLatin1(s));
+    const double aggregatMs = timeMs([&] {
+        drain(db,
+              QStringLiteral("SELECT ") + teile.join(u',') + QStringLiteral(" FROM \"Vorgänge\"") +
+                  filter.whereClause(),
+              filter.binds());
+    });
+    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (100000 documents)\n", "journal sum row, invoices",
+                summeMs, aggregatMs, summeMs / aggregatMs);
+
+    // Delete: the same documents made again for each of the two ways.
+    const auto schluessel = [&] {
+        QList<qint64> k;
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1"));
+        while (q.next())
+            k << q.value(0).toLongLong();
+        return k;
+    };
+    belege(1000, 10, 1, QStringLiteral("20240601"));
+    QList<qint64> keys = schluessel();
+    QElapsedTimer uhr;
+    uhr.start();
+    for (const qint64 k : keys) {
+        QStringList bilder;
+        JournalLoeschen::datensatz(db, 1, k, &bilder);
+    }
+    const double loeschenMs = double(uhr.nsecsElapsed()) / 1e6;
+    belege(1000, 10, 1, QStringLiteral("20240601"));
+    keys = schluessel();
+    uhr.restart();
+    for (const qint64 k : keys) {
+        TransactionGuard t(db);
+        Db::exec(db, QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"), {k});
+        Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {k});
+        t.commit();
+    }
+    const double bareMs = double(uhr.nsecsElapsed()) / 1e6;
+    std::printf("%-40s %10.1f ms  DELETE   %8.1f ms  ratio %.2f (1000 documents, 10 positions each)\n",
+                "journal delete, one transaction each", loeschenMs, bareMs, loeschenMs / bareMs);
+    Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\""));
+    Db::exec(db, QStringLiteral("DELETE FROM Bewegungen"));
+    belege(200, 5, 7, QStringLiteral("20240601"));
+    Betrieb::schliessen();
+
+    // Paper: 200 selected invoices, one job each, on a printer that writes a PDF file.
+    struct PdfDrucker : Report::PrinterCatalog
+    {
+        QString datei;
+        QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
+        QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
+        std::unique_ptr<QPrinter> printer(const QString &) const override
+        {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(datei);
+            return p;
+        }
+    };
+    auto drucker = std::make_unique<PdfDrucker>();
+    drucker->datei = QDir(folder).filePath(QStringLiteral("belege.pdf"));
+    const QString pdf = drucker->datei;
+    Report::PrinterCatalog::install(std::move(drucker));
+    Report::ReportDialogs::install(std::make_unique<NoDialogs>());
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    int rc = 0;
+    {
+        JournalSitzung s(folder, QStringLiteral("befehle.0001"));
+        if (!s.w)
+            return 1;
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        Datei::fillFromInstallFolder({Datei::Reporte});
+        s.w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        FilterGrid *grd = s.w->JournalGridHolen();
+        const int anzahl = s.w->datvorgaenge->recordCount();
+        if (!grd || anzahl != 200) {
+            std::fprintf(stderr, "journal print: %d invoices listed\n", anzahl);
+            rc = 1;
+        } else {
+            grd->selectAll();
+            s.w->cmdLL->setProperty("Tag", QStringLiteral("1"));
+            uhr.restart();
+            s.w->cmdLL_Click();
+            const double druckMs = double(uhr.nsecsElapsed()) / 1e6;
+            std::printf("%-40s %10.1f ms  per document %6.1f ms (%d documents, %lld bytes of PDF)\n",
+                        "journal print, selected invoices", druckMs, druckMs / anzahl, anzahl,
+                        qint64(QFileInfo(pdf).size()));
+        }
+    }
+    Report::PrinterCatalog::install(nullptr);
+    Report::ReportDialogs::install(nullptr);
+    Report::ReportEngine::setProgressBoxFactory({});
+    return rc;
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("journal"),
+    {
+        {QStringLiteral("journal"),
+         QStringLiteral("the journal list of a kind and year, and a node switch, on the upgraded 100,000-row plant"),
+         [](const QString &folder) {
+             return upgradedPlant(folder).isEmpty() ? 1 : journalBench(folder, QStringLiteral("copy.0001"));
+         }},
+        {QStringLiteral("journal-filter"),
+         QStringLiteral("one character in the journal's filter cell and a header sort on the upgraded plant"),
+         [](const QString &folder) {
+             return upgradedPlant(folder).isEmpty() ? 1 : journalFilterBench(folder, QStringLiteral("copy.0001"));
+         }},
+        {QStringLiteral("journal-commands"),
+         QStringLiteral("the invoice list's sum row, deleting 1,000 documents, 200 invoices printed"),
+         journalBefehleBench},
+    });
+
+} // namespace

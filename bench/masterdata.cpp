@@ -1,0 +1,875 @@
+// Master data: addresses, articles, tax groups, the cash desk, price lists and fields.
+#include "benchsupport.h"
+#include "registry.h"
+
+#include "common/belegspeicher.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/sqlidentifier.h"
+#include "common/texte.h"
+#include "common/upcalls.h"
+#include "common/wiegungsbilder.h"
+#include "documents/journalliste.h"
+#include "documents/vorgaenge.h"
+#include "documents/wiegungenfiltern.h"
+#include "evaluations/katalogliste.h"
+#include "masterdata/articletable.h"
+#include "masterdata/artikel.h"
+#include "masterdata/cataloguetable.h"
+#include "masterdata/kassa.h"
+#include "masterdata/kunden.h"
+#include "masterdata/kundentabelle.h"
+#include "masterdata/stammschlaege.h"
+#include "masterdata/taxmatrix.h"
+#include "operations/ausvertraege.h"
+#include "operations/chart.h"
+#include "operations/stundenwerte.h"
+#include "operations/tankung.h"
+#include "operations/vertragssatz.h"
+#include "operations/wartungsbeleg.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/formatierung.h"
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+#include "settings/einst.h"
+#include "stock/produktionsmonat.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
+#include "ui/windowfactory.h"
+#include "weighing/axlediagram.h"
+#include "weighing/wiegungen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The address window over 20,000 addresses. (1) A keystroke in the "Name" filter cell: the list
+// queried anew, its first address loaded and the list painted, against the bare SELECT with the
+// same bound LIKE and ORDER BY read to its last row. (2) F5 over 2,000 listed addresses, each
+// saved again with its address rows and the next one loaded, against bare UPDATEs of the same
+// rows, one transaction per address.
+int addressBench(const QString &folder)
+{
+    const int count = 20000;
+    const int listed = 2000;
+    if (!vorlageOeffnen(folder, QStringLiteral("adressen.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("adressen.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    const QSqlDatabase db = Betrieb::datenbank();
+    const auto eingebaut = [&](const char *t) {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from \"%1\" where aktiv = -1").arg(QString::fromUtf8(t)));
+        return q.next() ? q.value(0) : QVariant(0);
+    };
+    {
+        const QStringList refs{"Gruppe1",      "Gruppe2",        "Gruppe3",     "steuergruppe", "preisliste",
+                               "zahlungsziel", "Bankverbindung", "Mitarbeiter", "Tour",         "Standort",
+                               "kostenstelle", "Staat",          "Land",        "Bezirk"};
+        const QVariantList refWerte{
+            eingebaut("Kundengruppen"),    eingebaut("Kundengruppen"), eingebaut("Kundengruppen"),
+            eingebaut("Steuergruppen"),    eingebaut("Preislisten"),   eingebaut("Zahlungsziele"),
+            eingebaut("Bankverbindungen"), eingebaut("Kunden"),        eingebaut("Touren"),
+            eingebaut("Standorte"),        eingebaut("Kostenstellen"), eingebaut("Staaten"),
+            eingebaut("Länder"),           eingebaut("Bezirke")};
+        TransactionGuard tx(db);
+        QSqlQuery k(db), a(db);
+        QStringList spalten{"\"kürzel\"", "Name",       "Vorname", "Namenszeile",    "Ort",
+                            "Plz",        "\"Straße\"", "Aktiv",   "Zuordnungkunde", "Geschlecht"};
+        for (const QString &r : refs)
+            spalten << r;
+        k.prepare(QStringLiteral("insert into Kunden (%1) values (%2)")
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+        a.prepare(QStringLiteral("insert into Adressen (Kunde, nummer, status, Aktiv, Geschlecht, Name, Vorname, Ort, "
+                                 "Plz, \"Straße\", Staat, Land, Bezirk) values (?,0,0,1,1,?,?,?,?,?,?,?,?)"));
+        QRandomGenerator rng(7);
+        for (int i = 1; i <= count; ++i) {
+            const QString name = QString::fromUtf8(Words[rng.bounded(12)]) + QString::number(i);
+            const QString vorname = QString::fromUtf8(Words[rng.bounded(12)]);
+            const QString ort = i <= listed ? QStringLiteral("Prüfstadt") : QString::fromUtf8(Words[rng.bounded(12)]);
+            QVariantList v{QString::number(i),
+                           name,
+                           vorname,
+                           name + u' ' + vorname,
+                           ort,
+                           QString::number(10000 + i),
+                           QStringLiteral("Weg %1").arg(i),
+                           1,
+                           1,
+                           1};
+            v << refWerte;
+            for (int j = 0; j < v.size(); ++j)
+                k.bindValue(j, v[j]);
+            Db::exec(k);
+            const QVariantList w{k.lastInsertId(),
+                                 name,
+                                 vorname,
+                                 ort,
+                                 QString::number(10000 + i),
+                                 QStringLiteral("Weg %1").arg(i),
+                                 refWerte[11],
+                                 refWerte[12],
+                                 refWerte[13]};
+            for (int j = 0; j < w.size(); ++j)
+                a.bindValue(j, w[j]);
+            Db::exec(a);
+        }
+        tx.commit();
+    }
+
+    auto *fenster = new kunden;
+    fenster->show();
+    QCoreApplication::processEvents();
+    QLineEdit *nameZelle = fenster->grdKunden->filterZelle(1);
+    QLineEdit *ortZelle = fenster->grdKunden->filterZelle(3);
+    if (fenster->datkunden->recordCount() != count) {
+        std::fprintf(stderr, "address list: %d rows\n", fenster->datkunden->recordCount());
+        return 1;
+    }
+    // From the keystroke to the painted list, the full list restored before each run.
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        nameZelle->setText(QString());
+        fenster->AnzeigeKunden();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(nameZelle, &taste);
+        fenster->grdKunden->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        // What the window leaves to the event loop (freeing the list before) is not the keystroke's.
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = fenster->datkunden->recordCount();
+    const KundenTabelle::Listing liste =
+        KundenTabelle::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
+    const double selectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, liste.sql, liste.binds);
+            const int n = q.record().count();
+            while (q.next())
+                for (int c = 0; c < n; ++c)
+                    q.value(c);
+        },
+        5);
+
+    // F5 over the listed addresses of one town.
+    nameZelle->setText(QString());
+    ortZelle->setText(QStringLiteral("Prüf"));
+    fenster->AnzeigeKunden();
+    if (fenster->datkunden->recordCount() != listed) {
+        std::fprintf(stderr, "F5 list: %d rows\n", fenster->datkunden->recordCount());
+        return 1;
+    }
+    QList<qint64> schluessel;
+    for (int r = 0; r < listed; ++r)
+        schluessel << fenster->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
+    QElapsedTimer t;
+    t.start();
+    int f5 = 116;
+    fenster->Form_KeyDown(f5, 0);
+    const double f5Ms = t.nsecsElapsed() / 1e6;
+    int gestempelt = 0;
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select count(*) from Kunden where DatumAenderung is not null"));
+        gestempelt = q.next() ? q.value(0).toInt() : 0;
+    }
+    t.restart();
+    // The rows F5 writes: the address and its address row.
+    for (int i = 0; i < listed - 1; ++i) {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("update Kunden set status = 0 where Lnummer = ?"), {schluessel[i]});
+        Db::exec(db, QStringLiteral("update Adressen set status = 0 where Kunde = ?"), {schluessel[i]});
+        tx.commit();
+    }
+    const double updateMs = t.nsecsElapsed() / 1e6;
+    delete fenster;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
+                "address list, keystroke in Name", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d addresses, %d saved)\n", "address window F5",
+                f5Ms, updateMs, f5Ms / updateMs, listed, gestempelt);
+    return gestempelt == listed - 1 ? 0 : 1;
+}
+
+// A plant from a template with 2,000 more article groups, each with its tax-matrix row for every
+// tax group: the save of a new tax group (its row, its stamps and one matrix row per article
+// group, copied from a tax group, in one transaction) against a bare INSERT ... SELECT of the same
+// matrix rows in one transaction.
+int steuergruppeBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("steuer.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int gruppen = 2000;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("insert into Artikelgruppen (Nummer, Bezeichnung, Aktiv, Status) values (?, ?, 1, 0)"));
+        for (int i = 0; i < gruppen; ++i) {
+            q.bindValue(0, 1000 + i);
+            q.bindValue(1, QString::fromUtf8(Words[i % 12]) + QString::number(i));
+            Db::exec(q);
+        }
+        Db::exec(db, QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                                    "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                                    "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) "
+                                    "select 0, a.lnummer, s.lnummer, 2, 0, 1, 4000, 0, 2, 0, 1, 5000, 0 "
+                                    "from Artikelgruppen a, Steuergruppen s where a.Nummer >= 1000"));
+        tx.commit();
+    }
+    const qint64 quelle = 2; // "Inland"
+    DataControl dat(QStringLiteral("dat"));
+    dat.setDatabase(db);
+    dat.setRecordSource(QStringLiteral("select * from Steuergruppen where aktiv <> -1 order by nummer"));
+    dat.refresh();
+    const CatalogueTable tabelle(QStringLiteral("Steuergruppen"), true);
+    int nummer = 10;
+    int zeilen = 0;
+    const double saveMs = timeMs(
+        [&] {
+            CatalogueTable::Row r;
+            r.number = ++nummer;
+            r.name = QStringLiteral("Gruppe %1").arg(nummer);
+            r.activity = 1;
+            try {
+                tabelle.save(dat, CatalogueTable::Save::Insert, r, {},
+                             [&](qint64 schluessel) { zeilen = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "tax group: %s\n", qPrintable(e.text));
+            }
+        },
+        5);
+    const double bareMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            Db::exec(db,
+                     QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                                    "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                                    "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) "
+                                    "select status, Artikelgruppe, 99, verkaufustsatz, verkaufverrechnen, verkaufkst, "
+                                    "verkaufkonto, verkaufkontoanz, zukaufustsatz, zukaufverrechnen, zukaufkst, "
+                                    "zukaufkonto, zukaufkontoanz from Steuertabellen where steuergruppe = ?"),
+                     {quelle});
+            tx.commit();
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d matrix rows)\n", "new tax group, matrix copied",
+                saveMs, bareMs, saveMs / bareMs, zeilen);
+    return zeilen == gruppen + 6 ? 0 : 1;
+}
+
+// The cash desk with 15 x 12 article keys on a plant from a template: from creating the window to
+// its being shown, against the bare SELECTs of those articles and of their cash prices.
+int kassaBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int zeilen = 15, spalten = 12;
+    {
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral(
+                         "insert into Kunden (\"kürzel\", Name, aktiv, preisliste) values ('KASSE', 'Kasse', 1, 2)"));
+        Db::exec(db,
+                 QStringLiteral(
+                     "update Einstellungen set Kassakunde = (select lnummer from Kunden where \"kürzel\" = 'KASSE')"));
+        QSqlQuery a(db), p(db);
+        a.prepare(QStringLiteral(
+            "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Zeile, Spalte, Text, "
+            "Hintergrundfarbe, Schriftname, Schriftfett) values (?, ?, 1, ?, ?, ?, ?, 'Liberation Sans', -1)"));
+        p.prepare(QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"));
+        for (int z = 1; z <= zeilen; ++z)
+            for (int s = 1; s <= spalten; ++s) {
+                const QString name = QString::fromUtf8(Words[(z * spalten + s) % 12]) + QString::number(z * 100 + s);
+                a.bindValue(0, QStringLiteral("K%1").arg(z * 100 + s));
+                a.bindValue(1, name);
+                a.bindValue(2, z);
+                a.bindValue(3, s);
+                a.bindValue(4, name);
+                a.bindValue(5, 0xC0FFFF);
+                Db::exec(a);
+                p.bindValue(0, a.lastInsertId());
+                p.bindValue(1, qint64(z * 10000 + s * 100));
+                Db::exec(p);
+            }
+        tx.commit();
+    }
+    int tasten = 0;
+    const double zeigenMs = timeMs(
+        [&] {
+            kassa k;
+            k.Form_Load(QSize(1280 * 15, 800 * 15));
+            k.show();
+            QCoreApplication::processEvents();
+            tasten = int(k.cmdArtikel.size()) - 1;
+        },
+        5);
+    const double bareMs = timeMs(
+        [&] {
+            drain(db, QStringLiteral("select lnummer, Zeile, Spalte, Text, Hintergrundfarbe, Schriftname, Schriftfett, "
+                                     "Schriftkursiv, Schriftunterstrichen, Schriftdurchgestrichen, bild, bezeichnung "
+                                     "from Artikel where Zeile > 0 and Spalte > 0"));
+            drain(db, QStringLiteral("select artikel, preis from Preise where preisliste = 2"));
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.1f (%d keys)\n", "cash desk to the shown window",
+                zeigenMs, bareMs, zeigenMs / bareMs, tasten);
+    return tasten == zeilen * spalten ? 0 : 1;
+}
+
+// The plant's active price lists grow to 40 (the template has one), the article with that number
+// priced in each.
+static void vierzigPreislisten(const QSqlDatabase &db, const QString &kuerzel)
+{
+    TransactionGuard tx(db);
+    for (int n = 2; n <= 40; ++n)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, netto, Aktiv, Status, DatumVon, "
+                                "DatumBis) VALUES (?, 'Liste', 1, 1, 0, '20240101', '20301231')"),
+                 {n});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) "
+                            "SELECT 0, a.lnummer, l.lnummer, 120000, 0, 0, 0 FROM Artikel a, Preislisten l "
+                            "WHERE a.\"kürzel\" = ? AND l.aktiv = 1"),
+             {kuerzel});
+    tx.commit();
+}
+
+// The article window on a plant of 20,000 articles made from a template: a keystroke in the name
+// filter, without and with the old "*" wildcard, to the list's first page shown, against the bare
+// SELECT of the list with the same bound pattern and order; then the load of one article with 40
+// active price lists against the bare SELECTs of its row and its price rows.
+int articleBench(const QString &folder)
+{
+    const int count = 20000;
+    const QString datei = QStringLiteral("artikel.0001");
+    // The address figures may have put the text database there already.
+    const QString texte = QDir(folder).filePath(QStringLiteral("texte.db"));
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei)) ||
+        (!QFile::exists(texte) && !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), texte))) {
+        std::fprintf(stderr, "no template or text database\n");
+        return 1;
+    }
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("artikel.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(7);
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, Kurzbezeichnung, Aktiv, status, "
+                                 "Artikelgruppe, Einheit, lagerstelle, gebinde1, gebinde2, gebinde3, Standort, "
+                                 "Lieferant, Verrechnungeinheit, kommamenge, kommapreis) SELECT ?, ?, 'Bench', ?, 0, "
+                                 "a.Artikelgruppe, a.Einheit, a.lagerstelle, a.gebinde1, a.gebinde2, a.gebinde3, "
+                                 "a.Standort, a.Lieferant, 1, 2, 2 FROM Artikel a WHERE a.\"kürzel\" = 'HW'"));
+        for (int i = 0; i < count; ++i) {
+            q.bindValue(0, QStringLiteral("B%1").arg(i, 5, 10, QChar(u'0')));
+            q.bindValue(1, QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(rng.bounded(1000)));
+            q.bindValue(2, i % 10 ? 1 : 0);
+            q.exec();
+        }
+        tx.commit();
+    }
+    int rc = 0;
+    {
+        artikel w;
+        w.show();
+        QCoreApplication::processEvents();
+        std::printf("article window, %d articles\n", count);
+        for (const QString &getippt : {QStringLiteral("Mais"), QStringLiteral("*silage")}) {
+            w.grdArtikel->filterZelle(1)->setText(getippt);
+            const ArticleTable::Listing l = ArticleTable::listing({QString(), getippt, ArticleTable::Activity::Active},
+                                                                  ArticleTable::Sort::ByNumber);
+            int zeilen = 0;
+            // Alternating, so that both see the same load of the machine; the best of each.
+            double fenster = 1e100;
+            double bare = 1e100;
+            for (int i = 0; i < 9; ++i) {
+                fenster = std::min(fenster, timeMs(
+                                                [&] {
+                                                    w.AnzeigeArtikel();
+                                                    w.grdArtikel->viewport()->repaint();
+                                                },
+                                                1));
+                bare = std::min(bare, timeMs(
+                                          [&] {
+                                              QSqlQuery q(db);
+                                              q.setForwardOnly(true);
+                                              Db::query(q, l.sql, l.binds);
+                                              zeilen = readAll(q);
+                                          },
+                                          1));
+            }
+            std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d rows listed)\n",
+                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), fenster, bare, fenster / bare,
+                        zeilen);
+            if (w.datArtikel->recordCount() != zeilen)
+                rc = 1;
+        }
+        // The plant's price lists grow to 40, each with a price of the article loaded.
+        vierzigPreislisten(db, QStringLiteral("B00001"));
+        w.grdArtikel->filterZelle(1)->setText(QStringLiteral("*"));
+        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("B00001"));
+        w.AnzeigeArtikel();
+        const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        double laden = 1e100;
+        double bare = 1e100;
+        for (int i = 0; i < 20; ++i) {
+            laden = std::min(laden, timeMs([&] { w.ladenartikel(); }, 1));
+            bare = std::min(
+                bare, timeMs(
+                          [&] {
+                              QSqlQuery q(db);
+                              q.setForwardOnly(true);
+                              Db::query(q, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
+                              readAll(q);
+                              Db::query(q, QStringLiteral("SELECT * FROM Preise WHERE artikel = ?"), {schluessel});
+                              readAll(q);
+                          },
+                          1));
+        }
+        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d price lists)\n", "article load", laden, bare,
+                    laden / bare, w.PreiszeilenAnzahl);
+        if (w.PreiszeilenAnzahl != 40 || !w.LadenVollstaendig)
+            rc = 1;
+    }
+    Dialogs::install(nullptr);
+    Betrieb::schliessen();
+    return rc;
+}
+
+// Saving one article of a plant with 40 active price lists through the window (its row, its
+// change stamp, the delete and insert of its 40 price rows in one transaction) against the bare
+// statements of the same writes in one transaction.
+int articleSaveBench(const QString &folder)
+{
+    const QString datei = QStringLiteral("artikelsichern.0001");
+    if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
+                     QDir(folder).filePath(datei)))
+        return 1;
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    g().Datenpfad = folder;
+    g().Betriebsdatei = datei;
+    const QSqlDatabase db = Betrieb::datenbank();
+    vierzigPreislisten(db, QStringLiteral("HW"));
+    int rc = 0;
+    {
+        artikel w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("HW"));
+        w.AnzeigeArtikel();
+        const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        QSqlQuery zeile(db);
+        Db::query(zeile, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
+        zeile.next();
+        const QSqlRecord gespeichert = zeile.record();
+        zeile.finish();
+        QStringList spalten;
+        QVariantList werte;
+        for (int i = 0; i < gespeichert.count(); ++i)
+            if (gespeichert.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) != 0) {
+                spalten << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
+                werte << gespeichert.value(i);
+            }
+        werte << schluessel;
+        const QString update =
+            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(spalten.join(QStringLiteral(", ")));
+        QVector<qint64> listen;
+        QSqlQuery l(db);
+        Db::query(l, QStringLiteral("SELECT lnummer FROM Preislisten WHERE aktiv = 1"));
+        while (l.next())
+            listen << l.value(0).toLongLong();
+        double fenster = 1e100;
+        double bare = 1e100;
+        for (int i = 0; i < 15; ++i) {
+            fenster = std::min(fenster, timeMs([&] { w.speichernartikel(); }, 1));
+            bare = std::min(
+                bare, timeMs(
+                          [&] {
+                              TransactionGuard tx(db);
+                              Db::exec(db, update, werte);
+                              Db::exec(db,
+                                       QStringLiteral("UPDATE Artikel SET LNrAenderung = 1, DatumAenderung "
+                                                      "= '20260101', UhrzeitAenderung = '120000' WHERE "
+                                                      "lnummer = ?"),
+                                       {schluessel});
+                              QSqlQuery weg(db), neu(db);
+                              weg.prepare(QStringLiteral("DELETE FROM Preise WHERE artikel = ? AND preisliste = ?"));
+                              neu.prepare(QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, "
+                                                         "preis, preis1, preis2, preis3) VALUES (0, ?, ?, "
+                                                         "120000, 0, 0, 0)"));
+                              for (qint64 liste : std::as_const(listen)) {
+                                  weg.bindValue(0, schluessel);
+                                  weg.bindValue(1, liste);
+                                  weg.exec();
+                                  neu.bindValue(0, schluessel);
+                                  neu.bindValue(1, liste);
+                                  neu.exec();
+                              }
+                              tx.commit();
+                          },
+                          1));
+        }
+        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", fenster,
+                    bare, fenster / bare, int(listen.size()));
+        QSqlQuery n(db);
+        Db::query(n, QStringLiteral("SELECT count(*) FROM Preise WHERE artikel = ?"), {schluessel});
+        if (w.SpeicherFehler != 0 || !n.next() || n.value(0).toInt() != 40)
+            rc = 1;
+    }
+    Dialogs::install(nullptr);
+    Betrieb::schliessen();
+    return rc;
+}
+
+// The delete check of one address on a plant of 100,000 documents, 50,000 weighings and 20,000
+// addresses: the reference counts as the address window runs them against the same COUNT
+// statements run bare, first on the structure as it is (no index on the counted columns), then
+// with an index on each counted column.
+int deleteCheckBench(const QString &folder)
+{
+    const int adressen = 20000, vorgaenge = 100000, wiegungen = 50000;
+    if (!vorlageOeffnen(folder, QStringLiteral("loeschen.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    QRandomGenerator rng(11);
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db), v(db), w(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Aktiv) values (?, ?, 1)"));
+        for (int i = 1; i <= adressen; ++i) {
+            k.bindValue(0, QStringLiteral("B%1").arg(i));
+            k.bindValue(1, QStringLiteral("Name %1").arg(i));
+            Db::exec(k);
+        }
+        QSqlQuery erster(db);
+        Db::query(erster, QStringLiteral("select min(Lnummer) from Kunden where \"kürzel\" like 'B%'"));
+        const qint64 basis = erster.next() ? erster.value(0).toLongLong() : 1;
+        v.prepare(QStringLiteral("insert into \"Vorgänge\" (Kunde, Mitarbeiter) values (?, ?)"));
+        for (int i = 0; i < vorgaenge; ++i) {
+            v.bindValue(0, basis + rng.bounded(adressen));
+            v.bindValue(1, basis + rng.bounded(adressen));
+            Db::exec(v);
+        }
+        w.prepare(QStringLiteral("insert into Wiegungen (Adresse, Fahrer) values (?, ?)"));
+        for (int i = 0; i < wiegungen; ++i) {
+            w.bindValue(0, basis + rng.bounded(adressen));
+            w.bindValue(1, basis + rng.bounded(adressen));
+            Db::exec(w);
+        }
+        if (const DbError e = tx.commit()) {
+            std::fprintf(stderr, "delete check: %s\n", qPrintable(e.text));
+            return 1;
+        }
+    }
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'B777'"));
+    const qint64 key = q.next() ? q.value(0).toLongLong() : 0;
+    const QStringList abfragen = KundenTabelle::verweisAbfragen();
+    int treffer = 0;
+    const auto messen = [&](const char *was) {
+        const double ours = timeMs([&] { treffer = int(KundenTabelle::verweise(db, key).size()); }, 5);
+        const double bare = timeMs(
+            [&] {
+                for (const QString &sql : abfragen) {
+                    QSqlQuery c(db);
+                    c.prepare(sql);
+                    c.addBindValue(key);
+                    c.exec();
+                    c.next();
+                }
+            },
+            5);
+        std::printf("%-40s %10.2f ms  bare COUNT %7.2f ms  ratio %.2f (%lld statements, %d kinds hit)\n", was, ours,
+                    bare, ours / bare, static_cast<long long>(abfragen.size()), treffer);
+        return ours;
+    };
+    const double ohne = messen("address delete check, no index");
+    for (const QString &sql : abfragen) {
+        static const QRegularExpression teile(QStringLiteral("from (\\S+) where (\\S+) ="));
+        const QRegularExpressionMatch m = teile.match(sql);
+        Db::exec(db,
+                 QStringLiteral("create index if not exists %1 on %2 (%3)")
+                     .arg(quoted(QStringLiteral("bench_") + m.captured(1).remove(u'"') + m.captured(2).remove(u'"')),
+                          m.captured(1), m.captured(2)));
+    }
+    const double mit = messen("address delete check, columns indexed");
+    std::printf("%-40s %10.2f ms  no index %8.2f ms  ratio %.3f\n", "delete check, indexed against not", mit, ohne,
+                mit / ohne);
+    return 0;
+}
+
+// The cash-customer look-up of the document settings page over 20,000 customer addresses: from one
+// typed character to the narrowed list painted, against the bare bound SELECT of the same rows.
+int kassakundeBench(const QString &folder)
+{
+    const int count = 20000;
+    if (!vorlageOeffnen(folder, QStringLiteral("kassakunde.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("kassakunde.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    // The page stands alone here, beside no navigator and in no main window.
+    resetUpcalls();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db);
+        k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Namenszeile, Ort, Aktiv, Zuordnungkunde) "
+                                 "values (?, ?, ?, 1, 1)"));
+        QRandomGenerator rng(11);
+        for (int i = 1; i <= count; ++i) {
+            k.addBindValue(QStringLiteral("K%1").arg(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]));
+            k.exec();
+        }
+        tx.commit();
+    }
+    auto *seite = new Einst;
+    seite->show();
+    QCoreApplication::processEvents();
+    LookupCombo *cbo = seite->cbokassakunde;
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        cbo->closeUp();
+        cbo->setText(QString());
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(cbo->lineEdit(), &taste);
+        cbo->listView()->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = cbo->dataControl()->recordCount();
+    const QString sql = cbo->dataControl()->recordSource();
+    const double selectMs = timeMs(
+        [&] {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            Db::query(q, sql, {Db::jetLikePattern(QStringLiteral("M*"))});
+            const int n = q.record().count();
+            while (q.next())
+                for (int c = 0; c < n; ++c)
+                    q.value(c);
+        },
+        5);
+    delete seite;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
+                "cash customer look-up, one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    return gefunden > 0 && gefunden < count ? 0 : 1;
+}
+
+// The delete check of a price list on a plant from a template with 200,000 prices, 100,000
+// documents and 20,000 addresses, none naming the list (every table is read to its end), against
+// the bare COUNT statements over the same columns.
+int preislisteLoeschenBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("preislisten.0001")))
+        return 1;
+    const QSqlDatabase db = Betrieb::datenbank();
+    DbError fehler;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery p(db), v(db), k(db);
+        p.prepare(QStringLiteral("insert into Preise (artikel, preisliste) values "
+                                 "((select min(Lnummer) from Artikel), ?)"));
+        for (int i = 0; i < 200000 && !fehler; ++i) {
+            p.bindValue(0, 100000 + i);
+            fehler = Db::exec(p);
+        }
+        v.prepare(QStringLiteral("insert into Vorgänge (status, Aktiv, Art, nummer, Datum1, Kunde, preisliste) values "
+                                 "(0, 1, 1, ?, '20260101', (select Lnummer from Kunden where Aktiv = -1), ?)"));
+        for (int i = 0; i < 100000 && !fehler; ++i) {
+            v.bindValue(0, i + 1);
+            v.bindValue(1, 100000 + i % 100);
+            fehler = Db::exec(v);
+        }
+        k.prepare(
+            QStringLiteral("insert into Kunden (\"kürzel\", Namenszeile, Aktiv, preisliste) values (?, ?, 1, ?)"));
+        for (int i = 0; i < 20000 && !fehler; ++i) {
+            k.bindValue(0, QStringLiteral("B%1").arg(i));
+            k.bindValue(1, QString::fromUtf8(Words[i % 12]));
+            k.bindValue(2, 100000 + i % 100);
+            fehler = Db::exec(k);
+        }
+        if (!fehler)
+            fehler = tx.commit();
+    }
+    Db::exec(db, QStringLiteral("insert into Preislisten (Status, Aktiv, Nummer, Bezeichnung, netto, DatumVon, "
+                                "DatumBis) values (0, 1, 900, 'Ungenutzt', 1, '19800101', '21001231')"));
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select Lnummer from Preislisten where Nummer = 900"));
+    const qint64 schluessel = q.next() ? q.value(0).toLongLong() : -1;
+    if (fehler || schluessel < 0) {
+        std::fprintf(stderr, "price-list plant: %s\n", qPrintable(fehler.text));
+        Betrieb::schliessen();
+        return 1;
+    }
+    bool benutzt = true;
+    const double checkMs =
+        timeMs([&] { benutzt = CatalogueTable::referenced(db, schluessel, CatalogueReferences::priceLists()); }, 5);
+    const double bareMs = timeMs(
+        [&] {
+            for (const CatalogueTable::Reference &r : CatalogueReferences::priceLists())
+                drain(db, QStringLiteral("select count(*) from \"%1\" where \"%2\" = ?").arg(r.table, r.column),
+                      {schluessel});
+        },
+        5);
+    Betrieb::schliessen();
+    std::printf("%-40s %10.1f ms  COUNT    %8.1f ms  ratio %.2f\n", "price-list delete check", checkMs, bareMs,
+                checkMs / bareMs);
+    return benutzt ? 1 : 0;
+}
+
+// The field catalogue over 9,999 fields: one character typed into the owner column's filter cell,
+// and a click on that column's heading, each until the list's first page is painted, against the
+// bare SELECT of the same rows with the same bound LIKE and collation.
+int schlagListeBench(const QString &folder)
+{
+    const int count = 9999;
+    if (!vorlageOeffnen(folder, QStringLiteral("schlaege.0001")))
+        return 1;
+    QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(folder).filePath(QStringLiteral("texte.db")));
+    g().installFolder = folder;
+    g().Programmpfad = folder;
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("schlaege.ini")));
+    Dialogs::install(std::make_unique<StilleDialoge>());
+    resetUpcalls();
+    const QSqlDatabase db = Betrieb::datenbank();
+    {
+        TransactionGuard tx(db);
+        QSqlQuery k(db);
+        k.prepare(QStringLiteral("insert into \"Schläge\" (aktiv, status, nummer, MFA, bezeichnung, EigentuemerBez, "
+                                 "\"Fläche\", Entfernung, Fahrzeit) values (1, 0, ?, ?, ?, ?, 0, 0, 0)"));
+        QRandomGenerator rng(17);
+        for (int i = 1; i <= count; ++i) {
+            k.addBindValue(i);
+            k.addBindValue(i);
+            k.addBindValue(QStringLiteral("Schlag %1").arg(i));
+            k.addBindValue(QString::fromUtf8(Words[rng.bounded(12)]) + u' ' + QString::number(i));
+            k.exec();
+        }
+        tx.commit();
+    }
+    auto *ed = new stammschlaege;
+    ed->show();
+    ed->Form_Load();
+    QCoreApplication::processEvents();
+    QLineEdit *zelle = ed->grd->filterZelle(2);
+    zelle->setFocus();
+    double tasteMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        zelle->clear();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(zelle, &taste);
+        ed->grd->viewport()->repaint();
+        tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const int gefunden = ed->dat->recordCount();
+    const auto bare = [&db](const QString &sql, const QVariantList &werte) {
+        return timeMs(
+            [&] {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, sql, werte);
+                const int n = q.record().count();
+                while (q.next())
+                    for (int c = 0; c < n; ++c)
+                        q.value(c);
+            },
+            5);
+    };
+    const QString filter = QStringLiteral("select * from \"Schläge\" where aktiv <> -1 and \"EigentuemerBez\" like ? "
+                                          "escape '\\' and aktiv = 1 order by %1");
+    const QVariantList muster{Db::likePrefixPattern(QStringLiteral("M"))};
+    const double selectMs = bare(filter.arg(QStringLiteral("nummer, lnummer")), muster);
+    double sortMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        ed->Sortierung = QStringLiteral("Nummer");
+        ed->Anzeige();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        ed->grd_HeadClick(2);
+        ed->grd->viewport()->repaint();
+        sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
+    }
+    const double sortSelectMs =
+        bare(filter.arg(QStringLiteral("\"EigentuemerBez\" collate DE, nummer, lnummer")), muster);
+    delete ed;
+    Betrieb::schliessen();
+    Dialogs::install(nullptr);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d fields)\n",
+                "field list, owner filter one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d fields)\n", "field list, sort by owner", sortMs,
+                sortSelectMs, sortMs / sortSelectMs, gefunden);
+    return gefunden > 0 && gefunden < count ? 0 : 1;
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("masterdata"),
+    {
+        {QStringLiteral("address"),
+         QStringLiteral("the address window over 20,000 addresses: filter keystroke, F5, save"), addressBench},
+        {QStringLiteral("tax-group"), QStringLiteral("a new tax group saved over 2,000 article groups"),
+         steuergruppeBench},
+        {QStringLiteral("cash-desk"), QStringLiteral("the cash desk with 15 x 12 article keys opened"), kassaBench},
+        {QStringLiteral("article"), QStringLiteral("the article window over 20,000 articles: filter keystrokes"),
+         articleBench},
+        {QStringLiteral("article-save"), QStringLiteral("one article saved with 40 active price lists"),
+         articleSaveBench},
+        {QStringLiteral("delete-check"),
+         QStringLiteral("the delete check of one address over 100,000 documents and 50,000 weighings"),
+         deleteCheckBench},
+        {QStringLiteral("cash-customer"), QStringLiteral("the cash-customer look-up over 20,000 addresses"),
+         kassakundeBench},
+        {QStringLiteral("price-list-delete"), QStringLiteral("the delete check of a price list over 200,000 prices"),
+         preislisteLoeschenBench},
+        {QStringLiteral("field-list"),
+         QStringLiteral("the field catalogue over 9,999 fields: filter cell and heading click"), schlagListeBench},
+    });
+
+} // namespace

@@ -1,0 +1,279 @@
+// The upgrade chain, the start and the compaction on a plant of 100,000 rows.
+#include "benchsupport.h"
+#include "registry.h"
+
+#include "masterdata/artikel.h"
+#include "plant/plantopening.h"
+#include "plant/schema.h"
+#include "plant/upgrade.h"
+#include "platform/currency.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "weighing/wiegungen.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Start and the master-data window on the upgraded 100,000-row plant against the same on the
+// demo plant, the runs of the two taking turns so that both meet the same load of the machine.
+// The first start on the upgraded plant makes the indexes of the lists; it is left out.
+void plantSizeBench(const QString &bigPlant)
+{
+    const int runs = 9;
+    StartPlace demo, big(bigPlant);
+    QList<double> starts[2], masterData[2];
+    bool ok = bool(big.run());
+    for (int i = 0; i < runs && ok; ++i) {
+        int n = 0;
+        for (StartPlace *place : {&demo, &big}) {
+            const auto f = place->run();
+            ok = ok && f;
+            if (f) {
+                starts[n] << f->start;
+                masterData[n] << f->masterData;
+            }
+            ++n;
+        }
+    }
+    if (!ok) {
+        std::printf("%-40s did not start\n", "start, 100,000-row plant");
+        return;
+    }
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "start, 100,000-row plant", median(starts[1]),
+                median(starts[0]), median(starts[1]) / median(starts[0]));
+    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "master-data window, 100,000-row plant",
+                median(masterData[1]), median(masterData[0]), median(masterData[1]) / median(masterData[0]));
+}
+
+void printPhases(const Schema::PhaseTimes &p)
+{
+    std::printf("  row passes %10.1f ms  structure %10.1f ms  key checks %8.1f ms  commits %8.1f ms\n", p.rowPasses,
+                p.structure, p.keyChecks, p.commits);
+    auto steps = p.steps;
+    double sum = 0;
+    for (const auto &s : steps)
+        sum += s.first;
+    std::printf("  %d steps %10.1f ms\n", int(steps.size()), sum);
+    std::sort(steps.begin(), steps.end(), std::greater<>());
+    for (int i = 0; i < steps.size() && i < 12; ++i)
+        std::printf("    step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+}
+
+// FERMO_BENCH_STEPS=1: the same upgrade one step at a time (the way a failed jump is redone), with
+// its phases and its slowest steps.
+int upgradeStepByStep(const QString &base, const QString &copy)
+{
+    const QString conn = QStringLiteral("steps");
+    QFile::copy(base, copy);
+    Db::openExisting(copy, conn);
+    Schema::PhaseTimes times;
+    Schema::collectPhaseTimes(&times);
+    std::optional<Upgrade::Failure> failure;
+    QElapsedTimer t;
+    t.start();
+    // As the chain goes when a jump failed: each step checks the keys of what it changed, the
+    // last one every key.
+    const int last = Upgrade::Registry::instance().currentVersion() - 1;
+    for (int v = 0; v <= last && !failure; ++v)
+        failure =
+            Upgrade::runStep(Db::connection(conn), *Upgrade::Registry::instance().step(v), copy,
+                             v == last ? Schema::Transaction::KeyCheck::All : Schema::Transaction::KeyCheck::Changed);
+    const double ms = t.nsecsElapsed() / 1e6;
+    Schema::collectPhaseTimes(nullptr);
+    Db::close(conn);
+    if (failure) {
+        std::fprintf(stderr, "step %d: %s\n", failure->version, qPrintable(failure->error.text));
+        return 1;
+    }
+    std::printf("%-40s %10.1f ms\n", "the same, step by step", ms);
+    printPhases(times);
+    return 0;
+}
+
+// The compaction of the plant (`DatenbankKompaktieren`: the online copy, its check, the swap)
+// against one plain online copy of the same file.
+void compactionBench(const QString &plant)
+{
+    const QString folder = QFileInfo(plant).absolutePath();
+    const QString conn = QStringLiteral("compaction");
+    QList<double> plain, compaction;
+    for (int i = 0; i < 3; ++i) {
+        const QString copy = folder + QStringLiteral("/plain.0001");
+        QFile::remove(copy);
+        Db::openExisting(plant, conn);
+        QElapsedTimer t;
+        t.start();
+        if (DbError e = Db::exec(Db::connection(conn), QStringLiteral("VACUUM INTO ?"), {copy}))
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        plain << t.nsecsElapsed() / 1e6;
+        Db::close(conn);
+        QFile::remove(copy);
+
+        resetGlobals();
+        g().Datenpfad = folder;
+        g().Betriebsdatei = QFileInfo(plant).fileName();
+        t.restart();
+        if (DbError e = DatenbankKompaktieren())
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        compaction << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f\n", "compaction, 100,000-row plant",
+                median(compaction), median(plain), median(compaction) / median(plain));
+}
+
+int plantSizeItem(const QString &folder)
+{
+    const QString plant = upgradedPlant(folder);
+    if (plant.isEmpty())
+        return 1;
+    plantSizeBench(plant);
+    return 0;
+}
+
+int compactionItem(const QString &folder)
+{
+    const QString plant = upgradedPlant(folder);
+    if (plant.isEmpty())
+        return 1;
+    compactionBench(plant);
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("plant"),
+    {
+        {QStringLiteral("upgrade"),
+         QStringLiteral("a 100,000-row plant at version 0 upgraded through the whole chain against VACUUM INTO"),
+         [](const QString &folder) { return upgradeBench(folder, 100000); }},
+        {QStringLiteral("plant-size"),
+         QStringLiteral("start and the master-data window on the upgraded 100,000-row plant against the demo plant"),
+         plantSizeItem},
+        {QStringLiteral("compaction"),
+         QStringLiteral("the compaction of the upgraded 100,000-row plant against one VACUUM INTO"), compactionItem},
+    });
+
+} // namespace
+
+// A plant at version 0 with `rows` rows in each of its large tables, upgraded through the whole
+// chain, against one online copy of the upgraded file (the cost of rewriting it once).
+int upgradeBench(const QString &folder, int rows)
+{
+    const QString base = folder + QStringLiteral("/v0.0001");
+    const QString conn = QStringLiteral("upgrade");
+    if (DbError e = Upgrade::createPlantAtVersion(base, 0, conn)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return 1;
+    }
+    {
+        const QSqlDatabase db = Db::connection(conn);
+        TransactionGuard tx(db);
+        QRandomGenerator rng(7);
+        QSqlQuery head(db), line(db), weighing(db);
+        head.prepare(QStringLiteral("INSERT INTO Vorgänge (status, Aktiv, Art, nummer, Datum1, Kunde, Kundenname, "
+                                    "Nettosumme, Bruttosumme) VALUES (0, 1, ?, ?, ?, (SELECT Lnummer FROM Kunden "
+                                    "WHERE Aktiv = -1), ?, ?, ?)"));
+        line.prepare(QStringLiteral("INSERT INTO Bewegungen (Vorgang, Richtung, Datum, Belegeart, artikel, mengeist, "
+                                    "preis, wert, Text) VALUES (?, 1, ?, ?, (SELECT Lnummer FROM Artikel WHERE Aktiv = "
+                                    "-1), ?, ?, ?, ?)"));
+        // Weighings name the built-in rows where nothing was chosen, as the weighing window writes.
+        weighing.prepare(QStringLiteral(
+            "INSERT INTO Wiegungen (status, Aktiv, nummer, Datum, Zeit, Gesamtgewicht, Richtung, "
+            "artikelbezeichnung, Anmerkung, Ok, Schlag, Adresse, artikel, Fahrzeug1, Fahrzeug2, Fahrzeug3, "
+            "zuordnung) VALUES (0, 1, ?, ?, '120000', ?, 1, ?, '', 1, (SELECT Lnummer FROM Schläge WHERE Aktiv = "
+            "-1), (SELECT Lnummer FROM Kunden WHERE Aktiv = -1), (SELECT Lnummer FROM Artikel WHERE Aktiv = -1), "
+            "(SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1), (SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1), "
+            "(SELECT Lnummer FROM Fahrzeuge WHERE Aktiv = -1), (SELECT Lnummer FROM Zuordnungen WHERE Aktiv = -1))"));
+        for (int i = 1; i <= rows; ++i) {
+            const QString date = QStringLiteral("2024%1%2")
+                                     .arg(rng.bounded(1, 13), 2, 10, QChar(u'0'))
+                                     .arg(rng.bounded(1, 29), 2, 10, QChar(u'0'));
+            const QString word = QString::fromUtf8(Words[rng.bounded(12)]);
+            const QVariant amount = Currency::fromRaw(qint64(rng.bounded(100000000))).toSql();
+            head.bindValue(0, 1 + i % 12);
+            head.bindValue(1, double(i));
+            head.bindValue(2, date);
+            head.bindValue(3, word);
+            head.bindValue(4, amount);
+            head.bindValue(5, amount);
+            if (DbError e = Db::exec(head)) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.text));
+                return 1;
+            }
+            line.bindValue(0, head.lastInsertId());
+            line.bindValue(1, date);
+            line.bindValue(2, 1 + i % 12);
+            line.bindValue(3, amount);
+            line.bindValue(4, amount);
+            line.bindValue(5, amount);
+            line.bindValue(6, word);
+            weighing.bindValue(0, i);
+            weighing.bindValue(1, date);
+            weighing.bindValue(2, amount);
+            weighing.bindValue(3, word);
+            for (QSqlQuery *q : {&line, &weighing})
+                if (DbError e = Db::exec(*q)) {
+                    std::fprintf(stderr, "%s\n", qPrintable(e.text));
+                    return 1;
+                }
+        }
+        tx.commit();
+    }
+    Db::close(conn);
+
+    // The chain works on a copy; the figure it is measured against is one online copy of the file
+    // it produces, the larger of the two.
+    const QString copy = folder + QStringLiteral("/copy.0001");
+    const auto vacuumInto = [&](const QString &from, const QString &to) {
+        Db::openExisting(from, conn);
+        QElapsedTimer t;
+        t.start();
+        if (DbError e = Db::exec(Db::connection(conn), QStringLiteral("VACUUM INTO ?"), {to}))
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        const double ms = t.nsecsElapsed() / 1e6;
+        Db::close(conn);
+        return ms;
+    };
+    vacuumInto(base, copy);
+    const bool phases = qEnvironmentVariableIsSet("FERMO_BENCH_STEPS");
+    Schema::PhaseTimes times;
+    Db::openExisting(copy, conn);
+    Schema::collectPhaseTimes(phases ? &times : nullptr);
+    QElapsedTimer t;
+    t.start();
+    const auto failure = Upgrade::runChain(Db::connection(conn), 1 << 30, copy);
+    const double upgradeMs = t.nsecsElapsed() / 1e6;
+    Schema::collectPhaseTimes(nullptr);
+    const int reached = Upgrade::storedVersion(Db::connection(conn)).value_or(-1);
+    Db::close(conn);
+    if (failure) {
+        std::fprintf(stderr, "step %d: %s\n", failure->version, qPrintable(failure->error.text));
+        return 1;
+    }
+    const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
+    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables, %.0f MB)\n",
+                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows,
+                QFileInfo(copy).size() / 1e6);
+    if (phases) {
+        printPhases(times);
+        return upgradeStepByStep(base, folder + QStringLiteral("/steps.0001"));
+    }
+    return 0;
+}
+
+QString upgradedPlant(const QString &folder)
+{
+    const QString plant = folder + QStringLiteral("/copy.0001");
+    if (QFileInfo::exists(plant) || upgradeBench(folder, 100000) == 0)
+        return plant;
+    return {};
+}
