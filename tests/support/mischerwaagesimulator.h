@@ -110,9 +110,10 @@ public:
         m_thread = std::thread([this] { senden(); });
     }
     // The load changes to `kg` with the next telegram that begins a group of ten (counted from the
-    // first telegram sent); `wechselZeit` is then the moment its STX went out.
+    // first telegram sent); once `gewechselt`, `wechselZeit` is the moment its STX went out.
     void wechseln(qint64 kg)
     {
+        m_gewechselt = false;
         m_neu = kg;
         m_wechselAngefordert = true;
     }
@@ -135,7 +136,8 @@ private:
     {
         Uhr::time_point faellig = Uhr::now();
         while (m_laeuft) {
-            if (m_wechselAngefordert && !m_gewechselt && m_telegramme % Mischerwaage::Ablesungen == 0) {
+            if (m_wechselAngefordert && m_telegramme % Mischerwaage::Ablesungen == 0) {
+                m_wechselAngefordert = false;
                 m_gewicht = m_neu.load();
                 {
                     const std::lock_guard l(m_mutex);
