@@ -52,8 +52,8 @@ class tst_ladelauf : public QObject
             (Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' ')).repeated(10));
         host->tick(JT::Mischerwaage);
     }
-    // "w500" weighs 500 kg, "S" touches Start, "N" touches ">>", "F" is a tick of the pause watch
-    // once the server has paused the feed-in.
+    // "w500" weighs 500 kg, "S" touches Start, "N" touches ">>", "NN" touches it twice before the
+    // key timer's next tick, "F" is a tick of the pause watch once the server has paused the feed-in.
     void spielen(const QString &skript)
     {
         for (const QString &schritt : skript.split(u' ', Qt::SkipEmptyParts)) {
@@ -63,6 +63,9 @@ class tst_ladelauf : public QObject
                 taste(FP::TasteStart);
             } else if (schritt == u"N") {
                 taste(FP::TasteWeiter);
+            } else if (schritt == u"NN") {
+                display().antworten(QByteArray(2, char(FP::TasteWeiter)));
+                host->tick(JT::Funkdisplay);
             } else if (schritt == u"F") {
                 pause.freigabe = 1;
                 host->tick(JT::Pausierungskontrolle);
@@ -249,6 +252,10 @@ private slots:
             << QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 -200", "GUELLE 2 -200"} << 300.0 << 130.0;
         QTest::newRow("nothing loaded on one component: no row, no gap")
             << "w0 S F w850 N N w1000 S" << drei << 2
+            << QStringList{"MAIS 1 0.85", "MAIS 1 0.85", "12 2 0.15", "12 2 0.15"} << 1000.0 << 292.5;
+        // Both touches are read in that tick, in order.
+        QTest::newRow("two touches before one tick")
+            << "w0 S F w850 NN w1000 S" << drei << 2
             << QStringList{"MAIS 1 0.85", "MAIS 1 0.85", "12 2 0.15", "12 2 0.15"} << 1000.0 << 292.5;
         // 40 kg are 0.0 t at one decimal: still booked, since something was loaded.
         QTest::newRow("loaded, but 0 in the article's unit")

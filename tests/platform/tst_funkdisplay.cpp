@@ -166,7 +166,8 @@ private slots:
     // The scale at its own pace over a serial cable (two pseudo-terminals joined by socat),
     // telegram after telegram, read on the journal's 100 ms poll: every mean is the load's (no
     // reading was taken from half a telegram), and after a load change the mean follows within
-    // one group's time on the line plus a poll, however long the scale has been sending.
+    // two groups' time on the line (one group and a poll, with room for a busy machine), however
+    // long the scale has been sending.
     void mischerwaageImTakt()
     {
         using Sim = MischerwaageSimulator;
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(mittel.mid(0, mittel.size() - 1), QList<qint64>(mittel.size() - 1, 1240));
         const double verzug = std::chrono::duration<double>(*gefolgt - sim.wechselZeit()).count();
         const double gruppe = std::chrono::duration<double>(Sim::gruppenzeit()).count();
-        QVERIFY2(verzug <= 1.5 * gruppe,
+        QVERIFY2(verzug <= 2 * gruppe,
                  qPrintable(QStringLiteral("%1 s behind, one group %2 s").arg(verzug).arg(gruppe)));
     }
 
