@@ -13,6 +13,7 @@
 #include "platform/globals.h"
 #include "platform/report/reportdialogs.h"
 #include "platform/settingsstore.h"
+#include "support/silentdialogs.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "weighing/axlediagram.h"
@@ -38,21 +39,10 @@ void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &value
 extern const char *const Words[12];
 
 // Answers every dialog at once, so a run never waits for a person.
-class StilleDialoge : public Dialogs
+class StilleDialoge : public SilentDialogs
 {
 public:
-    using Dialogs::message;
-    Answer message(const Message &m) override
-    {
-        std::fprintf(stderr, "dialog during the start: %s\n", qPrintable(m.text));
-        return m.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
-    void beep() override {}
+    StilleDialoge() : SilentDialogs("dialog during the start") {}
 };
 
 void schreiben(const QString &path, const QByteArray &content);

@@ -1,0 +1,871 @@
+// Kills real writes of the program at many moments and proves after each kill that the plant is
+// whole: it opens through the program's own opening, the engine finds nothing wrong with it, and
+// its rows are either exactly as before the action or exactly as after it.
+//
+// A write path is one user action through the program's own code, run by this program as a
+// driver on a copy of a prepared plant. The driver reports a numbered event right after each of
+// its transactions begins to write and right before each commit; the harness kills it with
+// SIGKILL at one of those events, or at a moment drawn uniformly from the duration of a full run.
+//
+//   killpoints                 a sample of 100 kill points over every path (the tests run this)
+//   killpoints --all           1,000 kill points
+//   killpoints --points N      N kill points
+//   killpoints --path NAME     only that path (repeatable)
+//   killpoints --list          the paths, one a line
+// Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
+#include "common/belegspeicher.h"
+#include "common/belegumwandlung.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/dateien.h"
+#include "common/documentstore.h"
+#include "common/positionarray.h"
+#include "common/standardwerte.h"
+#include "common/upcalls.h"
+#include "feeding/befuellung.h"
+#include "masterdata/kundentabelle.h"
+#include "operations/analysensatz.h"
+#include "operations/stundenwerte.h"
+#include "operations/tankung.h"
+#include "operations/wartungsbeleg.h"
+#include "weighing/wiegungspeicher.h"
+#include "stock/bestand.h"
+#include "stock/eigen.h"
+#include "stock/repr.h"
+#include "stock/schwund.h"
+#include "plant/plantopening.h"
+#include "plant/upgrade.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "common/texte.h"
+#include "platform/settingsstore.h"
+#include "support/silentdialogs.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- The driver's events ----------------------------------------------------------------------
+
+int g_ereignis = 0;
+int g_halt = -1;
+bool g_schreibt = false;
+
+// Numbers the event on standard output; at the event the harness chose the driver waits there
+// to be killed.
+void ereignis(const char *was)
+{
+    ++g_ereignis;
+    std::printf("event %d %s\n", g_ereignis, was);
+    std::fflush(stdout);
+    if (g_ereignis == g_halt)
+        for (;;)
+            ::pause();
+}
+
+int vorCommit(void *)
+{
+    ereignis("commit");
+    g_schreibt = false;
+    return 0;
+}
+
+void nachRollback(void *)
+{
+    g_schreibt = false;
+}
+
+void beiAenderung(void *, int, const char *, const char *, sqlite3_int64)
+{
+    // The first change after a commit: the transaction has begun to write.
+    if (!g_schreibt) {
+        g_schreibt = true;
+        ereignis("begin");
+    }
+}
+
+void beobachten(const QSqlDatabase &db)
+{
+    sqlite3 *h = Db::rawHandle(db);
+    if (!h)
+        return;
+    sqlite3_commit_hook(h, vorCommit, nullptr);
+    sqlite3_rollback_hook(h, nachRollback, nullptr);
+    sqlite3_update_hook(h, beiAenderung, nullptr);
+}
+
+// ---- A quiet world for the program's code -----------------------------------------------------
+
+
+// A program folder with the build's texts (the harness makes one for all its runs) and the
+// plant's own folder as the data folder.
+class Welt
+{
+public:
+    explicit Welt(const QString &plant)
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        resetGlobals();
+        resetUpcalls();
+        QString programm = qEnvironmentVariable("KILLPOINTS_PROGRAM");
+        if (programm.isEmpty()) {
+            programm = m_eigenes.filePath(QStringLiteral("program"));
+            programmordner(programm);
+        }
+        Globals &gl = g();
+        gl.Programmpfad = programm;
+        gl.installFolder = programm;
+        gl.Datenpfad = QFileInfo(plant).absolutePath();
+        gl.Betriebsdatei = QFileInfo(plant).fileName();
+        gl.MeldungTitel2 = QStringLiteral("killpoints");
+        gl.BenutzerNr = 7;
+        SettingsStore::instance().useFile(QDir(programm).filePath(QStringLiteral("settings.ini")));
+        Dialogs::install(std::make_unique<SilentDialogs>("message"));
+        upcalls().programmBeenden = [](int) { return true; };
+        Clock::set(QDateTime(QDate(2024, 5, 6), QTime(10, 11, 12)));
+    }
+    ~Welt()
+    {
+        Betrieb::schliessen();
+        Texte::schliessen();
+        for (const QString &n : QSqlDatabase::connectionNames())
+            Db::close(n);
+        Dialogs::install(nullptr);
+    }
+    static void programmordner(const QString &ordner)
+    {
+        QDir().mkpath(ordner);
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(ordner).filePath(QStringLiteral("texte.db")));
+    }
+
+private:
+    QTemporaryDir m_eigenes;
+};
+
+[[noreturn]] void scheitern(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::_Exit(2);
+}
+
+void exec(const QSqlDatabase &db, const QString &sql, const QVariantList &v = {})
+{
+    if (const DbError e = Db::exec(db, sql, v))
+        scheitern(sql + QStringLiteral(": ") + e.text);
+}
+
+QVariant wert(const QSqlDatabase &db, const QString &sql, const QVariantList &v = {})
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql, v))
+        scheitern(sql + QStringLiteral(": ") + e.text);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// ---- The write paths ---------------------------------------------------------------------------
+
+const QString Vorlage = QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Biogas Deutschland.0000");
+
+QString str(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
+}
+
+// n positions over the template's articles, as the editor hands them to the save.
+void positionenFuellen(PositionArray &a, int n, int versatz)
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    QList<qint64> artikel;
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT Lnummer FROM Artikel WHERE Lnummer <> ? ORDER BY Lnummer"),
+              {g().StdLNrArtikel});
+    while (q.next())
+        artikel << q.value(0).toLongLong();
+    if (artikel.isEmpty())
+        scheitern(QStringLiteral("the template has no articles"));
+    a.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1)
+            a.add(g().StdLNrEinheiten);
+        Belegposition &p = a[i];
+        p.artikel = artikel[(i + versatz) % artikel.size()];
+        p.einheit = g().StdLNrEinheiten;
+        p.ustsatz = g().StdLNrSteuersaetze;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.anzahl = Currency::fromInt(i);
+        p.mengeist = Currency::fromInt(i + versatz);
+        p.preis = Currency::fromInt(3);
+        p.wert = Currency::fromInt(3 * (i + versatz));
+    }
+}
+
+DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double nummer, int positionen, int versatz)
+{
+    PositionArray a;
+    positionenFuellen(a, positionen, versatz);
+    DocumentStore::SaveRequest r;
+    r.aktion = aktion;
+    if (aktion == 3) {
+        DocumentError e;
+        const std::optional<DocumentHead> alt = DocumentStore::readHead(lnummer, &e);
+        if (!alt)
+            scheitern(QStringLiteral("no document to change: ") + e.text);
+        r.kopf = *alt;
+        r.geladeneNummer = alt->nummer;
+    } else {
+        r.kopf.Art = 4;
+        r.kopf.nummer = nummer;
+        r.kopf.Datum1 = QStringLiteral("20240506");
+        r.kopf.Kunde = g().StdLNrKunden;
+        r.kopf.steuergruppe = g().StdLNrSteuergruppen;
+        r.kopf.preisliste = g().StdLNrPreislisten;
+        r.kopf.Standort = g().StdLNrStandorte;
+        r.kopf.Mitarbeiter = g().StdLNrKunden;
+        r.kopf.Tour = g().StdLNrTouren;
+        r.kopf.Bankverbindung = g().StdLNrBankverbindungen;
+        r.kopf.zahlungsziel = g().StdLNrZahlungsziele;
+        r.kopf.Lagerbewegung = 1;
+    }
+    r.kopf.info = QStringLiteral("Lauf %1").arg(versatz);
+    DocumentError e;
+    const SumTables t = SumTables::read(Betrieb::datenbank(), &e);
+    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(a), t,
+                                             {false, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    return DocumentStore::save(r, a);
+}
+
+// A voucher of 30 positions saved new through the vouchers' store, with its window's switches.
+bool belegSpeichern(const Belegschalter &schalter)
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    PositionArray a;
+    positionenFuellen(a, 30, 0);
+    Belegspeicher::Auftrag auftrag;
+    auftrag.schalter = schalter;
+    auftrag.aktion = 4;
+    auftrag.kopf.art = schalter.art;
+    auftrag.kopf.nummer = Belegspeicher::naechsteNummer(db, schalter.art);
+    auftrag.kopf.datum1 = QStringLiteral("20240506");
+    auftrag.kopf.preisliste = g().StdLNrPreislisten;
+    auftrag.kopf.info = QStringLiteral("Lauf");
+    return Belegspeicher::speichern(db, auftrag, a).art == Belegspeicher::Ergebnis::Gespeichert;
+}
+
+qint64 ersterArtikel()
+{
+    return wert(Betrieb::datenbank(), QStringLiteral("SELECT min(Lnummer) FROM Artikel WHERE Lnummer <> ?"),
+                {g().StdLNrArtikel})
+        .toLongLong();
+}
+
+bool wiegungSpeichern()
+{
+    WiegungSpeicher::Auftrag a;
+    a.aktion = 4;
+    a.nummer = 1 + wert(Betrieb::datenbank(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
+    a.felder = {{QStringLiteral("Datum"), QStringLiteral("20240506")}, {QStringLiteral("Zeit"), QStringLiteral("101112")}};
+    a.rechnung.gewicht = Currency::fromInt(24000);
+    a.adresse = g().StdLNrKunden;
+    a.artikel = ersterArtikel();
+    a.fahrer = g().StdLNrKunden;
+    for (qint64 &f : a.fahrzeug)
+        f = g().StdLNrFahrzeuge;
+    const WiegungSpeicher::Antwort r = WiegungSpeicher::speichern(a);
+    if (r.ergebnis != WiegungSpeicher::Ergebnis::Gespeichert)
+        std::fprintf(stderr, "weighing: %s\n", qPrintable(r.fehler.text));
+    return r.ergebnis == WiegungSpeicher::Ergebnis::Gespeichert;
+}
+
+bool tankungSpeichern()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    PositionArray a;
+    positionenFuellen(a, 5, 0);
+    Tankung::Kopf k;
+    k.nummer = Tankung::naechsteNummer(db);
+    k.datum = QStringLiteral("20240506");
+    k.zeit = QStringLiteral("101112");
+    k.zapfsaeule = g().StdLNrZapfsaeulen;
+    k.fahrzeug = g().StdLNrFahrzeuge;
+    k.preisliste = g().StdLNrPreislisten;
+    k.mengensumme = Currency::fromInt(15);
+    k.betragssumme = Currency::fromInt(45);
+    return Tankung::speichern(db, 4, 0, k, a).art == Tankung::Ergebnis::Gespeichert;
+}
+
+bool stundeSpeichern()
+{
+    Stundenwerte::Stunde h;
+    h.datum = QStringLiteral("20240506");
+    h.stunde = 10;
+    for (int i = 0; i < 10; ++i)
+        h.werte[size_t(i)] = Currency::fromInt(100 + i);
+    return Stundenwerte::speichern(Betrieb::datenbank(), 4, 0, h).art == Stundenwerte::Ergebnis::Gespeichert;
+}
+
+bool analyseSpeichern()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    Analysensatz::Satz a;
+    a.nummer = Analysensatz::naechsteNummer(db);
+    a.artikel.lnummer = ersterArtikel();
+    a.analyse.lnummer = g().StdLNrAnalyse;
+    a.lagerstelle.lnummer = g().StdLNrLagerstellen;
+    a.probenehmer.lnummer = g().StdLNrKunden;
+    a.untersucher.lnummer = g().StdLNrKunden;
+    for (Analysensatz::Verweis &v : a.parameter)
+        v.lnummer = g().StdLNrAnalyseparameter;
+    a.datumProbennahme = QStringLiteral("20240506");
+    a.uhrzeitProbennahme = QStringLiteral("101112");
+    a.anmerkung = QStringLiteral("Lauf");
+    for (int i = 0; i < Analysensatz::Slots; ++i)
+        a.werte[size_t(i)] = Currency::fromInt(i);
+    const Analysensatz::Ergebnis r = Analysensatz::speichern(db, 4, 0, a);
+    if (r.art != Analysensatz::Ergebnis::Gespeichert)
+        std::fprintf(stderr, "analysis: %s\n", qPrintable(r.fehler.text));
+    return r.art == Analysensatz::Ergebnis::Gespeichert;
+}
+
+// A new address with two address rows, as the address window saves it.
+bool adresseSpeichern()
+{
+    DataControl dat;
+    dat.setDatabase(Betrieb::datenbank());
+    dat.setRecordSource(QStringLiteral("select * from Kunden where aktiv <> -1 order by Lnummer"));
+    dat.refresh();
+    Adresssatz erste, zweite;
+    erste.Name = Adresssatz::fest(QStringLiteral("Neu"), 60);
+    erste.Vorname = Adresssatz::fest(QStringLiteral("Nora"), 30);
+    zweite.Ort = Adresssatz::fest(QStringLiteral("Lager"), 60);
+    try {
+        KundenTabelle::speichern(dat, KundenTabelle::Speichern::Neu,
+                                 {{QStringLiteral("kürzel"), QStringLiteral("KP1")}, {QStringLiteral("status"), 0},
+                                  {QStringLiteral("Aktiv"), 1}},
+                                 1, {erste, zweite});
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "address: %s\n", qPrintable(e.text));
+        return false;
+    }
+    return true;
+}
+
+// Every row of every table of the plant in key order, hashed: two plants with the same digest
+// hold the same rows.
+QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QSqlQuery t(db);
+    Db::query(t, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QStringList namen;
+    while (t.next())
+        namen << t.value(0).toString();
+    for (const QString &n : namen) {
+        QSqlQuery q(db);
+        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Db::quotedName(n))))
+            continue; // a table without rowid
+        h.addData(n.toUtf8());
+        int zeilen = 0;
+        while (q.next()) {
+            ++zeilen;
+            for (int i = 0; i < q.record().count(); ++i) {
+                h.addData(str(q.value(i)).toUtf8());
+                h.addData("\x1f", 1);
+            }
+            h.addData("\x1e", 1);
+        }
+        if (tabellen)
+            *tabellen << QStringLiteral("%1:%2").arg(n).arg(zeilen);
+    }
+    return h.result().toHex();
+}
+
+struct Pfad
+{
+    QString name;
+    QString was;
+    // Makes the plant the path starts from (a copy of the template, more rows where it needs them).
+    std::function<void(const QString &datei)> vorbereiten;
+    // The user action on the open plant; false when the program reported a failure.
+    std::function<bool(const QString &datei)> ausfuehren;
+    // Whether the action needs the plant open through the program's opening.
+    bool geoeffnet = true;
+    // Whether the action changes rows; a compaction only rewrites the file.
+    bool aendertZeilen = true;
+    // A failed run may keep the whole steps it made before the failing one, when a later run goes
+    // on from there to the same end (the upgrade chain names the step that failed and keeps the
+    // plant at the version before it).
+    bool schrittweise = false;
+};
+
+void ausVorlage(const QString &datei)
+{
+    QFile::remove(datei);
+    if (!QFile::copy(Vorlage, datei))
+        scheitern(QStringLiteral("cannot copy the template to ") + datei);
+    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+const QList<Pfad> &pfade()
+{
+    static const QList<Pfad> p{
+        {QStringLiteral("document-new"), QStringLiteral("a delivery note of 2,000 positions saved as new"), ausVorlage,
+         [](const QString &) { return belegSpeichern(4, 0, 901, 2000, 0).ok(); }},
+        {QStringLiteral("document-changed"), QStringLiteral("a delivery note of 300 positions changed to 400"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
+             if (!BetriebOeffnen())
+                 scheitern(QStringLiteral("the prepared plant does not open"));
+             if (!belegSpeichern(4, 0, 902, 300, 0).ok())
+                 scheitern(QStringLiteral("the prepared document was not saved"));
+         },
+         [](const QString &) {
+             const qint64 k = wert(Betrieb::datenbank(),
+                                   QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE nummer = 902 AND Art = 4"))
+                                  .toLongLong();
+             return belegSpeichern(3, k, 902, 400, 7).ok();
+         }},
+        {QStringLiteral("conversion"), QStringLiteral("two delivery notes of 300 positions converted into an invoice"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
+             if (!BetriebOeffnen() || !belegSpeichern(4, 0, 904, 300, 0).ok() || !belegSpeichern(4, 0, 905, 300, 3).ok())
+                 scheitern(QStringLiteral("the delivery notes were not saved"));
+         },
+         [](const QString &) {
+             const QSqlDatabase db = Betrieb::datenbank();
+             QList<qint64> quellen;
+             QSqlQuery q(db);
+             Db::query(q, QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 4 AND nummer IN (904, 905) "
+                                         "ORDER BY nummer"));
+             while (q.next())
+                 quellen << q.value(0).toLongLong();
+             Belegumwandlung::Optionen o;
+             o.verarbeitet = true;
+             o.verweis = true;
+             return !Belegumwandlung::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506"));
+         }},
+        {QStringLiteral("stock-voucher"), QStringLiteral("a stock voucher of 30 positions"), ausVorlage,
+         [](const QString &) { return belegSpeichern(bestand::schalterwerte()); }},
+        {QStringLiteral("shrinkage"), QStringLiteral("a shrinkage voucher of 30 positions"), ausVorlage,
+         [](const QString &) { return belegSpeichern(schwund::schalterwerte()); }},
+        {QStringLiteral("own-consumption"), QStringLiteral("an own-consumption voucher of 30 positions"), ausVorlage,
+         [](const QString &) { return belegSpeichern(eigen::schalterwerte()); }},
+        {QStringLiteral("representation"), QStringLiteral("a representation voucher of 30 positions"), ausVorlage,
+         [](const QString &) { return belegSpeichern(repr::schalterwerte()); }},
+        {QStringLiteral("feeding-record"), QStringLiteral("a feeding record of 30 components"), ausVorlage,
+         [](const QString &) { return belegSpeichern(befuellung::schalterwerte()); }},
+        {QStringLiteral("maintenance"), QStringLiteral("a maintenance record of 30 positions"), ausVorlage,
+         [](const QString &) { return belegSpeichern(Wartungsbeleg::schalterwerte()); }},
+        {QStringLiteral("weighing"), QStringLiteral("a weighing saved"), ausVorlage,
+         [](const QString &) { return wiegungSpeichern(); }},
+        {QStringLiteral("fuelling"), QStringLiteral("a fuelling of five lines"), ausVorlage,
+         [](const QString &) { return tankungSpeichern(); }},
+        {QStringLiteral("hourly-values"), QStringLiteral("an hour of measured values"), ausVorlage,
+         [](const QString &) { return stundeSpeichern(); }},
+        {QStringLiteral("analysis"), QStringLiteral("a laboratory analysis"), ausVorlage,
+         [](const QString &) { return analyseSpeichern(); }},
+        {QStringLiteral("address"), QStringLiteral("a new address with two address rows"), ausVorlage,
+         [](const QString &) { return adresseSpeichern(); }},
+        {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
+             if (!BetriebOeffnen() || !belegSpeichern(4, 0, 903, 500, 0).ok())
+                 scheitern(QStringLiteral("the prepared plant was not filled"));
+             // Deleted rows leave free pages for the compaction to take away.
+             exec(Betrieb::datenbank(), QStringLiteral("DELETE FROM Bewegungen WHERE Lnummer % 2 = 0"));
+         },
+         [](const QString &) { return !DatenbankKompaktieren(); }, true, false},
+        {QStringLiteral("upgrade"), QStringLiteral("the upgrade chain from structure version 0"),
+         [](const QString &datei) {
+             QFile::remove(datei);
+             if (const DbError e = Upgrade::createPlantAtVersion(datei, 0, QStringLiteral("alt")))
+                 scheitern(e.text);
+             Db::close(QStringLiteral("alt"));
+         },
+         [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
+         false, true, true},
+    };
+    return p;
+}
+
+const Pfad *pfad(const QString &name)
+{
+    for (const Pfad &p : pfade())
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+// ---- The three modes of one process ------------------------------------------------------------
+
+int vorbereiten(const Pfad &p, const QString &datei)
+{
+    p.vorbereiten(datei);
+    return 0;
+}
+
+int fahren(const Pfad &p, const QString &datei)
+{
+    g_halt = qEnvironmentVariableIntValue("KILLPOINTS_STOP");
+    if (g_halt == 0)
+        g_halt = -1;
+    Welt w(datei);
+    if (p.geoeffnet) {
+        if (!BetriebOeffnen())
+            scheitern(QStringLiteral("the plant does not open"));
+        beobachten(Betrieb::datenbank());
+    } else {
+        // The chain opens its own connection: watch every connection it opens.
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3 *h, char **, const void *) -> int {
+            sqlite3_commit_hook(h, vorCommit, nullptr);
+            sqlite3_rollback_hook(h, nachRollback, nullptr);
+            sqlite3_update_hook(h, beiAenderung, nullptr);
+            return SQLITE_OK;
+        }));
+    }
+    // A write that the file system refuses: no file may grow past the size the plant has now.
+    if (qEnvironmentVariableIsSet("KILLPOINTS_FSIZE")) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t grenze = rlim_t(QFileInfo(datei).size());
+        const rlimit r{grenze, grenze};
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    std::printf("action\n");
+    std::fflush(stdout);
+    const bool ok = p.ausfuehren(datei);
+    std::printf("done %d\n", ok ? 1 : 0);
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
+// Opens the plant as the program does, checks it with the engine and prints its digest, its
+// structure version and whether temporary files stayed beside it.
+int pruefen(const QString &datei)
+{
+    const int version = [&] {
+        const QString c = QStringLiteral("version");
+        if (Db::openExisting(datei, c))
+            return -1;
+        const std::optional<int> v = Upgrade::storedVersion(Db::connection(c));
+        Db::close(c);
+        return v.value_or(-1);
+    }();
+    Welt w(datei);
+    if (version == Upgrade::Registry::instance().currentVersion() && !BetriebOeffnen())
+        scheitern(QStringLiteral("the plant does not open through the program's opening"));
+    const QString c = QStringLiteral("pruefung");
+    if (const DbError e = Db::openExisting(datei, c))
+        scheitern(QStringLiteral("the plant does not open: ") + e.text);
+    const QSqlDatabase db = Db::connection(c);
+    const QString integritaet = wert(db, QStringLiteral("PRAGMA integrity_check")).toString();
+    if (integritaet != QLatin1String("ok"))
+        scheitern(QStringLiteral("integrity_check: ") + integritaet);
+    QSqlQuery fk(db);
+    Db::query(fk, QStringLiteral("PRAGMA foreign_key_check"));
+    if (fk.next())
+        scheitern(QStringLiteral("foreign_key_check: a row of %1 names a missing row").arg(fk.value(0).toString()));
+    std::printf("version %d\ndigest %s\n", version, digest(db).constData());
+    Db::close(c);
+    // What the next start clears of runs that ended.
+    Datei::clearTemporaryFolder();
+    // The engine's own journal may stay behind a killed write until the next one (it is no longer
+    // hot once the opening rolled it back); the program's copies must not.
+    const QDir ordner = QFileInfo(datei).absoluteDir();
+    QStringList reste = ordner.entryList({QStringLiteral("DATEN.SIC"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &f : QDir(ordner.filePath(QStringLiteral(".fermo-temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        reste << QStringLiteral(".fermo-temp/") + f;
+    std::printf("leftovers %s\n", qPrintable(reste.join(u',')));
+    std::fflush(stdout);
+    return 0;
+}
+
+// ---- The harness -----------------------------------------------------------------------------
+
+struct Lauf
+{
+    int exitCode = -1;
+    bool getoetet = false;
+    QStringList zeilen;
+    qint64 ms = 0;
+    int ereignisse = 0;
+};
+
+Lauf starten(const QString &modus, const QString &pfadName, const QString &datei, int halt = 0, int nachMs = -1,
+             bool schreibgrenze = false)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (schreibgrenze)
+        env.insert(QStringLiteral("KILLPOINTS_FSIZE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (halt > 0)
+        env.insert(QStringLiteral("KILLPOINTS_STOP"), QString::number(halt));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer uhr;
+    p.start(QCoreApplication::applicationFilePath(), {modus, pfadName, datei});
+    uhr.start();
+    Lauf l;
+    if (!p.waitForStarted())
+        return l;
+    QByteArray puffer;
+    // The moments are counted from the start of the action, after the driver's own start.
+    qint64 aktion = -1;
+    const auto seitAktion = [&] { return aktion < 0 ? -1 : uhr.elapsed() - aktion; };
+    for (;;) {
+        const int warten = nachMs >= 0 && aktion >= 0 ? int(std::max<qint64>(1, nachMs - seitAktion())) : 100;
+        p.waitForReadyRead(std::min(warten, 100));
+        puffer += p.readAllStandardOutput();
+        while (puffer.contains('\n')) {
+            const int n = int(puffer.indexOf('\n'));
+            const QString z = QString::fromUtf8(puffer.left(n));
+            puffer.remove(0, n + 1);
+            l.zeilen << z;
+            if (z.startsWith(QLatin1String("event ")))
+                l.ereignisse = z.section(u' ', 1, 1).toInt();
+            if (z == QLatin1String("action"))
+                aktion = uhr.elapsed();
+            if (z.startsWith(QLatin1String("done ")))
+                l.ms = seitAktion();
+        }
+        const bool zeitUm = nachMs >= 0 && aktion >= 0 && seitAktion() >= nachMs;
+        const bool amHalt = halt > 0 && l.ereignisse >= halt;
+        if ((zeitUm || amHalt) && p.state() == QProcess::Running) {
+            ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished(-1);
+            l.getoetet = true;
+            break;
+        }
+        if (p.state() == QProcess::NotRunning)
+            break;
+        if (uhr.elapsed() > 120000) {
+            p.kill();
+            p.waitForFinished(-1);
+            l.zeilen << QStringLiteral("timeout");
+            break;
+        }
+    }
+    l.exitCode = l.getoetet ? -9 : p.exitCode();
+    if (!l.getoetet && l.exitCode != 0)
+        std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+    return l;
+}
+
+QString zeile(const Lauf &l, const QString &anfang)
+{
+    for (const QString &z : l.zeilen)
+        if (z.startsWith(anfang))
+            return z.mid(anfang.size());
+    return {};
+}
+
+struct Referenz
+{
+    QString vorher, nachher;
+    int versionVorher = -1, versionNachher = -1;
+    int ereignisse = 0;
+    qint64 ms = 0;
+};
+
+int harness(const QStringList &namen, int punkte)
+{
+    QTemporaryDir dir;
+    const QString programm = dir.filePath(QStringLiteral("program"));
+    Welt::programmordner(programm);
+    qputenv("KILLPOINTS_PROGRAM", programm.toUtf8());
+    std::map<QString, Referenz> refs;
+    int gesamtEreignisse = 0;
+    // A prepared plant and a full run of each path: the states before and after, the events and
+    // the duration the kill points are drawn from.
+    for (const QString &n : namen) {
+        const QString basis = dir.filePath(n + QStringLiteral("/basis.0001"));
+        QDir().mkpath(QFileInfo(basis).absolutePath());
+        if (starten(QStringLiteral("--prepare"), n, basis).exitCode != 0) {
+            std::printf("%s: the plant could not be prepared\n", qPrintable(n));
+            return 1;
+        }
+        const QString probe = dir.filePath(n + QStringLiteral("/ref/probe.0001"));
+        QDir().mkpath(QFileInfo(probe).absolutePath());
+        QFile::copy(basis, probe);
+        Referenz r;
+        const Lauf vor = starten(QStringLiteral("--check"), n, probe);
+        r.vorher = zeile(vor, QStringLiteral("digest "));
+        r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
+        const Lauf voll = starten(QStringLiteral("--driver"), n, probe);
+        if (voll.exitCode != 0) {
+            std::printf("%s: the action failed on the prepared plant\n", qPrintable(n));
+            return 1;
+        }
+        r.ereignisse = voll.ereignisse;
+        r.ms = voll.ms;
+        const Lauf nach = starten(QStringLiteral("--check"), n, probe);
+        r.nachher = zeile(nach, QStringLiteral("digest "));
+        r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
+        if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher)) {
+            std::printf("%s: the action changed nothing that can be told apart\n", qPrintable(n));
+            return 1;
+        }
+        gesamtEreignisse += std::max(1, r.ereignisse);
+        refs[n] = r;
+        std::printf("%-18s %d transaction events, %lld ms\n", qPrintable(n), r.ereignisse, r.ms);
+    }
+
+    QRandomGenerator zufall(20241219);
+    int ueberlebt = 0, gezaehlt = 0;
+    qint64 zeilenVerloren = 0;
+    QElapsedTimer uhr;
+    uhr.start();
+    for (const QString &n : namen) {
+        const Referenz &r = refs[n];
+        // The points of a path in proportion to its transactions, at least two.
+        const int anteil = std::max(2, int(qint64(punkte) * std::max(1, r.ereignisse) / gesamtEreignisse));
+        const QString basis = dir.filePath(n + QStringLiteral("/basis.0001"));
+        for (int i = 0; i < anteil; ++i) {
+            const QString probe = dir.filePath(n + QStringLiteral("/k%1/probe.0001").arg(i));
+            QDir().mkpath(QFileInfo(probe).absolutePath());
+            QFile::copy(basis, probe);
+            // Half of the points at the transaction events in turn, half at a moment of the run.
+            QString punkt;
+            Lauf l;
+            if (i % 2 == 0 && r.ereignisse > 0) {
+                const int e = 1 + (i / 2) % r.ereignisse;
+                punkt = QStringLiteral("event %1 of %2").arg(e).arg(r.ereignisse);
+                l = starten(QStringLiteral("--driver"), n, probe, e);
+            } else {
+                const int t = int(zufall.bounded(std::max<qint64>(1, r.ms)));
+                punkt = QStringLiteral("%1 ms of %2").arg(t).arg(r.ms);
+                l = starten(QStringLiteral("--driver"), n, probe, 0, t);
+            }
+            ++gezaehlt;
+            const Lauf c = starten(QStringLiteral("--check"), n, probe);
+            const QString d = zeile(c, QStringLiteral("digest "));
+            const int version = zeile(c, QStringLiteral("version ")).toInt();
+            QString fehler;
+            if (c.exitCode != 0)
+                fehler = QStringLiteral("the plant is damaged or does not open");
+            else if (d != r.vorher && d != r.nachher)
+                fehler = QStringLiteral("the rows are neither as before nor as after the action");
+            else if (version != r.versionVorher && version != r.versionNachher)
+                fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
+            else if (!l.getoetet && d != r.nachher)
+                fehler = QStringLiteral("the run ended without being killed but did not finish its action");
+            else if (!zeile(c, QStringLiteral("leftovers ")).isEmpty())
+                fehler = QStringLiteral("left beside the plant: ") + zeile(c, QStringLiteral("leftovers "));
+            if (fehler.isEmpty()) {
+                ++ueberlebt;
+            } else {
+                std::printf("FAILED %s at %s: %s\n", qPrintable(n), qPrintable(punkt), qPrintable(fehler));
+                if (c.exitCode != 0)
+                    ++zeilenVerloren;
+            }
+            QFile::remove(probe);
+        }
+    }
+    // Each path once more with a file-size limit at the plant's size: the action fails as a
+    // failure the program reports, and the plant stays as it was.
+    int verweigert = 0, heil = 0;
+    for (const QString &n : namen) {
+        const Referenz &r = refs[n];
+        const QString probe = dir.filePath(n + QStringLiteral("/voll/probe.0001"));
+        QDir().mkpath(QFileInfo(probe).absolutePath());
+        QFile::copy(dir.filePath(n + QStringLiteral("/basis.0001")), probe);
+        const Lauf l = starten(QStringLiteral("--driver"), n, probe, 0, -1, true);
+        const Lauf c = starten(QStringLiteral("--check"), n, probe);
+        const QString d = zeile(c, QStringLiteral("digest "));
+        ++verweigert;
+        QString fehler;
+        if (c.exitCode != 0)
+            fehler = QStringLiteral("the plant is damaged or does not open");
+        else if (l.exitCode == 0 && d != r.nachher)
+            fehler = QStringLiteral("the action reported success but its rows are not stored");
+        else if (l.exitCode != 0 && d != r.vorher) {
+            // Whole steps kept: a run without the limit goes on to the same end.
+            const bool weiter = pfad(n)->schrittweise &&
+                                starten(QStringLiteral("--driver"), n, probe).exitCode == 0 &&
+                                zeile(starten(QStringLiteral("--check"), n, probe), QStringLiteral("digest ")) == r.nachher;
+            if (!weiter)
+                fehler = QStringLiteral("the action failed but left rows changed");
+        }
+        if (fehler.isEmpty())
+            ++heil;
+        else
+            std::printf("FAILED %s with a full disk: %s\n", qPrintable(n), qPrintable(fehler));
+    }
+    std::printf("%d forced write failures, %d left the plant whole\n", verweigert, heil);
+    std::printf("%d kill points, %d survived, %lld rows lost (%lld s)\n", gezaehlt, ueberlebt, zeilenVerloren,
+                uhr.elapsed() / 1000);
+    return ueberlebt == gezaehlt && heil == verweigert ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The offscreen platform: the program's code may make widgets, nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments().mid(1);
+    if (a.size() == 3 && a[0].startsWith(QLatin1String("--")) && a[0] != QLatin1String("--path")) {
+        const Pfad *p = pfad(a[1]);
+        if (!p)
+            scheitern(QStringLiteral("no path ") + a[1]);
+        if (a[0] == QLatin1String("--prepare"))
+            return vorbereiten(*p, a[2]);
+        if (a[0] == QLatin1String("--driver"))
+            return fahren(*p, a[2]);
+        if (a[0] == QLatin1String("--check"))
+            return pruefen(a[2]);
+    }
+    int punkte = 100;
+    QStringList namen;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--all"))
+            punkte = 1000;
+        else if (a[i] == QLatin1String("--points") && i + 1 < a.size())
+            punkte = a[++i].toInt();
+        else if (a[i] == QLatin1String("--path") && i + 1 < a.size())
+            namen << a[++i];
+        else if (a[i] == QLatin1String("--list")) {
+            for (const Pfad &p : pfade())
+                std::printf("%-18s %s\n", qPrintable(p.name), qPrintable(p.was));
+            return 0;
+        } else {
+            std::fprintf(stderr, "usage: killpoints [--all | --points N] [--path NAME]... | --list\n");
+            return 2;
+        }
+    }
+    if (namen.isEmpty())
+        for (const Pfad &p : pfade())
+            namen << p.name;
+    for (const QString &n : namen)
+        if (!pfad(n))
+            scheitern(QStringLiteral("no path ") + n);
+    return harness(namen, punkte);
+}
