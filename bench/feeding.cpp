@@ -3,6 +3,7 @@
 #include "registry.h"
 
 #include "../tests/support/fakeserialline.h"
+#include "../tests/support/mischerwaagesimulator.h"
 #include "../tests/support/vorluxsimulator.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -25,12 +26,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -246,6 +251,68 @@ int ladelaufBench(const QString &folder)
     return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
 }
 
+// The mixer scale sending back to back at 2400 baud over two pseudo-terminals joined by socat,
+// read by the journal's 100 ms mixer timer: after 3 s of sending (and twice more after that), the
+// time from a load change until the loading run's weight shows the new load, against the time one
+// group of ten telegrams takes on the line. The worst of the three changes counts.
+int mixerScaleBench(const QString &)
+{
+    using Sim = MischerwaageSimulator;
+    SocatPaar paar;
+    if (!paar.fehlt.isEmpty()) {
+        std::printf("mixer-scale: %s\n", qPrintable(paar.fehlt));
+        return 1;
+    }
+    JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
+    Ladelauf::registrieren();
+    JournalDeviceHost host;
+    Ladelauf &lauf = Ladelauf::von(host);
+    qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
+    const bool offen = host.commischerwaage().open(9, Mischerwaage::Einstellung);
+    qunsetenv("FERMO_SERIAL_COM9");
+    Sim sim;
+    if (!offen || !sim.oeffnen(paar.geraeteSeite()))
+        return 1;
+    qint64 ziel = 1240;
+    std::optional<Sim::Uhr::time_point> gefolgt;
+    QTimer *poll = host.timer(JournalDeviceHost::Timer::Mischerwaage);
+    // Connected after the host's own handler: it sees the weight that tick has read.
+    QObject::connect(poll, &QTimer::timeout, &host, [&] {
+        if (!gefolgt && sim.gewechselt() && lauf.FunkdisplayGewicht() == ziel)
+            gefolgt = Sim::Uhr::now();
+    });
+    poll->start();
+    sim.starten(ziel);
+    const auto warten = [](int ms) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    warten(3000);
+    double schlimmste = 0;
+    for (const qint64 neu : {2000, 1500, 2500}) {
+        ziel = neu;
+        gefolgt.reset();
+        sim.wechseln(neu);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!gefolgt && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!gefolgt)
+            return 1;
+        schlimmste =
+            std::max(schlimmste, std::chrono::duration<double, std::milli>(*gefolgt - sim.wechselZeit()).count());
+        warten(1000);
+    }
+    sim.anhalten();
+    poll->stop();
+    const double gruppe = std::chrono::duration<double, std::milli>(Sim::gruppenzeit()).count();
+    std::printf("%-40s %10.1f ms  one group %6.1f ms  ratio %.2f (%lld telegrams)\n",
+                "mixer-scale telegrams, 2400 baud", schlimmste, gruppe, schlimmste / gruppe, sim.telegramme());
+    return schlimmste / gruppe <= 1.5 ? 0 : 1;
+}
+
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("feeding"),
     {
@@ -253,6 +320,10 @@ int ladelaufBench(const QString &folder)
         {QStringLiteral("feeding-import"),
          QStringLiteral("the feeding controller's import of 100 days x 20 components"), vorluxImportBench},
         {QStringLiteral("loading-run"), QStringLiteral("the end of a loading run with ten components"), ladelaufBench},
+        {QStringLiteral("mixer-scale"),
+         QStringLiteral("mixer-scale telegrams at 2400 baud, back to back: the mean's lag behind a load change, "
+                        "ratio to one group's time"),
+         mixerScaleBench},
     });
 
 } // namespace

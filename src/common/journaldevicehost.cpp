@@ -10,9 +10,15 @@
 
 namespace {
 
-QHash<int, JournalDeviceHost::Handler> &timerHandlers()
+struct TimerRegistration
 {
-    static QHash<int, JournalDeviceHost::Handler> h;
+    JournalDeviceHost::Handler handler;
+    JournalDeviceHost::FailureHandler onFailure;
+};
+
+QHash<int, TimerRegistration> &timerHandlers()
+{
+    static QHash<int, TimerRegistration> h;
     return h;
 }
 
@@ -126,10 +132,10 @@ void TalvikTerminal::anfrageBeendet()
         befehl(b);
 }
 
-void JournalDeviceHost::registerTimer(Timer timer, Handler handler)
+void JournalDeviceHost::registerTimer(Timer timer, Handler handler, FailureHandler onFailure)
 {
     if (handler)
-        timerHandlers().insert(int(timer), std::move(handler));
+        timerHandlers().insert(int(timer), {std::move(handler), std::move(onFailure)});
     else
         timerHandlers().remove(int(timer));
 }
@@ -181,19 +187,32 @@ void JournalDeviceHost::schritt(Schritt s)
 
 void JournalDeviceHost::tick(Timer t)
 {
-    if (const Handler h = timerHandlers().value(int(t))) {
-        h(*this);
-        return;
-    }
-    if (t != Timer::Timer1)
-        return;
+    const TimerRegistration r = timerHandlers().value(int(t));
+    // A tick may wait and let the journal close meanwhile.
+    const QPointer<JournalDeviceHost> self(this);
+    StepError fehler;
     try {
-        m_terminal->gewichtAnfragen();
-    } catch (const DeviceError &e) {
-        // Once, not every second: the polling stops until the weighings are chosen again.
-        timer(Timer::Timer1)->stop();
-        emit ausfall(e);
+        if (r.handler)
+            r.handler(*this);
+        else if (t == Timer::Timer1)
+            m_terminal->gewichtAnfragen();
+        return;
+    } catch (...) {
+        fehler = StepError::of(std::current_exception());
     }
+    if (!self)
+        return;
+    if (r.onFailure) {
+        try {
+            r.onFailure(*this, fehler);
+        } catch (...) {
+            // The report of a failure must not become a failure of the timer.
+        }
+        return;
+    }
+    // Once, not every tick: the polling stops until it is switched on again.
+    timer(t)->stop();
+    emit ausfall(DeviceError{fehler.number, fehler.text});
 }
 
 void JournalDeviceHost::oeffnen(const Geraete &g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/steps.h"
 #include "platform/serialline.h"
 
 #include <QByteArray>
@@ -79,6 +80,8 @@ public:
     // Device steps of the journal's load: the feeding pause set to 0, the radio display's start.
     enum class Schritt { PausierungAus, FunkdisplayInit };
     using Handler = std::function<void(JournalDeviceHost &)>;
+    // What an area does when its tick failed (whatever was thrown): reset its run and report.
+    using FailureHandler = std::function<void(JournalDeviceHost &, const StepError &)>;
     using LineFactory = std::function<std::unique_ptr<SerialLine>()>;
 
     // The device switches and port indexes of the settings row `Einstellungen`.
@@ -93,8 +96,10 @@ public:
     };
 
     // What an area runs on a timer's tick or at a device step; a second registration replaces
-    // the first, an empty handler removes it.
-    static void registerTimer(Timer timer, Handler handler);
+    // the first, an empty handler removes it. Nothing thrown in a tick leaves it: a failure goes
+    // to `onFailure`, or, where the area gave none, stops the timer and is reported once
+    // (`ausfall`).
+    static void registerTimer(Timer timer, Handler handler, FailureHandler onFailure = {});
     static void registerSchritt(Schritt schritt, Handler handler);
     // Makes the lines; tests put lines in that record the bytes.
     static LineFactory &lineFactory();
@@ -117,6 +122,8 @@ public:
     SerialLine &commischerwaage() { return *m_commischerwaage; }
     TalvikTerminal &terminal() { return *m_terminal; }
     QTimer *timer(Timer t) const;
+    // One tick as the timer runs it, guard included.
+    void tick(Timer t);
 
     int TalvikAktiv = 0;
     int AmpelAktiv = 0;
@@ -129,7 +136,6 @@ signals:
     void ausfall(const DeviceError &fehler);
 
 private:
-    void tick(Timer t);
     void schritt(Schritt s);
 
     Geraete m_geraete;

@@ -3,6 +3,7 @@
 #include "datacontrol.h"
 
 #include "platform/dberror.h"
+#include "platform/serialline.h"
 
 Steps::Steps(Then afterError, std::function<void(const StepError &)> report, std::initializer_list<int> silent)
     : m_then(afterError), m_report(std::move(report)), m_silent(silent)
@@ -38,4 +39,21 @@ bool Steps::operator()(const std::function<void()> &statement)
     if (m_report)
         m_report(error);
     return false;
+}
+
+StepError StepError::of(const std::exception_ptr &caught)
+{
+    try {
+        std::rethrow_exception(caught);
+    } catch (const NumberedError &e) {
+        return {e.number(), e.description()};
+    } catch (const DbError &e) {
+        return {Fehlernummer::von(e), e.text};
+    } catch (const DeviceError &e) {
+        return {e.number, e.text};
+    } catch (const std::exception &e) {
+        return {0, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return {0, QStringLiteral("Unbekannter Fehler")};
+    }
 }

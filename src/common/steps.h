@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
+
 #include <functional>
 #include <initializer_list>
 
@@ -13,6 +15,10 @@ struct StepError
 {
     int number = 0;
     QString text;
+
+    // What a guard caught, whatever was thrown: numbered errors, errors of the data layer and of
+    // a device keep their number; anything else has number 0 and its text.
+    static StepError of(const std::exception_ptr &caught);
 };
 
 // Runs the statements of a procedure one at a time with the error handling the procedures

@@ -92,13 +92,14 @@ void BioVorluxImport::gespraech()
 {
     m_tage = {};
     m_neuerTag = false;
+    m_abgebrochen = false;
     QSqlQuery e = abfrage(m_db, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1"));
     if (!e.next())
         throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
     if (!m_com.open(SerialPorts::fromListPosition(e.value(0).toInt()), VorluxTelegramm::Einstellung))
         throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
     senden(VorluxTelegramm::beginn());
-    for (int d = 1; d <= Tage; ++d) {
+    for (int d = 1; d <= Tage && !m_abgebrochen; ++d) {
         Tag &tag = m_tage[d];
         tag.gefunden = 0;
         const QByteArray antwort =
@@ -116,8 +117,11 @@ void BioVorluxImport::gespraech()
                 anfrage(VorluxTelegramm::befuellungsanfrage(k, d),
                         QStringLiteral("Anfrage Befüllung Datum %1 Artikel %2 Versuch ").arg(d).arg(k),
                         VorluxTelegramm::Befuellungsantwort));
-            if (!b)
+            if (!b) {
+                // Half a day is never booked: the run ends here and the next one asks again.
+                m_abgebrochen = true;
                 break;
+            }
             Eintrag &eintrag = tag.eintraege[k];
             eintrag.kennung = b->kennung;
             eintrag.name = b->name.leftJustified(VorluxTelegramm::Namenslaenge, u' ');
@@ -138,6 +142,7 @@ void BioVorluxImport::gespraech()
             protokoll(
                 QStringLiteral("Befüllung: %1 %2 %3").arg(eintrag.kennung).arg(eintrag.name, zahl(eintrag.menge)));
         }
+        tag.vollstaendig = !m_abgebrochen;
     }
     senden(VorluxTelegramm::ende());
     m_com.close();
@@ -157,7 +162,7 @@ int BioVorluxImport::buchen()
 
     for (int d = 1; d <= Tage; ++d) {
         const Tag &tag = m_tage[d];
-        if (tag.gefunden <= 0)
+        if (tag.gefunden <= 0 || !tag.vollstaendig)
             continue;
         // Each day stands alone: a failure keeps the days booked before it, and a second run
         // finds them by their date.
@@ -214,6 +219,7 @@ BioVorluxImport::Ergebnis BioVorluxImport::ausfuehren(const std::function<void(c
     try {
         gespraech();
         ergebnis.neuerTag = m_neuerTag;
+        ergebnis.abgebrochen = m_abgebrochen;
         ergebnis.vorgaenge = buchen();
         protokoll(QStringLiteral("Ende Import ") + Striche);
         return ergebnis;

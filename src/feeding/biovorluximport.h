@@ -13,8 +13,10 @@ class SerialLine;
 
 // The import of the feeding controller's days: it asks the controller for up to 100 stored days,
 // collects the entries of each day the plant has not recorded yet, and then books each such day
-// as a feeding document. Every frame and step goes to the traffic log. Widget-free: the caller
-// shows the messages and keeps its command locked for the run.
+// as a feeding document. A day is booked only when all its entries came: a controller that stops
+// answering in the middle of a day ends the run there, the days before it are booked and that day
+// is left for the next run, which asks for it again. Every frame and step goes to the traffic
+// log. Widget-free: the caller shows the messages and keeps its command locked for the run.
 class BioVorluxImport
 {
 public:
@@ -35,6 +37,8 @@ public:
     {
         QString datum;
         int gefunden = 0;
+        // Every entry of the day was received.
+        bool vollstaendig = false;
         Currency mengensumme;
         Currency tmsumme;
         std::array<Eintrag, Eintraege + 1> eintraege{};
@@ -51,6 +55,8 @@ public:
         std::optional<Fehler> fehler;
         bool neuerTag = false;
         int vorgaenge = 0;
+        // The controller fell silent in the middle of a day: the run was cut short there.
+        bool abgebrochen = false;
     };
 
     BioVorluxImport(SerialLine &com, const QSqlDatabase &db);
@@ -67,6 +73,7 @@ public:
     int buchen();
     const std::array<Tag, Tage + 1> &tage() const { return m_tage; }
     bool neuerTag() const { return m_neuerTag; }
+    bool abgebrochen() const { return m_abgebrochen; }
 
 private:
     QByteArray anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge);
@@ -78,4 +85,5 @@ private:
     qint64 m_wartezeit = 300;
     std::array<Tag, Tage + 1> m_tage{};
     bool m_neuerTag = false;
+    bool m_abgebrochen = false;
 };

@@ -29,10 +29,12 @@ void bioVorluxImportStarten()
         j->periodeAlle();
     const QString vorgaenge = QStringLiteral("vorgänge");
     const QString cmdimport = QStringLiteral("cmdimport");
-    dialogs().message(ergebnis.neuerTag ? QString::number(ergebnis.vorgaenge) + u' ' +
+    QString meldung = ergebnis.neuerTag ? QString::number(ergebnis.vorgaenge) + u' ' +
                                               textlesen(vorgaenge, cmdimport, {}, QStringLiteral("1"))
-                                        : textlesen(vorgaenge, cmdimport, {}, QStringLiteral("0")),
-                      g().Programmtitel);
+                                        : textlesen(vorgaenge, cmdimport, {}, QStringLiteral("0"));
+    if (ergebnis.abgebrochen)
+        meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("abgebrochen"));
+    dialogs().message(meldung, g().Programmtitel);
     if (JournalLink *j = JournalLink::journal())
         j->aktualisieren();
 }

@@ -1,13 +1,17 @@
 #include "feeding/feedingpausesource.h"
 
+#include "common/protokoll.h"
 #include "platform/clock.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
 
 #include <atomic>
+#include <optional>
 
 #ifdef FERMO_HAVE_ODBC
 #include <sqlext.h>
@@ -22,29 +26,62 @@ QString neuerVerbindungsname()
     return QStringLiteral("fermo-feedingpause-%1").arg(++zaehler);
 }
 
+// The driver's own text of an error, on one line. It is what tells the causes apart (a login the
+// server refused, a server that is not running): the driver reports every failed connection under
+// one number, and its texts come in the server's and the computer's language.
+QString treibertext(const QSqlError &e)
+{
+    return e.text().simplified();
+}
+
 // Runs `arbeit` on a connection of its own and removes the connection again, whether or not it
-// opened. Nothing is reported: the run waits or asks again on the next tick.
-template <class Arbeit> void mitVerbindung(const FeedingPauseSource::Connector &connector, Arbeit arbeit)
+// opened. `arbeit` gives the error of its statement, none when it ran. The user is told nothing
+// (the run waits or asks again on the next tick); the cause goes to `fehler`, empty when it all
+// worked. A step that failed only after the time-out is told as such, whatever the driver says.
+template <class Arbeit>
+void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehler, Arbeit arbeit)
 {
     const QString name = neuerVerbindungsname();
+    const auto zuSpaet = [](const QElapsedTimer &uhr) {
+        return uhr.elapsed() >= FeedingPauseSource::ZeitlimitSekunden * 1000 - 100;
+    };
+    const QString zeitlimit = QStringLiteral("keine Antwort des Servers innerhalb von %1 Sekunden")
+                                  .arg(FeedingPauseSource::ZeitlimitSekunden);
     try {
         QSqlDatabase db = connector(name);
-        if (db.isValid() && (db.isOpen() || db.open()))
-            arbeit(db);
+        QElapsedTimer uhr;
+        uhr.start();
+        if (!db.isValid()) {
+            fehler = QStringLiteral("kein Datenbanktreiber");
+        } else if (!db.isOpen() && !db.open()) {
+            fehler = QStringLiteral("keine Verbindung (%1): %2")
+                         .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), treibertext(db.lastError()));
+        } else {
+            uhr.restart();
+            const std::optional<QSqlError> e = arbeit(db);
+            fehler = !e ? QString()
+                        : QStringLiteral("Abfrage gescheitert (%1): %2")
+                              .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), treibertext(*e));
+        }
         db.close();
+    } catch (const std::exception &e) {
+        fehler = QString::fromLocal8Bit(e.what());
     } catch (...) {
+        fehler = QStringLiteral("unbekannter Fehler");
     }
     QSqlDatabase::removeDatabase(name);
 }
 
 // A query on the ODBC driver gives up after the time-out; `eineZeile` asks the driver for no
-// more than the first row, so that a long status table never crosses the wire. Other drivers
-// (the tests' stand-in) have no statement handle to set; they read the first row alone anyway.
-void anweisungBegrenzen([[maybe_unused]] const QSqlQuery &q, [[maybe_unused]] bool eineZeile)
+// more than the first row, so that a long status table never crosses the wire. The attributes go
+// to the driver manager on the statement's handle (Qt hands it out as a void*); other drivers
+// (the tests' stand-in) have no such handle and read the first row alone anyway.
+void anweisungBegrenzen([[maybe_unused]] const QSqlDatabase &db, [[maybe_unused]] const QSqlQuery &q,
+                        [[maybe_unused]] bool eineZeile)
 {
 #ifdef FERMO_HAVE_ODBC
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "SQLHANDLE") != 0)
+    if (db.driverName() != QLatin1String("QODBC") || !h.isValid() || h.metaType() != QMetaType::fromType<SQLHANDLE>())
         return;
     SQLHANDLE stmt = *static_cast<const SQLHANDLE *>(h.constData());
     if (!stmt)
@@ -83,24 +120,37 @@ int FeedingPauseSource::freigabe(const QVariant &statuswert)
     return zahl && wert == PauseAn ? 1 : 0;
 }
 
+void FeedingPauseSource::melden(const QString &fehler)
+{
+    // Once per cause, not every two seconds while a run waits; a success ends the cause.
+    if (!fehler.isEmpty() && fehler != m_gemeldet)
+        ProtokollSchreiben(QStringLiteral("Fütterungspause (Datenquelle des Servers): ") + fehler);
+    m_gemeldet = fehler;
+}
+
 void FeedingPauseSource::setzenpausierung(int befehl)
 {
-    mitVerbindung(m_connector, [befehl](const QSqlDatabase &db) {
+    QString fehler;
+    mitVerbindung(m_connector, fehler, [befehl](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral("INSERT INTO dbo.BFLLNG_CMD (timestamp, EINBRINGUNGBFLLNG_AKTDEAKT_VAL0) "
                                       "VALUES (?, ?)")))
-            return;
-        anweisungBegrenzen(q, false);
+            return q.lastError();
+        anweisungBegrenzen(db, q, false);
         q.addBindValue(zeitstempel(Clock::now()));
         q.addBindValue(befehl);
-        q.exec();
+        if (!q.exec())
+            return q.lastError();
+        return std::nullopt;
     });
+    melden(fehler);
 }
 
 int FeedingPauseSource::abfragepausierung()
 {
     int ergebnis = 0;
-    mitVerbindung(m_connector, [&ergebnis](const QSqlDatabase &db) {
+    QString fehler;
+    mitVerbindung(m_connector, fehler, [&ergebnis](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         // The feeding control writes `timestamp` of its status rows; it is taken to be a date-time
@@ -109,10 +159,14 @@ int FeedingPauseSource::abfragepausierung()
         // in that order and never counts as the newest.
         if (!q.prepare(QStringLiteral("SELECT EINBRINGUNGBFLLNG_AKTIV_VAL0 FROM dbo.BFLLNG_STAT "
                                       "WHERE timestamp IS NOT NULL ORDER BY timestamp DESC")))
-            return;
-        anweisungBegrenzen(q, true);
-        if (q.exec() && q.next())
+            return q.lastError();
+        anweisungBegrenzen(db, q, true);
+        if (!q.exec())
+            return q.lastError();
+        if (q.next())
             ergebnis = freigabe(q.value(0));
+        return std::nullopt;
     });
+    melden(fehler);
     return ergebnis;
 }

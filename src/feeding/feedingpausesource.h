@@ -10,7 +10,10 @@ class QDateTime;
 // The feeding pause on the plant's server, reached through the ODBC data source "fermodaten",
 // whose definition on the computer supplies the server and the login. Each call opens its own
 // connection and removes it again, so nothing is left open between the journal's timer ticks.
-// Time-outs of a few seconds keep a server that does not answer from freezing the journal.
+// Time-outs of a few seconds keep a server that does not answer (or a table another program
+// keeps locked) from freezing the journal. The user is never told of a failure, but its cause
+// goes to the activity log, once each time it changes, so that a refused login can be told from
+// a stopped server.
 class FeedingPauseSource : public FeedingPause
 {
 public:
@@ -36,5 +39,9 @@ public:
     static int freigabe(const QVariant &statuswert);
 
 private:
+    void melden(const QString &fehler);
+
     Connector m_connector;
+    // The cause last written to the activity log; empty after a call that worked.
+    QString m_gemeldet;
 };

@@ -18,8 +18,6 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include <exception>
-
 namespace {
 
 using JT = JournalDeviceHost::Timer;
@@ -67,10 +65,14 @@ Ladelauf &Ladelauf::von(JournalDeviceHost &host)
 
 void Ladelauf::registrieren()
 {
-    JournalDeviceHost::registerTimer(JT::Funkdisplay, [](JournalDeviceHost &h) { von(h).timerfunkdisplay_Timer(); });
-    JournalDeviceHost::registerTimer(JT::Mischerwaage, [](JournalDeviceHost &h) { von(h).timermischerwaage_Timer(); });
-    JournalDeviceHost::registerTimer(JT::Pausierungskontrolle,
-                                     [](JournalDeviceHost &h) { von(h).timerpausierungskontrolle_Timer(); });
+    // A failed tick is reported once and leaves the run idle, so that nothing is booked twice.
+    const auto abbrechen = [](JournalDeviceHost &h, const StepError &e) { von(h).abbrechen(e); };
+    JournalDeviceHost::registerTimer(
+        JT::Funkdisplay, [](JournalDeviceHost &h) { von(h).timerfunkdisplay_Timer(); }, abbrechen);
+    JournalDeviceHost::registerTimer(
+        JT::Mischerwaage, [](JournalDeviceHost &h) { von(h).timermischerwaage_Timer(); }, abbrechen);
+    JournalDeviceHost::registerTimer(
+        JT::Pausierungskontrolle, [](JournalDeviceHost &h) { von(h).timerpausierungskontrolle_Timer(); }, abbrechen);
     JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::PausierungAus,
                                        [](JournalDeviceHost &h) { von(h).setzenpausierung(FeedingPause::PauseAus); });
     JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::FunkdisplayInit, [](JournalDeviceHost &h) {
@@ -267,81 +269,66 @@ void Ladelauf::funkdisplaystop()
 
 void Ladelauf::timerfunkdisplay_Timer()
 {
-    schuetzen([this] {
-        const std::optional<quint8> taste = m_display.taste();
-        if (!taste)
+    // Every key that came since the last tick, in order: a quick second touch is not left for later.
+    const QPointer<Ladelauf> self(this);
+    while (self) {
+        const std::optional<quint8> t = m_display.taste();
+        if (!t)
             return;
-        if (*taste == FP::TasteStart && FunkdisplayPosition != 0) {
-            funkdisplaystop();
-            senden(FP::schrift(3, 1, 2));
-            senden(FP::textLinks(124, 12, QStringLiteral("Start")));
-            FunkdisplayPosition = 0;
-            funkdisplaygewichtanzeige();
-            funkdisplaymaterialanzeige();
-            setzenpausierung(FeedingPause::PauseAus);
-        } else if (*taste == FP::TasteStart) {
-            setzenpausierung(FeedingPause::PauseAn);
-            m_host.timer(JT::Pausierungskontrolle)->start();
-            funkdisplayinit();
-        } else if (*taste == FP::TasteWeiter && FunkdisplayPosition > 0) {
-            int k = FunkdisplayPosition;
-            FunkdisplayMenge[k] += anteil(k);
-            k = k + 1 > FunkdisplayAnzahl ? 1 : k + 1;
-            FunkdisplayPosition = k;
-            FunkdisplayStartgewicht[k] = FunkdisplayGewicht();
-            funkdisplaygewichtanzeige();
-            funkdisplaymaterialanzeige();
-        }
-    });
+        taste(*t);
+    }
+}
+
+void Ladelauf::taste(quint8 code)
+{
+    if (code == FP::TasteStart && FunkdisplayPosition != 0) {
+        funkdisplaystop();
+        senden(FP::schrift(3, 1, 2));
+        senden(FP::textLinks(124, 12, QStringLiteral("Start")));
+        FunkdisplayPosition = 0;
+        funkdisplaygewichtanzeige();
+        funkdisplaymaterialanzeige();
+        setzenpausierung(FeedingPause::PauseAus);
+    } else if (code == FP::TasteStart) {
+        setzenpausierung(FeedingPause::PauseAn);
+        m_host.timer(JT::Pausierungskontrolle)->start();
+        funkdisplayinit();
+    } else if (code == FP::TasteWeiter && FunkdisplayPosition > 0) {
+        int k = FunkdisplayPosition;
+        FunkdisplayMenge[k] += anteil(k);
+        k = k + 1 > FunkdisplayAnzahl ? 1 : k + 1;
+        FunkdisplayPosition = k;
+        FunkdisplayStartgewicht[k] = FunkdisplayGewicht();
+        funkdisplaygewichtanzeige();
+        funkdisplaymaterialanzeige();
+    }
 }
 
 void Ladelauf::timermischerwaage_Timer()
 {
-    schuetzen([this] {
-        if (m_waage.lesen() && FunkdisplayPosition > 0)
-            funkdisplaygewichtanzeige();
-    });
+    if (m_waage.lesen() && FunkdisplayPosition > 0)
+        funkdisplaygewichtanzeige();
 }
 
 void Ladelauf::timerpausierungskontrolle_Timer()
 {
-    schuetzen([this] {
-        const QPointer<Ladelauf> self(this);
-        abfragepausierung();
-        funkdisplayinit();
-        if (!self || m_host.FunkdisplayFreigabe != 1)
-            return;
-        m_host.timer(JT::Pausierungskontrolle)->stop();
-        funkdisplaystart();
-        // The mixer scale settles meanwhile: the run starts from the weight read after it.
-        Warten(3);
-        if (!self)
-            return;
-        senden(FP::schrift(3, 1, 2));
-        senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
-        FunkdisplayPosition = 1;
-        FunkdisplayStartgewicht[1] = FunkdisplayGewicht();
-        funkdisplaygewichtanzeige();
-        funkdisplaymaterialanzeige();
-    });
-}
-
-void Ladelauf::schuetzen(const std::function<void()> &tick)
-{
-    StepError fehler;
-    try {
-        tick();
+    const QPointer<Ladelauf> self(this);
+    abfragepausierung();
+    funkdisplayinit();
+    if (!self || m_host.FunkdisplayFreigabe != 1)
         return;
-    } catch (const NumberedError &e) {
-        fehler = {e.number(), e.description()};
-    } catch (const DbError &e) {
-        fehler = {Fehlernummer::von(e), e.text};
-    } catch (const DeviceError &e) {
-        fehler = {e.number, e.text};
-    } catch (const std::exception &e) {
-        fehler = {0, QString::fromLocal8Bit(e.what())};
-    }
-    abbrechen(fehler);
+    m_host.timer(JT::Pausierungskontrolle)->stop();
+    funkdisplaystart();
+    // The mixer scale settles meanwhile: the run starts from the weight read after it.
+    Warten(3);
+    if (!self)
+        return;
+    senden(FP::schrift(3, 1, 2));
+    senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
+    FunkdisplayPosition = 1;
+    FunkdisplayStartgewicht[1] = FunkdisplayGewicht();
+    funkdisplaygewichtanzeige();
+    funkdisplaymaterialanzeige();
 }
 
 void Ladelauf::abbrechen(const StepError &fehler)

@@ -46,11 +46,12 @@ public:
     void abfragepausierung();
 
     // The timers: the display's keys (200 ms), the mixer scale (100 ms) and the pause watch
-    // (2 s). Each catches every failure: it is reported once and the run goes back to idle, so
-    // that nothing is booked twice.
+    // (2 s). The journal's devices run them; a failure inside one is handed to `abbrechen`.
     void timerfunkdisplay_Timer();
     void timermischerwaage_Timer();
     void timerpausierungskontrolle_Timer();
+    // Reports a failed tick once and puts the run back to idle.
+    void abbrechen(const StepError &fehler);
 
     int FunkdisplayAnzahl = 0;
     // Entries 1 to `Komponenten`; entry 0 is unused.
@@ -67,8 +68,8 @@ public:
     Mischerwaage &mischerwaage() { return m_waage; }
 
 private:
-    void schuetzen(const std::function<void()> &tick);
-    void abbrechen(const StepError &fehler);
+    // One key touched on the display.
+    void taste(quint8 code);
     void senden(const QByteArray &befehl);
     // The quantity loaded of the current component since it became current.
     qint64 anteil(int k);

@@ -19,7 +19,12 @@ std::optional<Antwort> antwortLesen(const QByteArray &antwort)
     Antwort a;
     a.kennung = text.mid(18, 4).trimmed();
     a.gewichtText = text.mid(23, 8).trimmed();
-    a.gewicht = Val(a.gewichtText);
+    try {
+        a.gewicht = Currency::fromDouble(Val(a.gewichtText));
+    } catch (const NumberedError &) {
+        throw DeviceError{Fehlernummer::Ueberlauf,
+                          QStringLiteral("Überlauf: die Waage meldet das Gewicht \"%1\"").arg(a.gewichtText)};
+    }
     return a;
 }
 
@@ -73,6 +78,7 @@ void Timer1_Timer(JournalDeviceHost &geraete, bool journalSichtbar)
         Warten(0.5);
         if (!host || !journalSichtbar)
             return;
+        // A weight out of range fails here: the display and the last weight stay as they were.
         const auto antwort = TalvikProtokoll::antwortLesen(line.readAll());
         Currency &letztes = TalvikLetztesGewicht();
         if (!antwort) {
@@ -81,7 +87,7 @@ void Timer1_Timer(JournalDeviceHost &geraete, bool journalSichtbar)
             return;
         }
         emit geraete.anzeige(u' ' + antwort->gewichtText);
-        const Currency x = Currency::fromDouble(antwort->gewicht);
+        const Currency x = antwort->gewicht;
         const Currency grenze = Currency::fromInt(100);
         if (x > grenze && letztes > grenze && x > letztes + Currency::fromInt(200))
             signalton()();

@@ -30,16 +30,18 @@ struct Antwort
     QString kennung;
     // The weight field, blanks at both ends removed, and its value.
     QString gewichtText;
-    double gewicht = 0;
+    Currency gewicht;
 };
 
-// A reply of exactly 66 characters with status "00"; anything else is no reply.
+// A reply of exactly 66 characters with status "00"; anything else is no reply. Its weight is read
+// as the older programs read a number (exponents "E" and "D" included) and must be a value a
+// weight can hold: a terminal that sends "1e20" or "1e999" fails with DeviceError (6, overflow).
 std::optional<Antwort> antwortLesen(const QByteArray &antwort);
 
 // The weighing window's request on the journal's line: the light turns red (when used), the
 // journal's poll pauses, what came in meanwhile is dropped, "<RN>" is sent and its reply read.
-// The poll runs again afterwards while the second scale is in use. Throws DeviceError; the poll
-// then stays paused until the journal switches it on again.
+// The poll runs again afterwards while the second scale is in use. Throws DeviceError (also for
+// a weight out of range); the poll then stays paused until the journal switches it on again.
 std::optional<Antwort> wiegungAnfordern(JournalDeviceHost &geraete);
 
 } // namespace TalvikProtokoll

@@ -864,7 +864,7 @@ void Wiegungen::cmdImportieren_Click()
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             txtzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
             panID->setText(antwort->kennung);
-            txtgewicht1->setValue(Currency::fromDouble(antwort->gewicht));
+            txtgewicht1->setValue(antwort->gewicht);
             cbofahrzeug1->setFocus();
         }
         activateWindow();

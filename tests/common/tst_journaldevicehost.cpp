@@ -1,4 +1,6 @@
 #include "common/journaldevicehost.h"
+#include "platform/currency.h"
+#include "platform/dberror.h"
 #include "support/fakeserialline.h"
 #include "support/testenvironment.h"
 
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <stdexcept>
 
 // The journal's devices on lines that record the bytes: which ports the load opens, the traffic
 // light's commands and the weight poll through one terminal.
@@ -30,6 +33,20 @@ class tst_journaldevicehost : public QObject
         host->oeffnen(g);
     }
 
+    // The second scale's poll, running on its timer, fails: it stops and reports once.
+    void einmalGemeldet(int nummer)
+    {
+        QSignalSpy ausfall(host.get(), &JournalDeviceHost::ausfall);
+        QTimer *t1 = host->timer(JournalDeviceHost::Timer::Timer1);
+        t1->setInterval(10);
+        t1->start();
+        QTRY_COMPARE(ausfall.size(), 1);
+        QVERIFY(!t1->isActive());
+        QCOMPARE(ausfall.at(0).at(0).value<DeviceError>().number, nummer);
+        QTest::qWait(50);
+        QCOMPARE(ausfall.size(), 1);
+    }
+
 private slots:
     void init()
     {
@@ -43,6 +60,7 @@ private slots:
         JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::PausierungAus, {});
         JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::FunkdisplayInit, {});
         JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Funkdisplay, {});
+        JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1, {});
         env.reset();
     }
 
@@ -156,15 +174,58 @@ private slots:
         g.TalvikVerwenden = 1;
         talvik().oeffnenMoeglich = false;
         host->oeffnen(g);
+        einmalGemeldet(DeviceError::PortNichtGeoeffnet);
+    }
+
+    // A device that fails in any way inside a tick: nothing leaves the timer. Without a handler of
+    // its own the area's poll stops and the failure is reported once, with its number; with one,
+    // the handler gets it.
+    void werfendesGeraet_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("nummer");
+        QTest::newRow("value out of range") << 0 << 6;
+        QTest::newRow("data layer") << 1 << 5;
+        QTest::newRow("port") << 2 << DeviceError::PortNichtGeoeffnet;
+        QTest::newRow("standard exception") << 3 << 0;
+        QTest::newRow("anything thrown") << 4 << 0;
+    }
+    void werfendesGeraet()
+    {
+        QFETCH(int, art);
+        ampelHost();
+        talvik().geraet = [art](const QByteArray &) -> QByteArray {
+            switch (art) {
+            case 0:
+                throw CurrencyError::overflow();
+            case 1:
+                throw DbError::fromSqlite(5, QStringLiteral("database is locked"));
+            case 2:
+                throw DeviceError::nichtGeoeffnet();
+            case 3:
+                throw std::runtime_error("kaputt");
+            default:
+                throw 42;
+            }
+        };
+        JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1,
+                                         [](JournalDeviceHost &h) { h.sertalvik().write("<RM>"); });
+        QFETCH(int, nummer);
+        einmalGemeldet(nummer);
+
+        QList<int> gemeldet;
         QSignalSpy ausfall(host.get(), &JournalDeviceHost::ausfall);
-        QTimer *t1 = host->timer(JournalDeviceHost::Timer::Timer1);
-        t1->setInterval(10);
-        t1->start();
-        QTRY_COMPARE(ausfall.size(), 1);
-        QVERIFY(!t1->isActive());
-        QCOMPARE(ausfall.at(0).at(0).value<DeviceError>().number, DeviceError::PortNichtGeoeffnet);
-        QTest::qWait(50);
-        QCOMPARE(ausfall.size(), 1);
+        JournalDeviceHost::registerTimer(
+            JournalDeviceHost::Timer::Timer1, [](JournalDeviceHost &h) { h.sertalvik().write("<RM>"); },
+            [&](JournalDeviceHost &, const StepError &e) {
+                gemeldet << e.number;
+                // A failing report stays inside the tick as well.
+                throw std::runtime_error("Meldung gescheitert");
+            });
+        host->tick(JournalDeviceHost::Timer::Timer1);
+        host->tick(JournalDeviceHost::Timer::Timer1);
+        QCOMPARE(gemeldet, QList<int>({nummer, nummer}));
+        QCOMPARE(ausfall.size(), 0);
     }
 
     void registrierterTimer()

@@ -68,6 +68,24 @@ class tst_biovorluximport : public QObject
                 ++n;
         return n;
     }
+    // Each booked entry as "date component quantity-in-kg", in the order of day and entry: the
+    // entry's row into the mixer, its quantity in the component's base unit.
+    QStringList gebucht() const
+    {
+        QStringList r;
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q,
+                  QStringLiteral("select v.datum1, a.\"kürzel\", b.mengeist * e.faktor from \"Vorgänge\" v "
+                                 "join Bewegungen b on b.Vorgang = v.Lnummer join Artikel a on a.Lnummer = b.artikel "
+                                 "join Einheiten e on e.Lnummer = a.einheit where v.Art = 25 and b.lagerstelle = ? "
+                                 "order by v.datum1, b.position"),
+                  {p->mischer});
+        while (q.next())
+            r << QStringLiteral("%1 %2 %3")
+                     .arg(q.value(0).toString(), q.value(1).toString())
+                     .arg(Currency::fromRaw(q.value(2).toLongLong() / Currency::Scale).toString(0));
+        return r;
+    }
     // As the journal's import command does for the feedings.
     void starten() { QVERIFY(JournalImporte::ausfuehren(25)); }
 
@@ -217,28 +235,45 @@ private slots:
                                                        QStringLiteral("Abbruch Import ") + QString(40, u'*')}));
     }
 
-    // A day whose entry 7 never answers keeps entries 1 to 6 and the next day is asked as usual.
-    void eintrag_ohne_antwort()
+    // The controller falls silent after entry 7 of day 3: the days before it are booked, day 3 is
+    // not (half a day would never be completed), the run says it was cut short and asks for no
+    // later day. The next run, with the controller answering, asks for day 3 again and books it:
+    // every entry of every day is booked once.
+    void verstummtMittenImTag()
     {
-        QList<E> eintraege;
-        for (int i = 0; i < 8; ++i)
-            eintraege << eintrag("GUELLE", 100);
-        sim.tage = {{QDate(2024, 4, 1), eintraege}, {QDate(2024, 4, 2), {eintrag("GUELLE", 5)}}};
-        FakeSerialLine l;
-        l.geraet = [this](const QByteArray &b) {
-            // Entry 7 of day 1 stays unanswered.
-            return b.startsWith("\x02\xF2"
-                                "0007"
-                                "0001")
-                       ? QByteArray()
-                       : sim.antwort(b);
-        };
-        BioVorluxImport import(l, Betrieb::datenbank());
-        import.gespraech();
-        QCOMPARE(import.tage()[1].gefunden, 6);
-        QCOMPARE(import.tage()[1].mengensumme, Currency::fromInt(600));
-        QCOMPARE(import.tage()[2].gefunden, 1);
-        QCOMPARE(anfragen(0xF2, 1), 6);
+        QList<E> dritter;
+        for (quint32 i = 1; i <= 10; ++i)
+            dritter << eintrag(i % 2 ? "GUELLE" : "MAIS", 1000 * i);
+        sim.tage = {{QDate(2024, 4, 1), {eintrag("GUELLE", 500), eintrag("MAIS", 3000)}},
+                    {QDate(2024, 4, 2), {eintrag("GUELLE", 700)}},
+                    {QDate(2024, 4, 3), dritter},
+                    {QDate(2024, 4, 4), {eintrag("MAIS", 2000)}}};
+        sim.verstummtNach = {3, 7};
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                       QStringLiteral("2 Befüllungen wurden importiert.\n\nDer Fütterungsrechner hat "
+                                                      "mitten in einem Tag nicht mehr geantwortet"));
+        starten();
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QCOMPARE(gebucht(), (QStringList{"20240401 GUELLE 500", "20240401 MAIS 3000", "20240402 GUELLE 700"}));
+        QCOMPARE(anfragen(0xF2, 3), 7 + BioVorluxImport::Versuche);
+        QCOMPARE(anfragen(0xF1, 4), 0);
+        const QStringList l = logtexte();
+        QVERIFY(l.contains(QStringLiteral("Abbruch: keine Antwort")));
+        QVERIFY(!l.contains(QStringLiteral("Speichern: Vorgang 3 20240403")));
+        QCOMPARE(l.constLast(), QStringLiteral("Ende Import ") + QString(40, u'-'));
+        QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+
+        sim.verstummt = false;
+        sim.verstummtNach = {};
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("2 Befüllungen wurden importiert."));
+        starten();
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QVERIFY(!p->env.dialogs().texts().constLast().contains(QStringLiteral("nicht mehr geantwortet")));
+        QStringList erwartet{"20240401 GUELLE 500", "20240401 MAIS 3000", "20240402 GUELLE 700"};
+        for (quint32 i = 1; i <= 10; ++i)
+            erwartet << QStringLiteral("20240403 %1 %2").arg(i % 2 ? "GUELLE" : "MAIS").arg(1000 * i);
+        erwartet << "20240404 MAIS 2000";
+        QCOMPARE(gebucht(), erwartet);
     }
 
     // Over a real port: the controller at the far end of a pseudo-terminal sees the exact frames.

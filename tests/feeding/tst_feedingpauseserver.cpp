@@ -2,6 +2,7 @@
 // one that never answers, in a process of its own: the ODBC driver manager keeps what it read of
 // the DSN files for the life of the process, so a test without the data source would hide these.
 #include "support/postgresserver.h"
+#include "support/testenvironment.h"
 
 #include "feeding/feedingpausesource.h"
 #include "platform/clock.h"
@@ -12,10 +13,21 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace {
+
+const char *const Schema[] = {
+    "CREATE SCHEMA dbo",
+    "CREATE TABLE dbo.BFLLNG_CMD (lnummer serial PRIMARY KEY, timestamp varchar(19), EINBRINGUNGBFLLNG_AKTDEAKT_VAL0 "
+    "smallint)",
+    "CREATE TABLE dbo.BFLLNG_STAT (timestamp timestamp, EINBRINGUNGBFLLNG_AKTIV_VAL0 smallint)"};
+
+} // namespace
+
 class tst_feedingpauseserver : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dsn;
+    std::unique_ptr<TestEnvironment> m_env;
 
 private slots:
     void initTestCase()
@@ -23,28 +35,28 @@ private slots:
         QVERIFY(m_dsn.isValid());
         qputenv("ODBCSYSINI", QFile::encodeName(m_dsn.path()));
         qputenv("ODBCINI", QFile::encodeName(m_dsn.filePath(QStringLiteral("odbc.ini"))));
-        Clock::set(QDateTime(QDate(2026, 3, 5), QTime(8, 4, 9)));
+        QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")),
+                 "Qt's ODBC driver (libqt6sql6-odbc, scripts/setup) is not installed");
     }
     void cleanupTestCase() { Clock::reset(); }
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        Clock::set(QDateTime(QDate(2026, 3, 5), QTime(8, 4, 9)));
+    }
+    void cleanup() { m_env.reset(); }
 
     // The command row as the server stores it, the newest status row by a date-time column, and a
     // stopped server that answers "not released" without a wait.
     void postgresql()
     {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-            QSKIP("Qt's ODBC driver (libqt6sql6-odbc) is not installed");
         PostgresServer pg(QStringLiteral("fermodaten"), m_dsn.path());
-        if (!pg.fehlt.isEmpty())
-            QSKIP(qPrintable(pg.fehlt));
+        QVERIFY2(pg.fehlt.isEmpty(), qPrintable(pg.fehlt));
         {
             QSqlDatabase db = FeedingPauseSource::odbc()(QStringLiteral("pg-schema"));
             QVERIFY2(db.open(), qPrintable(db.lastError().text()));
             QSqlQuery q(db);
-            for (const char *s : {"CREATE SCHEMA dbo",
-                                  "CREATE TABLE dbo.BFLLNG_CMD (lnummer serial PRIMARY KEY, timestamp varchar(19), "
-                                  "EINBRINGUNGBFLLNG_AKTDEAKT_VAL0 smallint)",
-                                  "CREATE TABLE dbo.BFLLNG_STAT (timestamp timestamp, EINBRINGUNGBFLLNG_AKTIV_VAL0 "
-                                  "smallint)"})
+            for (const char *s : Schema)
                 QVERIFY2(q.exec(QLatin1String(s)), qPrintable(q.lastError().text()));
 
             FeedingPauseSource quelle;
@@ -78,8 +90,6 @@ private slots:
     // accepts): the login gives up after its time-out and the query reads as not released.
     void stummerServer()
     {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-            QSKIP("Qt's ODBC driver (libqt6sql6-odbc) is not installed");
         const int horcher = ::socket(AF_INET, SOCK_STREAM, 0);
         QVERIFY(horcher >= 0);
         const auto schliessen = qScopeGuard([horcher] { ::close(horcher); });
@@ -91,13 +101,86 @@ private slots:
         QVERIFY(::listen(horcher, 4) == 0);
         QVERIFY(::getsockname(horcher, reinterpret_cast<sockaddr *>(&a), &laenge) == 0);
         // A data source of its own: the driver manager keeps what it read of the other one.
-        if (PostgresServer::dsnSchreiben(m_dsn.path(), QStringLiteral("stumm"), ntohs(a.sin_port)).isEmpty())
-            QSKIP("no PostgreSQL ODBC driver (psqlodbcw.so)");
+        QVERIFY2(!PostgresServer::dsnSchreiben(m_dsn.path(), QStringLiteral("stumm"), ntohs(a.sin_port)).isEmpty(),
+                 "no PostgreSQL ODBC driver (odbc-postgresql, scripts/setup)");
         QElapsedTimer uhr;
         uhr.start();
         QCOMPARE(FeedingPauseSource(FeedingPauseSource::odbc(QStringLiteral("stumm"))).abfragepausierung(), 0);
         QVERIFY2(uhr.elapsed() < (FeedingPauseSource::ZeitlimitSekunden + 2) * 1000,
                  qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
+        const QStringList log = TestEnvironment::activityLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).contains(QStringLiteral("keine Verbindung (keine Antwort des Servers innerhalb von 3")),
+                 qPrintable(log.at(0)));
+    }
+
+    // Another program holds both tables locked: each call gives up after the query time-out
+    // instead of holding the journal for as long as the server likes. The query reads as not
+    // released, the command is lost whole, and the activity log says why.
+    void gesperrteTabellen()
+    {
+        PostgresServer pg(QStringLiteral("gesperrt"), m_dsn.path());
+        QVERIFY2(pg.fehlt.isEmpty(), qPrintable(pg.fehlt));
+        const FeedingPauseSource::Connector server = FeedingPauseSource::odbc(pg.verbindungstext());
+        {
+            QSqlDatabase sperre = server(QStringLiteral("pg-sperre"));
+            QVERIFY2(sperre.open(), qPrintable(sperre.lastError().text()));
+            QSqlQuery q(sperre);
+            for (const char *s : Schema)
+                QVERIFY2(q.exec(QLatin1String(s)), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO dbo.BFLLNG_STAT VALUES ('2026-03-05 08:05:00', 256)")));
+            QVERIFY(sperre.transaction());
+            QVERIFY2(q.exec(QStringLiteral("LOCK TABLE dbo.BFLLNG_STAT, dbo.BFLLNG_CMD IN ACCESS EXCLUSIVE MODE")),
+                     qPrintable(q.lastError().text()));
+
+            FeedingPauseSource quelle(server);
+            QElapsedTimer uhr;
+            uhr.start();
+            QCOMPARE(quelle.abfragepausierung(), 0);
+            QVERIFY2(uhr.elapsed() < 3500, qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
+            uhr.restart();
+            quelle.setzenpausierung(FeedingPause::PauseAn);
+            QVERIFY2(uhr.elapsed() < 3500, qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
+            // The second failure of the same cause adds no line.
+            quelle.abfragepausierung();
+
+            QVERIFY(sperre.rollback());
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM dbo.BFLLNG_CMD")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            QCOMPARE(quelle.abfragepausierung(), 1);
+            sperre.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("pg-sperre"));
+        const QStringList log = TestEnvironment::activityLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).contains(QStringLiteral("Abfrage gescheitert (keine Antwort des Servers innerhalb von 3 "
+                                                   "Sekunden)")),
+                 qPrintable(log.at(0)));
+    }
+
+    // A login the server refuses and a server that is not running both read as not released,
+    // and the activity log tells them apart by the driver's text (the server runs in the C
+    // locale here), without the password.
+    void anmeldungOderServer()
+    {
+        PostgresServer pg(QStringLiteral("anmeldung"), m_dsn.path(), QStringLiteral("Kx7geheim"));
+        QVERIFY2(pg.fehlt.isEmpty(), qPrintable(pg.fehlt));
+        QCOMPARE(FeedingPauseSource(FeedingPauseSource::odbc(pg.verbindungstext(QStringLiteral("Zq9irrtum"))))
+                     .abfragepausierung(),
+                 0);
+        QStringList log = TestEnvironment::activityLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).contains(QStringLiteral("keine Verbindung (abgelehnt)")), qPrintable(log.at(0)));
+        QVERIFY2(log.at(0).contains(QStringLiteral("password authentication failed")), qPrintable(log.at(0)));
+        pg.stoppen();
+        QCOMPARE(FeedingPauseSource(FeedingPauseSource::odbc(pg.verbindungstext())).abfragepausierung(), 0);
+        log = TestEnvironment::activityLog();
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log.at(1).contains(QStringLiteral("keine Verbindung (abgelehnt)")), qPrintable(log.at(1)));
+        QVERIFY2(log.at(1).contains(QStringLiteral("Connection refused")), qPrintable(log.at(1)));
+        QVERIFY(!log.join(u'\n').contains(QStringLiteral("Zq9irrtum")));
+        QVERIFY(!log.join(u'\n').contains(QStringLiteral("Kx7geheim")));
     }
 };
 

@@ -3,6 +3,7 @@
 // when the data source is not defined. tst_feedingpauseserver runs it against a real server.
 #include "feeding/feedingpausesource.h"
 #include "platform/clock.h"
+#include "support/testenvironment.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +46,8 @@ class tst_feedingpausesource : public QObject
     QTemporaryDir m_dsn;
     QString m_datei;
     QSqlDatabase m_server;
+    // The activity log goes to the environment's program folder.
+    std::unique_ptr<TestEnvironment> m_env;
 
     // The stand-in server: an SQLite file attached as schema `dbo` to each new connection.
     FeedingPauseSource quelle() const
@@ -79,6 +83,7 @@ private slots:
     }
     void init()
     {
+        m_env = std::make_unique<TestEnvironment>();
         QVERIFY(m_ordner.isValid());
         m_datei = m_ordner.filePath(QStringLiteral("server.db"));
         QFile::remove(m_datei);
@@ -97,6 +102,7 @@ private slots:
         m_server.close();
         m_server = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("server"));
+        m_env.reset();
     }
 
     // Each command is one new row: the time as year-DAY-month, the command value as given.

@@ -43,18 +43,17 @@ class tst_ladelauf : public QObject
     void taste(quint8 code)
     {
         display().antworten(QByteArray(1, char(code)));
-        lauf().timerfunkdisplay_Timer();
+        host->tick(JT::Funkdisplay);
     }
-    // Ten telegrams of the weight, read as the scale's timer reads them.
+    // Ten telegrams of the weight, read by one tick of the scale's timer.
     void wiegen(qint64 kg)
     {
         mischer().antworten(
             (Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' ')).repeated(10));
-        for (int i = 0; i < Mischerwaage::Ablesungen; ++i)
-            lauf().timermischerwaage_Timer();
+        host->tick(JT::Mischerwaage);
     }
-    // "w500" weighs 500 kg, "S" touches Start, "N" touches ">>", "F" is a tick of the pause watch
-    // once the server has paused the feed-in.
+    // "w500" weighs 500 kg, "S" touches Start, "N" touches ">>", "NN" touches it twice before the
+    // key timer's next tick, "F" is a tick of the pause watch once the server has paused the feed-in.
     void spielen(const QString &skript)
     {
         for (const QString &schritt : skript.split(u' ', Qt::SkipEmptyParts)) {
@@ -64,9 +63,12 @@ class tst_ladelauf : public QObject
                 taste(FP::TasteStart);
             } else if (schritt == u"N") {
                 taste(FP::TasteWeiter);
+            } else if (schritt == u"NN") {
+                display().antworten(QByteArray(2, char(FP::TasteWeiter)));
+                host->tick(JT::Funkdisplay);
             } else if (schritt == u"F") {
                 pause.freigabe = 1;
-                lauf().timerpausierungskontrolle_Timer();
+                host->tick(JT::Pausierungskontrolle);
             }
         }
     }
@@ -251,6 +253,10 @@ private slots:
         QTest::newRow("nothing loaded on one component: no row, no gap")
             << "w0 S F w850 N N w1000 S" << drei << 2
             << QStringList{"MAIS 1 0.85", "MAIS 1 0.85", "12 2 0.15", "12 2 0.15"} << 1000.0 << 292.5;
+        // Both touches are read in that tick, in order.
+        QTest::newRow("two touches before one tick")
+            << "w0 S F w850 NN w1000 S" << drei << 2
+            << QStringList{"MAIS 1 0.85", "MAIS 1 0.85", "12 2 0.15", "12 2 0.15"} << 1000.0 << 292.5;
         // 40 kg are 0.0 t at one decimal: still booked, since something was loaded.
         QTest::newRow("loaded, but 0 in the article's unit")
             << "w0 S F w40 N w1040 S" << QStringList{"12", "GUELLE"} << 1
@@ -307,7 +313,7 @@ private slots:
         taste(FP::TasteStart);
         QVERIFY(host->timer(JT::Pausierungskontrolle)->isActive());
         for (int i = 0; i < 3; ++i)
-            lauf().timerpausierungskontrolle_Timer();
+            host->tick(JT::Pausierungskontrolle);
         QCOMPARE(sim.an(15, 5), QStringLiteral("Freigabe..."));
         QVERIFY(sim.tasten.isEmpty());
         QCOMPARE(pause.abfragen, 3);
@@ -318,7 +324,7 @@ private slots:
         wiegen(100);
         Waiter::after(1000, [this] { wiegen(640); });
         pause.freigabe = 1;
-        lauf().timerpausierungskontrolle_Timer();
+        host->tick(JT::Pausierungskontrolle);
         QVERIFY(!host->timer(JT::Pausierungskontrolle)->isActive());
         QCOMPARE(lauf().FunkdisplayPosition, 1);
         QCOMPARE(lauf().FunkdisplayStartgewicht[1], 640);

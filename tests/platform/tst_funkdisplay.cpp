@@ -3,9 +3,11 @@
 #include "platform/serialline.h"
 #include "support/fakeserialline.h"
 #include "support/funkdisplaysimulator.h"
+#include "support/mischerwaagesimulator.h"
 #include "support/ptyterminal.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 
@@ -100,45 +102,48 @@ private slots:
             QCOMPARE(*a, wert);
     }
 
-    // Everything the scale sent is waiting; the handler polls `polls` times.
+    // Everything the scale sent is waiting when the handler polls once.
     void mittel_data()
     {
         QTest::addColumn<QByteArray>("strom");
-        QTest::addColumn<int>("polls");
         QTest::addColumn<qint64>("gewicht");
         QTest::addColumn<int>("offen");
         const auto mal = [](int n, const QByteArray &b) { return b.repeated(n); };
-        QTest::newRow("ten readings") << mal(10, telegramm("1234.4")) << 10 << qint64(1230) << 0;
+        QTest::newRow("ten readings") << mal(10, telegramm("1234.4")) << qint64(1230) << 0;
         QTest::newRow("mean 1235 goes up")
-            << mal(5, telegramm("1234.5")) + mal(5, telegramm("1235.5")) << 10 << qint64(1240) << 0;
-        QTest::newRow("mean 1234.9 goes down")
-            << mal(9, telegramm("1235")) + telegramm("1234") << 10 << qint64(1230) << 0;
-        QTest::newRow("negative away from zero") << mal(10, telegramm("-1235")) << 10 << qint64(-1240) << 0;
-        QTest::newRow("nine readings: no mean yet") << mal(10, telegramm("500")) << 9 << qint64(0) << 9;
-        QTest::newRow("noise costs a poll a byte") << "xy" + mal(10, telegramm("500")) << 12 << qint64(500) << 0;
-        QTest::newRow("trailer costs polls") << mal(10, telegramm("500") + "\r\n") << 28 << qint64(500) << 0;
+            << mal(5, telegramm("1234.5")) + mal(5, telegramm("1235.5")) << qint64(1240) << 0;
+        QTest::newRow("mean 1234.9 goes down") << mal(9, telegramm("1235")) + telegramm("1234") << qint64(1230) << 0;
+        QTest::newRow("negative away from zero") << mal(10, telegramm("-1235")) << qint64(-1240) << 0;
+        QTest::newRow("nine readings: no mean yet") << mal(9, telegramm("500")) << qint64(0) << 9;
+        QTest::newRow("noise before a telegram") << "xy" + mal(10, telegramm("500")) << qint64(500) << 0;
+        QTest::newRow("line ends after each") << mal(10, telegramm("500") + "\r\n") << qint64(500) << 0;
         QTest::newRow("garbled telegram is no reading")
-            << telegramm("E R R") + mal(10, telegramm("500")) << 11 << qint64(500) << 0;
-        QTest::newRow("beyond 32 bits") << mal(10, telegramm("9999999999")) << 10 << qint64(10000000000) << 0;
+            << telegramm("E R R") + mal(10, telegramm("500")) << qint64(500) << 0;
+        // Its end was lost: the next telegram's STX stands inside it.
+        QTest::newRow("telegram cut off by the next")
+            << telegramm("1240").left(5) + mal(10, telegramm("500")) << qint64(500) << 0;
+        // A backlog is read to its end at once: the newest group's mean counts.
+        QTest::newRow("two groups waiting")
+            << mal(10, telegramm("500")) + mal(12, telegramm("700")) << qint64(700) << 2;
+        QTest::newRow("beyond 32 bits") << mal(10, telegramm("9999999999")) << qint64(10000000000) << 0;
     }
     void mittel()
     {
         QFETCH(QByteArray, strom);
-        QFETCH(int, polls);
         QFETCH(qint64, gewicht);
         QFETCH(int, offen);
         FakeSerialLine line;
         line.open(3, Mischerwaage::Einstellung);
         Mischerwaage waage(line);
         line.antworten(strom);
-        for (int i = 0; i < polls; ++i)
-            waage.lesen();
+        QCOMPARE(waage.lesen(), gewicht != 0);
         QCOMPARE(waage.Mischergewicht, gewicht);
         QCOMPARE(waage.MischerAnzahl, offen);
+        QVERIFY(!waage.lesen());
     }
 
-    // A telegram cut off between two polls reads what had come; its rest is dropped byte by
-    // byte. Silence and a closed line read nothing and keep the group.
+    // A telegram that has not wholly arrived is no reading yet: it waits for its rest. Silence and
+    // a closed line read nothing and keep the group.
     void teilUndStille()
     {
         FakeSerialLine line;
@@ -146,15 +151,59 @@ private slots:
         QVERIFY(!waage.lesen());
         line.open(3, Mischerwaage::Einstellung);
         QVERIFY(!waage.lesen());
-        line.antworten(QByteArray(1, Mischerwaage::Stx) + "  12");
+        const QByteArray t = telegramm("1234.0");
+        for (qsizetype i = 1; i < t.size(); ++i) {
+            line.antworten(t.mid(i - 1, 1));
+            waage.lesen();
+            QCOMPARE(waage.MischerAnzahl, 0);
+        }
+        line.antworten(t.right(1));
         waage.lesen();
         QCOMPARE(waage.MischerAnzahl, 1);
-        QCOMPARE(waage.MischerSumme, 12);
-        line.antworten("34.0");
-        for (int i = 0; i < 6; ++i)
-            waage.lesen();
-        QCOMPARE(waage.MischerAnzahl, 1);
-        QCOMPARE(waage.MischerSumme, 12);
+        QCOMPARE(waage.MischerSumme, 1234);
+    }
+
+    // The scale at its own pace over a serial cable (two pseudo-terminals joined by socat),
+    // telegram after telegram, read on the journal's 100 ms poll: every mean is the load's (no
+    // reading was taken from half a telegram), and after a load change the mean follows within
+    // two groups' time on the line (one group and a poll, with room for a busy machine), however
+    // long the scale has been sending.
+    void mischerwaageImTakt()
+    {
+        using Sim = MischerwaageSimulator;
+        SocatPaar paar;
+        QVERIFY2(paar.fehlt.isEmpty(), qPrintable(paar.fehlt));
+        qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
+        PortLine leitung;
+        const bool offen = leitung.open(9, Mischerwaage::Einstellung);
+        qunsetenv("FERMO_SERIAL_COM9");
+        QVERIFY(offen);
+        Sim sim;
+        QVERIFY(sim.oeffnen(paar.geraeteSeite()));
+        Mischerwaage waage(leitung);
+        QList<qint64> mittel;
+        std::optional<Sim::Uhr::time_point> gefolgt;
+        QTimer poll;
+        poll.setInterval(100);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!waage.lesen())
+                return;
+            mittel << waage.Mischergewicht;
+            if (!gefolgt && waage.Mischergewicht == 2000)
+                gefolgt = Sim::Uhr::now();
+        });
+        poll.start();
+        sim.starten(1240);
+        QTest::qWait(3000);
+        sim.wechseln(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(gefolgt.has_value(), 15000);
+        sim.anhalten();
+        QVERIFY2(mittel.size() >= 6, qPrintable(QString::number(mittel.size())));
+        QCOMPARE(mittel.mid(0, mittel.size() - 1), QList<qint64>(mittel.size() - 1, 1240));
+        const double verzug = std::chrono::duration<double>(*gefolgt - sim.wechselZeit()).count();
+        const double gruppe = std::chrono::duration<double>(Sim::gruppenzeit()).count();
+        QVERIFY2(verzug <= 2 * gruppe,
+                 qPrintable(QStringLiteral("%1 s behind, one group %2 s").arg(verzug).arg(gruppe)));
     }
 
     // Over real ports: the display at the far end of a pseudo-terminal gets the exact bytes and

@@ -16,8 +16,9 @@
 // and odbc.ini of `dsnOrdner`. The ODBC driver manager takes the folders it reads from the
 // environment (`ODBCSYSINI`, `ODBCINI`) once per process, so the test points them at that folder
 // before its first ODBC call. The server refuses to run as root, so root runs it as the user
-// postgres. When anything is missing or the cluster does not come up, `fehlt` says why and the
-// test skips.
+// postgres. When anything is missing or the cluster does not come up, `fehlt` says why. With a
+// `kennwort` the server asks for it on the loopback interface (the user fermo has it) and the data
+// source carries it; without one it lets the user in unasked.
 class PostgresServer
 {
 public:
@@ -25,7 +26,8 @@ public:
     int port = 0;
 
     // `datenquelle`: the data source name the DSN files define.
-    PostgresServer(const QString &datenquelle, const QString &dsnOrdner)
+    PostgresServer(const QString &datenquelle, const QString &dsnOrdner, const QString &kennwort = {})
+        : m_kennwort(kennwort)
     {
         const QString bin = serverProgramme();
         const QString treiber = odbcTreiber();
@@ -47,10 +49,23 @@ public:
         port = freierPort();
         m_pgctl = bin + QStringLiteral("/pg_ctl");
         const QString cluster = m_ordner.filePath(QStringLiteral("cluster"));
+        QStringList anmeldung{QStringLiteral("-A"), QStringLiteral("trust")};
+        if (!kennwort.isEmpty()) {
+            QFile datei(m_ordner.filePath(QStringLiteral("kennwort")));
+            if (!datei.open(QIODevice::WriteOnly) || datei.write(kennwort.toUtf8() + '\n') <= 0) {
+                fehlt = QStringLiteral("cannot write the password file");
+                return;
+            }
+            datei.close();
+            datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+            anmeldung = {QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+                         QStringLiteral("--pwfile=") + datei.fileName()};
+        }
         if (!laufen(bin + QStringLiteral("/initdb"),
-                    {QStringLiteral("-D"), cluster, QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-U"),
-                     QStringLiteral("fermo"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                     QStringLiteral("--locale=C"), QStringLiteral("--no-sync")})) {
+                    QStringList{QStringLiteral("-D"), cluster} + anmeldung +
+                        QStringList{QStringLiteral("-U"), QStringLiteral("fermo"), QStringLiteral("-E"),
+                                    QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                                    QStringLiteral("--no-sync")})) {
             fehlt = QStringLiteral("initdb failed: ") + m_ausgabe;
             return;
         }
@@ -66,14 +81,15 @@ public:
         m_laeuft = true;
         m_cluster = cluster;
 
-        m_dsnDateien = dsnSchreiben(dsnOrdner, datenquelle, port);
+        m_dsnDateien = dsnSchreiben(dsnOrdner, datenquelle, port, kennwort);
         if (m_dsnDateien.isEmpty())
             fehlt = QStringLiteral("cannot write the DSN files");
     }
 
     // Writes odbcinst.ini and odbc.ini into `ordner` with the data source `datenquelle` for the
     // server on the loopback `port`, user fermo; gives the files, none when that failed.
-    static QStringList dsnSchreiben(const QString &ordner, const QString &datenquelle, int port)
+    static QStringList dsnSchreiben(const QString &ordner, const QString &datenquelle, int port,
+                                    const QString &kennwort = {})
     {
         QFile inst(QDir(ordner).filePath(QStringLiteral("odbcinst.ini")));
         QFile ini(QDir(ordner).filePath(QStringLiteral("odbc.ini")));
@@ -81,12 +97,24 @@ public:
             return {};
         inst.write(QStringLiteral("[fermo-pg]\nDriver=%1\n").arg(odbcTreiber()).toUtf8());
         ini.write(QStringLiteral("[%1]\nDriver=fermo-pg\nServername=127.0.0.1\nPort=%2\nDatabase=postgres\n"
-                                 "Username=fermo\n")
+                                 "Username=fermo\n%3")
                       .arg(datenquelle)
                       .arg(port)
+                      .arg(kennwort.isEmpty() ? QString() : QStringLiteral("Password=%1\n").arg(kennwort))
                       .toUtf8());
         return {inst.fileName(), ini.fileName()};
     }
+
+    // A connection text for the driver itself, no data source needed (the driver manager reads a
+    // data source's files once per process; each case here may name its own login).
+    QString verbindungstext(const QString &kennwort) const
+    {
+        return QStringLiteral("Driver=%1;Servername=127.0.0.1;Port=%2;Database=postgres;Username=fermo;Password=%3")
+            .arg(odbcTreiber())
+            .arg(port)
+            .arg(kennwort);
+    }
+    QString verbindungstext() const { return verbindungstext(m_kennwort); }
 
     // The path of the PostgreSQL ODBC driver, empty when it is not installed.
     static QString odbcTreiber()
@@ -118,6 +146,7 @@ public:
     }
 
 private:
+    QString m_kennwort;
     QTemporaryDir m_ordner;
     QString m_pgctl;
     QString m_cluster;

@@ -35,6 +35,14 @@ public:
     int stoerungen = -1;
     QList<QByteArray> rahmen;
     QMap<int, QByteArray> plaetze;
+    // Falls silent for good once it has answered entry `eintrag` of day `tag` (day 0: never), as a
+    // controller that is switched off in the middle of a transfer.
+    struct
+    {
+        int tag = 0;
+        int eintrag = 0;
+    } verstummtNach;
+    bool verstummt = false;
 
     // The reply to one complete frame ("" for none).
     QByteArray antwort(const QByteArray &r)
@@ -49,6 +57,11 @@ public:
         }
         if (befehl != 0xF1 && befehl != 0xF2)
             return {};
+        if (verstummt)
+            return {};
+        if (befehl == 0xF2 && verstummtNach.tag > 0 && r.mid(r.size() - 6, 3).toInt() == verstummtNach.tag &&
+            r.mid(3, 3).toInt() == verstummtNach.eintrag)
+            verstummt = true;
         if (stoerungen == 0)
             return normal(befehl, r);
         if (stoerungen > 0)

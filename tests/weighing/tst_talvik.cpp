@@ -5,6 +5,7 @@
 #include "support/testenvironment.h"
 #include "weighing/talvikprotokoll.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -104,7 +105,8 @@ private slots:
             return;
         QTEST(a->kennung, "kennung");
         QTEST(a->gewichtText, "gewichtText");
-        QTEST(a->gewicht, "gewicht");
+        QFETCH(double, gewicht);
+        QCOMPARE(a->gewicht, Currency::fromDouble(gewicht));
     }
 
     // Ticks in a row: what each puts in the journal's display, and whether the scale beeped.
@@ -244,7 +246,64 @@ private slots:
         QCOMPARE(lampen, ampel == 1 ? QStringList({"grün aus", "rot"}) : QStringList());
         QCOMPARE(a.has_value(), gewicht != -1.0); // -1: no reply taken
         if (a)
-            QCOMPARE(a->gewicht, gewicht);
+            QCOMPARE(a->gewicht, Currency::fromDouble(gewicht));
+    }
+
+    // A weight that no field holds is the terminal's error wherever it arrives: the reply is
+    // refused with the overflow number; the journal's poll on its timer passes over it (display,
+    // last weight and the beep rule untouched, nothing escapes the tick); the weighing's request
+    // fails with it and leaves the poll paused.
+    void gewichtOhneFeld_data()
+    {
+        QTest::addColumn<QByteArray>("gewicht");
+        QTest::newRow("1e20") << QByteArray("1e20");
+        QTest::newRow("beyond a double") << QByteArray("1e999");
+        QTest::newRow("exponent D") << QByteArray("1d300");
+        QTest::newRow("negative") << QByteArray("-1E20");
+    }
+    void gewichtOhneFeld()
+    {
+        QFETCH(QByteArray, gewicht);
+        const QByteArray falsch = antwort("00", "1", gewicht);
+        try {
+            TalvikProtokoll::antwortLesen(falsch);
+            QFAIL("no error");
+        } catch (const DeviceError &e) {
+            QCOMPARE(e.number, 6);
+            QVERIFY2(e.text.contains(QString::fromLatin1(gewicht)), qPrintable(e.text));
+        }
+
+        QList<QByteArray> folge{antwort("00", "1", "150"), falsch, antwort("00", "1", "400")};
+        JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
+        TalvikAbfrage::registrieren();
+        QWidget journal;
+        journal.show();
+        auto *host = new JournalDeviceHost(&journal);
+        host->oeffnen(zweiteWaage());
+        QStringList anzeigen;
+        connect(host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeigen << t; });
+        QSignalSpy ausfall(host, &JournalDeviceHost::ausfall);
+        for (int i = 0; i < 2; ++i)
+            host->tick(JournalDeviceHost::Timer::Timer1);
+        QCOMPARE(anzeigen, QStringList{" 150"});
+        QCOMPARE(TalvikAbfrage::TalvikLetztesGewicht(), Currency::fromInt(150));
+        host->tick(JournalDeviceHost::Timer::Timer1);
+        QCOMPARE(anzeigen, (QStringList{" 150", " 400"}));
+        QCOMPARE(toene, 1);
+        QCOMPARE(ausfall.size(), 0);
+
+        auto &line = static_cast<FakeSerialLine &>(host->sertalvik());
+        line.geraet = [&](const QByteArray &befehl) {
+            return befehl == TalvikProtokoll::Wiegung ? falsch : QByteArray();
+        };
+        host->timer(JournalDeviceHost::Timer::Timer1)->start();
+        try {
+            TalvikProtokoll::wiegungAnfordern(*host);
+            QFAIL("no error");
+        } catch (const DeviceError &e) {
+            QCOMPARE(e.number, 6);
+        }
+        QVERIFY(!host->timer(JournalDeviceHost::Timer::Timer1)->isActive());
     }
 
     // A port the journal could not open: the request fails with the number of an unopened

@@ -613,6 +613,12 @@ private slots:
         QTest::addColumn<QString>("datum");
         QTest::addColumn<QByteArray>("draht");
         const QByteArray gut = "S00" + QByteArray(15, '.') + "0012" + ' ' + "   12340" + QByteArray(33, '.') + "\r\n";
+        // A weight that no field holds is the scale's error, shown with the request's message.
+        for (const char *zuGross : {"1e20", "1e999", "1d300"})
+            QTest::newRow(zuGross) << QByteArray(gut).replace(23, 8, QByteArray(zuGross).rightJustified(8, ' ')) << true
+                                   << "0"
+                                   << ""
+                                   << "20240101" << QByteArray("<OC02><OS04><RN>");
         QTest::newRow("gültig") << gut << true << "12.340"
                                 << "0012"
                                 << "20240315" << QByteArray("<OC02><OS04><RN>");
@@ -641,10 +647,11 @@ private slots:
         FakeSerialLine &line = JournalAnlage::talvik(journal);
         QCOMPARE(line.port, 1);
         line.geraet = [&](const QByteArray &befehl) { return befehl == "<RN>" ? antwort : QByteArray(); };
-        if (!offen) {
+        if (!offen)
             line.close();
-            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht von der Waage"));
-        }
+        if (!offen || antwort.contains('e') || antwort.contains('d'))
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, offen ? QStringLiteral("\n\n6: Überlauf")
+                                                                           : QStringLiteral("nicht von der Waage"));
         line.geschrieben.clear();
         w->txtdatum->setValue(QStringLiteral("20240101"));
         QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);

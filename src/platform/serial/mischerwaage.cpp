@@ -53,14 +53,30 @@ bool Mischerwaage::lesen()
     if (!m_line.isOpen())
         return false;
     m_eingang += m_line.readAll();
-    if (m_eingang.isEmpty())
-        return false;
-    const char erstes = m_eingang.at(0);
-    m_eingang.remove(0, 1);
-    if (erstes != Stx)
-        return false;
-    const QByteArray text = m_eingang.left(Textlaenge);
-    m_eingang.remove(0, text.size());
+    bool neu = false;
+    for (;;) {
+        const qsizetype stx = m_eingang.indexOf(Stx);
+        if (stx < 0) {
+            m_eingang.clear();
+            break;
+        }
+        m_eingang.remove(0, stx);
+        if (m_eingang.size() < 1 + Textlaenge)
+            break;
+        const QByteArray text = m_eingang.mid(1, Textlaenge);
+        // A telegram whose end was lost: the next one begins inside it.
+        if (const qsizetype naechstes = text.indexOf(Stx); naechstes >= 0) {
+            m_eingang.remove(0, 1 + naechstes);
+            continue;
+        }
+        m_eingang.remove(0, 1 + Textlaenge);
+        neu = aufnehmen(text) || neu;
+    }
+    return neu;
+}
+
+bool Mischerwaage::aufnehmen(const QByteArray &text)
+{
     const std::optional<qint64> wert = ablesung(text);
     qint64 summe = 0;
     if (!wert || __builtin_add_overflow(MischerSumme, *wert, &summe))

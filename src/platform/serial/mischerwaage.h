@@ -7,9 +7,10 @@
 
 class SerialLine;
 
-// The mixer scale sends its weight unasked: STX and ten characters of weight text. The program
-// takes at most one telegram per poll and keeps the mean of every ten readings, rounded to a
-// multiple of ten, as the mixer's weight.
+// The mixer scale sends its weight unasked: STX and ten characters of weight text. Each poll
+// reads every telegram that has wholly arrived, so that the mean never lags the scale however fast
+// it sends; a telegram still arriving waits in the buffer for the next poll. The mean of every ten
+// readings, rounded to a multiple of ten, is the mixer's weight.
 class Mischerwaage
 {
 public:
@@ -21,8 +22,9 @@ public:
 
     explicit Mischerwaage(SerialLine &line) : m_line(line) {}
 
-    // One poll: drops one character that is not STX, or reads one telegram (what has arrived of
-    // its ten characters). True when it completed a group of ten, so that `Mischergewicht` is new.
+    // One poll: reads every whole telegram received, in order; what stands before an STX is
+    // dropped, and so is a telegram cut off by the next STX. True when it completed at least one
+    // group of ten, so that `Mischergewicht` is new.
     bool lesen();
 
     // The weight text as a whole number: blanks, tabs and line ends are skipped wherever they
@@ -41,6 +43,9 @@ public:
     qint64 Mischergewicht = 0;
 
 private:
+    // Counts one telegram's reading into the group; true when it completed the group.
+    bool aufnehmen(const QByteArray &text);
+
     SerialLine &m_line;
     QByteArray m_eingang;
 };
