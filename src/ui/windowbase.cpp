@@ -153,7 +153,8 @@ void WindowBase::fehlerMelden(const QString &aktion, const DbError &e)
 
 void WindowBase::fehlerMelden(const QString &aktion, const StepError &e)
 {
-    if (wertZuLang(e))
+    // Only a save stores what the user entered; any other failure keeps its own message.
+    if (aktion.startsWith(QStringLiteral("speichern")) && wertZuLang(e))
         return;
     dialogs().message(
         textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
