@@ -17,6 +17,7 @@
 #include "reports/druckerslots.h"
 #include "ui/datefield.h"
 #include "ui/fenster.h"
+#include "ui/fieldlimit.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -49,6 +50,8 @@
 namespace {
 
 const QString Form = QStringLiteral("vorgänge1");
+// The width of the head's text columns (info, info2, the address lines, werbetext).
+constexpr int KopftextLaenge = 255;
 
 // The window variables kept while the program runs: unloading the window keeps them.
 vorgaenge1Zustand &gemerkt()
@@ -378,6 +381,9 @@ void vorgaenge1::aufbauen()
     }
     txtInfo = neu<QLineEdit>(QStringLiteral("txtInfo"), panzahlung);
     txtInfo1 = neu<QLineEdit>(QStringLiteral("txtInfo1"), panzahlung);
+    // The head's texts take what their columns take.
+    txtInfo->setMaxLength(KopftextLaenge);
+    txtInfo1->setMaxLength(KopftextLaenge);
     ez->addWidget(label(QStringLiteral("panInfo"), QStringLiteral(" Info:"), panzahlung), 3, 0);
     ez->addWidget(txtInfo, 3, 1);
     ez->addWidget(txtInfo1, 3, 2, 1, 2);
@@ -458,6 +464,7 @@ void vorgaenge1::aufbauen()
         g->addWidget(liste, 0, 1);
         for (int i = 0; i < 6; ++i) {
             zeilen << neu<QLineEdit>(QStringLiteral("%1_%2").arg(zeilenname).arg(i), seiteP);
+            zeilen.last()->setMaxLength(KopftextLaenge);
             g->addWidget(label(QStringLiteral("%1%2").arg(tafelname).arg(i + 1),
                                QStringLiteral(" Adresszeile %1:").arg(i + 1), seiteP),
                          i + 1, 0);
@@ -474,6 +481,7 @@ void vorgaenge1::aufbauen()
     // 5 "Werbetext".
     pansteuersaetze = seite(QStringLiteral("pansteuersätze"), QStringLiteral("Werbetext"));
     txtwerbetext = neu<QPlainTextEdit>(QStringLiteral("txtwerbetext"), pansteuersaetze);
+    FieldLimit::set(txtwerbetext, KopftextLaenge);
     (new QVBoxLayout(pansteuersaetze))->addWidget(txtwerbetext);
 
     // 6 "Umsatzsteuer": four VAT lines.

@@ -16,6 +16,7 @@
 #include "ui/colorswatch.h"
 #include "ui/datefield.h"
 #include "ui/fenster.h"
+#include "ui/fieldlimit.h"
 #include "ui/filtergrid.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/listrow.h"
@@ -175,6 +176,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     txtzeile = ui->txtzeile;
     txtspalte = ui->txtspalte;
     txtText = ui->txtText;
+    FieldLimit::set(txtText, 255);
     txtschrift = ui->txtschrift;
     cmdschrift = ui->cmdschrift;
     txthintergrund = ui->txthintergrund;

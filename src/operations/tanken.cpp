@@ -137,6 +137,8 @@ void Tanken::aufbauen()
     txtBh->setFormat(QStringLiteral("###,###,##0.00"));
     cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
     txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
+    // Stored in the head's werbetext, which takes 255 characters.
+    txtanmerkung->setMaxLength(255);
     const QList<std::tuple<QString, QString, QWidget *, int>> kopffelder{
         {QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), txtbelegnummer, 0},
         {QStringLiteral("pandatum"), QStringLiteral(" Datum:"), txtdatum, 0},

@@ -261,6 +261,8 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
     return {};
 }
 
+} // namespace
+
 DbError kompaktKopieren(const QString &plant, const QString &kopie)
 {
     const QString name = QStringLiteral("fermo_reorganisieren");
@@ -284,8 +286,6 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie)
     }
     return e;
 }
-
-} // namespace
 
 DbError DatenbankKompaktieren()
 {

@@ -19,8 +19,13 @@ QString auswertungPfad(const QString &gespeichert);
 // made with the engine's own online copy into DATEN.SIC and then renamed over the plant, so a
 // failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.
 void DatenbankReorganisieren(int &fehler);
-// The same without messages (the backup reports in its own words); the error, if any.
+// The same without messages (the backup reports in its own words); the error, if any. A plant
+// that another workstation has open is not compacted: the error is then of kind Locked.
 DbError DatenbankKompaktieren();
+// A compacted copy of the database `plant` at `kopie`, checked to be whole. The engine makes it
+// within one read transaction, so it is a consistent state of the plant even while another
+// workstation writes to it.
+DbError kompaktKopieren(const QString &plant, const QString &kopie);
 
 // After a damaged plant: the user picks another plant file, which becomes the open plant; false
 // when none was opened.

@@ -141,13 +141,15 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
 
 Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 {
-    status(QStringLiteral(" Expandieren: ") + arbeitskopie);
-    const Namen n = namenBilden(txtpfad->text());
+    // The user knows the archive they chose; its working copy is ours and hidden.
+    const QString gewaehlt = txtpfad->text().trimmed();
+    status(QStringLiteral(" Expandieren: ") + gewaehlt);
+    const Namen n = namenBilden(gewaehlt);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
     const QString neu = arbeitsPfad(n.ziel);
-    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu))
+    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt))
         return f;
-    if (Sicherung::Fehler f = datenbankPruefen(neu))
+    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt))
         return f;
     return ersetzen(neu, m_ziel);
 }
@@ -155,7 +157,7 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 void rsichern::kopieren(const QString &arbeitskopie)
 {
     const QString kopie = arbeitsPfad(arbeitskopie);
-    Sicherung::Fehler f = datenbankPruefen(kopie);
+    Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed());
     if (!f)
         f = ersetzen(kopie, m_ziel);
     if (f)

@@ -202,6 +202,7 @@ void sichern::reorganisieren(const QString &datei)
 {
     status(QStringLiteral(" Reorganisieren: ") + datei);
     Fehler = 0;
+    m_nichtReorganisiert = false;
     if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
         Db::closeAllOn(Betrieb::pfad());
         QCoreApplication::processEvents();
@@ -209,12 +210,50 @@ void sichern::reorganisieren(const QString &datei)
     const DbError e = DatenbankKompaktieren();
     if (!e)
         return;
+    // Another workstation has the plant open: it cannot be compacted under it, but it can be
+    // backed up all the same, from a snapshot.
+    if (e.kind == DbError::Kind::Locked) {
+        m_nichtReorganisiert = true;
+        return;
+    }
     if (e.kind == DbError::Kind::DiskFull)
         dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
     else
         dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank.\n\n") + e.text, g().MeldungTitel5,
                           Dialogs::Icon::Critical);
     Fehler = 1;
+}
+
+void sichern::schnappschuss(const QString &datei)
+{
+    Fehler = 0;
+    m_schnappschuss.clear();
+    const QString ordner = Datei::temporaryFolder();
+    DbError e;
+    if (ordner.isEmpty())
+        e = DbError::make(DbError::Kind::Other, Nummer::PfadZugriffsfehler,
+                          QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(g().Datenpfad));
+    // Under the plant's shared lock: nobody replaces the file while the snapshot is taken.
+    if (!e)
+        e = Betrieb::holdLock();
+    const QString kopie = QDir(ordner).filePath(datei);
+    if (!e) {
+        QFile::remove(kopie);
+        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie);
+    }
+    if (!e) {
+        m_schnappschuss = kopie;
+        return;
+    }
+    QFile::remove(kopie);
+    kopierFehler({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
+}
+
+QString sichern::quelle(const QString &datei) const
+{
+    if (!m_schnappschuss.isEmpty() && QFileInfo(m_schnappschuss).fileName() == datei)
+        return m_schnappschuss;
+    return QDir(g().Datenpfad).filePath(datei);
 }
 
 Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &archiv)
@@ -230,20 +269,26 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
     const QString neu = QDir(ordner).filePath(archiv);
-    const QString kopie = QDir(ordner).filePath(datei);
+    // The check is unpacked into a folder of its own: the snapshot it is compared with has the
+    // plant's name too.
+    const QString pruefordner = QDir(ordner).filePath(QStringLiteral("Sicherung"));
+    const QString kopie = QDir(pruefordner).filePath(datei);
     const auto entfernen = [&] {
         QFile::remove(neu);
-        QFile::remove(kopie);
+        QDir(pruefordner).removeRecursively();
     };
     entfernen();
     const auto aufraeumen = qScopeGuard(entfernen);
-    if (Sicherung::Fehler f = archivieren(daten.filePath(datei), neu))
+    if (!QDir().mkpath(pruefordner))
+        return {Nummer::PfadZugriffsfehler,
+                QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
+    if (Sicherung::Fehler f = archivieren(quelle(datei), neu))
         return f;
     if (Sicherung::Fehler f = entpacken(neu, datei, kopie))
         return f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
-    const auto original = pruefsumme(daten.filePath(datei), &f);
+    const auto original = pruefsumme(quelle(datei), &f);
     if (!original)
         return f;
     const auto ausgepackt = pruefsumme(kopie, &f);
@@ -274,9 +319,11 @@ void sichern::sicherung(const QString &datei)
     const Globals &gl = g();
     Fehler = 0;
     const QString ziel = txtpfad->text().trimmed();
-    const QString quelle = QDir(gl.Datenpfad).filePath(datei);
+    const QString quelle = this->quelle(datei);
+    // The user knows the file by its place in the data folder, not by the snapshot's.
+    const QString angezeigt = QDir(gl.Datenpfad).filePath(datei);
     if (!istLaufwerk(ziel)) {
-        status(QStringLiteral(" Kopieren: ") + quelle + QStringLiteral(" -> ") + QDir(ziel).filePath(datei));
+        status(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei));
         if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
             kopierFehler(f);
         return;
@@ -291,7 +338,7 @@ void sichern::sicherung(const QString &datei)
                               .arg(angekuendigteDisketten(laenge)) +
                           Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
                       gl.MeldungTitel5, Dialogs::Icon::Information);
-    status(QStringLiteral(" Kopieren: ") + quelle + QStringLiteral(" -> A:\\") + datei);
+    status(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei);
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     const Sicherung::Fehler f =
         aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
@@ -340,7 +387,16 @@ void sichern::cmdok_Click()
     Upcall::reportVerbindungenSchliessen();
 
     const QString datei = QFileInfo(Betrieb::pfad()).fileName();
+    const auto schnappschussWeg = qScopeGuard([this] {
+        if (!m_schnappschuss.isEmpty())
+            QFile::remove(m_schnappschuss);
+        m_schnappschuss.clear();
+    });
     reorganisieren(datei);
+    // What goes into the backup is one consistent state of the plant, even while another
+    // workstation goes on writing to it.
+    if (Fehler == 0)
+        schnappschuss(datei);
     if (chkkomprimieren->isChecked()) {
         const QString archiv = archivName(datei);
         if (Fehler == 0) {
@@ -358,10 +414,13 @@ void sichern::cmdok_Click()
     Speichern();
     laufEnde();
     const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
-    dialogs().message(Fehler == 1
+    QString schluss = Fehler == 1
                           ? QStringLiteral("ACHTUNG: Der Betrieb ") + name + QStringLiteral(" wurde NICHT gesichert.")
-                          : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert."),
-                      gl.MeldungTitel5, Dialogs::Icon::Information);
+                          : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.");
+    if (m_nichtReorganisiert)
+        schluss += QStringLiteral("\n\nDer Betrieb ist an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor "
+                                  "dem Sichern nicht reorganisiert.");
+    dialogs().message(schluss, gl.MeldungTitel5, Dialogs::Icon::Information);
     accept();
 }
 

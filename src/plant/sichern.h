@@ -9,9 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-// Backs the open plant up: write probe of the target, compaction, optionally an archive checked
-// by unpacking it again, the copy to a folder or a diskette set, and the record of the run in
-// `Betrieb2`.
+// Backs the open plant up: write probe of the target, compaction (left out while another
+// workstation has the plant open), a consistent snapshot of the plant, optionally an archive of
+// it checked by unpacking it again, the copy to a folder or a diskette set, and the record of the
+// run in `Betrieb2`.
 class sichern : public BackupDialog
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
 
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
     void reorganisieren(const QString &datei);
+    // The consistent copy of the plant that the backup packs or copies, in the run's folder.
+    void schnappschuss(const QString &datei);
     Sicherung::Fehler komprimieren(const QString &datei, const QString &archiv);
     void sicherung(const QString &datei);
     void Speichern();
@@ -50,6 +53,11 @@ protected:
 private:
     void laufFehler(const Sicherung::Fehler &f);
     void kopierFehler(const Sicherung::Fehler &f);
+    // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
+    QString quelle(const QString &datei) const;
+    QString m_schnappschuss;
+    // The compaction was left out: another workstation has the plant open.
+    bool m_nichtReorganisiert = false;
     QString m_datum2;
     QString m_zeit2;
 };

@@ -13,10 +13,12 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
-#include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+#include <quazip/unzip.h>
+#include <quazip/zip.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -263,13 +265,87 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
 
 Fehler archivieren(const QString &datei, const QString &archiv)
 {
-    if (!QFileInfo(datei).isFile())
+    QFile in(datei);
+    if (!QFileInfo(datei).isFile() || !in.open(QIODevice::ReadOnly))
         return {Nummer::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden")};
-    if (!JlCompress::compressFile(archiv, datei)) {
+    const Fehler nichtGeschrieben{Nummer::PfadZugriffsfehler,
+                                  QStringLiteral("Das Archiv %1 kann nicht geschrieben werden").arg(archiv)};
+    const QString name = QFileInfo(datei).fileName();
+    bool geschrieben = false;
+    {
+        QuaZip zip(archiv);
+        // Without the flag other programs read the name in the DOS code page ("Gr├╢├ƒl").
+        bool ascii = true;
+        for (const QChar c : name)
+            ascii = ascii && c.unicode() < 128;
+        zip.setUtf8Enabled(!ascii);
+        if (zip.open(QuaZip::mdCreate)) {
+            QuaZipFile out(&zip);
+            geschrieben = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, datei));
+            while (geschrieben && !in.atEnd()) {
+                const QByteArray teil = in.read(1 << 20);
+                geschrieben = !(teil.isEmpty() && in.error() != QFileDevice::NoError) && out.write(teil) == teil.size();
+            }
+            out.close();
+            geschrieben = geschrieben && out.getZipError() == ZIP_OK;
+            zip.close();
+            geschrieben = geschrieben && zip.getZipError() == ZIP_OK;
+        }
+    }
+    if (!geschrieben) {
         QFile::remove(archiv);
-        return {Nummer::PfadZugriffsfehler, QStringLiteral("Das Archiv %1 kann nicht geschrieben werden").arg(archiv)};
+        return nichtGeschrieben;
     }
     return {};
+}
+
+namespace {
+
+// The upper halves of the DOS code pages 437 and 850, in which the archivers of Windows write
+// a name without the UTF-8 flag.
+constexpr char16_t Cp437[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+constexpr char16_t Cp850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
+
+QString dosName(const QByteArray &roh, const char16_t (&oben)[128])
+{
+    QString s;
+    s.reserve(roh.size());
+    for (const char c : roh) {
+        const auto b = static_cast<unsigned char>(c);
+        s += QChar(b < 128 ? char16_t(b) : oben[b - 128]);
+    }
+    return s;
+}
+
+} // namespace
+
+bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name)
+{
+    if (roh == name.toUtf8())
+        return true;
+    // Flagged UTF-8 is UTF-8 alone; without the flag the bytes are in a DOS code page, or in
+    // UTF-8 as the archivers of Linux write them unflagged.
+    return !utf8 && (dosName(roh, Cp437) == name || dosName(roh, Cp850) == name);
 }
 
 qint64 hoechstensEntpackt(qint64 gepackt)
@@ -277,23 +353,46 @@ qint64 hoechstensEntpackt(qint64 gepackt)
     return std::min(GroessterBetrieb, std::max(GepacktBisJedenfalls, gepackt * HoechsteVerdichtung));
 }
 
-Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel)
+Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige)
 {
-    const Fehler kaputt{
-        Nummer::DateiBeschaedigt,
-        QStringLiteral("Das Archiv %1 ist beschädigt oder kein Zip-Archiv").arg(QFileInfo(archiv).fileName())};
+    const QString genannt = anzeige.isEmpty() ? QFileInfo(archiv).fileName() : anzeige;
+    const Fehler kaputt{Nummer::DateiBeschaedigt,
+                        QStringLiteral("Das Archiv %1 ist beschädigt oder kein Zip-Archiv").arg(genannt)};
+    const Fehler nichtGenau{Nummer::DateiNichtGefunden,
+                            QStringLiteral("Das Archiv enthält nicht genau die Datenbank %1").arg(eintrag)};
     QuaZip zip(archiv);
     if (!zip.open(QuaZip::mdUnzip))
         return kaputt;
-    const QStringList namen = zip.getFileNameList();
+    const int anzahl = zip.getEntriesCount();
     if (zip.getZipError() != UNZ_OK)
         return kaputt;
     // Exactly the one plant file: never another name, a folder or a path.
-    if (namen.size() != 1 || namen.first() != eintrag)
-        return {Nummer::DateiNichtGefunden,
-                QStringLiteral("Das Archiv enthält nicht genau die Datenbank %1").arg(eintrag)};
+    if (anzahl != 1)
+        return nichtGenau;
+    if (!zip.goToFirstFile())
+        return kaputt;
+    // The name as stored, so that it is read in the code page it was written in.
+    unz_file_info64 roh;
+    QByteArray name(0xffff, '\0');
+    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &roh, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+        return kaputt;
+    name.truncate(qsizetype(roh.size_filename));
+    if (!eintragHeisst(name, roh.flag & (1u << 11), eintrag))
+        return nichtGenau;
+    // What the library cannot unpack is a kind of archive, not a damaged one.
+    if (roh.flag & 1u)
+        return {Nummer::NichtUnterstuetzt,
+                QStringLiteral("Das Archiv %1 ist verschlüsselt; verschlüsselte Archive werden nicht unterstützt")
+                    .arg(genannt)};
+    if (roh.compression_method != 0 && roh.compression_method != Z_DEFLATED)
+        return {Nummer::NichtUnterstuetzt,
+                QStringLiteral("Das Archiv %1 ist mit dem Verfahren %2 gepackt, das nicht unterstützt wird; packen "
+                               "Sie es bitte mit dem Verfahren Deflate neu")
+                    .arg(genannt, roh.compression_method == 9 ? QStringLiteral("Deflate64")
+                                                              : QStringLiteral("Nr. %1").arg(roh.compression_method))};
     QuaZipFileInfo64 info;
-    if (!zip.setCurrentFile(eintrag, QuaZip::csSensitive) || !zip.getCurrentFileInfo(&info))
+    if (!zip.getCurrentFileInfo(&info))
         return kaputt;
     // What the entry says it holds is checked before a byte is written: a small archive can
     // state a huge file (a packed run of zeros), which would fill the data folder.
@@ -301,7 +400,7 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     if (angegeben < 0 || angegeben > hoechstensEntpackt(qint64(info.compressedSize)))
         return {Nummer::DateiBeschaedigt,
                 QStringLiteral("Das Archiv %1 gibt für %2 eine unmögliche Größe an (%3 Bytes)")
-                    .arg(QFileInfo(archiv).fileName(), eintrag)
+                    .arg(genannt, eintrag)
                     .arg(angegeben)};
     const QStorageInfo platz(QFileInfo(ziel).absolutePath());
     if (platz.isValid() && platz.bytesAvailable() >= 0 && angegeben > platz.bytesAvailable())
@@ -342,13 +441,13 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     return {};
 }
 
-Fehler datenbankPruefen(const QString &datei)
+Fehler datenbankPruefen(const QString &datei, const QString &anzeige)
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_pruefen_%1").arg(++zaehler);
-    const Fehler beschaedigt{
-        Nummer::DateiBeschaedigt,
-        QStringLiteral("Die Datei %1 ist keine gültige Datenbank").arg(QFileInfo(datei).fileName())};
+    const Fehler beschaedigt{Nummer::DateiBeschaedigt,
+                             QStringLiteral("Die Datei %1 ist keine gültige Datenbank")
+                                 .arg(anzeige.isEmpty() ? QFileInfo(datei).fileName() : anzeige)};
     if (Db::openExisting(datei, name, Db::Options{true}))
         return beschaedigt;
     Fehler f;

@@ -43,6 +43,7 @@ inline constexpr int LaufwerkNichtBereit = 71;
 inline constexpr int PfadZugriffsfehler = 75;
 inline constexpr int PfadNichtGefunden = 76;
 inline constexpr int DateiBeschaedigt = 3031;
+inline constexpr int NichtUnterstuetzt = 3251;
 } // namespace Nummer
 
 // "Hof.0001" -> "Hof0001.ZIP".
@@ -102,7 +103,9 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe 
 // The error of a file operation that failed with `errnoWert` (0: unknown) or `text`.
 Fehler dateifehler(int nummer, const QString &text);
 
-// Packs `datei` into a new archive `archiv` under its file name alone.
+// Packs `datei` into a new archive `archiv` under its file name alone. A name beyond ASCII (a
+// plant "Größl") is written in UTF-8 with the archive's UTF-8 flag, so that other programs read
+// it as it is.
 Fehler archivieren(const QString &datei, const QString &archiv);
 // The largest file an entry of `gepackt` bytes may unpack to. A plant packs to no less than a
 // two-hundredth of its size (an empty template, all but empty pages, to a thirty-fifth), and no
@@ -113,12 +116,18 @@ inline constexpr qint64 GepacktBisJedenfalls = qint64(16) << 20;
 qint64 hoechstensEntpackt(qint64 gepackt);
 // Extracts the one entry `eintrag` of the archive to the file `ziel`. The archive must hold
 // exactly that entry and nothing else; its stated size must be one a plant can have and fit
-// into the free space, and its checksum is checked. Nothing is written when it does not.
-Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel);
+// into the free space, and its checksum is checked. Nothing is written when it does not. An
+// entry name without the UTF-8 flag may be in the DOS code page (437 or 850) as the archivers
+// of Windows write it. An encrypted entry, or one packed by a method other than Stored and
+// Deflate (Deflate64 among them), is refused as not supported. The messages name the archive
+// as `anzeige` (the file the user chose; its file name when empty).
+Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige = {});
+// Whether the raw name of an archive entry (`utf8`: the entry's UTF-8 flag) is `name`.
+bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 
 // Whether `datei` is a whole plant database: it opens as SQLite, its integrity check passes and
-// it has the table Betrieb2.
-Fehler datenbankPruefen(const QString &datei);
+// it has the table Betrieb2. The message names it as `anzeige` (its file name when empty).
+Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {});
 
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
 // rights of `ziel`. Every connection on `ziel` is closed first; the caller holds `ziel`

@@ -53,6 +53,14 @@ DbError DbError::fromSqlite(int code, const QString &text)
         return make(Kind::ReadOnly, code,
                     QStringLiteral("Die Datenbank wurde an einem anderen Arbeitsplatz ersetzt (reorganisiert, "
                                    "rückgesichert oder gelöscht). Öffnen Sie den Betrieb bitte erneut"));
+    // Nor would "disk I/O error" or "database or disk is full" to a user of the German program.
+    if ((code & 0xff) == SQLITE_FULL)
+        return make(Kind::DiskFull, code,
+                    QStringLiteral("Der Datenträger ist voll; die Daten konnten nicht geschrieben werden"));
+    if ((code & 0xff) == SQLITE_IOERR)
+        return make(Kind::Other, code,
+                    QStringLiteral("Beim Lesen oder Schreiben der Datenbank ist ein Ein-/Ausgabefehler aufgetreten "
+                                   "(Datenträger voll, entfernt oder Netzwerkverbindung unterbrochen)"));
     return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
 }
 

@@ -131,6 +131,8 @@ void Belegformular::aufbauen(const QString &titel)
     cbosteuergruppe = new LookupCombo(QStringLiteral("cbosteuergruppe"), this);
     cbosteuergruppe->setMinimumWidth(220);
     txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
+    // Stored in the head's info, which takes 255 characters.
+    txtanmerkung->setMaxLength(255);
     kopf->addWidget(panbelegnummer, 0, 0);
     kopf->addWidget(txtbelegnummer, 0, 1);
     kopf->addWidget(panDatum, 0, 2);

@@ -1,9 +1,13 @@
 #include "fieldlimit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QValidator>
+
+#include <memory>
 
 namespace FieldLimit {
 
@@ -104,6 +108,35 @@ void set(QLineEdit *field, int limit)
     field->setMaxLength(OhneGrenze);
     if (length(field->text()) > limit)
         field->setText(field->text());
+}
+
+void set(QPlainTextEdit *field, int limit)
+{
+    struct Stand
+    {
+        QString text;
+        bool zurueck = false;
+    };
+    auto stand = std::make_shared<Stand>(Stand{cut(field->toPlainText(), limit)});
+    if (stand->text != field->toPlainText())
+        field->setPlainText(stand->text);
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, stand] {
+        if (stand->zurueck)
+            return;
+        const QString t = field->toPlainText();
+        if (length(t) <= limit) {
+            stand->text = t;
+            return;
+        }
+        // The cursor stays where the refused edit began.
+        const int pos = std::max(0, field->textCursor().position() - int(t.size() - stand->text.size()));
+        stand->zurueck = true;
+        field->setPlainText(stand->text);
+        stand->zurueck = false;
+        QTextCursor c = field->textCursor();
+        c.setPosition(std::min(pos, int(stand->text.size())));
+        field->setTextCursor(c);
+    });
 }
 
 void applyTo(QWidget *window)

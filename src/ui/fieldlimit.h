@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // The length limits of input fields. A limit counts characters as the database's length check
@@ -19,6 +20,9 @@ QString cut(const QString &text, int limit);
 // Puts the limit on the field: what is typed, pasted or set by code past it stays out, each
 // character whole. The field's own validator, if any, still decides first.
 void set(QLineEdit *field, int limit);
+// The same for a text of several lines: an edit that would take it past the limit (typed,
+// pasted or set by code) stays out whole, and the text stays as it was.
+void set(QPlainTextEdit *field, int limit);
 // Puts every limit a window gave its fields (`maxLength`, in its .ui file or in code) under
 // `set`. Every window runs it as it loads, through `formularuebersetzen`.
 void applyTo(QWidget *window);

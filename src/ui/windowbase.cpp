@@ -1,6 +1,7 @@
 #include "windowbase.h"
 
 #include "common/datacontrol.h"
+#include "common/protokoll.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "focusdispatcher.h"
@@ -10,8 +11,123 @@
 #include "platform/dialogs.h"
 #include "platform/numberederror.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+namespace {
+
+// A name as the controls spell it: lower case, umlauts as two letters.
+QString einfach(const QString &name)
+{
+    QString s = name.toLower();
+    s.replace(u'ä', QStringLiteral("ae")).replace(u'ö', QStringLiteral("oe")).replace(u'ü', QStringLiteral("ue"));
+    return s.replace(u'ß', QStringLiteral("ss"));
+}
+
+bool eingabefeld(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractButton *>(w);
+}
+
+// The input field of the window that shows the column: the control named after it (a prefix
+// such as "txt" or "cbokunden" before the column's name), the shortest such name first.
+QWidget *feldDerSpalte(QWidget *fenster, const QString &spalte)
+{
+    const QString gesucht = einfach(spalte);
+    QWidget *bestes = nullptr;
+    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (!eingabefeld(w) || qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        const QString name = einfach(w->objectName());
+        if (name.size() <= gesucht.size() || !name.endsWith(gesucht))
+            continue;
+        bool inListe = false;
+        for (QWidget *p = w->parentWidget(); p && p != fenster && !inListe; p = p->parentWidget())
+            inListe = qobject_cast<QAbstractItemView *>(p) != nullptr;
+        if (!inListe && (!bestes || name.size() < bestes->objectName().size()))
+            bestes = w;
+    }
+    return bestes;
+}
+
+bool haelt(QLayoutItem *item, const QWidget *w, int tiefe, int &gefunden)
+{
+    if (item->widget() == w) {
+        gefunden = tiefe;
+        return true;
+    }
+    if (QLayout *l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (haelt(l->itemAt(i), w, tiefe + 1, gefunden))
+                return true;
+    return false;
+}
+
+QString beschriftungstext(const QLabel *l)
+{
+    QString t = l->text();
+    t.remove(u'&');
+    t = t.trimmed();
+    while (t.endsWith(u':'))
+        t.chop(1);
+    return t.trimmed();
+}
+
+// The caption the user reads beside the field: its label (buddy, or the first column of its
+// row in the nearest grid or form), a button's own text.
+QString beschriftung(QWidget *fenster, QWidget *feld)
+{
+    for (QLabel *l : fenster->findChildren<QLabel *>())
+        if (l->buddy() == feld && !beschriftungstext(l).isEmpty())
+            return beschriftungstext(l);
+    QString bester;
+    int besteTiefe = 1000;
+    for (QLayout *layout : fenster->findChildren<QLayout *>()) {
+        for (int i = 0; i < layout->count(); ++i) {
+            int tiefe = 0;
+            if (!haelt(layout->itemAt(i), feld, 0, tiefe) || tiefe >= besteTiefe)
+                continue;
+            QLayoutItem *links = nullptr;
+            if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+                int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
+                grid->getItemPosition(i, &zeile, &spalte, &zeilen, &spalten);
+                if (spalte > 0)
+                    links = grid->itemAtPosition(zeile, 0);
+            } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+                int zeile = 0;
+                QFormLayout::ItemRole rolle;
+                form->getItemPosition(i, &zeile, &rolle);
+                if (rolle == QFormLayout::FieldRole)
+                    links = form->itemAt(zeile, QFormLayout::LabelRole);
+            }
+            if (auto *l = links ? qobject_cast<QLabel *>(links->widget()) : nullptr;
+                l && !beschriftungstext(l).isEmpty()) {
+                bester = beschriftungstext(l);
+                besteTiefe = tiefe;
+            }
+        }
+    }
+    if (!bester.isEmpty())
+        return bester;
+    if (auto *b = qobject_cast<QAbstractButton *>(feld))
+        return b->text().remove(u'&').trimmed();
+    return {};
+}
+
+} // namespace
 
 WindowBase::WindowBase(const QString &name, QWidget *parent) : QWidget(parent), m_fokus(new FocusDispatcher(this))
 {
@@ -37,9 +153,35 @@ void WindowBase::fehlerMelden(const QString &aktion, const DbError &e)
 
 void WindowBase::fehlerMelden(const QString &aktion, const StepError &e)
 {
+    // Only a save stores what the user entered; any other failure keeps its own message.
+    if (aktion.startsWith(QStringLiteral("speichern")) && wertZuLang(e))
+        return;
     dialogs().message(
         textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
         MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+bool WindowBase::wertZuLang(const StepError &e)
+{
+    // The engine names the column its length or range check refused: CHECK constraint failed:
+    // length("Anrede") <= 30.
+    static const QRegularExpression pruefung(QStringLiteral("^CHECK constraint failed: [^\"]*\"([^\"]+)\""));
+    const QRegularExpressionMatch m = pruefung.match(e.text);
+    if (!m.hasMatch())
+        return false;
+    ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.number) + QStringLiteral(": ") +
+                       e.text);
+    QWidget *feld = feldDerSpalte(this, m.captured(1));
+    QString caption = feld ? beschriftung(this, feld) : QString();
+    if (caption.isEmpty())
+        caption = m.captured(1);
+    dialogs().message(QStringLiteral("Der Wert im Feld %1 ist zu lang oder ungültig.").arg(caption), MeldungTitel(2),
+                      Dialogs::Icon::Critical);
+    if (feld && feld->isEnabled()) {
+        showPagesHolding(feld, this);
+        feld->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 bool WindowBase::abgesichert(const QString &aktion, const std::function<void()> &handler)

@@ -28,7 +28,10 @@ public:
     // The failure of a load, new, save or delete: (window, "Allgemein", aktion, "fehler") with
     // the error's number and text, critical, under MeldungTitel2.
     void fehlerMelden(const QString &aktion, const DbError &e);
-    // The same for an error a step runner (Steps) reports.
+    // The same for an error a step runner (Steps) reports. On a save, a value that a length or
+    // range check of the structure refused is told as the field's own failure ("Der Wert im
+    // Feld Anrede ist zu lang oder ungültig."), the field taking the focus; the engine's words
+    // go to the activity log only.
     void fehlerMelden(const QString &aktion, const StepError &e);
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void feldFehler(QWidget *ctl);
@@ -60,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The message of a refused length or range check; false for any other error.
+    bool wertZuLang(const StepError &e);
     FocusDispatcher *m_fokus;
     QPointer<QMdiSubWindow> m_verfolgt;
 };

@@ -175,6 +175,54 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->txtPreis[0]);
     }
 
+    // The head's texts typed one character longer than their columns take: the field keeps the
+    // column's width, the document saves, and no message shows the engine's words.
+    void kopftexteZuLang_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("spalte");
+        QTest::newRow("info") << "txtInfo"
+                              << "info";
+        QTest::newRow("info 2") << "txtInfo1"
+                                << "info2";
+        QTest::newRow("invoice address, first line") << "txtrechnungsadresse_0"
+                                                     << "Rechnungsadresse1";
+        QTest::newRow("delivery address, last line") << "txtlieferadresse_5"
+                                                     << "Lieferadresse6";
+        QTest::newRow("advertising text") << "txtwerbetext"
+                                          << "werbetext";
+    }
+    void kopftexteZuLang()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, spalte);
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
+        tippen(w->txtmenge[0], QStringLiteral("3"));
+        QWidget *f = w->findChild<QWidget *>(feld);
+        QVERIFY(f);
+        showPagesHolding(f, w);
+        const QString zuLang = QString(255, u'ö') + u'x';
+        if (auto *l = qobject_cast<QLineEdit *>(f)) {
+            tippen(l, zuLang);
+        } else {
+            verlassen(f);
+            for (const QChar ch : zuLang)
+                QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            warten();
+        }
+        verlassen(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo);
+        w->felderspeichern();
+        const qint64 beleg = w->Speichern();
+        for (const QString &t : anlage->env.dialogs().texts())
+            QVERIFY2(!t.contains(QStringLiteral("constraint")), qPrintable(t));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QVERIFY(beleg > 0);
+        const QByteArray sql =
+            QStringLiteral("select \"%1\" from \"Vorgänge\" where lnummer = %2").arg(spalte).arg(beleg).toUtf8();
+        QCOMPARE(anlage->wert(sql.constData()).toString(), QString(255, u'ö'));
+    }
+
     // A position field entered before the row has an article sends the user to the article.
     void ohneArtikel_data()
     {

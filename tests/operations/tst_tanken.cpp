@@ -238,6 +238,7 @@ private slots:
     void bereich();
     void speichernJeAktion_data();
     void speichernJeAktion();
+    void anmerkungZuLang();
     void nummerVergeben();
     void ohneAktivePreisliste();
     void eingabereihe();
@@ -676,6 +677,23 @@ void tst_tanken::nurLesen()
     w->zeilen()->felderspeichern();
     w->Speichern();
     QCOMPARE(Currency::fromSql(a.bewegungen(quelle)[0][2]), Currency::fromInt(10));
+}
+
+// The remark typed one character longer than its column takes: the field keeps the 255
+// characters the column takes and the fuelling saves without a word.
+void tst_tanken::anmerkungZuLang()
+{
+    Anlage a;
+    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Anlage::tippen(w->txtzeit, QStringLiteral("09:05:07"), w->txtBh);
+    Anlage::tippen(w->cboWartungen, QStringLiteral("1"), w->txtBh);
+    Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
+    Anlage::tippen(w->txtanmerkung, QString(256, u'x'), w->txtBh);
+    Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=100"});
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QCOMPARE(g().FehlerGlobal, 0);
+    QCOMPARE(a.wert("select werbetext from \"Vorgänge\" where Art = 42").toString(), QString(255, u'x'));
 }
 
 QTEST_MAIN(tst_tanken)

@@ -23,21 +23,33 @@ inline void bauen(const QString &archiv, const QString &name, const QByteArray &
     zip.close();
 }
 
-// Makes the one entry of the archive state `groesse` bytes, in its own header and in the
-// archive's directory, as a hostile archive does: a few packed bytes that claim to be a huge
-// file, or a huge file that claims to be small.
-inline void groesseAngeben(const QString &archiv, quint32 groesse)
+// Writes `wert` into the one entry's own header and its record in the archive's directory, at
+// the given offsets of each.
+template <class T> inline void kopfSetzen(const QString &archiv, int imKopf, int imVerzeichnis, T wert)
 {
     QFile f(archiv);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QByteArray b = f.readAll();
     QVERIFY(b.startsWith(QByteArray("PK\x03\x04", 4)));
-    qToLittleEndian(groesse, b.data() + 22);
+    qToLittleEndian(wert, b.data() + imKopf);
     const qsizetype verzeichnis = b.indexOf(QByteArray("PK\x01\x02", 4));
     QVERIFY(verzeichnis > 0);
-    qToLittleEndian(groesse, b.data() + verzeichnis + 24);
+    qToLittleEndian(wert, b.data() + verzeichnis + imVerzeichnis);
     QVERIFY(f.seek(0));
     QCOMPARE(f.write(b), b.size());
+}
+
+// Makes the one entry of the archive state `groesse` bytes, as a hostile archive does: a few
+// packed bytes that claim to be a huge file, or a huge file that claims to be small.
+inline void groesseAngeben(const QString &archiv, quint32 groesse)
+{
+    kopfSetzen(archiv, 22, 24, groesse);
+}
+
+// Makes the one entry of the archive state the packing method `verfahren` (9: Deflate64).
+inline void verfahrenAngeben(const QString &archiv, quint16 verfahren)
+{
+    kopfSetzen(archiv, 8, 10, verfahren);
 }
 
 } // namespace Archivfixture

@@ -39,11 +39,25 @@ namespace {
 
 const QString AndernortsOffen = QStringLiteral("Der Betrieb ist an einem anderen Arbeitsplatz geöffnet");
 
-// The other workstation's user answers every message with OK (and No).
+// The other workstation's user answers every message with OK (and No). A message holding
+// `haltenBei` stays up until the test lets go (or ends the workstation there).
 class Bestaetigen : public SilentDialogs
 {
 public:
-    Bestaetigen() : SilentDialogs("arbeitsplatz") {}
+    explicit Bestaetigen(const QString &haltenBei = {}) : SilentDialogs("arbeitsplatz"), m_haltenBei(haltenBei) {}
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        const Answer a = SilentDialogs::message(m);
+        if (!m_haltenBei.isEmpty() && m.text.contains(m_haltenBei)) {
+            QTextStream(stdout) << "halt" << Qt::endl;
+            QTextStream(stdin).readLine();
+        }
+        return a;
+    }
+
+private:
+    QString m_haltenBei;
 };
 
 // The other workstation: "--arbeitsplatz", its task, the program folder, the data folder, the
@@ -58,7 +72,7 @@ int zweiterArbeitsplatz(int argc, char *argv[])
     gl.Datenpfad = a.value(4);
     gl.Betriebsdatei = a.value(5);
     SettingsStore::instance().useFile(QDir(gl.Programmpfad).filePath(QStringLiteral("arbeitsplatz.ini")));
-    Dialogs::install(std::make_unique<Bestaetigen>());
+    Dialogs::install(std::make_unique<Bestaetigen>(a.value(7)));
     QTextStream aus(stdout);
     const QString aufgabe = a.value(2);
     if (aufgabe == u"halten") {
@@ -76,6 +90,26 @@ int zweiterArbeitsplatz(int argc, char *argv[])
         aus << (e ? e.text : QStringLiteral("allein")) << Qt::endl;
         QTextStream(stdin).readLine();
         return 0;
+    }
+    if (aufgabe == u"schreiben") {
+        // Writes pairs of rows, each pair in one transaction, until the stop file is there: a
+        // workstation busy at its saves, with the moments between them that others get.
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        for (int i = 1; !e && !QFileInfo::exists(a.value(6)); ++i) {
+            TransactionGuard t(db);
+            e = t.beginError();
+            for (int b = 1; b <= 2 && !e; ++b)
+                e = Db::exec(db, QStringLiteral("INSERT INTO Paare (a, b) VALUES (?, ?)"), {i, b});
+            if (!e)
+                e = t.commit();
+            if (i == 1)
+                aus << (e ? e.text : QStringLiteral("schreibt")) << Qt::endl;
+            QThread::msleep(10);
+        }
+        if (e)
+            std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(e.text));
+        return e ? 1 : 0;
     }
     if (aufgabe == u"unterwegs") {
         // A run with files on their way.
@@ -96,6 +130,13 @@ int zweiterArbeitsplatz(int argc, char *argv[])
         frm.Form_Load();
         frm.txtpfad->setText(a.value(6));
         frm.chkkomprimieren->setChecked(true);
+        frm.cmdok_Click();
+        return 0;
+    }
+    if (aufgabe == u"ruecksichern") {
+        rsichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(a.value(6));
         frm.cmdok_Click();
         return 0;
     }
@@ -360,6 +401,72 @@ private slots:
         QVERIFY(!QFileInfo::exists(hof));
     }
 
+    // A backup while another workstation has the plant open and writes to it: made from one
+    // consistent state of the plant, without the compaction, and the closing message says so;
+    // the other workstation goes on writing undisturbed.
+    void sicherungNebenEinemSchreibendenArbeitsplatz_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::newRow("copy") << false;
+        QTest::newRow("archive") << true;
+    }
+    void sicherungNebenEinemSchreibendenArbeitsplatz()
+    {
+        QFETCH(bool, zip);
+        aendern(hof, QStringLiteral("CREATE TABLE Paare (a INTEGER, b INTEGER)"));
+        // Large enough that the snapshot takes a while.
+        aendern(hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+        aendern(hof, QStringLiteral("INSERT INTO Ballast SELECT randomblob(100000) FROM (WITH RECURSIVE n(i) AS "
+                                    "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n)"));
+        const QString ziel = env->tempPath(QStringLiteral("usb"));
+        QDir().mkpath(ziel);
+        const QString halt = env->tempPath(QStringLiteral("halt"));
+        Arbeitsplatz anderer(QStringLiteral("schreiben"), {halt});
+        QCOMPARE(anderer.zeile(), QStringLiteral("schreibt"));
+
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(ziel);
+        frm.chkkomprimieren->setChecked(zip);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                     QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDer Betrieb ist "
+                                                    "an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor dem "
+                                                    "Sichern nicht reorganisiert."));
+        frm.cmdok_Click();
+        QCOMPARE(env->dialogs().pending(), 0);
+        QVERIFY(anderer.laeuft());
+        QFile stopp(halt);
+        QVERIFY(stopp.open(QIODevice::WriteOnly));
+        stopp.close();
+        QCOMPARE(anderer.ende(), 0);
+
+        QString sicherung = QDir(ziel).filePath(QStringLiteral("Hof.0001"));
+        if (zip) {
+            const QString archiv = QDir(ziel).filePath(QStringLiteral("Hof0001.ZIP"));
+            sicherung = env->tempPath(QStringLiteral("ausgepackt.0001"));
+            QVERIFY(!Sicherung::entpacken(archiv, QStringLiteral("Hof.0001"), sicherung));
+        }
+        QVERIFY(!Sicherung::datenbankPruefen(sicherung));
+        // Whole transactions only: every pair complete.
+        const int zeilen = wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt();
+        QVERIFY(zeilen > 0);
+        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare WHERE b = 1")).toInt(), zeilen / 2);
+        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(DISTINCT a) FROM Paare WHERE b = 2")).toInt(),
+                 zeilen / 2);
+        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Ballast")).toInt(), 100);
+        QVERIFY(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt() >= zeilen);
+        QCOMPARE(unterwegs(env->dataDir()).filter(QStringLiteral("Hof")), QStringList());
+
+        // Alone on the plant, the backup compacts it again and says nothing of the sort.
+        sichern allein;
+        allein.Form_Load();
+        allein.txtpfad->setText(ziel);
+        allein.chkkomprimieren->setChecked(zip);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert."));
+        allein.cmdok_Click();
+        QCOMPARE(env->dialogs().texts().last(), QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
+    }
+
     // A backup cut off while it packs (a crash, a switched-off computer) leaves no file under a
     // backup's name, in the data folder or at the target; what it left on its way goes at the
     // next start.
@@ -391,6 +498,44 @@ private slots:
         QVERIFY(!unterwegs(env->dataDir()).isEmpty());
         Datei::clearTemporaryFolder();
         QCOMPARE(unterwegs(env->dataDir()), QStringList());
+    }
+
+    // A backup or restore ended at its last moment (its closing message up, its copies still on
+    // their way) leaves them in the runs' folder, as large as the plant: the next start removes
+    // them.
+    void abgebrochenerLaufWirdBeimStartEntfernt_data()
+    {
+        QTest::addColumn<QString>("aufgabe");
+        QTest::newRow("backup") << "sichern";
+        QTest::newRow("restore") << "ruecksichern";
+    }
+    void abgebrochenerLaufWirdBeimStartEntfernt()
+    {
+        QFETCH(QString, aufgabe);
+        aendern(hof, QStringLiteral("CREATE TABLE Ballast (x BLOB)"));
+        aendern(hof, QStringLiteral("INSERT INTO Ballast SELECT randomblob(1000000) FROM (WITH RECURSIVE n(i) AS "
+                                    "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) SELECT i FROM n)"));
+        const QString ziel = env->tempPath(QStringLiteral("usb"));
+        QDir().mkpath(ziel);
+        // A backup of another plant of this data folder, to be restored as a plant of its own.
+        const QString sicherung = QDir(ziel).filePath(QStringLiteral("Neu0002.ZIP"));
+        if (aufgabe == u"ruecksichern") {
+            QVERIFY(QFile::copy(hof, env->tempPath(QStringLiteral("Neu.0002"))));
+            QVERIFY(!Sicherung::archivieren(env->tempPath(QStringLiteral("Neu.0002")), sicherung));
+        }
+        Arbeitsplatz anderer(aufgabe, {aufgabe == u"sichern" ? ziel : sicherung,
+                                       aufgabe == u"sichern" ? QStringLiteral("ordnungsgemäß gesichert")
+                                                             : QStringLiteral("ordnungsgemäß wiederhergestellt")});
+        QCOMPARE(anderer.zeile(), QStringLiteral("halt"));
+        anderer.abstuerzen();
+
+        qint64 liegt = 0;
+        for (const QString &f : unterwegs(env->dataDir()))
+            liegt += QFileInfo(f).size();
+        QVERIFY2(liegt > 10000000, qPrintable(unterwegs(env->dataDir()).join(u',')));
+        Datei::clearTemporaryFolder();
+        QCOMPARE(unterwegs(env->dataDir()), QStringList());
+        QVERIFY(!Sicherung::datenbankPruefen(hof));
     }
 
     // A start empties the runs' folders, except that of a run still going on elsewhere.

@@ -24,6 +24,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 using namespace Betriebefixture;
 
@@ -112,7 +113,9 @@ private slots:
     void fremdesArchivWirdAbgelehnt_data();
     void fremdesArchivWirdAbgelehnt();
     void keineDatenbankWirdAbgelehnt();
-    void riesigesArchivWirdAbgelehnt();
+    void abgelehntesArchivNenntDieWahl_data();
+    void abgelehntesArchivNenntDieWahl();
+    void umlauteImNamen();
     void neinAendertNichts();
     void arbeitskopieLaesstAndereBetriebe();
     void ungueltigerName();
@@ -304,21 +307,91 @@ void tst_sicherung::keineDatenbankWirdAbgelehnt()
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("rHof.0001"))));
 }
 
-// An archive of a few kilobytes that claims to hold a file of 1.5 GB: refused before anything is
+// A refused archive: the message names the archive the user chose, never the restore's own
+// working copy; what the program cannot unpack is "not supported", not damaged. Nothing is
 // written, in the data folder or on the way.
-void tst_sicherung::riesigesArchivWirdAbgelehnt()
+void tst_sicherung::abgelehntesArchivNenntDieWahl_data()
 {
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung"); // %1: the chosen archive
+    QTest::newRow("states 1.5 GB") << "riesig"
+                                   << "Fehler 3031 beim Rücksichern der Daten.\n\nDas Archiv %1 gibt für Hof.0001 "
+                                      "eine unmögliche Größe an (1500000000 Bytes).";
+    QTest::newRow("encrypted") << "verschluesselt"
+                               << "Fehler 3251 beim Rücksichern der Daten.\n\nDas Archiv %1 ist verschlüsselt; "
+                                  "verschlüsselte Archive werden nicht unterstützt.";
+    QTest::newRow("Deflate64") << "deflate64"
+                               << "Fehler 3251 beim Rücksichern der Daten.\n\nDas Archiv %1 ist mit dem Verfahren "
+                                  "Deflate64 gepackt, das nicht unterstützt wird; packen Sie es bitte mit dem "
+                                  "Verfahren Deflate neu.";
+    QTest::newRow("no database inside") << "text"
+                                        << "Fehler 3031 beim Rücksichern der Daten.\n\nDie Datei Hof.0001 im Archiv "
+                                           "%1 ist keine gültige Datenbank.";
+    QTest::newRow("cut short") << "abgeschnitten"
+                               << "Fehler 3031 beim Rücksichern der Daten.\n\nDas Archiv %1 ist beschädigt oder "
+                                  "kein Zip-Archiv.";
+}
+
+void tst_sicherung::abgelehntesArchivNenntDieWahl()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
     Welt w;
     const QByteArray plant = w.inhalt(w.hof);
     const QString archiv = QDir(w.ziel).filePath(QStringLiteral("Hof0001.ZIP"));
-    Archivfixture::bauen(archiv, QStringLiteral("Hof.0001"), QByteArray(1 << 20, '\0'));
-    Archivfixture::groesseAngeben(archiv, 1500000000);
-    w.ruecksichern(archiv, true,
-                   QStringLiteral("Fehler 3031 beim Rücksichern der Daten.\n\nDas Archiv rHof0001.ZIP gibt für "
-                                  "Hof.0001 eine unmögliche Größe an"));
+    if (art == u"verschluesselt") {
+        QuaZip zip(archiv);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        QuaZipFile f(&zip);
+        QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("Hof.0001")), "geheim"));
+        f.write(plant);
+    } else {
+        Archivfixture::bauen(archiv, QStringLiteral("Hof.0001"),
+                             art == u"text"     ? QByteArray(5000, 'x')
+                             : art == u"riesig" ? QByteArray(1 << 20, '\0')
+                                                : plant);
+    }
+    if (art == u"riesig")
+        Archivfixture::groesseAngeben(archiv, 1500000000);
+    if (art == u"deflate64")
+        Archivfixture::verfahrenAngeben(archiv, 9);
+    if (art == u"abgeschnitten") {
+        const QByteArray ganz = w.inhalt(archiv);
+        QFile f(archiv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ganz.left(ganz.size() - 30));
+    }
+    w.ruecksichern(archiv, true, meldung.arg(archiv));
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    for (const QString &t : w.env.dialogs().texts())
+        QVERIFY2(!t.contains(QStringLiteral("rHof0001")), qPrintable(t));
     QCOMPARE(w.inhalt(w.hof), plant);
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
     QCOMPARE(w.unterwegs(), QStringList());
+}
+
+// A plant whose name has umlauts goes into its archive and comes back under that name.
+void tst_sicherung::umlauteImNamen()
+{
+    Welt w;
+    const QString groessl = anlegen(w.env.dataDir(), QStringLiteral("Größl.0001"));
+    aendern(groessl, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (555, 'Grün', 1)"));
+    Betrieb::schliessen();
+    g().Betriebsdatei = QStringLiteral("Größl.0001");
+    w.sichernNach(w.ziel, true, QStringLiteral("Der Betrieb Größl wurde ordnungsgemäß gesichert."));
+    const QString archiv = QDir(w.ziel).filePath(QStringLiteral("Größl0001.ZIP"));
+    QVERIFY(QFileInfo::exists(archiv));
+    aendern(groessl, QStringLiteral("DELETE FROM Einheiten WHERE Nummer = 555"));
+    rsichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(archiv);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("des Betriebes Größl mit"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                  QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
+    frm.cmdok_Click();
+    QCOMPARE(wert(groessl, QStringLiteral("SELECT Bezeichnung FROM Einheiten WHERE Nummer = 555")).toString(),
+             QStringLiteral("Grün"));
 }
 
 void tst_sicherung::neinAendertNichts()

@@ -6,8 +6,10 @@
 
 #include "platform/db.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -41,6 +43,9 @@ private slots:
     void beschaedigtesArchiv();
     void angegebeneGroesse_data();
     void angegebeneGroesse();
+    void andereProgrammeLesenUnserArchiv();
+    void archiveAndererProgramme_data();
+    void archiveAndererProgramme();
     void datenbankPruefen();
     void kopierenFehler();
     void schreibprobe();
@@ -307,6 +312,142 @@ void tst_sicherungsformate::angegebeneGroesse()
     QCOMPARE(entpacken(archiv, QStringLiteral("Hof.0001"), ziel).nummer, nummer);
     QCOMPARE(QFileInfo(ziel).size(), nummer ? 0 : 1 << 20);
     QCOMPARE(QDir(env.dataDir()).entryList(QDir::Files | QDir::Hidden).size(), nummer ? 0 : 1);
+}
+
+namespace {
+
+// Runs a program of the machine (an archiver, Python) and gives its output; a program the
+// machine lacks fails the test.
+QByteArray ausfuehren(const QString &programm, const QStringList &argumente, const QString &ordner = {})
+{
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    // Names beyond ASCII come out in UTF-8.
+    umgebung.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    umgebung.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    p.setProcessEnvironment(umgebung);
+    if (!ordner.isEmpty())
+        p.setWorkingDirectory(ordner);
+    p.start(programm, argumente);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("%1: %2 %3")
+                                    .arg(programm, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()))),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+// Python's zipfile writes a name beyond ASCII in UTF-8 with the flag; as a Windows archiver it
+// writes the name in a DOS code page without the flag.
+const char *PythonPacken = R"(
+import sys, zipfile
+archiv, name, datei, seite = sys.argv[1:5]
+class Dos(zipfile.ZipInfo):
+    def _encodeFilenameFlags(self):
+        return self.filename.encode(seite), self.flag_bits
+info = zipfile.ZipInfo(name) if seite == 'utf-8' else Dos(name)
+info.compress_type = zipfile.ZIP_DEFLATED
+with zipfile.ZipFile(archiv, 'w') as z:
+    z.writestr(info, open(datei, 'rb').read())
+)";
+
+// The names of an archive and the checksum of each entry's content, as Python reads them.
+const char *PythonLesen = R"(
+import sys, zipfile, hashlib
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for i in z.infolist():
+        print(i.filename, hashlib.sha256(z.read(i)).hexdigest())
+)";
+
+QByteArray zufall(int n)
+{
+    QByteArray b(n, '\0');
+    for (char &c : b)
+        c = char(QRandomGenerator::global()->bounded(64) + 32);
+    return b;
+}
+
+} // namespace
+
+// Info-ZIP's unzip and Python read the name of a plant with umlauts as it is, and get the plant
+// back whole.
+void tst_sicherungsformate::andereProgrammeLesenUnserArchiv()
+{
+    TestEnvironment env;
+    const QString name = QStringLiteral("Größl.0001");
+    const QString plant = QDir(env.dataDir()).filePath(name);
+    const QByteArray daten = zufall(300000);
+    QVERIFY(Files_write(plant, daten));
+    const QString archiv = env.tempPath(archivName(name));
+    QVERIFY(!archivieren(plant, archiv));
+    const QByteArray summe = QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
+
+    QCOMPARE(
+        QString::fromUtf8(ausfuehren(QStringLiteral("python3"), {QStringLiteral("-c"), PythonLesen, archiv})).trimmed(),
+        name + u' ' + QString::fromLatin1(summe));
+    QCOMPARE(QString::fromUtf8(ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archiv})).trimmed(), name);
+    const QString aus = env.tempPath(QStringLiteral("unzip"));
+    QVERIFY(QDir().mkpath(aus));
+    ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-q"), archiv, QStringLiteral("-d"), aus});
+    QFile f(QDir(aus).filePath(name));
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QDir(aus).entryList().join(u',')));
+    QCOMPARE(f.readAll(), daten);
+}
+
+// Archives that other programs wrote: a name in UTF-8 with the flag or in a DOS code page
+// without it is restored; an encrypted or Deflate64 archive is not supported, which is not a
+// damaged archive, and the message names the archive the user chose.
+void tst_sicherungsformate::archiveAndererProgramme_data()
+{
+    QTest::addColumn<QString>("programm"); // python3 with a code page, or 7z with its options
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("python, UTF-8 flag") << "python3" << QStringList{"utf-8"} << "Größl.0001" << 0 << "";
+    QTest::newRow("python, code page 437") << "python3" << QStringList{"cp437"} << "Größl.0001" << 0 << "";
+    QTest::newRow("python, code page 850") << "python3" << QStringList{"cp850"} << "Hof Øster.0001" << 0 << "";
+    QTest::newRow("7z, Deflate") << "7z" << QStringList{"-mm=Deflate"} << "Größl.0001" << 0 << "";
+    QTest::newRow("7z, Deflate64") << "7z" << QStringList{"-mm=Deflate64"} << "Hof.0001"
+                                   << int(Nummer::NichtUnterstuetzt)
+                                   << "Das Archiv E:\\Hof0001.ZIP ist mit dem Verfahren Deflate64 gepackt, das nicht "
+                                      "unterstützt wird; packen Sie es bitte mit dem Verfahren Deflate neu";
+    QTest::newRow("7z, encrypted") << "7z" << QStringList{"-pgeheim"} << "Hof.0001" << int(Nummer::NichtUnterstuetzt)
+                                   << "Das Archiv E:\\Hof0001.ZIP ist verschlüsselt; verschlüsselte Archive werden "
+                                      "nicht unterstützt";
+}
+
+void tst_sicherungsformate::archiveAndererProgramme()
+{
+    QFETCH(QString, programm);
+    QFETCH(QStringList, optionen);
+    QFETCH(QString, name);
+    QFETCH(int, nummer);
+    QFETCH(QString, meldung);
+    TestEnvironment env;
+    const QString quelle = env.tempPath(QStringLiteral("quelle"));
+    QVERIFY(QDir().mkpath(quelle));
+    const QByteArray daten = zufall(200000);
+    QVERIFY(Files_write(QDir(quelle).filePath(name), daten));
+    const QString archiv = env.tempPath(archivName(name));
+    if (programm == u"python3")
+        ausfuehren(programm,
+                   {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
+    else
+        ausfuehren(programm,
+                   QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +
+                       QStringList{archiv, name},
+                   quelle);
+    QVERIFY(!QTest::currentTestFailed());
+    const QString ziel = QDir(env.dataDir()).filePath(name);
+    const Fehler f = entpacken(archiv, name, ziel, QStringLiteral("E:\\Hof0001.ZIP"));
+    QCOMPARE(f.nummer, nummer);
+    QCOMPARE(f.text, meldung);
+    QFile aus(ziel);
+    QCOMPARE(aus.open(QIODevice::ReadOnly), nummer == 0);
+    if (nummer == 0)
+        QCOMPARE(aus.readAll(), daten);
 }
 
 void tst_sicherungsformate::datenbankPruefen()

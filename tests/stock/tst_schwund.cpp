@@ -214,6 +214,20 @@ private slots:
         QCOMPARE(wert(w->txtmenge[0]), c("10"));
     }
 
+    // The remark typed one character longer than the head's info takes: the field keeps the 255
+    // characters the column takes and the voucher saves without a word.
+    void anmerkungZuLang()
+    {
+        anlage = std::make_unique<Anlage>();
+        const qint64 k = anlage->beleg(2, "20230715");
+        schwund *w = anlage->oeffnen(JournalLink::Aendern, k);
+        Anlage::tippen(w->txtanmerkung, QString(256, u'x'), w->txtbelegnummer);
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(anlage->wert("select info from \"Vorgänge\" where lnummer = ?", {k}).toString(), QString(255, u'x'));
+    }
+
     // Values out of a field's range get the field's fixed message, two line feeds between its
     // parts, under the first title, and the focus back; row 7 alone takes the four-decimal
     // lowest value. Head and look-ups keep their texts from the text table.

@@ -1,20 +1,26 @@
 #include "common/datacontrol.h"
+#include "common/textfixture.h"
+#include "support/testenvironment.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookupfamily.h"
 #include "ui/lookuproutinen.h"
 #include "ui/plantfixture.h"
-#include "common/textfixture.h"
 #include "ui/windowbase.h"
-#include "support/testenvironment.h"
 
+#include "platform/db.h"
 #include "platform/globals.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -144,6 +150,8 @@ private slots:
     void auswahl();
     void spaltenNachNeuabfrage();
     void meldungenDesFensters();
+    void zuLangerWert_data();
+    void zuLangerWert();
     void fokusfolge_data();
     void fokusfolge();
     void fokusMitEchterMeldung();
@@ -485,6 +493,60 @@ void TestLookup::meldungenDesFensters()
     w.fehlerMelden("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
     QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
     QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
+}
+
+// A value that the structure's length or range check refuses is the field's failure, with the
+// caption the user reads beside the field; the engine's words go to the activity log only.
+void TestLookup::zuLangerWert_data()
+{
+    QTest::addColumn<QString>("check"); // the column's check on the value 'abcd'
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("length") << "length(\"Anrede\") <= 3"
+                            << "Der Wert im Feld Anrede ist zu lang oder ungültig.";
+    QTest::newRow("umlaut in the column") << "length(\"Straße\") <= 3"
+                                          << "Der Wert im Feld Straße und Hausnummer ist zu lang oder ungültig.";
+    QTest::newRow("no field shows it") << "length(\"Geheim\") <= 3"
+                                       << "Der Wert im Feld Geheim ist zu lang oder ungültig.";
+}
+
+void TestLookup::zuLangerWert()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, meldung);
+    TestEnvironment env;
+    texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."}});
+    Probefenster w;
+    auto *form = new QFormLayout;
+    auto *anrede = new QComboBox(&w);
+    anrede->setObjectName("cbokundenanrede");
+    anrede->setEditable(true);
+    form->addRow("&Anrede:", anrede);
+    auto *strasse = new QLineEdit(&w);
+    strasse->setObjectName("txtkundenstrasse");
+    auto *zeile = new QHBoxLayout;
+    zeile->addWidget(strasse);
+    form->addRow(" Straße und Hausnummer:", zeile);
+    qobject_cast<QVBoxLayout *>(w.layout())->addLayout(form);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    const QString spalte = QRegularExpression("\"([^\"]+)\"").match(check).captured(1);
+    const QString pfad = QDir(env.dataDir()).filePath("probe.db");
+    QVERIFY(!Db::create(pfad, "probe"));
+    QVERIFY(!Db::exec(Db::connection("probe"), QString("create table t (\"%1\" text check (%2))").arg(spalte, check)));
+    const DbError e = Db::exec(Db::connection("probe"), QString("insert into t values ('abcd')"));
+    Db::close("probe");
+    QVERIFY(e);
+    env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+    w.fehlerMelden("speichern", e);
+    QCOMPARE(env.dialogs().pending(), 0);
+    QCOMPARE(env.dialogs().shown().last().text, meldung);
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
+    QVERIFY2(TestEnvironment::activityLog().join('\n').contains("CHECK constraint failed: " + check),
+             qPrintable(TestEnvironment::activityLog().join('\n')));
+    QWidget *feld = spalte == u"Anrede" ? static_cast<QWidget *>(anrede) : spalte == u"Straße" ? strasse : nullptr;
+    if (feld)
+        QVERIFY(feld->hasFocus() || feld->isAncestorOf(QApplication::focusWidget()));
 }
 
 namespace {
