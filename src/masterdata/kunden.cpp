@@ -1022,7 +1022,7 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
     } else if (QWidget *feld = m_tasten.value(watched)) {
         if (auto *c = qobject_cast<LookupCombo *>(feld)) {
             // Enter in an open list chooses its row.
-            if (c->isDroppedDown())
+            if (c->enterRow() >= 0)
                 return false;
             cbo_KeyPress(int(std::find(cbo.begin(), cbo.end(), c) - cbo.begin()), taste);
         } else if (g().EnterAlsTab == 1) {

@@ -216,10 +216,14 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
         closeUp();
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        // Enter in the open list takes its row and goes no further (a second Enter goes on).
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && enterRow() >= 0) {
-            chooseRow(enterRow());
-            return true;
+        // Enter in the open list takes its row and goes no further (a second Enter goes on); a
+        // list with no row to take closes, and Enter goes on as in the field alone.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (enterRow() >= 0) {
+                chooseRow(enterRow());
+                return true;
+            }
+            closeUp();
         }
         emit keyDown(k->key(), k->modifiers());
         if (isDroppedDown() && m_dat) {

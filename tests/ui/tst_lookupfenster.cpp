@@ -240,6 +240,12 @@ void TestLookupFenster::tippenUndEnter_data()
     QTest::newRow("contract field") << "contract field"
                                     << "nicht"
                                     << "   0 nicht zugeordnet";
+    QTest::newRow("address window") << "address window"
+                                    << "nicht"
+                                    << "  0 nicht zugeordnet";
+    QTest::newRow("catalogue parent") << "catalogue parent"
+                                      << "nicht"
+                                      << "  0 nicht zugeordnet";
 }
 
 void TestLookupFenster::tippenUndEnter()
@@ -257,7 +263,7 @@ void TestLookupFenster::tippenUndEnter()
     QVERIFY(!fall.feld->isDroppedDown());
     QCOMPARE(fall.feld->text(), gezeigt);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
-    if (familie != "contract field")
+    if (getippt == "Mais")
         QCOMPARE(fall.feld->tag().toLongLong(), a.maissilage);
 }
 
