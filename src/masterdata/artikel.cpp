@@ -1545,8 +1545,7 @@ bool artikel::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
     // A look-up list that is down takes Enter for the row it shows.
-    if (auto *cbo = qobject_cast<LookupCombo *>(w ? w->parentWidget() : nullptr);
-        cbo && cbo->isDroppedDown() && cbo->listView()->currentIndex().isValid())
+    if (auto *cbo = qobject_cast<LookupCombo *>(w ? w->parentWidget() : nullptr); cbo && cbo->enterRow() >= 0)
         return false;
     int taste = 13;
     if (w == grdArtikel || grdArtikel->isAncestorOf(w)) {

@@ -1022,6 +1022,9 @@ bool Katalogformular::eventFilter(QObject *watched, QEvent *event)
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
+    // An open look-up list with a row to take takes Enter itself.
+    if (auto *cbo = qobject_cast<LookupCombo *>(w ? w->parentWidget() : nullptr); cbo && cbo->enterRow() >= 0)
+        return false;
     int taste = 13;
     if (w == grd || grd->isAncestorOf(w)) {
         grd_KeyDown(taste, int(k->modifiers()));

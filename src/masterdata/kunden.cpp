@@ -270,6 +270,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
     // Commands and the list.
     connect(cmdok, &QPushButton::clicked, this, &kunden::cmdok_Click);
     connect(cmdschliessen, &QPushButton::clicked, this, &kunden::cmdschliessen_Click);
+    onMousePress(cmdschliessen, [this] { abbruchEntschaerfen(); });
     connect(cmdEMail, &QPushButton::clicked, this, &kunden::cmdEMail_Click);
     connect(cmdinternet, &QPushButton::clicked, this, &kunden::cmdinternet_Click);
     connect(cboKunden, &QComboBox::currentIndexChanged, this, &kunden::cboKunden_Click);
@@ -368,10 +369,14 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         if (qobject_cast<LookupCombo *>(w) || w == txtkundenanmerkung || qobject_cast<QPushButton *>(w) ||
             w == grdKunden || w == tabKunden || w == cboKunden || w == tabBenutzerrechte->tabBar())
             continue;
-        auto *c = qobject_cast<QComboBox *>(w);
-        QObject *empfaenger = c && c->isEditable() ? static_cast<QObject *>(c->lineEdit()) : w;
-        m_tasten.insert(empfaenger, w);
-        empfaenger->installEventFilter(this);
+        // An editable choice field has the focus itself and hands its keys to its text without
+        // the event filters of the text seeing them: both are watched.
+        m_tasten.insert(w, w);
+        w->installEventFilter(this);
+        if (auto *c = qobject_cast<QComboBox *>(w); c && c->isEditable()) {
+            m_tasten.insert(c->lineEdit(), w);
+            c->lineEdit()->installEventFilter(this);
+        }
     }
 
     auto taste = [this](int key, std::function<void()> f) {
@@ -532,15 +537,10 @@ void kunden::Form_KeyPress(int &KeyAscii)
 {
     if (KeyAscii != 27 || EscapeSperre != 0 || g().IstWin9x != 0)
         return;
-    // An open list of a look-up field closes first.
-    for (LookupCombo *c : cbo)
-        if (c->isDroppedDown()) {
-            c->closeUp();
-            return;
-        }
     EscapeSperre = 1;
     KeyAscii = 0;
     Fehler = 0;
+    abbruchEntschaerfen();
     cmdschliessen->setFocus(Qt::OtherFocusReason);
     DoEvents();
     // The field's check refused what was typed: that check has spoken, the close would only
@@ -592,6 +592,15 @@ void kunden::cmdok_Click()
         funktionenkunden();
         ueberschrift();
     });
+}
+
+void kunden::abbruchEntschaerfen()
+{
+    // Cancelling a new, copied or deleted address checks nothing of what it discards: the leave
+    // check of the field the focus comes from is disarmed. Closing an address shown still checks
+    // and saves it.
+    if (Modus != WindowMode::Idle && Modus != WindowMode::Change)
+        Kontrolle = 0;
 }
 
 void kunden::cmdschliessen_Click()
@@ -1013,7 +1022,7 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
     } else if (QWidget *feld = m_tasten.value(watched)) {
         if (auto *c = qobject_cast<LookupCombo *>(feld)) {
             // Enter in an open list chooses its row.
-            if (c->isDroppedDown())
+            if (c->enterRow() >= 0)
                 return false;
             cbo_KeyPress(int(std::find(cbo.begin(), cbo.end(), c) - cbo.begin()), taste);
         } else if (g().EnterAlsTab == 1) {
@@ -1549,8 +1558,13 @@ void kunden::neukunden()
         if (!dat[f]->isEmpty())
             textanzeige(f, qint32(dat[f]->value(0, QStringLiteral("Lnummer")).toLongLong()));
     };
-    for (int f : {Staat, Land, Bezirk})
+    // The region lists are the ones the last address shown left; on a plant where none was shown
+    // yet they hold no row, and the new address gets the rows a new address offers.
+    for (int f : {Staat, Land, Bezirk}) {
+        if (dat[f]->isEmpty())
+            familie(f).ListeNeu(bindung(f));
         ersteZeile(f);
+    }
     for (const auto &[m, feld] : textfelder(*this, false))
         setFeldText(feld, QString());
     txtKosten->setValue(Currency::fromInt(0));

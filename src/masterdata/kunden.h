@@ -272,6 +272,9 @@ private:
     // (EingabeBeginnen) starts, and what its LostFocus checks; no check sets Kontrolle to 1.
     void feldAnmelden(QWidget *feld, bool adresse, std::function<void()> pruefung = {});
     void eingabeAdresse();
+    // Before the close button takes the focus (a click or Escape): disarms the pending check
+    // while an edit is cancelled.
+    void abbruchEntschaerfen();
     // Every field emptied, so that nothing of the address shown before stays.
     void felderLeeren();
     void kostenAnzeigen();

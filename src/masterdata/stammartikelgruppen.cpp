@@ -497,10 +497,10 @@ void stammartikelgruppen::nachschlagBetreten(Nachschlag n, int index)
 void stammartikelgruppen::nachschlagTaste(Nachschlag n, int index, int &KeyAscii)
 {
     LookupCombo *c = combo(n, index);
-    if (KeyAscii == 13 && c->isDroppedDown() && c->listView()->currentIndex().isValid()) {
-        // Enter in the open list picks the row it stands on.
+    if (KeyAscii == 13 && c->enterRow() >= 0) {
+        // Enter in the open list picks the row it stands on, or its only row.
         KeyAscii = 0;
-        c->chooseRow(c->listView()->currentIndex().row());
+        c->chooseRow(c->enterRow());
         return;
     }
     QWidget *weiter = n == VerkaufUst   ? static_cast<QWidget *>(txtsteuergruppenverkaufverrechnen[index])

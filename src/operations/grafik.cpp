@@ -259,7 +259,7 @@ bool grafik::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int ascii = key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key == Qt::Key_Backspace ? 8 : 0;
-        if (ascii != 0 && watched == cbografik->lineEdit() && !cbografik->isDroppedDown()) {
+        if (ascii != 0 && watched == cbografik->lineEdit() && (ascii == 8 || cbografik->enterRow() < 0)) {
             cbografik_KeyPress(ascii);
             return ascii == 13 && g().EnterAlsTab == 1;
         }

@@ -34,7 +34,7 @@ void DateField::setValue(const QString &yyyymmdd)
     }
     const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
     setStored(d.isValid() && d >= m_minimum && d <= m_maximum ? yyyymmdd : QString());
-    setText(shown());
+    showValue(shown());
 }
 
 void DateField::setStored(const QString &value)

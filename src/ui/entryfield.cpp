@@ -1,5 +1,8 @@
 #include "entryfield.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -17,6 +20,31 @@ bool EntryField::commit()
         return false;
     }
     return true;
+}
+
+bool EntryField::leer() const
+{
+    const QString t = text();
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return !c.isLetterOrNumber(); });
+}
+
+void EntryField::showValue(const QString &text)
+{
+    setText(text);
+    // A value the window puts into the field while the user is in it (a proposal on entering)
+    // is typed over from its start.
+    m_vorschlag = hasFocus() && !inputMask().isEmpty();
+    if (m_vorschlag)
+        setCursorPosition(0);
+}
+
+void EntryField::mousePressEvent(QMouseEvent *event)
+{
+    // A click into the field as it shows places the cursor where the user wants it; the click
+    // that brings the focus comes before what the window proposes on entering.
+    if (!std::exchange(m_fokusKlick, false))
+        m_vorschlag = false;
+    QLineEdit::mousePressEvent(event);
 }
 
 void EntryField::refresh()
@@ -65,10 +93,16 @@ void EntryField::keyPressEvent(QKeyEvent *event)
             event->text().size() == 1 && event->text().front().isPrint())
             code = event->text().front().unicode();
     }
+    // A masked field that holds nothing the user typed (empty, or the program's proposal) fills
+    // from its first place, wherever the focus or the click left the cursor: a mask takes no
+    // character past its last place.
+    const bool vorschlag = std::exchange(m_vorschlag, false);
     if (code == 0) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (code >= 32 && !inputMask().isEmpty() && !hasSelectedText() && (vorschlag || leer()))
+        setCursorPosition(0);
     int key = code;
     emit keyPress(key);
     if (key == 0) {
@@ -100,12 +134,14 @@ void EntryField::keyPressEvent(QKeyEvent *event)
 void EntryField::focusInEvent(QFocusEvent *event)
 {
     // The edit form first, so that the line edit selects the text it will edit.
+    m_fokusKlick = event->reason() == Qt::MouseFocusReason;
     refresh();
     QLineEdit::focusInEvent(event);
 }
 
 void EntryField::focusOutEvent(QFocusEvent *event)
 {
+    m_vorschlag = false;
     QLineEdit::focusOutEvent(event);
     // A menu or the calendar opening, or another window taking the activation, does not leave
     // the field: the entry is taken when the user really leaves it.

@@ -41,11 +41,21 @@ protected:
     virtual QString shown() const = 0;
     // Shows the value anew, unless the user is editing it.
     void refresh();
+    // Shows a value the program sets.
+    void showValue(const QString &text);
+    // True while the text holds no letter or digit (a masked field shows only its separators).
+    bool leer() const;
 
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showText(const QString &text);
+
+    // The text is a value the program put in while the field had the focus, not yet typed over.
+    bool m_vorschlag = false;
+    // The focus came by a click whose press has not reached the field yet.
+    bool m_fokusKlick = false;
 };

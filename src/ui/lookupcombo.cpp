@@ -62,7 +62,13 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->setModel(m_model);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { chooseRow(i.row()); });
-    connect(m_edit, &QLineEdit::textEdited, this, &LookupCombo::userTextChanged);
+    // The list opens at the first key the user types, wherever the field stands (a grid's row
+    // as much as a record's field); the window then narrows it.
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (m_dat)
+            dropDown();
+        emit userTextChanged(t);
+    });
     m_edit->installEventFilter(this);
 }
 
@@ -180,6 +186,16 @@ void LookupCombo::deleteSelectedText()
         m_edit->del();
 }
 
+int LookupCombo::enterRow() const
+{
+    if (!isDroppedDown() || !m_dat)
+        return -1;
+    if (m_view->currentIndex().isValid())
+        return m_view->currentIndex().row();
+    // Typing that leaves one row has chosen it.
+    return m_dat->recordCount() == 1 ? 0 : -1;
+}
+
 void LookupCombo::chooseRow(int row)
 {
     if (!m_dat || row < 0 || row >= m_dat->recordCount())
@@ -193,14 +209,22 @@ void LookupCombo::chooseRow(int row)
 
 bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape while the list is down closes the list, not the window that has Escape as a shortcut.
-    if (watched == m_edit && event->type() == QEvent::ShortcutOverride && isDroppedDown() &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
+    // Escape belongs to the window, which sees keys before its fields and cancels from any of
+    // them: an open list only closes on the way, so one Escape is enough.
+    if (watched == m_edit && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        closeUp();
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        // Enter in the open list takes its row and goes no further (a second Enter goes on); a
+        // list with no row to take closes, and Enter goes on as in the field alone.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (enterRow() >= 0) {
+                chooseRow(enterRow());
+                return true;
+            }
+            closeUp();
+        }
         emit keyDown(k->key(), k->modifiers());
         if (isDroppedDown() && m_dat) {
             const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
@@ -209,14 +233,8 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
                 m_view->setCurrentIndex(m_model->index(next, 0));
                 return true;
             }
-            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && row >= 0) {
-                chooseRow(row);
-                return true;
-            }
-            if (k->key() == Qt::Key_Escape) {
-                closeUp();
-                return true;
-            }
+            if (k->key() == Qt::Key_Escape)
+                closeUp(); // and on to the window
         } else if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) {
             dropDown();
             return true;

@@ -57,6 +57,8 @@ public:
     QTableView *listView() const;
     // Chooses a row of the list as a click would.
     void chooseRow(int row);
+    // The row Enter chooses: the open list's current row, or its only row; -1 when none.
+    int enterRow() const;
 
 signals:
     // The user changed the text (typing, deleting, pasting).

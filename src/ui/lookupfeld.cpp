@@ -60,7 +60,7 @@ void LookupFeld::verdrahten(RecordEditor &fenster)
     QObject::connect(cbo, &LookupCombo::keyDown, &fenster, [this, &fenster](int key, Qt::KeyboardModifiers mods) {
         LookupCombo *c = binding.combo;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && g().EnterAlsTab == 1 && enterZiel &&
-            !c->isDroppedDown()) {
+            c->enterRow() < 0) {
             fenster.fokus(enterZiel());
             return;
         }

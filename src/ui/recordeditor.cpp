@@ -253,8 +253,8 @@ bool RecordEditor::enterTaste(QWidget *w)
     QWidget *feld = feldVon(w);
     if (m_mehrzeilig.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
-    // A list that is open takes its Enter itself.
-    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->isDroppedDown())
+    // A list that is open with a row to take takes its Enter itself.
+    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0)
         return false;
     if (g().EnterAlsTab == 1) {
         const QPointer<QWidget> nach = m_enter.value(feld);

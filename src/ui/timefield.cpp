@@ -19,7 +19,7 @@ void TimeField::setValue(const QString &hhmmss)
         return;
     }
     m_value = QTime::fromString(hhmmss, QStringLiteral("HHmmss")).isValid() ? hhmmss : QString();
-    setText(shown());
+    showValue(shown());
 }
 
 QString TimeField::shown() const

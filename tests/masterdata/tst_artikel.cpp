@@ -796,17 +796,14 @@ void TestArtikel::fenster()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QVERIFY2(hilfe.url.toLocalFile().endsWith(QStringLiteral("artikel.HTM")), qPrintable(hilfe.url.toString()));
 
-    // Escape closes a look-up list that is down, not the window.
+    // The order by name is kept for the next window. One Escape closes the window from any
+    // field, also from a look-up whose list is down (the list closes on the way).
+    w->grdArtikel_HeadClick(1);
+    QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
     fokus(w->cboEinheit);
     w->cboEinheit->dropDown();
     QTest::keyClick(w->cboEinheit->lineEdit(), Qt::Key_Escape);
     QVERIFY(!w->cboEinheit->isDroppedDown());
-    QVERIFY(WindowFactory::find(WindowName::Articles));
-
-    // The order by name is kept for the next window.
-    w->grdArtikel_HeadClick(1);
-    QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
-    QTest::keyClick(w->grdArtikel, Qt::Key_Escape);
     QTRY_VERIFY(!WindowFactory::find(WindowName::Articles));
     QCOMPARE(a.m_haupt->mdiArea()->subWindowList().size(), 0);
     g().Rechte = Rights();

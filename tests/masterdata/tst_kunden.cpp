@@ -840,6 +840,10 @@ void TestKunden::enterKette_data()
                                                << "optkundenmännlich" << false;
     QTest::newRow("option to salutation") << "optkundenmännlich"
                                           << "cbokundenanrede" << false;
+    QTest::newRow("salutation to title") << "cbokundenanrede"
+                                         << "cbokundentitel" << false;
+    QTest::newRow("title to first name") << "cbokundentitel"
+                                         << "txtkundenvorname" << false;
     QTest::newRow("town to state") << "txtkundenort"
                                    << "cbokundenstaat" << false;
     QTest::newRow("district to letter salutation") << "cbokundenbezirk"

@@ -34,6 +34,8 @@ private slots:
     void naechsteNummer_data();
     void naechsteNummer();
     void neu();
+    void ersteAdresse_data();
+    void ersteAdresse();
     void kopieren();
     void nurLesen();
     void loeschenVerweigert_data();
@@ -138,6 +140,50 @@ void TestKundenBefehle::neu()
     QCOMPARE(a->wert("select count(*) from Adressen a join Kunden k on a.Kunde = k.Lnummer where k.\"kürzel\" = '3'")
                  .toInt(),
              1);
+}
+
+void TestKundenBefehle::ersteAdresse_data()
+{
+    QTest::addColumn<bool>("escape"); // cancelled by Escape, else by the close button
+    QTest::newRow("close button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestKundenBefehle::ersteAdresse()
+{
+    // A plant as a template makes it: no address besides the built-in one, none shown yet.
+    QFETCH(bool, escape);
+    a->exec("delete from Adressen");
+    a->exec("delete from Kunden where aktiv <> -1");
+    kunden *k = a->oeffnen();
+    QVERIFY(k->datkunden->isEmpty());
+    // New, then cancelled from the number field: nothing is checked.
+    k->cmdneu->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), k->txtkundenkuerzel);
+    if (escape)
+        QTest::keyClick(k->txtkundenkuerzel, Qt::Key_Escape);
+    else
+        klicken(k->cmdschliessen);
+    QCoreApplication::processEvents();
+    QCOMPARE(a->env.dialogs().shown().size(), 0);
+    QVERIFY(k->Modus == WindowMode::Change);
+    // The regions of the first address are the built-in rows, which the save takes.
+    k->cmdneu->click();
+    QCoreApplication::processEvents();
+    for (int f : {kunden::Staat, kunden::Land, kunden::Bezirk})
+        QCOMPARE(k->cbo[f]->text(), QStringLiteral("  0 nicht zugeordnet"));
+    // Only the built-in address "0" is there: no number is proposed.
+    QCOMPARE(k->txtkundenkuerzel->text(), QString());
+    eingeben(k->txtkundenkuerzel, "1");
+    eingeben(k->txtkundenname, "Erster");
+    eingeben(k->txtkundenplz, "89073");
+    klicken(k->cmdok);
+    QCOMPARE(a->env.dialogs().shown().size(), 0);
+    QVERIFY(k->Modus == WindowMode::Change);
+    QCOMPARE(a->wert("select count(*) from Kunden where aktiv <> -1").toInt(), 1);
+    QCOMPARE(a->wert("select Staat from Adressen").toLongLong(), a->eingebaut("Staaten"));
+    QCOMPARE(a->wert("select Bezirk from Kunden where Name = 'Erster'").toLongLong(), a->eingebaut("Bezirke"));
 }
 
 void TestKundenBefehle::kopieren()

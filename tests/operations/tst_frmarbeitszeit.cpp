@@ -185,6 +185,42 @@ private slots:
         QCOMPARE(a.zeile(k).section(u'|', 3, 5), QStringLiteral("220000|060000|8,00"));
     }
 
+    // The window proposes the current time on entering an empty time field; digits typed there
+    // fill the field from its start, with Enter as Tab as with a click.
+    void typedTimesFillTheFieldsFromTheirStart_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Enter from the date") << true;
+        QTest::newRow("click") << false;
+    }
+    void typedTimesFillTheFieldsFromTheirStart()
+    {
+        QFETCH(bool, enter);
+        Anlage a;
+        g().EnterAlsTab = 1;
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
+        const auto betreten = [&](QWidget *feld, QWidget *vorher) {
+            if (enter) {
+                vorher->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                QTest::keyClick(vorher, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(feld->width() - 8, feld->height() / 2));
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), feld);
+        };
+        betreten(w->txtZeitVon, w->txtdatum);
+        QTest::keyClicks(w->txtZeitVon, QStringLiteral("070000"));
+        betreten(w->txtZeitBis, w->txtZeitVon);
+        QTest::keyClicks(w->txtZeitBis, QStringLiteral("1630"));
+        QTest::keyClick(w->txtZeitBis, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->txtZeitVon->value(), QStringLiteral("070000"));
+        QCOMPARE(w->txtZeitBis->value(), QStringLiteral("163000"));
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+    }
+
     void unknownEmployeeIsRefused()
     {
         Anlage a;

@@ -203,6 +203,32 @@ private slots:
         }
     }
 
+    // Digits typed into an empty time or date field fill it from its first place, wherever the
+    // cursor stood (the end, after the program moved the focus there).
+    void emptyMaskedFieldFillsFromItsStart_data()
+    {
+        QTest::addColumn<bool>("zeit");
+        QTest::addColumn<QString>("tasten");
+        QTest::addColumn<QString>("wert");
+        QTest::newRow("time") << true << "070000"
+                              << "070000";
+        QTest::newRow("date") << false << "05032024"
+                              << "20240305";
+    }
+    void emptyMaskedFieldFillsFromItsStart()
+    {
+        QFETCH(bool, zeit);
+        QFETCH(QString, tasten);
+        QFETCH(QString, wert);
+        EntryField *feld = zeit ? static_cast<EntryField *>(new TimeField) : new DateField;
+        Fenster f(feld);
+        QVERIFY(f.ok);
+        feld->end(false);
+        QTest::keyClicks(feld, tasten);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QCOMPARE(::wert(feld), wert);
+    }
+
     // One pattern shows a value alike with and without the focus; a new pattern shows the same
     // value anew and leaves it as it was.
     void patternsShowTheValue_data()

@@ -1,0 +1,307 @@
+// The look-up fields in the real windows of each family, on a plant made from a template: one
+// Escape with a look-up's list open runs the window's cancel, typing opens the list at the first
+// key (after a click, in a record's field as in a row of positions), and Enter takes the single
+// row that typing left.
+#include "../stock/belegtest.h"
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/dateien.h"
+#include "common/journallink.h"
+#include "common/standardwerte.h"
+#include "feeding/befuellung.h"
+#include "masterdata/kunden.h"
+#include "masterdata/stamm.h"
+#include "masterdata/stammfahrzeuge.h"
+#include "masterdata/stammlaender.h"
+#include "masterdata/stammschlaege.h"
+#include "operations/analysensatz.h"
+#include "operations/frmanalysen.h"
+#include "operations/tanken.h"
+#include "operations/tankung.h"
+#include "operations/vertrag.h"
+#include "operations/vertragssatz.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/globals.h"
+#include "platform/rights.h"
+#include "stock/bestand.h"
+#include "support/editorstage.h"
+#include "support/testenvironment.h"
+#include "ui/lookupcombo.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QStringList Editoren{QStringLiteral("frmAnalysen"), QStringLiteral("Vertrag"), QStringLiteral("bestand"),
+                           QStringLiteral("befüllung"), QStringLiteral("Tanken")};
+
+// A plant from the biogas template, whose feeding component "Maissilage" (short name MS) is a fuel
+// article as well.
+class Anlage
+{
+public:
+    Anlage()
+    {
+        if (!env.plantFromTemplate(QStringLiteral("Stammdaten Biogas Deutschland.0000")))
+            qFatal("cannot copy the plant");
+        Globals &gl = g();
+        gl.Programmtyp = QStringLiteral("Biogas");
+        gl.ProgrammtypNr = 7;
+        gl.EnterAlsTab = 0;
+        gl.BenutzerNr = 7;
+        gl.Rechte = Rights();
+        StandardwerteLaden();
+        // The shipped report forms, which the contract window offers.
+        gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        Datei::fillFromInstallFolder({Datei::Reporte});
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        // The fuelling rows offer fuel articles only.
+        exec("update Artikel set TankstellenArtikel = 1 where \"kürzel\" = 'MS'");
+        maissilage = wert("select lnummer from Artikel where \"kürzel\" = 'MS'").toLongLong();
+        analysenFensterRegistrieren();
+        vertragFensterRegistrieren();
+        bestandFensterRegistrieren();
+        befuellungFensterRegistrieren();
+        tankenFensterRegistrieren();
+        kundenFensterRegistrieren();
+        buehne.zeigen();
+    }
+    ~Anlage()
+    {
+        RecordEditor::entladen(Editoren);
+        for (QMdiSubWindow *s : buehne.flaeche->subWindowList())
+            s->close();
+        QCoreApplication::processEvents();
+        WindowFactory::unregisterWindow(WindowName::Addresses);
+        Clock::reset();
+        Betrieb::schliessen();
+    }
+
+    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
+    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
+
+    // A new record in the record editor `name` of kind `art`, as the journal hands it over.
+    RecordEditor *neu(const QString &name, int art)
+    {
+        return buehne.oeffnen<RecordEditor>(name, art, JournalLink::Neu, 0, name);
+    }
+
+    TestEnvironment env;
+    EditorStage buehne;
+    qint64 maissilage = 0;
+};
+
+// A window of a family opened as its user opens it, with the look-up field the test types into
+// and how the window shows that its cancel ran.
+struct Fall
+{
+    QPointer<QWidget> fenster;
+    LookupCombo *feld = nullptr;
+    std::function<bool()> abgebrochen;
+};
+
+// The record editors cancel by their cancel button, which takes the focus.
+Fall editor(RecordEditor *w, LookupCombo *feld)
+{
+    return {w, feld, [w] {
+                QWidget *f = QApplication::focusWidget();
+                return w && f && f->objectName() == QLatin1String("cmdabbrechen");
+            }};
+}
+
+Fall oeffnen(Anlage &a, const QString &familie)
+{
+    if (familie == "analysis kind" || familie == "analysis sampler") {
+        auto *w = qobject_cast<frmAnalysen *>(a.neu(QStringLiteral("frmAnalysen"), Analysensatz::Art));
+        return editor(w, familie == "analysis kind" ? w->cboAnalyse : w->cboProbenehmer);
+    }
+    if (familie == "contract field") {
+        auto *w = qobject_cast<Vertrag *>(a.neu(QStringLiteral("Vertrag"), Vertragssatz::Art));
+        return editor(w, w->cboSchlag[0]);
+    }
+    if (familie == "stock voucher row") {
+        auto *w = qobject_cast<bestand *>(a.neu(QStringLiteral("bestand"), 20));
+        return editor(w, w->cboArtikel[0]);
+    }
+    if (familie == "feeding row") {
+        auto *w = qobject_cast<befuellung *>(a.neu(QStringLiteral("befüllung"), 25));
+        return editor(w, w->cboArtikel[0]);
+    }
+    if (familie == "fuelling row") {
+        auto *w = qobject_cast<Tanken *>(a.neu(QStringLiteral("Tanken"), Tankung::Art));
+        return editor(w, w->cboArtikel[0]);
+    }
+    if (familie == "address window") {
+        // A new address: its cancel shows the addresses again.
+        auto *w = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
+        QCoreApplication::processEvents();
+        w->cmdneu->click();
+        QCoreApplication::processEvents();
+        // The plant holds only the built-in address: no number is proposed.
+        w->txtkundenkuerzel->setText(QStringLiteral("1"));
+        return {w, w->cbo[kunden::Staat], [w] { return w && w->Modus == WindowMode::Change; }};
+    }
+    // A catalogue with a parent look-up, showing its first row: Escape closes it.
+    a.exec("insert into \"Länder\" (nummer, bezeichnung, aktiv, status, Staat) values (1, 'Bayern', 1, 0, ?)",
+           {a.wert("select lnummer from Staaten where aktiv = -1")});
+    g().StammdatenKnoten = QStringLiteral("Länder");
+    stamm *s = stamm::oeffnen(a.buehne.flaeche);
+    QCoreApplication::processEvents();
+    auto *w = qobject_cast<stammlaender *>(s->editor());
+    QPointer<stamm> baum(s);
+    return {w, w->cbostaat, [baum] {
+                QCoreApplication::processEvents();
+                return !baum;
+            }};
+}
+
+void klicken(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QCoreApplication::processEvents();
+}
+
+// Clicks into the field, replaces its text by the first key of `text`: true when the list opened
+// at that key and the field kept the focus; the rest of the text is typed after it.
+bool klickenUndTippen(LookupCombo *feld, const QString &text)
+{
+    klicken(feld->lineEdit());
+    if (!feld->hasFocus())
+        return false;
+    feld->lineEdit()->selectAll();
+    QTest::keyClicks(feld->lineEdit(), text.left(1));
+    const bool offen = feld->isDroppedDown();
+    QTest::keyClicks(feld->lineEdit(), text.mid(1));
+    QCoreApplication::processEvents();
+    return offen;
+}
+
+} // namespace
+
+class TestLookupFenster : public QObject
+{
+    Q_OBJECT
+private slots:
+    void escapeBeiOffenerListe_data();
+    void escapeBeiOffenerListe();
+    void tippenUndEnter_data();
+    void tippenUndEnter();
+    void neuerDatensatz_data();
+    void neuerDatensatz();
+};
+
+void TestLookupFenster::escapeBeiOffenerListe_data()
+{
+    QTest::addColumn<QString>("familie");
+    for (const char *f : {"analysis kind", "analysis sampler", "contract field", "stock voucher row", "feeding row",
+                          "fuelling row", "address window", "catalogue parent"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestLookupFenster::escapeBeiOffenerListe()
+{
+    QFETCH(QString, familie);
+    Anlage a;
+    Fall fall = oeffnen(a, familie);
+    QVERIFY(fall.fenster && fall.feld);
+    // The number of the built-in row: a text every family takes, so that no check speaks.
+    QVERIFY(klickenUndTippen(fall.feld, QStringLiteral("0")));
+    QVERIFY(fall.feld->isDroppedDown());
+    QTest::keyClick(fall.feld->lineEdit(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!fall.feld || !fall.feld->isDroppedDown());
+    QVERIFY(fall.abgebrochen());
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+void TestLookupFenster::tippenUndEnter_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::newRow("stock voucher row") << "stock voucher row"
+                                       << "Mais"
+                                       << "MS Maissilage";
+    QTest::newRow("feeding row") << "feeding row"
+                                 << "Mais"
+                                 << "MS Maissilage";
+    QTest::newRow("fuelling row") << "fuelling row"
+                                  << "Mais"
+                                  << "MS Maissilage";
+    QTest::newRow("contract field") << "contract field"
+                                    << "nicht"
+                                    << "   0 nicht zugeordnet";
+    QTest::newRow("address window") << "address window"
+                                    << "nicht"
+                                    << "  0 nicht zugeordnet";
+    QTest::newRow("catalogue parent") << "catalogue parent"
+                                      << "nicht"
+                                      << "  0 nicht zugeordnet";
+}
+
+void TestLookupFenster::tippenUndEnter()
+{
+    QFETCH(QString, familie);
+    QFETCH(QString, getippt);
+    QFETCH(QString, gezeigt);
+    Anlage a;
+    Fall fall = oeffnen(a, familie);
+    QVERIFY(fall.fenster && fall.feld);
+    QVERIFY2(klickenUndTippen(fall.feld, getippt), "the first key opens the list");
+    QCOMPARE(fall.feld->dataControl()->recordCount(), 1);
+    QTest::keyClick(fall.feld->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!fall.feld->isDroppedDown());
+    QCOMPARE(fall.feld->text(), gezeigt);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    if (getippt == "Mais")
+        QCOMPARE(fall.feld->tag().toLongLong(), a.maissilage);
+}
+
+void TestLookupFenster::neuerDatensatz_data()
+{
+    QTest::addColumn<QString>("knoten");
+    QTest::newRow("vehicle owner") << "Fahrzeuge";
+    QTest::newRow("field owner") << "Schläge";
+}
+
+// A new row of a catalogue whose owner the window fills: on a plant from a template the owner
+// is the built-in address, which leaving the field takes.
+void TestLookupFenster::neuerDatensatz()
+{
+    QFETCH(QString, knoten);
+    Anlage a;
+    g().StammdatenKnoten = knoten;
+    stamm *s = stamm::oeffnen(a.buehne.flaeche);
+    QCoreApplication::processEvents();
+    auto *ed = qobject_cast<Katalogformular *>(s->editor());
+    QVERIFY(ed);
+    ed->cmdneu->click();
+    QCoreApplication::processEvents();
+    ParentLookup &eigentuemer = knoten == "Fahrzeuge" ? static_cast<stammFahrzeuge *>(ed)->eigentuemer
+                                                      : static_cast<stammschlaege *>(ed)->eigentuemer;
+    QCOMPARE(eigentuemer.cbo->text(), QStringLiteral("0 nicht zugeordnet"));
+    g().EnterAlsTab = 1;
+    klicken(ed->txtbezeichnung);
+    QTest::keyClicks(ed->txtbezeichnung, QStringLiteral("Neu"));
+    // Enter walks through the owner and on without a word.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!eigentuemer.cbo->hasFocus());
+    QCOMPARE(eigentuemer.cbo->text(), QStringLiteral("0 nicht zugeordnet"));
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+QTEST_MAIN(TestLookupFenster)
+#include "tst_lookupfenster.moc"
