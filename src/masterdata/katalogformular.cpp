@@ -821,7 +821,7 @@ void Katalogformular::txtbezeichnung_KeyPress(int &KeyAscii)
 
 void Katalogformular::txtbezeichnung_LostFocus()
 {
-    namePruefen(txtbezeichnung, true, [this] { nameAbgewiesen(); });
+    namePruefen(txtbezeichnung, !par.nameMitZahl, [this] { nameAbgewiesen(); });
 }
 
 void Katalogformular::txtanmerkung_GotFocus()
