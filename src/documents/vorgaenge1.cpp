@@ -901,30 +901,52 @@ void vorgaenge1::UeberschriftNetto()
 
 // ---- Formats --------------------------------------------------------------------------------
 
-void vorgaenge1::formatSetzen(const QVector<NumberField *> &felder, int Kommastellen)
+namespace {
+
+QString stellenMuster(int Kommastellen)
 {
-    if (Kommastellen < 0 || Kommastellen > 4)
-        return;
     QString muster = QStringLiteral("###,###,##0");
     if (Kommastellen > 0)
         muster += u'.' + QString(Kommastellen, u'0');
+    return muster;
+}
+
+} // namespace
+
+void vorgaenge1::formatSetzen(const QVector<NumberField *> &felder, int Kommastellen)
+{
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
         // The field keeps its value: a pattern only shows it.
-        felder[i]->setFormat(muster);
+        felder[i]->setFormat(stellenMuster(Kommastellen));
     }
 }
 
 void vorgaenge1::MengenFormat(const int &Kommastellen)
 {
+    if (Kommastellen < 0 || Kommastellen > 4)
+        return;
+    MengenFormatStellen = Kommastellen;
     formatSetzen(txtanzahl, Kommastellen);
     formatSetzen(txtmenge, Kommastellen);
 }
 
 void vorgaenge1::PreisFormat(const int &Kommastellen)
 {
+    if (Kommastellen < 0 || Kommastellen > 4)
+        return;
+    PreisFormatStellen = Kommastellen;
     formatSetzen(txtPreis, Kommastellen);
+}
+
+void vorgaenge1::zeilenformatSetzen(int z)
+{
+    if (MengenFormatStellen >= 0)
+        for (NumberField *f : {txtanzahl[z], txtmenge[z]})
+            f->setFormat(stellenMuster(MengenFormatStellen));
+    if (PreisFormatStellen >= 0)
+        txtPreis[z]->setFormat(stellenMuster(PreisFormatStellen));
 }
 
 // ---- Captions of references -----------------------------------------------------------------
@@ -1709,6 +1731,9 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
 
 void vorgaenge1::zeileMalen(int z, const Belegposition &p)
 {
+    // A row put into use shows the document's decimals, also one that was out of use when they
+    // were last set.
+    zeilenformatSetzen(z);
     const QColor gelb = PositionRows::eingabefarbe(), weiss = PositionRows::weiss(), text = PositionRows::textfarbe();
     for (QWidget *f : std::initializer_list<QWidget *>{cboArtikel[z], cbolagerstelle[z], cboustsatz[z]})
         PositionRows::faerben(f, gelb, text);

@@ -44,6 +44,11 @@ struct vorgaenge1Zustand
     int NettoPreise = 0;
     int MengenKommastellen = 0;
     int PreisKommastellen = 0;
+    // The decimals the rows in use show their counts and quantities, and their prices, with:
+    // kept with the decimals themselves, so that a row put into use shows what the document
+    // keeps. -1 while the rows carry their design format.
+    int MengenFormatStellen = -1;
+    int PreisFormatStellen = -1;
     int ArtikelfehlerIgnorieren = 0;
     int Bewegungsrichtung = 0;
     int Belegart = 0;
@@ -286,8 +291,10 @@ private:
     bool pruefungScharf();
     void feldAbgelehnt(QWidget *feld);
     void zeileGeholt(int zeile);
-    // The number fields' patterns for d decimals; nothing for d outside 0 to 4.
+    // The number fields' patterns for d decimals, in the rows in use.
     void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
+    // Row z's count, quantity and price in the patterns of the decimals the document keeps.
+    void zeilenformatSetzen(int z);
     void neuFehler(const struct StepError &e);
     void kopfAnzeigen(const DocumentHead &kopf);
     void schriftVorgabe();

@@ -317,7 +317,7 @@ Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ord
 void Zeitraumauswertung::listeDrucken()
 {
     const int modus = druck->modus();
-    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf)
+    if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf || eingabeAbgewiesen())
         return;
     try {
         WaitCursor warten;

@@ -26,6 +26,7 @@ CatalogueParameters senderParameter()
     // Transmitters are chosen by their key as often as by name: it gets a column and a filter cell.
     p.zusatzSpalte = QStringLiteral("Taste");
     p.zusatzSortierung = QStringLiteral("Taste");
+    p.nameMitZahl = true;
     return p;
 }
 

@@ -253,6 +253,14 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui
     zahl(txttmabschlag, "###,###,##0.####", "###,###,##0.0000", "-999,9999", "999,9999");
     zahl(txtzeile, "#0", "#0", "0", "99");
     zahl(txtspalte, "#0", "#0", "0", "99");
+    // Row and column are read as the number their text begins with ("3abc" is row 3).
+    for (NumberField *f : {txtzeile, txtspalte}) {
+        f->setLeadingNumber(true);
+        f->setExcessDecimals(NumberField::ExcessDecimals::Cut);
+    }
+    // A quantity's decimals only change how it shows: the field takes what a value holds.
+    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
+        f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
     zahl(txtSollWert, "###,###,##0.####", "###,###,##0.0000", "-999999999,9999", "999999999,9999");
 
     // The look-up fields, each with its list, the page its message shows and where Enter goes.
@@ -648,7 +656,7 @@ void artikel::AnzeigeArtikel()
 void artikel::AktivierenArtikel(int erzwingen)
 {
     const bool ein = erzwingen == 1 || datArtikel->recordCount() > 0;
-    // Copy, delete and the colour dialog of the chart are switched with the fields once they act.
+    // Copy and delete are switched with the fields once they act.
     const QList<QWidget *> felder{txtKuerzel,
                                   chkaktiv,
                                   txtbezeichnung,
@@ -687,6 +695,7 @@ void artikel::AktivierenArtikel(int erzwingen)
                                   chkTankstelle,
                                   chkVerbrauch,
                                   txtFarbe,
+                                  cmdFarbe,
                                   chkSummierung,
                                   chknullwerteanzeigen,
                                   cbopunktgroesse,

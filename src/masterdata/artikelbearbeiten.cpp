@@ -157,7 +157,11 @@ void artikel::setUpEditing()
 
 bool artikel::refused(QWidget *feld)
 {
-    return m_refused.remove(feld);
+    // Also an entry reported before and still not corrected: the save must not store the value
+    // the field kept.
+    const bool gemeldet = m_refused.remove(feld);
+    auto *e = qobject_cast<EntryField *>(feld);
+    return gemeldet || (e && e->hasRefusedEntry());
 }
 
 void artikel::refuse(QWidget *feld, const QString &element, int seite)

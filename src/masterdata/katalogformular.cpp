@@ -250,6 +250,16 @@ void Katalogformular::kontrollieren()
         txtbezeichnung_LostFocus();
     if (Fehler != 1)
         kontrollierenExtra();
+    if (Fehler == 1)
+        return;
+    // A field that still shows an entry it refused (a date the checks pass over) keeps the row
+    // from being saved with the value the field kept: it is refused again, with its message.
+    if (EntryField *f = EntryField::refusedIn(this)) {
+        Fehler = 1;
+        showPagesHolding(f, this);
+        f->setFocus(Qt::OtherFocusReason);
+        f->commit();
+    }
 }
 
 void Katalogformular::pruefungen(const QList<std::function<void()>> &reihe)
@@ -824,7 +834,7 @@ void Katalogformular::txtbezeichnung_KeyPress(int &KeyAscii)
 
 void Katalogformular::txtbezeichnung_LostFocus()
 {
-    namePruefen(txtbezeichnung, true, [this] { nameAbgewiesen(); });
+    namePruefen(txtbezeichnung, !par.nameMitZahl, [this] { nameAbgewiesen(); });
 }
 
 void Katalogformular::txtanmerkung_GotFocus()
@@ -962,7 +972,9 @@ void Katalogformular::zahlfeldAnmelden(NumberField *feld, std::function<void()> 
 
 bool Katalogformular::eingabeAbgewiesen(NumberField *feld)
 {
-    return m_abgewiesen.remove(feld);
+    // An entry the field still shows as refused is refused at every check, the record check
+    // before a save included.
+    return m_abgewiesen.remove(feld) || feld->hasRefusedEntry();
 }
 
 NumberField *Katalogformular::betragsfeld(const QString &name, const QString &format, Currency hoechstens)

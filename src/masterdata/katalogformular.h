@@ -51,6 +51,9 @@ struct CatalogueParameters
     bool rechtBeimLaden = true;
     // A refused name shows its message; without it the name is refused silently.
     bool nameMeldung = true;
+    // A name may begin with a number ("12", "3 Silo"); otherwise such a name is refused, since
+    // the look-ups read a leading number as the row's number.
+    bool nameMitZahl = false;
     // A click on a column heading stores the sort for the next opening.
     bool sortierungSpeichern = true;
     // The highest number a row may hold: the number check refuses above it, the proposal wraps

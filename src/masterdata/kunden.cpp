@@ -869,8 +869,8 @@ void kunden::txtkundenplz_LostFocus()
 void kunden::txtKosten_LostFocus()
 {
     // An entry the field refused (letters, a value outside its limits) fails as a value outside
-    // the limits does; the field shows the value it kept.
-    const bool abgelehnt = std::exchange(m_kostenAbgelehnt, false);
+    // the limits does, as long as the field shows it.
+    const bool abgelehnt = std::exchange(m_kostenAbgelehnt, false) || txtKosten->hasRefusedEntry();
     if (Kontrolle != 1) {
         Kontrolle = 1;
         return;

@@ -84,7 +84,9 @@ void stammsteuersaetze::ladenExtra()
 
 void stammsteuersaetze::neuExtra()
 {
+    // A new rate shows "0", as typed, not in the field's pattern.
     txtprozent->setValue(Currency());
+    txtprozent->setText(QStringLiteral("0"));
 }
 
 void stammsteuersaetze::speichernExtra()

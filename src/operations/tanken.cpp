@@ -264,6 +264,20 @@ void Tanken::aufbauen()
     onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
     onGotFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
+    // What a field refuses (letters, a date that does not exist) is reported by its check.
+    const auto abgewiesen = [this](EntryField *f, const QString &element) {
+        connect(f, &EntryField::invalidEntry, this, [this, f, element] { eingabeVerworfen(f, element); });
+    };
+    abgewiesen(txtbelegnummer, QStringLiteral("txtbelegnummer"));
+    abgewiesen(txtBh, QStringLiteral("txtBh"));
+    abgewiesen(txtdatum, QStringLiteral("txtdatum"));
+    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+        abgewiesen(txtmenge[i], QString::fromUtf8(bereich(int(Wert::Menge)).element));
+        abgewiesen(txtPreis[i], QString::fromUtf8(bereich(int(Wert::Preis)).element));
+        abgewiesen(txtbetrag[i], QString::fromUtf8(bereich(int(Wert::Betrag)).element));
+        // A price typed to more decimals than the fuelling shows is rounded to them.
+        txtPreis[i]->setExcessDecimals(NumberField::ExcessDecimals::Round);
+    }
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
         onGotFocus(txtmenge[i], [this, i] { txtmenge_GotFocus(i); });
         onGotFocus(txtPreis[i], [this, i] { txtPreis_GotFocus(i); });
@@ -645,15 +659,32 @@ void Tanken::meldung(QWidget *feld, const QString &element, const QString &erste
     fokus(feld);
 }
 
+void Tanken::feldAbweisen(QWidget *feld, const QString &element)
+{
+    for (int k = 0; k < 3; ++k)
+        if (element == QString::fromUtf8(bereich(k).element)) {
+            meldung(feld, element, QString::fromUtf8(bereich(k).erster), QString::fromUtf8(bereich(k).zweiter));
+            return;
+        }
+    if (feld == txtdatum) {
+        datumAbweisen();
+        return;
+    }
+    meldung(feld, element, QStringLiteral("fehler1"), QStringLiteral("fehler2"));
+}
+
 void Tanken::wertVerlassen(int z, Wert w)
 {
     Globals &gl = g();
+    NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
     if (gl.KontrolleGlobal != 1) {
         gl.KontrolleGlobal = 1;
+        verworfenVergessen(felder[int(w)]);
         return;
     }
     gl.FehlerGlobal = 0;
-    NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
+    if (verworfen(felder[int(w)], QString::fromUtf8(bereich(int(w)).element)))
+        return;
     if (!bereichPruefen(z, w))
         return;
     Belegposition &p = element(z);
@@ -743,9 +774,12 @@ bool Tanken::kopfBereich(NumberField *feld, const QString &element, Currency von
     Globals &gl = g();
     if (gl.KontrolleGlobal != 1) {
         gl.KontrolleGlobal = 1;
+        verworfenVergessen(feld);
         return true;
     }
     gl.FehlerGlobal = 0;
+    if (verworfen(feld, element))
+        return false;
     const Currency v = wert(feld);
     if (v < von || v > bis) {
         meldung(feld, element, QStringLiteral("fehler1"), QStringLiteral("fehler2"));
@@ -770,18 +804,28 @@ void Tanken::txtdatum_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
+        if (verworfen(txtdatum, QStringLiteral("txtdatum")))
+            return;
         if (txtdatum->value().trimmed().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()).rightJustified(4, u'0') + QStringLiteral("0101"));
         if (txtdatum->value().trimmed().isEmpty()) {
-            gl.FehlerGlobal = 1;
-            dialogs().message(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")), gl.Programmtitel);
-            gl.KontrolleGlobal = 0;
-            if (txtdatum->isVisible())
-                fokus(txtdatum);
+            datumAbweisen();
             return;
         }
+    } else {
+        verworfenVergessen(txtdatum);
     }
     gl.KontrolleGlobal = 1;
+}
+
+void Tanken::datumAbweisen()
+{
+    Globals &gl = g();
+    gl.FehlerGlobal = 1;
+    dialogs().message(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")), gl.Programmtitel);
+    gl.KontrolleGlobal = 0;
+    if (txtdatum->isVisible())
+        fokus(txtdatum);
 }
 
 void Tanken::txtzeit_LostFocus()
@@ -1001,10 +1045,7 @@ void Tanken::cmdneu_Click()
 
 void Tanken::cmdloeschen_Click()
 {
-    if (m_pos.PositionenAnzahl() < 2)
-        return;
-    if (dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("frage")), MeldungTitel(3),
-                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (!zeileLoeschenBeginnen(cmdloeschen, m_pos.PositionenAnzahl() < 2))
         return;
     m_zeilen->felderspeichern();
     if (!m_pos.removeCurrent())

@@ -94,6 +94,8 @@ protected:
     void speichernPruefen() override { Kontrolle(); }
     void speichernVorbereiten() override;
     void speichernAusfuehren() override { Speichern(); }
+    // An entry a number or date field refused: the message of that field's check.
+    void feldAbweisen(QWidget *feld, const QString &element) override;
 
 private:
     // One look-up field: its family, its data control and its binding.
@@ -122,6 +124,8 @@ private:
     // The range of one line field; false after its message.
     bool bereichPruefen(int z, Wert w);
     void meldung(QWidget *feld, const QString &element, const QString &erster, const QString &zweiter);
+    // The date's message, its check failed.
+    void datumAbweisen();
     bool kopfBereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     Currency faktor(qint64 einheit);
     void einheitZeigen(int z, qint64 einheit);

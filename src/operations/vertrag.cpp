@@ -1075,7 +1075,7 @@ void Vertrag::cmdLL_Click()
         return;
     }
     speichernPruefen();
-    if (g().FehlerGlobal == 1)
+    if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
         return;
     speichernVorbereiten();
     const qint64 gespeichert = Speichern();
@@ -1142,19 +1142,7 @@ void Vertrag::cmdneu_Click()
 
 void Vertrag::cmdloeschen_Click()
 {
-    cmdloeschen->setFocus(Qt::OtherFocusReason);
-    DoEvents();
-    if (m_pos.PositionenAnzahl() < 2) {
-        dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
-                              text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler2")),
-                          MeldungTitel(5), Dialogs::Icon::Information);
-        return;
-    }
-    if (dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("frage")), MeldungTitel(3),
-                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
-        return;
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
+    if (!zeileLoeschenBeginnen(cmdloeschen, m_pos.PositionenAnzahl() < 2))
         return;
     m_zeilen->felderspeichern();
     if (!m_pos.removeCurrent())

@@ -1,5 +1,7 @@
 #include "auswertungsdruck.h"
 
+#include "ui/entryfield.h"
+
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
@@ -45,10 +47,22 @@ QString AuswertungsDruck::vorlageWaehlen()
     return exportName();
 }
 
+bool AuswertungsDruck::eingabeAbgewiesen()
+{
+    EntryField *f = EntryField::refusedIn(this);
+    if (!f)
+        return false;
+    f->setFocus(Qt::OtherFocusReason);
+    f->commit();
+    return true;
+}
+
 void AuswertungsDruck::cmdLL_Click()
 {
     const int modus = druck->modus();
     if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Druckereinrichtung)
+        return;
+    if (eingabeAbgewiesen())
         return;
     try {
         if (!vorbedingung())

@@ -45,4 +45,7 @@ protected:
     // The first steps of every print: the progress box's title and the chosen list template's path
     // (`LLVorlage`); gives the export name.
     QString vorlageWaehlen();
+    // A field that shows an entry it refused would print with the value it kept: true, after the
+    // field has refused it again with its message; the print then does nothing.
+    bool eingabeAbgewiesen();
 };

@@ -102,6 +102,8 @@ void erzeugung::aufbauen()
         auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(Tagesformat);
         f->setRange(p2 ? -*Currency::parse(u"999999999,99") : -Grenze, Grenze);
+        // The month's decimals only change how a value shows; the field takes what a value holds.
+        f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
         f->setFixedWidth(105);
         return f;
     };

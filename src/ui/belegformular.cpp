@@ -1427,20 +1427,8 @@ void Belegformular::cmdneu_Click()
 
 void Belegformular::cmdloeschen_Click()
 {
-    cmdloeschen->setFocus(Qt::OtherFocusReason);
-    DoEvents();
     const int n = m_positionen.PositionenAnzahl();
-    if (n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)) {
-        dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
-                              text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("fehler2")),
-                          MeldungTitel(5), Dialogs::Icon::Information);
-        return;
-    }
-    if (dialogs().message(text(QStringLiteral("cmdlöschen"), {}, QStringLiteral("frage")), MeldungTitel(3),
-                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
-        return;
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
+    if (!zeileLoeschenBeginnen(cmdloeschen, n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)))
         return;
     schritt(QStringLiteral("laden"), [this, n] {
         felderspeichern();

@@ -14,11 +14,16 @@ bool EntryField::commit()
         return true;
     const QString typed = text();
     const int refusal = take(typed);
-    showText(shown());
     if (refusal != 0) {
+        // The refused entry stays as typed, for the user to correct: showing the kept value
+        // instead would let the next save store that value as if the user had accepted it.
+        m_refused = true;
+        m_refusedText = typed;
         emit invalidEntry(typed, refusal);
         return false;
     }
+    m_refused = false;
+    showText(shown());
     return true;
 }
 
@@ -45,6 +50,20 @@ void EntryField::mousePressEvent(QMouseEvent *event)
     if (!std::exchange(m_fokusKlick, false))
         m_vorschlag = false;
     QLineEdit::mousePressEvent(event);
+}
+
+bool EntryField::hasRefusedEntry() const
+{
+    // A text set since (setText clears the modified flag) replaced the refused entry.
+    return m_refused && isModified();
+}
+
+EntryField *EntryField::refusedIn(const QWidget *window)
+{
+    for (EntryField *f : window->findChildren<EntryField *>())
+        if (f->hasRefusedEntry())
+            return f;
+    return nullptr;
 }
 
 void EntryField::refresh()
@@ -147,6 +166,9 @@ void EntryField::focusOutEvent(QFocusEvent *event)
     // the field: the entry is taken when the user really leaves it.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    commit();
+    // An entry refused before and left as it was is not refused anew by a mere move of the
+    // focus: the window's checks and its save refuse it while it stands.
+    if (!(hasRefusedEntry() && text() == m_refusedText))
+        commit();
     refresh();
 }

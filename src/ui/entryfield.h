@@ -5,7 +5,9 @@
 
 // The shared part of the number, date and time fields: a line of text that holds a value. What
 // the user typed is taken when the field is left or Enter is pressed; a wrong entry is refused
-// with `invalidEntry` and the field shows the value it kept. A text set by code is never an edit
+// with `invalidEntry` and stays in the field as typed, the field keeping its former value, until
+// the user corrects it or code sets a value; each further `commit` refuses it again, while moving
+// the focus away from it unchanged leaves the report to the window's checks. A text set by code is never an edit
 // of the user (QLineEdit's textEdited fires for the user's edits only). The window paints the
 // colours from its own state; the field never reports them back.
 class EntryField : public QLineEdit
@@ -21,6 +23,11 @@ public:
     // when it was refused. Leaving the field and Enter do it; a window that reads the value while
     // the field keeps the focus calls it first.
     bool commit();
+    // The field shows an entry it refused, not its value: a window must not save until the user
+    // has corrected it.
+    bool hasRefusedEntry() const;
+    // The first field in `window` that shows an entry it refused, or none.
+    static EntryField *refusedIn(const QWidget *window);
 
     void setBackgroundColor(const QColor &color);
     void setTextColor(const QColor &color);
@@ -58,4 +65,6 @@ private:
     bool m_vorschlag = false;
     // The focus came by a click whose press has not reached the field yet.
     bool m_fokusKlick = false;
+    bool m_refused = false;
+    QString m_refusedText;
 };

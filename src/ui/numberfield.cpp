@@ -47,6 +47,11 @@ QString NumberField::shown() const
 
 std::optional<Currency> NumberField::read(const QString &text, const QString &pattern)
 {
+    return readUpTo(text, pattern, std::min(Format::patternInfo(pattern).maxDecimals, 4));
+}
+
+std::optional<Currency> NumberField::readUpTo(const QString &text, const QString &pattern, int decimals)
+{
     const Format::PatternInfo p = Format::patternInfo(pattern);
     QStringView t = QStringView(text).trimmed();
     if (!p.prefix.trimmed().isEmpty() && t.startsWith(p.prefix.trimmed()))
@@ -65,10 +70,38 @@ std::optional<Currency> NumberField::read(const QString &text, const QString &pa
             if (groups[i].size() != 3)
                 return std::nullopt;
     }
-    if (comma >= 0 && t.size() - comma - 1 > std::min(p.maxDecimals, 4))
+    if (comma >= 0 && t.size() - comma - 1 > decimals)
         return std::nullopt;
     return Currency::parse(t);
 }
+
+namespace {
+
+// The number `text` begins with, a point as the decimal separator: "3abc" gives "3", "-2.5x"
+// "-2,5", a text without a leading number "0".
+QString leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    const qsizetype start = i;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
+        ++i;
+    QString number = t.left(i);
+    if (i < t.size() && t[i] == u'.') {
+        qsizetype j = i + 1;
+        while (j < t.size() && t[j].isDigit() && t[j].unicode() < 128)
+            ++j;
+        if (j > i + 1)
+            number += u',' + t.mid(i + 1, std::min<qsizetype>(j - i - 1, 4));
+    }
+    if (i == start)
+        return QStringLiteral("0");
+    return number;
+}
+
+} // namespace
 
 int NumberField::take(const QString &text)
 {
@@ -76,9 +109,9 @@ int NumberField::take(const QString &text)
         m_value.reset();
         return 0;
     }
-    QString t = text;
-    if (m_cut) {
-        const int stellen = std::min(Format::patternInfo(m_editFormat).maxDecimals, 4);
+    QString t = m_leading ? leadingNumber(text) : text;
+    const int stellen = std::min(Format::patternInfo(m_editFormat).maxDecimals, 4);
+    if (m_excess == ExcessDecimals::Cut) {
         const qsizetype komma = t.indexOf(u',');
         qsizetype ende = komma + 1;
         while (komma >= 0 && ende < t.size() && t[ende].isDigit())
@@ -86,9 +119,13 @@ int NumberField::take(const QString &text)
         if (komma >= 0 && ende - komma - 1 > stellen)
             t.remove(stellen > 0 ? komma + 1 + stellen : komma, ende - komma - 1 - stellen + (stellen > 0 ? 0 : 1));
     }
-    const std::optional<Currency> v = read(t, m_editFormat);
+    // Rounding and keeping read the four decimals a value holds; the pattern then only shows them.
+    const bool alle = m_excess == ExcessDecimals::Round || m_excess == ExcessDecimals::Keep;
+    std::optional<Currency> v = readUpTo(t, m_editFormat, alle ? 4 : stellen);
     if (!v)
         return NotAValue;
+    if (m_excess == ExcessDecimals::Round)
+        v = v->rounded(stellen);
     if (m_minimum && *v < *m_minimum)
         return BelowMinimum;
     if (m_maximum && *v > *m_maximum)

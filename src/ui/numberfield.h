@@ -28,10 +28,20 @@ public:
     QString displayFormat() const { return m_displayFormat; }
     QString editFormat() const { return m_editFormat; }
 
-    // Decimals typed beyond the edit pattern's are cut off, not refused ("12,345" under "#0.00"
-    // is 12,34), as the older reading of typed numbers did. Off unless set.
-    void setCutExcessDecimals(bool cut) { m_cut = cut; }
-    bool cutExcessDecimals() const { return m_cut; }
+    // What becomes of decimals typed beyond the edit pattern's ("12,345" under "#0.00"):
+    // refused (the default); cut off (12,34), as the older reading of typed numbers did;
+    // rounded commercially to the pattern's decimals (12,35); or kept to the four decimals a
+    // value holds, where the limit is the value's and the pattern only shows it (12,345).
+    enum class ExcessDecimals { Refuse, Cut, Round, Keep };
+    void setExcessDecimals(ExcessDecimals mode) { m_excess = mode; }
+    ExcessDecimals excessDecimals() const { return m_excess; }
+    void setCutExcessDecimals(bool cut) { m_excess = cut ? ExcessDecimals::Cut : ExcessDecimals::Refuse; }
+    bool cutExcessDecimals() const { return m_excess == ExcessDecimals::Cut; }
+
+    // The field takes the number the typed text begins with and ignores the rest, a point as
+    // the decimal separator ("3abc" is 3, "2.5x" 2,5); a text that begins with no number is 0.
+    // The limits still hold. Off unless set.
+    void setLeadingNumber(bool leading) { m_leading = leading; }
 
     // No limit where nothing is given.
     void setRange(std::optional<Currency> minimum, std::optional<Currency> maximum);
@@ -44,6 +54,8 @@ public:
 
 protected:
     int take(const QString &text) override;
+    // `read` with at most `decimals` decimals.
+    static std::optional<Currency> readUpTo(const QString &text, const QString &pattern, int decimals);
     QString shown() const override;
 
 private:
@@ -52,5 +64,6 @@ private:
     QString m_editFormat = m_displayFormat;
     std::optional<Currency> m_minimum;
     std::optional<Currency> m_maximum;
-    bool m_cut = false;
+    ExcessDecimals m_excess = ExcessDecimals::Refuse;
+    bool m_leading = false;
 };

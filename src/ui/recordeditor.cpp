@@ -318,7 +318,10 @@ void RecordEditor::eingabeVerworfen(QWidget *feld, const QString &element)
 
 bool RecordEditor::verworfen(QWidget *feld, const QString &element)
 {
-    if (m_verworfen != feld)
+    // A refused entry still in the field is refused again at every check, so that no save
+    // goes on with the value the field kept.
+    auto *e = qobject_cast<EntryField *>(feld);
+    if (m_verworfen != feld && !(e && e->hasRefusedEntry()))
         return false;
     m_verworfen = nullptr;
     feldAbweisen(feld, element);
@@ -486,7 +489,7 @@ void RecordEditor::datensatzFehlt()
 bool RecordEditor::pruefenUndSpeichern()
 {
     speichernPruefen();
-    if (g().FehlerGlobal == 1)
+    if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
         return false;
     speichernVorbereiten();
     {
@@ -503,6 +506,38 @@ bool RecordEditor::eingabeUebernehmen()
             g().FehlerGlobal = 1;
             return false;
         }
+    return true;
+}
+
+bool RecordEditor::zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile)
+{
+    knopf->setFocus(Qt::OtherFocusReason);
+    DoEvents();
+    const QString element = QStringLiteral("cmdlöschen");
+    if (einzigeZeile) {
+        dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                              text(element, {}, QStringLiteral("fehler2")),
+                          MeldungTitel(5), Dialogs::Icon::Information);
+        return false;
+    }
+    if (dialogs().message(text(element, {}, QStringLiteral("frage")), MeldungTitel(3), Dialogs::Icon::Question,
+                          Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return false;
+    speichernPruefen();
+    return g().FehlerGlobal != 1;
+}
+
+bool RecordEditor::verworfeneEingabeMelden()
+{
+    // Also the fields the window's check passes over (a date it does not check, a row it did not
+    // visit): the save would store the value such a field kept, not what it shows.
+    EntryField *f = EntryField::refusedIn(this);
+    if (!f)
+        return false;
+    g().FehlerGlobal = 1;
+    fokus(f);
+    // Refused again, with the field's own message.
+    f->commit();
     return true;
 }
 

@@ -209,6 +209,14 @@ protected:
     // False, with `FehlerGlobal` 1, when the field with the focus refused its entry (the field
     // reports that itself).
     bool eingabeUebernehmen();
+    // The start of "Zeile löschen" (`knopf`): the field being left runs its check first, also when
+    // the command came by its access key; a single line cannot go (the information message of
+    // "cmdlöschen" "fehler1"/"fehler2"); otherwise the question, then the window's check. True
+    // when the current line may go.
+    bool zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile);
+    // Before a save: true, with `FehlerGlobal` 1, when a field still shows an entry it refused;
+    // that field gets the focus and refuses it again with its message.
+    bool verworfeneEingabeMelden();
     // The leave checks of a save's check, in order, up to the first refusal (`FehlerGlobal` 1);
     // a data error is a refusal too, reported as the save's failure.
     void pruefschritte(const QList<std::function<void()>> &schritte);

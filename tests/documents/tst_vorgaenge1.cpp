@@ -242,16 +242,30 @@ private slots:
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(58));
     }
 
-    // The decimals of a document outlive the window: a new document after an unload keeps them.
+    // The decimals of a document outlive the window: a new document after an unload keeps them,
+    // and its rows show them, as they do when the window stayed.
+    void zustandUeberlebtEntladen_data()
+    {
+        QTest::addColumn<bool>("entladen");
+        QTest::newRow("window unloaded") << true;
+        QTest::newRow("window kept") << false;
+    }
     void zustandUeberlebtEntladen()
     {
+        QFETCH(bool, entladen);
         anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        QVERIFY(!WindowFactory::find(Editor));
+        if (entladen) {
+            RecordEditor::entladen({Editor});
+            QCoreApplication::processEvents();
+            QVERIFY(!WindowFactory::find(Editor));
+        }
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QCOMPARE(w->MengenKommastellen, 3);
         QCOMPARE(w->PreisKommastellen, 2);
+        QVERIFY(w->cboArtikel[0]->isEnabled());
+        QCOMPARE(w->txtmenge[0]->displayFormat(), QStringLiteral("###,###,##0.000"));
+        QCOMPARE(w->txtanzahl[0]->editFormat(), QStringLiteral("###,###,##0.000"));
+        QCOMPARE(w->txtPreis[0]->displayFormat(), QStringLiteral("###,###,##0.00"));
     }
 
     // Patterns change how a row shows its value, never the value; disabled rows keep theirs; a

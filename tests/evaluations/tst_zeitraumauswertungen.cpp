@@ -843,7 +843,8 @@ private slots:
         QTest::newRow("dry matter with letters") << "txtTMVon" << "3a5" << "Trockenmasse ist ungültig";
         QTest::newRow("dry matter above 100") << "txtTMBis" << "150" << "Trockenmasse ist ungültig";
     }
-    // A wrong entry is refused with the field's message and the field keeps its value.
+    // A wrong entry is refused with the field's message; the field keeps its value and shows the
+    // entry for correction, and a print refuses it again before anything is printed.
     void feldfehler()
     {
         QFETCH(QString, feld);
@@ -853,7 +854,6 @@ private slots:
         QVERIFY(w);
         auto *f = w->findChild<EntryField *>(feld);
         QVERIFY(f);
-        const QString vorher = f->text();
         f->setFocus();
         f->selectAll();
         QTest::keyClicks(f, getippt);
@@ -861,7 +861,13 @@ private slots:
         QVERIFY(!f->commit());
         QCoreApplication::processEvents();
         QCOMPARE(p->env.dialogs().pending(), 0);
-        QCOMPARE(f->text(), vorher);
+        QCOMPARE(f->text(), getippt);
+        QVERIFY(f->hasRefusedEntry());
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        w->cmdLL_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QCOMPARE(p->env.dialogs().shown().size(), 2);
     }
 };
 

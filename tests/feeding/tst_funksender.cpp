@@ -49,6 +49,7 @@ class TestFunksender : public QObject
     Q_OBJECT
 private slots:
     void rundreise();
+    void nameMitZahl();
     void abgewiesen_data();
     void abgewiesen();
 };
@@ -81,6 +82,26 @@ void TestFunksender::rundreise()
 
     a.exec("update Sender set taste = 999 where bezeichnung = 'Silo'");
     QCOMPARE(ed->neueTaste(), 0);
+}
+
+// A transmitter may be named by a number: "12" is stored; an empty name is still refused.
+void TestFunksender::nameMitZahl()
+{
+    SenderAnlage a;
+    stammFunksender *ed = a.ed;
+    ed->cmdneu->click();
+    tippen(ed->txtbezeichnung, QStringLiteral("12"));
+    fokus(ed->txtsendertaste);
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    ed->cmdok->click();
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    QCOMPARE(a.wert("select count(*) from Sender where bezeichnung = '12'").toInt(), 1);
+    ed->cmdneu->click();
+    tippen(ed->txtbezeichnung, QStringLiteral(" "));
+    a.dialoge().expectMessage(Dialogs::Answer::Ok);
+    fokus(ed->txtsendertaste);
+    QCOMPARE(a.dialoge().pending(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
 }
 
 void TestFunksender::abgewiesen_data()

@@ -43,6 +43,7 @@ private slots:
     void neuUndOk();
     void okMitFalschemFeld();
     void leereListe();
+    void getippteWerte();
     void doppelteNummer();
     void abgelehnteAenderungLaesstAlles();
     void kopieren();
@@ -467,8 +468,10 @@ void TestArtikelSpeichern::leereListe()
     QVERIFY(w);
     QVERIFY(!w->txtKuerzel->isEnabled());
     QVERIFY(!w->cmdloeschen->isEnabled());
+    QVERIFY(!w->cmdFarbe->isEnabled());
     w->cmdneu->click();
     QVERIFY(w->txtKuerzel->isEnabled());
+    QVERIFY(w->cmdFarbe->isEnabled());
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("1"));
     w->txtbezeichnung->setText(QStringLiteral("Mais"));
     w->txtKurzbezeichnung->setText(QStringLiteral("Mais"));
@@ -486,6 +489,30 @@ void TestArtikelSpeichern::leereListe()
     QVERIFY(w->chkaktiv->isChecked());
     QVERIFY(!w->txtKuerzel->isEnabled());
     QVERIFY(!w->cmdloeschen->isEnabled() && !w->cmdkopieren->isEnabled() && w->cmdneu->isEnabled());
+    QVERIFY(!w->cmdFarbe->isEnabled());
+}
+
+// What the save stores of typed entries: the row's leading number ("3abc" is row 3), and a
+// content with four decimals in full while the article shows two (the limit is the value's).
+void TestArtikelSpeichern::getippteWerte()
+{
+    ArtikelAnlage a;
+    const qint64 k = a.artikelAnlegen("A1", "Apfel", {{"kommamenge", 2}});
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    QCOMPARE(w->txtinhalt2->displayFormat(), QStringLiteral("###,###,##0.00"));
+    tippen(w->txtinhalt2, QStringLiteral("999999999,9999"));
+    fokus(w->cmdschliessen);
+    tippen(w->txtzeile, QStringLiteral("3abc"));
+    fokus(w->cmdschliessen);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QCOMPARE(w->EingabeFehler, 0);
+    QCOMPARE(w->txtzeile->text(), QStringLiteral("3"));
+    w->speichernartikel();
+    QCOMPARE(w->SpeicherFehler, 0);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QCOMPARE(spalte(a, k, "Zeile").toInt(), 3);
+    QCOMPARE(Currency::fromSql(spalte(a, k, "Inhalt2")), *Currency::parse(u"999999999,9999"));
 }
 
 // A number that exists: the message, the general page with the focus on the number, nothing

@@ -478,15 +478,16 @@ void TestKatalogInstanzen::preislisteDaten_data()
                                               << "" << false << "20240315";
     QTest::newRow("from after to is stored") << "Von"
                                              << "01012200" << false << "22000101";
+    // A refused date is stored by no save (empty: nothing stored).
     QTest::newRow("impossible day") << "Von"
-                                    << "31022024" << true << "19800101";
+                                    << "31022024" << true << "";
     QTest::newRow("month 13") << "Bis"
-                              << "01132024" << true << "21001231";
+                              << "01132024" << true << "";
 }
 
 // The validity dates on leaving: an empty field is filled, a date the field refuses gets the
-// date message without an icon under the program's title, keeps the focus and the date before,
-// and the next field shows no second message.
+// date message without an icon under the program's title, keeps the focus and stays as typed,
+// the next field shows no second message, and OK refuses it again and saves nothing.
 void TestKatalogInstanzen::preislisteDaten()
 {
     QFETCH(QString, feld);
@@ -517,11 +518,14 @@ void TestKatalogInstanzen::preislisteDaten()
         QCOMPARE(d.shown().last().icon, Dialogs::Icon::None);
         QCOMPARE(d.shown().last().title, g().Programmtitel);
         QCOMPARE(QApplication::focusWidget(), f);
+        d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("gültiges Datum"));
     }
     ed->cmdok->click();
     QCOMPARE(d.pending(), 0);
     QCOMPARE(a.wert(QStringLiteral("select Datum%1 from Preislisten where nummer = 40").arg(feld)).toString(),
              gespeichert);
+    if (meldung)
+        QCOMPARE(a.wert("select count(*) from Preislisten where nummer = 40").toInt(), 0);
     Clock::reset();
 }
 

@@ -75,8 +75,8 @@ void TestSteuerkataloge::prozent_data()
     QTest::newRow("12,345 cut") << "12,345" << qint64(123400) << "12,34";
     QTest::newRow("a period is the comma") << "7.5" << qint64(75000) << "7,50";
     QTest::newRow("empty is 0") << "" << qint64(0) << "0,00";
-    // The field refuses what is no number and shows its value again.
-    QTest::newRow("not a number") << "x1" << qint64(-1) << "0,00";
+    // The field refuses what is no number and keeps it for correction.
+    QTest::newRow("not a number") << "x1" << qint64(-1) << "x1";
 }
 
 // The percentage is checked on OK and stored with two decimals, more cut off.
@@ -87,7 +87,7 @@ void TestSteuerkataloge::prozent()
     QFETCH(QString, geladen);
     SteuerAnlage a;
     auto *ed = neu<stammsteuersaetze>(a, "Steuersätze", "Sondersatz");
-    QCOMPARE(ed->txtprozent->text(), QStringLiteral("0,00"));
+    QCOMPARE(ed->txtprozent->text(), QStringLiteral("0"));
     eingeben(ed->txtprozent, text);
     if (gespeichert < 0)
         a.env.dialogs().expectMessage();
@@ -138,7 +138,7 @@ void TestSteuerkataloge::prozentNachbarOhneZweiteMeldung()
     QCOMPARE(a.env.dialogs().shown().last().text, meldung("stammsteuersätze", "txtnummer"));
 }
 
-// New starts at 0, copy keeps the copied rate's percentage and proposes a new number.
+// New starts at 0, shown "0", copy keeps the copied rate's percentage and proposes a new number.
 void TestSteuerkataloge::prozentNeuUndKopie()
 {
     SteuerAnlage a;
@@ -151,7 +151,8 @@ void TestSteuerkataloge::prozentNeuUndKopie()
     ed->cmdok->click();
     QCOMPARE(a.wert("select Prozent from \"Steuersätze\" where Nummer = 4").toLongLong(), 190000);
     ed->cmdneu->click();
-    QCOMPARE(ed->txtprozent->text(), QStringLiteral("0,00"));
+    QCOMPARE(ed->txtprozent->text(), QStringLiteral("0"));
+    QCOMPARE(ed->txtprozent->value(), Currency());
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 

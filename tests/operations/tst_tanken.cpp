@@ -236,6 +236,7 @@ private slots:
     void zeilenwerte();
     void bereich_data();
     void bereich();
+    void einzigeZeile();
     void speichernJeAktion_data();
     void speichernJeAktion();
     void anmerkungZuLang();
@@ -393,6 +394,10 @@ void tst_tanken::zeilenwerte_data()
     QTest::newRow("no quantity decimals: the price decimals stay 0") << "AdBlue" << QStringList{"m=3", "b=10"} << "3"
                                                                      << "10"
                                                                      << "3";
+    QTest::newRow("a price typed to more decimals is rounded to the shown ones")
+        << "Diesel" << QStringList{"p=1,2346", "m=10"} << "1,235"
+        << "12,35"
+        << "8,4";
 }
 
 // Quantity, price and amount of a line through the real fields, priced by quantity on the
@@ -432,6 +437,31 @@ void tst_tanken::bereich_data()
                               << "Nummer muss";
     QTest::newRow("negative hours") << 4 << "-1"
                                     << "Betriebsstunden müssen";
+    // What is no number at all gets the field's message too.
+    QTest::newRow("quantity in letters") << 0 << "x1"
+                                         << "gültige Menge";
+    QTest::newRow("price in letters") << 1 << "1,2x"
+                                      << "gültigen Preis";
+    QTest::newRow("price beyond four decimals") << 1 << "1,23456"
+                                                << "gültigen Preis";
+    QTest::newRow("number in letters") << 3 << "x"
+                                       << "Nummer muss";
+}
+
+// With a single line, "Zeile löschen" says that it cannot go and asks nothing.
+void tst_tanken::einzigeZeile()
+{
+    Anlage a;
+    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Anlage::zeile(w, 0, QStringLiteral("Diesel"), {QStringLiteral("m=10")});
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("einzige Zeile"));
+    QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
+    QTRY_COMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.env.dialogs().shown().size(), 1);
+    QCOMPARE(a.env.dialogs().shown().first().icon, Dialogs::Icon::Information);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(10));
 }
 
 // A value out of range gets its field's message and the focus back; nothing is computed.

@@ -567,6 +567,25 @@ private slots:
         QCOMPARE(anlage->wert("select count(*) from \"Vorgänge\" where Art = 40").toInt(), 0);
     }
 
+    // The month's decimals only change how a value shows: a rate with four decimals in a month
+    // of two is taken as typed, without a message.
+    void vierStellenImZweistelligenMonat()
+    {
+        anlage = std::make_unique<Anlage>();
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
+        w->cboartikel1->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        w->cboartikel1->setText(QStringLiteral("GAS"));
+        w->txtbelegnummer->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->txteinheitenh1[1]->displayFormat(), QStringLiteral("###,###,##0.00"));
+        Anlage::tippen(w->txteinheitenh1[1], QStringLiteral("1,2345"), w->txtzeit1[5]);
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(w->txteinheitenh1[1]->value(), Currency::parse(u"1,2345"));
+        QCOMPARE(w->txteinheitenh1[1]->text(), QStringLiteral("1,23"));
+    }
+
     // The product look-ups: typing narrows the list by name (the text bound, quotes and wildcards
     // included); leaving resolves by name, then by short name; what is no product is refused.
     void produkt_data()

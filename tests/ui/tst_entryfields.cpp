@@ -81,7 +81,7 @@ private slots:
     void cleanup() { env.reset(); }
 
     // What the user types, how the field is left, and what it holds and shows then; a refused
-    // entry keeps the value and says why.
+    // entry keeps the value, says why and stays in the field as typed (an empty text column).
     void typing_data()
     {
         QTest::addColumn<QString>("art");
@@ -104,15 +104,15 @@ private slots:
         zahl("thousands points typed", betrag, "", "", "1.234,5", "1234,5000", "1.234,50", 0);
         zahl("negative", betrag, "", "", "-0,5", "-0,5000", "-0,50", 0);
         zahl("emptied is Null", betrag, "", "", "<leer>", "", "", 0);
-        zahl("a point is no decimal comma", betrag, "", "", "12.5", "5,0000", "5,00", EntryField::NotAValue);
-        zahl("letters", betrag, "", "", "12a", "5,0000", "5,00", EntryField::NotAValue);
-        zahl("two commas", betrag, "", "", "1,2,3", "5,0000", "5,00", EntryField::NotAValue);
-        zahl("more decimals than shown", betrag, "", "", "1,234", "5,0000", "5,00", EntryField::NotAValue);
-        zahl("beyond Currency", betrag, "", "", "99999999999999999999", "5,0000", "5,00", EntryField::NotAValue);
-        zahl("below the minimum", betrag, "0", "1000", "-1", "5,0000", "5,00", EntryField::BelowMinimum);
-        zahl("above the maximum", betrag, "0", "1000", "1000,01", "5,0000", "5,00", EntryField::AboveMaximum);
+        zahl("a point is no decimal comma", betrag, "", "", "12.5", "5,0000", "", EntryField::NotAValue);
+        zahl("letters", betrag, "", "", "12a", "5,0000", "", EntryField::NotAValue);
+        zahl("two commas", betrag, "", "", "1,2,3", "5,0000", "", EntryField::NotAValue);
+        zahl("more decimals than shown", betrag, "", "", "1,234", "5,0000", "", EntryField::NotAValue);
+        zahl("beyond Currency", betrag, "", "", "99999999999999999999", "5,0000", "", EntryField::NotAValue);
+        zahl("below the minimum", betrag, "0", "1000", "-1", "5,0000", "", EntryField::BelowMinimum);
+        zahl("above the maximum", betrag, "0", "1000", "1000,01", "5,0000", "", EntryField::AboveMaximum);
         zahl("on the maximum", betrag, "0", "1000", "1000", "1000,0000", "1.000,00", 0);
-        zahl("whole numbers only", "########", "1", "99999999", "12,75", "5,0000", "5", EntryField::NotAValue);
+        zahl("whole numbers only", "########", "1", "99999999", "12,75", "5,0000", "", EntryField::NotAValue);
         zahl("whole number", "########", "1", "99999999", "12345678", "12345678,0000", "12345678", 0);
         zahl("pattern with a unit", "###,##0.00 €", "", "", "1234,5 €", "1234,5000", "1.234,50 €", 0);
         zahl("unit left out", "###,##0.00 €", "", "", "12", "12,0000", "12,00 €", 0);
@@ -134,10 +134,10 @@ private slots:
         datum("date", "29022024", false, "20240229", "29.02.2024", 0);
         datum("day and month of one digit", "1.3.2024", false, "20240301", "01.03.2024", 0);
         datum("date by Enter", "15032024", true, "20240315", "15.03.2024", 0);
-        datum("day that does not exist", "31022024", false, "20240101", "01.01.2024", EntryField::NotAValue);
-        datum("incomplete date", "1203", false, "20240101", "01.01.2024", EntryField::NotAValue);
-        datum("before the range", "31121999", false, "20240101", "01.01.2024", EntryField::BelowMinimum);
-        datum("after the range", "01012100", false, "20240101", "01.01.2024", EntryField::AboveMaximum);
+        datum("day that does not exist", "31022024", false, "20240101", "", EntryField::NotAValue);
+        datum("incomplete date", "1203", false, "20240101", "", EntryField::NotAValue);
+        datum("before the range", "31121999", false, "20240101", "", EntryField::BelowMinimum);
+        datum("after the range", "01012100", false, "20240101", "", EntryField::AboveMaximum);
         datum("emptied is no date", "<leer>", false, "", "..", 0);
 
         const auto zeit = [&](const char *name, const QString &tasten, const QString &w, const QString &t,
@@ -150,8 +150,8 @@ private slots:
         };
         zeit("time", "123045", "123045", "12:30:45", 0);
         zeit("seconds left open", "1230", "123000", "12:30:00", 0);
-        zeit("hour 25", "2500", "080000", "08:00:00", EntryField::NotAValue);
-        zeit("minutes missing", "12", "080000", "08:00:00", EntryField::NotAValue);
+        zeit("hour 25", "2500", "080000", "", EntryField::NotAValue);
+        zeit("minutes missing", "12", "080000", "", EntryField::NotAValue);
         zeit("emptied is no time", "<leer>", "", "::", 0);
     }
     void typing()
@@ -195,7 +195,8 @@ private slots:
             QTest::keyClick(feld, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), enter ? static_cast<QWidget *>(feld) : f.danach);
         QCOMPARE(::wert(feld), wert);
-        QCOMPARE(feld->text(), text);
+        QCOMPARE(feld->text(), abgelehnt ? getippt : text);
+        QCOMPARE(feld->hasRefusedEntry(), abgelehnt != 0);
         QCOMPARE(ungueltig.size(), abgelehnt ? 1 : 0);
         if (abgelehnt) {
             QCOMPARE(ungueltig[0][0].toString(), getippt);
@@ -227,6 +228,94 @@ private slots:
         QTest::keyClicks(feld, tasten);
         QTest::keyClick(feld, Qt::Key_Tab);
         QCOMPARE(::wert(feld), wert);
+    }
+
+    // A refused entry stays until it is corrected: every further commit refuses it again (a
+    // move of the focus alone does not), a value set by code replaces it, a corrected entry is
+    // taken.
+    void refusedEntryStays()
+    {
+        auto *n = new NumberField;
+        n->setFormat("###,##0.00");
+        n->setRange(Currency(), Currency::fromInt(100));
+        n->setValue(Currency::fromInt(5));
+        Fenster f(n);
+        QVERIFY(f.ok);
+        QSignalSpy ungueltig(n, &EntryField::invalidEntry);
+        f.tippen("200");
+        QTest::keyClick(n, Qt::Key_Tab);
+        QCOMPARE(n->text(), "200");
+        n->setFocus();
+        QTest::keyClick(n, Qt::Key_Tab);
+        QCOMPARE(ungueltig.size(), 1);
+        QVERIFY(!n->commit());
+        QCOMPARE(ungueltig.size(), 2);
+        n->setFocus();
+        QTest::keyClick(n, Qt::Key_Return);
+        QCOMPARE(ungueltig.size(), 3);
+        QVERIFY(n->hasRefusedEntry());
+        QCOMPARE(n->value(), Currency::fromInt(5));
+        n->setFocus();
+        f.tippen("50");
+        QTest::keyClick(n, Qt::Key_Tab);
+        QVERIFY(!n->hasRefusedEntry());
+        QCOMPARE(n->value(), Currency::fromInt(50));
+        n->setFocus();
+        f.tippen("x");
+        QTest::keyClick(n, Qt::Key_Tab);
+        QVERIFY(n->hasRefusedEntry());
+        n->setValue(Currency::fromInt(7));
+        QVERIFY(!n->hasRefusedEntry());
+        QCOMPARE(n->text(), "7,00");
+    }
+
+    // Decimals typed beyond the pattern's: refused, cut, rounded or kept as the field says; the
+    // limits hold for the value taken. A field that reads the leading number takes "3abc" as 3.
+    void excessDecimals_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<bool>("fuehrend");
+        QTest::addColumn<QString>("tasten");
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<int>("abgelehnt");
+        using E = NumberField::ExcessDecimals;
+        QTest::newRow("refused") << int(E::Refuse) << false << "1,235" << "5,0000" << int(EntryField::NotAValue);
+        QTest::newRow("cut") << int(E::Cut) << false << "1,239" << "1,2300" << 0;
+        QTest::newRow("rounded") << int(E::Round) << false << "1,235" << "1,2400" << 0;
+        QTest::newRow("rounded, negative") << int(E::Round) << false << "-1,235" << "-1,2400" << 0;
+        QTest::newRow("rounded over the maximum")
+            << int(E::Round) << false << "999,995" << "5,0000" << int(EntryField::AboveMaximum);
+        QTest::newRow("kept") << int(E::Keep) << false << "1,2345" << "1,2345" << 0;
+        QTest::newRow("kept on the maximum") << int(E::Keep) << false << "999,9999" << "999,9999" << 0;
+        QTest::newRow("kept, beyond a value's decimals")
+            << int(E::Keep) << false << "1,23456" << "5,0000" << int(EntryField::NotAValue);
+        QTest::newRow("leading number") << int(E::Cut) << true << "3abc" << "3,0000" << 0;
+        QTest::newRow("leading number with a point") << int(E::Cut) << true << "2.75x" << "2,7500" << 0;
+        QTest::newRow("no leading number") << int(E::Cut) << true << "abc" << "0,0000" << 0;
+        QTest::newRow("leading number over the maximum")
+            << int(E::Cut) << true << "1234abc" << "5,0000" << int(EntryField::AboveMaximum);
+    }
+    void excessDecimals()
+    {
+        QFETCH(int, modus);
+        QFETCH(bool, fuehrend);
+        QFETCH(QString, tasten);
+        QFETCH(int, abgelehnt);
+        auto *n = new NumberField;
+        n->setFormat("###,##0.00");
+        n->setRange(Currency::fromInt(-1000), *Currency::parse(u"999,9999"));
+        n->setExcessDecimals(NumberField::ExcessDecimals(modus));
+        n->setLeadingNumber(fuehrend);
+        n->setValue(Currency::fromInt(5));
+        Fenster f(n);
+        QVERIFY(f.ok);
+        QSignalSpy ungueltig(n, &EntryField::invalidEntry);
+        f.tippen(tasten);
+        QTest::keyClick(n, Qt::Key_Tab);
+        QTEST(::wert(n), "wert");
+        QCOMPARE(ungueltig.size(), abgelehnt ? 1 : 0);
+        if (abgelehnt)
+            QCOMPARE(ungueltig[0][1].toInt(), abgelehnt);
     }
 
     // One pattern shows a value alike with and without the focus; a new pattern shows the same
