@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/filelock.h"
 #include "platform/settingsstore.h"
+#include "support/answeringdialogs.h"
 #include "support/testenvironment.h"
 #include "ui/formsupport.h"
 
@@ -39,7 +40,7 @@ namespace {
 const QString AndernortsOffen = QStringLiteral("Der Betrieb ist an einem anderen Arbeitsplatz geöffnet");
 
 // The other workstation's user answers every message with OK (and No).
-class Bestaetigen : public Dialogs
+class Bestaetigen : public AnsweringDialogs
 {
 public:
     using Dialogs::message;
@@ -48,12 +49,6 @@ public:
         std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(m.text));
         return m.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont &, int, int, bool) override { return std::nullopt; }
-    void beep() override {}
 };
 
 // The other workstation: "--arbeitsplatz", its task, the program folder, the data folder, the
