@@ -270,6 +270,34 @@ void MDI0::fensterListeFuellen()
 bool MDI0::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type typ = event->type();
+    // Alt and a letter of the active child window's controls presses that control, before the
+    // menu bar's title of the same letter: the window's letters are the ones the user sees where
+    // he works. The key is taken at its shortcut check, so no menu opens for it.
+    if ((typ == QEvent::ShortcutOverride || typ == QEvent::KeyPress) && watched->isWidgetType()) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        auto *w = static_cast<QWidget *>(watched);
+        // Alt with another key is no Alt alone, also where a shortcut takes that key.
+        if (k->key() != Qt::Key_Alt)
+            m_altAllein = false;
+        if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !k->text().isEmpty() &&
+            w->window() == this && w == QApplication::focusWidget() && QApplication::activePopupWidget() == nullptr) {
+            QWidget *kind = nullptr;
+            for (QWidget *p = w; p && p != this; p = p->parentWidget())
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()); sub && sub->widget() == p) {
+                    kind = p;
+                    break;
+                }
+            const QChar buchstabe = k->text().at(0).toLower();
+            if (kind && typ == QEvent::ShortcutOverride) {
+                if (AccessKeys::druecken(kind, buchstabe, false)) {
+                    event->accept();
+                    return true;
+                }
+            } else if (kind && AccessKeys::druecken(kind, buchstabe)) {
+                return true;
+            }
+        }
+    }
     if (typ == QEvent::KeyPress || typ == QEvent::KeyRelease) {
         const auto *k = static_cast<QKeyEvent *>(event);
         auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;

@@ -213,6 +213,51 @@ void fenster(QWidget *frm)
         assign(fensterItems(frm), true);
 }
 
+bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)
+{
+    if (!frm || buchstabe.isNull())
+        return false;
+    const QChar l = buchstabe.toLower();
+    const QList<QWidget *> alle = frm->findChildren<QWidget *>();
+    for (QWidget *w : alle) {
+        if (!eigenesFenster(w, frm) || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && letter(b->text()) == l &&
+                                                          !qobject_cast<QToolBar *>(b->parentWidget())) {
+            if (ausloesen) {
+                b->setFocus(Qt::ShortcutFocusReason);
+                b->animateClick();
+            }
+            return true;
+        }
+        if (auto *lab = qobject_cast<QLabel *>(w); lab && lab->buddy() && letter(lab->text()) == l) {
+            if (ausloesen)
+                lab->buddy()->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        if (auto *g = qobject_cast<QGroupBox *>(w); g && letter(g->title()) == l) {
+            if (ausloesen) {
+                // The frame's first field that takes the focus.
+                for (QWidget *f = g->nextInFocusChain(); f && f != g && g->isAncestorOf(f); f = f->nextInFocusChain())
+                    if ((f->focusPolicy() & Qt::TabFocus) && f->isVisible() && f->isEnabled()) {
+                        f->setFocus(Qt::ShortcutFocusReason);
+                        break;
+                    }
+            }
+            return true;
+        }
+        if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && letter(tabs->tabText(i)) == l) {
+                    if (ausloesen)
+                        tabs->setCurrentIndex(i);
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
 QList<std::pair<QChar, QString>> fensterBuchstaben(QWidget *frm)
 {
     QList<std::pair<QChar, QString>> out;

@@ -41,6 +41,12 @@ void menue(QMenu *menu);
 // theirs in the order they were made.
 void fenster(QWidget *frm);
 
+// Presses what carries `letter` in the window, as Alt and the letter do there: a button is
+// clicked, a field's label moves the focus to its field, a frame to its first field, a tab comes
+// to the front. False when no shown and enabled control of the window carries it. With
+// `ausloesen` false it only says whether one does.
+bool druecken(QWidget *frm, QChar letter, bool ausloesen = true);
+
 // The letters in use in a window, with the captions that carry them (tests and checks).
 QList<std::pair<QChar, QString>> fensterBuchstaben(QWidget *frm);
 

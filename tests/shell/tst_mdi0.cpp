@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -117,6 +118,32 @@ private slots:
         QTest::keyClick(w.mnu(), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), feld);
 
+        QTest::keyClick(feld, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(QApplication::activePopupWidget(), w.band(QStringLiteral("Menü_Eingabe")));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+
+    // Alt and a letter that a control of the active child window carries presses that control,
+    // also where a menu title has the same letter; other letters still open their menu.
+    void windowLettersBeforeMenuLetters()
+    {
+        TestEnvironment env;
+        MDI0 w;
+        auto *kind = new QWidget;
+        auto *feld = new QLineEdit(kind);
+        auto *schliessen = new QPushButton(QStringLiteral("&Schließen"), kind);
+        schliessen->move(0, 40);
+        int geklickt = 0;
+        QObject::connect(schliessen, &QPushButton::clicked, [&] { ++geklickt; });
+        w.mdiArea()->addSubWindow(kind)->show();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(geklickt, 1);
+        feld->setFocus();
         QTest::keyClick(feld, Qt::Key_E, Qt::AltModifier);
         QCOMPARE(QApplication::activePopupWidget(), w.band(QStringLiteral("Menü_Eingabe")));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
