@@ -1,5 +1,8 @@
 #include "zeitraum.h"
 
+#include "platform/clock.h"
+#include "platform/globals.h"
+
 #include <QDate>
 
 namespace Zeitraum {
@@ -29,6 +32,16 @@ Bereich jahr(int jahr)
 {
     const QString j = QStringLiteral("%1").arg(jahr, 4, 10, QChar(u'0'));
     return {j + QStringLiteral("0101"), j + QStringLiteral("1231")};
+}
+
+int journalMonat()
+{
+    return g().JournalMonat != 0 ? g().JournalMonat : Clock::today().month();
+}
+
+int journalJahr()
+{
+    return g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
 }
 
 } // namespace Zeitraum

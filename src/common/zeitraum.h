@@ -23,4 +23,9 @@ Bereich monat(int jahr, int monat);
 // From 1 January to 31 December.
 Bereich jahr(int jahr);
 
+// The month and year that the quick buttons "month" and "year" stand for: the journal's, or the
+// current one while the journal shows its whole period (0).
+int journalMonat();
+int journalJahr();
+
 } // namespace Zeitraum

@@ -5,6 +5,7 @@
 #include "common/journallink.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "common/zeitraum.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -136,18 +137,17 @@ VorgaengeRe::~VorgaengeRe() = default;
 void VorgaengeRe::Form_Load()
 {
     formularuebersetzen(this);
-    const Globals &gl = g();
     druck->cboLL->clear();
     for (int i = 0; i <= 5; ++i)
         druck->cboLL->addItem(textlesen(QStringLiteral("LLButton"), QStringLiteral("cmdll%1").arg(i)));
     druck->setModus(Ausgabemodus::Vorschau);
     int index = 0;
     ReportAuswahlFuellen(this, Vorlage, QString(), index);
-    static const char *const Monate[] = {"Jänner", "Februar", "März",      "April",   "Mai",      "Juni",
-                                         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    if (gl.JournalMonat >= 1 && gl.JournalMonat <= 12)
-        cmdMonat->setText(textlesen(QStringLiteral("Monat"), QString::fromUtf8(Monate[gl.JournalMonat - 1])));
-    cmdJahr->setText(QString::number(gl.JournalJahr));
+    // While the journal shows its whole period the buttons stand for the current month and year.
+    const int monat = Zeitraum::journalMonat();
+    if (monat >= 1 && monat <= 12)
+        cmdMonat->setText(textlesen(QStringLiteral("Monat"), Zeitraum::monatsname(monat)));
+    cmdJahr->setText(QString::number(Zeitraum::journalJahr()));
     // Only weighings with a full and a tare weight can be invoiced.
     for (int i : {0, 3}) {
         chkart[i]->setChecked(false);
@@ -237,15 +237,14 @@ void VorgaengeRe::cmdHeute_Click()
 
 void VorgaengeRe::cmdMonat_Click()
 {
-    const Globals &gl = g();
-    const QDate erster(gl.JournalJahr, std::clamp(gl.JournalMonat, 1, 12), 1);
+    const QDate erster(Zeitraum::journalJahr(), std::clamp(Zeitraum::journalMonat(), 1, 12), 1);
     periode(erster.toString(QStringLiteral("yyyyMMdd")),
             erster.addDays(erster.daysInMonth() - 1).toString(QStringLiteral("yyyyMMdd")));
 }
 
 void VorgaengeRe::cmdJahr_Click()
 {
-    const QString jahr = QString::number(g().JournalJahr);
+    const QString jahr = QString::number(Zeitraum::journalJahr());
     periode(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
 }
 

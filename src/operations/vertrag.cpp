@@ -164,7 +164,11 @@ void Vertrag::aufbauen()
 
     fraEinstellungenVerrechnung = benannt<QGroupBox>(QStringLiteral("fraEinstellungenVerrechnung"), this);
     fraEinstellungenVerrechnung->setTitle(QStringLiteral("Einstellungen zur Verrechnung"));
-    allgemein->addWidget(fraEinstellungenVerrechnung);
+    // The print settings stand beside the invoicing settings, so the window keeps to the height
+    // of a small screen.
+    auto *einstellungen = new QHBoxLayout;
+    allgemein->addLayout(einstellungen);
+    einstellungen->addWidget(fraEinstellungenVerrechnung, 1);
     auto *verrechnung = new QGridLayout(fraEinstellungenVerrechnung);
     chkTM = benannt<QCheckBox>(QStringLiteral("chkTM"), this);
     chkTM->setText(QStringLiteral("Verrechnung nach Trockenmasse"));
@@ -193,17 +197,17 @@ void Vertrag::aufbauen()
 
     frmFilter = benannt<QGroupBox>(QStringLiteral("frmFilter"), this);
     frmFilter->setTitle(QStringLiteral("Drucken"));
-    allgemein->addWidget(frmFilter);
-    auto *drucken = new QHBoxLayout(frmFilter);
+    einstellungen->addWidget(frmFilter, 0, Qt::AlignTop);
+    auto *drucken = new QGridLayout(frmFilter);
     cboLLFilter = benannt<QComboBox>(QStringLiteral("cboLLFilter"), this);
     cboLLFilter->setMinimumWidth(280);
     txtkopien = zahlfeld(QStringLiteral("txtkopien"), QStringLiteral("#0"), 50);
     txtkopien->setRange(Currency(), Currency::fromInt(99));
-    drucken->addWidget(tafel(QStringLiteral("panFormular"), QStringLiteral(" Formular:"), this));
-    drucken->addWidget(cboLLFilter);
-    drucken->addWidget(tafel(QStringLiteral("panKopien"), QStringLiteral(" Kopien:"), this));
-    drucken->addWidget(txtkopien);
-    drucken->addStretch();
+    drucken->addWidget(tafel(QStringLiteral("panFormular"), QStringLiteral(" Formular:"), this), 0, 0);
+    drucken->addWidget(cboLLFilter, 0, 1, 1, 2);
+    drucken->addWidget(tafel(QStringLiteral("panKopien"), QStringLiteral(" Kopien:"), this), 1, 0);
+    drucken->addWidget(txtkopien, 1, 1);
+    drucken->setColumnStretch(2, 1);
 
     auto *anmerkung = new QVBoxLayout(seite2);
     txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);

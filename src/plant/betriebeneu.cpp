@@ -82,7 +82,8 @@ Betriebeneu::Betriebeneu(Betriebe *betriebe, QWidget *parent) : QDialog(parent),
     layout->addWidget(frabetrieb);
     layout->addLayout(knoepfe);
 
-    for (QWidget *w : {static_cast<QWidget *>(txtname), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt3),
+    for (QWidget *w : {static_cast<QWidget *>(txtname), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2),
+                       static_cast<QWidget *>(opt1a), static_cast<QWidget *>(opt2a), static_cast<QWidget *>(opt3),
                        static_cast<QWidget *>(lstbetriebe)})
         w->installEventFilter(this);
     connect(opt1, &QRadioButton::clicked, this, &Betriebeneu::Anzeige);
@@ -236,19 +237,34 @@ void Betriebeneu::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+QRadioButton *Betriebeneu::gewaehlteArt() const
+{
+    for (QRadioButton *o : {opt1, opt2, opt1a, opt2a, opt3})
+        if (o->isChecked())
+            return o;
+    return opt1;
+}
+
 bool Betriebeneu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget *ziel = watched == txtname ? static_cast<QWidget *>(cmdok)
-                            : watched == opt3  ? static_cast<QWidget *>(lstbetriebe)
-                                               : static_cast<QWidget *>(txtname);
-            ziel->setFocus(Qt::TabFocusReason);
-            return true;
-        }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    // The kind decides which template is copied, so Enter never passes it by: from the name it
+    // goes to the chosen kind, whether Enter moves on or presses the default button.
+    if (watched == txtname) {
+        gewaehlteArt()->setFocus(Qt::TabFocusReason);
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (g().EnterAlsTab != 1)
+        return QDialog::eventFilter(watched, event);
+    QWidget *ziel = cmdok;
+    if (watched == opt3 && opt3->isChecked())
+        ziel = lstbetriebe;
+    ziel->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void Betriebeneu::showEvent(QShowEvent *event)

@@ -48,5 +48,6 @@ protected:
 
 private:
     QString vorlage() const;
+    QRadioButton *gewaehlteArt() const;
     Betriebe *m_betriebe;
 };

@@ -81,7 +81,7 @@ sichern::sichern(QWidget *parent)
                    parent)
 {
     panb_1 = panel(this, QStringLiteral("panb_1"),
-                   QStringLiteral(" Die  letzte Datensicherung dieses Betriebes wurde erstellt per:"));
+                   QStringLiteral(" Die letzte Datensicherung dieses Betriebes wurde erstellt per:"));
     txtdatum1 = anzeige(this, QStringLiteral("txtdatum1"));
     txtzeit1 = anzeige(this, QStringLiteral("txtzeit1"));
     panb_0 = panel(this, QStringLiteral("panb_0"), QStringLiteral(" Die aktuelle Datensicherung wird erstellt per:"));

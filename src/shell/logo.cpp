@@ -5,6 +5,7 @@
 
 #include "common/dateien.h"
 #include "plant/upgrade.h"
+#include "ui/fenster.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -31,6 +32,8 @@ QString versionstext(const QSqlQuery &q, const QString &feld)
 }
 
 } // namespace
+
+const QString logo::Programmdatum = QStringLiteral(FERMO_PROGRAM_DATE);
 
 logo::logo(QWidget *parent)
     : QDialog(parent), Image1(new QLabel(this)), Label3(new QLabel(this)),
@@ -113,7 +116,8 @@ std::optional<logo::Versionen> logo::versionenLesen(DbError *error)
 
 bool logo::Form_Load()
 {
-    move(1000 / 15, 500 / 15);
+    // Over the main window, where the user opened it.
+    FormZentrieren(this);
     const std::optional<Versionen> v = versionenLesen();
     if (!v)
         return false;

@@ -25,7 +25,8 @@ public:
         QString datenbankversion;
         QString dbprogrammversion;
     };
-    static inline const QString Programmdatum = QStringLiteral("01.12.2011");
+    // The date this program was built.
+    static const QString Programmdatum;
     // What the window shows, read without showing it: the open plant's versions, or those of
     // the general master-data template when no plant is open. Nothing when the database or its
     // `Betrieb2` row cannot be read.

@@ -1,4 +1,5 @@
 #include "mdi0.h"
+#include "ui/accesskeys.h"
 #include "ui/formularuebersetzen.h"
 
 #include "programmbild.h"
@@ -30,7 +31,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -52,6 +57,36 @@ const QString &WerkseitigerAuswertungspfad = Templates::AuswertungPfadVorlage;
 const QString Symbolthema = QStringLiteral("breeze");
 
 const QString Sprachmenue = QStringLiteral("Menü_System_Sprache");
+const QString Fenstermenue = QStringLiteral("Menü_Fenster");
+
+// Alt pressed and released alone puts the menu bar into keyboard mode, whatever the desktop's
+// style says; the bar draws as the program's style draws it.
+class MenueleisteStil : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // The title the keyboard stands on shows as a pressed one, so the user sees where it is
+    // before a menu opens (some styles mark only a title whose menu is open).
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                QStyleOptionMenuItem markiert(*item);
+                markiert.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &markiert, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 void symbolthemaEinrichten()
 {
@@ -92,6 +127,10 @@ MDI0::MDI0(QWidget *parent)
     });
     layoutBauen();
     spracheMarkieren();
+    auto *stil = new MenueleisteStil;
+    stil->setParent(m_mnu);
+    m_mnu->setStyle(stil);
+    qApp->installEventFilter(this);
 }
 
 MDI0::~MDI0() = default;
@@ -159,6 +198,135 @@ void MDI0::layoutBauen()
             m_werkzeuge.insert(Menue::schluessel(b.name, w.name), a);
         }
     }
+    if (QMenu *fenster = m_menues.value(Fenstermenue))
+        connect(fenster, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
+    AccessKeys::menues(m_mnu);
+}
+
+void MDI0::uebersetzen()
+{
+    try {
+        formularuebersetzen(this);
+    } catch (const DbError &) {
+        // Without the text database the German captions stay.
+    }
+    AccessKeys::menues(m_mnu);
+}
+
+void MDI0::menueleisteUmschalten()
+{
+    // The bar's own keyboard mode, which gives the focus back where it was when it ends: Alt
+    // going down and up at the window, which the bar watches.
+    if (m_umschalten)
+        return;
+    m_umschalten = true;
+    QKeyEvent frage(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    frage.ignore();
+    QApplication::sendEvent(this, &frage);
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(this, &druck);
+    QKeyEvent los(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(this, &los);
+    m_umschalten = false;
+    m_altAllein = false;
+}
+
+void MDI0::fensterListeFuellen()
+{
+    QMenu *menu = m_menues.value(Fenstermenue);
+    qDeleteAll(m_fensterListe);
+    m_fensterListe.clear();
+    QList<QMdiSubWindow *> offen;
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        if (sub->isVisible() && sub->widget())
+            offen << sub;
+    if (offen.isEmpty())
+        return;
+    m_fensterListe << menu->addSeparator();
+    for (qsizetype i = 0; i < offen.size(); ++i) {
+        QMdiSubWindow *sub = offen.at(i);
+        QString titel = sub->widget()->windowTitle().trimmed();
+        if (titel.isEmpty())
+            titel = sub->windowTitle().trimmed();
+        titel.replace(u'&', QStringLiteral("&&"));
+        // The first nine take their number as access letter, which no menu item uses.
+        const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(titel) : titel;
+        auto *a = menu->addAction(text);
+        a->setObjectName(QStringLiteral("mnufensterliste_%1").arg(i + 1));
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        const QPointer<QMdiSubWindow> ziel(sub);
+        connect(a, &QAction::triggered, this, [this, ziel] {
+            if (!ziel)
+                return;
+            if (ziel->isMinimized())
+                ziel->showNormal();
+            m_area->setActiveSubWindow(ziel);
+        });
+        m_fensterListe << a;
+    }
+}
+
+bool MDI0::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type typ = event->type();
+    // Alt and a letter of the active child window's controls presses that control, before the
+    // menu bar's title of the same letter: the window's letters are the ones the user sees where
+    // he works. The key is taken at its shortcut check, so no menu opens for it.
+    if ((typ == QEvent::ShortcutOverride || typ == QEvent::KeyPress) && watched->isWidgetType()) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        auto *w = static_cast<QWidget *>(watched);
+        // Alt with another key is no Alt alone, also where a shortcut takes that key.
+        if (k->key() != Qt::Key_Alt)
+            m_altAllein = false;
+        if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !k->text().isEmpty() &&
+            w->window() == this && w == QApplication::focusWidget() && QApplication::activePopupWidget() == nullptr) {
+            QWidget *kind = nullptr;
+            for (QWidget *p = w; p && p != this; p = p->parentWidget())
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()); sub && sub->widget() == p) {
+                    kind = p;
+                    break;
+                }
+            const QChar buchstabe = k->text().at(0).toLower();
+            if (kind && typ == QEvent::ShortcutOverride) {
+                if (AccessKeys::druecken(kind, buchstabe, false)) {
+                    event->accept();
+                    return true;
+                }
+            } else if (kind && AccessKeys::druecken(kind, buchstabe)) {
+                return true;
+            }
+        }
+    }
+    if (typ == QEvent::KeyPress || typ == QEvent::KeyRelease) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+        // A key event passes the filter once for every widget on its way up: only the first
+        // counts, the one for the window's focus control (or the window itself).
+        const bool eigenes = !m_umschalten && w && w->window() == this && (w == focusWidget() || w == this) && m_mnu->isVisible() &&
+                             QApplication::activePopupWidget() == nullptr;
+        if (eigenes && typ == QEvent::KeyPress) {
+            if (k->key() == Qt::Key_Alt && !k->isAutoRepeat()) {
+                m_altAllein = true;
+                m_leisteVorAlt = QApplication::focusWidget() == m_mnu;
+            } else {
+                m_altAllein = false;
+            }
+            if (k->key() == Qt::Key_F10 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                menueleisteUmschalten();
+                return true;
+            }
+        } else if (eigenes && typ == QEvent::KeyRelease && k->key() == Qt::Key_Alt && m_altAllein) {
+            m_altAllein = false;
+            // Where the bar's own handling of Alt did not see the key (a control on the way took
+            // it), the bar is switched here.
+            if ((QApplication::focusWidget() == m_mnu) == m_leisteVorAlt)
+                menueleisteUmschalten();
+        }
+    } else if (typ == QEvent::MouseButtonPress) {
+        m_altAllein = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget *MDI0::band(const QString &name) const
@@ -241,11 +409,7 @@ void MDI0::MDIForm_Load()
     TitelzeileSetzen();
     SymbolleistePositionieren();
     FensterstatusLaden(this, 0, 1);
-    try {
-        formularuebersetzen(this);
-    } catch (const DbError &) {
-        // Without the text database the German captions stay.
-    }
+    uebersetzen();
     gl.BetriebKennwort = QStringLiteral("ohneSperre");
     if (Betrieb::istStammbetrieb(gl.Betriebsdatei))
         werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), false);

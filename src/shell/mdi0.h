@@ -40,6 +40,9 @@ public:
     void SymbolleistePositionieren();
     // Ticks the chosen language (`SpracheNr`) in the language menu.
     void spracheMarkieren();
+    // The texts of the chosen language in the menus and tool bars, every menu item with its
+    // access letter.
+    void uebersetzen();
     // Month names of the chosen language and the field colour.
     void variablen();
     // The key reader's handshake and one poll: the working-time area installs them; without
@@ -67,6 +70,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // F10 reaches the menu bar as Alt alone does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -75,6 +80,10 @@ private:
     void eigeneReporteKorrigieren();
     bool standarddruckerSetzen();
     void schlossStarten();
+    // The open child windows at the end of the window menu, the active one ticked.
+    void fensterListeFuellen();
+    // Switches the menu bar's keyboard mode on or off, as Alt pressed and released alone does.
+    void menueleisteUmschalten();
     // The bars that start a new dock line at the window's width.
     QList<QToolBar *> zeilenanfaenge() const;
 
@@ -84,6 +93,10 @@ private:
     QHash<QString, QToolBar *> m_leisten;
     QHash<QString, QAction *> m_werkzeuge; // by Menue::schluessel
     QActionGroup *m_sprachen = nullptr;    // the language menu's choices, one ticked
+    QList<QAction *> m_fensterListe;       // the window menu's entries of the open windows
+    bool m_altAllein = false;              // Alt is down and no other key or click came since
+    bool m_leisteVorAlt = false;           // the menu bar had the focus when Alt went down
+    bool m_umschalten = false;             // the bar is being switched
     QSerialPort *m_comschloss;
     QTimer *m_timerschloss;
 };

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -28,17 +29,6 @@
 namespace Shell {
 
 namespace {
-
-// The journal's period; a month or year that is not set (0) is the current one.
-int journalJahr()
-{
-    return g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
-}
-
-int journalMonat()
-{
-    return g().JournalMonat != 0 ? g().JournalMonat : Clock::today().month();
-}
 
 QString heute()
 {
@@ -152,10 +142,10 @@ void Protokoll::Form_Load()
     ::Protokoll::anlegen();
     if (Db::openExisting(::Protokoll::pfad(), m_verbindung))
         return; // no log: the window stays empty
-    const int monat = journalMonat();
+    const int monat = Zeitraum::journalMonat();
     if (monat >= 1 && monat <= 12)
         cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), monatsnamen()[monat - 1], {}, {}));
-    cmdJahr->setText(QString::number(journalJahr()));
+    cmdJahr->setText(QString::number(Zeitraum::journalJahr()));
     cmdHeute_Click();
     ProtokollAnzeigen();
 }
@@ -206,12 +196,12 @@ void Protokoll::cmdHeute_Click()
 
 void Protokoll::cmdMonat_Click()
 {
-    const int m = journalMonat();
-    const QString jahr = QString::number(journalJahr());
+    const int m = Zeitraum::journalMonat();
+    const QString jahr = QString::number(Zeitraum::journalJahr());
     const QString monat = zweistellig(m);
     QString bis;
     if (m >= 1 && m <= 12)
-        bis = jahr + monat + zweistellig(QDate(journalJahr(), m, 1).daysInMonth());
+        bis = jahr + monat + zweistellig(QDate(Zeitraum::journalJahr(), m, 1).daysInMonth());
     else
         bis = jahr + monat + u'0'; // no entry lies in such a period
     zeitraumSetzen(jahr + monat + QStringLiteral("01"), bis);
@@ -219,7 +209,7 @@ void Protokoll::cmdMonat_Click()
 
 void Protokoll::cmdJahr_Click()
 {
-    const QString jahr = QString::number(journalJahr());
+    const QString jahr = QString::number(Zeitraum::journalJahr());
     zeitraumSetzen(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
 }
 
@@ -239,6 +229,15 @@ void Protokoll::cmdschliessen_Click()
         sub->close();
     else
         close();
+}
+
+void Protokoll::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdschliessen_Click();
+        return;
+    }
+    WindowBase::keyPressEvent(event);
 }
 
 void Protokoll::closeEvent(QCloseEvent *event)

@@ -45,6 +45,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window, as its button does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void zeitraumSetzen(const QString &von, const QString &bis);

@@ -360,10 +360,7 @@ void system(MDI0 &mdi, const Zeile &z)
         gl.SpracheNr = z.nr - 36;
         sprachespeichern();
         qtTexteLaden();
-        try {
-            formularuebersetzen(&mdi);
-        } catch (const DbError &) {
-        }
+        mdi.uebersetzen();
     } else if (z.nr == 42) {
         einstellungenLoeschen();
     } else if (z.nr >= 43 && z.nr <= 49) {

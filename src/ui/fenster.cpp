@@ -205,6 +205,11 @@ void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
                            gespeichert(HauptAbschnitt, QStringLiteral("Top"), 0));
             frm->move(eingepasst(p, frm->size(), sichtbarerBereich(frm)));
         } else if (state == 2) {
+            // The first time it takes the screen's whole work area, also where no window
+            // manager is asked to maximise it; the size it returns to is the same.
+            if (gespeichert(HauptAbschnitt, QStringLiteral("Width"), 0) <= 0)
+                if (const QRect bereich = sichtbarerBereich(frm); !bereich.isEmpty())
+                    frm->setGeometry(bereich);
             maximieren(frm);
         }
         return;

@@ -2,6 +2,7 @@
 
 #include "common/datacontrol.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -128,6 +129,8 @@ void FilterHeader::setZellen(int anzahl)
         // A frame shows the filter row under the headings, also over an empty list.
         z->setFrame(true);
         connect(z, &QLineEdit::textEdited, this, &FilterHeader::filterChange);
+        // Tab reaches the cells of columns scrolled out of view too: the grid follows.
+        z->installEventFilter(this);
         m_zellen << z;
     }
     updateGeometry();
@@ -151,6 +154,41 @@ void FilterHeader::paintSection(QPainter *painter, const QRect &rect, int logica
 void FilterHeader::updateGeometries()
 {
     QHeaderView::updateGeometries();
+    ausrichten();
+}
+
+bool FilterHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (const qsizetype i = m_zellen.indexOf(static_cast<QLineEdit *>(watched)); i >= 0)
+            zeigen(int(i));
+    return QHeaderView::eventFilter(watched, event);
+}
+
+void FilterHeader::zeigen(int spalte)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(parentWidget());
+    if (!view || spalte >= count() || isSectionHidden(spalte))
+        return;
+    const int links = sectionViewportPosition(spalte);
+    if (links >= 0 && links + sectionSize(spalte) <= viewport()->width())
+        return;
+    QScrollBar *leiste = view->horizontalScrollBar();
+    if (view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        // The bar counts columns: step until the cell stands inside.
+        const int richtung = links < 0 ? -1 : 1;
+        for (int n = 0; n < count(); ++n) {
+            const int l = sectionViewportPosition(spalte);
+            if ((richtung < 0 && l >= 0) || (richtung > 0 && l + sectionSize(spalte) <= viewport()->width()))
+                break;
+            const int vorher = leiste->value();
+            leiste->setValue(vorher + richtung);
+            if (leiste->value() == vorher)
+                break; // at the end of the bar
+        }
+    } else {
+        leiste->setValue(leiste->value() + (links < 0 ? links : links + sectionSize(spalte) - viewport()->width()));
+    }
     ausrichten();
 }
 

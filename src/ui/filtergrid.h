@@ -78,9 +78,12 @@ signals:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ausrichten();
+    // Scrolls the grid sideways until the column of the cell is in view.
+    void zeigen(int spalte);
     QList<QLineEdit *> m_zellen;
 };
 

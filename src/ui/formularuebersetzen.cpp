@@ -1,5 +1,6 @@
 #include "formularuebersetzen.h"
 
+#include "accesskeys.h"
 #include "fieldlimit.h"
 
 #include "common/datacontrol.h"
@@ -239,6 +240,8 @@ void formularuebersetzen(QWidget *frm)
     for (QObject *o : controls)
         if (!o->objectName().trimmed().isEmpty())
             u.steuerelement(o);
+    // Texts of two controls may take the same letter; Alt and the letter then reach one of them.
+    AccessKeys::fenster(frm);
 }
 
 void spracheBeimStart(QWidget *parent)

@@ -10,6 +10,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace WindowFactory {
 
@@ -57,6 +60,34 @@ private:
     QMdiSubWindow *m_sub;
 };
 
+// A child window stands inside the work area as it opens: one that its own placement put past
+// the right or lower edge moves back in, and one larger than the area takes the area's size as
+// far as its contents allow, so its buttons are never out of sight.
+void einpassen(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize platz = area->viewport()->size();
+    if (platz.isEmpty())
+        return;
+    QRect r = sub->geometry();
+    const QSize mindest = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    // Texts the translation made longer after the frame took its size show whole.
+    if (r.width() < mindest.width())
+        r.setWidth(std::min(mindest.width(), platz.width()));
+    if (r.height() < mindest.height())
+        r.setHeight(std::min(mindest.height(), platz.height()));
+    if (r.width() > platz.width())
+        r.setWidth(std::max(platz.width(), mindest.width()));
+    if (r.height() > platz.height())
+        r.setHeight(std::max(platz.height(), mindest.height()));
+    r.moveLeft(std::clamp(r.left(), 0, std::max(0, platz.width() - r.width())));
+    r.moveTop(std::clamp(r.top(), 0, std::max(0, platz.height() - r.height())));
+    if (r != sub->geometry())
+        sub->setGeometry(r);
+}
+
 void nachVorne(QWidget *w)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
@@ -87,6 +118,13 @@ void unregisterWindow(const QString &name)
 bool has(const QString &name)
 {
     return factories().contains(name);
+}
+
+QStringList names()
+{
+    QStringList n = factories().keys();
+    n.sort();
+    return n;
 }
 
 QWidget *create(const QString &name, QWidget *parent)
@@ -135,6 +173,10 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
         if (vorher)
             vorher(w);
         w->show();
+        einpassen(sub);
+        // A window that places itself once it is shown (beside its neighbour, at its stored
+        // place) is fitted again after that.
+        QTimer::singleShot(0, sub, [sub] { einpassen(sub); });
     } else if (vorher) {
         vorher(w);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,8 @@ void registerWindow(const QString &name, Factory factory, Lifetime lifetime = Li
 void unregisterWindow(const QString &name);
 // Names are compared exactly.
 bool has(const QString &name);
+// Every registered name, sorted.
+QStringList names();
 // A new window of that name, not yet shown; null when no factory is registered.
 QWidget *create(const QString &name, QWidget *parent);
 

@@ -126,6 +126,7 @@ private slots:
         QTest::newRow("fourth century") << 2000 << 2 << "20000229";
         QTest::newRow("April") << 2024 << 4 << "20240430";
         QTest::newRow("December") << 2024 << 12 << "20241231";
+        QTest::newRow("whole period: this month") << 0 << 0 << "20240630";
     }
     void monat()
     {
@@ -138,6 +139,20 @@ private slots:
         QTest::mouseClick(w->cmdMonat, Qt::LeftButton);
         QCOMPARE(w->txtDatumVon->value(), bis.left(6) + QStringLiteral("01"));
         QCOMPARE(w->txtDatumBis->value(), bis);
+    }
+
+    // While the journal shows its whole period the buttons name the current month and year, never
+    // "Monat:" and "0".
+    void ganzerZeitraum()
+    {
+        g().JournalJahr = 0;
+        g().JournalMonat = 0;
+        VorgaengeRe *w = fenster();
+        QCOMPARE(w->cmdMonat->text(), QStringLiteral("Juni"));
+        QCOMPARE(w->cmdJahr->text(), QStringLiteral("2024"));
+        QTest::mouseClick(w->cmdJahr, Qt::LeftButton);
+        QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240101"));
+        QCOMPARE(w->txtDatumBis->value(), QStringLiteral("20241231"));
     }
 
     // "Alle" of the year and of every weighing; the list buttons select everything again; the

@@ -7,6 +7,7 @@
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
 #include "plant/betriebeneu.h"
+#include "ui/keyboardconventions.h"
 #include "plant/betriebsverwaltung.h"
 #include "plant/plantwindows.h"
 #include "plant/sichern.h"
@@ -122,6 +123,8 @@ private slots:
     void neuerName();
     void neuerBetrieb();
     void neuerBetriebAusArbeitskreis();
+    void neuerBetriebEnterDurchDieArt_data();
+    void neuerBetriebEnterDurchDieArt();
     void vorlagenOptionen_data();
     void vorlagenOptionen();
     void datenpfadWechsel();
@@ -421,6 +424,50 @@ void tst_betriebe::neuerBetrieb()
     QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof Berger"));
     QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
              QStringLiteral("Hof Berger.0001"));
+}
+
+// Enter after the name stops at the kind, so a plant is never made from a kind that Enter passed
+// by unseen; the arrow keys choose another kind there.
+void tst_betriebe::neuerBetriebEnterDurchDieArt_data()
+{
+    QTest::addColumn<int>("enterAlsTab");
+    QTest::newRow("Enter moves on") << 1;
+    QTest::newRow("Enter presses the default button") << 0;
+}
+
+void tst_betriebe::neuerBetriebEnterDurchDieArt()
+{
+    QFETCH(int, enterAlsTab);
+    Welt w;
+    const QStringList vorlagen{"Stammdaten allgemein.0000", "Stammdaten Biogas Österreich.0000"};
+    for (const QString &v : vorlagen)
+        aendern(anlegen(w.env.programDir(), v), QStringLiteral("UPDATE Betrieb1 SET Telefon = ?"),
+                {QString::number(vorlagen.indexOf(v))});
+    Betriebe &frm = w.laden();
+    // Enter on a focused button presses it, as in the program.
+    KeyboardConventions::install();
+    g().EnterAlsTab = enterAlsTab;
+    Betriebeneu neu(&frm);
+    QVERIFY(neu.Form_Load());
+    neu.show();
+    QApplication::setActiveWindow(&neu);
+    QVERIFY(QTest::qWaitForWindowActive(&neu));
+    QCOMPARE(QApplication::focusWidget(), neu.txtname);
+    QTest::keyClicks(neu.txtname, QStringLiteral("Neuhof"));
+    QTest::keyClick(neu.txtname, Qt::Key_Return);
+    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Neuhof.0001"));
+    QVERIFY(!QFileInfo::exists(datei));
+    QCOMPARE(QApplication::focusWidget(), neu.opt1);
+    QTest::keyClick(neu.opt1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), neu.opt2);
+    QVERIFY(neu.opt2->isChecked());
+    QTest::keyClick(neu.opt2, Qt::Key_Return);
+    if (enterAlsTab == 1) {
+        QVERIFY(!QFileInfo::exists(datei));
+        QCOMPARE(QApplication::focusWidget(), neu.cmdok);
+        QTest::keyClick(neu.cmdok, Qt::Key_Return);
+    }
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("1"));
 }
 
 void tst_betriebe::neuerBetriebAusArbeitskreis()

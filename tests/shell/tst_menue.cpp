@@ -3,6 +3,7 @@
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/router.h"
+#include "ui/accesskeys.h"
 #include "ui/formularuebersetzen.h"
 
 #include <QAction>
@@ -364,7 +365,8 @@ private slots:
         MDI0 mdi;
         QCOMPARE(mdi.mnu()->objectName(), QStringLiteral("mnu"));
         QCOMPARE(mdi.symbolleiste(EA)->windowTitle(), QStringLiteral("Symbolleiste Eingabe Allgemein"));
-        QCOMPARE(mdi.werkzeug("Menü_Eingabe", "Menü_Eingabe_Rechnungen bearbeiten")->text(),
+        // The caption as the user reads it; its access letter is the menu's to choose.
+        QCOMPARE(AccessKeys::plain(mdi.werkzeug("Menü_Eingabe", "Menü_Eingabe_Rechnungen bearbeiten")->text()),
                  QStringLiteral("Rechnungen bearbeiten"));
         QCOMPARE(mdi.werkzeug("Symbolleiste_Ende", "symeingabeende")->toolTip(), QStringLiteral("Programm beenden"));
         // The same name on two bands is two tools.

@@ -8,6 +8,7 @@
 #include "shell/protokollfenster.h"
 #include "shell/router.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -176,6 +177,33 @@ private slots:
         const QStringList l = liste(*static_cast<Shell::Protokoll *>(p));
         QVERIFY(std::any_of(l.begin(), l.end(),
                             [](const QString &z) { return z.endsWith(" Ferovia-Biogas wurde gestartet!"); }));
+        // A day's entries are read without scrolling through six rows at a time.
+        auto *grid = static_cast<Shell::Protokoll *>(p)->grdProtokoll;
+        QCoreApplication::processEvents();
+        QVERIFY2(grid->viewport()->height() >= 10 * grid->verticalHeader()->defaultSectionSize(),
+                 qPrintable(QString::number(grid->viewport()->height())));
+        // Escape closes it, as its button does.
+        static_cast<Shell::Protokoll *>(p)->grdProtokoll->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!WindowFactory::find("Protokoll"));
+    }
+
+    // The Info window opens over the middle of the main window, wherever that stands.
+    void aboutWindowCentredOnTheMainWindow()
+    {
+        ShellWelt w;
+        QVERIFY(Start::Main());
+        MDI0 *mdi = Start::hauptfenster();
+        mdi->showNormal();
+        mdi->setGeometry(300, 200, 900, 560);
+        QCoreApplication::processEvents();
+        logo l(mdi);
+        QVERIFY(l.Form_Load());
+        l.show();
+        QCoreApplication::processEvents();
+        const QPoint abstand = l.frameGeometry().center() - mdi->frameGeometry().center();
+        QVERIFY2(abstand.manhattanLength() <= 4, qPrintable(QStringLiteral("%1, %2").arg(abstand.x()).arg(abstand.y())));
     }
 
     void aboutWindow_data()
@@ -201,7 +229,9 @@ private slots:
             QCOMPARE(l.lbldbprogrammversion->text(), QStringLiteral("3.0.112"));
         const Upgrade::ProgramVersion v = Upgrade::runningVersion();
         QCOMPARE(l.lblprogrammversion->text(), QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision));
-        QCOMPARE(l.lblprogrammdatum->text(), QStringLiteral("01.12.2011"));
+        QCOMPARE(l.lblprogrammdatum->text(), logo::Programmdatum);
+        // The day this program was built, not a date years before it.
+        QVERIFY(QDate::fromString(logo::Programmdatum, QStringLiteral("dd.MM.yyyy")).year() >= 2024);
         QCOMPARE(l.Label3->text(), g().Programmtitel);
         // The plant file is not held by the window.
         QVERIFY(!QSqlDatabase::contains("fermo_logo"));

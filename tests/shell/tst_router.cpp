@@ -4,9 +4,11 @@
 #include "common/dateien.h"
 #include "common/texte.h"
 #include "platform/settingsstore.h"
+#include "shell/logo.h"
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/router.h"
+#include "ui/accesskeys.h"
 #include "ui/fenster.h"
 
 #include <QAction>
@@ -316,14 +318,16 @@ private slots:
     void languageChangesTheMainWindowAtOnce()
     {
         Gestartet s;
-        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("Eingabe"));
+        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("&Eingabe"));
         s.mdi->mnu_WerkzeugKlick("mnusystemsprache2");
         QCOMPARE(g().SpracheNr, 2);
         QCOMPARE(dateiText(s.welt.programm("SPRACHE.DAT")), QStringLiteral("2"));
-        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("Input"));
-        QCOMPARE(s.mdi->werkzeug("Menü_Eingabe", "mnueingabekunden")->text(), QStringLiteral("Addresses"));
+        // The new language's captions take their access letters too.
+        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("&Input"));
+        QCOMPARE(AccessKeys::plain(s.mdi->werkzeug("Menü_Eingabe", "mnueingabekunden")->text()),
+                 QStringLiteral("Addresses"));
         s.mdi->mnu_WerkzeugKlick("mnusystemsprache1");
-        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("Eingabe"));
+        QCOMPARE(s.mdi->mnu()->actions().first()->text(), QStringLiteral("&Eingabe"));
     }
 
     void deletingTheStoredSettings_data()
@@ -421,7 +425,7 @@ private slots:
         const Upgrade::ProgramVersion v = Upgrade::runningVersion();
         QCOMPARE(body, "Programm: " + g().Programmtitel +
                            QStringLiteral("\r\nVersion: %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
-                           " vom 01.12.2011\r\nDatenbank: " + ordner +
+                           " vom " + logo::Programmdatum + "\r\nDatenbank: " + ordner +
                            "/Hof.0001\r\nVersion: 1.0.136\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
         QCOMPARE(q.queryItems().size(), 2);
         QCOMPARE(geoeffnet[2], QUrl(Router::Webadresse));

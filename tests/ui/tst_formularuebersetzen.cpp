@@ -3,6 +3,7 @@
 #include "common/texte.h"
 #include "common/textfixture.h"
 #include "support/testenvironment.h"
+#include "ui/accesskeys.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/spracheneu.h"
@@ -34,6 +35,8 @@ private slots:
     void spracheBeimStartOhneDatei();
     void spracheneuOk();
     void spracheneuUebersetzt();
+    void zugriffsbuchstaben_data();
+    void zugriffsbuchstaben();
 };
 
 namespace {
@@ -271,6 +274,63 @@ void TestFormularuebersetzen::spracheneuUebersetzt()
     spracheneu dlg;
     Texte::formularuebersetzen(&dlg);
     QCOMPARE(dlg.windowTitle(), QStringLiteral(" Sprache wählen"));
+}
+
+
+// No two captions of a window share an access letter: the window's OK keeps its own, the others
+// keep theirs in the order they were made; a caption that loses its letter takes a free one of
+// its own, or none. What the user reads stays the same.
+void TestFormularuebersetzen::zugriffsbuchstaben_data()
+{
+    QTest::addColumn<QStringList>("namen");
+    QTest::addColumn<QStringList>("vorher");
+    QTest::addColumn<QStringList>("nachher");
+    QTest::newRow("OK keeps its letter") << QStringList{"cmdoben", "cmdok"} << QStringList{"Nach &oben", "&Ok"}
+                                         << QStringList{"&Nach oben", "&Ok"};
+    QTest::newRow("the first made keeps it")
+        << QStringList{"cmdalle", "cmdabbrechen"} << QStringList{"&Alle", "&Abbrechen"}
+        << QStringList{"&Alle", "A&bbrechen"};
+    QTest::newRow("none free: no letter") << QStringList{"cmdx", "cmdy"} << QStringList{"&X", "&X"}
+                                          << QStringList{"&X", "X"};
+    QTest::newRow("a caption without letter gets none")
+        << QStringList{"cmdalle", "cmdabbrechen"} << QStringList{"Alle", "&Abbrechen"}
+        << QStringList{"Alle", "&Abbrechen"};
+    QTest::newRow("a plain ampersand stays") << QStringList{"cmdkauf", "cmdvorschau"}
+                                             << QStringList{"Kauf && &Verkauf", "&Vorschau"}
+                                             << QStringList{"Kauf && &Verkauf", "V&orschau"};
+    QTest::newRow("label of a field") << QStringList{"lblName", "cmdneu"} << QStringList{"&Name:", "&Neu"}
+                                      << QStringList{"&Name:", "N&eu"};
+}
+
+void TestFormularuebersetzen::zugriffsbuchstaben()
+{
+    QFETCH(QStringList, namen);
+    QFETCH(QStringList, vorher);
+    QFETCH(QStringList, nachher);
+    TestEnvironment env;
+    QWidget frm;
+    frm.setObjectName("probe");
+    auto *feld = new QLineEdit(&frm);
+    QList<std::function<QString()>> texte;
+    for (int i = 0; i < namen.size(); ++i) {
+        if (namen[i].startsWith("lbl")) {
+            auto *l = new QLabel(vorher[i], &frm);
+            l->setObjectName(namen[i]);
+            l->setBuddy(feld);
+            texte << [l] { return l->text(); };
+        } else {
+            auto *b = new QPushButton(vorher[i], &frm);
+            b->setObjectName(namen[i]);
+            texte << [b] { return b->text(); };
+        }
+    }
+    AccessKeys::fenster(&frm);
+    QStringList ist;
+    for (const auto &t : texte)
+        ist << t();
+    QCOMPARE(ist, nachher);
+    for (int i = 0; i < ist.size(); ++i)
+        QCOMPARE(AccessKeys::plain(ist[i]), AccessKeys::plain(vorher[i]));
 }
 
 QTEST_MAIN(TestFormularuebersetzen)

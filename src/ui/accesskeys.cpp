@@ -1,0 +1,272 @@
+#include "accesskeys.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolBar>
+
+namespace AccessKeys {
+
+namespace {
+
+bool taugt(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+// The caption with its letter before the `index`-th character of its plain text.
+QString mitBuchstabe(const QString &ohne, qsizetype index)
+{
+    QString out;
+    out.reserve(ohne.size() + 4);
+    for (qsizetype i = 0; i < ohne.size(); ++i) {
+        if (i == index)
+            out += u'&';
+        out += ohne.at(i);
+        if (ohne.at(i) == u'&')
+            out += u'&';
+    }
+    return out;
+}
+
+QString ohneBuchstabe(const QString &ohne)
+{
+    return mitBuchstabe(ohne, -1);
+}
+
+// Where a caption may take a letter: first the initials of its words, then its other letters.
+QList<qsizetype> kandidaten(const QString &ohne)
+{
+    QList<qsizetype> anfang;
+    QList<qsizetype> rest;
+    for (qsizetype i = 0; i < ohne.size(); ++i) {
+        if (!taugt(ohne.at(i)))
+            continue;
+        if (i == 0 || !taugt(ohne.at(i - 1)))
+            anfang << i;
+        else
+            rest << i;
+    }
+    return anfang + rest;
+}
+
+bool eigenesFenster(const QWidget *w, const QWidget *frm)
+{
+    // A dialog or window made inside this one has letters of its own.
+    for (const QWidget *p = w; p && p != frm; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<const QMdiSubWindow *>(p))
+            return false;
+    return true;
+}
+
+bool istOk(const QWidget *w)
+{
+    static const QRegularExpression ok(QStringLiteral("^cmdok(_\\d+)?$"), QRegularExpression::CaseInsensitiveOption);
+    return ok.match(w->objectName()).hasMatch();
+}
+
+// The captions of a window that carry an access letter, its OK first.
+QList<Item> fensterItems(QWidget *frm)
+{
+    QList<Item> oks;
+    QList<Item> andere;
+    const QList<QWidget *> alle = frm->findChildren<QWidget *>();
+    for (QWidget *w : alle) {
+        if (!eigenesFenster(w, frm))
+            continue;
+        // Tool bars name their tools by pictures; their buttons have no caption of their own.
+        if (qobject_cast<QToolBar *>(w->parentWidget()))
+            continue;
+        QList<Item> &ziel = istOk(w) ? oks : andere;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            ziel << Item{[b] { return b->text(); }, [b](const QString &t) { b->setText(t); }};
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            ziel << Item{[g] { return g->title(); }, [g](const QString &t) { g->setTitle(t); }};
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            // Only a label that names a field moves the focus by its letter.
+            if (l->buddy() && !(l->textFormat() == Qt::RichText ||
+                                (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))))
+                ziel << Item{[l] { return l->text(); }, [l](const QString &t) { l->setText(t); }};
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                ziel << Item{[tabs, i] { return tabs->tabText(i); },
+                             [tabs, i](const QString &t) { tabs->setTabText(i, t); }};
+        }
+    }
+    return oks + andere;
+}
+
+QList<Item> aktionen(const QList<QAction *> &actions)
+{
+    QList<Item> items;
+    for (QAction *a : actions) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        if (QMenu *m = a->menu())
+            items << Item{[m] { return m->title(); }, [m](const QString &t) { m->setTitle(t); }};
+        else
+            items << Item{[a] { return a->text(); }, [a](const QString &t) { a->setText(t); }};
+    }
+    return items;
+}
+
+} // namespace
+
+QString plain(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&') {
+            if (i + 1 < caption.size() && caption.at(i + 1) == u'&')
+                out += u'&';
+            ++i;
+            if (i < caption.size() && caption.at(i) != u'&')
+                out += caption.at(i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+QChar letter(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toLower();
+    }
+    return QChar();
+}
+
+void assign(const QList<Item> &items, bool ohneNeue)
+{
+    QSet<QChar> belegt;
+    QList<bool> behalten(items.size(), false);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QChar l = letter(items[i].text());
+        if (!l.isNull() && taugt(l) && !belegt.contains(l)) {
+            belegt.insert(l);
+            behalten[i] = true;
+        }
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (behalten[i])
+            continue;
+        const QString text = items[i].text();
+        const bool hatte = !letter(text).isNull();
+        if (ohneNeue && !hatte)
+            continue;
+        const QString ohne = plain(text);
+        QString neu = ohneBuchstabe(ohne);
+        for (const qsizetype k : kandidaten(ohne)) {
+            const QChar l = ohne.at(k).toLower();
+            if (belegt.contains(l))
+                continue;
+            belegt.insert(l);
+            neu = mitBuchstabe(ohne, k);
+            break;
+        }
+        if (neu != text)
+            items[i].setText(neu);
+    }
+}
+
+void menue(QMenu *menu)
+{
+    if (!menu)
+        return;
+    const QList<QAction *> actions = menu->actions();
+    assign(aktionen(actions));
+    for (QAction *a : actions)
+        if (a->menu())
+            menue(a->menu());
+}
+
+void menues(QMenuBar *bar)
+{
+    if (!bar)
+        return;
+    const QList<QAction *> actions = bar->actions();
+    assign(aktionen(actions));
+    for (QAction *a : actions)
+        menue(a->menu());
+}
+
+void fenster(QWidget *frm)
+{
+    if (frm)
+        assign(fensterItems(frm), true);
+}
+
+bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)
+{
+    if (!frm || buchstabe.isNull())
+        return false;
+    const QChar l = buchstabe.toLower();
+    const QList<QWidget *> alle = frm->findChildren<QWidget *>();
+    for (QWidget *w : alle) {
+        if (!eigenesFenster(w, frm) || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && letter(b->text()) == l &&
+                                                          !qobject_cast<QToolBar *>(b->parentWidget())) {
+            if (ausloesen) {
+                b->setFocus(Qt::ShortcutFocusReason);
+                b->animateClick();
+            }
+            return true;
+        }
+        if (auto *lab = qobject_cast<QLabel *>(w); lab && lab->buddy() && letter(lab->text()) == l) {
+            if (ausloesen)
+                lab->buddy()->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        if (auto *g = qobject_cast<QGroupBox *>(w); g && letter(g->title()) == l) {
+            if (ausloesen) {
+                // The frame's first field that takes the focus.
+                for (QWidget *f = g->nextInFocusChain(); f && f != g && g->isAncestorOf(f); f = f->nextInFocusChain())
+                    if ((f->focusPolicy() & Qt::TabFocus) && f->isVisible() && f->isEnabled()) {
+                        f->setFocus(Qt::ShortcutFocusReason);
+                        break;
+                    }
+            }
+            return true;
+        }
+        if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && letter(tabs->tabText(i)) == l) {
+                    if (ausloesen)
+                        tabs->setCurrentIndex(i);
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+QList<std::pair<QChar, QString>> fensterBuchstaben(QWidget *frm)
+{
+    QList<std::pair<QChar, QString>> out;
+    for (const Item &i : fensterItems(frm)) {
+        const QString t = i.text();
+        if (const QChar l = letter(t); !l.isNull())
+            out << std::pair{l, plain(t)};
+    }
+    return out;
+}
+
+} // namespace AccessKeys

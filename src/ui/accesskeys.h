@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// Access letters (the underlined letter that Alt plus the letter presses). A caption's own
+// letter ("&Ok") stays where nothing before it in the same scope has taken it; a caption without
+// a letter, or whose letter is taken, gets the first free one of its words' initials, then of its
+// other letters, so the same captions in the same order always get the same letters.
+namespace AccessKeys {
+
+// The caption as the user reads it ("&&" is a plain ampersand).
+QString plain(const QString &caption);
+// The access letter of a caption in lower case, or a null QChar.
+QChar letter(const QString &caption);
+
+struct Item
+{
+    std::function<QString()> text;
+    std::function<void(const QString &)> setText;
+};
+
+// Gives every item a letter of its own where its caption has a free one; an item that finds
+// none loses its mark. With `ohneNeue` only clashes are mended: an item without a letter gets none.
+void assign(const QList<Item> &items, bool ohneNeue = false);
+
+// The menu bar's titles, then each menu's items (and its sub-menus'), every one with a letter
+// unique in its menu.
+void menues(QMenuBar *bar);
+void menue(QMenu *menu);
+
+// The captions of one window's buttons, option and check boxes, frames, tabs and labels that
+// name a field: no two share a letter. The window's OK keeps its letter; the other captions keep
+// theirs in the order they were made.
+void fenster(QWidget *frm);
+
+// Presses what carries `letter` in the window, as Alt and the letter do there: a button is
+// clicked, a field's label moves the focus to its field, a frame to its first field, a tab comes
+// to the front. False when no shown and enabled control of the window carries it. With
+// `ausloesen` false it only says whether one does.
+bool druecken(QWidget *frm, QChar letter, bool ausloesen = true);
+
+// The letters in use in a window, with the captions that carry them (tests and checks).
+QList<std::pair<QChar, QString>> fensterBuchstaben(QWidget *frm);
+
+} // namespace AccessKeys

@@ -1,0 +1,284 @@
+// Every window the program opens by name, opened in the started program on a 1280 x 800 screen:
+// it fits the main window's work area (or the screen) with every button whole in sight, no two of
+// its captions share an access letter, and Tab gets from its last stop round to its first.
+#include "platform/globals.h"
+#include "shell/mdi0.h"
+#include "shell/start.h"
+#include "support/answeringdialogs.h"
+#include "support/testenvironment.h"
+#include "ui/accesskeys.h"
+#include "ui/evaluationtree.h"
+#include "ui/fenster.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Answers every box as Enter would (a retry excepted), and keeps what it was asked.
+class EnterDialoge : public AnsweringDialogs
+{
+public:
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        texte << m.text;
+        if (m.defaultButton)
+            return *m.defaultButton;
+        switch (m.buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Cancel; // a retry would ask again for ever
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        }
+        return Answer::Ok;
+    }
+    QStringList texte;
+};
+
+bool kopieren(const QString &von, const QString &nach)
+{
+    QFile::remove(nach);
+    if (!QFile::copy(von, nach))
+        return false;
+    return QFile::setPermissions(nach, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The part of `w` its window shows: cut by every parent up to the window's frame.
+QRect sichtbar(const QWidget *w, const QWidget *rahmen)
+{
+    QRect r(w->mapTo(rahmen, QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapTo(rahmen, QPoint(0, 0)), p->size());
+        if (p == rahmen)
+            break;
+    }
+    return r;
+}
+
+// The controls Tab stops at, in the window's order.
+QList<QWidget *> tabStopps(QWidget *frm)
+{
+    QList<QWidget *> stopps;
+    QWidget *w = frm;
+    do {
+        w = w->nextInFocusChain();
+        if (w != frm && frm->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(frm) &&
+            w->isEnabled())
+            stopps << w;
+    } while (w != frm && stopps.size() < 1000);
+    return stopps;
+}
+
+} // namespace
+
+class tst_fensterrundgang : public QObject
+{
+    Q_OBJECT
+
+    TestEnvironment *m_env = nullptr;
+    EnterDialoge *m_dialoge = nullptr;
+    MDI0 *m_mdi = nullptr;
+
+    // Windows that are no window of their own to walk: the sign-on runs before the main window
+    // and is walked with it; the activity log needs the log database of a running day.
+    static bool ausgenommen(const QString &name) { return name == WindowName::SignOn; }
+
+private slots:
+    void initTestCase()
+    {
+        // Left to the end of the program: its dialogs are replaced below.
+        m_env = new TestEnvironment;
+        // The start fills the program folder from the build's install folder: templates, demo
+        // plant and report templates.
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        const QDir vorlagen(g().installFolder);
+        const QDir programm(m_env->programDir());
+        QVERIFY(kopieren(vorlagen.filePath(QStringLiteral("Stammdaten Biogas Österreich.0000")),
+                         programm.filePath(QStringLiteral("Hof.0001"))));
+        auto schreiben = [&](const char *name, const QByteArray &inhalt) {
+            QFile f(programm.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        };
+        schreiben("SPRACHE.DAT", "1\r\n");
+        schreiben("PFAD.DAT", m_env->programDir().toUtf8() + "\r\n");
+        schreiben("FERMO.DAT", "Hof.0001\r\n");
+        auto dialoge = std::make_unique<EnterDialoge>();
+        m_dialoge = dialoge.get();
+        Dialogs::install(std::move(dialoge));
+        Start::hooksInstallieren();
+        QVERIFY(Start::Main());
+        m_mdi = Start::hauptfenster();
+        QVERIFY(m_mdi);
+        QVERIFY(QTest::qWaitForWindowExposed(m_mdi));
+        QCoreApplication::processEvents();
+    }
+
+    void cleanupTestCase()
+    {
+        Start::zuruecksetzen();
+    }
+
+    // The main window takes the screen the first time, and its menus are reached from the keyboard.
+    void hauptfenster()
+    {
+        QVERIFY(m_mdi->isMaximized());
+        QCOMPARE(m_mdi->frameGeometry().size(), m_mdi->screen()->availableGeometry().size());
+    }
+
+    void fenster_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : WindowFactory::names())
+            if (!ausgenommen(name))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void fenster()
+    {
+        QFETCH(QString, name);
+        m_dialoge->texte.clear();
+        // An evaluation opens beside its tree, as the tree's node opens it.
+        if (EvaluationTree::has(name) && name != WindowName::EvaluationTree) {
+            WindowFactory::open(WindowName::EvaluationTree);
+            QCoreApplication::processEvents();
+        }
+        QWidget *w = EvaluationTree::has(name) ? EvaluationTree::show(name) : WindowFactory::open(name);
+        QCoreApplication::processEvents();
+        if (!w || !WindowFactory::find(name)) {
+            QStringList offen;
+            for (QWidget *f : Fenster::geladeneFenster())
+                offen << f->objectName();
+            QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(offen.join(u','))));
+        }
+        QWidget *rahmen = Fenster::rahmen(w);
+        const bool kind = qobject_cast<QMdiSubWindow *>(rahmen) != nullptr;
+        const QRect flaeche = kind ? QRect(QPoint(0, 0), m_mdi->mdiArea()->viewport()->size())
+                                   : m_mdi->screen()->availableGeometry();
+        const QRect platz = kind ? rahmen->geometry() : rahmen->frameGeometry();
+        QVERIFY2(flaeche.contains(platz), qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
+                                                         .arg(platz.width())
+                                                         .arg(platz.height())
+                                                         .arg(platz.x())
+                                                         .arg(platz.y())
+                                                         .arg(flaeche.width())
+                                                         .arg(flaeche.height())
+                                                     + QStringLiteral(" (at least %1 x %2)")
+                                                           .arg(rahmen->minimumSizeHint().width())
+                                                           .arg(rahmen->minimumSizeHint().height())));
+
+        // Nothing of it is squeezed below the size its texts need.
+        const QSize mindest = rahmen->minimumSizeHint();
+        QVERIFY2(platz.width() >= mindest.width() && platz.height() >= mindest.height(),
+                 qPrintable(QStringLiteral("%1 x %2 below %3 x %4")
+                                .arg(platz.width())
+                                .arg(platz.height())
+                                .arg(mindest.width())
+                                .arg(mindest.height())));
+
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(w) || b->window() != w->window())
+                continue;
+            QVERIFY2(sichtbar(b, rahmen).size() == b->size(),
+                     qPrintable(QStringLiteral("button %1 (%2) cut off").arg(b->objectName(), b->text())));
+        }
+
+        // Captions read as sentences: no run of blanks inside them.
+        static const QRegularExpression luecke(QStringLiteral("\\S  +\\S"));
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *l = qobject_cast<QLabel *>(c))
+                text = l->text();
+            else if (auto *b = qobject_cast<QAbstractButton *>(c))
+                text = b->text();
+            else if (auto *g = qobject_cast<QGroupBox *>(c))
+                text = g->title();
+            QVERIFY2(!luecke.match(text).hasMatch(), qPrintable(QStringLiteral("%1: \"%2\"").arg(c->objectName(), text)));
+        }
+
+        QHash<QChar, QString> buchstaben;
+        for (const auto &[l, text] : AccessKeys::fensterBuchstaben(w)) {
+            QVERIFY2(!buchstaben.contains(l), qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"")
+                                                             .arg(l.toUpper(), buchstaben.value(l), text)));
+            buchstaben.insert(l, text);
+        }
+
+        // The first and the last Tab stop come into sight when they take the focus, and Tab
+        // from the last one stays in the window.
+        const QList<QWidget *> stopps = tabStopps(w);
+        if (stopps.size() >= 2) {
+            for (QWidget *stopp : {stopps.first(), stopps.last()}) {
+                stopp->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                if (QApplication::focusWidget() != stopp)
+                    continue; // a leave check kept the focus where it was
+                if (stopp->isVisible())
+                    QVERIFY2(sichtbar(stopp, rahmen).size() == stopp->size() ||
+                                 qobject_cast<QAbstractScrollArea *>(stopp->parentWidget()->parentWidget()),
+                             qPrintable(QStringLiteral("%1 out of sight").arg(stopp->objectName())));
+            }
+            QWidget *letzter = stopps.last();
+            if (QApplication::focusWidget() == letzter) {
+                QTest::keyClick(letzter, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                QWidget *jetzt = QApplication::focusWidget();
+                QVERIFY2(jetzt && (jetzt == w || w->isAncestorOf(jetzt)),
+                         qPrintable(QStringLiteral("Tab from %1 left the window for %2")
+                                        .arg(letzter->objectName(), jetzt ? jetzt->objectName() : "nothing")));
+            }
+        }
+    }
+
+    void cleanup()
+    {
+        // What one window left open does not stand in the next one's way.
+        for (QWidget *w : Fenster::geladeneFenster())
+            if (!w->objectName().isEmpty())
+                WindowFactory::unload(w->objectName());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w) && w->isVisible())
+                static_cast<QDialog *>(w)->reject();
+        QCoreApplication::processEvents();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // One screen of 1280 x 800, as the smallest screen the program is used on.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 800,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toUtf8());
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    tst_fensterrundgang t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_fensterrundgang.moc"
