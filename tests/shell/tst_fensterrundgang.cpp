@@ -1,6 +1,7 @@
 // Every window the program opens by name, opened in the started program on a 1280 x 800 screen:
 // it fits the main window's work area (or the screen) with every button whole in sight, no two of
 // its captions share an access letter, and Tab gets from its last stop round to its first.
+#include "common/texte.h"
 #include "platform/globals.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
@@ -13,6 +14,8 @@
 #include "ui/windownames.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QTableView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -216,6 +219,22 @@ private slots:
                 text = g->title();
             QVERIFY2(!luecke.match(text).hasMatch(), qPrintable(QStringLiteral("%1: \"%2\"").arg(c->objectName(), text)));
         }
+
+        // A list's headings are texts of their own, not the names of the fields they show.
+        QStringList feldnamen;
+        for (QAbstractItemView *v : w->findChildren<QAbstractItemView *>()) {
+            auto *t = qobject_cast<QTableView *>(v);
+            if (!t || !v->model() || !v->isVisibleTo(w) || !v->objectName().startsWith(QLatin1String("grd")))
+                continue;
+            for (int c = 0; c < v->model()->columnCount(); ++c) {
+                const QString feld = v->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+                const QString kopf = v->model()->headerData(c, Qt::Horizontal).toString();
+                if (!t->isColumnHidden(c) && !feld.isEmpty() && kopf == feld &&
+                    !Texte::sprachtext(name, v->objectName(), feld, QStringLiteral("caption")))
+                    feldnamen << QStringLiteral("%1\t%2\t%3\tcaption\t%3").arg(name, v->objectName(), feld);
+            }
+        }
+        QVERIFY2(feldnamen.isEmpty(), qPrintable(QStringLiteral("headings that are field names:\n") + feldnamen.join(u'\n')));
 
         QHash<QChar, QString> buchstaben;
         for (const auto &[l, text] : AccessKeys::fensterBuchstaben(w)) {
