@@ -34,6 +34,9 @@
 #include "stock/repr.h"
 #include "stock/schwund.h"
 #include "plant/plantopening.h"
+#include "plant/rsichern.h"
+#include "plant/sichern.h"
+#include "plant/sicherung.h"
 #include "plant/upgrade.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -44,6 +47,8 @@
 #include "support/silentdialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -121,6 +126,19 @@ void beobachten(const QSqlDatabase &db)
 // ---- A quiet world for the program's code -----------------------------------------------------
 
 
+// The user who confirms every question (the restore asks twice before it overwrites).
+class JaDialoge : public SilentDialogs
+{
+public:
+    JaDialoge() : SilentDialogs("message") {}
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        const Answer a = SilentDialogs::message(m);
+        return m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::Yes : a;
+    }
+};
+
 // A program folder with the build's texts (the harness makes one for all its runs) and the
 // plant's own folder as the data folder.
 class Welt
@@ -144,7 +162,10 @@ public:
         gl.MeldungTitel2 = QStringLiteral("killpoints");
         gl.BenutzerNr = 7;
         SettingsStore::instance().useFile(QDir(programm).filePath(QStringLiteral("settings.ini")));
-        Dialogs::install(std::make_unique<SilentDialogs>("message"));
+        if (qEnvironmentVariableIsSet("KILLPOINTS_YES"))
+            Dialogs::install(std::make_unique<JaDialoge>());
+        else
+            Dialogs::install(std::make_unique<SilentDialogs>("message"));
         upcalls().programmBeenden = [](int) { return true; };
         Clock::set(QDateTime(QDate(2024, 5, 6), QTime(10, 11, 12)));
     }
@@ -373,6 +394,40 @@ bool adresseSpeichern()
     return true;
 }
 
+// Beside the plant: the folder backups go to, and the archive a restore reads.
+QString sicherungsordner(const QString &datei)
+{
+    return QFileInfo(datei).absoluteDir().filePath(QStringLiteral("sicherung"));
+}
+QString archivVon(const QString &datei)
+{
+    return QDir(sicherungsordner(datei)).filePath(Sicherung::archivName(QFileInfo(datei).fileName()));
+}
+
+// An archive in the backup folder is whole: it unpacks, and what it holds is a sound plant.
+QString archivZustand(const QString &datei)
+{
+    const QString archiv = archivVon(datei);
+    if (!QFileInfo::exists(archiv))
+        return QStringLiteral("none");
+    QTemporaryDir tmp;
+    const QString ziel = tmp.filePath(QStringLiteral("probe.0001"));
+    if (Sicherung::entpacken(archiv, QFileInfo(datei).fileName(), ziel) || Sicherung::datenbankPruefen(ziel))
+        return QStringLiteral("broken");
+    return QStringLiteral("whole");
+}
+
+bool sichernNach(const QString &datei)
+{
+    QDir().mkpath(sicherungsordner(datei));
+    sichern frm;
+    frm.Form_Load();
+    frm.txtpfad->setText(sicherungsordner(datei));
+    frm.chkkomprimieren->setChecked(true);
+    frm.cmdok_Click();
+    return archivZustand(datei) == QLatin1String("whole");
+}
+
 // Every row of every table of the plant in key order, hashed: two plants with the same digest
 // hold the same rows.
 QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
@@ -419,6 +474,8 @@ struct Pfad
     // on from there to the same end (the upgrade chain names the step that failed and keeps the
     // plant at the version before it).
     bool schrittweise = false;
+    // The user confirms the action's questions.
+    bool bestaetigt = false;
 };
 
 void ausVorlage(const QString &datei)
@@ -491,6 +548,36 @@ const QList<Pfad> &pfade()
          [](const QString &) { return analyseSpeichern(); }},
         {QStringLiteral("address"), QStringLiteral("a new address with two address rows"), ausVorlage,
          [](const QString &) { return adresseSpeichern(); }},
+        {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
+             if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
+                 scheitern(QStringLiteral("the plant was not filled"));
+         },
+         [](const QString &datei) { return sichernNach(datei); }},
+        {QStringLiteral("restore"), QStringLiteral("the open plant restored from a zip archive of another state"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             {
+                 Welt w(datei);
+                 if (!BetriebOeffnen() || !belegSpeichern(4, 0, 907, 300, 0).ok() || !sichernNach(datei))
+                     scheitern(QStringLiteral("the archive was not made"));
+                 // The plant moves on after its backup: the restore takes it back.
+                 if (!belegSpeichern(4, 0, 908, 100, 0).ok())
+                     scheitern(QStringLiteral("the plant was not changed"));
+             }
+         },
+         [](const QString &datei) {
+             rsichern frm;
+             frm.Form_Load();
+             frm.txtpfad->setText(archivVon(datei));
+             frm.cmdok_Click();
+             return wert(Betrieb::datenbankOderFehler(),
+                         QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 908"))
+                        .toInt() == 0;
+         },
+         true, true, false, true},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
          [](const QString &datei) {
              ausVorlage(datei);
@@ -590,7 +677,7 @@ int pruefen(const QString &datei)
     Db::query(fk, QStringLiteral("PRAGMA foreign_key_check"));
     if (fk.next())
         scheitern(QStringLiteral("foreign_key_check: a row of %1 names a missing row").arg(fk.value(0).toString()));
-    std::printf("version %d\ndigest %s\n", version, digest(db).constData());
+    std::printf("version %d\ndigest %s\narchive %s\n", version, digest(db).constData(), qPrintable(archivZustand(datei)));
     Db::close(c);
     // What the next start clears of runs that ended.
     Datei::clearTemporaryFolder();
@@ -626,6 +713,8 @@ Lauf starten(const QString &modus, const QString &pfadName, const QString &datei
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (halt > 0)
         env.insert(QStringLiteral("KILLPOINTS_STOP"), QString::number(halt));
+    if (const Pfad *pf = pfad(pfadName); pf && pf->bestaetigt)
+        env.insert(QStringLiteral("KILLPOINTS_YES"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer uhr;
@@ -685,6 +774,20 @@ QString zeile(const Lauf &l, const QString &anfang)
     return {};
 }
 
+// The prepared plant and the backups beside it into the folder of a run.
+void kopieren(const QString &basis, const QString &probe)
+{
+    QDir(QFileInfo(probe).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(probe).absolutePath());
+    QFile::copy(basis, probe);
+    const QDir von(sicherungsordner(basis));
+    if (!von.exists())
+        return;
+    QDir().mkpath(sicherungsordner(probe));
+    for (const QString &f : von.entryList(QDir::Files))
+        QFile::copy(von.filePath(f), QDir(sicherungsordner(probe)).filePath(f));
+}
+
 struct Referenz
 {
     QString vorher, nachher;
@@ -704,15 +807,16 @@ int harness(const QStringList &namen, int punkte)
     // A prepared plant and a full run of each path: the states before and after, the events and
     // the duration the kill points are drawn from.
     for (const QString &n : namen) {
-        const QString basis = dir.filePath(n + QStringLiteral("/basis.0001"));
+        const QString basis = dir.filePath(n + QStringLiteral("/basis/probe.0001"));
         QDir().mkpath(QFileInfo(basis).absolutePath());
         if (starten(QStringLiteral("--prepare"), n, basis).exitCode != 0) {
             std::printf("%s: the plant could not be prepared\n", qPrintable(n));
             return 1;
         }
-        const QString probe = dir.filePath(n + QStringLiteral("/ref/probe.0001"));
+        // Every run of a path in the same folder: a plant may note where it was backed up.
+        const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
         QDir().mkpath(QFileInfo(probe).absolutePath());
-        QFile::copy(basis, probe);
+        kopieren(basis, probe);
         Referenz r;
         const Lauf vor = starten(QStringLiteral("--check"), n, probe);
         r.vorher = zeile(vor, QStringLiteral("digest "));
@@ -745,11 +849,11 @@ int harness(const QStringList &namen, int punkte)
         const Referenz &r = refs[n];
         // The points of a path in proportion to its transactions, at least two.
         const int anteil = std::max(2, int(qint64(punkte) * std::max(1, r.ereignisse) / gesamtEreignisse));
-        const QString basis = dir.filePath(n + QStringLiteral("/basis.0001"));
+        const QString basis = dir.filePath(n + QStringLiteral("/basis/probe.0001"));
         for (int i = 0; i < anteil; ++i) {
-            const QString probe = dir.filePath(n + QStringLiteral("/k%1/probe.0001").arg(i));
+            const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
             QDir().mkpath(QFileInfo(probe).absolutePath());
-            QFile::copy(basis, probe);
+            kopieren(basis, probe);
             // Half of the points at the transaction events in turn, half at a moment of the run.
             QString punkt;
             Lauf l;
@@ -775,6 +879,8 @@ int harness(const QStringList &namen, int punkte)
                 fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
             else if (!l.getoetet && d != r.nachher)
                 fehler = QStringLiteral("the run ended without being killed but did not finish its action");
+            else if (zeile(c, QStringLiteral("archive ")) == QLatin1String("broken"))
+                fehler = QStringLiteral("a broken archive stands where backups are found");
             else if (!zeile(c, QStringLiteral("leftovers ")).isEmpty())
                 fehler = QStringLiteral("left beside the plant: ") + zeile(c, QStringLiteral("leftovers "));
             if (fehler.isEmpty()) {
@@ -792,9 +898,9 @@ int harness(const QStringList &namen, int punkte)
     int verweigert = 0, heil = 0;
     for (const QString &n : namen) {
         const Referenz &r = refs[n];
-        const QString probe = dir.filePath(n + QStringLiteral("/voll/probe.0001"));
+        const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
         QDir().mkpath(QFileInfo(probe).absolutePath());
-        QFile::copy(dir.filePath(n + QStringLiteral("/basis.0001")), probe);
+        kopieren(dir.filePath(n + QStringLiteral("/basis/probe.0001")), probe);
         const Lauf l = starten(QStringLiteral("--driver"), n, probe, 0, -1, true);
         const Lauf c = starten(QStringLiteral("--check"), n, probe);
         const QString d = zeile(c, QStringLiteral("digest "));
