@@ -191,6 +191,9 @@ void ImportWaage::cmdok_Click()
             close();
             return;
         }
+        // The run is one transaction that no stop may cut: the box has no "Abbrechen", and it
+        // opens (letting pending events run once) before the transaction begins.
+        ProgressDisplay box(windowTitle(), false);
         // One transaction for the whole run: a failure leaves the plant as it was, and a second
         // run starts on the same plant.
         TransactionGuard tx(db);
@@ -207,8 +210,6 @@ void ImportWaage::cmdok_Click()
             {"Tabelle: Messwerte importieren", &ScaleTakeover::MesswerteImportieren},
             {"Tabelle: Wiegung importieren", &ScaleTakeover::WiegungenImportieren},
         };
-        // The run is one transaction that no stop may cut: the box has no "Abbrechen".
-        ProgressDisplay box(windowTitle(), false);
         const int anzahl = int(std::size(schritte));
         for (int i = 0; i < anzahl; ++i) {
             Fortschritt(QString::fromUtf8(schritte[i].first));
