@@ -17,6 +17,7 @@
 #include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/numberfield.h"
+#include "ui/progressdisplay.h"
 #include "ui/reportauswahl.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
@@ -400,7 +401,13 @@ void VorgaengeRe::cmdVerbuchen_Click()
                 break;
             }
         };
-        if (!m_verrechnung.Lauf(db, *f, *adressen, start, beleg, m_positionen, melden))
+        bool fertig = false;
+        {
+            // The documents so far are stored whole, each by itself: the run may stop between two.
+            ProgressDisplay fortschritt(QStringLiteral("Wiegungen verrechnen"), true);
+            fertig = m_verrechnung.Lauf(db, *f, *adressen, start, beleg, m_positionen, melden, &fortschritt);
+        }
+        if (!fertig)
             return;
         BelegnummerVorschlagen();
         WindowFactory::open(WindowName::Journal);

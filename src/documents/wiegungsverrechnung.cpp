@@ -557,7 +557,8 @@ void Wiegungsverrechnung::Berechnung(const QSqlDatabase &db, const SqlFilter &fi
 }
 
 bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, const QList<qint64> &adressen,
-                               double start, const Beleg &beleg, PositionArray &positionen, const Melden &melden)
+                               double start, const Beleg &beleg, PositionArray &positionen, const Melden &melden,
+                               Progress *fortschritt)
 {
     // The weighings of every address read at once, in the order each address's own query gives.
     m_vorrat.clear();
@@ -593,6 +594,12 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
     };
     for (int i = 0; i < adressen.size(); ++i) {
         const double nummer = start + i;
+        if (fortschritt) {
+            fortschritt->report(QStringLiteral("Adresse %1 von %2").arg(i + 1).arg(adressen.size()),
+                                int(qint64(i) * 100 / adressen.size()));
+            if (fortschritt->stopRequested())
+                break;
+        }
         if (!lauf) {
             lauf.emplace(db, TransactionGuard::Inner::Savepoints);
             // Without the run's transaction each document still opens its own.

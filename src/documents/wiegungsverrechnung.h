@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/belegsummen.h"
+#include "common/progress.h"
 
 #include "platform/sqlfilter.h"
 
@@ -92,9 +93,11 @@ public:
                     PositionArray &positionen, const Melden &melden);
 
     // The run: the i-th address gets the number `start` + i, whether or not an earlier one was
-    // written. False when a missing row ended it (after its Abbruch message).
+    // written. False when a missing row ended it (after its Abbruch message). `fortschritt` hears
+    // of each address before it is invoiced; a stop asked for there ends the run between two
+    // documents, those written so far stored.
     bool Lauf(const QSqlDatabase &db, const SqlFilter &filter, const QList<qint64> &adressen, double start,
-              const Beleg &beleg, PositionArray &positionen, const Melden &melden);
+              const Beleg &beleg, PositionArray &positionen, const Melden &melden, Progress *fortschritt = nullptr);
 
 private:
     // The fields of a weighing that its position takes; an empty value is absent.

@@ -28,6 +28,7 @@
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
 #include "ui/taborder.h"
+#include "ui/progressdisplay.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -516,7 +517,12 @@ void kunden::Form_KeyDown(int &KeyCode, int)
         if (!datkunden->moveFirst())
             return;
         const int n = datkunden->recordCount() - 1;
+        // Every address is stored whole before the next one starts, so the run may stop between two.
+        ProgressDisplay fortschritt(QStringLiteral("Adressen speichern"), true);
         for (int i = 0; i < n; ++i) {
+            fortschritt.report(QStringLiteral("Adresse %1 von %2").arg(i + 1).arg(n), n ? i * 100 / n : 100);
+            if (fortschritt.stopRequested())
+                return;
             SpeicherStatus = 1;
             SpeicherStatusAdressen = 1;
             speichernkunden();

@@ -10,6 +10,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/progressdisplay.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -17,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <iterator>
 
 namespace {
 
@@ -188,6 +191,9 @@ void ImportWaage::cmdok_Click()
             close();
             return;
         }
+        // The run is one transaction that no stop may cut: the box has no "Abbrechen", and it
+        // opens (letting pending events run once) before the transaction begins.
+        ProgressDisplay box(windowTitle(), false);
         // One transaction for the whole run: a failure leaves the plant as it was, and a second
         // run starts on the same plant.
         TransactionGuard tx(db);
@@ -204,9 +210,11 @@ void ImportWaage::cmdok_Click()
             {"Tabelle: Messwerte importieren", &ScaleTakeover::MesswerteImportieren},
             {"Tabelle: Wiegung importieren", &ScaleTakeover::WiegungenImportieren},
         };
-        for (const auto &[titel, schritt] : schritte) {
-            Fortschritt(QString::fromUtf8(titel));
-            (t.*schritt)();
+        const int anzahl = int(std::size(schritte));
+        for (int i = 0; i < anzahl; ++i) {
+            Fortschritt(QString::fromUtf8(schritte[i].first));
+            box.report(QString::fromUtf8(schritte[i].first), i * 100 / anzahl);
+            (t.*schritte[i].second)();
         }
         if (const DbError e = tx.commit())
             throw TakeoverError{SourceError::Kind::Other, e.code, e.text};

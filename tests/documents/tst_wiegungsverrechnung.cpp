@@ -310,6 +310,36 @@ private slots:
         QVERIFY(!kopf(22, "Lnummer").isValid());
     }
 
+    // The run tells each address before its document; a stop asked for there ends it between two
+    // documents, the earlier ones stored.
+    void fortschritt()
+    {
+        for (qint64 adr : a->adressen)
+            a->wiegung(adr, a->mais, "100", "30");
+        struct Aufzeichnung : Progress
+        {
+            QStringList texte;
+            void report(const QString &text, int prozent) override
+            {
+                texte << QStringLiteral("%1 %2").arg(text).arg(prozent);
+            }
+            bool stopRequested() override { return texte.size() == 2; }
+        } box;
+        Wiegungsverrechnung v;
+        PositionArray p;
+        QList<Wiegungsverrechnung::Meldung> m;
+        QVERIFY(v.Lauf(
+            db(), filter(a->auswahl()), {a->adressen[1], a->adressen[2], a->adressen[0]}, 30, beleg(), p,
+            [&](const Wiegungsverrechnung::Meldung &x) { m << x; }, &box));
+        QVERIFY(m.isEmpty());
+        QCOMPARE(box.texte, (QStringList{"Adresse 1 von 3 0", "Adresse 2 von 3 33"}));
+        QCOMPARE(kopf(30, "Kunde").toLongLong(), a->adressen[1]);
+        QVERIFY(!kopf(31, "Lnummer").isValid());
+        QVERIFY(!kopf(32, "Lnummer").isValid());
+        TransactionGuard probe(db());
+        QVERIFY(probe.isOuter());
+    }
+
     // Settings of the window -> the weighings that pass.
     void filtern_data()
     {

@@ -3,6 +3,7 @@
 #include "common/texte.h"
 #include "masterdata/kunden.h"
 #include "platform/currency.h"
+#include "support/recordingprogressbox.h"
 #include "platform/rights.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
@@ -747,6 +748,20 @@ void TestKunden::f5()
     QVERIFY(gestempelt("07") && gestempelt("1") && !gestempelt("10"));
     QCOMPARE(k->datkunden->currentRow(), 0);
     QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
+
+    // The run shows how far it is; "Abbrechen" stops it before the next address, every earlier
+    // one whole, the address it stopped at shown.
+    a->exec("update Kunden set UhrzeitAenderung = '000000'");
+    {
+        RecordingProgressBoxes boxen;
+        boxen.stopAt = QStringLiteral("Adresse 2 von 2");
+        QTest::keyClick(k->grdKunden, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxen.log,
+                 (QStringList{"open Adressen speichern", "Adresse 1 von 2 0", "Adresse 2 von 2 50", "close"}));
+    }
+    QVERIFY(gestempelt("07") && !gestempelt("1") && !gestempelt("10"));
+    QCOMPARE(k->datkunden->currentRow(), 1);
 
     // The run stops at the first address the database refuses, every earlier one whole.
     a->exec("update Kunden set UhrzeitAenderung = '000000'");

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
 
 #include <memory>
+#include <optional>
 
 using namespace Report;
 using ReportTest::templateText;
@@ -27,6 +29,7 @@ namespace {
 struct BoxState
 {
     bool abort = false;
+    bool shown = false;
     QStringList titles;
 };
 
@@ -34,10 +37,14 @@ class ScriptedBox : public ProgressBox
 {
 public:
     explicit ScriptedBox(std::shared_ptr<BoxState> s) : m_s(std::move(s)) {}
-    void open(const QString &title) override { m_s->titles << title; }
+    void open(const QString &title) override
+    {
+        m_s->titles << title;
+        m_s->shown = true;
+    }
     void setText(const QString &, int) override {}
     bool aborted() override { return m_s->abort; }
-    void close() override {}
+    void close() override { m_s->shown = false; }
 
 private:
     std::shared_ptr<BoxState> m_s;
@@ -354,6 +361,45 @@ private slots:
         QCOMPARE(e.printEnd(), 0);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(e.document().pages.isEmpty());
+    }
+
+    // A run that cannot stop gets the real box without "Abbrechen"; its text is painted at once.
+    void realProgressBoxWithoutCancel()
+    {
+        const std::unique_ptr<ProgressBox> b = ProgressBox::createDefault();
+        QVERIFY(b);
+        b->setCancellable(false);
+        b->open(QStringLiteral("Übernahme"));
+        QWidget *shown = QApplication::activeModalWidget();
+        QVERIFY(shown);
+        auto *cancel = shown->findChild<QPushButton *>(QStringLiteral("cmdabbrechen"));
+        QVERIFY(cancel);
+        QVERIFY(cancel->isHidden());
+        b->setText(QStringLiteral("Schritt 2"), 40);
+        QVERIFY(shown->findChild<QLabel *>());
+        QCOMPARE(shown->findChild<QLabel *>()->text(), QStringLiteral("Schritt 2"));
+        b->close();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Writing the export file is part of the job: the box stays up until the file is written.
+    void boxStaysWhileTheFileIsWritten()
+    {
+        auto seen = std::make_shared<std::optional<bool>>();
+        ReportEngine::setOutput(QStringLiteral("TST"),
+                                [seen, b = box](const DisplayDocument &, const ExportSettings &, QString *) {
+                                    *seen = b->shown;
+                                    return 0;
+                                });
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("box.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=50 \"\" \"{Text}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QStringLiteral("Liste")), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("TST")), 0);
+        QCOMPARE(e.print(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        QCOMPARE(*seen, std::optional<bool>(true));
+        QVERIFY(!box->shown);
     }
 
     // A real PDF into the export folder, which is made when missing: the file's header, its pages

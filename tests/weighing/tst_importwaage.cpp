@@ -1,6 +1,7 @@
 // The axle-scale takeover on a plant made from a template database: each step's source rows
 // against the rows it adds, falls back on or skips; whole runs through the window on a SQLite
 // stand-in of the older program's database; and the older engine's reader on files it must refuse.
+#include "support/recordingprogressbox.h"
 #include "support/testenvironment.h"
 
 #include "common/betrieb.h"
@@ -451,9 +452,16 @@ private slots:
         QVERIFY(w);
         w->txtpfad->setText(a.ordner + u'/');
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenübernahme ist abgeschlossen"));
+        RecordingProgressBoxes boxen;
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(a.beendet, QList<int>{0});
+        // One box for the run's steps, without a cancel: the run is one transaction.
+        QCOMPARE(boxen.log.size(), 11);
+        QCOMPARE(boxen.log.first(), QStringLiteral("open ") + w->windowTitle() + QStringLiteral(" (ohne Abbrechen)"));
+        QCOMPARE(boxen.log[1], QStringLiteral("Tabelle: Einstellungen ändern 0"));
+        QCOMPARE(boxen.log[9], QStringLiteral("Tabelle: Wiegung importieren 88"));
+        QCOMPARE(boxen.log.last(), QStringLiteral("close"));
         QCOMPARE(w->panbetrieb->text(), QStringLiteral(" Biohof Quelle"));
         QCOMPARE(w->panfortschritt->text(), QStringLiteral(" Daten wurden erfolgreich importiert!"));
         QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,9 +18,12 @@ namespace {
 class QtProgressBox : public ProgressBox
 {
 public:
+    void setCancellable(bool cancellable) override { m_cancellable = cancellable; }
+
     void open(const QString &title) override
     {
-        m_dialog = std::make_unique<QDialog>(QApplication::activeWindow());
+        m_owner = QApplication::activeWindow();
+        m_dialog = std::make_unique<QDialog>(m_owner);
         m_dialog->setObjectName(QStringLiteral("ReportProgress"));
         m_dialog->setWindowTitle(title);
         m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -31,6 +35,7 @@ public:
         auto *cancel =
             new QPushButton(text(QStringLiteral("Fortschritt"), QStringLiteral("cmdabbrechen")), m_dialog.get());
         cancel->setObjectName(QStringLiteral("cmdabbrechen"));
+        cancel->setVisible(m_cancellable);
         QObject::connect(cancel, &QPushButton::clicked, [this] { m_aborted = true; });
         // Closing the box is an abort as well.
         QObject::connect(m_dialog.get(), &QDialog::rejected, [this] { m_aborted = true; });
@@ -46,8 +51,17 @@ public:
     {
         if (!m_dialog)
             return;
+        percent = std::clamp(percent, 0, 100);
+        if (text == m_text->text() && percent == m_bar->value())
+            return;
         m_text->setText(text);
-        m_bar->setValue(std::clamp(percent, 0, 100));
+        m_bar->setValue(percent);
+        // A run that lets no events through between its checks still shows how far it is; a
+        // few times a second is enough for the eye, and a run of thousands of steps pays no more.
+        if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
+            m_dialog->repaint();
+            m_painted.start();
+        }
     }
 
     bool aborted() override
@@ -60,14 +74,23 @@ public:
         return m_aborted;
     }
 
-    void close() override { m_dialog.reset(); }
+    void close() override
+    {
+        m_dialog.reset();
+        // The window the run started from takes the keys again, as before the box.
+        if (m_owner)
+            m_owner->activateWindow();
+    }
 
 private:
+    QPointer<QWidget> m_owner;
     std::unique_ptr<QDialog> m_dialog;
     QLabel *m_text = nullptr;
     QProgressBar *m_bar = nullptr;
     QElapsedTimer m_clock;
+    QElapsedTimer m_painted;
     bool m_aborted = false;
+    bool m_cancellable = true;
 };
 
 } // namespace

@@ -14,6 +14,8 @@ class ProgressBox
 {
 public:
     virtual ~ProgressBox() = default;
+    // A run that cannot stop halfway shows no "Abbrechen"; asked before open().
+    virtual void setCancellable(bool) {}
     virtual void open(const QString &title) = 0;
     virtual void setText(const QString &text, int percent) = 0;
     // Whether the user has aborted; lets the box see its button now and then.

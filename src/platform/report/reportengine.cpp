@@ -142,7 +142,7 @@ int ReportEngine::printWithBoxStart(ProjectKind, const QString &templatePath, in
     m_export.templatePath = templatePath;
     m_aborted = false;
     m_previewReady = false;
-    m_box = boxFactory() ? boxFactory()() : ProgressBox::createDefault();
+    m_box = makeProgressBox();
     if (m_box)
         m_box->open(title);
     return Code::Ok;
@@ -250,19 +250,27 @@ int ReportEngine::printEnd()
 {
     if (!m_runner)
         return Code::NotStarted;
-    if (m_box)
-        m_box->close();
-    m_box.reset();
+    // The last pages and the written file of a big job take their time as well: the box stays
+    // until they are done, with no abort left to ask for.
+    const auto closeBox = [this] {
+        if (m_box)
+            m_box->close();
+        m_box.reset();
+    };
     int rc = Code::Ok;
     if (m_aborted) {
+        closeBox();
         // An aborted job leaves nothing behind, neither a file nor pages to preview.
         m_doc.clear();
     } else {
         m_runner->finish();
         m_previewReady = m_target == Preview;
-        if (!m_previewReady) {
+        if (m_previewReady)
+            closeBox();
+        else {
             const OutputWriter writer = outputs().value(m_target);
             rc = writer ? writer(m_doc, m_export, &m_written) : Code::UnknownTarget;
+            closeBox();
             if (rc == Code::Ok && m_export.showResult && !m_written.isEmpty() && showResultHook())
                 showResultHook()(m_written);
         }
@@ -271,6 +279,11 @@ int ReportEngine::printEnd()
     m_template.reset();
     m_declarations.jobDone();
     return rc;
+}
+
+std::unique_ptr<ProgressBox> ReportEngine::makeProgressBox()
+{
+    return boxFactory() ? boxFactory()() : ProgressBox::createDefault();
 }
 
 void ReportEngine::setProgressBoxFactory(ProgressBoxFactory factory)

@@ -131,6 +131,9 @@ public:
     // Programmpfad/Reporte.
     void setReportFolders(const QStringList &folders) { m_folders = folders; }
     static void setProgressBoxFactory(ProgressBoxFactory factory);
+    // The box of the factory set, else the program's own (null without a widget application):
+    // the one every job shows, for other long runs of the windows as well.
+    static std::unique_ptr<ProgressBox> makeProgressBox();
     // Registers the output of a target ("PRN", "XLS"...); "PDF" is built in.
     static void setOutput(const QString &target, OutputWriter writer);
     static bool hasOutput(const QString &target);

@@ -1,0 +1,47 @@
+#pragma once
+
+// The progress box as the user sees it, for window tests: while installed, every box a run opens
+// writes its title (with "(ohne Abbrechen)" when it offers no cancel), its texts with their
+// percentages and its close into `log`; "Abbrechen" counts as pressed once the text `stopAt` shows.
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class RecordingProgressBoxes
+{
+public:
+    QStringList log;
+    QString stopAt;
+
+    RecordingProgressBoxes()
+    {
+        Report::ReportEngine::setProgressBoxFactory([this] { return std::make_unique<Box>(*this); });
+    }
+    ~RecordingProgressBoxes() { Report::ReportEngine::setProgressBoxFactory({}); }
+    RecordingProgressBoxes(const RecordingProgressBoxes &) = delete;
+    RecordingProgressBoxes &operator=(const RecordingProgressBoxes &) = delete;
+
+private:
+    struct Box : Report::ProgressBox
+    {
+        explicit Box(RecordingProgressBoxes &o) : owner(o) {}
+        RecordingProgressBoxes &owner;
+        bool cancellable = true;
+        bool stopped = false;
+        void setCancellable(bool c) override { cancellable = c; }
+        void open(const QString &title) override
+        {
+            owner.log << QStringLiteral("open ") + title + (cancellable ? QString() : QStringLiteral(" (ohne Abbrechen)"));
+        }
+        void setText(const QString &text, int percent) override
+        {
+            owner.log << QStringLiteral("%1 %2").arg(text).arg(percent);
+            stopped = stopped || (!owner.stopAt.isEmpty() && text == owner.stopAt);
+        }
+        bool aborted() override { return stopped; }
+        void close() override { owner.log << QStringLiteral("close"); }
+    };
+};
