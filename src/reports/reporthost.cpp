@@ -90,6 +90,17 @@ RowCopy ReportHost::JobCache::rows(const QString &sql, const QVariantList &value
     return RowCopy::read(it->second.query, values, it->second.columns);
 }
 
+const RowCopy &ReportHost::JobCache::parentRows(const QString &sql, const QVariant &key)
+{
+    QHash<QString, RowCopy> &gemerkt = parents[sql];
+    const QString k = key.isNull() ? QStringLiteral("\x01null") : key.toString();
+    if (auto it = gemerkt.constFind(k); it != gemerkt.constEnd())
+        return *it;
+    if (gemerkt.size() >= GemerkteZeilen)
+        gemerkt.clear();
+    return *gemerkt.insert(k, rows(sql, {key}));
+}
+
 bool ReportHost::JobCache::uses(const QString &prefix)
 {
     auto it = prefixUsed.constFind(prefix);

@@ -128,14 +128,12 @@ void elternDeklarieren(const RowCopy &rs, const QString &tabelle, ReportDataSour
         const LLSchemaEintrag &r = h.LLSchemaRelationen[j];
         const QVariant &v = rs.field(ReportHost::JobCache::columnOf(plan.foreignKey, rs, r.FKSpalte));
         if (cache.uses(plan.parentPrefix)) {
-            RowCopy parent = cache.rows(plan.parentSql, {v});
-            LLTabellenFelderDefinieren(parent, plan.parentPrefix, true, quelle);
+            LLTabellenFelderDefinieren(cache.parentRows(plan.parentSql, v), plan.parentPrefix, true, quelle);
         }
         for (const auto &gp : std::as_const(plan.grandparents)) {
             if (!cache.uses(gp.prefix))
                 continue;
-            RowCopy grandparent = cache.rows(gp.sql, {v});
-            LLTabellenFelderDefinieren(grandparent, gp.prefix, true, quelle);
+            LLTabellenFelderDefinieren(cache.parentRows(gp.sql, v), gp.prefix, true, quelle);
         }
     }
 }

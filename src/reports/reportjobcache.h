@@ -51,6 +51,12 @@ struct ReportHost::JobCache
 
     // The rows of a keyed query, prepared once per job.
     RowCopy rows(const QString &sql, const QVariantList &values);
+    // The same for a parent's look-up by its key: the rows a job looked up are kept for the job,
+    // as the positions of a document name the same articles again and again (at most
+    // `GemerkteZeilen` keys per look-up, then it starts afresh).
+    const RowCopy &parentRows(const QString &sql, const QVariant &key);
+    static constexpr int GemerkteZeilen = 4096;
+    std::map<QString, QHash<QString, RowCopy>> parents;
     // Whether the running job's template uses any name beginning with `prefix`.
     bool uses(const QString &prefix);
     // The relation entries whose child is `table`, in schema order.
