@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -133,25 +134,39 @@ bool DataControl::refresh()
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
     if (m_chunked && !begrenzt(m_sql)) {
-        // The count, then the first chunk and the one the current row stood in: a list
-        // refreshed after a save shows the same place at once.
-        QSqlQuery z(m_db);
-        z.setForwardOnly(true);
-        if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(m_sql), m_binds))
-            throw e;
-        const int anzahl = z.next() ? z.value(0).toInt() : 0;
-        z.finish();
+        // A short list is read whole in one statement; of a longer one its first rows, the
+        // count, and the chunk the current row stood in: a list refreshed after a save shows
+        // the same place at once.
+        constexpr int Erste = 8 * Stueckzeilen;
         const int vorher = m_current;
         beginResetModel();
-        m_rows = QVector<QVector<QVariant>>(anzahl);
-        m_gelesen = QVector<bool>((anzahl + Stueckzeilen - 1) / Stueckzeilen, false);
-        m_ungelesen = int(m_gelesen.size());
         m_current = -1;
         m_modus = Modus::Keiner;
+        const auto chunks = [](int zeilen) { return (zeilen + Stueckzeilen - 1) / Stueckzeilen; };
         try {
-            stueckLesen(0, Stueckzeilen);
-            if (vorher >= Stueckzeilen && vorher < anzahl)
-                zeile(vorher);
+            m_rows = QVector<QVector<QVariant>>(Erste + 1);
+            m_gelesen = QVector<bool>(chunks(Erste + 1), false);
+            m_ungelesen = int(m_gelesen.size());
+            const int gelesen = stueckLesen(0, Erste + 1);
+            if (gelesen <= Erste) {
+                m_rows.resize(gelesen);
+                m_gelesen.clear();
+                m_ungelesen = 0;
+            } else {
+                QSqlQuery z(m_db);
+                z.setForwardOnly(true);
+                if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(m_sql), m_binds))
+                    throw e;
+                const int anzahl = z.next() ? z.value(0).toInt() : 0;
+                z.finish();
+                m_rows.resize(anzahl);
+                m_gelesen = QVector<bool>(chunks(anzahl), false);
+                for (int k = 0; k < Erste / Stueckzeilen && k < m_gelesen.size(); ++k)
+                    m_gelesen[k] = true;
+                m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
+                if (vorher >= Erste && vorher < anzahl)
+                    zeile(vorher);
+            }
         } catch (...) {
             m_rows.clear();
             m_gelesen.clear();
@@ -277,6 +292,17 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 return r;
         if (alleGelesen())
             return -1;
+        // A number the list does not hold (the key of a row of another list) reads nothing more.
+        if (wanted.typeId() != QMetaType::QString && !wanted.isNull()) {
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            if (const DbError e = Db::query(
+                    q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 = ? LIMIT 1").arg(m_sql, quoted(m_fields.fieldName(c))),
+                    m_binds + QVariantList{m_currency.value(c) ? QVariant(wanted.value<Currency>().raw()) : wanted}))
+                throw e;
+            if (!q.next())
+                return -1;
+        }
         restLesen();
         for (int r = 0; r < m_rows.size(); ++r)
             if (gleich(m_rows[r]))
@@ -346,8 +372,9 @@ void DataControl::restLesen() const
         }
 }
 
-void DataControl::stueckLesen(int ab, int anzahl) const
+int DataControl::stueckLesen(int ab, int anzahl) const
 {
+
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
     QSqlQuery &q = m_stueck;
     QVariantList binds = m_binds;
@@ -391,6 +418,7 @@ void DataControl::stueckLesen(int ab, int anzahl) const
     for (int x = r; x < bis; ++x)
         if (m_rows[x].isEmpty())
             m_rows[x] = QVector<QVariant>(n);
+    return r - ab;
 }
 
 QString DataControl::keyField() const

@@ -192,8 +192,9 @@ private:
     const QVector<QVariant> &zeile(int row) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
     void restLesen() const;
-    // Reads `anzahl` rows from row `ab` into the rows not read yet. Throws DbError.
-    void stueckLesen(int ab, int anzahl) const;
+    // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
+    // the statement gave, from `ab` on. Throws DbError.
+    int stueckLesen(int ab, int anzahl) const;
     bool alleGelesen() const { return m_ungelesen == 0; }
 
     QSqlDatabase m_db;
