@@ -380,6 +380,7 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
         return {{QStringLiteral("document opened and saved"), -1}};
     const qint64 key = q.value(0).toLongLong();
     q.finish();
+    StandardwerteLaden();
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     vorgaenge1FensterRegistrieren();
     double ms = 1e100, bar = 1e100;
