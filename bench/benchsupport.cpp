@@ -1,13 +1,16 @@
 #include "benchsupport.h"
 
+#include "common/journallink.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
 #include "common/vorgangskopf.h"
+#include "documents/vorgaenge1.h"
 #include "masterdata/artikel.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/recordeditor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,4 +252,15 @@ void lagerbewegungenAnlegen(const QSqlDatabase &db, QList<qint64> &artikel)
         }
         tx.commit();
     }
+}
+
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
+{
+    const QString name = QStringLiteral("vorgänge1");
+    g().JournalArt = 1;
+    JournalLink::uebergeben({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    QCoreApplication::processEvents();
+    editorAktivieren(flaeche, w);
+    return w;
 }

@@ -32,6 +32,8 @@
 #include <functional>
 #include <optional>
 
+class vorgaenge1;
+
 double timeMs(const std::function<void()> &f, int runs = 3);
 
 void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
@@ -189,6 +191,8 @@ void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double n
 bool editorAnlage(const QString &folder, const QString &name);
 
 // The editor opened for an offer as the journal hands it over, and really activated.
+vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key);
+
 // Makes an editor the work area's active child window once more, so that it takes the journal's
 // hand-over as when the user clicks into it.
 void editorAktivieren(QMdiArea *flaeche, QWidget *w);

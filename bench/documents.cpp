@@ -208,17 +208,6 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
     return gespeichert.lnummer;
 }
 
-vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
-{
-    const QString name = QStringLiteral("vorgänge1");
-    g().JournalArt = 1;
-    JournalLink::uebergeben({name, 1, aktion, key});
-    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
-    QCoreApplication::processEvents();
-    editorAktivieren(flaeche, w);
-    return w;
-}
-
 // The document editor on a template plant with 100,000 offers and one of 2,000 positions, open in
 // a work area: `Neu` (the next number of the offers' sequence among them) against the bare
 // SELECT of that sequence as a new number reads it, and `Laden` of the big offer up to its

@@ -1,5 +1,6 @@
 // The journal on large plants: its lists, its filter cells, header sorts and commands.
 #include "benchsupport.h"
+#include "journalsession.h"
 #include "registry.h"
 
 #include "common/betrieb.h"
@@ -45,78 +46,6 @@
 #include <functional>
 
 namespace {
-
-// The journal open on a plant in its own program folder and settings, on a main window's work
-// area; every dialog answered at once.
-class JournalSitzung
-{
-public:
-    JournalSitzung(const QString &folder, const QString &datei)
-    {
-        const QString programm = folder + QStringLiteral("/journalprogramm");
-        QDir().mkpath(programm);
-        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
-        SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
-        Dialogs::install(std::make_unique<StilleDialoge>());
-        resetGlobals();
-        resetUpcalls();
-        Globals &gl = g();
-        gl.Programmpfad = programm;
-        gl.installFolder = programm;
-        gl.Datenpfad = folder;
-        gl.Betriebsdatei = datei;
-        gl.ProgrammtypNr = 7;
-        gl.JournalJahr = 2024;
-        for (int m = 1; m <= 12; ++m)
-            gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
-        SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
-                                       QStringLiteral("Lieferscheine"));
-        haupt.setCentralWidget(new QMdiArea);
-        haupt.resize(1200, 800);
-        haupt.show();
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
-        vorgaengeFensterRegistrieren();
-        w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
-        QCoreApplication::processEvents();
-        if (!w)
-            std::fprintf(stderr, "journal did not open\n");
-    }
-    ~JournalSitzung()
-    {
-        WindowFactory::close(WindowName::Journal);
-        QCoreApplication::processEvents();
-        Betrieb::schliessen();
-        Dialogs::install(nullptr);
-    }
-    // The list is on show once its grid has painted the rows in view.
-    void gemalt() const
-    {
-        if (FilterGrid *grd = w->JournalGridHolen())
-            grd->viewport()->repaint();
-    }
-    // Every value of every row of the journal's current query, read bare.
-    double bareSelect(int runs = 3) const
-    {
-        const QString sql = QStringLiteral("SELECT * FROM \"Vorgänge\"") + g().JournalFilter.whereClause() +
-                            QStringLiteral(" ORDER BY ") + g().SortierungVorgaenge;
-        const SqlFilter filter = g().JournalFilter;
-        return timeMs(
-            [&] {
-                QSqlQuery q(Betrieb::datenbank());
-                q.setForwardOnly(true);
-                if (Db::query(q, sql, filter.binds()))
-                    return;
-                const int n = q.record().count();
-                while (q.next())
-                    for (int i = 0; i < n; ++i)
-                        q.value(i);
-            },
-            runs);
-    }
-
-    QMainWindow haupt;
-    vorgaenge *w = nullptr;
-};
 
 // The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
 // kind for the year up to its first page painted, and a switch to another kind's node, each

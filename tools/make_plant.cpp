@@ -196,6 +196,16 @@ private:
                                       {nummer});
     }
 
+    // A position carries its article's unit, as the editor writes it: a save sums the quantities
+    // by unit and refuses a position without one.
+    QVariant unitOf(qint64 artikel)
+    {
+        if (const auto it = m_units.constFind(artikel); it != m_units.cend())
+            return *it;
+        const qint64 unit = key(QStringLiteral("SELECT Einheit FROM Artikel WHERE Lnummer = ?"), {artikel});
+        return m_units[artikel] = unit ? QVariant(unit) : QVariant();
+    }
+
     int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(n)); }
     double between(double a, double b) { return a + (b - a) * m_rng.generateDouble(); }
     QDate first() const { return QDate(m_s.firstYear, 1, 1); }
@@ -707,6 +717,7 @@ private:
                                                   {"Zeit", QStringLiteral("100000")},
                                                   {"Belegeart", belegeart},
                                                   {"artikel", l.artikel},
+                                                  {"Einheit", unitOf(l.artikel)},
                                                   {"Anzahl", cur(l.menge)},
                                                   {"mengeist", cur(l.menge)},
                                                   {"preis", cur(l.preis)},
@@ -971,6 +982,7 @@ private:
     QRandomGenerator m_rng;
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, qint64> m_builtin, m_numbered;
+    QHash<qint64, QVariant> m_units;
     QList<Address> m_customers, m_suppliers, m_employees, m_drivers, m_owners;
     QList<qint64> m_components, m_products, m_consumables, m_tractors, m_trailers, m_maintenanceKinds;
     QList<Good> m_goods;

@@ -76,6 +76,7 @@ public:
     // The query and its bound values; values from outside always go into `binds`.
     void setRecordSource(const QString &sql, const QVariantList &binds = {});
     QString recordSource() const { return m_sql; }
+    QVariantList binds() const { return m_binds; }
     // The table that edit, add-new and delete write to; by default the one the query reads
     // ("... from <table> ..."), which must exist in the database.
     void setTable(const QString &table) { m_table = table; }

@@ -98,6 +98,11 @@ private slots:
                          qPrintable(t));
                 QCOMPARE(PlantTest::rows(a, t), PlantTest::rows(b, t));
             }
+            // A document whose positions lack their article's unit cannot be saved again.
+            QCOMPARE(PlantTest::value(a, QStringLiteral("SELECT count(*) FROM Bewegungen WHERE Einheit IS NULL AND "
+                                                        "Vorgang IN (SELECT lnummer FROM \"Vorgänge\")"))
+                         .toInt(),
+                     0);
             Db::close(c1);
             Db::close(c2);
         }

@@ -1,0 +1,474 @@
+// The real windows on a plant of ten busy years against the same on the demo plant of one year,
+// and against the bare statements that return the same rows on the ten-year plant.
+#include "benchsupport.h"
+#include "journalsession.h"
+#include "registry.h"
+
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/journallink.h"
+#include "common/dateien.h"
+#include "common/standardwerte.h"
+#include "common/journalkinds.h"
+#include "evaluations/ausarbeitszeit.h"
+#include "evaluations/ausartikel.h"
+#include "evaluations/ausbefuellungen.h"
+#include "evaluations/ausbetriebstagebuch.h"
+#include "evaluations/auskunden.h"
+#include "evaluations/auslagerbestand.h"
+#include "evaluations/auslagerbewegung.h"
+#include "evaluations/auspreise.h"
+#include "evaluations/ausrechnungen.h"
+#include "evaluations/austankungen.h"
+#include "evaluations/ausumsaetze.h"
+#include "evaluations/auswiegungen.h"
+#include "documents/vorgaenge1.h"
+#include "masterdata/artikel.h"
+#include "masterdata/kunden.h"
+#include "masterdata/stamm.h"
+#include "operations/ausvertraege.h"
+#include "operations/chart.h"
+#include "operations/chartdrawing.h"
+#include "operations/chartplantreader.h"
+#include "operations/pictureboxsurface.h"
+#include "platform/report/reportengine.h"
+#include "reports/reporthost.h"
+#include "ui/picturebox.h"
+#include "ui/recordeditor.h"
+#include "weighing/wiegungen.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFontMetricsF>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// One figure of an item on one plant: the program's time and, where there is one, the bare
+// statement's that returns the same rows (negative: none).
+struct Figur
+{
+    QString was;
+    double ms = -1;
+    double bareMs = -1;
+    int zeilen = -1;
+};
+
+using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
+
+const QString DemoDatei = QStringLiteral("demo.0001");
+const QString DekadeDatei = QStringLiteral("decade.0001");
+
+// The demo plant as the build made it, and the ten-year plant made once per run, both in the
+// run's folder; false when one is missing.
+bool anlagen(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString install = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    if (!QFileInfo::exists(dir.filePath(DemoDatei)) &&
+        !QFile::copy(QDir(install).filePath(QStringLiteral("Demobetrieb.0001")), dir.filePath(DemoDatei))) {
+        std::fprintf(stderr, "decade: no demo plant in %s\n", qPrintable(install));
+        return false;
+    }
+    QFile::setPermissions(dir.filePath(DemoDatei), QFile::permissions(dir.filePath(DemoDatei)) | QFile::WriteOwner);
+    if (QFileInfo::exists(dir.filePath(DekadeDatei)))
+        return true;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral(FERMO_MAKE_PLANT),
+            {QStringLiteral("decade"), QDir(install).filePath(QStringLiteral("Stammdaten Biogas Deutschland.0000")),
+             dir.filePath(DekadeDatei)});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0 || !QFileInfo::exists(dir.filePath(DekadeDatei))) {
+        std::fprintf(stderr, "decade: the ten-year plant was not made\n");
+        return false;
+    }
+    return true;
+}
+
+// Every value of every row of a list's own query, read bare on the open plant.
+double listeBar(const DataControl *d, int runs = 3)
+{
+    const QString sql = d->recordSource();
+    const QVariantList binds = d->binds();
+    return timeMs(
+        [&] {
+            QSqlQuery q(Betrieb::datenbank());
+            q.setForwardOnly(true);
+            if (!Db::query(q, sql, binds))
+                readAll(q);
+        },
+        runs);
+}
+
+// Runs `messung` on the demo plant and on the ten-year plant and prints one line a figure.
+int vergleichen(const QString &folder, const Messung &messung)
+{
+    if (!anlagen(folder))
+        return 1;
+    const QList<Figur> demo = messung(folder, DemoDatei);
+    const QList<Figur> dekade = messung(folder, DekadeDatei);
+    if (demo.isEmpty() || demo.size() != dekade.size())
+        return 1;
+    int rc = 0;
+    for (qsizetype i = 0; i < dekade.size(); ++i) {
+        const Figur &d = dekade[i];
+        const Figur &e = demo[i];
+        if (d.ms < 0 || e.ms < 0) {
+            std::printf("decade %-40s failed\n", qPrintable(d.was));
+            rc = 1;
+            continue;
+        }
+        std::printf("decade %-40s %9.1f ms  demo %8.1f ms  ratio %.2f", qPrintable(d.was), d.ms, e.ms, d.ms / e.ms);
+        if (d.bareMs > 0)
+            std::printf("   bare %8.1f ms  ratio %.2f", d.bareMs, d.ms / d.bareMs);
+        if (d.zeilen >= 0)
+            std::printf("  (%d rows, demo %d)", d.zeilen, e.zeilen);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return rc;
+}
+
+// Start to the shown main window and the master-data window opened in it (median of 5).
+QList<Figur> startMessung(const QString &folder, const QString &datei)
+{
+    StartPlace place(QDir(folder).filePath(datei));
+    QList<double> starts, stamm;
+    for (int i = 0; i < 5; ++i) {
+        const auto f = place.run();
+        if (!f)
+            return {{QStringLiteral("start"), -1}, {QStringLiteral("master-data window"), -1}};
+        starts << f->start;
+        stamm << f->masterData;
+    }
+    return {{QStringLiteral("start to the shown main window"), median(starts)},
+            {QStringLiteral("master-data window opened"), median(stamm)}};
+}
+
+// The journal as a user opens it (all years), each record kind of its tree, a character in a
+// filter cell and a header click, each up to the rows in view painted.
+QList<Figur> journalMessung(const QString &folder, const QString &datei)
+{
+    QList<Figur> f;
+    std::unique_ptr<JournalSitzung> s;
+    QElapsedTimer t;
+    double oeffnen = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        s.reset();
+        s = std::make_unique<JournalSitzung>(folder, datei, 0, false);
+        t.start();
+        s->journalOeffnen();
+        if (!s->w)
+            return {};
+        s->gemalt();
+        oeffnen = std::min(oeffnen, t.nsecsElapsed() / 1e6);
+    }
+    vorgaenge *w = s->w;
+    f << Figur{QStringLiteral("journal opened"), oeffnen, listeBar(w->datvorgaenge), w->datvorgaenge->recordCount()};
+    QStringList knoten;
+    for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
+        const QString k = (*it)->data(0, Qt::UserRole).toString();
+        if (JournalKinds::kindOfNode(k))
+            knoten << k;
+    }
+    for (const QString &k : knoten) {
+        // From another kind's list to this one, the best of three.
+        double ms = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            w->ArtAusKnoten(k == knoten.first() ? knoten.last() : knoten.first());
+            t.start();
+            w->ArtAusKnoten(k);
+            s->gemalt();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        }
+        f << Figur{QStringLiteral("journal node ") + k, ms, listeBar(w->datvorgaenge), w->datvorgaenge->recordCount()};
+    }
+    const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
+    w->ArtAusKnoten(art);
+    FilterGrid *grd = w->JournalGridHolen();
+    QLineEdit *zelle = grd ? grd->filterZelle(4) : nullptr;
+    if (!zelle)
+        return {};
+    double filterMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        zelle->clear();
+        w->grd_FilterChange();
+        t.start();
+        zelle->setText(QStringLiteral("M"));
+        w->grd_FilterChange();
+        s->gemalt();
+        filterMs = std::min(filterMs, t.nsecsElapsed() / 1e6);
+    }
+    f << Figur{QStringLiteral("journal filter cell, one character"), filterMs, listeBar(w->datvorgaenge),
+               w->datvorgaenge->recordCount()};
+    zelle->clear();
+    w->grd_FilterChange();
+    double sortMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        t.start();
+        w->grd_HeadClick(grd, 4);
+        s->gemalt();
+        sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
+    }
+    f << Figur{QStringLiteral("journal header sort"), sortMs, listeBar(w->datvorgaenge),
+               w->datvorgaenge->recordCount()};
+    return f;
+}
+
+// The address and article windows opened, and a keystroke in the address list's name filter.
+QList<Figur> stammMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    QList<Figur> f;
+    QElapsedTimer t;
+    {
+        double ms = 1e100;
+        std::unique_ptr<kunden> k;
+        for (int i = 0; i < 3; ++i) {
+            k.reset();
+            QCoreApplication::processEvents();
+            t.start();
+            k = std::make_unique<kunden>();
+            k->show();
+            QCoreApplication::processEvents();
+            k->grdKunden->viewport()->repaint();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        }
+        f << Figur{QStringLiteral("address window opened"), ms, listeBar(k->datkunden), k->datkunden->recordCount()};
+        QLineEdit *name = k->grdKunden->filterZelle(1);
+        double taste = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            name->setText(QString());
+            k->AnzeigeKunden();
+            t.start();
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+            QApplication::sendEvent(name, &e);
+            k->grdKunden->viewport()->repaint();
+            taste = std::min(taste, t.nsecsElapsed() / 1e6);
+            QCoreApplication::processEvents();
+        }
+        f << Figur{QStringLiteral("address list, keystroke in Name"), taste, listeBar(k->datkunden),
+                   k->datkunden->recordCount()};
+    }
+    {
+        double ms = 1e100;
+        std::unique_ptr<artikel> a;
+        for (int i = 0; i < 3; ++i) {
+            a.reset();
+            QCoreApplication::processEvents();
+            t.start();
+            a = std::make_unique<artikel>();
+            a->show();
+            QCoreApplication::processEvents();
+            a->grdArtikel->viewport()->repaint();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        }
+        f << Figur{QStringLiteral("article window opened"), ms, listeBar(a->datArtikel), a->datArtikel->recordCount()};
+    }
+    return f;
+}
+
+// Each evaluation window opened with its filter lists filled (best of three).
+template <typename W>
+Figur auswertung(const char *was)
+{
+    double ms = 1e100;
+    QElapsedTimer t;
+    for (int i = 0; i < 3; ++i) {
+        t.start();
+        {
+            W w;
+            w.show();
+            QCoreApplication::processEvents();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        }
+        QCoreApplication::processEvents();
+    }
+    return {QStringLiteral("evaluation %1 opened").arg(QString::fromLatin1(was)), ms};
+}
+
+QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+    Datei::fillFromInstallFolder({Datei::Reporte});
+    const QString eigene = QDir(folder).filePath(QStringLiteral("eigene"));
+    QDir().mkpath(eigene);
+    g().Auswertungspfad = eigene + u'/';
+    StandardwerteLaden();
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+    QList<Figur> f{auswertung<AusKunden>("addresses"),         auswertung<AusArtikel>("articles"),
+                   auswertung<AusPreise>("prices"),            auswertung<AusLagerbestand>("stock"),
+                   auswertung<AusLagerbewegung>("stock movements"), auswertung<AusRechnungen>("invoices"),
+                   auswertung<AusUmsaetze>("turnover"),        auswertung<AusWiegungen>("weighings"),
+                   auswertung<AusArbeitszeit>("working time"), auswertung<AusTankungen>("fuellings"),
+                   auswertung<AusBefuellungen>("fillings"),    auswertung<AusBetriebstagebuch>("plant diary"),
+                   auswertung<AusVertraege>("contracts")};
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    return f;
+}
+
+// A weighing in the middle of the plant's opened by key as the journal hands it over and saved,
+// against the bare SELECT of its row and the UPDATE of the changed field.
+QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen ORDER BY lnummer LIMIT 1 OFFSET "
+                                "(SELECT count(*) / 2 FROM Wiegungen)"));
+    if (!k.next())
+        return {};
+    const qint64 key = k.value(0).toLongLong();
+    k.finish();
+    Wiegungen w;
+    JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+    w.Form_Activate();
+    int n = 0;
+    double ms = 1e100, bar = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        ms = std::min(ms, timeMs(
+                              [&] {
+                                  w.Laden();
+                                  w.txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(++n));
+                                  g().FehlerGlobal = 0;
+                                  w.WiegungSpeichern();
+                              },
+                              1));
+        if (g().FehlerGlobal == 1)
+            return {{QStringLiteral("weighing opened and saved"), -1}};
+        bar = std::min(bar, timeMs(
+                                [&] {
+                                    QSqlQuery q(db);
+                                    q.setForwardOnly(true);
+                                    Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+                                    readAll(q);
+                                    TransactionGuard tx(db);
+                                    Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                                             {QStringLiteral("bar %1").arg(++n), key});
+                                    tx.commit();
+                                },
+                                1));
+    }
+    return {{QStringLiteral("weighing opened and saved"), ms, bar}};
+}
+
+// A document in the middle of the plant's offers opened into the editor as the journal hands it
+// over, changed and saved with OK, against the bare reads of its head and rows and their bare
+// insertion in one transaction.
+QList<Figur> belegMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY lnummer LIMIT 1 OFFSET "
+                                "(SELECT count(*) / 2 FROM \"Vorgänge\" WHERE Art = 1)"));
+    if (!q.next())
+        return {{QStringLiteral("document opened and saved"), -1}};
+    const qint64 key = q.value(0).toLongLong();
+    q.finish();
+    StandardwerteLaden();
+    auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
+    vorgaenge1FensterRegistrieren();
+    double ms = 1e100, bar = 1e100;
+    double nummer = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, key);
+        if (!w)
+            return {{QStringLiteral("document opened and saved"), -1}};
+        w->txtInfo->setText(QStringLiteral("geändert %1").arg(i));
+        g().FehlerGlobal = 0;
+        w->cmdok_Click();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        if (g().FehlerGlobal != 0)
+            return {{QStringLiteral("document opened and saved"), -1}};
+        RecordEditor::entladen({QStringLiteral("vorgänge1")});
+        QCoreApplication::processEvents();
+        bar = std::min(bar, timeMs(
+                                [&] {
+                                    belegBarLesen(db, key);
+                                    belegBarEinfuegen(db, belegLesen(db, key), ++nummer);
+                                },
+                                1));
+    }
+    return {{QStringLiteral("document opened and saved"), ms, bar}};
+}
+
+// A year's chart of measured values up to the plant's last measured day: the stored chart's
+// series loaded, the period computed and drawn, against the bare SELECT of the year's hourly rows.
+QList<Figur> chartMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT max(Datum) FROM MesswerteStunde"));
+    const QString ende = q.next() ? q.value(0).toString() : QString();
+    Db::query(q, QStringLiteral("SELECT * FROM Grafiken ORDER BY Lnummer LIMIT 1"));
+    if (ende.isEmpty() || !q.next())
+        return {{QStringLiteral("a year's chart drawn"), -1}};
+    const QSqlRecord definition = q.record();
+    q.finish();
+    const QFontMetricsF metrik(QFont(QStringLiteral("Liberation Sans"), 8));
+    const auto breite = [&](const QString &t) { return metrik.horizontalAdvance(t) * 15; };
+    PictureBox box;
+    box.resize(1200, 600);
+    PictureBoxSurface flaeche(box);
+    const double ms = timeMs([&] {
+        Chart c;
+        c.Tage = 365;
+        c.TageswerteAb = 30;
+        c.Bezugsdatum = ende;
+        ChartPlantReader r(db);
+        c.LinienLaden(definition, r);
+        c.berechnen(r, breite);
+        ChartDrawing::Anzeige(c, flaeche);
+        box.bild();
+    });
+    const QString anfang = QDate::fromString(ende, QStringLiteral("yyyyMMdd")).addDays(-364).toString(QStringLiteral("yyyyMMdd"));
+    const double bar = timeMs([&] {
+        drain(db, QStringLiteral("SELECT * FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? ORDER BY Datum, Stunde"),
+              {anfang, ende});
+    });
+    return {{QStringLiteral("a year's chart drawn"), ms, bar}};
+}
+
+[[maybe_unused]] const bool registered = Bench::add(
+    QStringLiteral("decade"),
+    {
+        {QStringLiteral("decade-start"),
+         QStringLiteral("start to the main window and the master-data window, ten years against the demo plant"),
+         [](const QString &folder) { return vergleichen(folder, startMessung); }, true},
+        {QStringLiteral("decade-journal"),
+         QStringLiteral("the journal opened, each node, a filter character and a header sort on ten years"),
+         [](const QString &folder) { return vergleichen(folder, journalMessung); }, true},
+        {QStringLiteral("decade-masterdata"),
+         QStringLiteral("the address and article windows opened and a keystroke in the address filter on ten years"),
+         [](const QString &folder) { return vergleichen(folder, stammMessung); }, true},
+        {QStringLiteral("decade-weighing"), QStringLiteral("a weighing opened by key and saved on ten years"),
+         [](const QString &folder) { return vergleichen(folder, wiegungMessung); }, true},
+        {QStringLiteral("decade-evaluations"),
+         QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
+         [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},
+        {QStringLiteral("decade-document"),
+         QStringLiteral("a document opened from the journal into the editor and saved on ten years"),
+         [](const QString &folder) { return vergleichen(folder, belegMessung); }, true},
+        {QStringLiteral("decade-chart"), QStringLiteral("a year's chart of measured values drawn on ten years"),
+         [](const QString &folder) { return vergleichen(folder, chartMessung); }, true},
+    });
+
+} // namespace

@@ -1,0 +1,107 @@
+// The journal open on a plant in a program folder of its own, as the journal and decade items
+// drive it.
+#pragma once
+
+#include "benchsupport.h"
+
+#include "common/betrieb.h"
+#include "common/texte.h"
+#include "common/upcalls.h"
+#include "documents/vorgaenge.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "platform/settingsstore.h"
+#include "ui/filtergrid.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+
+// The journal open on a plant in its own program folder and settings, on a main window's work
+// area; every dialog answered at once.
+class JournalSitzung
+{
+public:
+    // `jahr` is the journal's stored year (0: all years); without `oeffnen` the journal stays
+    // closed until journalOeffnen().
+    JournalSitzung(const QString &folder, const QString &datei, int jahr = 2024, bool oeffnen = true)
+    {
+        const QString programm = folder + QStringLiteral("/journalprogramm");
+        QDir().mkpath(programm);
+        QFile::copy(QStringLiteral(FERMO_TEXTE_DB), QDir(programm).filePath(QStringLiteral("texte.db")));
+        SettingsStore::instance().useFile(folder + QStringLiteral("/journal.ini"));
+        Dialogs::install(std::make_unique<StilleDialoge>());
+        resetGlobals();
+        resetUpcalls();
+        Globals &gl = g();
+        gl.Programmpfad = programm;
+        gl.installFolder = programm;
+        gl.Datenpfad = folder;
+        gl.Betriebsdatei = datei;
+        gl.ProgrammtypNr = 7;
+        gl.JournalJahr = jahr;
+        for (int m = 1; m <= 12; ++m)
+            gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
+        SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
+                                       QStringLiteral("Lieferscheine"));
+        haupt.setCentralWidget(new QMdiArea);
+        haupt.resize(1200, 800);
+        haupt.show();
+        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        vorgaengeFensterRegistrieren();
+        if (oeffnen)
+            journalOeffnen();
+    }
+    void journalOeffnen()
+    {
+        w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
+        QCoreApplication::processEvents();
+        if (!w)
+            std::fprintf(stderr, "journal did not open\n");
+    }
+    ~JournalSitzung()
+    {
+        WindowFactory::close(WindowName::Journal);
+        QCoreApplication::processEvents();
+        Betrieb::schliessen();
+        Dialogs::install(nullptr);
+    }
+    // The list is on show once its grid has painted the rows in view.
+    void gemalt() const
+    {
+        if (FilterGrid *grd = w->JournalGridHolen())
+            grd->viewport()->repaint();
+    }
+    // Every value of every row of the journal's current query, read bare.
+    double bareSelect(int runs = 3) const
+    {
+        const QString sql = QStringLiteral("SELECT * FROM \"Vorgänge\"") + g().JournalFilter.whereClause() +
+                            QStringLiteral(" ORDER BY ") + g().SortierungVorgaenge;
+        const SqlFilter filter = g().JournalFilter;
+        return timeMs(
+            [&] {
+                QSqlQuery q(Betrieb::datenbank());
+                q.setForwardOnly(true);
+                if (Db::query(q, sql, filter.binds()))
+                    return;
+                const int n = q.record().count();
+                while (q.next())
+                    for (int i = 0; i < n; ++i)
+                        q.value(i);
+            },
+            runs);
+    }
+
+    QMainWindow haupt;
+    vorgaenge *w = nullptr;
+};
+
