@@ -22,9 +22,13 @@
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
+#include "documents/wiegungenfiltern.h"
+#include "documents/wiegungsverrechnung.h"
 #include "feeding/befuellung.h"
 #include "masterdata/kundentabelle.h"
+#include "masterdata/stammkostenstellen.h"
 #include "operations/analysensatz.h"
+#include "operations/schluesselbuchung.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "operations/tankungimport.h"
@@ -484,6 +488,137 @@ bool zapfImport(const QString &datei)
     return !l.fehler && l.gebucht == Abgaben;
 }
 
+// The key the standard address carries at the reader, and its booking now.
+const QString Schluessel = QStringLiteral("KP00000000000001");
+void schluesselanlage(const QString &datei, bool offen)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    exec(Betrieb::datenbank(), QStringLiteral("UPDATE Kunden SET \"Schlüsselcode\" = ? WHERE Lnummer = ?"),
+         {Schluessel, g().StdLNrKunden});
+    // An open working time from the morning, which the next key closes.
+    if (offen && KeyBooking::book(Betrieb::datenbank(), Schluessel, QDateTime(QDate(2024, 5, 6), QTime(7, 0)))
+                         .art != KeyBooking::Art::Start)
+        scheitern(QStringLiteral("the morning's working time was not opened"));
+}
+bool schluesselBuchen(KeyBooking::Art erwartet)
+{
+    const KeyBooking b = KeyBooking::book(Betrieb::datenbank(), Schluessel, Clock::now());
+    if (!b.fehler.isEmpty())
+        std::fprintf(stderr, "key: %s\n", qPrintable(b.fehler));
+    return b.fehler.isEmpty() && b.art == erwartet;
+}
+
+// Six addresses with three weighings each of a feed article billed by weight, on one day.
+constexpr int VerrechnungAdressen = 6;
+void wiegeanlage(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    const QSqlDatabase db = Betrieb::datenbank();
+    exec(db, QStringLiteral("update Einstellungen set Feroviaverwenden = 0, TalvikRichtunglinks = 0, "
+                            "TalvikRichtungrechts = 1"));
+    exec(db, QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Einheit, Artikelgruppe, gebinde1, aktiv, "
+                            "kommamenge, kommapreis) values ('MAIS', 'Mais', 3, 3, 1, 1, 2, 2)"));
+    const qint64 mais = wert(db, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'MAIS'")).toLongLong();
+    exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"),
+         {mais, Currency::fromInt(5).toSql()});
+    int nummer = 0;
+    for (int i = 1; i <= VerrechnungAdressen; ++i) {
+        exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, Vorname, Namenszeile, Ort, aktiv, "
+                                "ZuordnungKunde, ZuordnungLieferant, Staat) values (?, ?, 'Hans', ?, 'Dorf', 1, 1, 1, 1)"),
+             {QStringLiteral("W%1").arg(i), QStringLiteral("Bauer%1").arg(i), QStringLiteral("Bauer %1").arg(i)});
+        const qint64 adresse = wert(db, QStringLiteral("select lnummer from Kunden where \"kürzel\" = ?"),
+                                    {QStringLiteral("W%1").arg(i)})
+                                   .toLongLong();
+        for (int k = 0; k < 3; ++k)
+            exec(db, QStringLiteral("insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
+                                    "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
+                                    "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) select ?, '20240603', 1, ?, "
+                                    "\"kürzel\", ?, 1, 1, 1, 1, 1, 1, 1, 1, ?, ?, ?, ? from Kunden where Lnummer = ?"),
+                 {++nummer, adresse, mais, Currency::fromInt(10000 + 100 * k).toSql(),
+                  Currency::fromInt(3000 + 30 * k).toSql(), Currency::fromInt(30).toSql(), Currency::fromInt(30).toSql(),
+                  adresse});
+    }
+}
+
+// The day's weighings invoiced as the window runs it: the whole selection, one delivery note per
+// address from number 500 on. A rerun finds the numbers of the notes already written taken and
+// writes only the rest.
+bool wiegungenVerrechnen()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    WiegungenFiltern::Auswahl a;
+    a.datumVon = a.datumBis = QStringLiteral("20240603");
+    a.tmBis = Currency::fromInt(999);
+    a.ein = a.aus = true;
+    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, a.datumVon, a.datumBis, 7);
+    for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
+        a.listen[size_t(l)].eintraege = int(o.listen[size_t(l)].size());
+        for (const WiegungenFiltern::Eintrag &e : o.listen[size_t(l)])
+            a.listen[size_t(l)].gewaehlt << e.schluessel;
+    }
+    const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, a, false);
+    const std::optional<QList<qint64>> adressen = f ? WiegungenFiltern::adressen(db, *f, a) : std::nullopt;
+    if (!adressen || adressen->size() != VerrechnungAdressen) {
+        std::fprintf(stderr, "invoicing: the selection finds no addresses\n");
+        return false;
+    }
+    Wiegungsverrechnung v;
+    PositionArray p;
+    bool fehler = false;
+    const bool ok = v.Lauf(db, *f, *adressen, 500, {7, QStringLiteral("20240603"), QString(), Wiegungsverrechnung::Gruppierung::Wiegung}, p,
+                           [&fehler](const Wiegungsverrechnung::Meldung &m) {
+                               if (m.art != Wiegungsverrechnung::Meldung::NummerVergeben) {
+                                   fehler = true;
+                                   std::fprintf(stderr, "invoicing: %s\n", qPrintable(m.fehler.text));
+                               }
+                           });
+    return ok && !fehler;
+}
+
+// The cost-centre catalogue as its window shows it: a new row entered and saved with OK, or the
+// second row deleted with the user's yes.
+bool kostenstelleSpeichern()
+{
+    stammKostenstellen ed;
+    ed.show();
+    ed.Form_Load();
+    ed.cmdneu_Click();
+    ed.txtbezeichnung->setText(QStringLiteral("Lauf"));
+    ed.cmdok_Click();
+    return ed.SpeicherFehler == 0 &&
+           wert(Betrieb::datenbank(), QStringLiteral("SELECT count(*) FROM Kostenstellen WHERE bezeichnung = 'Lauf'"))
+                   .toInt() == 1;
+}
+bool kostenstelleLoeschen()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Kostenstellen")).toInt();
+    stammKostenstellen ed;
+    ed.show();
+    ed.Form_Load();
+    if (!ed.dat->moveTo(1))
+        return false;
+    ed.cmdloeschen_Click();
+    return wert(db, QStringLiteral("SELECT count(*) FROM Kostenstellen")).toInt() == vorher - 1;
+}
+void kostenstellenanlage(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    for (int i = 1; i <= 3; ++i)
+        exec(Betrieb::datenbank(),
+             QStringLiteral("INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+             {900 + i, QStringLiteral("Stelle %1").arg(i)});
+}
+
 // Beside the plant: the folder backups go to, and the archive a restore reads.
 QString sicherungsordner(const QString &datei)
 {
@@ -703,6 +838,26 @@ const QList<Pfad> &pfade()
                                             .arg(halbe)
                                             .arg(lose);
          }},
+        {QStringLiteral("key-start"), QStringLiteral("a key at the reader opens a working time"),
+         [](const QString &datei) { schluesselanlage(datei, false); },
+         [](const QString &) { return schluesselBuchen(KeyBooking::Art::Start); }},
+        {QStringLiteral("key-stop"), QStringLiteral("a key at the reader closes the open working time"),
+         [](const QString &datei) { schluesselanlage(datei, true); },
+         [](const QString &) { return schluesselBuchen(KeyBooking::Art::Stop); }},
+        {QStringLiteral("invoicing"), QStringLiteral("the weighings of six addresses invoiced, a note for each"),
+         wiegeanlage, [](const QString &) { return wiegungenVerrechnen(); }, true, true, false, false, true,
+         [](const QSqlDatabase &db) {
+             // Every note whole: its three weighings as positions, each with its stock movement.
+             const int halbe = wert(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art = 7 AND "
+                                                       "v.nummer >= 500 AND (SELECT count(*) FROM Bewegungen b "
+                                                       "WHERE b.Vorgang = v.Lnummer) <> 3"))
+                                   .toInt();
+             return halbe == 0 ? QString() : QStringLiteral("%1 notes without all their positions").arg(halbe);
+         }},
+        {QStringLiteral("catalogue-save"), QStringLiteral("a cost centre entered in its catalogue window"),
+         kostenstellenanlage, [](const QString &) { return kostenstelleSpeichern(); }},
+        {QStringLiteral("catalogue-delete"), QStringLiteral("a cost centre deleted in its catalogue window"),
+         kostenstellenanlage, [](const QString &) { return kostenstelleLoeschen(); }, true, true, false, true},
         {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
          [](const QString &datei) {
              ausVorlage(datei);
