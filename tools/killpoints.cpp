@@ -29,6 +29,11 @@
 #include "masterdata/stammkostenstellen.h"
 #include "operations/analysensatz.h"
 #include "operations/schluesselbuchung.h"
+#include "operations/frmarbeitszeit.h"
+#include "common/journallink.h"
+#include "support/editorstage.h"
+#include "ui/timefield.h"
+#include <QPushButton>
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "operations/tankungimport.h"
@@ -619,6 +624,26 @@ void kostenstellenanlage(const QString &datei)
              {900 + i, QStringLiteral("Stelle %1").arg(i)});
 }
 
+// A working time entered by hand in its window, opened as the journal opens a new record.
+bool arbeitszeitFenster()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt();
+    arbeitszeitFensterRegistrieren();
+    EditorStage buehne;
+    buehne.zeigen();
+    frmArbeitszeit *w = buehne.oeffnen<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
+                                                       QStringLiteral("Arbeitszeit"));
+    w->txtZeitVon->setValue(QStringLiteral("074500"));
+    w->txtZeitBis->setValue(QStringLiteral("161000"));
+    w->cmdok->click();
+    QCoreApplication::processEvents();
+    const bool ok = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt() == vorher + 1;
+    RecordEditor::entladen({QStringLiteral("frmArbeitszeit")});
+    QCoreApplication::processEvents();
+    return ok;
+}
+
 // Beside the plant: the folder backups go to, and the archive a restore reads.
 QString sicherungsordner(const QString &datei)
 {
@@ -858,6 +883,8 @@ const QList<Pfad> &pfade()
          kostenstellenanlage, [](const QString &) { return kostenstelleSpeichern(); }},
         {QStringLiteral("catalogue-delete"), QStringLiteral("a cost centre deleted in its catalogue window"),
          kostenstellenanlage, [](const QString &) { return kostenstelleLoeschen(); }, true, true, false, true},
+        {QStringLiteral("working-time"), QStringLiteral("a working time entered in its window"), ausVorlage,
+         [](const QString &) { return arbeitszeitFenster(); }},
         {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
          [](const QString &datei) {
              ausVorlage(datei);
