@@ -18,6 +18,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
+#include "common/journallink.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
@@ -28,12 +29,8 @@
 #include "masterdata/kundentabelle.h"
 #include "masterdata/stammkostenstellen.h"
 #include "operations/analysensatz.h"
-#include "operations/schluesselbuchung.h"
 #include "operations/frmarbeitszeit.h"
-#include "common/journallink.h"
-#include "support/editorstage.h"
-#include "ui/timefield.h"
-#include <QPushButton>
+#include "operations/schluesselbuchung.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "operations/tankungimport.h"
@@ -56,7 +53,9 @@
 #include "platform/globals.h"
 #include "common/texte.h"
 #include "platform/settingsstore.h"
+#include "support/editorstage.h"
 #include "support/silentdialogs.h"
+#include "ui/timefield.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,6 +67,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -405,7 +405,6 @@ bool adresseSpeichern()
     }
     return true;
 }
-
 
 void ausVorlage(const QString &datei);
 
