@@ -18,15 +18,24 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
+#include "common/journallink.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
+#include "documents/wiegungenfiltern.h"
+#include "documents/wiegungsverrechnung.h"
 #include "feeding/befuellung.h"
 #include "masterdata/kundentabelle.h"
+#include "masterdata/stammkostenstellen.h"
 #include "operations/analysensatz.h"
+#include "operations/frmarbeitszeit.h"
+#include "operations/schluesselbuchung.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
+#include "operations/tankungimport.h"
+#include "operations/vertragssatz.h"
+#include "platform/textfile.h"
 #include "operations/wartungsbeleg.h"
 #include "weighing/wiegungspeicher.h"
 #include "stock/bestand.h"
@@ -44,7 +53,9 @@
 #include "platform/globals.h"
 #include "common/texte.h"
 #include "platform/settingsstore.h"
+#include "support/editorstage.h"
 #include "support/silentdialogs.h"
+#include "ui/timefield.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +67,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -394,6 +406,243 @@ bool adresseSpeichern()
     return true;
 }
 
+void ausVorlage(const QString &datei);
+
+// A supply contract of `positionen` positions saved new, as the contract window hands it over.
+bool vertragSpeichern(int positionen)
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    Vertragssatz::Kopf k;
+    k.nummer = Vertragssatz::naechsteNummer(db);
+    k.datum = QStringLiteral("20240506");
+    k.erntejahr = 2024;
+    k.lieferant = g().StdLNrKunden;
+    k.artikel = ersterArtikel();
+    k.einheit = g().StdLNrEinheiten;
+    k.preis = Currency::fromInt(12);
+    k.vertragsmenge = Currency::fromInt(10 * positionen);
+    k.anmerkung = QStringLiteral("Lauf");
+    // As the window fills its rows: each names a field and a variety (the entry row of a bare
+    // PositionArray::neu names neither, and the save then finds no field row to copy).
+    PositionArray a;
+    a.neu(g().StdLNrEinheiten);
+    a.setAnzahl(0);
+    for (int i = 1; i <= positionen; ++i) {
+        a.setAnzahl(i);
+        Belegposition &p = a[i];
+        p = Belegposition();
+        p.position = i;
+        p.schlag = g().StdLNrSchlaege;
+        p.sorte = g().StdLNrSorten;
+        p.menge = Currency::fromInt(10);
+        p.flaeche = Currency::fromInt(i);
+    }
+    const Vertragssatz::Ergebnis e = Vertragssatz::speichern(db, 4, 0, k, a);
+    if (e.art != Vertragssatz::Ergebnis::Gespeichert)
+        std::fprintf(stderr, "contract: %s\n", qPrintable(e.fehler.text));
+    return e.art == Vertragssatz::Ergebnis::Gespeichert;
+}
+
+// The dispenser's file the import reads: 40 dispensings of pump 1 to the vehicle TR1.
+constexpr int Abgaben = 40;
+QString zapfdatei(const QString &datei)
+{
+    const QString pfad = QFileInfo(datei).absoluteDir().filePath(QStringLiteral("zapf.txt"));
+    QStringList zeilen;
+    for (int i = 0; i < Abgaben; ++i) {
+        for (int z = 1; z <= 10; ++z)
+            zeilen << QStringLiteral("Kopf %1").arg(z);
+        const QString zeit = QStringLiteral("%1:%2:00").arg(6 + i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        zeilen << QStringList{QStringLiteral("06.05.2024"), u'"' + zeit, QStringLiteral("1"), QStringLiteral("x"),
+                              QStringLiteral("812"), QStringLiteral("\"TR1\""), QString::number(100 + i),
+                              QStringLiteral("EUR")}
+                      .join(u'\t');
+    }
+    if (!TextFile::write(pfad, zeilen, TextFile::LineEnd::CRLF))
+        scheitern(QStringLiteral("cannot write ") + pfad);
+    return pfad;
+}
+
+// The plant with a fuel article on pump 1 and the vehicle tagged TR1.
+void zapfanlage(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    const QSqlDatabase db = Betrieb::datenbank();
+    exec(db, QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, lagerstelle, kommamenge, "
+                            "kommapreis, TankstellenArtikel, gebinde1, gebinde2, gebinde3) "
+                            "values (1, 'D', 'Diesel', ?, ?, 1, 4, 1, ?, ?, ?)"),
+         {g().StdLNrEinheiten, g().StdLNrLagerstellen, g().StdLNrGebinde, g().StdLNrGebinde, g().StdLNrGebinde});
+    const qint64 diesel = wert(db, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'D'")).toLongLong();
+    exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis, preis1) values (?, ?, 12390, 9990)"),
+         {diesel, g().StdLNrPreislisten});
+    exec(db, QStringLiteral("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values (1, '1', 'Hof', ?)"),
+         {diesel});
+    exec(db, QStringLiteral("insert into Fahrzeuge (aktiv, nummer, bezeichnung, TBezeichnung, Tanken) "
+                            "values (1, 5, 'Traktor', 'TR1', 1)"));
+}
+
+bool zapfImport(const QString &datei)
+{
+    const Tankungimport::Lauf l = Tankungimport::importieren(
+        Betrieb::datenbank(), zapfdatei(datei), {},
+        [](const DbError &e) { std::fprintf(stderr, "dispenser: %s\n", qPrintable(e.text)); });
+    return !l.fehler && l.gebucht == Abgaben;
+}
+
+// The key the standard address carries at the reader, and its booking now.
+const QString Schluessel = QStringLiteral("KP00000000000001");
+void schluesselanlage(const QString &datei, bool offen)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    exec(Betrieb::datenbank(), QStringLiteral("UPDATE Kunden SET \"Schlüsselcode\" = ? WHERE Lnummer = ?"),
+         {Schluessel, g().StdLNrKunden});
+    // An open working time from the morning, which the next key closes.
+    if (offen && KeyBooking::book(Betrieb::datenbank(), Schluessel, QDateTime(QDate(2024, 5, 6), QTime(7, 0)))
+                         .art != KeyBooking::Art::Start)
+        scheitern(QStringLiteral("the morning's working time was not opened"));
+}
+bool schluesselBuchen(KeyBooking::Art erwartet)
+{
+    const KeyBooking b = KeyBooking::book(Betrieb::datenbank(), Schluessel, Clock::now());
+    if (!b.fehler.isEmpty())
+        std::fprintf(stderr, "key: %s\n", qPrintable(b.fehler));
+    return b.fehler.isEmpty() && b.art == erwartet;
+}
+
+// Six addresses with three weighings each of a feed article billed by weight, on one day.
+constexpr int VerrechnungAdressen = 6;
+void wiegeanlage(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    const QSqlDatabase db = Betrieb::datenbank();
+    exec(db, QStringLiteral("update Einstellungen set Feroviaverwenden = 0, TalvikRichtunglinks = 0, "
+                            "TalvikRichtungrechts = 1"));
+    exec(db, QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Einheit, Artikelgruppe, gebinde1, aktiv, "
+                            "kommamenge, kommapreis) values ('MAIS', 'Mais', 3, 3, 1, 1, 2, 2)"));
+    const qint64 mais = wert(db, QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'MAIS'")).toLongLong();
+    exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"),
+         {mais, Currency::fromInt(5).toSql()});
+    int nummer = 0;
+    for (int i = 1; i <= VerrechnungAdressen; ++i) {
+        exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, Vorname, Namenszeile, Ort, aktiv, "
+                                "ZuordnungKunde, ZuordnungLieferant, Staat) values (?, ?, 'Hans', ?, 'Dorf', 1, 1, 1, 1)"),
+             {QStringLiteral("W%1").arg(i), QStringLiteral("Bauer%1").arg(i), QStringLiteral("Bauer %1").arg(i)});
+        const qint64 adresse = wert(db, QStringLiteral("select lnummer from Kunden where \"kürzel\" = ?"),
+                                    {QStringLiteral("W%1").arg(i)})
+                                   .toLongLong();
+        for (int k = 0; k < 3; ++k)
+            exec(db, QStringLiteral("insert into Wiegungen (nummer, Datum, Richtung, Adresse, Adressenummer, artikel, "
+                                    "Schlag, zuordnung, Lagerstelle, Fahrzeug1, Fahrzeug2, Fahrzeug3, Fahrer, "
+                                    "Leergewichtverwenden, Nettogewicht, NettoTM, TM, FTM) select ?, '20240603', 1, ?, "
+                                    "\"kürzel\", ?, 1, 1, 1, 1, 1, 1, 1, 1, ?, ?, ?, ? from Kunden where Lnummer = ?"),
+                 {++nummer, adresse, mais, Currency::fromInt(10000 + 100 * k).toSql(),
+                  Currency::fromInt(3000 + 30 * k).toSql(), Currency::fromInt(30).toSql(), Currency::fromInt(30).toSql(),
+                  adresse});
+    }
+}
+
+// The day's weighings invoiced as the window runs it: the whole selection, one delivery note per
+// address from number 500 on. A rerun finds the numbers of the notes already written taken and
+// writes only the rest.
+bool wiegungenVerrechnen()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    WiegungenFiltern::Auswahl a;
+    a.datumVon = a.datumBis = QStringLiteral("20240603");
+    a.tmBis = Currency::fromInt(999);
+    a.ein = a.aus = true;
+    const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, a.datumVon, a.datumBis, 7);
+    for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
+        a.listen[size_t(l)].eintraege = int(o.listen[size_t(l)].size());
+        for (const WiegungenFiltern::Eintrag &e : o.listen[size_t(l)])
+            a.listen[size_t(l)].gewaehlt << e.schluessel;
+    }
+    const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, a, false);
+    const std::optional<QList<qint64>> adressen = f ? WiegungenFiltern::adressen(db, *f, a) : std::nullopt;
+    if (!adressen || adressen->size() != VerrechnungAdressen) {
+        std::fprintf(stderr, "invoicing: the selection finds no addresses\n");
+        return false;
+    }
+    Wiegungsverrechnung v;
+    PositionArray p;
+    bool fehler = false;
+    const bool ok = v.Lauf(db, *f, *adressen, 500, {7, QStringLiteral("20240603"), QString(), Wiegungsverrechnung::Gruppierung::Wiegung}, p,
+                           [&fehler](const Wiegungsverrechnung::Meldung &m) {
+                               if (m.art != Wiegungsverrechnung::Meldung::NummerVergeben) {
+                                   fehler = true;
+                                   std::fprintf(stderr, "invoicing: %s\n", qPrintable(m.fehler.text));
+                               }
+                           });
+    return ok && !fehler;
+}
+
+// The cost-centre catalogue as its window shows it: a new row entered and saved with OK, or the
+// second row deleted with the user's yes.
+bool kostenstelleSpeichern()
+{
+    stammKostenstellen ed;
+    ed.show();
+    ed.Form_Load();
+    ed.cmdneu_Click();
+    ed.txtbezeichnung->setText(QStringLiteral("Lauf"));
+    ed.cmdok_Click();
+    return ed.SpeicherFehler == 0 &&
+           wert(Betrieb::datenbank(), QStringLiteral("SELECT count(*) FROM Kostenstellen WHERE bezeichnung = 'Lauf'"))
+                   .toInt() == 1;
+}
+bool kostenstelleLoeschen()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Kostenstellen")).toInt();
+    stammKostenstellen ed;
+    ed.show();
+    ed.Form_Load();
+    if (!ed.dat->moveTo(1))
+        return false;
+    ed.cmdloeschen_Click();
+    return wert(db, QStringLiteral("SELECT count(*) FROM Kostenstellen")).toInt() == vorher - 1;
+}
+void kostenstellenanlage(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    for (int i = 1; i <= 3; ++i)
+        exec(Betrieb::datenbank(),
+             QStringLiteral("INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)"),
+             {900 + i, QStringLiteral("Stelle %1").arg(i)});
+}
+
+// A working time entered by hand in its window, opened as the journal opens a new record.
+bool arbeitszeitFenster()
+{
+    const QSqlDatabase db = Betrieb::datenbank();
+    const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt();
+    arbeitszeitFensterRegistrieren();
+    EditorStage buehne;
+    buehne.zeigen();
+    frmArbeitszeit *w = buehne.oeffnen<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
+                                                       QStringLiteral("Arbeitszeit"));
+    w->txtZeitVon->setValue(QStringLiteral("074500"));
+    w->txtZeitBis->setValue(QStringLiteral("161000"));
+    w->cmdok->click();
+    QCoreApplication::processEvents();
+    const bool ok = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt() == vorher + 1;
+    RecordEditor::entladen({QStringLiteral("frmArbeitszeit")});
+    QCoreApplication::processEvents();
+    return ok;
+}
+
 // Beside the plant: the folder backups go to, and the archive a restore reads.
 QString sicherungsordner(const QString &datei)
 {
@@ -426,6 +675,49 @@ bool sichernNach(const QString &datei)
     frm.chkkomprimieren->setChecked(true);
     frm.cmdok_Click();
     return archivZustand(datei) == QLatin1String("whole");
+}
+
+// The rows of every table without their own keys, in the order of their contents, hashed: a
+// booking made again in place takes new keys for the rows it rewrites, yet holds the same rows.
+QByteArray inhalt(const QSqlDatabase &db)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QSqlQuery t(db);
+    Db::query(t, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+                                "ORDER BY name"));
+    QStringList namen;
+    while (t.next())
+        namen << t.value(0).toString();
+    for (const QString &n : namen) {
+        // The column that is the rowid: the table's only key column, of type INTEGER.
+        QString schluessel;
+        int schluesselSpalten = 0;
+        QSqlQuery info(db);
+        Db::query(info, QStringLiteral("PRAGMA table_info(%1)").arg(Db::quotedName(n)));
+        while (info.next())
+            if (info.value(5).toInt() > 0) {
+                ++schluesselSpalten;
+                if (info.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    schluessel = info.value(1).toString();
+            }
+        if (schluesselSpalten != 1)
+            schluessel.clear();
+        QSqlQuery q(db);
+        if (Db::query(q, QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(n))))
+            continue;
+        QStringList zeilen;
+        while (q.next()) {
+            QString z;
+            for (int i = 0; i < q.record().count(); ++i)
+                if (q.record().fieldName(i).compare(schluessel, Qt::CaseInsensitive) != 0 || schluessel.isEmpty())
+                    z += str(q.value(i)) + u'\x1f';
+            zeilen << z;
+        }
+        zeilen.sort();
+        h.addData(n.toUtf8());
+        h.addData(zeilen.join(u'\x1e').toUtf8());
+    }
+    return h.result().toHex();
 }
 
 // Every row of every table of the plant in key order, hashed: two plants with the same digest
@@ -476,6 +768,11 @@ struct Pfad
     bool schrittweise = false;
     // The user confirms the action's questions.
     bool bestaetigt = false;
+    // The action books its work in many transactions of its own: a killed run may leave the
+    // ones it finished, and a rerun books the rest, each exactly once.
+    bool fortsetzbar = false;
+    // What must hold of the plant at any kill; empty when it holds, else what is broken.
+    std::function<QString(const QSqlDatabase &db)> invariante;
 };
 
 void ausVorlage(const QString &datei)
@@ -548,6 +845,45 @@ const QList<Pfad> &pfade()
          [](const QString &) { return analyseSpeichern(); }},
         {QStringLiteral("address"), QStringLiteral("a new address with two address rows"), ausVorlage,
          [](const QString &) { return adresseSpeichern(); }},
+        {QStringLiteral("contract"), QStringLiteral("a supply contract of 20 positions"), ausVorlage,
+         [](const QString &) { return vertragSpeichern(20); }},
+        {QStringLiteral("dispenser-import"), QStringLiteral("a dispenser's file of 40 dispensings imported"), zapfanlage,
+         [](const QString &datei) { return zapfImport(datei); }, true, true, false, false, true,
+         [](const QSqlDatabase &db) {
+             // Every fuelling booked whole: its head with its one line, never the one without the other.
+             const int halbe = wert(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art = 42 AND "
+                                                       "(SELECT count(*) FROM Bewegungen b WHERE b.Vorgang = v.Lnummer) <> 1"))
+                                   .toInt();
+             const int lose = wert(db, QStringLiteral("SELECT count(*) FROM Bewegungen b WHERE b.Art = 42 AND NOT EXISTS "
+                                                      "(SELECT 1 FROM \"Vorgänge\" v WHERE v.Lnummer = b.Vorgang)"))
+                                  .toInt();
+             return halbe + lose == 0 ? QString()
+                                      : QStringLiteral("%1 fuellings without their line, %2 lines without their head")
+                                            .arg(halbe)
+                                            .arg(lose);
+         }},
+        {QStringLiteral("key-start"), QStringLiteral("a key at the reader opens a working time"),
+         [](const QString &datei) { schluesselanlage(datei, false); },
+         [](const QString &) { return schluesselBuchen(KeyBooking::Art::Start); }},
+        {QStringLiteral("key-stop"), QStringLiteral("a key at the reader closes the open working time"),
+         [](const QString &datei) { schluesselanlage(datei, true); },
+         [](const QString &) { return schluesselBuchen(KeyBooking::Art::Stop); }},
+        {QStringLiteral("invoicing"), QStringLiteral("the weighings of six addresses invoiced, a note for each"),
+         wiegeanlage, [](const QString &) { return wiegungenVerrechnen(); }, true, true, false, false, true,
+         [](const QSqlDatabase &db) {
+             // Every note whole: its three weighings as positions, each with its stock movement.
+             const int halbe = wert(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art = 7 AND "
+                                                       "v.nummer >= 500 AND (SELECT count(*) FROM Bewegungen b "
+                                                       "WHERE b.Vorgang = v.Lnummer) <> 3"))
+                                   .toInt();
+             return halbe == 0 ? QString() : QStringLiteral("%1 notes without all their positions").arg(halbe);
+         }},
+        {QStringLiteral("catalogue-save"), QStringLiteral("a cost centre entered in its catalogue window"),
+         kostenstellenanlage, [](const QString &) { return kostenstelleSpeichern(); }},
+        {QStringLiteral("catalogue-delete"), QStringLiteral("a cost centre deleted in its catalogue window"),
+         kostenstellenanlage, [](const QString &) { return kostenstelleLoeschen(); }, true, true, false, true},
+        {QStringLiteral("working-time"), QStringLiteral("a working time entered in its window"), ausVorlage,
+         [](const QString &) { return arbeitszeitFenster(); }},
         {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
          [](const QString &datei) {
              ausVorlage(datei);
@@ -653,7 +989,7 @@ int fahren(const Pfad &p, const QString &datei)
 
 // Opens the plant as the program does, checks it with the engine and prints its digest, its
 // structure version and whether temporary files stayed beside it.
-int pruefen(const QString &datei)
+int pruefen(const Pfad &p, const QString &datei)
 {
     const int version = [&] {
         const QString c = QStringLiteral("version");
@@ -677,7 +1013,11 @@ int pruefen(const QString &datei)
     Db::query(fk, QStringLiteral("PRAGMA foreign_key_check"));
     if (fk.next())
         scheitern(QStringLiteral("foreign_key_check: a row of %1 names a missing row").arg(fk.value(0).toString()));
-    std::printf("version %d\ndigest %s\narchive %s\n", version, digest(db).constData(), qPrintable(archivZustand(datei)));
+    if (p.invariante)
+        if (const QString kaputt = p.invariante(db); !kaputt.isEmpty())
+            std::printf("broken %s\n", qPrintable(kaputt));
+    std::printf("version %d\ndigest %s\nrows %s\narchive %s\n", version, digest(db).constData(), inhalt(db).constData(),
+                qPrintable(archivZustand(datei)));
     Db::close(c);
     // What the next start clears of runs that ended.
     Datei::clearTemporaryFolder();
@@ -791,6 +1131,8 @@ void kopieren(const QString &basis, const QString &probe)
 struct Referenz
 {
     QString vorher, nachher;
+    // The rows after the action without their own keys.
+    QString zeilenNachher;
     int versionVorher = -1, versionNachher = -1;
     int ereignisse = 0;
     qint64 ms = 0;
@@ -830,6 +1172,7 @@ int harness(const QStringList &namen, int punkte)
         r.ms = voll.ms;
         const Lauf nach = starten(QStringLiteral("--check"), n, probe);
         r.nachher = zeile(nach, QStringLiteral("digest "));
+        r.zeilenNachher = zeile(nach, QStringLiteral("rows "));
         r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
         if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher)) {
             std::printf("%s: the action changed nothing that can be told apart\n", qPrintable(n));
@@ -871,9 +1214,24 @@ int harness(const QStringList &namen, int punkte)
             const QString d = zeile(c, QStringLiteral("digest "));
             const int version = zeile(c, QStringLiteral("version ")).toInt();
             QString fehler;
+            const bool fortsetzbar = pfad(n)->fortsetzbar;
+            QString weiter;
+            if (c.exitCode == 0 && fortsetzbar) {
+                // What the killed run booked stays; a rerun books the rest, and nothing twice.
+                const Lauf rest = starten(QStringLiteral("--driver"), n, probe);
+                const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
+                if (rest.exitCode != 0 || c2.exitCode != 0)
+                    weiter = QStringLiteral("the rerun after the kill failed");
+                else if (zeile(c2, QStringLiteral("rows ")) != r.zeilenNachher)
+                    weiter = QStringLiteral("the rerun after the kill did not end at the rows of one whole run");
+            }
             if (c.exitCode != 0)
                 fehler = QStringLiteral("the plant is damaged or does not open");
-            else if (d != r.vorher && d != r.nachher)
+            else if (!zeile(c, QStringLiteral("broken ")).isEmpty())
+                fehler = zeile(c, QStringLiteral("broken "));
+            else if (!weiter.isEmpty())
+                fehler = weiter;
+            else if (!fortsetzbar && d != r.vorher && d != r.nachher)
                 fehler = QStringLiteral("the rows are neither as before nor as after the action");
             else if (version != r.versionVorher && version != r.versionNachher)
                 fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
@@ -912,9 +1270,11 @@ int harness(const QStringList &namen, int punkte)
             fehler = QStringLiteral("the action reported success but its rows are not stored");
         else if (l.exitCode != 0 && d != r.vorher) {
             // Whole steps kept: a run without the limit goes on to the same end.
-            const bool weiter = pfad(n)->schrittweise &&
+            const bool weiter = (pfad(n)->schrittweise || pfad(n)->fortsetzbar) &&
                                 starten(QStringLiteral("--driver"), n, probe).exitCode == 0 &&
-                                zeile(starten(QStringLiteral("--check"), n, probe), QStringLiteral("digest ")) == r.nachher;
+                                zeile(starten(QStringLiteral("--check"), n, probe),
+                                      pfad(n)->fortsetzbar ? QStringLiteral("rows ") : QStringLiteral("digest ")) ==
+                                    (pfad(n)->fortsetzbar ? r.zeilenNachher : r.nachher);
             if (!weiter)
                 fehler = QStringLiteral("the action failed but left rows changed");
         }
@@ -947,7 +1307,7 @@ int main(int argc, char **argv)
         if (a[0] == QLatin1String("--driver"))
             return fahren(*p, a[2]);
         if (a[0] == QLatin1String("--check"))
-            return pruefen(a[2]);
+            return pruefen(*p, a[2]);
     }
     int punkte = 100;
     QStringList namen;
