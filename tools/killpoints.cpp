@@ -76,6 +76,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -1183,6 +1184,24 @@ int harness(const QStringList &namen, int punkte)
         std::printf("%-18s %d transaction events, %lld ms\n", qPrintable(n), r.ereignisse, r.ms);
     }
 
+    // The points of each path in proportion to its transactions, at least two, the remainders
+    // given to the largest fractions so that the points add up to the number asked for.
+    std::map<QString, int> anteile;
+    {
+        int vergeben = 0;
+        QList<std::pair<double, QString>> reste;
+        for (const QString &n : namen) {
+            const double genau = double(punkte) * std::max(1, refs[n].ereignisse) / gesamtEreignisse;
+            anteile[n] = std::max(2, int(genau));
+            vergeben += anteile[n];
+            reste.append({genau - int(genau), n});
+        }
+        std::sort(reste.begin(), reste.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (int i = 0; vergeben < punkte && !reste.isEmpty(); i = (i + 1) % int(reste.size())) {
+            ++anteile[reste[i].second];
+            ++vergeben;
+        }
+    }
     QRandomGenerator zufall(20241219);
     int ueberlebt = 0, gezaehlt = 0;
     qint64 zeilenVerloren = 0;
@@ -1190,8 +1209,7 @@ int harness(const QStringList &namen, int punkte)
     uhr.start();
     for (const QString &n : namen) {
         const Referenz &r = refs[n];
-        // The points of a path in proportion to its transactions, at least two.
-        const int anteil = std::max(2, int(qint64(punkte) * std::max(1, r.ereignisse) / gesamtEreignisse));
+        const int anteil = anteile[n];
         const QString basis = dir.filePath(n + QStringLiteral("/basis/probe.0001"));
         for (int i = 0; i < anteil; ++i) {
             const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
