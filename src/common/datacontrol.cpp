@@ -293,12 +293,14 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         if (alleGelesen())
             return -1;
         // A number the list does not hold (the key of a row of another list) reads nothing more.
-        if (wanted.typeId() != QMetaType::QString && !wanted.isNull()) {
+        const bool betrag = m_currency.value(c);
+        if (wanted.typeId() != QMetaType::QString && !wanted.isNull() &&
+            betrag == (wanted.metaType() == QMetaType::fromType<Currency>())) {
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
             if (const DbError e = Db::query(
                     q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 = ? LIMIT 1").arg(m_sql, quoted(m_fields.fieldName(c))),
-                    m_binds + QVariantList{m_currency.value(c) ? QVariant(wanted.value<Currency>().raw()) : wanted}))
+                    m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted}))
                 throw e;
             if (!q.next())
                 return -1;
