@@ -25,7 +25,10 @@
 #include "common/upcalls.h"
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
+#include "common/journaldevicehost.h"
 #include "feeding/befuellung.h"
+#include "feeding/biovorluxstart.h"
+#include "feeding/ladelauf.h"
 #include "masterdata/kundentabelle.h"
 #include "masterdata/stammkostenstellen.h"
 #include "operations/analysensatz.h"
@@ -52,9 +55,14 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "common/texte.h"
+#include "platform/serial/vorluxtelegramm.h"
 #include "platform/settingsstore.h"
+#include "platform/waiter.h"
 #include "support/editorstage.h"
+#include "support/fakefeedingpause.h"
+#include "support/fakeserialline.h"
 #include "support/silentdialogs.h"
+#include "support/vorluxsimulator.h"
 #include "ui/timefield.h"
 
 #include <QApplication>
@@ -139,17 +147,26 @@ void beobachten(const QSqlDatabase &db)
 // ---- A quiet world for the program's code -----------------------------------------------------
 
 
-// The user who confirms every question (the restore asks twice before it overwrites).
-class JaDialoge : public SilentDialogs
+// The messages of failures the user was shown.
+int g_fehlermeldungen = 0;
+
+// The user, who reads every message and confirms every question when the path asks for it (the
+// restore asks twice before it overwrites).
+class Dialoge : public SilentDialogs
 {
 public:
-    JaDialoge() : SilentDialogs("message") {}
+    explicit Dialoge(bool ja) : SilentDialogs("message"), m_ja(ja) {}
     using Dialogs::message;
     Answer message(const Message &m) override
     {
+        if (m.icon == Icon::Critical)
+            ++g_fehlermeldungen;
         const Answer a = SilentDialogs::message(m);
-        return m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::Yes : a;
+        return m_ja && (m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel) ? Answer::Yes : a;
     }
+
+private:
+    bool m_ja;
 };
 
 // A program folder with the build's texts (the harness makes one for all its runs) and the
@@ -175,10 +192,7 @@ public:
         gl.MeldungTitel2 = QStringLiteral("killpoints");
         gl.BenutzerNr = 7;
         SettingsStore::instance().useFile(QDir(programm).filePath(QStringLiteral("settings.ini")));
-        if (qEnvironmentVariableIsSet("KILLPOINTS_YES"))
-            Dialogs::install(std::make_unique<JaDialoge>());
-        else
-            Dialogs::install(std::make_unique<SilentDialogs>("message"));
+        Dialogs::install(std::make_unique<Dialoge>(qEnvironmentVariableIsSet("KILLPOINTS_YES")));
         upcalls().programmBeenden = [](int) { return true; };
         Clock::set(QDateTime(QDate(2024, 5, 6), QTime(10, 11, 12)));
     }
@@ -491,6 +505,140 @@ bool zapfImport(const QString &datei)
         Betrieb::datenbank(), zapfdatei(datei), {},
         [](const DbError &e) { std::fprintf(stderr, "dispenser: %s\n", qPrintable(e.text)); });
     return !l.fehler && l.gebucht == Abgaben;
+}
+
+// The plant of the feeding paths: the mixer, the units t and kg, and three components that the
+// feeding controller names by their short names and the recipe of a loading run lists.
+void futteranlage(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen())
+        scheitern(QStringLiteral("the prepared plant does not open"));
+    const QSqlDatabase db = Betrieb::datenbank();
+    exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
+                            "(61, 't', 'Tonne', 10000000, 1), (62, 'kg', 'Kilogramm', 10000, 1)"));
+    const QVariant tonne = wert(db, QStringLiteral("select lnummer from Einheiten where nummer = 61"));
+    const QVariant kilo = wert(db, QStringLiteral("select lnummer from Einheiten where nummer = 62"));
+    exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
+    exec(db, QStringLiteral("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (91, 'Mischer', 1, 1), "
+                            "(97, 'Silo', 1, 0)"));
+    const QVariant silo = wert(db, QStringLiteral("select lnummer from Lagerstellen where nummer = 97"));
+    exec(db, QStringLiteral("insert into Artikel (\"kürzel\", kurzbezeichnung, Bezeichnungbiovorlux, bezeichnung, aktiv, "
+                            "komponente, Zusatzkomponente, Einheit, TM, kommamenge, gebinde1, lagerstelle) values "
+                            "('MAIS', 'MAIS', 'MAIS', 'Mais', 1, 1, 0, ?, 300000, 2, ?, ?), "
+                            "('GUELLE', 'GUELLE', 'GUELLE', 'Guelle', 1, 1, 0, ?, 100000, 0, ?, ?), "
+                            "('ROGGEN', 'ROGGEN', 'ROGGEN', 'Roggen', 1, 1, 0, ?, 250000, 1, ?, ?)"),
+         {tonne, g().StdLNrGebinde, silo, kilo, g().StdLNrGebinde, silo, tonne, g().StdLNrGebinde, silo});
+    QStringList rezept;
+    for (int i = 1; i <= Ladelauf::Komponenten; ++i)
+        rezept << QStringLiteral("\"Befüllungsartikel%1\" = NULL").arg(i);
+    exec(db, QStringLiteral("update Einstellungen set biovorluxverwenden = 1, Comportbiovorlux = 2, "
+                            "funkdisplayverwenden = 0, %1").arg(rezept.join(u',')));
+    const QStringList komponenten{QStringLiteral("MAIS"), QStringLiteral("GUELLE"), QStringLiteral("ROGGEN")};
+    for (int i = 0; i < komponenten.size(); ++i)
+        exec(db, QStringLiteral("update Einstellungen set \"Befüllungsartikel%1\" = (select Lnummer from Artikel "
+                                "where \"kürzel\" = ?)").arg(i + 1),
+             {komponenten[i]});
+}
+
+// The feeding controller's days: day d of March holds one to three components.
+constexpr int FutterTage = 10;
+int futterKomponenten(int tag)
+{
+    return 1 + tag % 3;
+}
+
+// The journal's import of the controller's days, as the user starts it, against a simulated
+// controller on a fake line. Each day is booked in a transaction of its own.
+bool futterImport()
+{
+    static VorluxSimulator sim;
+    sim = {};
+    const char *namen[] = {"MAIS", "GUELLE", "ROGGEN"};
+    for (int d = 1; d <= FutterTage; ++d) {
+        VorluxSimulator::Tag t{QDate(2024, 3, d), {}};
+        for (int k = 0; k < futterKomponenten(d); ++k)
+            t.eintraege << VorluxSimulator::Eintrag{VorluxSimulator::name(namen[k]), quint32(1000 * (k + 1) + d)};
+        sim.tage << t;
+    }
+    VorluxTelegramm::leitung() = [] {
+        auto l = std::make_unique<FakeSerialLine>();
+        l->geraet = [](const QByteArray &b) { return sim.antwort(b); };
+        return std::unique_ptr<SerialLine>(std::move(l));
+    };
+    Waiter::useVirtualClock(true);
+    const int fehler = g_fehlermeldungen;
+    bioVorluxImportStarten();
+    return g_fehlermeldungen == fehler &&
+           wert(Betrieb::datenbank(), QStringLiteral("select count(*) from \"Vorgänge\" where Art = 25")).toInt() ==
+               FutterTage;
+}
+
+// Every booked day whole and once: its head with two rows for each of the day's components.
+QString futtertageGanz(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("select v.datum1, count(distinct v.Lnummer), count(b.Lnummer) from \"Vorgänge\" v "
+                                "left join Bewegungen b on b.Vorgang = v.Lnummer where v.Art = 25 group by v.datum1"));
+    QStringList kaputt;
+    while (q.next()) {
+        const QDate datum = QDate::fromString(q.value(0).toString(), QStringLiteral("yyyyMMdd"));
+        if (q.value(1).toInt() != 1)
+            kaputt << QStringLiteral("%1 booked %2 times").arg(q.value(0).toString()).arg(q.value(1).toInt());
+        else if (q.value(2).toInt() != 2 * futterKomponenten(datum.day()))
+            kaputt << QStringLiteral("%1 with %2 rows").arg(q.value(0).toString()).arg(q.value(2).toInt());
+    }
+    const int lose = wert(db, QStringLiteral("select count(*) from Bewegungen b where not exists "
+                                             "(select 1 from \"Vorgänge\" v where v.Lnummer = b.Vorgang)"))
+                         .toInt();
+    if (lose)
+        kaputt << QStringLiteral("%1 rows without their head").arg(lose);
+    return kaputt.join(QStringLiteral("; "));
+}
+
+// A loading run at the mixer from the Start key to the booking, on the journal's devices with a
+// fake clock: the display's keys and the mixer's weights come on fake lines, the feeding pause
+// is released at once. The run's end books the three components in one transaction.
+bool ladelaufBuchen()
+{
+    static FakeFeedingPause::Zustand pause;
+    pause = {};
+    FakeFeedingPause::installieren(&pause);
+    JournalDeviceHost::lineFactory() = [] { return std::unique_ptr<SerialLine>(std::make_unique<FakeSerialLine>()); };
+    Ladelauf::registrieren();
+    Waiter::useVirtualClock(true);
+    JournalDeviceHost host;
+    JournalDeviceHost::Geraete geraete;
+    geraete.funkdisplayverwenden = 1;
+    geraete.Comportfunkdisplay = 0;
+    geraete.Comportmischer = 1;
+    host.oeffnen(geraete);
+    const auto taste = [&host](quint8 code) {
+        static_cast<FakeSerialLine &>(host.comfunkdisplay()).antworten(QByteArray(1, char(code)));
+        host.tick(JournalDeviceHost::Timer::Funkdisplay);
+    };
+    const auto wiegen = [&host](qint64 kg) {
+        static_cast<FakeSerialLine &>(host.commischerwaage())
+            .antworten((Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' '))
+                           .repeated(10));
+        host.tick(JournalDeviceHost::Timer::Mischerwaage);
+    };
+    const int fehler = g_fehlermeldungen;
+    wiegen(1000);
+    taste(FunkdisplayProtokoll::TasteStart);
+    pause.freigabe = 1;
+    host.tick(JournalDeviceHost::Timer::Pausierungskontrolle);
+    wiegen(1500);
+    taste(FunkdisplayProtokoll::TasteWeiter);
+    wiegen(1800);
+    taste(FunkdisplayProtokoll::TasteWeiter);
+    wiegen(2300);
+    taste(FunkdisplayProtokoll::TasteStart);
+    return g_fehlermeldungen == fehler &&
+           wert(Betrieb::datenbank(), QStringLiteral("select count(*) from Bewegungen b join \"Vorgänge\" v on "
+                                                     "v.Lnummer = b.Vorgang where v.Art = 25"))
+                   .toInt() == 6;
 }
 
 // The key the standard address carries at the reader, and its booking now.
@@ -863,6 +1011,10 @@ const QList<Pfad> &pfade()
                                             .arg(halbe)
                                             .arg(lose);
          }},
+        {QStringLiteral("feeding-import"), QStringLiteral("ten days of the feeding controller imported"), futteranlage,
+         [](const QString &) { return futterImport(); }, true, true, false, false, true, futtertageGanz},
+        {QStringLiteral("loading-run"), QStringLiteral("a loading run of three components booked at its end"),
+         futteranlage, [](const QString &) { return ladelaufBuchen(); }},
         {QStringLiteral("key-start"), QStringLiteral("a key at the reader opens a working time"),
          [](const QString &datei) { schluesselanlage(datei, false); },
          [](const QString &) { return schluesselBuchen(KeyBooking::Art::Start); }},
