@@ -11,6 +11,7 @@
 //   killpoints --all           1,000 kill points
 //   killpoints --points N      N kill points
 //   killpoints --path NAME     only that path (repeatable)
+//   killpoints --jobs N        N kill points at a time (6 unless told)
 //   killpoints --list          the paths, one a line
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
 #include "common/belegspeicher.h"
@@ -70,6 +71,7 @@
 #include <QLineEdit>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -79,35 +81,89 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <optional>
+#include <linux/capability.h>
+#include <thread>
+#include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+[[noreturn]] void scheitern(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::_Exit(2);
+}
 
 // ---- The driver's events ----------------------------------------------------------------------
 
 int g_ereignis = 0;
 int g_halt = -1;
 bool g_schreibt = false;
+// The event at which the data folder becomes read-only, and the folder.
+int g_nurLesenAb = -1;
+QString g_datenordner;
+
+// Every folder and file under `ordner`, the folder itself too, made writable for its owner again
+// or read-only for everyone.
+void schreibbar(const QString &ordner, bool ja)
+{
+    QStringList pfade{ordner};
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pfade << it.next();
+    for (const QString &p : pfade) {
+        const QByteArray n = QFile::encodeName(p);
+        struct stat st;
+        if (::lstat(n.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        const mode_t schreiben = S_IWUSR | S_IWGRP | S_IWOTH;
+        ::chmod(n.constData(), ja ? (st.st_mode | S_IWUSR) : (st.st_mode & ~schreiben));
+    }
+}
+
+// The driver gives up the capabilities that let it write where the permission bits forbid it:
+// run as root it then meets a read-only folder as any user does.
+void rechteBinden()
+{
+    __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct daten[2]{};
+    if (::syscall(SYS_capget, &kopf, daten) != 0)
+        scheitern(QStringLiteral("capget failed"));
+    for (const int c : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        daten[c / 32].effective &= ~(1u << (c % 32));
+        daten[c / 32].permitted &= ~(1u << (c % 32));
+        daten[c / 32].inheritable &= ~(1u << (c % 32));
+    }
+    if (::syscall(SYS_capset, &kopf, daten) != 0)
+        scheitern(QStringLiteral("capset failed"));
+}
 
 // Numbers the event on standard output; at the event the harness chose the driver waits there
-// to be killed.
+// to be killed, or the data folder becomes read-only under the running action.
 void ereignis(const char *was)
 {
     ++g_ereignis;
     std::printf("event %d %s\n", g_ereignis, was);
     std::fflush(stdout);
+    if (g_ereignis == g_nurLesenAb)
+        schreibbar(g_datenordner, false);
     if (g_ereignis == g_halt)
         for (;;)
             ::pause();
@@ -181,7 +237,7 @@ public:
         resetUpcalls();
         QString programm = qEnvironmentVariable("KILLPOINTS_PROGRAM");
         if (programm.isEmpty()) {
-            programm = m_eigenes.filePath(QStringLiteral("program"));
+            programm = m_eigenes.emplace().filePath(QStringLiteral("program"));
             programmordner(programm);
         }
         Globals &gl = g();
@@ -211,14 +267,9 @@ public:
     }
 
 private:
-    QTemporaryDir m_eigenes;
+    // Only where no program folder was given: a killed driver leaves no folder behind.
+    std::optional<QTemporaryDir> m_eigenes;
 };
-
-[[noreturn]] void scheitern(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-    std::_Exit(2);
-}
 
 void exec(const QSqlDatabase &db, const QString &sql, const QVariantList &v = {})
 {
@@ -232,6 +283,18 @@ QVariant wert(const QSqlDatabase &db, const QString &sql, const QVariantList &v 
     if (const DbError e = Db::query(q, sql, v))
         scheitern(sql + QStringLiteral(": ") + e.text);
     return q.next() ? q.value(0) : QVariant();
+}
+
+// A count the action reads back to see what it did; -1 when the plant cannot be read any more
+// (after a failed write the program may have closed it, or cannot open it again).
+int nachzaehlen(const QString &sql)
+{
+    DbError e;
+    const QSqlDatabase db = Betrieb::datenbank(&e);
+    QSqlQuery q(db);
+    if (e || Db::query(q, sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
 }
 
 // ---- The write paths ---------------------------------------------------------------------------
@@ -571,8 +634,7 @@ bool futterImport()
     const int fehler = g_fehlermeldungen;
     bioVorluxImportStarten();
     return g_fehlermeldungen == fehler &&
-           wert(Betrieb::datenbank(), QStringLiteral("select count(*) from \"Vorgänge\" where Art = 25")).toInt() ==
-               FutterTage;
+           nachzaehlen(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 25")) == FutterTage;
 }
 
 // Every booked day whole and once: its head with two rows for each of the day's components.
@@ -636,9 +698,8 @@ bool ladelaufBuchen()
     wiegen(2300);
     taste(FunkdisplayProtokoll::TasteStart);
     return g_fehlermeldungen == fehler &&
-           wert(Betrieb::datenbank(), QStringLiteral("select count(*) from Bewegungen b join \"Vorgänge\" v on "
-                                                     "v.Lnummer = b.Vorgang where v.Art = 25"))
-                   .toInt() == 6;
+           nachzaehlen(QStringLiteral("select count(*) from Bewegungen b join \"Vorgänge\" v on v.Lnummer = b.Vorgang "
+                                       "where v.Art = 25")) == 6;
 }
 
 // The key the standard address carries at the reader, and its booking now.
@@ -745,8 +806,7 @@ bool kostenstelleSpeichern()
     ed.txtbezeichnung->setText(QStringLiteral("Lauf"));
     ed.cmdok_Click();
     return ed.SpeicherFehler == 0 &&
-           wert(Betrieb::datenbank(), QStringLiteral("SELECT count(*) FROM Kostenstellen WHERE bezeichnung = 'Lauf'"))
-                   .toInt() == 1;
+           nachzaehlen(QStringLiteral("SELECT count(*) FROM Kostenstellen WHERE bezeichnung = 'Lauf'")) == 1;
 }
 bool kostenstelleLoeschen()
 {
@@ -758,7 +818,7 @@ bool kostenstelleLoeschen()
     if (!ed.dat->moveTo(1))
         return false;
     ed.cmdloeschen_Click();
-    return wert(db, QStringLiteral("SELECT count(*) FROM Kostenstellen")).toInt() == vorher - 1;
+    return nachzaehlen(QStringLiteral("SELECT count(*) FROM Kostenstellen")) == vorher - 1;
 }
 void kostenstellenanlage(const QString &datei)
 {
@@ -786,7 +846,7 @@ bool arbeitszeitFenster()
     w->txtZeitBis->setValue(QStringLiteral("161000"));
     w->cmdok->click();
     QCoreApplication::processEvents();
-    const bool ok = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt() == vorher + 1;
+    const bool ok = nachzaehlen(QStringLiteral("SELECT count(*) FROM Arbeitszeit")) == vorher + 1;
     RecordEditor::entladen({QStringLiteral("frmArbeitszeit")});
     QCoreApplication::processEvents();
     return ok;
@@ -883,20 +943,44 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
         QSqlQuery q(db);
         if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Db::quotedName(n))))
             continue; // a table without rowid
-        h.addData(n.toUtf8());
+        QCryptographicHash tabelle(QCryptographicHash::Sha256);
+        tabelle.addData(n.toUtf8());
         int zeilen = 0;
         while (q.next()) {
             ++zeilen;
             for (int i = 0; i < q.record().count(); ++i) {
-                h.addData(str(q.value(i)).toUtf8());
-                h.addData("\x1f", 1);
+                tabelle.addData(str(q.value(i)).toUtf8());
+                tabelle.addData(QByteArrayView("\x1f", 1));
             }
-            h.addData("\x1e", 1);
+            tabelle.addData(QByteArrayView("\x1e", 1));
         }
+        h.addData(tabelle.result());
         if (tabellen)
-            *tabellen << QStringLiteral("%1:%2").arg(n).arg(zeilen);
+            *tabellen << QStringLiteral("%1:%2:%3").arg(n).arg(zeilen).arg(QString::fromLatin1(tabelle.result().toHex().left(8)));
     }
     return h.result().toHex();
+}
+
+// The tables whose rows differ between two lists of `digest`, with their row counts.
+QString unterschied(const QString &a, const QString &b)
+{
+    const QStringList links = a.split(u' ', Qt::SkipEmptyParts), rechts = b.split(u' ', Qt::SkipEmptyParts);
+    QStringList r;
+    for (const QString &t : links)
+        if (!rechts.contains(t)) {
+            const QString name = t.section(u':', 0, 0);
+            QString dort = QStringLiteral("none");
+            for (const QString &u : rechts)
+                if (u.section(u':', 0, 0) == name)
+                    dort = u.section(u':', 1, 1);
+            r << QStringLiteral("%1 %2/%3").arg(name, t.section(u':', 1, 1), dort);
+        }
+    for (const QString &u : rechts)
+        if (!links.contains(u) && std::none_of(links.begin(), links.end(), [&u](const QString &t) {
+                return t.section(u':', 0, 0) == u.section(u':', 0, 0);
+            }))
+            r << QStringLiteral("%1 none/%2").arg(u.section(u':', 0, 0), u.section(u':', 1, 1));
+    return r.join(QStringLiteral(", "));
 }
 
 struct Pfad
@@ -1062,9 +1146,7 @@ const QList<Pfad> &pfade()
              frm.Form_Load();
              frm.txtpfad->setText(archivVon(datei));
              frm.cmdok_Click();
-             return wert(Betrieb::datenbankOderFehler(),
-                         QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 908"))
-                        .toInt() == 0;
+             return nachzaehlen(QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 908")) == 0;
          },
          true, true, false, true},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
@@ -1111,6 +1193,9 @@ int fahren(const Pfad &p, const QString &datei)
     g_halt = qEnvironmentVariableIntValue("KILLPOINTS_STOP");
     if (g_halt == 0)
         g_halt = -1;
+    // Before the program's code may start threads: they take the capabilities this one has.
+    if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY"))
+        rechteBinden();
     Welt w(datei);
     if (p.geoeffnet) {
         if (!BetriebOeffnen())
@@ -1132,8 +1217,16 @@ int fahren(const Pfad &p, const QString &datei)
         const rlimit r{grenze, grenze};
         setrlimit(RLIMIT_FSIZE, &r);
     }
+    // The data folder made read-only while the action runs (at the start for an action without
+    // transactions): what the action opened stays open, nothing can be made, renamed or removed.
+    if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY")) {
+        g_nurLesenAb = qEnvironmentVariableIntValue("KILLPOINTS_READONLY");
+        g_datenordner = QFileInfo(datei).absolutePath();
+    }
     std::printf("action\n");
     std::fflush(stdout);
+    if (g_nurLesenAb == 0)
+        schreibbar(g_datenordner, false);
     const bool ok = p.ausfuehren(datei);
     std::printf("done %d\n", ok ? 1 : 0);
     std::fflush(stdout);
@@ -1169,8 +1262,10 @@ int pruefen(const Pfad &p, const QString &datei)
     if (p.invariante)
         if (const QString kaputt = p.invariante(db); !kaputt.isEmpty())
             std::printf("broken %s\n", qPrintable(kaputt));
-    std::printf("version %d\ndigest %s\nrows %s\narchive %s\n", version, digest(db).constData(), inhalt(db).constData(),
-                qPrintable(archivZustand(datei)));
+    QStringList tabellen;
+    const QByteArray d = digest(db, &tabellen);
+    std::printf("version %d\ndigest %s\ntables %s\nrows %s\narchive %s\n", version, d.constData(),
+                qPrintable(tabellen.join(u' ')), inhalt(db).constData(), qPrintable(archivZustand(datei)));
     Db::close(c);
     // What the next start clears of runs that ended.
     Datei::clearTemporaryFolder();
@@ -1196,13 +1291,28 @@ struct Lauf
     int ereignisse = 0;
 };
 
+// The program folder of the drivers a thread of the harness starts.
+thread_local QString t_programm;
+
+// A write the file system refuses: no file may grow past the plant's size, or the data folder
+// becomes read-only at a transaction event of the action (0: at its start).
+struct Zwang
+{
+    bool dateigroesse = false;
+    int nurLesenAb = -1;
+};
+
 Lauf starten(const QString &modus, const QString &pfadName, const QString &datei, int halt = 0, int nachMs = -1,
-             bool schreibgrenze = false)
+             Zwang zwang = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (schreibgrenze)
+    if (!t_programm.isEmpty())
+        env.insert(QStringLiteral("KILLPOINTS_PROGRAM"), t_programm);
+    if (zwang.dateigroesse)
         env.insert(QStringLiteral("KILLPOINTS_FSIZE"), QStringLiteral("1"));
+    if (zwang.nurLesenAb >= 0)
+        env.insert(QStringLiteral("KILLPOINTS_READONLY"), QString::number(zwang.nurLesenAb));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (halt > 0)
         env.insert(QStringLiteral("KILLPOINTS_STOP"), QString::number(halt));
@@ -1284,179 +1394,323 @@ void kopieren(const QString &basis, const QString &probe)
 struct Referenz
 {
     QString vorher, nachher;
+    // The tables before and after, for a failure to name those that differ.
+    QString tabellenVorher, tabellenNachher;
     // The rows after the action without their own keys.
     QString zeilenNachher;
     int versionVorher = -1, versionNachher = -1;
     int ereignisse = 0;
     qint64 ms = 0;
+    // Empty when the full run went as it should.
+    QString fehler;
 };
 
-int harness(const QStringList &namen, int punkte)
+// The states before and after one full run of the path on a copy of its prepared plant in the
+// folder of `probe`, the run's transaction events and its duration.
+Referenz messen(const QString &n, const QString &basis, const QString &probe)
 {
-    QTemporaryDir dir;
-    const QString programm = dir.filePath(QStringLiteral("program"));
-    Welt::programmordner(programm);
-    qputenv("KILLPOINTS_PROGRAM", programm.toUtf8());
-    std::map<QString, Referenz> refs;
-    int gesamtEreignisse = 0;
-    // A prepared plant and a full run of each path: the states before and after, the events and
-    // the duration the kill points are drawn from.
-    for (const QString &n : namen) {
-        const QString basis = dir.filePath(n + QStringLiteral("/basis/probe.0001"));
-        QDir().mkpath(QFileInfo(basis).absolutePath());
-        if (starten(QStringLiteral("--prepare"), n, basis).exitCode != 0) {
-            std::printf("%s: the plant could not be prepared\n", qPrintable(n));
-            return 1;
-        }
-        // Every run of a path in the same folder: a plant may note where it was backed up.
-        const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
-        QDir().mkpath(QFileInfo(probe).absolutePath());
-        kopieren(basis, probe);
-        Referenz r;
-        const Lauf vor = starten(QStringLiteral("--check"), n, probe);
-        r.vorher = zeile(vor, QStringLiteral("digest "));
-        r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
-        const Lauf voll = starten(QStringLiteral("--driver"), n, probe);
-        if (voll.exitCode != 0) {
-            std::printf("%s: the action failed on the prepared plant\n", qPrintable(n));
-            return 1;
-        }
-        r.ereignisse = voll.ereignisse;
-        r.ms = voll.ms;
-        const Lauf nach = starten(QStringLiteral("--check"), n, probe);
-        r.nachher = zeile(nach, QStringLiteral("digest "));
-        r.zeilenNachher = zeile(nach, QStringLiteral("rows "));
-        r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
-        if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher)) {
-            std::printf("%s: the action changed nothing that can be told apart\n", qPrintable(n));
-            return 1;
-        }
-        gesamtEreignisse += std::max(1, r.ereignisse);
-        refs[n] = r;
-        std::printf("%-18s %d transaction events, %lld ms\n", qPrintable(n), r.ereignisse, r.ms);
+    kopieren(basis, probe);
+    Referenz r;
+    const Lauf vor = starten(QStringLiteral("--check"), n, probe);
+    r.vorher = zeile(vor, QStringLiteral("digest "));
+    r.tabellenVorher = zeile(vor, QStringLiteral("tables "));
+    r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
+    const Lauf voll = starten(QStringLiteral("--driver"), n, probe);
+    if (voll.exitCode != 0) {
+        r.fehler = QStringLiteral("the action failed on the prepared plant");
+        return r;
     }
+    r.ereignisse = voll.ereignisse;
+    r.ms = voll.ms;
+    const Lauf nach = starten(QStringLiteral("--check"), n, probe);
+    r.nachher = zeile(nach, QStringLiteral("digest "));
+    r.tabellenNachher = zeile(nach, QStringLiteral("tables "));
+    r.zeilenNachher = zeile(nach, QStringLiteral("rows "));
+    r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
+    if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher))
+        r.fehler = QStringLiteral("the action changed nothing that can be told apart");
+    return r;
+}
 
-    // The points of each path in proportion to its transactions, at least two, the remainders
-    // given to the largest fractions so that the points add up to the number asked for.
-    std::map<QString, int> anteile;
-    {
-        int vergeben = 0;
-        QList<std::pair<double, QString>> reste;
-        for (const QString &n : namen) {
-            const double genau = double(punkte) * std::max(1, refs[n].ereignisse) / gesamtEreignisse;
-            anteile[n] = std::max(2, int(genau));
-            vergeben += anteile[n];
-            reste.append({genau - int(genau), n});
-        }
-        std::sort(reste.begin(), reste.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        for (int i = 0; vergeben < punkte && !reste.isEmpty(); i = (i + 1) % int(reste.size())) {
-            ++anteile[reste[i].second];
-            ++vergeben;
-        }
-    }
-    QRandomGenerator zufall(20241219);
-    int ueberlebt = 0, gezaehlt = 0;
+// Runs `aufgabe(0)` to `aufgabe(anzahl - 1)` on `arbeiter` threads.
+void parallel(int arbeiter, int anzahl, const std::function<void(int)> &aufgabe)
+{
+    std::atomic<int> naechste{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < arbeiter; ++w)
+        threads.emplace_back([&] {
+            for (int i = naechste++; i < anzahl; i = naechste++)
+                aufgabe(i);
+        });
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// One kill point: at a transaction event, or at a moment of the action.
+struct Punkt
+{
+    int ereignis = 0;
+    int ms = -1;
+    QString text;
+};
+
+// A share of a path's kill points, run one after the other in a folder of its own against the
+// states before and after that a full run shows in that folder. The first share of a path runs
+// in the folder of the path's measurement and takes the forced write failures too.
+struct Auftrag
+{
+    QString name;
+    int teil = 0;
+    QList<Punkt> punkte;
+    int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
-    QElapsedTimer uhr;
-    uhr.start();
-    for (const QString &n : namen) {
-        const Referenz &r = refs[n];
-        const int anteil = anteile[n];
-        const QString basis = dir.filePath(n + QStringLiteral("/basis/probe.0001"));
-        for (int i = 0; i < anteil; ++i) {
-            const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
-            QDir().mkpath(QFileInfo(probe).absolutePath());
-            kopieren(basis, probe);
-            // Half of the points at the transaction events in turn, half at a moment of the run.
-            QString punkt;
-            Lauf l;
-            if (i % 2 == 0 && r.ereignisse > 0) {
-                const int e = 1 + (i / 2) % r.ereignisse;
-                punkt = QStringLiteral("event %1 of %2").arg(e).arg(r.ereignisse);
-                l = starten(QStringLiteral("--driver"), n, probe, e);
-            } else {
-                const int t = int(zufall.bounded(std::max<qint64>(1, r.ms)));
-                punkt = QStringLiteral("%1 ms of %2").arg(t).arg(r.ms);
-                l = starten(QStringLiteral("--driver"), n, probe, 0, t);
-            }
-            ++gezaehlt;
-            const Lauf c = starten(QStringLiteral("--check"), n, probe);
-            const QString d = zeile(c, QStringLiteral("digest "));
-            const int version = zeile(c, QStringLiteral("version ")).toInt();
-            QString fehler;
-            const bool fortsetzbar = pfad(n)->fortsetzbar;
-            QString weiter;
-            if (c.exitCode == 0 && fortsetzbar) {
-                // What the killed run booked stays; a rerun books the rest, and nothing twice.
-                const Lauf rest = starten(QStringLiteral("--driver"), n, probe);
-                const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
-                if (rest.exitCode != 0 || c2.exitCode != 0)
-                    weiter = QStringLiteral("the rerun after the kill failed");
-                else if (zeile(c2, QStringLiteral("rows ")) != r.zeilenNachher)
-                    weiter = QStringLiteral("the rerun after the kill did not end at the rows of one whole run");
-            }
-            if (c.exitCode != 0)
-                fehler = QStringLiteral("the plant is damaged or does not open");
-            else if (!zeile(c, QStringLiteral("broken ")).isEmpty())
-                fehler = zeile(c, QStringLiteral("broken "));
-            else if (!weiter.isEmpty())
-                fehler = weiter;
-            else if (!fortsetzbar && d != r.vorher && d != r.nachher)
-                fehler = QStringLiteral("the rows are neither as before nor as after the action");
-            else if (version != r.versionVorher && version != r.versionNachher)
-                fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
-            else if (!l.getoetet && d != r.nachher)
-                fehler = QStringLiteral("the run ended without being killed but did not finish its action");
-            else if (zeile(c, QStringLiteral("archive ")) == QLatin1String("broken"))
-                fehler = QStringLiteral("a broken archive stands where backups are found");
-            else if (!zeile(c, QStringLiteral("leftovers ")).isEmpty())
-                fehler = QStringLiteral("left beside the plant: ") + zeile(c, QStringLiteral("leftovers "));
-            if (fehler.isEmpty()) {
-                ++ueberlebt;
-            } else {
-                std::printf("FAILED %s at %s: %s\n", qPrintable(n), qPrintable(punkt), qPrintable(fehler));
-                if (c.exitCode != 0)
-                    ++zeilenVerloren;
-            }
-            QFile::remove(probe);
-        }
-    }
-    // Each path once more with a file-size limit at the plant's size: the action fails as a
-    // failure the program reports, and the plant stays as it was.
-    int verweigert = 0, heil = 0;
-    for (const QString &n : namen) {
-        const Referenz &r = refs[n];
-        const QString probe = dir.filePath(n + QStringLiteral("/lauf/probe.0001"));
-        QDir().mkpath(QFileInfo(probe).absolutePath());
-        kopieren(dir.filePath(n + QStringLiteral("/basis/probe.0001")), probe);
-        const Lauf l = starten(QStringLiteral("--driver"), n, probe, 0, -1, true);
+    QStringList meldungen;
+};
+
+void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QString &probe)
+{
+    const QString n = a.name;
+    for (const Punkt &punkt : a.punkte) {
+        kopieren(basis, probe);
+        const Lauf l = punkt.ereignis > 0 ? starten(QStringLiteral("--driver"), n, probe, punkt.ereignis)
+                                          : starten(QStringLiteral("--driver"), n, probe, 0, punkt.ms);
+        ++a.gezaehlt;
         const Lauf c = starten(QStringLiteral("--check"), n, probe);
         const QString d = zeile(c, QStringLiteral("digest "));
-        ++verweigert;
+        const int version = zeile(c, QStringLiteral("version ")).toInt();
+        QString fehler;
+        const bool fortsetzbar = pfad(n)->fortsetzbar;
+        QString weiter;
+        if (c.exitCode == 0 && fortsetzbar) {
+            // What the killed run booked stays; a rerun books the rest, and nothing twice.
+            const Lauf rest = starten(QStringLiteral("--driver"), n, probe);
+            const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
+            if (rest.exitCode != 0 || c2.exitCode != 0)
+                weiter = QStringLiteral("the rerun after the kill failed");
+            else if (zeile(c2, QStringLiteral("rows ")) != r.zeilenNachher)
+                weiter = QStringLiteral("the rerun after the kill did not end at the rows of one whole run");
+        }
+        if (c.exitCode != 0)
+            fehler = QStringLiteral("the plant is damaged or does not open");
+        else if (!zeile(c, QStringLiteral("broken ")).isEmpty())
+            fehler = zeile(c, QStringLiteral("broken "));
+        else if (!weiter.isEmpty())
+            fehler = weiter;
+        else if (!fortsetzbar && d != r.vorher && d != r.nachher)
+            fehler = QStringLiteral("the rows are neither as before nor as after the action (against after: %1)")
+                         .arg(unterschied(r.tabellenNachher, zeile(c, QStringLiteral("tables "))));
+        else if (version != r.versionVorher && version != r.versionNachher)
+            fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
+        else if (!l.getoetet && d != r.nachher)
+            fehler = QStringLiteral("the run ended without being killed but did not finish its action");
+        else if (zeile(c, QStringLiteral("archive ")) == QLatin1String("broken"))
+            fehler = QStringLiteral("a broken archive stands where backups are found");
+        else if (!zeile(c, QStringLiteral("leftovers ")).isEmpty())
+            fehler = QStringLiteral("left beside the plant: ") + zeile(c, QStringLiteral("leftovers "));
+        if (fehler.isEmpty()) {
+            ++a.ueberlebt;
+        } else {
+            a.meldungen << QStringLiteral("FAILED %1 at %2: %3").arg(n, punkt.text, fehler);
+            if (c.exitCode != 0)
+                ++a.zeilenVerloren;
+        }
+    }
+}
+
+// The path twice more with a write the file system refuses: a file-size limit at the plant's
+// size, and the data folder made read-only half-way through (at the middle one of the action's
+// transaction events). The action fails as a failure the program reports, and the plant stays
+// as it was.
+void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QString &probe)
+{
+    const QString n = a.name;
+    const std::pair<const char *, Zwang> zwaenge[] = {
+        {"with a full disk", {true, -1}}, {"with the data folder read-only half-way", {false, (r.ereignisse + 1) / 2}}};
+    for (const auto &[wie, zwang] : zwaenge) {
+        kopieren(basis, probe);
+        const Lauf l = starten(QStringLiteral("--driver"), n, probe, 0, -1, zwang);
+        // The user makes the folder writable again before the next start.
+        schreibbar(QFileInfo(probe).absolutePath(), true);
+        const Lauf c = starten(QStringLiteral("--check"), n, probe);
+        const QString d = zeile(c, QStringLiteral("digest "));
+        ++a.verweigert;
         QString fehler;
         if (c.exitCode != 0)
             fehler = QStringLiteral("the plant is damaged or does not open");
         else if (l.exitCode == 0 && d != r.nachher)
             fehler = QStringLiteral("the action reported success but its rows are not stored");
+        else if (l.exitCode != 0 && zeile(l, QStringLiteral("done ")) != QLatin1String("0"))
+            fehler = QStringLiteral("the action broke off without reporting its failure (exit %1)").arg(l.exitCode);
         else if (l.exitCode != 0 && d != r.vorher) {
-            // Whole steps kept: a run without the limit goes on to the same end.
-            const bool weiter = (pfad(n)->schrittweise || pfad(n)->fortsetzbar) &&
-                                starten(QStringLiteral("--driver"), n, probe).exitCode == 0 &&
-                                zeile(starten(QStringLiteral("--check"), n, probe),
-                                      pfad(n)->fortsetzbar ? QStringLiteral("rows ") : QStringLiteral("digest ")) ==
-                                    (pfad(n)->fortsetzbar ? r.zeilenNachher : r.nachher);
-            if (!weiter)
+            // Whole steps kept: a run without the forced failure goes on to the same end.
+            const bool fortsetzbar = pfad(n)->fortsetzbar;
+            if (!pfad(n)->schrittweise && !fortsetzbar) {
                 fehler = QStringLiteral("the action failed but left rows changed");
+            } else if (const Lauf rest = starten(QStringLiteral("--driver"), n, probe); rest.exitCode != 0) {
+                fehler = QStringLiteral("the action failed, and a rerun from the steps it kept fails too (exit %1)")
+                             .arg(rest.exitCode);
+            } else if (const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
+                       zeile(c2, fortsetzbar ? QStringLiteral("rows ") : QStringLiteral("digest ")) !=
+                       (fortsetzbar ? r.zeilenNachher : r.nachher)) {
+                fehler = QStringLiteral("the action failed, and a rerun from the steps it kept ends elsewhere (%1)")
+                             .arg(unterschied(r.tabellenNachher, zeile(c2, QStringLiteral("tables "))));
+            }
         }
         if (fehler.isEmpty())
-            ++heil;
+            ++a.heil;
         else
-            std::printf("FAILED %s with a full disk: %s\n", qPrintable(n), qPrintable(fehler));
+            a.meldungen << QStringLiteral("FAILED %1 %2: %3").arg(n, QString::fromLatin1(wie), fehler);
+    }
+}
+
+// The folder the runs work in. A kill ends the process, not the machine: what the program wrote
+// before it stays in the page cache whether or not it reached the disk, so a folder in memory
+// proves the same as one on disk, without the waits for the disk that hundreds of commits cost.
+QString arbeitsordner()
+{
+    const QString speicher = QStringLiteral("/dev/shm");
+    const QStorageInfo platz(speicher);
+    if (QFileInfo(speicher).isDir() && QFileInfo(speicher).isWritable() && platz.isValid() &&
+        platz.bytesAvailable() > qint64(1) << 30)
+        return speicher;
+    return QDir::tempPath();
+}
+
+int harness(const QStringList &namen, int punkte, int arbeiter)
+{
+    QTemporaryDir dir(QDir(arbeitsordner()).filePath(QStringLiteral("killpoints-XXXXXX")));
+    // A program folder for each path: a plant may note where the program is.
+    const auto programmVon = [&dir](const QString &n) { return dir.filePath(n + QStringLiteral("/program")); };
+    const auto basisVon = [&dir](const QString &n) { return dir.filePath(n + QStringLiteral("/basis/probe.0001")); };
+    const auto probeVon = [&dir](const QString &n, int teil) {
+        return dir.filePath(n + QStringLiteral("/lauf%1/probe.0001").arg(teil));
+    };
+    // A prepared plant and a full run of each path: the states before and after, the events and
+    // the duration the kill points are drawn from. Every later run of a share of a path's points
+    // is in one folder: a plant may note where it was backed up.
+    std::vector<Referenz> refs(size_t(namen.size()));
+    parallel(arbeiter, int(namen.size()), [&](int i) {
+        const QString &n = namen[i];
+        Welt::programmordner(programmVon(n));
+        t_programm = programmVon(n);
+        QDir().mkpath(QFileInfo(basisVon(n)).absolutePath());
+        if (starten(QStringLiteral("--prepare"), n, basisVon(n)).exitCode != 0)
+            refs[size_t(i)].fehler = QStringLiteral("the plant could not be prepared");
+        else
+            refs[size_t(i)] = messen(n, basisVon(n), probeVon(n, 0));
+    });
+    int gesamtEreignisse = 0;
+    for (int i = 0; i < namen.size(); ++i) {
+        const Referenz &r = refs[size_t(i)];
+        if (!r.fehler.isEmpty()) {
+            std::printf("%s: %s\n", qPrintable(namen[i]), qPrintable(r.fehler));
+            return 1;
+        }
+        gesamtEreignisse += std::max(1, r.ereignisse);
+        std::printf("%-18s %d transaction events, %lld ms\n", qPrintable(namen[i]), r.ereignisse, r.ms);
+    }
+    std::fflush(stdout);
+
+    // The points of each path in proportion to its transactions, at least two, the remainders
+    // given to the largest fractions so that the points add up to the number asked for.
+    std::vector<int> anteile(size_t(namen.size()));
+    {
+        int vergeben = 0;
+        QList<std::pair<double, int>> reste;
+        for (int i = 0; i < namen.size(); ++i) {
+            const double genau = double(punkte) * std::max(1, refs[size_t(i)].ereignisse) / gesamtEreignisse;
+            anteile[size_t(i)] = std::max(2, int(genau));
+            vergeben += anteile[size_t(i)];
+            reste.append({genau - int(genau), i});
+        }
+        std::sort(reste.begin(), reste.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (int i = 0; vergeben < punkte && !reste.isEmpty(); i = (i + 1) % int(reste.size())) {
+            ++anteile[size_t(reste[i].second)];
+            ++vergeben;
+        }
+    }
+    // Half of the points of a path at its transaction events in turn, half at a moment of its
+    // run; a path with many points in shares that run side by side.
+    QRandomGenerator zufall(20241219);
+    const int anteilGroesse = std::max(4, punkte / (4 * arbeiter));
+    QList<Auftrag> auftraege;
+    QList<int> referenzVon;
+    for (int p = 0; p < namen.size(); ++p) {
+        const Referenz &r = refs[size_t(p)];
+        QList<Punkt> alle;
+        for (int i = 0; i < anteile[size_t(p)]; ++i) {
+            Punkt punkt;
+            if (i % 2 == 0 && r.ereignisse > 0) {
+                punkt.ereignis = 1 + (i / 2) % r.ereignisse;
+                punkt.text = QStringLiteral("event %1 of %2").arg(punkt.ereignis).arg(r.ereignisse);
+            } else {
+                punkt.ms = int(zufall.bounded(std::max<qint64>(1, r.ms)));
+                punkt.text = QStringLiteral("%1 ms of %2").arg(punkt.ms).arg(r.ms);
+            }
+            alle << punkt;
+        }
+        for (int teil = 0; teil * anteilGroesse < alle.size() || teil == 0; ++teil) {
+            Auftrag a;
+            a.name = namen[p];
+            a.teil = teil;
+            a.punkte = alle.mid(teil * anteilGroesse, anteilGroesse);
+            auftraege << a;
+            referenzVon << p;
+        }
+    }
+    // The longest shares first, so that no long one starts last.
+    QList<int> reihenfolge;
+    for (int i = 0; i < auftraege.size(); ++i)
+        reihenfolge << i;
+    const auto kosten = [&](int i) {
+        const Referenz &r = refs[size_t(referenzVon[i])];
+        return double(auftraege[i].punkte.size() + 2) * double(r.ms + 100) *
+               (pfad(auftraege[i].name)->fortsetzbar ? 2 : 1);
+    };
+    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) { return kosten(a) > kosten(b); });
+    QElapsedTimer uhr;
+    uhr.start();
+    parallel(arbeiter, int(reihenfolge.size()), [&](int k) {
+        Auftrag &a = auftraege[reihenfolge[k]];
+        t_programm = programmVon(a.name);
+        const QString basis = basisVon(a.name);
+        const QString probe = probeVon(a.name, a.teil);
+        Referenz r = refs[size_t(referenzVon[reihenfolge[k]])];
+        if (a.teil > 0) {
+            // The states before and after in this share's own folder.
+            const Referenz hier = messen(a.name, basis, probe);
+            if (!hier.fehler.isEmpty()) {
+                a.meldungen << QStringLiteral("FAILED %1 in share %2: %3").arg(a.name).arg(a.teil).arg(hier.fehler);
+                return;
+            }
+            r.vorher = hier.vorher;
+            r.nachher = hier.nachher;
+            r.tabellenVorher = hier.tabellenVorher;
+            r.tabellenNachher = hier.tabellenNachher;
+            r.zeilenNachher = hier.zeilenNachher;
+        }
+        killpunkte(a, r, basis, probe);
+        if (a.teil == 0)
+            erzwungen(a, r, basis, probe);
+        QDir(QFileInfo(probe).absolutePath()).removeRecursively();
+    });
+    int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
+    qint64 zeilenVerloren = 0;
+    bool ganz = true;
+    for (const Auftrag &a : auftraege) {
+        for (const QString &m : a.meldungen)
+            std::printf("%s\n", qPrintable(m));
+        gezaehlt += a.gezaehlt;
+        ueberlebt += a.ueberlebt;
+        verweigert += a.verweigert;
+        heil += a.heil;
+        zeilenVerloren += a.zeilenVerloren;
+        ganz = ganz && a.gezaehlt == a.punkte.size();
     }
     std::printf("%d forced write failures, %d left the plant whole\n", verweigert, heil);
     std::printf("%d kill points, %d survived, %lld rows lost (%lld s)\n", gezaehlt, ueberlebt, zeilenVerloren,
                 uhr.elapsed() / 1000);
-    return ueberlebt == gezaehlt && heil == verweigert ? 0 : 1;
+    return ganz && ueberlebt == gezaehlt && heil == verweigert && verweigert == 2 * namen.size() ? 0 : 1;
 }
 
 } // namespace
@@ -1480,12 +1734,16 @@ int main(int argc, char **argv)
             return pruefen(*p, a[2]);
     }
     int punkte = 100;
+    // Points run side by side: their waits for the disk overlap.
+    int arbeiter = 6;
     QStringList namen;
     for (int i = 0; i < a.size(); ++i) {
         if (a[i] == QLatin1String("--all"))
             punkte = 1000;
         else if (a[i] == QLatin1String("--points") && i + 1 < a.size())
             punkte = a[++i].toInt();
+        else if (a[i] == QLatin1String("--jobs") && i + 1 < a.size())
+            arbeiter = std::max(1, a[++i].toInt());
         else if (a[i] == QLatin1String("--path") && i + 1 < a.size())
             namen << a[++i];
         else if (a[i] == QLatin1String("--list")) {
@@ -1493,7 +1751,7 @@ int main(int argc, char **argv)
                 std::printf("%-18s %s\n", qPrintable(p.name), qPrintable(p.was));
             return 0;
         } else {
-            std::fprintf(stderr, "usage: killpoints [--all | --points N] [--path NAME]... | --list\n");
+            std::fprintf(stderr, "usage: killpoints [--all | --points N] [--jobs N] [--path NAME]... | --list\n");
             return 2;
         }
     }
@@ -1503,5 +1761,5 @@ int main(int argc, char **argv)
     for (const QString &n : namen)
         if (!pfad(n))
             scheitern(QStringLiteral("no path ") + n);
-    return harness(namen, punkte);
+    return harness(namen, punkte, arbeiter);
 }
