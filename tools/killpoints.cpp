@@ -1006,6 +1006,9 @@ struct Pfad
     bool fortsetzbar = false;
     // What must hold of the plant at any kill; empty when it holds, else what is broken.
     std::function<QString(const QSqlDatabase &db)> invariante;
+    // The action shows the user its own message of a failure (a window or an import as the
+    // user starts it); the others hand their failure to the window that called them.
+    bool meldet = false;
 };
 
 void ausVorlage(const QString &datei)
@@ -1096,9 +1099,9 @@ const QList<Pfad> &pfade()
                                             .arg(lose);
          }},
         {QStringLiteral("feeding-import"), QStringLiteral("ten days of the feeding controller imported"), futteranlage,
-         [](const QString &) { return futterImport(); }, true, true, false, false, true, futtertageGanz},
+         [](const QString &) { return futterImport(); }, true, true, false, false, true, futtertageGanz, true},
         {QStringLiteral("loading-run"), QStringLiteral("a loading run of three components booked at its end"),
-         futteranlage, [](const QString &) { return ladelaufBuchen(); }},
+         futteranlage, [](const QString &) { return ladelaufBuchen(); }, true, true, false, false, false, {}, true},
         {QStringLiteral("key-start"), QStringLiteral("a key at the reader opens a working time"),
          [](const QString &datei) { schluesselanlage(datei, false); },
          [](const QString &) { return schluesselBuchen(KeyBooking::Art::Start); }},
@@ -1116,11 +1119,13 @@ const QList<Pfad> &pfade()
              return halbe == 0 ? QString() : QStringLiteral("%1 notes without all their positions").arg(halbe);
          }},
         {QStringLiteral("catalogue-save"), QStringLiteral("a cost centre entered in its catalogue window"),
-         kostenstellenanlage, [](const QString &) { return kostenstelleSpeichern(); }},
+         kostenstellenanlage, [](const QString &) { return kostenstelleSpeichern(); }, true, true, false, false, false,
+         {}, true},
         {QStringLiteral("catalogue-delete"), QStringLiteral("a cost centre deleted in its catalogue window"),
-         kostenstellenanlage, [](const QString &) { return kostenstelleLoeschen(); }, true, true, false, true},
+         kostenstellenanlage, [](const QString &) { return kostenstelleLoeschen(); }, true, true, false, true, false,
+         {}, true},
         {QStringLiteral("working-time"), QStringLiteral("a working time entered in its window"), ausVorlage,
-         [](const QString &) { return arbeitszeitFenster(); }},
+         [](const QString &) { return arbeitszeitFenster(); }, true, true, false, false, false, {}, true},
         {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
          [](const QString &datei) {
              ausVorlage(datei);
@@ -1128,7 +1133,7 @@ const QList<Pfad> &pfade()
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
                  scheitern(QStringLiteral("the plant was not filled"));
          },
-         [](const QString &datei) { return sichernNach(datei); }},
+         [](const QString &datei) { return sichernNach(datei); }, true, true, false, false, false, {}, true},
         {QStringLiteral("restore"), QStringLiteral("the open plant restored from a zip archive of another state"),
          [](const QString &datei) {
              ausVorlage(datei);
@@ -1148,7 +1153,7 @@ const QList<Pfad> &pfade()
              frm.cmdok_Click();
              return nachzaehlen(QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 908")) == 0;
          },
-         true, true, false, true},
+         true, true, false, true, false, {}, true},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
          [](const QString &datei) {
              ausVorlage(datei);
@@ -1167,7 +1172,7 @@ const QList<Pfad> &pfade()
              Db::close(QStringLiteral("alt"));
          },
          [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
-         false, true, true},
+         false, true, true, false, false, {}, true},
     };
     return p;
 }
@@ -1228,7 +1233,7 @@ int fahren(const Pfad &p, const QString &datei)
     if (g_nurLesenAb == 0)
         schreibbar(g_datenordner, false);
     const bool ok = p.ausfuehren(datei);
-    std::printf("done %d\n", ok ? 1 : 0);
+    std::printf("messages %d\ndone %d\n", g_fehlermeldungen, ok ? 1 : 0);
     std::fflush(stdout);
     return ok ? 0 : 1;
 }
@@ -1541,6 +1546,8 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
             fehler = QStringLiteral("the action reported success but its rows are not stored");
         else if (l.exitCode != 0 && zeile(l, QStringLiteral("done ")) != QLatin1String("0"))
             fehler = QStringLiteral("the action broke off without reporting its failure (exit %1)").arg(l.exitCode);
+        else if (l.exitCode != 0 && pfad(n)->meldet && zeile(l, QStringLiteral("messages ")).toInt() == 0)
+            fehler = QStringLiteral("the action failed without telling the user");
         else if (l.exitCode != 0 && d != r.vorher) {
             // Whole steps kept: a run without the forced failure goes on to the same end.
             const bool fortsetzbar = pfad(n)->fortsetzbar;
