@@ -19,6 +19,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
+#include "common/journaldevicehost.h"
 #include "common/journallink.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
@@ -26,7 +27,6 @@
 #include "common/upcalls.h"
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
-#include "common/journaldevicehost.h"
 #include "feeding/befuellung.h"
 #include "feeding/biovorluxstart.h"
 #include "feeding/ladelauf.h"
@@ -94,9 +94,10 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <linux/capability.h>
 #include <thread>
 #include <vector>
+
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -225,7 +226,7 @@ private:
     bool m_ja;
 };
 
-// A program folder with the build's texts (the harness makes one for all its runs) and the
+// A program folder with the build's texts (the harness makes one for each path) and the
 // plant's own folder as the data folder.
 class Welt
 {
@@ -570,6 +571,15 @@ bool zapfImport(const QString &datei)
     return !l.fehler && l.gebucht == Abgaben;
 }
 
+// Stock movements whose document head is missing, of any kind of document: a movement's own
+// `Art` is not its document's kind, so only the missing head tells such a row.
+int zeilenOhneKopf(const QSqlDatabase &db)
+{
+    return wert(db, QStringLiteral("select count(*) from Bewegungen b where not exists "
+                                   "(select 1 from \"Vorgänge\" v where v.Lnummer = b.Vorgang)"))
+        .toInt();
+}
+
 // The plant of the feeding paths: the mixer, the units t and kg, and three components that the
 // feeding controller names by their short names and the recipe of a loading run lists.
 void futteranlage(const QString &datei)
@@ -651,10 +661,7 @@ QString futtertageGanz(const QSqlDatabase &db)
         else if (q.value(2).toInt() != 2 * futterKomponenten(datum.day()))
             kaputt << QStringLiteral("%1 with %2 rows").arg(q.value(0).toString()).arg(q.value(2).toInt());
     }
-    const int lose = wert(db, QStringLiteral("select count(*) from Bewegungen b where not exists "
-                                             "(select 1 from \"Vorgänge\" v where v.Lnummer = b.Vorgang)"))
-                         .toInt();
-    if (lose)
+    if (const int lose = zeilenOhneKopf(db))
         kaputt << QStringLiteral("%1 rows without their head").arg(lose);
     return kaputt.join(QStringLiteral("; "));
 }
@@ -1090,9 +1097,7 @@ const QList<Pfad> &pfade()
              const int halbe = wert(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art = 42 AND "
                                                        "(SELECT count(*) FROM Bewegungen b WHERE b.Vorgang = v.Lnummer) <> 1"))
                                    .toInt();
-             const int lose = wert(db, QStringLiteral("SELECT count(*) FROM Bewegungen b WHERE b.Art = 42 AND NOT EXISTS "
-                                                      "(SELECT 1 FROM \"Vorgänge\" v WHERE v.Lnummer = b.Vorgang)"))
-                                  .toInt();
+             const int lose = zeilenOhneKopf(db);
              return halbe + lose == 0 ? QString()
                                       : QStringLiteral("%1 fuellings without their line, %2 lines without their head")
                                             .arg(halbe)
