@@ -2,6 +2,7 @@
 
 #include "feedingdocumentwriter.h"
 
+#include "common/progress.h"
 #include "common/vorluxverkehr.h"
 #include "common/zahlen.h"
 #include "common/zahlermitteln.h"
@@ -19,6 +20,9 @@
 namespace {
 
 const QString Striche = QString(40, u'-');
+
+// The share of the progress the transfer takes; the booking after it is quick.
+constexpr int AbfrageAnteil = 90;
 
 using VorluxVerkehr::protokoll;
 
@@ -93,6 +97,7 @@ void BioVorluxImport::gespraech()
     m_tage = {};
     m_neuerTag = false;
     m_abgebrochen = false;
+    m_gestoppt = false;
     QSqlQuery e = abfrage(m_db, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1"));
     if (!e.next())
         throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
@@ -100,6 +105,14 @@ void BioVorluxImport::gespraech()
         throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
     senden(VorluxTelegramm::beginn());
     for (int d = 1; d <= Tage && !m_abgebrochen; ++d) {
+        if (m_fortschritt) {
+            m_fortschritt->report(QStringLiteral("Tag %1 vom Fütterungsrechner abfragen").arg(d),
+                                  (d - 1) * AbfrageAnteil / Tage);
+            if (m_fortschritt->stopRequested()) {
+                m_gestoppt = true;
+                break;
+            }
+        }
         Tag &tag = m_tage[d];
         tag.gefunden = 0;
         const QByteArray antwort =
@@ -164,6 +177,15 @@ int BioVorluxImport::buchen()
         const Tag &tag = m_tage[d];
         if (tag.gefunden <= 0 || !tag.vollstaendig)
             continue;
+        // After a stop in the transfer the days received are booked all the same.
+        if (m_fortschritt) {
+            m_fortschritt->report(QStringLiteral("Tag %1 buchen").arg(d),
+                                  AbfrageAnteil + (d - 1) * (100 - AbfrageAnteil) / Tage);
+            if (!m_gestoppt && m_fortschritt->stopRequested()) {
+                m_gestoppt = true;
+                break;
+            }
+        }
         // Each day stands alone: a failure keeps the days booked before it, and a second run
         // finds them by their date.
         TransactionGuard t(m_db);
@@ -221,6 +243,7 @@ BioVorluxImport::Ergebnis BioVorluxImport::ausfuehren(const std::function<void(c
         ergebnis.neuerTag = m_neuerTag;
         ergebnis.abgebrochen = m_abgebrochen;
         ergebnis.vorgaenge = buchen();
+        ergebnis.gestoppt = m_gestoppt;
         protokoll(QStringLiteral("Ende Import ") + Striche);
         return ergebnis;
     } catch (const Fehler &f) {

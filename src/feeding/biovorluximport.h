@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class Progress;
 class SerialLine;
 
 // The import of the feeding controller's days: it asks the controller for up to 100 stored days,
@@ -57,12 +58,19 @@ public:
         int vorgaenge = 0;
         // The controller fell silent in the middle of a day: the run was cut short there.
         bool abgebrochen = false;
+        // The user stopped the run between two days.
+        bool gestoppt = false;
     };
 
     BioVorluxImport(SerialLine &com, const QSqlDatabase &db);
 
     // Milliseconds between a request and its read.
     void setWartezeit(qint64 ms) { m_wartezeit = ms; }
+    // Where the run tells which day it asks for or books. A stop is taken between two days only:
+    // a stop while the days are asked for ends the transfer and books the days wholly received
+    // by then; a stop while they are booked keeps the days booked so far. Either way the next
+    // run asks for the rest again.
+    void setFortschritt(Progress *fortschritt) { m_fortschritt = fortschritt; }
 
     // The whole run. On a failure `melden` is told first; then the controller gets the end of
     // the transfer, the line is closed and the abort is logged.
@@ -74,6 +82,7 @@ public:
     const std::array<Tag, Tage + 1> &tage() const { return m_tage; }
     bool neuerTag() const { return m_neuerTag; }
     bool abgebrochen() const { return m_abgebrochen; }
+    bool gestoppt() const { return m_gestoppt; }
 
 private:
     QByteArray anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge);
@@ -86,4 +95,6 @@ private:
     std::array<Tag, Tage + 1> m_tage{};
     bool m_neuerTag = false;
     bool m_abgebrochen = false;
+    bool m_gestoppt = false;
+    Progress *m_fortschritt = nullptr;
 };

@@ -9,12 +9,19 @@
 #include "platform/globals.h"
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/serialline.h"
+#include "ui/progressdisplay.h"
+
+#include <optional>
 
 void bioVorluxImportStarten()
 {
     const std::unique_ptr<SerialLine> com = VorluxTelegramm::leitung()();
     BioVorluxImport import(*com, Betrieb::datenbank());
-    const auto ergebnis = import.ausfuehren([](const BioVorluxImport::Fehler &f) {
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Import vom Fütterungsrechner"), true);
+    import.setFortschritt(&*box);
+    const auto ergebnis = import.ausfuehren([&](const BioVorluxImport::Fehler &f) {
+        import.setFortschritt(nullptr);
+        box.reset();
         const QString vorgaenge = QStringLiteral("vorgänge");
         const QString cmdimport = QStringLiteral("cmdimport");
         const QString text = f.nummer == BioVorluxImport::UnbekannteKomponente
@@ -23,6 +30,8 @@ void bioVorluxImportStarten()
                                  : textlesen(vorgaenge, cmdimport, {}, QStringLiteral("fehler"), f.nummer, f.text);
         dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
     });
+    import.setFortschritt(nullptr);
+    box.reset();
     if (ergebnis.fehler)
         return;
     if (JournalLink *j = JournalLink::journal())
@@ -34,6 +43,8 @@ void bioVorluxImportStarten()
                                         : textlesen(vorgaenge, cmdimport, {}, QStringLiteral("0"));
     if (ergebnis.abgebrochen)
         meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("abgebrochen"));
+    if (ergebnis.gestoppt)
+        meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("gestoppt"));
     dialogs().message(meldung, g().Programmtitel);
     if (JournalLink *j = JournalLink::journal())
         j->aktualisieren();

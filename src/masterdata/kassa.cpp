@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableWidget>
 
 namespace {
@@ -45,6 +47,40 @@ void hintergrund(QWidget *w, const QColor &farbe)
     p.setColor(QPalette::Button, farbe);
     w->setPalette(p);
 }
+
+// A key of the cash desk. Each key keeps a palette of its own, and the style caches a painted
+// key face under the identity of the palette it is painted with, so that some 180 keys of a few
+// colours would each paint their face afresh. Keys paint with one shared palette per content
+// instead: equal palettes are equal in every colour, so every key looks exactly as with its own.
+class Taste : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette = gemeinsam(option.palette);
+        p.drawControl(QStyle::CE_PushButton, option);
+    }
+
+private:
+    static QPalette gemeinsam(const QPalette &eigene)
+    {
+        static QList<QPalette> paletten;
+        for (const QPalette &p : std::as_const(paletten))
+            if (p == eigene)
+                return p;
+        // A desk has a few colours; a change of the desktop's colours starts the list anew.
+        if (paletten.size() >= 64)
+            paletten.clear();
+        paletten << eigene;
+        return eigene;
+    }
+};
 
 // The sizes of the right-hand column: a keypad key, a wide button, the gap.
 constexpr int K = 752;
@@ -132,7 +168,7 @@ kassa::~kassa() = default;
 
 QPushButton *kassa::taste(const QString &name, const QString &text, double punkte, const QColor &farbe)
 {
-    auto *b = new QPushButton(text, this);
+    auto *b = new Taste(text, this);
     b->setObjectName(name);
     b->setFont(schrift(punkte));
     b->setAutoDefault(false);
@@ -228,7 +264,7 @@ void kassa::tastenraster(int W, int H)
     for (int z = 1; z <= R; ++z) {
         for (int s = 1; s <= C; ++s) {
             ++n;
-            auto *b = new QPushButton(this);
+            auto *b = new Taste(this);
             b->setObjectName(QStringLiteral("cmdArtikel_%1").arg(n));
             b->setFont(vorlage->font());
             b->setAutoDefault(false);

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/textfile.h"
+#include "ui/progressdisplay.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -292,7 +293,7 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
 }
 
 Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::function<void(const Buchung &)> &gebucht,
-                 const std::function<void(const DbError &)> &buchungsfehler)
+                 const std::function<void(const DbError &)> &buchungsfehler, Progress *fortschritt)
 {
     Lauf lauf;
     TextFile::Reader datei(pfad);
@@ -303,7 +304,14 @@ Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::functio
         return lauf;
     }
     QString zeile;
-    for (;;) {
+    for (int abgabe = 1;; ++abgabe) {
+        if (fortschritt && !datei.atEnd()) {
+            fortschritt->report(QStringLiteral("Tankung %1 buchen").arg(abgabe), datei.percentRead());
+            if (fortschritt->stopRequested()) {
+                lauf.gestoppt = true;
+                break;
+            }
+        }
         // Ten lines the dispenser writes around each dispensing, then its data line; a file that
         // ends inside a block ends the run.
         bool vollstaendig = true;
@@ -348,11 +356,18 @@ void Tankung_Importieren()
                 .trimmed();
         if (pfad.isEmpty() || pfad == QLatin1String("*.txt"))
             return;
-        const Lauf lauf = importieren(db, pfad, {}, [&form](const DbError &e) {
-            dialogs().message(textlesen(form, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
-                                        QStringLiteral("fehler"), e.code, e.text),
-                              MeldungTitel(2), Dialogs::Icon::Critical);
-        });
+        Lauf lauf;
+        {
+            ProgressDisplay box(QStringLiteral("Tankungen importieren"), true);
+            lauf = importieren(
+                db, pfad, {},
+                [&form](const DbError &e) {
+                    dialogs().message(textlesen(form, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+                                                QStringLiteral("fehler"), e.code, e.text),
+                                      MeldungTitel(2), Dialogs::Icon::Critical);
+                },
+                &box);
+        }
         if (lauf.fehler) {
             dialogs().message(textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"),
                                         lauf.fehlernummer, lauf.grund),

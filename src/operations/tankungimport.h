@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class Progress;
+
 // The import of a fuel dispenser's file: blocks of eleven lines, the eleventh the TAB-separated
 // data line of one dispensing, each booked as a fuelling of its own (kind 42). A dispensing that
 // is already booked (same date, time, pump, vehicle tag and quantity) is booked again in place,
@@ -45,16 +47,19 @@ struct Buchung
 Buchung buchen(const QSqlDatabase &db, const Abgabe &a);
 
 // A run over a whole file. It stops at the first line that cannot be cut; what was booked before
-// stays. A booking that fails is reported through `buchungsfehler` and the run goes on.
+// stays. A booking that fails is reported through `buchungsfehler` and the run goes on. With
+// `fortschritt` it tells which dispensing it books and may be stopped before any of them: every
+// dispensing booked so far is booked whole, and a rerun of the file books the rest.
 struct Lauf
 {
     int gebucht = 0;
     bool fehler = false; // the file could not be read, or a data line could not be cut
     int fehlernummer = 0;
     QString grund;
+    bool gestoppt = false; // the user stopped the run
 };
 Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::function<void(const Buchung &)> &gebucht = {},
-                 const std::function<void(const DbError &)> &buchungsfehler = {});
+                 const std::function<void(const DbError &)> &buchungsfehler = {}, Progress *fortschritt = nullptr);
 
 // The journal's import command on the fuelling list: the fuelling right, the file picker in the
 // program folder, the run with its messages, then the journal's list queried again.

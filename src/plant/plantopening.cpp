@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/progressdisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,9 +264,11 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 
 } // namespace
 
-DbError kompaktKopieren(const QString &plant, const QString &kopie)
+DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt)
 {
     const QString name = QStringLiteral("fermo_reorganisieren");
+    if (fortschritt)
+        fortschritt->report(QStringLiteral("Datenbank kopieren"), 0);
     DbError e = Db::openExisting(plant, name);
     if (!e) {
         e = Db::exec(Db::connection(name), QStringLiteral("VACUUM INTO ?"), {kopie});
@@ -274,6 +277,8 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie)
     if (e)
         return e;
     // The copy must be a whole database before it replaces the plant.
+    if (fortschritt)
+        fortschritt->report(QStringLiteral("Kopie prüfen"), 60);
     const QString check = QStringLiteral("fermo_reorganisieren_pruefen");
     e = Db::openExisting(kopie, check, Db::Options{true});
     if (!e) {
@@ -287,7 +292,7 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie)
     return e;
 }
 
-DbError DatenbankKompaktieren()
+DbError DatenbankKompaktieren(Progress *fortschritt)
 {
     Globals &gl = g();
     const QString plant = Betrieb::pfad();
@@ -316,7 +321,9 @@ DbError DatenbankKompaktieren()
     if (!e && !QFileInfo(plant).isFile())
         e = DbError::make(DbError::Kind::MissingFile, 0, QStringLiteral("Datei nicht gefunden"));
     if (!e)
-        e = kompaktKopieren(plant, kopie);
+        e = kompaktKopieren(plant, kopie, fortschritt);
+    if (!e && fortschritt)
+        fortschritt->report(QStringLiteral("Datenbank ersetzen"), 90);
     if (!e)
         e = ersetzen(kopie, plant, zaehler);
     if (e)
@@ -331,7 +338,11 @@ void DatenbankReorganisieren(int &fehler)
     const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (cursor)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DbError e = DatenbankKompaktieren();
+    DbError e;
+    {
+        ProgressDisplay box(QStringLiteral("Datenbank reorganisieren"), false);
+        e = DatenbankKompaktieren(&box);
+    }
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
 

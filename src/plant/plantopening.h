@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Progress;
+
 // Opens the plant: upgrade chain, plant settings into the shared values, built-in rows, plant
 // password. Reports its failures itself; false when the plant could not be opened.
 bool BetriebOeffnen();
@@ -20,12 +22,13 @@ QString auswertungPfad(const QString &gespeichert);
 // failure at any point leaves the plant as it was. `fehler` is 0 on success, else 1.
 void DatenbankReorganisieren(int &fehler);
 // The same without messages (the backup reports in its own words); the error, if any. A plant
-// that another workstation has open is not compacted: the error is then of kind Locked.
-DbError DatenbankKompaktieren();
+// that another workstation has open is not compacted: the error is then of kind Locked. With
+// `fortschritt` it tells its steps; it cannot be stopped half-way, so it never asks for a stop.
+DbError DatenbankKompaktieren(Progress *fortschritt = nullptr);
 // A compacted copy of the database `plant` at `kopie`, checked to be whole. The engine makes it
 // within one read transaction, so it is a consistent state of the plant even while another
 // workstation writes to it.
-DbError kompaktKopieren(const QString &plant, const QString &kopie);
+DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt = nullptr);
 
 // After a damaged plant: the user picks another plant file, which becomes the open plant; false
 // when none was opened.

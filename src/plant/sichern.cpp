@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
+#include "ui/progressdisplay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Sicherung;
 
@@ -198,9 +201,16 @@ Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
     return f;
 }
 
+void sichern::schritt(const QString &text, int prozent)
+{
+    status(text);
+    if (m_fortschritt)
+        m_fortschritt->report(text.trimmed(), prozent);
+}
+
 void sichern::reorganisieren(const QString &datei)
 {
-    status(QStringLiteral(" Reorganisieren: ") + datei);
+    schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
     Fehler = 0;
     m_nichtReorganisiert = false;
     if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
@@ -226,6 +236,7 @@ void sichern::reorganisieren(const QString &datei)
 
 void sichern::schnappschuss(const QString &datei)
 {
+    schritt(QStringLiteral(" Momentaufnahme: ") + datei, 25);
     Fehler = 0;
     m_schnappschuss.clear();
     const QString ordner = Datei::temporaryFolder();
@@ -259,7 +270,7 @@ QString sichern::quelle(const QString &datei) const
 Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &archiv)
 {
     const Globals &gl = g();
-    status(QStringLiteral(" Komprimieren: ") + datei);
+    schritt(QStringLiteral(" Komprimieren: ") + datei, 50);
     Fehler = 0;
     const QDir daten(gl.Datenpfad);
     // The archive and its check are made in the run's own folder: an archive under its name in
@@ -323,7 +334,7 @@ void sichern::sicherung(const QString &datei)
     // The user knows the file by its place in the data folder, not by the snapshot's.
     const QString angezeigt = QDir(gl.Datenpfad).filePath(datei);
     if (!istLaufwerk(ziel)) {
-        status(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei));
+        schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei), 75);
         if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
             kopierFehler(f);
         return;
@@ -338,7 +349,7 @@ void sichern::sicherung(const QString &datei)
                               .arg(angekuendigteDisketten(laenge)) +
                           Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
                       gl.MeldungTitel5, Dialogs::Icon::Information);
-    status(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei);
+    schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei, 75);
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     const Sicherung::Fehler f =
         aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
@@ -384,6 +395,13 @@ void sichern::cmdok_Click()
     Timer1->stop();
     Timer1_Timer();
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
+    // A backup cannot be stopped half-way: its steps replace files, so the box offers no cancel.
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), false);
+    m_fortschritt = &*box;
+    const auto boxZu = [&] {
+        m_fortschritt = nullptr;
+        box.reset();
+    };
     Upcall::reportVerbindungenSchliessen();
 
     const QString datei = QFileInfo(Betrieb::pfad()).fileName();
@@ -401,6 +419,7 @@ void sichern::cmdok_Click()
         const QString archiv = archivName(datei);
         if (Fehler == 0) {
             if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
+                boxZu();
                 laufEnde();
                 laufFehler(f);
                 return;
@@ -412,6 +431,7 @@ void sichern::cmdok_Click()
         sicherung(datei);
     }
     Speichern();
+    boxZu();
     laufEnde();
     const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
     QString schluss = Fehler == 1

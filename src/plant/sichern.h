@@ -3,6 +3,7 @@
 #include "sicherung.h"
 #include "backupdialog.h"
 
+class Progress;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,9 @@ private:
     void kopierFehler(const Sicherung::Fehler &f);
     // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
     QString quelle(const QString &datei) const;
+    // The status line and the run's progress box tell the step the run is at.
+    void schritt(const QString &text, int prozent);
+    Progress *m_fortschritt = nullptr;
     QString m_schnappschuss;
     // The compaction was left out: another workstation has the plant open.
     bool m_nichtReorganisiert = false;

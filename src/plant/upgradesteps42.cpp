@@ -310,15 +310,16 @@ Step step49()
                         return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
                                           [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
                     };
+                    // A key's look-up in a list of the keys made once, not one probe per weighing;
+                    // a key that is an integer is found in it exactly when a probe finds it.
                     QString unusual = QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.fahrer) <> 'integer' "
-                                                     "OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = "
-                                                     "w.fahrer) OR typeof(w.Leergewichtverwenden) NOT IN "
-                                                     "('integer', 'null')");
+                                                     "OR w.fahrer NOT IN (SELECT lnummer FROM Kunden) OR "
+                                                     "typeof(w.Leergewichtverwenden) NOT IN ('integer', 'null')");
                     QString update = QStringLiteral("UPDATE Wiegungen SET lagerstelle = ?, lagerstelleNummer = ?, "
                                                     "lagerstelleBezeichnung = ?, idwaage = 0");
                     for (int k = 1; k <= 3; ++k) {
-                        unusual += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR NOT EXISTS (SELECT 1 "
-                                                  "FROM Fahrzeuge f WHERE f.lnummer = w.Fahrzeug%1)")
+                        unusual += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR w.Fahrzeug%1 NOT IN "
+                                                  "(SELECT lnummer FROM Fahrzeuge)")
                                        .arg(k);
                         update += QStringLiteral(", FahrzeugKosten%1 = (SELECT currency_mul(Wiegungen.h, "
                                                  "currency_add(f.fixkostenh, f.variablekostenh)) FROM Fahrzeuge f "
@@ -328,13 +329,12 @@ Step step49()
                     unusual += QStringLiteral(" UNION ALL SELECT 1 FROM Kunden WHERE ") +
                                mayBeCutDifferently(QStringLiteral("kürzel")) + QStringLiteral(" OR ") +
                                mayBeCutDifferently(QStringLiteral("Namenszeile")) + QStringLiteral(" LIMIT 1");
+                    // The driver's three values from one look-up of the driver.
                     update += QStringLiteral(
-                        ", FahrerKürzel = (SELECT substr(k.kürzel, 1, 20) FROM Kunden k WHERE k.lnummer = "
-                        "Wiegungen.fahrer), FahrerBezeichnung = (SELECT substr(k.Namenszeile, 1, 30) FROM Kunden k "
-                        "WHERE k.lnummer = Wiegungen.fahrer), FahrerKosten = (SELECT currency_mul(Wiegungen.h, "
-                        "currency_add(k.kosten, 0)) FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer), "
-                        "Nettogewicht = CASE WHEN Leergewichtverwenden = 1 THEN currency_sub(Gesamtgewicht, "
-                        "Leergewicht) ELSE 0 END");
+                        ", (FahrerKürzel, FahrerBezeichnung, FahrerKosten) = (SELECT substr(k.kürzel, 1, 20), "
+                        "substr(k.Namenszeile, 1, 30), currency_mul(Wiegungen.h, currency_add(k.kosten, 0)) FROM "
+                        "Kunden k WHERE k.lnummer = Wiegungen.fahrer), Nettogewicht = CASE WHEN Leergewichtverwenden "
+                        "= 1 THEN currency_sub(Gesamtgewicht, Leergewicht) ELSE 0 END");
                     return setBased(db, unusual, update,
                                     {storage.value(QStringLiteral("lnummer")), storage.value(QStringLiteral("nummer")),
                                      fitted(storage.value(QStringLiteral("bezeichnung")), 30)},

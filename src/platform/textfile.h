@@ -31,6 +31,8 @@ public:
     bool readLine(QString &line);
     // The number of the line read last, counted from 1; 0 before the first.
     int lineNumber() const { return m_line; }
+    // How much of the file has been read, 0 to 100.
+    int percentRead() const { return m_bytes.isEmpty() ? 100 : int(qint64(m_pos) * 100 / m_bytes.size()); }
 
 private:
     QByteArray m_bytes;

@@ -9,6 +9,7 @@
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/waiter.h"
 #include "support/fakeserialline.h"
+#include "support/recordingprogressbox.h"
 #include "support/ptyterminal.h"
 #include "support/vorluxsimulator.h"
 
@@ -274,6 +275,56 @@ private slots:
             erwartet << QStringLiteral("20240403 %1 %2").arg(i % 2 ? "GUELLE" : "MAIS").arg(1000 * i);
         erwartet << "20240404 MAIS 2000";
         QCOMPARE(gebucht(), erwartet);
+    }
+
+    // "Abbrechen" between two days: while the days are asked for, the transfer ends properly and
+    // the days wholly received are booked; while they are booked, the days booked so far stay.
+    // Either way the next run books the rest and nothing twice.
+    void fortschritt_data()
+    {
+        QTest::addColumn<QString>("stopAt");
+        QTest::addColumn<QStringList>("zuerst");
+        QTest::addColumn<QStringList>("box");
+        QTest::newRow("while asking")
+            << "Tag 3 vom Fütterungsrechner abfragen" << QStringList{"20240301 MAIS 2000", "20240302 MAIS 1500"}
+            << QStringList{"Tag 1 vom Fütterungsrechner abfragen 0", "Tag 2 vom Fütterungsrechner abfragen 0",
+                           "Tag 3 vom Fütterungsrechner abfragen 1", "Tag 1 buchen 90", "Tag 2 buchen 90"};
+        QTest::newRow("while booking") << "Tag 2 buchen" << QStringList{"20240301 MAIS 2000"}
+                                       << QStringList{"Tag 1 vom Fütterungsrechner abfragen 0",
+                                                      "Tag 2 vom Fütterungsrechner abfragen 0",
+                                                      "Tag 3 vom Fütterungsrechner abfragen 1",
+                                                      "Tag 4 vom Fütterungsrechner abfragen 2", "Tag 1 buchen 90",
+                                                      "Tag 2 buchen 90"};
+    }
+    void fortschritt()
+    {
+        QFETCH(QString, stopAt);
+        QFETCH(QStringList, zuerst);
+        QFETCH(QStringList, box);
+        sim.tage = {{QDate(2024, 3, 1), {eintrag("MAIS", 2000)}},
+                    {QDate(2024, 3, 2), {eintrag("MAIS", 1500)}},
+                    {QDate(2024, 3, 3), {eintrag("GUELLE", 700)}}};
+        {
+            RecordingProgressBoxes boxen;
+            boxen.stopAt = stopAt;
+            p->env.dialogs().expectMessage(
+                Dialogs::Answer::Ok,
+                QStringLiteral("%1 Befüllungen wurden importiert.\n\nDer Import wurde auf Wunsch beendet")
+                    .arg(zuerst.size()));
+            starten();
+            QCOMPARE(p->env.dialogs().pending(), 0);
+            QCOMPARE(boxen.log.mid(1, box.size()), box);
+            QCOMPARE(boxen.log.constFirst(), QStringLiteral("open Import vom Fütterungsrechner"));
+            QCOMPARE(boxen.log.constLast(), QStringLiteral("close"));
+        }
+        QCOMPARE(gebucht(), zuerst);
+        QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("%1 Befüllungen wurden importiert.")
+                                                                .arg(3 - zuerst.size()));
+        starten();
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QCOMPARE(gebucht(), (QStringList{"20240301 MAIS 2000", "20240302 MAIS 1500", "20240303 GUELLE 700"}));
     }
 
     // Over a real port: the controller at the far end of a pseudo-terminal sees the exact frames.

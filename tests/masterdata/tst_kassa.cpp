@@ -16,6 +16,7 @@ class TestKassa : public QObject
     Q_OBJECT
 private slots:
     void tasten();
+    void tastenBild();
     void anordnung();
     void tastendruck_data();
     void tastendruck();
@@ -143,6 +144,39 @@ void TestKassa::tasten()
     for (QPushButton *b : w->cmdArtikel)
         sichtbar += b->isVisible();
     QCOMPARE(sichtbar, 3);
+}
+
+// Keys paint with one palette for all keys whose palettes are equal: a key whose palette differs
+// from another's in any colour, not only in its background, paints in its own colours.
+void TestKassa::tastenBild()
+{
+    Kasse k;
+    k.a.exec("update Artikel set Zeile = 0, Spalte = 0");
+    // Row 2: the pointer of the test screen rests on the top left key, which shows it.
+    for (int s = 1; s <= 3; ++s)
+        k.artikel(QStringLiteral("T%1").arg(s), 2, s);
+    k.a.exec("update Artikel set Hintergrundfarbe = ?, Text = 'Brot' where Zeile = 2", {0xC0FFFF});
+    auto w = k.oeffnen();
+    QPushButton *rot = w->cmdArtikel[6];
+    QPalette p = rot->palette();
+    p.setColor(QPalette::ButtonText, Qt::red);
+    rot->setPalette(p);
+    const auto rotePunkte = [](const QImage &bild) {
+        int n = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return n;
+    };
+    const QImage eins = w->cmdArtikel[4]->grab().toImage();
+    QCOMPARE(w->cmdArtikel[5]->grab().toImage(), eins);
+    QCOMPARE(rotePunkte(eins), 0);
+    QVERIFY(rotePunkte(rot->grab().toImage()) > 0);
+    // The yellow of the background, not the style's grey.
+    const QColor mitte = eins.pixelColor(eins.width() / 2, eins.height() - 4);
+    QVERIFY(mitte.blue() < mitte.red() - 20);
 }
 
 // The layout comes from the outer size once: the column on the right, the keys on the left.

@@ -12,6 +12,7 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "platform/textfile.h"
+#include "support/recordingprogressbox.h"
 #include "support/testenvironment.h"
 
 #include <QDir>
@@ -178,6 +179,7 @@ private slots:
     void zeilenenden();
     void abbruch_data();
     void abbruch();
+    void fortschritt();
     void befehl();
 };
 
@@ -392,6 +394,34 @@ void TestTankungimport::abbruch()
         textlesen(QStringLiteral("vorgänge"), QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"))));
     QCOMPARE(a.anzahl(), 1);
     QCOMPARE(a.wert("select Mengensumme from \"Vorgänge\" where Art = 42").toLongLong(), 25000);
+}
+
+// The command's box names each dispensing as it books it; "Abbrechen" before the second one
+// leaves the first booked whole, and a rerun of the file books the other two beside it.
+void TestTankungimport::fortschritt()
+{
+    Anlage a;
+    const QString pfad = a.datei(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
+                                 block(datenzeile("1", "TR1", "350", "11:00")));
+    {
+        RecordingProgressBoxes boxen;
+        boxen.stopAt = QStringLiteral("Tankung 2 buchen");
+        a.env.dialogs().expectOpenFile(pfad);
+        Tankung_Importieren();
+        QCOMPARE(boxen.log, (QStringList{"open Tankungen importieren", "Tankung 1 buchen 0", "Tankung 2 buchen 33",
+                                         "close"}));
+    }
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.anzahl(), 1);
+    QCOMPARE(a.wert("select Mengensumme from \"Vorgänge\" where Art = 42").toLongLong(), 25000);
+
+    QList<Buchung> zweite;
+    const Lauf l = importieren(Betrieb::datenbank(), pfad, [&](const Buchung &b) { zweite << b; });
+    QVERIFY(!l.gestoppt);
+    QCOMPARE(l.gebucht, 3);
+    QCOMPARE(zweite.value(0).art, Buchung::Wiederholt);
+    QCOMPARE(a.anzahl(), 3);
+    QCOMPARE(a.wert("select sum(Mengensumme) from \"Vorgänge\" where Art = 42").toLongLong(), 90000);
 }
 
 // The journal's command: registered for the fuellings; a cancelled picker books nothing and says

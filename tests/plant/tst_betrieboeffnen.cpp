@@ -12,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "support/recordingprogressbox.h"
 #include "support/smallplant.h"
 #include "support/testenvironment.h"
 
@@ -332,7 +333,13 @@ private slots:
         QVERIFY(Betrieb::datenbank().isOpen());
 
         int fehler = -1;
-        DatenbankReorganisieren(fehler);
+        {
+            // The box tells each step and offers no cancel: a compaction cannot stop half-way.
+            RecordingProgressBoxes boxen;
+            DatenbankReorganisieren(fehler);
+            QCOMPARE(boxen.log, (QStringList{"open Datenbank reorganisieren (ohne Abbrechen)", "Datenbank kopieren 0",
+                                             "Kopie prüfen 60", "Datenbank ersetzen 90", "close"}));
+        }
         QCOMPARE(fehler, 0);
         QVERIFY(!Db::isOpen(Betrieb::Verbindung));
         QVERIFY(QFileInfo(plant).size() < before);

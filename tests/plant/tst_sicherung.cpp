@@ -6,6 +6,7 @@
 #include "plant/sicherung.h"
 #include "testlaufwerk.h"
 
+#include "support/recordingprogressbox.h"
 #include "support/testenvironment.h"
 
 #include "common/dateien.h"
@@ -107,6 +108,8 @@ private slots:
     void hinUndZurueck_data();
     void hinUndZurueck();
     void sicherungWirdVermerkt();
+    void fortschritt_data();
+    void fortschritt();
     void disketten();
     void zielFehlt();
     void ohneDiskettenlaufwerk();
@@ -161,6 +164,29 @@ void tst_sicherung::hinUndZurueck()
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
              (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
     QCOMPARE(w.unterwegs(), QStringList());
+}
+
+void tst_sicherung::fortschritt_data()
+{
+    hinUndZurueck_data();
+}
+
+// The run's box names each step with its file and offers no cancel: a backup that stopped between
+// replacing and checking a file would leave neither the old nor a checked new one.
+void tst_sicherung::fortschritt()
+{
+    QFETCH(bool, zip);
+    Welt w;
+    RecordingProgressBoxes boxen;
+    w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
+    const QString kopie = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+    QStringList erwartet{"open Sichern (ohne Abbrechen)", "Reorganisieren: Hof.0001 0", "Momentaufnahme: Hof.0001 25"};
+    if (zip)
+        erwartet << QStringLiteral("Komprimieren: Hof.0001 50");
+    erwartet << QStringLiteral("Kopieren: %1 -> %2 75")
+                    .arg(QDir(w.env.dataDir()).filePath(kopie), QDir(w.ziel).filePath(kopie))
+             << QStringLiteral("close");
+    QCOMPARE(boxen.log, erwartet);
 }
 
 void tst_sicherung::sicherungWirdVermerkt()

@@ -533,7 +533,7 @@ private slots:
             << "1;1";
         QTest::newRow("85 feeding withdrawals change sign")
             << 85
-            << movement.arg("1", "25", "0", "0", "0", "$12.5") + movement.arg("2", "25", "0", "0", "0", "$-3") +
+            << movement.arg("1", "25", "0", "0", "0", "$12.5") + movement.arg("2", "25", "0", "0", "0", "-$3") +
                    movement.arg("3", "25", "0", "0", "0", "NULL") + movement.arg("4", "25", "1", "0", "0", "$7") +
                    movement.arg("5", "42", "0", "0", "0", "$8")
             << "SELECT cur(mengeist) FROM Bewegungen ORDER BY laufnummer"
@@ -572,6 +572,81 @@ private slots:
 
     // A plant between 42 and 88 runs only its remaining steps, through the driver, and stores
     // both versions. The fixture sets values that an earlier step would have written.
+    // Step 49 on many weighings gives every row what its single statement with a look-up per
+    // field gives: weighings that each hit their own vehicles and driver, several that share
+    // them, look-ups that meet empty costs or a long name, hours and tare flags of every kind.
+    void step49AsTheLookUpStatement_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        const QString rows = QStringLiteral(
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (7, 0, $10, $4); "
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (8, 0, $0.5, NULL); "
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (9, 0, $3.3333, $1); "
+            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten) VALUES ('F', 0, 'Fahrer Franz', $20); "
+            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten) VALUES ('G', 0, "
+            "'Gärtnerei Großmann und Söhne am Hang', NULL); "
+            "UPDATE Lagerstellen SET bezeichnung = 'Hauptlager' WHERE nummer = 0; ");
+        const QString weighing = QStringLiteral(
+            "INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, h, Leergewichtverwenden, "
+            "Gesamtgewicht, Leergewicht) VALUES (%1, (SELECT Lnummer FROM Fahrzeuge WHERE Nummer = %2), (SELECT "
+            "Lnummer FROM Fahrzeuge WHERE Nummer = %3), (SELECT Lnummer FROM Fahrzeuge WHERE Nummer = %4), (SELECT "
+            "Lnummer FROM Kunden WHERE kürzel = '%5'), %6, %7, %8, $7890); ");
+        QTest::newRow("each look-up its own row")
+            << rows + weighing.arg(1).arg(7).arg(8).arg(9).arg("F", "$2.5", "1", "$12340");
+        QString several = rows;
+        const char *hours[] = {"$1", "NULL", "$0.0001", "$7.75", "-$3"};
+        const char *flags[] = {"1", "0", "-1", "NULL", "1"};
+        const char *gross[] = {"$12340", "NULL", "$0", "$99999", "$7890"};
+        for (int i = 0; i < 15; ++i)
+            several += weighing.arg(10 + i)
+                           .arg(7 + i % 3)
+                           .arg(7 + (i / 3) % 3)
+                           .arg(i % 2 ? 7 : 9)
+                           .arg(i % 4 ? "F" : "G", hours[i % 5], flags[(i / 5) % 5], gross[(i + 2) % 5]);
+        QTest::newRow("several weighings share vehicles and drivers") << several;
+        QTest::newRow("the built-in rows only")
+            << QStringLiteral("INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, h) SELECT 1, "
+                              "f.Lnummer, f.Lnummer, f.Lnummer, k.Lnummer, $1 FROM Fahrzeuge f, Kunden k WHERE "
+                              "f.aktiv = -1 AND k.aktiv = -1");
+    }
+    void step49AsTheLookUpStatement()
+    {
+        QFETCH(QString, fixture);
+        openPlantAt(49);
+        for (const QString &sql : fixture.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            exec(sql);
+        const auto f = Upgrade::runChain(db(), 50);
+        QVERIFY2(!f, f ? qPrintable(f->error.text) : "");
+        const QString check = QStringLiteral(
+            "SELECT nummer, lagerstelle, lagerstelleNummer, lagerstelleBezeichnung, FahrzeugKosten1, "
+            "FahrzeugKosten2, FahrzeugKosten3, FahrerKürzel, FahrerBezeichnung, FahrerKosten, idwaage, Nettogewicht "
+            "FROM Wiegungen ORDER BY rowid");
+        const QString afterStep = rows(check);
+        QVERIFY(afterStep.count(u';') >= int(fixture.count(QStringLiteral("INSERT INTO Wiegungen"))) - 1);
+        // The same columns once more from the inputs the step leaves alone, by one look-up per field.
+        exec("UPDATE Wiegungen SET lagerstelle = NULL, lagerstelleNummer = NULL, lagerstelleBezeichnung = NULL, "
+             "FahrzeugKosten1 = NULL, FahrzeugKosten2 = NULL, FahrzeugKosten3 = NULL, FahrerKürzel = NULL, "
+             "FahrerBezeichnung = NULL, FahrerKosten = NULL, idwaage = NULL, Nettogewicht = NULL");
+        QString update = QStringLiteral(
+            "UPDATE Wiegungen SET lagerstelle = (SELECT Lnummer FROM Lagerstellen WHERE nummer = 0), "
+            "lagerstelleNummer = 0, lagerstelleBezeichnung = (SELECT substr(bezeichnung, 1, 30) FROM Lagerstellen "
+            "WHERE nummer = 0), idwaage = 0");
+        for (int k = 1; k <= 3; ++k)
+            update += QStringLiteral(", FahrzeugKosten%1 = (SELECT currency_mul(Wiegungen.h, "
+                                     "currency_add(f.fixkostenh, f.variablekostenh)) FROM Fahrzeuge f WHERE f.lnummer "
+                                     "= Wiegungen.Fahrzeug%1)")
+                          .arg(k);
+        update += QStringLiteral(
+            ", FahrerKürzel = (SELECT substr(k.kürzel, 1, 20) FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer), "
+            "FahrerBezeichnung = (SELECT substr(k.Namenszeile, 1, 30) FROM Kunden k WHERE k.lnummer = "
+            "Wiegungen.fahrer), FahrerKosten = (SELECT currency_mul(Wiegungen.h, currency_add(k.kosten, 0)) FROM "
+            "Kunden k WHERE k.lnummer = Wiegungen.fahrer), Nettogewicht = CASE WHEN Leergewichtverwenden = 1 THEN "
+            "currency_sub(Gesamtgewicht, Leergewicht) ELSE 0 END");
+        const DbError e = Db::exec(db(), update);
+        QVERIFY2(!e, qPrintable(e.text));
+        QCOMPARE(rows(check), afterStep);
+    }
+
     void runsOnlyTheRemainingSteps_data()
     {
         QTest::addColumn<int>("start");
@@ -655,6 +730,11 @@ private slots:
         QTest::newRow("a weighing's vehicle is gone")
             << 49 << "INSERT INTO Wiegungen (nummer, Fahrzeug1) VALUES (1, 4711)"
             << "' auf die Datenbankversion 50 ist ein Fehler 3021 aufgetreten.";
+        QTest::newRow("a weighing without a driver")
+            << 49
+            << "INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer) SELECT 1, Lnummer, Lnummer, "
+               "Lnummer, NULL FROM Fahrzeuge WHERE aktiv = -1"
+            << "' auf die Datenbankversion 50 ist ein Fehler 3075 aufgetreten.";
         QTest::newRow("a plot without an owner") << 48 << "INSERT INTO Schläge (nummer, Eigentümer) VALUES (1, NULL)"
                                                  << "' auf die Datenbankversion 49 ist ein Fehler 3075 aufgetreten.";
         QTest::newRow("a vehicle's employee names no address")
