@@ -84,6 +84,13 @@ bool anlagen(const QString &folder)
     QFile::setPermissions(dir.filePath(DemoDatei), QFile::permissions(dir.filePath(DemoDatei)) | QFile::WriteOwner);
     if (QFileInfo::exists(dir.filePath(DekadeDatei)))
         return true;
+    // A ten-year plant made before (FERMO_DECADE_PLANT names it) is copied: making one takes a minute.
+    if (const QString fertig = qEnvironmentVariable("FERMO_DECADE_PLANT"); !fertig.isEmpty()) {
+        if (QFile::copy(fertig, dir.filePath(DekadeDatei)))
+            return true;
+        std::fprintf(stderr, "decade: %s could not be copied\n", qPrintable(fertig));
+        return false;
+    }
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral(FERMO_MAKE_PLANT),

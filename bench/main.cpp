@@ -5,6 +5,8 @@
 //   fermo-bench --decade   the items on a ten-year plant
 //   fermo-bench --list     the items, one a line: name, area, what it measures
 //
+// FERMO_DECADE_PLANT=FILE copies a ten-year plant made before with make_plant instead of making
+// one for the run.
 // With FERMO_BENCH_STEPS=1 the upgrade also prints its phases and slowest steps, and runs once
 // more step by step.
 #include "registry.h"

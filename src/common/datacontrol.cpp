@@ -57,6 +57,37 @@ bool begrenzt(const QString &sql)
     return limit.match(sql).hasMatch();
 }
 
+// Where the statement's own ORDER BY begins (outside brackets, quotes and names), or -1.
+qsizetype ordnungsStelle(const QString &sql)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\Gorder\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype stelle = -1;
+    int tiefe = 0;
+    QChar bis;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!bis.isNull()) {
+            if (c == bis)
+                bis = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`')
+            bis = c;
+        else if (c == u'[')
+            bis = u']';
+        else if (c == u'(')
+            ++tiefe;
+        else if (c == u')')
+            --tiefe;
+        else if (tiefe == 0 && (c == u'o' || c == u'O') &&
+                 (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != u'_')) &&
+                 orderBy.match(sql, i).hasMatch())
+            stelle = i;
+    }
+    // An order that binds values of its own stays with the statement.
+    return stelle >= 0 && sql.indexOf(u'?', stelle) < 0 ? stelle : -1;
+}
+
 } // namespace
 
 int Fehlernummer::von(const DbError &e)
@@ -137,7 +168,7 @@ bool DataControl::refresh()
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
-        constexpr int Erste = 8 * Stueckzeilen;
+        constexpr int Erste = Stueckzeilen;
         const int vorher = m_current;
         beginResetModel();
         m_current = -1;
@@ -155,7 +186,12 @@ bool DataControl::refresh()
             } else {
                 QSqlQuery z(m_db);
                 z.setForwardOnly(true);
-                if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(m_sql), m_binds))
+                // Counted without the order: the rows are the same, and the engine counts them
+                // from the smallest index instead of sorting them all first.
+                const qsizetype ordnung = ordnungsStelle(m_sql);
+                if (const DbError e = Db::query(
+                        z, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? m_sql : m_sql.left(ordnung)),
+                        m_binds))
                     throw e;
                 const int anzahl = z.next() ? z.value(0).toInt() : 0;
                 z.finish();
@@ -292,18 +328,42 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 return r;
         if (alleGelesen())
             return -1;
-        // A number the list does not hold (the key of a row of another list) reads nothing more.
+        // A number the list does not hold (the key of a row of another list) reads nothing more;
+        // one it holds reads the chunk its place in the order names.
         const bool betrag = m_currency.value(c);
         if (wanted.typeId() != QMetaType::QString && !wanted.isNull() &&
             betrag == (wanted.metaType() == QMetaType::fromType<Currency>())) {
+            const QVariantList binds = m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted};
+            const QString feld = quoted(m_fields.fieldName(c));
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            if (const DbError e = Db::query(
-                    q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 = ? LIMIT 1").arg(m_sql, quoted(m_fields.fieldName(c))),
-                    m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted}))
-                throw e;
-            if (!q.next())
-                return -1;
+            if (const qsizetype ordnung = ordnungsStelle(m_sql);
+                ordnung >= 0 &&
+                !Db::query(q,
+                           QStringLiteral("SELECT fermo_n FROM (SELECT %1 AS fermo_wert, row_number() OVER (%2) AS "
+                                          "fermo_n FROM (%3)) WHERE fermo_wert = ? ORDER BY fermo_n LIMIT 1")
+                               .arg(feld, m_sql.mid(ordnung), m_sql.left(ordnung)),
+                           binds)) {
+                if (!q.next())
+                    return -1;
+                const int stelle = q.value(0).toInt() - 1;
+                q.finish();
+                // Rows of equal order may come in another sequence: the chunk is read, and the row
+                // looked for there first.
+                if (stelle >= 0 && stelle < m_rows.size()) {
+                    const int ab = stelle / Stueckzeilen * Stueckzeilen;
+                    zeile(ab);
+                    for (int r = ab; r < std::min(int(m_rows.size()), ab + Stueckzeilen); ++r)
+                        if (gleich(m_rows[r]))
+                            return r;
+                }
+            } else {
+                if (const DbError e = Db::query(
+                        q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 = ? LIMIT 1").arg(m_sql, feld), binds))
+                    throw e;
+                if (!q.next())
+                    return -1;
+            }
         }
         restLesen();
         for (int r = 0; r < m_rows.size(); ++r)

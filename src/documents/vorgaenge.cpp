@@ -525,6 +525,7 @@ void vorgaenge::Form_Load()
     }
     m_geladen = true;
     ArtAusKnoten(gl.Eingabeart.isEmpty() ? knoten : gl.Eingabeart);
+    m_ersteAktivierung = true;
 }
 
 void vorgaenge::geraeteOeffnen()
@@ -599,6 +600,13 @@ void vorgaenge::Form_Activate()
     QWidget *rahmen = Fenster::rahmen(this);
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
+    // The activation that follows the load finds the list and sums the load has just read.
+    std::optional<QScopedValueRollback<bool>> nachLaden;
+    std::optional<Gang> gang;
+    if (std::exchange(m_ersteAktivierung, false))
+        nachLaden.emplace(m_knotenWechsel, true);
+    else
+        gang.emplace(this);
     Anzeige();
     try {
         funktionen();
@@ -611,6 +619,8 @@ void vorgaenge::Form_Activate()
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
+    nachLaden.reset();
+    gang.reset();
     if (cmdneu->isEnabled())
         cmdneu->setFocus();
     else
@@ -762,6 +772,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
     {
         WaitCursor s;
         const QScopedValueRollback wechsel(m_knotenWechsel, true);
+        const Gang gang(this);
         schritt([&] {
             if (QTreeWidgetItem *i = knotenMitSchluessel(knoten)) {
                 const QSignalBlocker b(tvvorgaenge);
@@ -1050,6 +1061,10 @@ void vorgaenge::summenZeileBerechnen()
                 return c;
         return -1;
     };
+    const std::pair<int, SqlFilter> fuer{art, g().JournalFilter};
+    if ((m_einGang || m_knotenWechsel) && m_summenGelesen == fuer)
+        return;
+    m_summenGelesen.reset();
     grd->setFusszeilen(zeilen);
     JournalSummen::Texte texte;
     const DbError e = JournalSummen::berechnen(Betrieb::datenbankOderFehler(), art, g().JournalFilter, &texte,
@@ -1063,6 +1078,7 @@ void vorgaenge::summenZeileBerechnen()
             grd->setFusstext(c, *it);
     if (e)
         throw e;
+    m_summenGelesen = fuer;
 }
 
 // ---- Period ---------------------------------------------------------------------------------

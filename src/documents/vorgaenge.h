@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class DataControl;
 class DateField;
@@ -258,6 +259,24 @@ private:
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
     SqlFilter m_gelesen;
+    // The kind and condition of the sum row on show while a node is chosen or the window
+    // activated: it is asked for again with the list, and computed once in such a pass.
+    bool m_einGang = false;
+    std::optional<std::pair<int, SqlFilter>> m_summenGelesen;
+    // A node choice or an activation: the sum row is computed once in it.
+    struct Gang
+    {
+        explicit Gang(vorgaenge *w) : fenster(w), vorher(std::exchange(w->m_einGang, true))
+        {
+            if (!vorher)
+                w->m_summenGelesen.reset();
+        }
+        ~Gang() { fenster->m_einGang = vorher; }
+        vorgaenge *fenster;
+        bool vorher;
+    };
+    // From the end of the load to the first activation, which finds the list just read.
+    bool m_ersteAktivierung = false;
     QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
     bool m_ladeversuch = false;

@@ -386,6 +386,11 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Arbeitszeit"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
         {QStringLiteral("Analysen"), {QStringLiteral("DatumProbennahme"), {QStringLiteral("DatumProbennahme")}}},
         {QStringLiteral("Vertraege"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
+        // The documents' lists of a kind in their shown order, the active mark at hand for the
+        // condition and the count.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("ArtKundenname"),
+          {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv")}}},
     };
     for (const auto &[table, index] : indexes)
         if (DbError e = Schema::ensureIndex(db, table, index))

@@ -46,6 +46,55 @@ private slots:
         }
         Db::close("dc");
     }
+
+    // A list read in chunks holds the rows of the whole read in the same order, counts them
+    // whatever its order names (a word of it in a text, a subquery with an order of its own),
+    // and finds a row of a chunk not read yet by its key, also among rows of equal order.
+    void chunkedList_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("order") << "SELECT * FROM t WHERE name <> 'order by x' ORDER BY grp, lnummer DESC";
+        QTest::newRow("ties") << "select * from t where lnummer in (select lnummer from t order by lnummer) order by grp";
+        QTest::newRow("no order") << "SELECT * FROM t WHERE \"name\" <> '(order by'";
+    }
+    void chunkedList()
+    {
+        QFETCH(QString, sql);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("chunks.0001"), "chunks"));
+        QSqlDatabase db = Db::connection("chunks");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                              "INSERT INTO t SELECT i, i % 7, 'Zeile ' || i FROM n"));
+        {
+            const auto schluessel = [](DataControl &d) {
+                QList<qint64> k;
+                for (int r = 0; r < d.recordCount(); ++r)
+                    k << d.value(r, "lnummer").toLongLong();
+                return k;
+            };
+            DataControl ganz, stuecke;
+            for (DataControl *d : {&ganz, &stuecke}) {
+                d->setDatabase(db);
+                d->setRecordSource(sql);
+            }
+            stuecke.setChunked(true);
+            QVERIFY(ganz.refresh());
+            QVERIFY(stuecke.refresh());
+            QCOMPARE(stuecke.recordCount(), 1500);
+            QCOMPARE(schluessel(stuecke), schluessel(ganz));
+
+            for (const qint64 k : {ganz.value(1400, "lnummer").toLongLong(), ganz.value(700, "lnummer").toLongLong()}) {
+                QVERIFY(stuecke.refresh());
+                QVERIFY(stuecke.findFirst("lnummer", k));
+                QCOMPARE(stuecke.field("lnummer").toLongLong(), k);
+            }
+            const int vorher = stuecke.currentRow();
+            QVERIFY(!stuecke.findFirst("lnummer", qint64(99999)));
+            QCOMPARE(stuecke.currentRow(), vorher);
+        }
+        Db::close("chunks");
+    }
 };
 
 QTEST_MAIN(tst_datacontrol)

@@ -1,4 +1,7 @@
 #include "journalfixture.h"
+#include "documents/journalliste.h"
+#include "documents/journalsummen.h"
+#include "platform/currency.h"
 
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
@@ -576,6 +579,54 @@ private slots:
         w->cmdschliessen->click();
         QCoreApplication::processEvents();
         QCOMPARE(*mitschrift, QByteArray("<OC04><OC02>|zu"));
+    }
+
+    // The sum row is the aggregate of the rows of the condition on show, and follows a write at
+    // the next activation and at the next choice of the node.
+    void summenzeileFolgtDerListe()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
+        int spalte = -1;
+        for (int c = 0; c < grid->spalten.size(); ++c)
+            if (grid->spalten[c].feld == u"Nettosumme")
+                spalte = c;
+        QVERIFY(spalte >= 0);
+        const auto erwartet = [] {
+            JournalSummen::Texte t;
+            if (const DbError e = JournalSummen::berechnen(Betrieb::datenbank(), g().JournalArt, g().JournalFilter, &t))
+                qFatal("%s", qPrintable(e.text));
+            return t.value(QStringLiteral("Nettosumme"));
+        };
+        const auto setzen = [&](const char *betrag) {
+            anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = ? WHERE Art = 1 AND nummer = 2"),
+                         {Currency::parse(QString::fromLatin1(betrag))->toSql()});
+        };
+        setzen("100");
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        const QString vorher = grd->fusstext(spalte);
+        QCOMPARE(vorher, erwartet());
+        QVERIFY(vorher.startsWith(QStringLiteral("100,00")));
+
+        setzen("1234,5");
+        w->Form_Activate();
+        QCOMPARE(grd->fusstext(spalte), erwartet());
+        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("1.234,50")));
+
+        setzen("7");
+        JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("7,00")));
+        QCOMPARE(grd->fusstext(spalte), erwartet());
+
+        // A header click reads the list again, the sums with it.
+        setzen("8");
+        w->grd_HeadClick(grd, spalte);
+        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("8,00")));
+        QCOMPARE(grd->fusstext(spalte), erwartet());
     }
 
     // A list that cannot be read: one message, no rows of another condition on show, and the
