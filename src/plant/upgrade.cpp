@@ -386,6 +386,10 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Arbeitszeit"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
         {QStringLiteral("Analysen"), {QStringLiteral("DatumProbennahme"), {QStringLiteral("DatumProbennahme")}}},
         {QStringLiteral("Vertraege"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
+        // The fuelling evaluation's vehicle, owner and pump lists, from the fuellings alone.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("ArtFahrzeugZapfsäule"),
+          {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
     };
     for (const auto &[table, index] : indexes)
         if (DbError e = Schema::ensureIndex(db, table, index))
