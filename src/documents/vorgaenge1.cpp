@@ -688,7 +688,10 @@ void vorgaenge1::uebernehmen(int aktion)
     // Nothing of the record shown before stays; the set-up's presets come after.
     ladenBeginnen();
     schriftVorgabe();
+    m_kopfFolgt = aktion == JournalLink::Aendern || aktion == JournalLink::Kopieren || aktion == JournalLink::Stornieren;
+    m_adresslisteOffen = false;
     BelegartInitialisieren(QStringLiteral("Activate"));
+    m_kopfFolgt = false;
     // The opening step: the focus is in the number field; the events it raised run first.
     DoEvents();
     switch (aktion) {
@@ -753,26 +756,12 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
             for (QWidget *w : beschriftet)
                 w->setProperty("text", text(w->objectName(), wort, QStringLiteral("caption")));
         }
-        switch (Belegart) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            KundenLaden(Adressliste::KundenInteressenten);
-            break;
-        case 7:
-        case 8:
-            KundenLaden(Adressliste::Kunden);
-            break;
-        case 13:
-        case 14:
-        case 17:
-        case 18:
-            KundenLaden(Adressliste::Lieferanten);
-            break;
-        default:
-            break;
-        }
+        // A stored document loads its own address in place of the list: reading the list first
+        // would read every address for nothing.
+        if (m_kopfFolgt)
+            m_adresslisteOffen = true;
+        else
+            AdresslisteLaden();
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
@@ -834,6 +823,30 @@ void vorgaenge1::LagerbewegungVorbelegen()
     case 17:
         if (zeile)
             chkRe->setChecked(q.value(1).toInt() == 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void vorgaenge1::AdresslisteLaden()
+{
+    switch (Belegart) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        KundenLaden(Adressliste::KundenInteressenten);
+        break;
+    case 7:
+    case 8:
+        KundenLaden(Adressliste::Kunden);
+        break;
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+        KundenLaden(Adressliste::Lieferanten);
         break;
     default:
         break;
@@ -1920,8 +1933,17 @@ void vorgaenge1::Laden()
     DocumentError fehler;
     const std::optional<DocumentHead> gelesen = DocumentStore::readHead(schluessel(), &fehler);
     if (fehler || !gelesen) {
-        // The rows show the empty array, never the rows of the record shown before.
+        // The rows show the empty array, never the rows of the record shown before; the
+        // address list the kind offers, as before any document was read.
         m_zeilen->felderanzeige();
+        if (m_adresslisteOffen) {
+            m_adresslisteOffen = false;
+            try {
+                AdresslisteLaden();
+            } catch (const DbError &e) {
+                fehlerMelden(QStringLiteral("laden"), e);
+            }
+        }
         if (fehler)
             fehlerMelden(QStringLiteral("laden"), StepError{fehler.nummer, fehler.text});
         else
@@ -1930,6 +1952,7 @@ void vorgaenge1::Laden()
         return;
     }
     const DocumentHead &kopf = *gelesen;
+    m_adresslisteOffen = false;
     bool abgebrochen = false;
     Steps s(Steps::Then::GoOn,
             [&](const StepError &e) {

@@ -78,6 +78,8 @@ public:
     // The address list by condition (a fixed list of the program; keys are bound).
     enum class Adressliste { KundenInteressenten, Kunden, Lieferanten };
     void KundenLaden(Adressliste liste);
+    // The address list of the document's kind.
+    void AdresslisteLaden();
     void KundenLaden(qint64 kunde);
     void ArtikelLaden();
     void LagerstelleLaden();
@@ -336,6 +338,10 @@ private:
     bool m_geladen = false;
     // `Neu` runs as the first step of `Laden`.
     bool m_imLaden = false;
+    // While a stored document is taken over: its load reads its own address, not the list.
+    bool m_kopfFolgt = false;
+    // The kind's address list was left unread for a load that followed.
+    bool m_adresslisteOffen = false;
     // A hand-over was taken at this activation: the set-up ran and the record is open.
     bool m_uebernommen = false;
     // A command button was pressed with the mouse: its click waits for the leave check.

@@ -84,23 +84,23 @@ void AusArbeitszeit::FilterlistenFuellen()
         return;
     const QSqlDatabase db = Betrieb::datenbank();
     try {
+        // Driven from the period's bookings: the staff and areas they name, looked up by key.
         QSqlQuery q(db);
         if (const DbError e = Db::query(q,
-                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS "
-                                                       "(SELECT 1 FROM Arbeitszeit a") +
+                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer IN "
+                                                       "(SELECT a.Mitarbeiter FROM Arbeitszeit a") +
                                             z.whereClause() +
-                                            QStringLiteral(" AND a.Mitarbeiter = k.Lnummer) ORDER BY k.Namenszeile, "
-                                                           "k.Lnummer"),
+                                            QStringLiteral(") ORDER BY k.Namenszeile, k.Lnummer"),
                                         z.binds()))
             throw e;
         while (q.next())
             lstMitarbeiter->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
         if (const DbError e = Db::query(q,
                                         QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE "
-                                                       "b.aktiv <> 0 AND EXISTS (SELECT 1 FROM Arbeitszeit a") +
+                                                       "b.aktiv <> 0 AND b.Lnummer IN (SELECT a.Arbeitsbereich FROM "
+                                                       "Arbeitszeit a") +
                                             z.whereClause() +
-                                            QStringLiteral(" AND a.Arbeitsbereich = b.Lnummer) ORDER BY "
-                                                           "b.Bezeichnung, b.Lnummer"),
+                                            QStringLiteral(") ORDER BY b.Bezeichnung, b.Lnummer"),
                                         z.binds()))
             throw e;
         while (q.next())

@@ -82,19 +82,21 @@ void AusTankungen::listenFuellen()
         l->clear();
     const QSqlDatabase db = Betrieb::datenbank();
     try {
-        // Owners in the order of their first fuelling when the fuellings are taken by vehicle key.
+        // Owners in the order of their first fuelling when the fuellings are taken by vehicle key;
+        // the vehicles that have fuellings first, their owners looked up by key.
+        const SqlFilter tankungen(QStringLiteral("Art = 42"));
+        const SqlFilter aktiv(QStringLiteral("aktiv <> 0"));
         QSqlQuery q(db);
-        if (const DbError e =
-                Db::query(q, QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Vorgänge v JOIN Fahrzeuge "
-                                            "f ON f.Lnummer = v.Fahrzeug JOIN Kunden k ON k.Lnummer = "
-                                            "f.Eigentümer WHERE v.Art = 42 GROUP BY k.Lnummer ORDER BY "
-                                            "min(f.Lnummer), k.Lnummer")))
+        if (const DbError e = Db::query(q,
+                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Fahrzeuge f JOIN Kunden k ON "
+                                                       "k.Lnummer = f.Eigentümer WHERE f.Lnummer IN (") +
+                                            usedKeys(db, QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen) +
+                                            QStringLiteral(") GROUP BY k.Lnummer ORDER BY min(f.Lnummer), k.Lnummer"),
+                                        tankungen.binds()))
             throw e;
         while (q.next())
             lstEigentuemer->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
         lstEigentuemer->selectAll();
-        const SqlFilter tankungen(QStringLiteral("Art = 42"));
-        const SqlFilter aktiv(QStringLiteral("aktiv <> 0"));
         for (const Stammauswahl::Eintrag &e : masterRowsUsedBy(
                  db, QStringLiteral("Fahrzeuge"), QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung"),
                  QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen, aktiv))

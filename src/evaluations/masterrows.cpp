@@ -4,6 +4,40 @@
 
 #include <QSqlQuery>
 
+namespace {
+
+// Whether an index of `table` leads with `column`.
+bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN pragma_index_info(l.name) "
+                                                   "i WHERE i.seqno = 0 AND i.name = ? COLLATE NOCASE LIMIT 1"),
+                                    {table, column}))
+        throw e;
+    return q.next();
+}
+
+} // namespace
+
+QString usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition)
+{
+    const QString t = Db::quotedName(refTable);
+    const QString c = Db::quotedName(refColumn);
+    // Every naming row counts and an index leads with the key: its distinct values are found by
+    // seeking from one to the next, a step per value instead of a read of every row.
+    if (condition.isEmpty() && leadingIndex(db, refTable, refColumn))
+        return QStringLiteral("WITH RECURSIVE used(x) AS (SELECT (SELECT min(m.%2) FROM %1 m) UNION ALL SELECT "
+                              "(SELECT min(m.%2) FROM %1 m WHERE m.%2 > used.x) FROM used WHERE used.x IS NOT NULL) "
+                              "SELECT x FROM used WHERE x IS NOT NULL")
+            .arg(t, c);
+    // Otherwise the rows the condition picks (a period through its date index), read once.
+    QString sql = QStringLiteral("SELECT m.%2 FROM %1 m WHERE m.%2 IS NOT NULL").arg(t, c);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND (") + condition.sql() + u')';
+    return sql;
+}
+
 QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                               const QString &order, const QString &refTable, const QString &refColumn,
                                               const SqlFilter &condition, const SqlFilter &masterCondition)
@@ -12,17 +46,15 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     if (condition.matchesNothing() || masterCondition.matchesNothing())
         return out;
     // Inside the subquery an unqualified column is the naming table's, outside it the master's.
-    // The naming rows are read once as a set: a probe per master row reads the naming table once
-    // for each of them where no index serves the probe.
+    // The master rows are looked up by key from the used keys, never probed one by one: a probe
+    // per master row reads the naming rows again for each of them. Equal names keep the order
+    // of their keys.
     QString sql = QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE ")
                       .arg(Db::quotedName(table), Db::quotedName(nameColumn));
     if (!masterCondition.isEmpty())
         sql += u'(' + masterCondition.sql() + QStringLiteral(") AND ");
-    sql += QStringLiteral("k.lnummer IN (SELECT m.%2 FROM %1 m WHERE m.%2 IS NOT NULL")
-               .arg(Db::quotedName(refTable), Db::quotedName(refColumn));
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" AND (") + condition.sql() + u')';
-    sql += QStringLiteral(") ORDER BY k.%1").arg(Db::quotedName(order));
+    sql += QStringLiteral("k.lnummer IN (") + usedKeys(db, refTable, refColumn, condition) +
+           QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, sql, masterCondition.binds() + condition.binds()))
         throw e;

@@ -194,6 +194,8 @@ void Stammauswertung::Form_Load()
     opt1->setChecked(true);
     opt1_Click();
     dat->setDatabase(Betrieb::datenbank());
+    // The masters grow with the plant: the grid reads the rows it shows.
+    dat->setChunked(true);
     m_listenSortierung = s(m_p.standardSortierung);
     // Only an order of the grid's own list is taken from the registry; any other text stays
     // unused, since it would become SQL.

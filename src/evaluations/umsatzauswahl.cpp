@@ -39,17 +39,24 @@ QList<Stammauswahl::Eintrag> lesen(const QSqlDatabase &db, const QString &sql, c
     return out;
 }
 
-// The groups (g) some member (k) of which, of any activity, has turnover (v) in the period, by name.
+// The groups (g) named by the `spalten` of some member (k) of any activity that has turnover (v)
+// in the period, by name. Driven from the period's rows: their members, then those members' groups.
 QList<Stammauswahl::Eintrag> gruppenMitUmsatz(const QSqlDatabase &db, const QString &gruppen, const QString &mitglieder,
-                                              const QString &umsatz, const SqlFilter &periode_)
+                                              const QStringList &spalten, const QString &umsatz,
+                                              const SqlFilter &periode_)
 {
     if (periode_.matchesNothing())
         return {};
+    QStringList gruppenDerMitglieder;
+    for (const QString &s : spalten)
+        gruppenDerMitglieder << QStringLiteral("SELECT %1 FROM m").arg(s);
     return lesen(db,
-                 QStringLiteral("SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE EXISTS (SELECT 1 FROM %2 AND EXISTS "
-                                "(SELECT 1 FROM %3 AND ")
-                         .arg(gruppen, mitglieder, umsatz) +
-                     periode_.sql() + QStringLiteral(")) ORDER BY g.Bezeichnung"),
+                 QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
+                         .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
+                     periode_.sql() +
+                     QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
+                                    "g.Bezeichnung, g.Lnummer")
+                         .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
                  periode_.binds());
 }
 
@@ -74,12 +81,10 @@ const QList<Db::TableAlias> &tabellen()
 QList<Stammauswahl::Eintrag> kundengruppen(const QSqlDatabase &db, const Zeitraum &z)
 {
     // A customer belongs to a group through any of its three group fields.
-    return gruppenMitUmsatz(
-        db, QStringLiteral("Kundengruppen"),
-        QStringLiteral("Kunden k WHERE (k.Gruppe1 = g.Lnummer OR k.Gruppe2 = g.Lnummer OR k.Gruppe3 "
-                       "= g.Lnummer)"),
-        QStringLiteral("Vorgänge v WHERE v.Kunde = k.Lnummer"),
-        periode(z, QStringLiteral("v.Art"), QStringLiteral("v.Datum1")));
+    return gruppenMitUmsatz(db, QStringLiteral("Kundengruppen"), QStringLiteral("Kunden"),
+                            {QStringLiteral("Gruppe1"), QStringLiteral("Gruppe2"), QStringLiteral("Gruppe3")},
+                            QStringLiteral("v.Kunde FROM Vorgänge v WHERE v.Kunde IS NOT NULL"),
+                            periode(z, QStringLiteral("v.Art"), QStringLiteral("v.Datum1")));
 }
 
 QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Zeitraum &z)
@@ -92,9 +97,9 @@ QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Zeitraum &z)
 
 QList<Stammauswahl::Eintrag> artikelgruppen(const QSqlDatabase &db, const Zeitraum &z)
 {
-    return gruppenMitUmsatz(db, QStringLiteral("Artikelgruppen"),
-                            QStringLiteral("Artikel k WHERE k.Artikelgruppe = g.Lnummer"),
-                            QStringLiteral("Bewegungen v WHERE v.Artikel = k.Lnummer"),
+    return gruppenMitUmsatz(db, QStringLiteral("Artikelgruppen"), QStringLiteral("Artikel"),
+                            {QStringLiteral("Artikelgruppe")},
+                            QStringLiteral("v.Artikel FROM Bewegungen v WHERE v.Artikel IS NOT NULL"),
                             periode(z, QStringLiteral("v.Belegeart"), QStringLiteral("v.Datum")));
 }
 

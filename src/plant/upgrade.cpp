@@ -391,6 +391,10 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtKundenname"),
           {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv")}}},
+        // The fuelling evaluation's vehicle, owner and pump lists, from the fuellings alone.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("ArtFahrzeugZapfsäule"),
+          {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
     };
     for (const auto &[table, index] : indexes)
         if (DbError e = Schema::ensureIndex(db, table, index))

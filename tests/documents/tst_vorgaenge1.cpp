@@ -339,16 +339,19 @@ private slots:
     }
 
     // A record deleted since the hand-over: the journal's message, nothing of another record,
-    // and nothing can be saved.
+    // the address list of its kind, and nothing can be saved.
     void datensatzGeloescht()
     {
-        anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        const QStringList liste = adressen(anlage->oeffnen(1, JournalLink::Neu, 0));
+        QVERIFY(liste.size() > 1);
+        QCOMPARE(adressen(anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot)).size(), 1);
         anlage->exec("delete from Bewegungen where Vorgang = ?", {anlage->angebot});
         anlage->exec("delete from \"Vorgänge\" where lnummer = ?", {anlage->angebot});
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("gelöscht"));
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboKunde->text().isEmpty());
+        QCOMPARE(adressen(w), liste);
         QVERIFY(w->txtInfo->text().isEmpty());
         QVERIFY(!w->cboArtikel[0]->isEnabled() || w->cboArtikel[0]->text().isEmpty());
         QVERIFY(!w->speichernErlaubt());

@@ -238,6 +238,37 @@ private slots:
         QCOMPARE(wert("SELECT bezeichnung FROM Artikel WHERE kürzel = 'BIR'").toString(), QStringLiteral("Geändert"));
     }
 
+
+    // A list longer than the grid reads at once holds the statement's rows in its order, and a
+    // key on a row far down marks that row.
+    void langeListe()
+    {
+        p->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Artikel "
+                "(kürzel, bezeichnung, aktiv, status) SELECT printf('L%04d', i), printf('Lang %d', i % 700), 1, 0 "
+                "FROM n");
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
+        QVERIFY(w);
+        w->tab->setCurrentIndex(1);
+        QSqlQuery q(ReportPlant::plant());
+        QVERIFY(q.exec(w->dat->recordSource()));
+        QStringList erwartet;
+        while (q.next())
+            erwartet << q.value(QStringLiteral("kürzel")).toString();
+        QVERIFY(erwartet.size() > 3000);
+        QAbstractItemModel *m = w->grid->model();
+        QCOMPARE(m->rowCount(), erwartet.size());
+        QStringList ist;
+        for (int r = 0; r < w->dat->recordCount(); ++r)
+            ist << w->dat->value(r, QStringLiteral("kürzel")).toString();
+        QCOMPARE(ist, erwartet);
+        const int r = int(erwartet.size()) - 10;
+        w->grid->setFocus();
+        w->grid->setCurrentIndex(m->index(r, 1));
+        QTest::keyClick(w->grid, '1');
+        QCOMPARE(status(erwartet[r]).toInt(), 1);
+        QCOMPARE(status(erwartet[r - 1]).toInt(), 0);
+    }
+
     // The take-over replaces every mark by the global selection; No changes nothing.
     void uebernehmen()
     {

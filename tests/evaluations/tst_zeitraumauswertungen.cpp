@@ -4,6 +4,8 @@
 // lists, filters, cut values and failures.
 #include "auswertungsbuehne.h"
 
+#include "evaluations/ausarbeitszeit.h"
+#include "evaluations/auslagerbestand.h"
 #include "evaluations/ausrechnungen.h"
 #include "evaluations/austankungen.h"
 #include "evaluations/ausumsaetze.h"
@@ -198,6 +200,94 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
         wiegung(7003, QStringLiteral("20241205"), mais, anton, 99999, 99998, 0, 1, QVariant());
         wiegung(7004, QStringLiteral("20241206"), guelle, berta, s1, QVariant(), 1, 3, 500000);
         wiegung(7005, QStringLiteral("20241120"), alt, anton, s1, QVariant(), 0, 1, 900000);
+    }
+
+
+    // Beside fuellings, turnover and weighings: storage places, suppliers and sites with and
+    // without movements or articles (two places and two suppliers of the same name), movements
+    // without a place, and work times in and out of December 2024.
+    void lagerUndZeiten()
+    {
+        const auto lager = [this](int nummer, const QString &name) {
+            return p->insert(QStringLiteral("INSERT INTO Lagerstellen (nummer, bezeichnung, aktiv, Art) VALUES (?, ?, 1, 0)"),
+                             {nummer, name});
+        };
+        const qint64 halle = lager(951, QStringLiteral("Halle"));
+        const qint64 halle2 = lager(952, QStringLiteral("Halle"));
+        const qint64 silo = lager(953, QStringLiteral("Silo"));
+        lager(954, QStringLiteral("Leerstand"));
+        const qint64 ort = p->insert("INSERT INTO Standorte (nummer, bezeichnung, aktiv) VALUES (951, 'Hof', 1)");
+        p->insert("INSERT INTO Standorte (nummer, bezeichnung, aktiv) VALUES (952, 'Feld', 1)");
+        const auto lieferant = [this](const QString &kuerzel) {
+            return p->insert(QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, 'Agrar', "
+                                            "'Agrar', 1)"),
+                             {kuerzel});
+        };
+        const qint64 agrar1 = lieferant(QStringLiteral("AG1"));
+        const qint64 agrar2 = lieferant(QStringLiteral("AG2"));
+        const qint64 agrar3 = lieferant(QStringLiteral("AG3"));
+        const auto artikel = [this](const QString &kuerzel, QVariant lieferant_, QVariant ort_, QVariant lager_) {
+            return p->insert(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv, Artikelgruppe, Lieferant, "
+                                            "Standort, Lagerstelle) VALUES (?, ?, 1, 2, ?, ?, ?)"),
+                             {kuerzel, kuerzel, lieferant_, ort_, lager_});
+        };
+        const qint64 weizen = artikel(QStringLiteral("LWEIZEN"), agrar2, ort, silo);
+        artikel(QStringLiteral("LGERSTE"), agrar1, QVariant(), QVariant());
+        for (const auto &[platz, datum] : QList<std::pair<QVariant, QString>>{
+                 {halle2, "20241203"}, {halle, "20230105"}, {QVariant(), "20241204"}, {halle2, "20241205"}})
+            p->exec("INSERT INTO Bewegungen (Belegeart, artikel, lagerstelle, Datum, Richtung, mengeist, Lagerbewegung) "
+                    "VALUES (28, ?, ?, ?, 1, 10000, 1)",
+                    {weizen, platz, datum});
+        const auto bereich = [this](int nummer, const QString &name, int aktiv) {
+            return p->insert(QStringLiteral("INSERT INTO Arbeitsbereiche (Aktiv, Nummer, Bezeichnung) VALUES (?, ?, ?)"),
+                             {aktiv, nummer, name});
+        };
+        const qint64 stall = bereich(951, QStringLiteral("Stall"), 1);
+        const qint64 werkstatt = bereich(952, QStringLiteral("Werkstatt"), 0);
+        const qint64 buero = bereich(953, QStringLiteral("Büro"), 1);
+        const qint64 hof = bereich(954, QStringLiteral("Hof"), 1);
+        for (const auto &[wer, wo, datum] : QList<std::tuple<qint64, qint64, QString>>{
+                 {agrar2, stall, "20241202"}, {agrar1, werkstatt, "20241210"}, {agrar1, buero, "20241203"},
+                 {agrar3, hof, "20241115"}})
+            p->exec("INSERT INTO Arbeitszeit (Status, Mitarbeiter, Arbeitsbereich, Datum, UhrzeitVon, Arbeitszeit, "
+                    "manuell, DatumAnlage) VALUES (1, ?, ?, ?, '080000', 10000, 1, '20241201')",
+                    {wer, wo, datum});
+    }
+
+    // The list `liste` of the window `fenster`, its lists filled for December 2024.
+    FilterList *liste(const QString &fenster, const QString &liste)
+    {
+        const QString von = QStringLiteral("20241201"), bis = QStringLiteral("20241231");
+        if (fenster == u"AusUmsaetze") {
+            auto *w = oeffnen<AusUmsaetze>(fenster);
+            w->txtDatumVon->setValue(von);
+            w->txtDatumBis->setValue(bis);
+            w->optAusgangsrechnungen->click();
+            w->FilterlistenFuellen();
+            return QList<FilterList *>{w->lstKundengruppen, w->lstKunden, w->lstArtikelgruppen,
+                                       w->lstArtikel}[liste.toInt()];
+        }
+        if (fenster == u"AusArbeitszeit") {
+            auto *w = oeffnen<AusArbeitszeit>(fenster);
+            w->txtDatumVon->setValue(von);
+            w->txtDatumBis->setValue(bis);
+            w->FilterlistenFuellen();
+            return QList<FilterList *>{w->lstMitarbeiter, w->lstArbeitsbereich}[liste.toInt()];
+        }
+        if (fenster == u"AusTankungen") {
+            auto *w = oeffnen<AusTankungen>(fenster);
+            return QList<FilterList *>{w->lstEigentuemer, w->lstFahrzeug, w->lstZapfsaeule}[liste.toInt()];
+        }
+        if (fenster == u"AusWiegungen") {
+            auto *w = oeffnen<AusWiegungen>(fenster);
+            w->txtDatumVon->setValue(von);
+            w->txtDatumBis->setValue(bis);
+            w->FilterlistenFuellen();
+            return w->listen[liste.toInt()];
+        }
+        auto *w = oeffnen<AusLagerbestand>(fenster);
+        return QList<FilterList *>{w->lstLager, w->lstArtikelgruppen, w->lstLieferant, w->lstStandort,
+                                   w->lstLagerstelle}[liste.toInt()];
     }
 
 private slots:
@@ -792,6 +882,96 @@ private slots:
             QVERIFY2(text.contains(n) == erwartet.contains(n), qPrintable(n + u'\n' + text));
     }
     // --- Output modes ---------------------------------------------------------------------------
+
+
+    void vorigeAbfragen_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("liste");
+        QTest::addColumn<QString>("vorher"); // the statement the list was read with before, keys and names
+        const QString dez = QStringLiteral("'20241201' AND %1 <= '20241231'");
+        QTest::newRow("turnover customer groups")
+            << "AusUmsaetze" << "0"
+            << "SELECT g.Lnummer, g.Bezeichnung FROM Kundengruppen g WHERE EXISTS (SELECT 1 FROM Kunden k WHERE "
+               "(k.Gruppe1 = g.Lnummer OR k.Gruppe2 = g.Lnummer OR k.Gruppe3 = g.Lnummer) AND EXISTS (SELECT 1 FROM "
+               "Vorgänge v WHERE v.Kunde = k.Lnummer AND v.Art IN (7, 8) AND v.Datum1 >= " +
+                   dez.arg("v.Datum1") + ")) ORDER BY g.Bezeichnung";
+        QTest::newRow("turnover customers")
+            << "AusUmsaetze" << "1"
+            << "SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE k.aktiv <> 0 AND EXISTS (SELECT 1 FROM Vorgänge m "
+               "WHERE m.Kunde = k.lnummer AND m.Art IN (7, 8) AND m.Datum1 >= " +
+                   dez.arg("m.Datum1") + ") ORDER BY k.Namenszeile";
+        QTest::newRow("turnover article groups")
+            << "AusUmsaetze" << "2"
+            << "SELECT g.Lnummer, g.Bezeichnung FROM Artikelgruppen g WHERE EXISTS (SELECT 1 FROM Artikel k WHERE "
+               "k.Artikelgruppe = g.Lnummer AND EXISTS (SELECT 1 FROM Bewegungen v WHERE v.Artikel = k.Lnummer AND "
+               "v.Belegeart IN (7, 8) AND v.Datum >= " +
+                   dez.arg("v.Datum") + ")) ORDER BY g.Bezeichnung";
+        QTest::newRow("turnover articles")
+            << "AusUmsaetze" << "3"
+            << "SELECT k.lnummer, k.Bezeichnung FROM Artikel k WHERE k.aktiv <> 0 AND EXISTS (SELECT 1 FROM Bewegungen "
+               "m WHERE m.Artikel = k.lnummer AND m.Belegeart IN (7, 8) AND m.Datum >= " +
+                   dez.arg("m.Datum") + ") ORDER BY k.Bezeichnung";
+        QTest::newRow("working time staff")
+            << "AusArbeitszeit" << "0"
+            << "SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS (SELECT 1 FROM Arbeitszeit a WHERE Datum >= " +
+                   dez.arg("Datum") + " AND a.Mitarbeiter = k.Lnummer) ORDER BY k.Namenszeile, k.Lnummer";
+        QTest::newRow("working time areas")
+            << "AusArbeitszeit" << "1"
+            << "SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE b.aktiv <> 0 AND EXISTS (SELECT 1 FROM "
+               "Arbeitszeit a WHERE Datum >= " +
+                   dez.arg("Datum") + " AND a.Arbeitsbereich = b.Lnummer) ORDER BY b.Bezeichnung, b.Lnummer";
+        QTest::newRow("fuelling owners")
+            << "AusTankungen" << "0"
+            << "SELECT k.Lnummer, k.Namenszeile FROM Vorgänge v JOIN Fahrzeuge f ON f.Lnummer = v.Fahrzeug JOIN Kunden "
+               "k ON k.Lnummer = f.Eigentümer WHERE v.Art = 42 GROUP BY k.Lnummer ORDER BY min(f.Lnummer), k.Lnummer";
+        QTest::newRow("fuelling vehicles")
+            << "AusTankungen" << "1"
+            << "SELECT k.lnummer, k.Bezeichnung FROM Fahrzeuge k WHERE k.aktiv <> 0 AND EXISTS (SELECT 1 FROM Vorgänge "
+               "m WHERE m.Fahrzeug = k.lnummer AND m.Art = 42) ORDER BY k.Bezeichnung";
+        QTest::newRow("fuelling pumps")
+            << "AusTankungen" << "2"
+            << "SELECT k.lnummer, k.Bezeichnung FROM Zapfsäulen k WHERE k.aktiv <> 0 AND EXISTS (SELECT 1 FROM "
+               "Vorgänge m WHERE m.Zapfsäule = k.lnummer AND m.Art = 42) ORDER BY k.Kürzel";
+        QTest::newRow("weighing customers")
+            << "AusWiegungen" << "1"
+            << "SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS (SELECT 1 FROM Wiegungen m WHERE m.Adresse "
+               "= k.lnummer AND m.Datum >= " +
+                   dez.arg("m.Datum") + ") ORDER BY k.Namenszeile";
+        const QString lager = QStringLiteral("SELECT k.lnummer, k.%4 FROM %1 k WHERE EXISTS (SELECT 1 FROM %2 m WHERE "
+                                             "m.%3 = k.lnummer) ORDER BY k.%4");
+        QTest::newRow("stock places of movements")
+            << "AusLagerbestand" << "0" << lager.arg("Lagerstellen", "Bewegungen", "Lagerstelle", "bezeichnung");
+        QTest::newRow("stock article groups")
+            << "AusLagerbestand" << "1" << lager.arg("Artikelgruppen", "Artikel", "Artikelgruppe", "bezeichnung");
+        QTest::newRow("stock suppliers")
+            << "AusLagerbestand" << "2" << lager.arg("Kunden", "Artikel", "Lieferant", "Namenszeile");
+        QTest::newRow("stock sites") << "AusLagerbestand" << "3" << lager.arg("Standorte", "Artikel", "Standort", "bezeichnung");
+        QTest::newRow("stock places of articles")
+            << "AusLagerbestand" << "4" << lager.arg("Lagerstellen", "Artikel", "Lagerstelle", "bezeichnung");
+    }
+    // Each list read from the rows that name its masters holds what the probe of every master
+    // row found, in the same order.
+    void vorigeAbfragen()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, liste);
+        QFETCH(QString, vorher);
+        tankungen();
+        umsaetze();
+        wiegungen();
+        lagerUndZeiten();
+        QList<QStringList> erwartet = zeilen(vorher);
+        for (QStringList &z : erwartet)
+            z[1] = z[1].trimmed();
+        QVERIFY(erwartet.size() > 1);
+        FilterList *l = this->liste(fenster, liste);
+        QVERIFY(l);
+        QList<QStringList> ist;
+        for (int i = 0; i < l->count(); ++i)
+            ist << QStringList{QString::number(l->item(i)->data(Qt::UserRole).toLongLong()), l->item(i)->text()};
+        QCOMPARE(ist, erwartet);
+    }
 
     void ausgabearten_data()
     {
