@@ -30,10 +30,7 @@ void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int mo
 {
     if (modus != 3 && modus != 4 && modus != 5)
         return;
-    const QDateTime jetzt = Clock::now();
-    const QVariant benutzer = g().BenutzerNr;
-    const QString datum = jetzt.toString(QStringLiteral("yyyyMMdd"));
-    const QString zeit = jetzt.toString(QStringLiteral("HHmmss"));
+    const auto [benutzer, datum, zeit] = stempelwerteJetzt();
     QString sql = QStringLiteral("update %1 set LNrAenderung = ?, DatumAenderung = ?, UhrzeitAenderung = ?");
     QVariantList werte{benutzer, datum, zeit};
     if (modus != 3) {
@@ -52,6 +49,12 @@ void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int mo
 }
 
 } // namespace
+
+Stempelwerte stempelwerteJetzt()
+{
+    const QDateTime jetzt = Clock::now();
+    return {g().BenutzerNr, jetzt.toString(QStringLiteral("yyyyMMdd")), jetzt.toString(QStringLiteral("HHmmss"))};
+}
 
 void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
 {

@@ -20,6 +20,7 @@
 #include "platform/rights.h"
 #include "platform/systemshell.h"
 #include "ui/fenster.h"
+#include "ui/fieldlimit.h"
 #include "ui/filtergrid.h"
 #include "ui/formsupport.h"
 #include "ui/formularuebersetzen.h"
@@ -53,6 +54,7 @@
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -209,6 +211,8 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
                    ui->cboLLFilter_4, ui->cboLLFilter_5, ui->cboLLFilter_6, ui->cboLLFilter_7};
 
     datkunden = new DataControl(QStringLiteral("datkunden"), this);
+    datkunden->setChunked(true);
+    m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
     QList<FilterGridModel::Spalte> spalten;
     for (const KundenTabelle::Spalte &s : KundenTabelle::spalten())
         spalten << FilterGridModel::Spalte{s.caption, s.feld};
@@ -470,6 +474,7 @@ void kunden::Form_Load()
         if (fehler)
             throw fehler;
         datkunden->setDatabase(db);
+        m_zeile->setDatabase(db);
         for (DataControl *d : dat)
             d->setDatabase(db);
     });
@@ -514,25 +519,29 @@ void kunden::Form_KeyDown(int &KeyCode, int)
         return;
     WaitCursor sanduhr;
     try {
-        if (!datkunden->moveFirst())
+        // What was typed into the shown address is checked and saved first, as leaving it does.
+        if (!datkunden->moveFirst() || !isVisible())
             return;
-        const int n = datkunden->recordCount() - 1;
-        // Every address is stored whole before the next one starts, so the run may stop between two.
-        ProgressDisplay fortschritt(QStringLiteral("Adressen speichern"), true);
-        for (int i = 0; i < n; ++i) {
-            fortschritt.report(QStringLiteral("Adresse %1 von %2").arg(i + 1).arg(n), n ? i * 100 / n : 100);
-            if (fortschritt.stopRequested())
-                return;
-            SpeicherStatus = 1;
-            SpeicherStatusAdressen = 1;
-            speichernkunden();
-            // The address that failed stays shown; the ones before it are stored whole.
-            if (SpeicherFehler == 1)
-                return;
-            if (!datkunden->eof() && !datkunden->moveNext())
-                return;
+        QList<qint64> schluessel;
+        for (int r = 0; r < datkunden->recordCount() - 1; ++r)
+            schluessel << datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
+        KundenTabelle::RewriteResult ergebnis;
+        {
+            // Every address is stored whole before the next one starts, so the run may stop between two.
+            ProgressDisplay fortschritt(QStringLiteral("Adressen speichern"), true);
+            ergebnis = KundenTabelle::rewrite(datkunden->database(), schluessel, rewriteRules(), &fortschritt);
         }
-        datkunden->moveFirst();
+        // The list shows what was written, and the address the run stopped at, if it stopped.
+        datkunden->refresh();
+        if (ergebnis.done < schluessel.size()) {
+            const qint64 key = schluessel[ergebnis.done];
+            if (datkunden->value(ergebnis.done, QStringLiteral("Lnummer")).toLongLong() == key)
+                datkunden->moveTo(ergebnis.done);
+            else
+                datkunden->findFirst(QStringLiteral("Lnummer"), key);
+        }
+        if (ergebnis.error)
+            speichernFehler(ergebnis.error);
     } catch (const DbError &) {
         // The run ends; every address saved so far is stored whole.
     } catch (const std::exception &) {
@@ -1216,7 +1225,13 @@ void kunden::ladenkunden()
     LadenVollstaendig = false;
     felderLeeren();
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
-    auto wert = [this](const QString &feld) { return datkunden->field(feld); };
+    // The list holds only what it shows: the address's whole row is read on its own.
+    s([&] {
+        m_zeile->setRecordSource(QStringLiteral("select * from Kunden where Lnummer = ?"),
+                                 {datkunden->value(datkunden->currentRow(), QStringLiteral("Lnummer"))});
+        m_zeile->refresh();
+    });
+    auto wert = [this](const QString &feld) { return m_zeile->field(feld); };
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         s([&] {
             const qint64 ref = notNull<qint64>(wert(m_felder[f].spalte));
@@ -1456,17 +1471,21 @@ void kunden::speichernkunden()
         // Nothing of the address was stored: the next save writes all of it again, also when
         // the address rows were already taken from the page.
         SpeicherStatus = 1;
-        if (e.kind == DbError::Kind::DuplicateKey) {
-            dialogs().message(
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                    QStringLiteral("\n\n") +
-                    text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                MeldungTitel(2), Dialogs::Icon::Critical);
-            tabKunden->setCurrentIndex(SeiteAdressen);
-            txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
-        } else {
-            fehlerMelden(QStringLiteral("speichern"), e);
-        }
+        speichernFehler(e);
+    }
+}
+
+void kunden::speichernFehler(const DbError &e)
+{
+    if (e.kind == DbError::Kind::DuplicateKey) {
+        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                              QStringLiteral("\n\n") +
+                              text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+                          MeldungTitel(2), Dialogs::Icon::Critical);
+        tabKunden->setCurrentIndex(SeiteAdressen);
+        txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
+    } else {
+        fehlerMelden(QStringLiteral("speichern"), e);
     }
 }
 
@@ -1676,6 +1695,49 @@ void kunden::auswahl_Change(QComboBox *feld)
         return;
     feld->setEditText(feld->currentText().left(a->laenge));
     feld->lineEdit()->setCursorPosition(a->laenge);
+}
+
+KundenTabelle::RewriteRules kunden::rewriteRules() const
+{
+    KundenTabelle::RewriteRules r;
+    // What a field keeps of a text the window sets into it: a text field its limit, a choice
+    // field its length.
+    const auto behalten = [this](const QWidget *feld, const QString &t) {
+        if (auto *l = qobject_cast<const QLineEdit *>(feld))
+            return FieldLimit::cut(t, FieldLimit::limit(l));
+        const Auswahlfeld *a = auswahlfeld(*this, qobject_cast<const QComboBox *>(feld));
+        return a && t.size() > a->laenge ? t.left(a->laenge) : t;
+    };
+    QHash<int, QWidget *> felder;
+    const QList<AdressSpalte> &spalten = Adressspalten();
+    for (bool vorRegion : {true, false})
+        for (const auto &[m, feld] : textfelder(*this, vorRegion))
+            for (int i = 0; i < spalten.size(); ++i)
+                if (spalten[i].text == m)
+                    felder.insert(i, feld);
+    r.field = [felder, behalten](int spalte, const QString &t) {
+        const QWidget *feld = felder.value(spalte);
+        return feld ? behalten(feld, t) : t;
+    };
+    r.number = [this, behalten](const QString &t) { return behalten(txtkundenkuerzel, t); };
+    r.keyCode = [this, behalten](const QString &t) { return behalten(txtschluesselcode, t); };
+    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
+        r.references << qMakePair(m_felder[f].spalte, familie(f).tabelle);
+    for (int f : {Staat, Land, Bezirk})
+        r.rowReferences << qMakePair(m_felder[f].spalte, familie(f).tabelle);
+    for (int k = 0; k < 8; ++k) {
+        QStringList eintraege;
+        for (int i = 0; i < cboLLFilter[k]->count(); ++i)
+            eintraege << cboLLFilter[k]->itemText(i);
+        r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), eintraege);
+    }
+    // A document of its own makes of a note what the note field does.
+    auto dokument = std::make_shared<QTextDocument>();
+    r.note = [dokument](const QString &t) {
+        dokument->setPlainText(t);
+        return dokument->toPlainText();
+    };
+    return r;
 }
 
 // ---- user account and rights -----------------------------------------------------------------------

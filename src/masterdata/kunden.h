@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adresssatz.h"
+#include "kundentabelle.h"
 
 #include "common/windowmode.h"
 #include "ui/lookupfamily.h"
@@ -75,6 +76,9 @@ public:
     void ladenkunden();
     void speichernkunden();
     void speichernkundenadressen();
+    // What the fields make of a stored address they show and give back, for writing many
+    // addresses again without showing each.
+    KundenTabelle::RewriteRules rewriteRules() const;
     void ueberschrift();
     void EingabeBeginnen();
     void RolleVorbelegen();
@@ -307,10 +311,13 @@ private:
     // The stored form of the typed password; empty when none was typed.
     QString kennwortHash() const;
     void kontoGespeichert(qint64 key);
+    // The message of a save the database refused.
+    void speichernFehler(const DbError &e);
     bool kontoWirdGeschrieben() const { return m_Mitarbeiter == 1 && SpeicherStatusBenutzer == 1; }
     void panel_Click(QLabel *panel);
 
     std::unique_ptr<Ui::kunden> ui;
+    DataControl *m_zeile = nullptr; // the whole row of the address being loaded
     std::array<Feld, NachschlagAnzahl> m_felder{};
     QHash<QWidget *, QWidget *> m_enterKette;
     QHash<QObject *, QWidget *> m_tasten; // the widget a key reaches, to the field it belongs to

@@ -4,9 +4,12 @@
 
 #include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
+#include "common/progress.h"
 #include "common/sqlidentifier.h"
 #include "common/zahlen.h"
+#include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/rights.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,17 +92,35 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
     for (const QString &feld : sortierung(sortierungsText).split(u','))
         ordnung << quoted(feld) + QStringLiteral(" collate DE");
     ordnung << QStringLiteral("Lnummer");
-    l.sql = QStringLiteral("select * from Kunden where %1 order by %2").arg(l.condition, ordnung.join(u','));
+    // The list reads what it shows; the window reads the whole row of the address it loads.
+    QStringList felder{QStringLiteral("Lnummer")};
+    for (const Spalte &s : spalten())
+        felder << quoted(s.feld);
+    l.sql = QStringLiteral("select %1 from Kunden where %2 order by %3")
+                .arg(felder.join(u','), l.condition, ordnung.join(u','));
     return l;
+}
+
+QString adressenAbfrage()
+{
+    return QStringLiteral("select * from Adressen where Kunde = ? order by nummer, Lnummer");
 }
 
 QVector<Adresssatz> adressen(const QSqlDatabase &db, qint64 kunde)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select * from Adressen where Kunde = ? order by nummer, Lnummer"), {kunde}))
+    if (!q.prepare(adressenAbfrage()))
+        throw DbError::fromQt(q.lastError());
+    return adressen(q, kunde);
+}
+
+QVector<Adresssatz> adressen(QSqlQuery &q, qint64 kunde)
+{
+    Db::rebind(q, {kunde});
+    if (const DbError e = Db::exec(q))
         throw e;
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
     const QSqlRecord r = q.record();
     QVector<int> index;
     for (const AdressSpalte &s : Adressspalten())
@@ -143,16 +164,297 @@ void adressenErsetzen(const QSqlDatabase &db, qint64 kunde, int aktiv, const QVe
     }
 }
 
-void zeileSetzen(DataControl &dat, const Felder &felder, const Adresssatz &erster)
+// The columns the list reads go through its row, so that it shows them at once; the others
+// are written by a statement of their own after the row.
+Felder zeileSetzen(DataControl &dat, const Felder &felder, const Adresssatz &erster)
 {
-    for (const auto &[spalte, wert] : felder)
-        dat.setField(spalte, wert);
+    Felder alle = felder;
     for (const AdressSpalte &s : Adressspalten())
-        dat.setField(s.spalte, s.wert(erster));
-    dat.setField(QStringLiteral("Namenszeile"), Namenszeile(erster.Name, erster.Vorname, erster.Titel));
+        alle << qMakePair(s.spalte, s.wert(erster));
+    alle << qMakePair(QStringLiteral("Namenszeile"), QVariant(Namenszeile(erster.Name, erster.Vorname, erster.Titel)));
+    Felder rest;
+    for (const auto &[spalte, wert] : std::as_const(alle)) {
+        if (dat.hasField(spalte))
+            dat.setField(spalte, wert);
+        else
+            rest << qMakePair(spalte, wert);
+    }
+    return rest;
+}
+
+void restSchreiben(const QSqlDatabase &db, qint64 schluessel, const Felder &rest)
+{
+    if (rest.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList werte;
+    for (const auto &[spalte, wert] : rest) {
+        sets << quoted(spalte) + QStringLiteral(" = ?");
+        werte << wert;
+    }
+    werte << schluessel;
+    if (const DbError e = Db::exec(
+            db, QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(QStringLiteral(", "))), werte))
+        throw e;
 }
 
 } // namespace
+
+const QStringList &rollenspalten()
+{
+    static const QStringList spalten{
+        QStringLiteral("Zuordnungkunde"),       QStringLiteral("ZuordnungLieferant"),
+        QStringLiteral("ZuordnungMitarbeiter"), QStringLiteral("zuordnungeigentuemer"),
+        QStringLiteral("Zuordnunginteressent"), QStringLiteral("ZuordnungFahrer"),
+        QStringLiteral("ZuordnungFirma")};
+    return spalten;
+}
+
+namespace {
+
+// One address of a rewrite run: its stored rows made into what the window writes for them.
+class Rewriter
+{
+public:
+    Rewriter(const QSqlDatabase &db, const RewriteRules &rules) : m_db(db), m_rules(rules)
+    {
+        m_kunde = prepared(QStringLiteral("select * from Kunden where Lnummer = ?"));
+        m_adressen = prepared(adressenAbfrage());
+        m_loeschen = prepared(QStringLiteral("delete from Adressen where Kunde = ?"));
+        QStringList namen{QStringLiteral("Kunde"), QStringLiteral("status"), QStringLiteral("Aktiv")};
+        for (const AdressSpalte &s : Adressspalten())
+            namen << quoted(s.spalte);
+        m_einfuegen = prepared(QStringLiteral("insert into Adressen (%1) values (%2)")
+                                   .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u',')));
+        // The rights string an account page would show, by address: the first account row's.
+        QSqlQuery q = prepared(QStringLiteral("select Kunde, Anmerkung from System order by Lnummer"));
+        run(q, {});
+        while (q.next())
+            if (const qint64 k = q.value(0).toLongLong(); !m_rechte.contains(k))
+                m_rechte.insert(k, q.value(1).toString());
+    }
+
+    // Writes the address again; false when the window could not have loaded it. Throws DbError.
+    bool write(qint64 key)
+    {
+        run(m_kunde, {key});
+        if (!m_kunde.next())
+            throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                                QStringLiteral("Der Datensatz wurde gelöscht"));
+        const QSqlRecord r = m_kunde.record();
+        std::optional<Felder> felder = kundenFelder(r);
+        if (felder && m_rechte.contains(key)) {
+            QList<bool> boxen(Rights::Boxes, false);
+            if (!Rights::show(m_rechte.value(key), boxen))
+                felder.reset();
+        }
+        m_kunde.finish();
+        if (!felder)
+            return false;
+        QVector<Adresssatz> saetze = adressen(m_adressen, key);
+        if (saetze.isEmpty())
+            saetze = {Adresssatz()};
+        else
+            wieGezeigt(saetze.first());
+        const int aktiv = felder->at(1).second.toInt();
+        run(m_loeschen, {key});
+        for (const Adresssatz &a : std::as_const(saetze)) {
+            QVariantList werte{key, 0, aktiv};
+            for (const AdressSpalte &s : Adressspalten())
+                werte << s.wert(a);
+            run(m_einfuegen, werte);
+        }
+        const Adresssatz &erster = saetze.first();
+        for (const AdressSpalte &s : Adressspalten())
+            *felder << qMakePair(s.spalte, s.wert(erster));
+        *felder << qMakePair(QStringLiteral("Namenszeile"),
+                             QVariant(Namenszeile(erster.Name, erster.Vorname, erster.Titel)));
+        const Stempelwerte stempel = stempelwerteJetzt();
+        *felder << qMakePair(QStringLiteral("LNrAenderung"), stempel.benutzer)
+                << qMakePair(QStringLiteral("DatumAenderung"), QVariant(stempel.datum))
+                << qMakePair(QStringLiteral("UhrzeitAenderung"), QVariant(stempel.zeit));
+        QVariantList werte;
+        for (const auto &[spalte, wert] : std::as_const(*felder))
+            werte << wert;
+        werte << key;
+        if (!m_aendern.isValid()) {
+            QStringList sets;
+            for (const auto &[spalte, wert] : std::as_const(*felder))
+                sets << quoted(spalte) + QStringLiteral(" = ?");
+            m_aendern =
+                prepared(QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(QStringLiteral(", "))));
+        }
+        run(m_aendern, werte);
+        if (m_aendern.numRowsAffected() == 0)
+            throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                                QStringLiteral("Der Datensatz wurde gelöscht"));
+        return true;
+    }
+
+private:
+    QSqlQuery prepared(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError::fromQt(q.lastError());
+        return q;
+    }
+    static void run(QSqlQuery &q, const QVariantList &werte)
+    {
+        Db::rebind(q, werte);
+        if (const DbError e = Db::exec(q))
+            throw e;
+    }
+
+    // Whether the look-up list of `table` holds the key: it offers every row a stored key names.
+    bool vorhanden(const QString &table, qint32 key)
+    {
+        auto it = m_schluessel.find(table);
+        if (it == m_schluessel.end()) {
+            QSqlQuery q = prepared(QStringLiteral("select lnummer from %1").arg(quoted(table)));
+            run(q, {});
+            QSet<qint64> keys;
+            while (q.next())
+                keys.insert(q.value(0).toLongLong());
+            it = m_schluessel.insert(table, keys);
+        }
+        return it->contains(key);
+    }
+
+    // The columns of `Kunden` the fields give back, in the order a save sets them; none when a
+    // flag is a value its check box cannot show, which ends the window's load.
+    std::optional<Felder> kundenFelder(const QSqlRecord &r)
+    {
+        const auto text = [&](const QString &spalte) { return r.value(spalte).toString(); };
+        Felder f{{QStringLiteral("status"), 0}};
+        QStringList flaggen{QStringLiteral("Aktiv")};
+        flaggen += rollenspalten();
+        QList<int> werte;
+        for (const QString &spalte : flaggen) {
+            const QVariant v = r.value(spalte);
+            const int x = v.isNull() ? 0 : v.value<int>();
+            if (x != 0 && x != 1)
+                return std::nullopt;
+            werte << x;
+        }
+        f << qMakePair(flaggen[0], QVariant(werte[0]));
+        const QString nummer = text(QStringLiteral("kürzel")).trimmed();
+        f << qMakePair(QStringLiteral("kürzel"),
+                       QVariant((m_rules.number ? m_rules.number(nummer) : nummer).trimmed()));
+        for (int i = 1; i < flaggen.size(); ++i)
+            f << qMakePair(flaggen[i], QVariant(werte[i]));
+        for (const auto &[spalte, table] : m_rules.references) {
+            const QVariant v = r.value(spalte);
+            const qint32 key = v.isNull() ? 0 : qint32(v.value<qint64>());
+            f << qMakePair(spalte, QVariant(qint64(!v.isNull() && vorhanden(table, key) ? key : 0)));
+        }
+        for (const auto &[spalte, eintraege] : m_rules.forms) {
+            const QString name = text(spalte);
+            f << qMakePair(spalte, QVariant(!name.isEmpty() && eintraege.contains(name) ? name : eintraege.value(0)));
+        }
+        const QString anmerkung = text(QStringLiteral("Anmerkung"));
+        f << qMakePair(QStringLiteral("Anmerkung"),
+                       QVariant(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung)));
+        const QVariant kosten = r.value(QStringLiteral("kosten"));
+        try {
+            f << qMakePair(QStringLiteral("kosten"),
+                           kosten.isNull() ? QVariant() : QVariant::fromValue(Currency::fromSql(kosten)));
+        } catch (const CurrencyError &) {
+            return std::nullopt;
+        }
+        const QString code = text(QStringLiteral("Schlüsselcode"));
+        f << qMakePair(QStringLiteral("Schlüsselcode"), QVariant((m_rules.keyCode ? m_rules.keyCode(code) : code).trimmed()));
+        return f;
+    }
+
+    // The first address row as its fields give it back: texts as the fields keep them,
+    // region keys their lists do not hold 0.
+    void wieGezeigt(Adresssatz &a)
+    {
+        const QList<AdressSpalte> &spalten = Adressspalten();
+        for (int i = 0; i < spalten.size(); ++i) {
+            const AdressSpalte &s = spalten[i];
+            if (!s.text)
+                continue;
+            const QString gezeigt = (a.*s.text).trimmed();
+            a.*s.text = Adresssatz::fest((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed(), s.breite);
+        }
+        for (const auto &[spalte, table] : m_rules.rowReferences)
+            for (const AdressSpalte &s : spalten)
+                if (s.schluessel && s.spalte == spalte && !vorhanden(table, a.*s.schluessel))
+                    a.*s.schluessel = 0;
+    }
+
+    QSqlDatabase m_db;
+    const RewriteRules &m_rules;
+    QSqlQuery m_kunde, m_adressen, m_loeschen, m_einfuegen, m_aendern;
+    QHash<qint64, QString> m_rechte;
+    QHash<QString, QSet<qint64>> m_schluessel;
+};
+
+} // namespace
+
+RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const RewriteRules &rules,
+                      Progress *progress)
+{
+    RewriteResult ergebnis;
+    const int n = int(keys.size());
+    if (n == 0)
+        return ergebnis;
+    // The run holds the plant's write lock for a batch of addresses at a time, not for all.
+    constexpr int Stapel = 256;
+    std::optional<TransactionGuard> tx;
+    int stapelAnfang = 0;
+    // A batch whose commit fails is lost whole: the run ends where it began.
+    const auto abschliessen = [&] {
+        if (!tx)
+            return DbError();
+        const DbError e = tx->commit();
+        tx.reset();
+        if (e)
+            ergebnis.done = stapelAnfang;
+        return e;
+    };
+    try {
+        if (const DbError e = Db::followReplacedFile(db))
+            throw e;
+        Rewriter schreiber(db, rules);
+        for (int i = 0; i < n; ++i) {
+            if (progress) {
+                progress->report(QStringLiteral("Adresse %1 von %2").arg(i + 1).arg(n), i * 100 / n);
+                if (progress->stopRequested()) {
+                    ergebnis.stopped = true;
+                    break;
+                }
+            }
+            if (i % Stapel == 0) {
+                if (const DbError e = abschliessen())
+                    throw e;
+                tx.emplace(db, TransactionGuard::Inner::Savepoints);
+                if (tx->beginError())
+                    throw tx->beginError();
+                stapelAnfang = i;
+            }
+            // Each address a savepoint of its own: one the database refuses leaves the ones
+            // before it stored.
+            TransactionGuard adresse(db);
+            if (adresse.beginError())
+                throw adresse.beginError();
+            schreiber.write(keys[i]);
+            if (const DbError e = adresse.commit())
+                throw e;
+            ergebnis.done = i + 1;
+        }
+    } catch (const DbError &e) {
+        ergebnis.error = e;
+    }
+    if (const DbError e = abschliessen()) {
+        ergebnis.error = e;
+        ergebnis.stopped = false;
+    }
+    return ergebnis;
+}
 
 qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
                  const std::function<void(qint64)> &konto)
@@ -176,14 +478,16 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             AenderungStempeln(QStringLiteral("Kunden"), schluessel, 3);
             adressenErsetzen(db, schluessel, aktiv, saetze);
             dat.edit();
-            zeileSetzen(dat, felder, saetze.first());
+            const Felder rest = zeileSetzen(dat, felder, saetze.first());
             dat.update();
             geaendert = true;
+            restSchreiben(db, schluessel, rest);
         } else {
             dat.addNew();
-            zeileSetzen(dat, felder, saetze.first());
+            const Felder rest = zeileSetzen(dat, felder, saetze.first());
             schluessel = dat.update();
             angehaengt = true;
+            restSchreiben(db, schluessel, rest);
             AenderungStempeln(QStringLiteral("Kunden"), schluessel, int(art));
             adressenErsetzen(db, schluessel, aktiv, saetze);
             if (konto)

@@ -14,8 +14,11 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class DataControl;
+class Progress;
+class QSqlQuery;
 
 // The SQL of the address window apart from the window: the list of addresses with its filter
 // cells, role filter and sort keys, the address rows of one address, and the save of an address
@@ -53,6 +56,12 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
 // The address rows of an address in the order they were saved (by `nummer`, then by key).
 // Throws DbError.
 QVector<Adresssatz> adressen(const QSqlDatabase &db, qint64 kunde);
+// The same through a statement prepared by `adressenAbfrage`, for reading many addresses.
+QString adressenAbfrage();
+QVector<Adresssatz> adressen(QSqlQuery &vorbereitet, qint64 kunde);
+
+// The role flags of `Kunden` in the order a save sets them.
+const QStringList &rollenspalten();
 
 // How a save writes the `Kunden` row: the list's current row changed (stamped as changed), or a
 // new row appended to the list (stamped as made, mode 4 new, 5 copy).
@@ -72,6 +81,41 @@ using Felder = QList<QPair<QString, QVariant>>;
 // undoes the whole save.
 qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
                  const std::function<void(qint64)> &konto = {});
+
+// What the address window makes of a stored address it shows and writes back unchanged, so
+// that a run over many addresses writes the same rows without showing each one.
+struct RewriteRules
+{
+    // What the window's field of an address column (its index in `Adressspalten()`) keeps of a
+    // text set into it; what the number field (`kürzel`) and the key-code field
+    // (`Schlüsselcode`) keep. None: the whole text.
+    std::function<QString(int, const QString &)> field;
+    std::function<QString(const QString &)> number;
+    std::function<QString(const QString &)> keyCode;
+    // The columns the window shows through look-up lists, with the table each list reads: a key
+    // its table does not hold shows nothing and is written as 0. `references` are columns of
+    // `Kunden` in the order a save sets them; `rowReferences` columns of the first address row.
+    QList<QPair<QString, QString>> references;
+    QList<QPair<QString, QString>> rowReferences;
+    // The report-form columns in the order a save sets them, each with its chooser's entries:
+    // a stored name among them stays, any other gives the first entry (none: empty).
+    QList<QPair<QString, QStringList>> forms;
+    // The note as the note field gives back a text it was given.
+    std::function<QString(const QString &)> note;
+};
+struct RewriteResult
+{
+    int done = 0;         // addresses of the list dealt with, from the first on
+    bool stopped = false; // the user stopped the run before address `done`
+    DbError error;        // the database refused address `done`; nothing of it is stored
+};
+// Writes each address of `keys` again as the window writes a shown address that F5 saves: the
+// `Kunden` row with its change stamp, the address rows replaced. Every address is stored whole
+// before the next one starts; `progress` tells which one is next and may stop the run there. An
+// address the window could not load whole (a flag other than 0 or 1, a user account with a
+// rights string it cannot show) is passed over, as the window passes it over.
+RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const RewriteRules &rules,
+                      Progress *progress);
 
 // The next address number after the highest one in text order: "1" for an empty table, empty
 // when the highest does not begin with a number other than 0. Throws DbError.

@@ -395,11 +395,17 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtFahrzeugZapfsäule"),
           {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
+        // The address window's list of the active (or inactive) addresses by number and by name.
+        {QStringLiteral("Kunden"), {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
+        {QStringLiteral("Kunden"),
+         {QStringLiteral("AktivName"), {QStringLiteral("Aktiv"), QStringLiteral("Name"), QStringLiteral("Vorname")}}},
     };
+    // One a file cannot take keeps none of the others from it.
+    DbError first;
     for (const auto &[table, index] : indexes)
-        if (DbError e = Schema::ensureIndex(db, table, index))
-            return e;
-    return {};
+        if (DbError e = Schema::ensureIndex(db, table, index); e && !first)
+            first = e;
+    return first;
 }
 
 DbError widenColumns(const QSqlDatabase &db)

@@ -28,6 +28,7 @@ public:
     }
 
     void setLimit(int limit) { m_limit = limit; }
+    int limit() const { return m_limit; }
 
     State validate(QString &input, int &pos) const override
     {
@@ -108,6 +109,13 @@ void set(QLineEdit *field, int limit)
     field->setMaxLength(OhneGrenze);
     if (length(field->text()) > limit)
         field->setText(field->text());
+}
+
+int limit(const QLineEdit *field)
+{
+    if (auto *grenze = dynamic_cast<const Grenze *>(field->validator()))
+        return grenze->limit();
+    return field->maxLength();
 }
 
 void set(QPlainTextEdit *field, int limit)

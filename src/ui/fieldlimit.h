@@ -20,6 +20,8 @@ QString cut(const QString &text, int limit);
 // Puts the limit on the field: what is typed, pasted or set by code past it stays out, each
 // character whole. The field's own validator, if any, still decides first.
 void set(QLineEdit *field, int limit);
+// The limit a field holds: the one `set` put on it, else its `maxLength`.
+int limit(const QLineEdit *field);
 // The same for a text of several lines: an edit that would take it past the limit (typed,
 // pasted or set by code) stays out whole, and the text stays as it was.
 void set(QPlainTextEdit *field, int limit);

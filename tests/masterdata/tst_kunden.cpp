@@ -2,6 +2,7 @@
 
 #include "common/texte.h"
 #include "masterdata/kunden.h"
+#include "platform/clock.h"
 #include "platform/currency.h"
 #include "support/recordingprogressbox.h"
 #include "platform/rights.h"
@@ -97,6 +98,7 @@ private slots:
     void ladenUnvollstaendig();
     void nurLesen();
     void f5();
+    void f5WieFenster();
     void mailUndWeb_data();
     void mailUndWeb();
     void enterKette_data();
@@ -774,6 +776,197 @@ void TestKunden::f5()
     QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
     a->exec("drop trigger scheitern");
+}
+
+namespace {
+
+// The stored rows of an address: its `Kunden` row and its address rows in the order they were
+// written, without their keys, which every save gives anew.
+QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
+{
+    QList<QVariantList> out;
+    QSqlQuery q(db);
+    for (const char *sql : {"select * from Kunden where Lnummer = ?", "select * from Adressen where Kunde = ? order by Lnummer"}) {
+        Db::query(q, QString::fromUtf8(sql), {key});
+        while (q.next()) {
+            QVariantList z;
+            for (int i = 0; i < q.record().count(); ++i)
+                if (out.isEmpty() || q.record().fieldName(i).compare(u"Lnummer", Qt::CaseInsensitive) != 0)
+                    z << q.value(i);
+            out << z;
+        }
+    }
+    return out;
+}
+
+// Puts an address back as it was stored before: its `Kunden` row and its address rows.
+void zuruecksetzen(const QSqlDatabase &db, qint64 key, const QSqlRecord &kunde, const QList<QSqlRecord> &zeilen)
+{
+    QStringList sets;
+    QVariantList werte;
+    for (int i = 0; i < kunde.count(); ++i) {
+        sets << u'"' + kunde.fieldName(i) + QStringLiteral("\" = ?");
+        werte << kunde.value(i);
+    }
+    werte << key;
+    QVERIFY(!Db::exec(db, QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(u',')), werte));
+    QVERIFY(!Db::exec(db, QStringLiteral("delete from Adressen where Kunde = ?"), {key}));
+    for (const QSqlRecord &z : zeilen) {
+        QStringList namen;
+        QVariantList v;
+        for (int i = 0; i < z.count(); ++i) {
+            namen << u'"' + z.fieldName(i) + u'"';
+            v << z.value(i);
+        }
+        QVERIFY(!Db::exec(db,
+                          QStringLiteral("insert into Adressen (%1) values (%2)")
+                              .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u',')),
+                          v));
+    }
+}
+
+} // namespace
+
+// F5 writes what the window writes when it loads and saves each listed address in turn. The
+// cases share one list, so that one run also goes from each kind of address to the next.
+void TestKunden::f5WieFenster()
+{
+    struct Fall
+    {
+        const char *name;
+        QVariantMap kunde; // columns of both tables as the fixture stores them
+        QVariantMap zeile; // columns of the first address row only
+        int zeilen = 1;    // address rows: 0 none, more than 1 copies with other texts
+        bool geschrieben = true;
+    };
+    // "@Tabelle/Nummer" names a catalogue row, "@a6" the employee address.
+    const QString lang = QStringLiteral("Hauptstraße mit einem sehr langen Namen 12a");
+    const QList<Fall> faelle{
+        {"plain", {}, {}},
+        {"with region and references",
+         {{"Staat", "@Staaten/11"},
+          {"Land", "@Länder/12"},
+          {"Bezirk", "@Bezirke/11"},
+          {"Gruppe1", "@Kundengruppen/12"},
+          {"steuergruppe", "@Steuergruppen/11"},
+          {"Mitarbeiter", "@a6"},
+          {"Tour", "@Touren/11"}},
+         {}},
+        {"inactive references kept",
+         {{"Staat", "@Staaten/13"}, {"Gruppe2", "@Kundengruppen/13"}, {"kostenstelle", "@Kostenstellen/13"}},
+         {}},
+        {"no references",
+         {{"Gruppe1", QVariant()}, {"preisliste", QVariant()}, {"Mitarbeiter", QVariant()}},
+         {{"Staat", QVariant()}, {"Bezirk", QVariant()}}},
+        {"blocked", {{"Aktiv", 0}, {"Zuordnungkunde", 0}, {"ZuordnungLieferant", 1}}, {{"Aktiv", 1}}, 2},
+        {"no role, no gender", {{"Zuordnungkunde", 0}, {"Geschlecht", QVariant()}}, {}},
+        {"texts longer than the fields",
+         {{"Vorname", "  Maximilian-Alexander  "},
+          {"Plz", "D-12345678"},
+          {"Telefon", "+49 (0)89 1234567-890 12"},
+          {"Schlüsselcode", "  Code 7 "},
+          {"Anrede", "Sehr geehrte Frau Doktor"}},
+         {{"Straße", lang}, {"Name", QStringLiteral(" ") + lang}, {"Titel", "Dr."}},
+         3},
+        {"copy in Kunden differs",
+         {{"Namenszeile", "alt"}, {"status", 1}, {"Formularangebot", "gibt es nicht"}},
+         {{"Ort", "Neustadt"}, {"Geschlecht", 3}, {"IBAN", "DE89370400440532013000"}}},
+        {"employee with note and cost",
+         {{"ZuordnungMitarbeiter", 1},
+          {"kosten", Currency::fromRaw(123456).toSql()},
+          {"Anmerkung", QStringLiteral("erste\r\nzweite\u00a0Zeile\u2029")}},
+         {}},
+        {"no address row", {{"Straße", "Weg 1"}}, {}, 0},
+        {"flag the box cannot show", {{"ZuordnungFirma", 2}}, {}, 1, false},
+    };
+    Clock::set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    const auto aufloesen = [&](QVariantMap m) {
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            const QString t = it.value().toString();
+            if (t == QLatin1String("@a6"))
+                it.value() = a6;
+            else if (t.startsWith(u'@'))
+                it.value() = m_katalog[t.mid(1).section(u'/', 0, 0)][t.section(u'/', 1).toInt() - 11];
+        }
+        return m;
+    };
+    QList<qint64> keys;
+    for (int f = 0; f < faelle.size(); ++f) {
+        const Fall &fall = faelle[f];
+        const qint64 key = a->adresse(QStringLiteral("X%1").arg(f, 2, 10, QChar(u'0')), "Erst", "Ulm", 1,
+                                      aufloesen(fall.kunde));
+        keys << key;
+        const QVariantMap zeile = aufloesen(fall.zeile);
+        for (auto it = zeile.begin(); it != zeile.end(); ++it)
+            a->exec(QStringLiteral("update Adressen set \"%1\" = ? where Kunde = ?").arg(it.key()), {it.value(), key});
+        if (fall.zeilen == 0)
+            a->exec("delete from Adressen where Kunde = ?", {key});
+        for (int i = 1; i < fall.zeilen; ++i)
+            a->exec("insert into Adressen (Kunde, nummer, status, Aktiv, Name, Vorname, \"Straße\", Ort, Staat) "
+                    "select Kunde, ?, 0, Aktiv, Name || ' und Partner', 'Vorname länger als das Feld', "
+                    "\"Straße\", ' ' || Ort, Staat from Adressen where Kunde = ? and nummer = 0",
+                    {i, key});
+    }
+    a->adresse("X99", "Zweit", "Ulm"); // the last row, which F5 leaves
+    QList<QSqlRecord> vorherKunden;
+    QList<QList<QSqlRecord>> vorherZeilen;
+    QList<QList<QVariantList>> vorher;
+    for (qint64 key : keys) {
+        QSqlQuery q(a->db());
+        Db::query(q, "select * from Kunden where Lnummer = ?", {key});
+        QVERIFY(q.next());
+        vorherKunden << q.record();
+        vorherZeilen << QList<QSqlRecord>{};
+        Db::query(q, "select * from Adressen where Kunde = ? order by Lnummer", {key});
+        while (q.next())
+            vorherZeilen.last() << q.record();
+        vorher << zeilenVon(a->db(), key);
+    }
+    // The address the window cannot load whole is reported each time it is loaded.
+    const auto ladefehler = [&] {
+        for (int i = 0; i < 8; ++i)
+            a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
+    };
+    ladefehler();
+    kunden *k = a->oeffnen();
+    k->cboKunden->setCurrentIndex(2); // all addresses
+    filtern(k, 0, "X");
+    QCOMPARE(k->datkunden->recordCount(), faelle.size() + 1);
+
+    // The window's way: each address loaded, saved with both flags set, the next one loaded.
+    QVERIFY(k->datkunden->moveFirst());
+    for (int i = 0; i < k->datkunden->recordCount() - 1; ++i) {
+        k->SpeicherStatus = 1;
+        k->SpeicherStatusAdressen = 1;
+        k->speichernkunden();
+        QCOMPARE(k->SpeicherFehler, 0);
+        QVERIFY(k->datkunden->moveNext());
+    }
+    QList<QList<QVariantList>> fenster;
+    for (int f = 0; f < faelle.size(); ++f) {
+        fenster << zeilenVon(a->db(), keys[f]);
+        QVERIFY2((fenster[f] != vorher[f]) == faelle[f].geschrieben, faelle[f].name);
+        zuruecksetzen(a->db(), keys[f], vorherKunden[f], vorherZeilen[f]);
+        QVERIFY2(zeilenVon(a->db(), keys[f]) == vorher[f], faelle[f].name);
+    }
+    QVERIFY(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {keys[0]}).isNull());
+
+    a->env.dialogs().clear();
+    ladefehler();
+    k->AnzeigeKunden();
+    int f5 = 116;
+    k->Form_KeyDown(f5, 0);
+    a->env.dialogs().clear();
+    for (int f = 0; f < faelle.size(); ++f) {
+        const QList<QVariantList> gespeichert = zeilenVon(a->db(), keys[f]);
+        QVERIFY2(gespeichert.size() == fenster[f].size(), faelle[f].name);
+        for (int i = 0; i < fenster[f].size(); ++i)
+            QVERIFY2(gespeichert[i] == fenster[f][i],
+                     qPrintable(QStringLiteral("%1, row %2").arg(QString::fromUtf8(faelle[f].name)).arg(i)));
+    }
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {keys[0]}).toString(),
+             QStringLiteral("050607"));
+    Clock::reset();
 }
 
 void TestKunden::mailUndWeb_data()

@@ -8,6 +8,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/upcalls.h"
+#include "masterdata/kundentabelle.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -132,6 +133,12 @@ private slots:
         QTest::newRow("movements of an article")
             << "Bewegungen.ArtikelDatum"
             << "SELECT Lnummer FROM Bewegungen WHERE artikel = 5 AND Datum <= '20241231' ORDER BY Datum";
+        QTest::newRow("active addresses by number")
+            << "Kunden.AktivKürzel"
+            << KundenTabelle::listing({}, 0, QStringLiteral("Kürzel")).sql + QStringLiteral(" LIMIT 100");
+        QTest::newRow("inactive addresses by name")
+            << "Kunden.AktivName"
+            << KundenTabelle::listing({}, 1, QStringLiteral("Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
     }
     void betriebOeffnenAddsTheSpeedIndexes()
     {
@@ -140,7 +147,12 @@ private slots:
         makePlant(inData("Hof.0001"),
                   {"ALTER TABLE \"Vorgänge\" ADD COLUMN Art INTEGER", "ALTER TABLE \"Vorgänge\" ADD COLUMN nummer REAL",
                    "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, Datum TEXT, Zeit TEXT)",
-                   "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)"},
+                   "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)",
+                   "DROP TABLE Kunden",
+                   "CREATE TABLE Kunden (Lnummer INTEGER PRIMARY KEY, Aktiv INTEGER, \"kürzel\" TEXT COLLATE DE, "
+                   "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT, "
+                   "\"Straße\" TEXT, Branche TEXT, Namezusatz TEXT, Kontaktperson TEXT, UID TEXT, Telefon TEXT, "
+                   "Telefax TEXT, Mobil TEXT, EMail TEXT, Internet TEXT, \"Geschäftszeit\" TEXT)"},
                   currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());
