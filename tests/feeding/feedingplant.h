@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "stock/belegtest.h"
 #include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,10 +61,13 @@ public:
             Db::close(n);
     }
 
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
-    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
+    void exec(const char *sql, const QVariantList &v = {}) const { WindowFixture::exec(sql, v); }
+    QVariant wert(const char *sql, const QVariantList &v = {}) const { return WindowFixture::wert(sql, v); }
+    qint64 artikel(const char *kuerzel) const { return WindowFixture::artikel(kuerzel); }
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
+    {
+        WindowFixture::tippen(feld, text, weiter);
+    }
     void alleMeldungen()
     {
         QVERIFY(QTest::qWaitFor([this] { return env.dialogs().pending() == 0; }));

@@ -12,9 +12,9 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/rights.h"
-#include "stock/belegtest.h"
 #include "support/editorstage.h"
 #include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -97,7 +97,10 @@ public:
     {
         return buehne.oeffnen<Wartung>(Editor, Wartungsbeleg::Art, aktion, schluessel, QStringLiteral("Wartung"));
     }
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
+    {
+        WindowFixture::tippen(feld, text, weiter);
+    }
     void alleMeldungen()
     {
         QVERIFY(QTest::qWaitFor([this] { return env.dialogs().pending() == 0; }));

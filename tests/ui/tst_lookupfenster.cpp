@@ -2,7 +2,6 @@
 // Escape with a look-up's list open runs the window's cancel, typing opens the list at the first
 // key (after a click, in a record's field as in a row of positions), and Enter takes the single
 // row that typing left.
-#include "../stock/belegtest.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -27,6 +26,7 @@
 #include "stock/bestand.h"
 #include "support/editorstage.h"
 #include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/lookupcombo.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -86,8 +86,8 @@ public:
         Betrieb::schliessen();
     }
 
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
+    void exec(const char *sql, const QVariantList &v = {}) const { WindowFixture::exec(sql, v); }
+    QVariant wert(const char *sql, const QVariantList &v = {}) const { return WindowFixture::wert(sql, v); }
 
     // A new record in the record editor `name` of kind `art`, as the journal hands it over.
     RecordEditor *neu(const QString &name, int art)
