@@ -1,8 +1,6 @@
 // The maintenance window on a real plant, opened in a real work area as the journal hands a
 // record over: the head's proposals and the hours preset, how typed look-up texts resolve, the
 // row commands, the refused values, and what OK writes.
-#include "anlagesql.h"
-
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
@@ -12,8 +10,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/rights.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -44,18 +40,13 @@ Currency wert(const NumberField *f)
 // (5, maintained, its hours the measured value 7 with readings 812 and, later, 900) and "Lader"
 // (6, not maintained); the storage place "Werkstatt"; the consumable "OEL" in litres (factor
 // 0.9 kg) in cans of 5 l kept in the Werkstatt, and "DIESEL", which is no consumable.
-class Anlage : public AnlageSql
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        if (!env.plantFromTemplate())
-            qFatal("fixture: no template");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
         gl.FilterArtikel = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         exec("insert into Wartungsarbeit (Status, Aktiv, Nummer, Bezeichnung, Arbeitsbereich, Mitarbeiter, Fahrzeug, "
              "Analyse, Intervall) values (0, 1, 4, 'Oelwechsel', ?, ?, ?, ?, 0), (0, 0, 2, 'Alt', ?, ?, ?, ?, 0)",
              {gl.StdLNrArbeitsbereiche, gl.StdLNrKunden, gl.StdLNrFahrzeuge, gl.StdLNrAnalyse, gl.StdLNrArbeitsbereiche,
@@ -83,23 +74,13 @@ public:
               werkstatt});
         oel = id("select lnummer from Artikel where \"kürzel\" = 'OEL'");
         wartungFensterRegistrieren();
-        buehne.zeigen();
-    }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        Clock::reset();
-        Betrieb::schliessen();
+        zeigen();
     }
 
     Wartung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<Wartung>(Editor, Wartungsbeleg::Art, aktion, schluessel, QStringLiteral("Wartung"));
-    }
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
-    {
-        WindowFixture::tippen(feld, text, weiter);
+        return WindowFixture::oeffnen<Wartung>(Editor, Wartungsbeleg::Art, aktion, schluessel,
+                                               QStringLiteral("Wartung"));
     }
     void alleMeldungen()
     {
@@ -134,8 +115,6 @@ public:
         return id("select Lnummer from \"Vorgänge\" where Art = 41 and nummer = ?", {nummer});
     }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 job = 0, traktor = 0, liter = 0, werkstatt = 0, oel = 0;
 };
 

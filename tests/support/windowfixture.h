@@ -4,6 +4,7 @@
 #include "support/testenvironment.h"
 
 #include "common/betrieb.h"
+#include "common/datacontrol.h"
 #include "common/standardwerte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
