@@ -176,11 +176,19 @@ QList<Spalte> wiegungSpalten()
 
 } // namespace
 
+int Grid::spalte(const QString &feld) const
+{
+    for (int c = 0; c < spalten.size(); ++c)
+        if (spalten[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 const QList<Grid> &grids()
 {
     static const QList<Grid> g = [] {
         const QString vorgaenge = QStringLiteral("Vorgänge");
-        const QList<int> belegFest{0, 1, 2, 3};
+        const QStringList belegFest{"Art", "Nummer", "Datum1", "Datum2"};
         QList<Grid> l;
         const auto beleg = [&](const char *name, std::initializer_list<std::pair<const char *, const char *>> arten) {
             l << Grid{QString::fromUtf8(name), belegSpalten(arten), belegFest, vorgaenge};
@@ -231,9 +239,12 @@ const QList<Grid> &grids()
                    gefiltert(spalte("Wartungsarbeit", "info", "Info,Nummer"), "Info")},
                   {},
                   vorgaenge};
-        l << Grid{QStringLiteral("grdmesswerte"), messwertSpalten(), {0, 1}, QStringLiteral("MesswerteStunde")};
         l << Grid{
-            QStringLiteral("grdWiegungen"), wiegungSpalten(), {0, 1, 2, 3, 5, 13, 29}, QStringLiteral("Wiegungen")};
+            QStringLiteral("grdmesswerte"), messwertSpalten(), {"Datum", "Stunde"}, QStringLiteral("MesswerteStunde")};
+        l << Grid{QStringLiteral("grdWiegungen"),
+                  wiegungSpalten(),
+                  {"Richtung", "Nummer", "Datum", "Zeit", "Gesamtgewicht", "Ok", "Leergewichtverwenden"},
+                  QStringLiteral("Wiegungen")};
         const Anzeige euro = muster("###,##0.00 €");
         l << Grid{QStringLiteral("grdVertrag"),
                   {gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum"), "nummer"),

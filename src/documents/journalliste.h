@@ -63,7 +63,8 @@ struct Grid
 {
     QString name; // objectName, as stored (umlauts included)
     QList<Spalte> spalten;
-    QList<int> fest;
+    // The fields of the columns that stand in the pane on the left that does not scroll sideways.
+    QStringList fest;
     // The table whose sort list the header click sets.
     QString tabelle;
     // A header click stores the sort list under the grid's name, and the list set-up takes the
@@ -75,6 +76,9 @@ struct Grid
     bool fehlerMelden = false;
     // The field that remembers the current record (`JournalNummer`).
     QString nummernfeld = QStringLiteral("nummer");
+
+    // The index of the column that shows `feld` (compared without regard to case); -1 for none.
+    int spalte(const QString &feld) const;
 };
 // The 22 grids of the journal, in the order they are declared.
 const QList<Grid> &grids();

@@ -324,7 +324,7 @@ vorgaenge::vorgaenge(QWidget *parent)
         grd->setBildgeber([g](int spalte, const QVariant &wert) -> QVariant {
             if (g->spalten.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
                 return {};
-            return bild(spalte == 0, wert.toInt());
+            return bild(g->spalten.value(spalte).feld == QStringLiteral("Richtung"), wert.toInt());
         });
         connect(grd, &FilterGrid::click, this, &vorgaenge::grd_Click);
         connect(grd, &FilterGrid::rowActivate, this, [this, grd] { grd_DblClick(grd); });
@@ -1005,8 +1005,8 @@ void vorgaenge::listeEinrichten(int artNr)
     }
     if (artNr == 43) {
         MesswerteSpalten();
-        for (int c = 2; c < grd->spaltenAnzahl(); ++c)
-            grd->setAusrichtung(c, Qt::AlignRight | Qt::AlignVCenter);
+        for (int n = 1; n <= 50; ++n)
+            grd->setAusrichtung(grd->spalte(QStringLiteral("Messwert%1").arg(n)), Qt::AlignRight | Qt::AlignVCenter);
     }
     summenZeileBerechnen();
 }
@@ -1037,8 +1037,8 @@ void vorgaenge::MesswerteSpalten()
     static const char *const formate[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
                                           "###,###,##0.0000"};
     while (q.next()) {
-        const int spalte = q.value(0).toInt() + 1;
-        if (spalte < 2 || spalte >= grdmesswerte->spaltenAnzahl())
+        const int spalte = grdmesswerte->spalte(QStringLiteral("Messwert%1").arg(q.value(0).toInt()));
+        if (spalte < 0)
             throw DbError::make(DbError::Kind::Other, 9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
         grdmesswerte->spaltenModell()->setHeaderData(spalte, Qt::Horizontal, q.value(1).toString());
         const QVariant stellen = q.value(2);
@@ -1054,13 +1054,6 @@ void vorgaenge::summenZeileBerechnen()
     auto *grd = zeilen > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
     if (!grd)
         return;
-    const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
-    const auto spalte = [grid](const QString &feld) {
-        for (int c = 0; c < grid->spalten.size(); ++c)
-            if (grid->spalten[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
-                return c;
-        return -1;
-    };
     const std::pair<int, SqlFilter> fuer{art, g().JournalFilter};
     if ((m_einGang || m_knotenWechsel) && m_summenGelesen == fuer)
         return;
@@ -1068,13 +1061,13 @@ void vorgaenge::summenZeileBerechnen()
     grd->setFusszeilen(zeilen);
     JournalSummen::Texte texte;
     const DbError e = JournalSummen::berechnen(Betrieb::datenbankOderFehler(), art, g().JournalFilter, &texte,
-                                               [grd, &spalte](const QString &feld) {
-                                                   const int c = spalte(feld);
+                                               [grd](const QString &feld) {
+                                                   const int c = grd->spalte(feld);
                                                    return c < 0 ? QString() : grd->zahlenformat(c);
                                                });
     // The label stands even when the query fails; the value cells keep what they showed.
     for (auto it = texte.cbegin(); it != texte.cend(); ++it)
-        if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : spalte(it.key()); c >= 0)
+        if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
             grd->setFusstext(c, *it);
     if (e)
         throw e;

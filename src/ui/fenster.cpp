@@ -397,6 +397,89 @@ bool gueltigerSchemaName(const QString &schema)
     return !schema.isEmpty() && !schema.contains(u'/') && !schema.contains(u'\\') && !schema.startsWith(u'.');
 }
 
+// The field a column shows (the grids name it in the header's user role); a model that names no
+// field is addressed by the column's index.
+QString spaltenfeld(const QAbstractItemModel *model, int spalte)
+{
+    return model->headerData(spalte, Qt::Horizontal, Qt::UserRole).toString();
+}
+
+int spalteVon(const QAbstractItemModel *model, const QJsonObject &eintrag)
+{
+    if (!eintrag.contains(QStringLiteral("field"))) {
+        const int c = eintrag.value(QStringLiteral("index")).toInt(-1);
+        return c < model->columnCount() && spaltenfeld(model, c).isEmpty() ? c : -1;
+    }
+    const QString feld = eintrag.value(QStringLiteral("field")).toString();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!feld.isEmpty() && spaltenfeld(model, c).compare(feld, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// The layout by field, the columns in the order they stand: a column inserted later, or one the
+// grid no longer shows, moves no other column.
+QByteArray schemaText(const QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    QJsonArray spalten;
+    if (const QAbstractItemModel *model = grid->model())
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            QJsonObject eintrag;
+            if (const QString feld = spaltenfeld(model, c); !feld.isEmpty())
+                eintrag.insert(QStringLiteral("field"), feld);
+            else
+                eintrag.insert(QStringLiteral("index"), c);
+            eintrag.insert(QStringLiteral("caption"), model->headerData(c, Qt::Horizontal).toString());
+            eintrag.insert(QStringLiteral("width"), header->sectionSize(c));
+            eintrag.insert(QStringLiteral("hidden"), header->isSectionHidden(c));
+            spalten.append(eintrag);
+        }
+    QJsonObject root;
+    root.insert(QStringLiteral("version"), 2);
+    root.insert(QStringLiteral("columns"), spalten);
+    return QJsonDocument(root).toJson();
+}
+
+void spaltenAnwenden(QTableView *grid, const QJsonArray &spalten)
+{
+    QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    int platz = 0;
+    QList<int> gesetzt;
+    for (const QJsonValue &v : spalten) {
+        const QJsonObject eintrag = v.toObject();
+        const int c = spalteVon(model, eintrag);
+        if (c < 0 || gesetzt.contains(c))
+            continue;
+        gesetzt << c;
+        header->moveSection(header->visualIndex(c), platz++);
+        grid->setColumnHidden(c, eintrag.value(QStringLiteral("hidden")).toBool());
+        if (const int breite = eintrag.value(QStringLiteral("width")).toInt(); breite > 0)
+            grid->setColumnWidth(c, breite);
+        if (const QJsonValue caption = eintrag.value(QStringLiteral("caption")); caption.isString())
+            model->setHeaderData(c, Qt::Horizontal, caption.toString());
+    }
+}
+
+// A layout the program kept before it named columns by field: the header's state and the captions
+// by column index, as the grid's columns stood then.
+bool altesSchemaAnwenden(QTableView *grid, const QJsonObject &root)
+{
+    if (QAbstractItemModel *model = grid->model()) {
+        const QJsonArray captions = root.value(QStringLiteral("captions")).toArray();
+        for (int i = 0; i < captions.size() && i < model->columnCount(); ++i) {
+            if (captions[i].isString())
+                model->setHeaderData(i, Qt::Horizontal, captions[i].toString());
+        }
+    }
+    return grid->horizontalHeader()->restoreState(
+        QByteArray::fromBase64(root.value(QStringLiteral("header")).toString().toLatin1()));
+}
+
 } // namespace
 
 bool GridSchemaLaden(QString &schema, QTableView *grid)
@@ -412,17 +495,20 @@ bool GridSchemaLaden(QString &schema, QTableView *grid)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QJsonObject root = QJsonDocument::fromJson(f.read(1 << 20)).object();
-    if (root.value(QStringLiteral("version")).toInt() != 1)
+    f.close();
+    switch (root.value(QStringLiteral("version")).toInt()) {
+    case 1:
+        // Mapped to the fields once, while the columns still stand as the file knew them.
+        if (!altesSchemaAnwenden(grid, root))
+            return false;
+        Files::writeAtomic(file, schemaText(grid));
+        return true;
+    case 2:
+        spaltenAnwenden(grid, root.value(QStringLiteral("columns")).toArray());
+        return true;
+    default:
         return false;
-    QHeaderView *header = grid->horizontalHeader();
-    if (QAbstractItemModel *model = grid->model()) {
-        const QJsonArray captions = root.value(QStringLiteral("captions")).toArray();
-        for (int i = 0; i < captions.size() && i < model->columnCount(); ++i) {
-            if (captions[i].isString())
-                model->setHeaderData(i, Qt::Horizontal, captions[i].toString());
-        }
     }
-    return header->restoreState(QByteArray::fromBase64(root.value(QStringLiteral("header")).toString().toLatin1()));
 }
 
 bool GridSchemaSpeichern(QString &schema, QTableView *grid)
@@ -433,16 +519,7 @@ bool GridSchemaSpeichern(QString &schema, QTableView *grid)
     const QString folder = Datei::imProgrammordner(Datei::Schemen);
     if (!QDir().mkpath(folder))
         return false;
-    QJsonObject root;
-    root.insert(QStringLiteral("version"), 1);
-    root.insert(QStringLiteral("header"), QString::fromLatin1(grid->horizontalHeader()->saveState().toBase64()));
-    QJsonArray captions;
-    if (QAbstractItemModel *model = grid->model()) {
-        for (int i = 0; i < model->columnCount(); ++i)
-            captions.append(model->headerData(i, Qt::Horizontal).toString());
-    }
-    root.insert(QStringLiteral("captions"), captions);
-    return Files::writeAtomic(Files::resolve(folder, schema), QJsonDocument(root).toJson());
+    return Files::writeAtomic(Files::resolve(folder, schema), schemaText(grid));
 }
 
 QString TitelzeileSetzen()

@@ -69,7 +69,9 @@ void TextMarkieren(QWidget *feld);
 // Grid layouts in the program folder's "Schemen": the file named `schema` + ".grx", found without
 // regard to case. Loading changes `schema` to the file name when the file exists; failures are
 // passed over. Saving appends ".grx" to `schema` and writes the grid's column order, widths,
-// hidden columns and captions.
+// hidden columns and captions, each column named by the field it shows (the header's user role),
+// so a column added to the grid later shifts nothing. A file kept by column index is read as
+// before and written again by field.
 bool GridSchemaLaden(QString &schema, QTableView *grid);
 bool GridSchemaSpeichern(QString &schema, QTableView *grid);
 

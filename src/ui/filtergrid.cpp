@@ -289,13 +289,24 @@ void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &
             setLinkeSpalte(m_gemerkteLinke);
     });
     connect(dat, &DataControl::reposition, this, &FilterGrid::zeileAbgleichen);
-    if (!m_fest.isEmpty())
-        setFesteSpalten(m_fest);
+    if (!m_festFelder.isEmpty())
+        setFesteSpalten(m_festFelder);
 }
 
 int FilterGrid::spaltenAnzahl() const
 {
     return m_spalten ? m_spalten->columnCount() : 0;
+}
+
+int FilterGrid::spalte(const QString &feld) const
+{
+    if (!m_spalten)
+        return -1;
+    const QList<FilterGridModel::Spalte> &s = m_spalten->spalten();
+    for (int c = 0; c < s.size(); ++c)
+        if (s[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
 }
 
 QString FilterGrid::caption() const
@@ -464,13 +475,21 @@ void FilterGrid::fusstexteLeeren()
         m_festFuss->update();
 }
 
-void FilterGrid::setFesteSpalten(const QList<int> &spalten)
+void FilterGrid::setFesteSpalten(const QStringList &felder)
 {
-    m_fest = spalten;
+    m_festFelder = felder;
+    m_fest.clear();
     if (!m_spalten)
         return;
+    for (const QString &feld : felder)
+        if (const int c = spalte(feld); c >= 0 && !m_fest.contains(c))
+            m_fest << c;
+    festeSpaltenAnordnen();
+}
+
+void FilterGrid::festeSpaltenAnordnen()
+{
     const int n = m_spalten->columnCount();
-    m_fest.removeIf([n](int c) { return c < 0 || c >= n; });
     if (m_fest.isEmpty()) {
         delete m_festAnsicht;
         delete m_festFuss;

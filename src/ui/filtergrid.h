@@ -93,9 +93,9 @@ private:
 // may refuse the move; a new query or a move made by the program raises nothing). Its caption
 // (property "caption") is set by the translation.
 //
-// Columns are addressed by their index in the grid's column set (the field they show), never by
-// where the user dragged them: filter cells, footer texts, formats and the formatter stay with
-// their field.
+// Columns are addressed by their index in the grid's column set (spalte() finds it for a field),
+// never by where the user dragged them: filter cells, footer texts, formats and the formatter stay
+// with their field.
 class FilterGrid : public QTableView
 {
     Q_OBJECT
@@ -107,6 +107,8 @@ public:
     DataControl *datenelement() const { return m_dat; }
     FilterGridModel *spaltenModell() const { return m_spalten; }
     int spaltenAnzahl() const;
+    // The index of the column that shows `feld` (compared without regard to case); -1 for none.
+    int spalte(const QString &feld) const;
 
     QString caption() const;
     QString filterText(int spalte) const;
@@ -134,10 +136,10 @@ public:
     // Forgets every footer text (a new list is on show).
     void fusstexteLeeren();
 
-    // These columns stand, in this order, in a pane of their own on the left that does not scroll
-    // sideways; none gives one pane.
-    void setFesteSpalten(const QList<int> &spalten);
-    QList<int> festeSpalten() const { return m_fest; }
+    // The columns of these fields stand, in this order, in a pane of their own on the left that
+    // does not scroll sideways; none gives one pane. A field the grid does not show is passed over.
+    void setFesteSpalten(const QStringList &felder);
+    QStringList festeSpalten() const { return m_festFelder; }
 
     // Several rows can be selected (Ctrl and Shift with the mouse and the arrow keys).
     void setMehrfachauswahl(bool ein);
@@ -170,6 +172,7 @@ private:
     void anordnen();
     FilterHeader *headerVon(int spalte) const;
     int festeBreite() const;
+    void festeSpaltenAnordnen();
 
     FilterHeader *m_header;
     QPointer<DataControl> m_dat;
@@ -181,6 +184,7 @@ private:
     QVector<QString> m_fusstexte;
     QVector<QString> m_formate;
     QList<int> m_reihenfolge;
+    QStringList m_festFelder;
     QList<int> m_fest;
     int m_fusszeilen = 0;
     int m_gemerkteLinke = 0;

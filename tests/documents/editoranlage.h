@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -59,22 +59,11 @@ Currency c(const char *text)
 // A plant with master data, three addresses of each role, the editor's report templates, and
 // stored documents: an offer of three positions with three decimals of quantity, and the
 // invoices 56 (credit) and 57 (cash).
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor}, {.jetzt = Heute})
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
-            qFatal("cannot copy the plant");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-        Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = datei;
-        gl.EnterAlsTab = 0;
-        StandardwerteLaden();
-        Clock::set(Heute);
         QDir(env.programDir()).mkpath(QStringLiteral("Reporte"));
         for (const char *n :
              {"Vorgänge_Angebote_Formular", "Vorgänge_Lieferscheine_Formular", "Vorgänge_Rechnungen_Formular",
@@ -97,35 +86,11 @@ public:
         speichern(7, 56, 7, 1);
         rechnung = speichern(8, 57, 7, 1);
 
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         vorgaenge1FensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
+        zeigen();
     }
-    ~Anlage()
-    {
-        WindowFactory::close(WindowName::Journal);
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql)) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    // The journal goes before the editor it may have opened.
+    ~Anlage() override { WindowFactory::close(WindowName::Journal); }
 
     // A document of n positions; positions i shows count i, quantity i,125, price 2, value 2*i.
     qint64 speichern(int art, double nummer, int positionen, int kommastellen)
@@ -182,19 +147,7 @@ public:
     // The journal's hand-over, then the editor opened and really activated.
     vorgaenge1 *oeffnen(int art, int aktion, qint64 schluessel = 0)
     {
-        g().JournalArt = art;
-        JournalLink::uebergeben({Editor, art, aktion, schluessel});
-        auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(Editor, QStringLiteral("Beleg")));
-        if (!w)
-            qFatal("no editor");
-        QCoreApplication::processEvents();
-        // The journal had the activation when it opened the editor; here the editor may still have it.
-        if (g().JournalAktionOffen != 0)
-            wiederAktivieren(w);
-        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
-            qFatal("the hand-over was not taken");
-        QCoreApplication::processEvents();
-        return w;
+        return WindowFixture::oeffnen<vorgaenge1>(Editor, art, aktion, schluessel, QStringLiteral("Beleg"));
     }
     // The journal on the offers' node of the whole period.
     vorgaenge *journal()
@@ -212,22 +165,8 @@ public:
     }
 
     // Another child window becomes active, then the editor again.
-    void wiederAktivieren(vorgaenge1 *w)
-    {
-        if (!anderes) {
-            anderes = flaeche->addSubWindow(new QWidget);
-            anderes->show();
-        }
-        flaeche->setActiveSubWindow(anderes);
-        QCoreApplication::processEvents();
-        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        QCoreApplication::processEvents();
-    }
+    void wiederAktivieren(vorgaenge1 *w) { buehne.reaktivieren(w); }
 
-    TestEnvironment env;
-    QMainWindow haupt;
-    QMdiArea *flaeche = nullptr;
-    QMdiSubWindow *anderes = nullptr;
     qint64 kunde = 0, angebot = 0, rechnung = 0;
 };
 

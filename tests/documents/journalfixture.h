@@ -143,6 +143,21 @@ public:
                 sichtbar << g->objectName();
         return sichtbar.join(u',');
     }
+    // The column of the field (a test naming a column the grid does not show stops); none names
+    // the first column of the scrolling pane.
+    static int spalte(FilterGrid *grd, const QString &feld = {})
+    {
+        if (feld.isEmpty()) {
+            for (int c = 0; c < grd->spaltenAnzahl(); ++c)
+                if (!grd->festeSpalten().contains(grd->spaltenModell()->spalten()[c].feld, Qt::CaseInsensitive))
+                    return c;
+            return 0;
+        }
+        const int c = grd->spalte(feld);
+        if (c < 0)
+            qFatal("%s shows no column %s", qPrintable(grd->objectName()), qPrintable(feld));
+        return c;
+    }
     static FakeSerialLine &talvik(vorgaenge *w) { return static_cast<FakeSerialLine &>(w->geraete().sertalvik()); }
 
     TestEnvironment env;

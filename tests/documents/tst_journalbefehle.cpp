@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 // The journal's commands and grids on a real plant with two test editors in the registry: the
 // hand-over from both sides (new, change, copy, cancel, next and previous, a record deleted
@@ -45,24 +46,26 @@ class tst_journalbefehle : public QObject
         return anlage->wert(QStringLiteral("SELECT lnummer FROM \"%1\" WHERE nummer = %2").arg(tabelle).arg(nummer))
             .toLongLong();
     }
-    static QRect zelle(FilterGrid *grd, int zeile, int spalte)
+    static int spalte(FilterGrid *grd, const QString &feld = {}) { return JournalAnlage::spalte(grd, feld); }
+    static QRect zelle(FilterGrid *grd, int zeile, const QString &feld)
     {
-        return grd->visualRect(grd->model()->index(zeile, spalte));
+        return grd->visualRect(grd->model()->index(zeile, spalte(grd, feld)));
     }
-    // A click on a row of the list, in a column of its scrolling pane.
-    static void zeileKlicken(FilterGrid *grd, int zeile, int spalte = 4)
+    // A click on a row of the list, in a column of its scrolling pane unless a field is named.
+    static void zeileKlicken(FilterGrid *grd, int zeile, const QString &feld = {})
     {
-        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, spalte).center());
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, feld).center());
         QCoreApplication::processEvents();
     }
-    static void doppelklicken(FilterGrid *grd, int zeile, int spalte = 4)
+    static void doppelklicken(FilterGrid *grd, int zeile, const QString &feld = {})
     {
-        zeileKlicken(grd, zeile, spalte);
-        QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, spalte).center());
+        zeileKlicken(grd, zeile, feld);
+        QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, feld).center());
         QCoreApplication::processEvents();
     }
-    static void kopfKlicken(FilterGrid *grd, int spalte)
+    static void kopfKlicken(FilterGrid *grd, const QString &feld)
     {
+        const int spalte = JournalAnlage::spalte(grd, feld);
         grd->setLinkeSpalte(spalte);
         QHeaderView *h = grd->horizontalHeader();
         const QPoint p(h->sectionViewportPosition(spalte) + h->sectionSize(spalte) / 2, 4);
@@ -458,7 +461,7 @@ private slots:
         aendernWaehlen(w, 1);
         zumJournal(w);
         w->ArtAusKnoten(QStringLiteral("Schwunde"));
-        doppelklicken(w->grdschwund, 0, 2);
+        doppelklicken(w->grdschwund, 0, QStringLiteral("Info"));
         QCOMPARE(w->cmdaendern->property("Tag").toString(), QStringLiteral("1"));
         QCOMPARE(g().JournalAktion, 6);
         QCOMPARE(g().JournalEditor, QStringLiteral("schwund"));
@@ -498,14 +501,16 @@ private slots:
         anlage->exec(QStringLiteral("INSERT INTO Arbeitszeit (Datum, manuell) VALUES ('20240105', 0), "
                                     "('20240106', 1)"));
         w->ArtAusKnoten(QStringLiteral("Arbeitszeit"));
-        zeileKlicken(w->grdArbeitszeit, 1, 1);
+        zeileKlicken(w->grdArbeitszeit, 1, QStringLiteral("MitarbeiterNamenszeile"));
         const double zweite = anlage->wert("SELECT max(lnummer) FROM Arbeitszeit").toDouble();
         QCOMPARE(g().JournalNummer, zweite);
         w->datvorgaenge->moveFirst();
         w->positionieren();
         QCOMPARE(w->datvorgaenge->field(QStringLiteral("lnummer")).toDouble(), zweite);
-        QCOMPARE(w->grdArbeitszeit->model()->index(0, 8).data().toString(), QStringLiteral("Schlüssel"));
-        QCOMPARE(w->grdArbeitszeit->model()->index(1, 8).data().toString(), QStringLiteral("Manuell"));
+        QCOMPARE(w->grdArbeitszeit->model()->index(0, spalte(w->grdArbeitszeit, "manuell")).data().toString(),
+                 QStringLiteral("Schlüssel"));
+        QCOMPARE(w->grdArbeitszeit->model()->index(1, spalte(w->grdArbeitszeit, "manuell")).data().toString(),
+                 QStringLiteral("Manuell"));
         // Leaving the list keeps the checks armed and ends the filter typing.
         w->grdArbeitszeit->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
@@ -542,7 +547,7 @@ private slots:
     void kopfSortierung()
     {
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        kopfKlicken(w->grdAngebote, 4);
+        kopfKlicken(w->grdAngebote, QStringLiteral("Kundenname"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Kundenname,Nummer"));
         QCOMPARE(SortierungLaden(QStringLiteral("grdAngebote"), {}), QStringLiteral("Kundenname,Nummer"));
         QStringList liste = JournalAnlage::nummern(w);
@@ -552,12 +557,12 @@ private slots:
         // One order serves every list of documents; the shrinkage list stores none.
         w->ArtAusKnoten(QStringLiteral("Schwunde"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Kundenname,Nummer"));
-        kopfKlicken(w->grdschwund, 2);
+        kopfKlicken(w->grdschwund, QStringLiteral("Info"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Info,Datum1,Nummer"));
         QVERIFY(SortierungLaden(QStringLiteral("grdschwund"), QStringLiteral("-")) == QStringLiteral("-"));
         // A column without a key keeps the order and stores it all the same.
         w->ArtAusKnoten(QStringLiteral("Arbeitszeit"));
-        kopfKlicken(w->grdArbeitszeit, 8);
+        kopfKlicken(w->grdArbeitszeit, QStringLiteral("manuell"));
         QCOMPARE(g().SortierungArbeitszeit, QStringLiteral("Datum"));
         QCOMPARE(SortierungLaden(QStringLiteral("grdArbeitszeit"), {}), QStringLiteral("Datum"));
         // The stored order comes back with the list of its grid.
@@ -580,50 +585,67 @@ private slots:
     // typed, * and ? as wildcards, everything else literal.
     void filterZellen_data()
     {
-        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("nummern");
-        QTest::newRow("umlaut, case folded") << 4 << "äPF"
+        QTest::newRow("umlaut, case folded") << "Kundenname"
+                                             << "äPF"
                                              << "101";
-        QTest::newRow("plain letter is not the umlaut") << 4 << "apf"
+        QTest::newRow("plain letter is not the umlaut") << "Kundenname"
+                                                        << "apf"
                                                         << "102";
-        QTest::newRow("a prefix only") << 4 << "hof"
+        QTest::newRow("a prefix only") << "Kundenname"
+                                       << "hof"
                                        << "";
-        QTest::newRow("leading star: contains") << 4 << "*hof"
+        QTest::newRow("leading star: contains") << "Kundenname"
+                                                << "*hof"
                                                 << "101,103,106";
-        QTest::newRow("apostrophe") << 4 << "Müller's"
+        QTest::newRow("apostrophe") << "Kundenname"
+                                    << "Müller's"
                                     << "103";
-        QTest::newRow("percent is literal") << 4 << "1%"
+        QTest::newRow("percent is literal") << "Kundenname"
+                                            << "1%"
                                             << "";
-        QTest::newRow("percent after the digits") << 4 << "100%"
+        QTest::newRow("percent after the digits") << "Kundenname"
+                                                  << "100%"
                                                   << "104";
-        QTest::newRow("underscore is literal") << 4 << "Gut_"
+        QTest::newRow("underscore is literal") << "Kundenname"
+                                               << "Gut_"
                                                << "105";
-        QTest::newRow("question mark, one character") << 4 << "Gut?N"
+        QTest::newRow("question mark, one character") << "Kundenname"
+                                                      << "Gut?N"
                                                       << "105";
-        QTest::newRow("blanks around") << 1 << " 10 "
+        QTest::newRow("blanks around") << "Nummer"
+                                       << " 10 "
                                        << "101,102,103,104,105,106,107,108";
-        QTest::newRow("number prefix") << 1 << "5"
+        QTest::newRow("number prefix") << "Nummer"
+                                       << "5"
                                        << "5";
-        QTest::newRow("amount as typed") << 5 << "12,5"
+        QTest::newRow("amount as typed") << "Nettosumme"
+                                         << "12,5"
                                          << "107";
-        QTest::newRow("amount prefix") << 5 << "12"
+        QTest::newRow("amount prefix") << "Nettosumme"
+                                       << "12"
                                        << "107,108";
-        QTest::newRow("amount as shown finds nothing") << 5 << "1.200"
+        QTest::newRow("amount as shown finds nothing") << "Nettosumme"
+                                                       << "1.200"
                                                        << "";
-        QTest::newRow("net flag") << 26 << "1"
+        QTest::newRow("net flag") << "Netto"
+                                  << "1"
                                   << "103,105";
-        QTest::newRow("the flag's word adds nothing") << 26 << "Netto"
+        QTest::newRow("the flag's word adds nothing") << "Netto"
+                                                      << "Netto"
                                                       << "1,2,4,5,101,102,103,104,105,106,107,108";
-        QTest::newRow("the kind column adds nothing") << 0 << "9"
+        QTest::newRow("the kind column adds nothing") << "Art"
+                                                      << "9"
                                                       << "1,2,4,5,101,102,103,104,105,106,107,108";
     }
     void filterZellen()
     {
-        QFETCH(int, spalte);
+        QFETCH(QString, feld);
         QFETCH(QString, text);
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        QLineEdit *zelle = w->grdAngebote->filterZelle(spalte);
+        QLineEdit *zelle = w->grdAngebote->filterZelle(spalte(w->grdAngebote, feld));
         QVERIFY(zelle->isEnabled());
         zelle->setFocus(Qt::MouseFocusReason);
         tippen(zelle, text);
@@ -647,11 +669,12 @@ private slots:
         vorgaenge *w = journal(QStringLiteral("Wiegungen"));
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Schlagbezeichnung = 'nicht zugeordnet' WHERE nummer = 1"));
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Schlagbezeichnung = 'Nordfeld' WHERE nummer = 2"));
-        QLineEdit *zelle = w->grdWiegungen->filterZelle(7);
+        const int schlag = spalte(w->grdWiegungen, QStringLiteral("Schlagbezeichnung"));
+        QLineEdit *zelle = w->grdWiegungen->filterZelle(schlag);
         zelle->setFocus(Qt::MouseFocusReason);
         tippen(zelle, QStringLiteral("nicht"));
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1"}));
-        QCOMPARE(w->grdWiegungen->model()->index(0, 7).data().toString(), QString());
+        QCOMPARE(w->grdWiegungen->model()->index(0, schlag).data().toString(), QString());
         QVERIFY(g().JournalFilter.sql().contains(QStringLiteral("jettext(\"schlagbezeichnung\") LIKE ?")));
     }
 
@@ -659,55 +682,110 @@ private slots:
     void anzeige_data()
     {
         QTest::addColumn<QString>("grid");
-        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("feld");
         QTest::addColumn<QVariant>("wert");
         QTest::addColumn<QString>("text"); // "=" keeps the stored value's text
         const QVariant betrag = QVariant::fromValue(Currency::fromRaw(12345000));
         const QVariant null = QVariant::fromValue(Currency());
-        QTest::newRow("date") << "grdAngebote" << 2 << QVariant("20240315") << "15.03.2024";
-        QTest::newRow("date 0 empty") << "grdAngebote" << 3 << QVariant("0") << "";
-        QTest::newRow("stock date shown also for 0") << "grdbestand" << 1 << QVariant("0") << "..0";
-        QTest::newRow("short date of weighings") << "grdWiegungen" << 2 << QVariant("20240315") << "15.03.24";
-        QTest::newRow("time") << "grdTankungen" << 2 << QVariant("143005") << "14:30";
-        QTest::newRow("sample time") << "grdAnalysen" << 6 << QVariant("083015") << "08:30.15";
-        QTest::newRow("sample time 0") << "grdAnalysen" << 6 << QVariant(0) << "";
-        QTest::newRow("month") << "grderzeugungen" << 1 << QVariant("20240315") << "März.2024";
-        QTest::newRow("no month") << "grderzeugungen" << 1 << QVariant("20241315") << "";
-        QTest::newRow("amount grouped") << "grdRechnungen" << 7 << betrag << "1.234,50";
-        QTest::newRow("document amount 0") << "grdRechnungen" << 7 << null << "0,00";
+        QTest::newRow("date") << "grdAngebote"
+                              << "Datum1" << QVariant("20240315") << "15.03.2024";
+        QTest::newRow("date 0 empty") << "grdAngebote"
+                                      << "Datum2" << QVariant("0") << "";
+        QTest::newRow("stock date shown also for 0") << "grdbestand"
+                                                     << "Datum1" << QVariant("0") << "..0";
+        QTest::newRow("short date of weighings") << "grdWiegungen"
+                                                 << "Datum" << QVariant("20240315") << "15.03.24";
+        QTest::newRow("time") << "grdTankungen"
+                              << "Zeit" << QVariant("143005") << "14:30";
+        QTest::newRow("sample time") << "grdAnalysen"
+                                     << "UhrzeitProbennahme" << QVariant("083015") << "08:30.15";
+        QTest::newRow("sample time 0") << "grdAnalysen"
+                                       << "UhrzeitProbennahme" << QVariant(0) << "";
+        QTest::newRow("month") << "grderzeugungen"
+                               << "Datum1" << QVariant("20240315") << "März.2024";
+        QTest::newRow("no month") << "grderzeugungen"
+                                  << "Datum1" << QVariant("20241315") << "";
+        QTest::newRow("amount grouped") << "grdRechnungen"
+                                        << "Bruttosumme" << betrag << "1.234,50";
+        QTest::newRow("document amount 0") << "grdRechnungen"
+                                           << "Bruttosumme" << null << "0,00";
         QTest::newRow("discount not grouped")
-            << "grdRechnungen" << 8 << QVariant::fromValue(Currency::fromRaw(125000)) << "12,50";
-        QTest::newRow("contract price") << "grdVertrag" << 6 << betrag << "1.234,50 €";
-        QTest::newRow("measured value") << "grdmesswerte" << 2 << betrag << "1.234,5000";
-        QTest::newRow("fuelling amount 0 empty") << "grdTankungen" << 7 << null << "";
-        QTest::newRow("vehicle name passes the pattern") << "grdWartungen" << 2 << QVariant("Traktor") << "=";
-        QTest::newRow("tare 0 empty") << "grdWiegungen" << 12 << null << "";
-        QTest::newRow("gross 0 shown") << "grdWiegungen" << 5 << null << "0";
-        QTest::newRow("cash invoice") << "grdRechnungen" << 0 << QVariant(8) << "Bar Re.";
-        QTest::newRow("other kind as stored") << "grdRechnungen" << 0 << QVariant(9) << "=";
-        QTest::newRow("incoming credit") << "grdEingangsRechnung" << 0 << QVariant(17) << "Ziel Eing.Re.";
-        QTest::newRow("gross") << "grdAngebote" << 26 << QVariant(0) << "Brutto";
-        QTest::newRow("built-in row empty") << "grdWiegungen" << 6 << QVariant("nicht zugeordnet") << "";
-        QTest::newRow("capital N as stored") << "grdWiegungen" << 6 << QVariant("Nicht zugeordnet") << "=";
-        QTest::newRow("tare mode 0") << "grdWiegungen" << 29 << QVariant(0) << "-";
-        QTest::newRow("tare mode 4") << "grdWiegungen" << 29 << QVariant(4) << "=";
-        QTest::newRow("key reader") << "grdArbeitszeit" << 8 << QVariant(0) << "Schlüssel";
-        QTest::newRow("by hand") << "grdArbeitszeit" << 8 << QVariant(2) << "Manuell";
-        QTest::newRow("null date") << "grdVertrag" << 1 << QVariant() << "";
-        QTest::newRow("unmarked column") << "grdvorgänge" << 5 << QVariant("20240315") << "=";
+            << "grdRechnungen"
+            << "Rabattprozent1" << QVariant::fromValue(Currency::fromRaw(125000)) << "12,50";
+        QTest::newRow("contract price") << "grdVertrag"
+                                        << "Preis" << betrag << "1.234,50 €";
+        QTest::newRow("measured value") << "grdmesswerte"
+                                        << "Messwert1" << betrag << "1.234,5000";
+        QTest::newRow("fuelling amount 0 empty") << "grdTankungen"
+                                                 << "Bruttosumme" << null << "";
+        QTest::newRow("vehicle name passes the pattern") << "grdWartungen"
+                                                         << "info2" << QVariant("Traktor") << "=";
+        QTest::newRow("tare 0 empty") << "grdWiegungen"
+                                      << "Leergewicht" << null << "";
+        QTest::newRow("gross 0 shown") << "grdWiegungen"
+                                       << "Gesamtgewicht" << null << "0";
+        QTest::newRow("cash invoice") << "grdRechnungen"
+                                      << "Art" << QVariant(8) << "Bar Re.";
+        QTest::newRow("other kind as stored") << "grdRechnungen"
+                                              << "Art" << QVariant(9) << "=";
+        QTest::newRow("incoming credit") << "grdEingangsRechnung"
+                                         << "Art" << QVariant(17) << "Ziel Eing.Re.";
+        QTest::newRow("gross") << "grdAngebote"
+                               << "Netto" << QVariant(0) << "Brutto";
+        QTest::newRow("built-in row empty") << "grdWiegungen"
+                                            << "Adressebezeichnung" << QVariant("nicht zugeordnet") << "";
+        QTest::newRow("capital N as stored") << "grdWiegungen"
+                                             << "Adressebezeichnung" << QVariant("Nicht zugeordnet") << "=";
+        QTest::newRow("tare mode 0") << "grdWiegungen"
+                                     << "Leergewichtverwenden" << QVariant(0) << "-";
+        QTest::newRow("tare mode 4") << "grdWiegungen"
+                                     << "Leergewichtverwenden" << QVariant(4) << "=";
+        QTest::newRow("key reader") << "grdArbeitszeit"
+                                    << "manuell" << QVariant(0) << "Schlüssel";
+        QTest::newRow("by hand") << "grdArbeitszeit"
+                                 << "manuell" << QVariant(2) << "Manuell";
+        QTest::newRow("null date") << "grdVertrag"
+                                   << "Datum" << QVariant() << "";
+        QTest::newRow("unmarked column") << "grdvorgänge"
+                                         << "Datum1" << QVariant("20240315") << "=";
     }
     void anzeige()
     {
         QFETCH(QString, grid);
-        QFETCH(int, spalte);
+        QFETCH(QString, feld);
         QFETCH(QVariant, wert);
         QFETCH(QString, text);
         for (int m = 1; m <= 12; ++m)
             g().Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
         const Journalliste::Grid *grd = Journalliste::grid(grid);
         QVERIFY(grd);
+        const int spalte = grd->spalte(feld);
+        QVERIFY(spalte >= 0);
         const std::optional<QString> gezeigt = Journalliste::anzeigen(grd->spalten.at(spalte).anzeige, wert);
         QCOMPARE(gezeigt.value_or(QStringLiteral("=")), text);
+    }
+
+    // The pinned columns are named by field: each names a column of its grid and stands first,
+    // in the order given, whatever columns come between them.
+    void festeSpalten()
+    {
+        vorgaenge *w = journal(QStringLiteral("Wiegungen"));
+        int gepinnt = 0;
+        for (FilterGrid *grd : w->grids) {
+            const QStringList fest = Journalliste::grid(grd->objectName())->fest;
+            QCOMPARE(grd->festeSpalten(), fest);
+            for (int v = 0; v < fest.size(); ++v) {
+                const int c = grd->spalte(fest[v]);
+                QVERIFY2(c >= 0, qPrintable(grd->objectName() + u' ' + fest[v]));
+                QCOMPARE(grd->horizontalHeader()->visualIndex(c), v);
+            }
+            gepinnt += fest.isEmpty() ? 0 : 1;
+        }
+        QCOMPARE(gepinnt, 10);
+        QTableView *pane = w->grdWiegungen->findChild<QTableView *>(QStringLiteral("festeSpalten"));
+        QVERIFY(pane);
+        QVERIFY(!pane->isColumnHidden(w->grdWiegungen->spalte(QStringLiteral("Leergewichtverwenden"))));
+        QVERIFY(pane->isColumnHidden(w->grdWiegungen->spalte(QStringLiteral("Artikelbezeichnung"))));
     }
 
     // The measured-value list takes the short names and decimals of the active definitions.
@@ -719,14 +797,18 @@ private slots:
                                     "VALUES ('20240105', 3, 12345000, 25000, 25000)"));
         vorgaenge *w = journal(QStringLiteral("Messwerte"));
         const QAbstractItemModel *m = w->grdmesswerte->model();
-        QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("CH4"));
-        QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("1.234,500"));
-        QCOMPARE(m->headerData(5, Qt::Horizontal).toString(), QStringLiteral("XY"));
-        QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("2,5000"));
+        const int drei = spalte(w->grdmesswerte, QStringLiteral("Messwert3"));
+        const int vier = spalte(w->grdmesswerte, QStringLiteral("Messwert4"));
+        const int fuenf = spalte(w->grdmesswerte, QStringLiteral("Messwert5"));
+        QCOMPARE(m->headerData(drei, Qt::Horizontal).toString(), QStringLiteral("CH4"));
+        QCOMPARE(m->index(0, drei).data().toString(), QStringLiteral("1.234,500"));
+        QCOMPARE(m->headerData(vier, Qt::Horizontal).toString(), QStringLiteral("XY"));
+        QCOMPARE(m->index(0, vier).data().toString(), QStringLiteral("2,5000"));
         // A value without an active definition keeps the list's own heading, not the field's name.
-        QCOMPARE(m->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Messwert 5"));
-        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("05.01.2024"));
-        QCOMPARE(Qt::Alignment(m->index(0, 6).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight,
+        QCOMPARE(m->headerData(fuenf, Qt::Horizontal).toString(), QStringLiteral("Messwert 5"));
+        QCOMPARE(m->index(0, spalte(w->grdmesswerte, QStringLiteral("Datum"))).data().toString(),
+                 QStringLiteral("05.01.2024"));
+        QCOMPARE(Qt::Alignment(m->index(0, fuenf).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight,
                  Qt::Alignment(Qt::AlignRight));
     }
 };

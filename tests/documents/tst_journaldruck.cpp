@@ -41,9 +41,10 @@ class tst_journaldruck : public QObject
         FilterGrid *grd = w->JournalGridHolen();
         const int zeile = int(JournalAnlage::nummern(w).indexOf(QString::number(nummer)));
         QVERIFY2(zeile >= 0, qPrintable(QString::number(nummer)));
-        grd->scrollTo(grd->model()->index(zeile, 4));
+        const QModelIndex zelle = grd->model()->index(zeile, JournalAnlage::spalte(grd));
+        grd->scrollTo(zelle);
         QTest::mouseClick(grd->viewport(), Qt::LeftButton, dazu ? Qt::ControlModifier : Qt::NoModifier,
-                          grd->visualRect(grd->model()->index(zeile, 4)).center());
+                          grd->visualRect(zelle).center());
         QCoreApplication::processEvents();
     }
     static void modus(vorgaenge *w, int index)

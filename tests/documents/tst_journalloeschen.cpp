@@ -37,8 +37,9 @@ class tst_journalloeschen : public QObject
         const QStringList n = JournalAnlage::nummern(w);
         const int zeile = int(n.indexOf(QString::number(nummer)));
         QVERIFY2(zeile >= 0, qPrintable(QStringLiteral("no row %1").arg(nummer)));
-        grd->scrollTo(grd->model()->index(zeile, 4));
-        const QRect r = grd->visualRect(grd->model()->index(zeile, 4));
+        const QModelIndex zelle = grd->model()->index(zeile, JournalAnlage::spalte(grd));
+        grd->scrollTo(zelle);
+        const QRect r = grd->visualRect(zelle);
         QTest::mouseClick(grd->viewport(), Qt::LeftButton, dazu ? Qt::ControlModifier : Qt::NoModifier, r.center());
         QCoreApplication::processEvents();
     }

@@ -197,7 +197,8 @@ private slots:
         vorgaenge *j = anlage->journal();
         FilterGrid *grd = j->grdAngebote;
         QCOMPARE(grd->model()->rowCount(), 1);
-        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(0, 4)).center());
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {},
+                          grd->visualRect(grd->model()->index(0, grd->spalte("Kundenname"))).center());
         QCoreApplication::processEvents();
         QTest::mouseClick(j->cmdaendern, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }));

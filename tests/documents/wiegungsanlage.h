@@ -24,17 +24,11 @@ public:
                  "Namenszeile, aktiv, ZuordnungKunde, ZuordnungLieferant, Staat) values (?, 'Herr', 'Dr.', ?, "
                  "'Hans', '', 'Weg 1', '1010', 'Wien', ?, 1, 1, 1, 1)",
                  {QString::fromUtf8(k), QStringLiteral("Bauer%1").arg(k), QStringLiteral("Bauer %1").arg(k)});
-            adressen.append(wert(QStringLiteral("select lnummer from Kunden where \"kürzel\" = '%1'")
-                                     .arg(QString::fromUtf8(k))
-                                     .toUtf8())
-                                .toLongLong());
+            adressen.append(
+                wert(QStringLiteral("select lnummer from Kunden where \"kürzel\" = '%1'").arg(QString::fromUtf8(k)))
+                    .toLongLong());
         }
     }
-
-    using Anlage::exec;
-    using Anlage::wert;
-    void exec(const QString &sql, const QVariantList &v = {}) const { Anlage::exec(sql.toUtf8().constData(), v); }
-    QVariant wert(const QByteArray &sql) const { return Anlage::wert(sql.constData()); }
 
     void preise(qint64 artikel, const char *p, const char *p1, const char *p2, const char *p3)
     {

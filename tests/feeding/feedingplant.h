@@ -6,8 +6,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "stock/belegtest.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,18 +16,13 @@
 // matter, 2 decimals, from the Silo), GUELLE (in kg, 10 %, from the Lager) and Roggen (short name
 // 12, 1 decimal), the additional component ZUS (3 decimals) and the inactive component ALT. The
 // feeding controller and the radio display are off.
-class FeedingPlant
+class FeedingPlant : public WindowFixture
 {
 public:
-    FeedingPlant()
+    explicit FeedingPlant(const QStringList &editoren = {}) : WindowFixture(editoren)
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
         gl.FilterArtikel = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
              "(61, 't', 'Tonne', 10000000, 1), (62, 'kg', 'Kilogramm', 10000, 1)");
         tonne = wert("select lnummer from Einheiten where nummer = 61").toLongLong();
@@ -55,16 +49,6 @@ public:
         alt = artikel("ALT");
         exec("update Einstellungen set biovorluxverwenden = 0, funkdisplayverwenden = 0");
     }
-    ~FeedingPlant()
-    {
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
-    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
     void alleMeldungen()
     {
         QVERIFY(QTest::qWaitFor([this] { return env.dialogs().pending() == 0; }));
@@ -93,6 +77,5 @@ public:
     int koepfe() const { return wert("select count(*) from \"Vorgänge\" where Art = 25").toInt(); }
     int alleBewegungen() const { return wert("select count(*) from Bewegungen").toInt(); }
 
-    TestEnvironment env;
     qint64 tonne = 0, kilo = 0, mischer = 0, silo = 0, lagerhalle = 0, mais = 0, guelle = 0, zus = 0, alt = 0;
 };

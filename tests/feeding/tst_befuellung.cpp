@@ -7,7 +7,6 @@
 #include "feeding/befuellung.h"
 #include "feeding/feedingdocumentwriter.h"
 #include "platform/dialogs.h"
-#include "support/editorstage.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -36,15 +35,10 @@ Currency wert(const NumberField *f)
 class Fenster : public FeedingPlant
 {
 public:
-    Fenster()
+    Fenster() : FeedingPlant({Editor})
     {
         befuellungFensterRegistrieren();
-        buehne.zeigen();
-    }
-    ~Fenster()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
+        zeigen();
     }
 
     // A stored feeding of `n` positions of MAIS from the Silo: position i fed i t of a target of
@@ -64,10 +58,8 @@ public:
 
     befuellung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<befuellung>(Editor, 25, aktion, schluessel, QStringLiteral("Befüllung"));
+        return WindowFixture::oeffnen<befuellung>(Editor, 25, aktion, schluessel, QStringLiteral("Befüllung"));
     }
-
-    EditorStage buehne;
 };
 
 } // namespace

@@ -11,8 +11,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -33,18 +32,12 @@ const QString Editor = QStringLiteral("frmAnalysen");
 // A plant with parameters 12 "Schwefel" (target 1.50) and 123 "Stickstoff" (target 2.25), an
 // inactive parameter 7 "Alt", a kind 1 "Duenger" using Schwefel and Stickstoff in its first two
 // positions, and the employee "PN Probe".
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
-        Globals &gl = g();
-        gl.EnterAlsTab = 0;
-        gl.BenutzerNr = 7;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        g().BenutzerNr = 7;
         const QString sql = QStringLiteral("insert into Analyseparameter (Status, Aktiv, Nummer, Bezeichnung, Einheit, "
                                            "Farbe, SollWert, Von, Bis) values (0, ?, ?, ?, ?, 0, ?, 0, 0)");
         const QVariant einheit = wert("select lnummer from Einheiten where aktiv = -1");
@@ -61,29 +54,7 @@ public:
         probenehmer = wert("select lnummer from Kunden where \"Kürzel\" = 'PN'").toLongLong();
 
         analysenFensterRegistrieren();
-        buehne.zeigen();
-    }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        Clock::reset();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const { exec(QString::fromUtf8(sql), v); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), sql, v))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql), v) || !q.next())
-            return {};
-        return q.value(0);
+        zeigen();
     }
     qint64 parameter(int nummer) const
     {
@@ -106,7 +77,7 @@ public:
 
     frmAnalysen *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<frmAnalysen>(Editor, 46, aktion, schluessel, QStringLiteral("Analysen"));
+        return WindowFixture::oeffnen<frmAnalysen>(Editor, 46, aktion, schluessel, QStringLiteral("Analysen"));
     }
     // A new record saved through the window with number `nummer`, slot 1 Schwefel at 3.75; its key.
     qint64 gespeichert(int nummer)
@@ -126,16 +97,9 @@ public:
     // Types into a look-up and leaves it for the number field, as a user does.
     static void tippen(frmAnalysen *w, LookupCombo *feld, const QString &text)
     {
-        feld->setFocus();
-        QCoreApplication::processEvents();
-        feld->lineEdit()->selectAll();
-        QTest::keyClicks(feld->lineEdit(), text);
-        w->txtnummer->setFocus();
-        QCoreApplication::processEvents();
+        WindowFixture::tippen(feld, text, w->txtnummer);
     }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 schwefel = 0, stickstoff = 0, alt = 0, eingebaut = 0, gaerrest = 0, probenehmer = 0;
 };
 

@@ -9,8 +9,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -25,44 +24,20 @@ namespace {
 
 const QString Editor = QStringLiteral("frmArbeitszeit");
 
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
         gl.BenutzerNr = 7;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         exec("insert into Kunden (\"Kürzel\", Namenszeile, aktiv, status, ZuordnungMitarbeiter) "
              "values ('HU', 'Huber Anna', 1, 0, 1)");
         huber = wert("select lnummer from Kunden where \"Kürzel\" = 'HU'").toLongLong();
         exec("insert into Arbeitsbereiche (status, aktiv, nummer, bezeichnung) values (0, 1, 4, 'Stall')");
         stall = wert("select lnummer from Arbeitsbereiche where nummer = 4").toLongLong();
         arbeitszeitFensterRegistrieren();
-        buehne.zeigen();
-    }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        Clock::reset();
-    }
-
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), sql, v))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, sql, v) || !q.next())
-            return {};
-        return q.value(0);
+        zeigen();
     }
     // A row as the key sign-on leaves it, or as the window saved it; its key.
     qint64 satz(const QString &von, const QString &bis, const QString &anmerkung, int manuell) const
@@ -94,11 +69,9 @@ public:
 
     frmArbeitszeit *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<frmArbeitszeit>(Editor, 47, aktion, schluessel, QStringLiteral("Arbeitszeit"));
+        return WindowFixture::oeffnen<frmArbeitszeit>(Editor, 47, aktion, schluessel, QStringLiteral("Arbeitszeit"));
     }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 huber = 0, stall = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/numberfield.h"
 
@@ -29,54 +29,17 @@ namespace {
 
 const QString Editor = QStringLiteral("Messwerte");
 
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
-            qFatal("cannot copy the plant");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-        Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = datei;
-        gl.EnterAlsTab = 0;
-        gl.BenutzerNr = 7;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        g().BenutzerNr = 7;
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv) values (90, '°C', 'Grad', 1)");
         grad = wert("select lnummer from Einheiten where nummer = 90").toLongLong();
 
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         messwerteFensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
-    }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        Clock::reset();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql), v) || !q.next())
-            return {};
-        return q.value(0);
+        zeigen();
     }
 
     // A definition: number, active state, decimals and short name, in unit "°C".
@@ -96,42 +59,15 @@ public:
 
     Messwerte *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        g().JournalArt = 43;
-        JournalLink::uebergeben({Editor, 43, aktion, schluessel});
-        auto *w = qobject_cast<Messwerte *>(RecordEditor::oeffnen(Editor, QStringLiteral("Messwerte")));
-        if (!w)
-            qFatal("no window");
-        QCoreApplication::processEvents();
-        if (g().JournalAktionOffen != 0) {
-            if (!anderes) {
-                anderes = flaeche->addSubWindow(new QWidget);
-                anderes->show();
-            }
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        }
-        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
-            qFatal("the hand-over was not taken");
-        QCoreApplication::processEvents();
-        return w;
+        return WindowFixture::oeffnen<Messwerte>(Editor, 43, aktion, schluessel, QStringLiteral("Messwerte"));
     }
 
     // Types into a field and leaves it for the date field, as a user does.
     static void tippen(Messwerte *w, QLineEdit *feld, const QString &text)
     {
-        feld->setFocus();
-        QCoreApplication::processEvents();
-        feld->selectAll();
-        QTest::keyClicks(feld, text);
-        (feld == w->txtdatum ? static_cast<QWidget *>(w->txtStunde) : w->txtdatum)->setFocus();
-        QCoreApplication::processEvents();
+        WindowFixture::tippen(feld, text, feld == w->txtdatum ? static_cast<QWidget *>(w->txtStunde) : w->txtdatum);
     }
 
-    TestEnvironment env;
-    QMainWindow haupt;
-    QMdiArea *flaeche = nullptr;
-    QMdiSubWindow *anderes = nullptr;
     qint64 grad = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "platform/rights.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -41,24 +41,12 @@ Currency c(const char *text)
 
 // A plant with two fuel articles (Diesel in litres of 0.84 kg, tiers 100/500/1000; AdBlue in
 // kg), one pump, two fuelling vehicles, the plant's price list as a net one and hourly readings.
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor}, {.jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15))})
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
-            qFatal("cannot copy the plant");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-        Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = datei;
-        gl.EnterAlsTab = 0;
-        gl.BenutzerNr = 7;
-        gl.Rechte = Rights();
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15)));
+        g().BenutzerNr = 7;
 
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (95, 'l', 'Liter', 1, "
              "8400)");
@@ -90,37 +78,9 @@ public:
         // A later reading than the fuelling's date is the largest one.
         exec("insert into MesswerteStunde (Datum, Stunde, Messwert7) values ('20240401', 8, 12500000)");
 
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         tankenFensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
+        zeigen();
     }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        Clock::reset();
-        g().Rechte = Rights();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql), v) || !q.next())
-            return {};
-        return q.value(0);
-    }
-    qint64 id(const char *sql, const QVariantList &v = {}) const { return wert(sql, v).toLongLong(); }
 
     qint64 artikel(const char *kuerzel, const char *name, qint64 einheit, int kommamenge, int kommapreis,
                    const char *m1, const char *m2, const char *m3)
@@ -149,40 +109,9 @@ public:
 
     Tanken *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        g().JournalArt = Tankung::Art;
-        JournalLink::uebergeben({Editor, Tankung::Art, aktion, schluessel});
-        auto *w = qobject_cast<Tanken *>(RecordEditor::oeffnen(Editor, QStringLiteral("Tankungen")));
-        if (!w)
-            qFatal("no window");
-        QCoreApplication::processEvents();
-        if (g().JournalAktionOffen != 0) {
-            if (!anderes) {
-                anderes = flaeche->addSubWindow(new QWidget);
-                anderes->show();
-            }
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        }
-        if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
-            qFatal("the hand-over was not taken");
-        QCoreApplication::processEvents();
-        return w;
+        return WindowFixture::oeffnen<Tanken>(Editor, Tankung::Art, aktion, schluessel, QStringLiteral("Tankungen"));
     }
 
-    // Types into a field and leaves it for `weiter`, as a user does.
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
-    {
-        feld->setFocus();
-        QCoreApplication::processEvents();
-        QLineEdit *zeile = qobject_cast<QLineEdit *>(feld);
-        if (auto *l = qobject_cast<LookupCombo *>(feld))
-            zeile = l->lineEdit();
-        zeile->selectAll();
-        QTest::keyClicks(zeile, text);
-        weiter->setFocus();
-        QCoreApplication::processEvents();
-    }
     // Row z's article chosen by name, then the fields of `schritte` ("m=", "p=", "b=") typed in order.
     static void zeile(Tanken *w, int z, const QString &artikel, const QStringList &schritte)
     {
@@ -213,10 +142,6 @@ public:
         return r;
     }
 
-    TestEnvironment env;
-    QMainWindow haupt;
-    QMdiArea *flaeche = nullptr;
-    QMdiSubWindow *anderes = nullptr;
     qint64 liter = 0, kilo = 0, tank = 0, liste = 0, diesel = 0, adblue = 0, pumpe = 0, traktor = 0, lader = 0;
 };
 

@@ -23,8 +23,7 @@
 #include "platform/rights.h"
 #include "reports/druckschalter.h"
 #include "reports/reporthost.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/evaluationtree.h"
 #include "ui/lookupcombo.h"
@@ -62,27 +61,16 @@ Currency c(const char *text)
 // article "Silomais" (tonnes, 2 quantity and 3 price decimals, TM basis 30, factors 1,5 and 2)
 // priced 42 on Huber's list, an article that is not a contract article, fields of both suppliers
 // and varieties of the contract article and of the other article.
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor}, {.jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15))})
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
-            qFatal("cannot copy the plant");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
         Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = datei;
-        gl.EnterAlsTab = 0;
         gl.BenutzerNr = 7;
-        gl.Rechte = Rights();
-        StandardwerteLaden();
         gl.ErstesJahr = 2023;
         gl.LetztesJahr = 2025;
         gl.JournalJahr = 2024;
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15)));
         // The shipped forms in the program folder, a fresh report host and recorded engine dialogs.
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
         Datei::fillFromInstallFolder({Datei::Reporte});
@@ -121,36 +109,16 @@ public:
         sorteGerste = sorte(8, "Wintergerste", gerste);
 
         vertragFensterRegistrieren();
-        buehne.zeigen();
+        zeigen();
     }
-    ~Anlage()
+    ~Anlage() override
     {
-        RecordEditor::entladen({Editor});
         EvaluationTree::close();
-        QCoreApplication::processEvents();
-        Clock::reset();
-        g().Rechte = Rights();
         Report::PrinterCatalog::install(nullptr);
         Report::ReportDialogs::install(nullptr);
         Report::setTextProvider({});
         ReportHost::reset();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
     }
-
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql), v) || !q.next())
-            return {};
-        return q.value(0);
-    }
-    qint64 id(const char *sql, const QVariantList &v = {}) const { return wert(sql, v).toLongLong(); }
 
     qint64 kunde(const char *kuerzel, const char *name, const QVariant &preisliste)
     {
@@ -234,34 +202,11 @@ public:
 
     Vertrag *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<Vertrag>(Editor, Vertragssatz::Art, aktion, schluessel, QStringLiteral("Vertrag"));
+        return WindowFixture::oeffnen<Vertrag>(Editor, Vertragssatz::Art, aktion, schluessel,
+                                               QStringLiteral("Vertrag"));
     }
     // The window activated again, as a user clicking back into it.
-    void reaktivieren(Vertrag *w)
-    {
-        if (!buehne.anderes) {
-            buehne.anderes = buehne.flaeche->addSubWindow(new QWidget);
-            buehne.anderes->show();
-        }
-        buehne.flaeche->setActiveSubWindow(buehne.anderes);
-        QCoreApplication::processEvents();
-        buehne.flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        QCoreApplication::processEvents();
-    }
-
-    // Types into a field and leaves it for `weiter`, as a user does.
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
-    {
-        feld->setFocus();
-        QCoreApplication::processEvents();
-        QLineEdit *zeile = qobject_cast<QLineEdit *>(feld);
-        if (auto *l = qobject_cast<LookupCombo *>(feld))
-            zeile = l->lineEdit();
-        zeile->selectAll();
-        QTest::keyClicks(zeile, text);
-        weiter->setFocus();
-        QCoreApplication::processEvents();
-    }
+    void reaktivieren(Vertrag *w) { buehne.reaktivieren(w); }
 
     // The areas of the stored positions of a contract, in position order.
     QList<int> flaechen(qint64 vertrag) const
@@ -289,9 +234,7 @@ public:
         return r;
     }
 
-    TestEnvironment env;
     RecordedDialogs *shown = nullptr;
-    EditorStage buehne;
     qint64 liste = 0, tonne = 0, huber = 0, maier = 0, mais = 0, gerste = 0, acker = 0, wiese = 0, fremd = 0;
     qint64 sorteMais = 0, sorteGerste = 0;
 };

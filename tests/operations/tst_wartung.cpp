@@ -1,8 +1,6 @@
 // The maintenance window on a real plant, opened in a real work area as the journal hands a
 // record over: the head's proposals and the hours preset, how typed look-up texts resolve, the
 // row commands, the refused values, and what OK writes.
-#include "anlagesql.h"
-
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
@@ -12,9 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/rights.h"
-#include "stock/belegtest.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -44,18 +40,13 @@ Currency wert(const NumberField *f)
 // (5, maintained, its hours the measured value 7 with readings 812 and, later, 900) and "Lader"
 // (6, not maintained); the storage place "Werkstatt"; the consumable "OEL" in litres (factor
 // 0.9 kg) in cans of 5 l kept in the Werkstatt, and "DIESEL", which is no consumable.
-class Anlage : public AnlageSql
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        if (!env.plantFromTemplate())
-            qFatal("fixture: no template");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
         gl.FilterArtikel = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         exec("insert into Wartungsarbeit (Status, Aktiv, Nummer, Bezeichnung, Arbeitsbereich, Mitarbeiter, Fahrzeug, "
              "Analyse, Intervall) values (0, 1, 4, 'Oelwechsel', ?, ?, ?, ?, 0), (0, 0, 2, 'Alt', ?, ?, ?, ?, 0)",
              {gl.StdLNrArbeitsbereiche, gl.StdLNrKunden, gl.StdLNrFahrzeuge, gl.StdLNrAnalyse, gl.StdLNrArbeitsbereiche,
@@ -83,21 +74,14 @@ public:
               werkstatt});
         oel = id("select lnummer from Artikel where \"kürzel\" = 'OEL'");
         wartungFensterRegistrieren();
-        buehne.zeigen();
-    }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        Clock::reset();
-        Betrieb::schliessen();
+        zeigen();
     }
 
     Wartung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<Wartung>(Editor, Wartungsbeleg::Art, aktion, schluessel, QStringLiteral("Wartung"));
+        return WindowFixture::oeffnen<Wartung>(Editor, Wartungsbeleg::Art, aktion, schluessel,
+                                               QStringLiteral("Wartung"));
     }
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
     void alleMeldungen()
     {
         QVERIFY(QTest::qWaitFor([this] { return env.dialogs().pending() == 0; }));
@@ -131,8 +115,6 @@ public:
         return id("select Lnummer from \"Vorgänge\" where Art = 41 and nummer = ?", {nummer});
     }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 job = 0, traktor = 0, liter = 0, werkstatt = 0, oel = 0;
 };
 

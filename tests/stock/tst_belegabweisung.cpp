@@ -1,7 +1,7 @@
 // Every voucher window on an empty plant: a number its field refuses stays in the field as typed,
 // and OK then saves nothing but refuses the number again, until the user corrects it.
 #include "common/datacontrol.h"
-#include "belegtest.h"
+#include "support/windowfixture.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
 #include "feeding/befuellung.h"
@@ -60,7 +60,7 @@ private slots:
             g().Monatsnamen[m] = QLocale(QLocale::German).monthName(m);
         StandardwerteLaden();
         // The feeding voucher needs its mixer.
-        Belegtest::exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (91, 'Mischer', 1, 1)");
+        WindowFixture::exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (91, 'Mischer', 1, 1)");
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         buehne = std::make_unique<EditorStage>();
         buehne->zeigen();
@@ -97,7 +97,7 @@ private slots:
         RecordEditor *w = buehne->oeffnen<RecordEditor>(fenster, art, JournalLink::Neu, 0, fenster);
         auto *feld = w->findChild<NumberField *>(QStringLiteral("txtbelegnummer"));
         QVERIFY(feld);
-        const qint64 vorher = Belegtest::wert("select count(*) from \"Vorgänge\"").toLongLong();
+        const qint64 vorher = WindowFixture::wert("select count(*) from \"Vorgänge\"").toLongLong();
         const auto vorgeschlagen = feld->value();
 
         // Entered as the user does, from another control.
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(gezeigt().last().text, meldung);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(feld->text(), nummer);
-        QCOMPARE(Belegtest::wert("select count(*) from \"Vorgänge\"").toLongLong(), vorher);
+        QCOMPARE(WindowFixture::wert("select count(*) from \"Vorgänge\"").toLongLong(), vorher);
         // A number outside the field's own limits never became its value.
         if (feld->hasRefusedEntry())
             QCOMPARE(feld->value(), vorgeschlagen);

@@ -2,7 +2,6 @@
 // journal hands a voucher over; what each voucher kind writes; the derivation of a row's values
 // from the field left; the checks of typed values, of scrolling and of the save; and what a
 // failure leaves in the plant.
-#include "belegtest.h"
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -15,8 +14,7 @@
 #include "stock/eigen.h"
 #include "stock/repr.h"
 #include "stock/schwund.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -45,17 +43,12 @@ Currency c(const char *text)
 
 // A plant with three articles on a unit of 500 kg: MAIS priced per quantity with tiers and a
 // container of 20, SIL priced per dry-matter mass, SACK ("Sackware") priced per container of 25.
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
              "(50, 'E5', 'Fünf Zentner', 5000000, 1)");
         einheit = wert("select lnummer from Einheiten where nummer = 50").toLongLong();
@@ -77,19 +70,8 @@ public:
              {mais, gl.StdLNrPreislisten, c("10").toSql(), c("9").toSql(), c("8").toSql(), c("7").toSql()});
 
         bestandFensterRegistrieren();
-        buehne.zeigen();
+        zeigen();
     }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
-    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
 
     // A stored voucher of `n` positions of MAIS: position i has count i, quantity 10 i, price 2,
     // amount 20 i, dry matter 30, in the storage place Halle.
@@ -132,10 +114,8 @@ public:
 
     bestand *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
+        return WindowFixture::oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
     }
-
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
 
     QSqlRecord kopf(qint64 lnummer) const
     {
@@ -154,8 +134,6 @@ public:
     }
     int koepfe() const { return wert("select count(*) from \"Vorgänge\" where Art = 20").toInt(); }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 einheit = 0, sack = 0, halle = 0, mais = 0, satz = 0;
 };
 

@@ -3,7 +3,6 @@
 // the matrix when an article is chosen; the rate's display whatever the process locale; the
 // checks of the new head and row fields; prices and amounts; and what a failure or a reader
 // leaves in the plant.
-#include "belegtest.h"
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -17,9 +16,8 @@
 #include "platform/globals.h"
 #include "stock/eigen.h"
 #include "stock/repr.h"
-#include "support/editorstage.h"
 #include "support/fakeserialline.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookupfamily.h"
@@ -57,17 +55,14 @@ Currency wert(const NumberField *f)
 // a matrix that gives Substrate 19 % at home and 7 % abroad, Dünger 7 % at home and nothing for
 // Sonstiges. MAIS (Substrate) has the base price 10 and tier prices 9, 8, 7 from 100, 200, 500;
 // GUELLE is a Dünger, KALK one of Sonstiges; all are priced by quantity and lie in Halle.
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
     Anlage()
+        : WindowFixture({QStringLiteral("eigen"), QStringLiteral("repr")},
+                        {.vorlage = QStringLiteral("Leerdatenbank.0000")})
     {
-        if (!env.plantFromTemplate(QStringLiteral("Leerdatenbank.0000")))
-            qFatal("cannot copy the plant");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         exec("insert into Steuergruppen (Nummer, Bezeichnung, Aktiv) values (1, 'Inland', 1), (2, 'Ausland', 1), "
              "(3, 'Früher', 0)");
         exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (3, 'Normal', 190000, 1), "
@@ -97,28 +92,7 @@ public:
              {artikel("MAIS"), gl.StdLNrPreislisten, c("10").toSql(), c("9").toSql(), c("8").toSql(), c("7").toSql()});
         eigenFensterRegistrieren();
         reprFensterRegistrieren();
-        buehne.zeigen();
-    }
-    ~Anlage()
-    {
-        RecordEditor::entladen({QStringLiteral("eigen"), QStringLiteral("repr")});
-        WindowFactory::close(WindowName::Journal);
-        QCoreApplication::processEvents();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
-    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
-    qint64 schluessel(const char *tabelle, int nummer) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QStringLiteral("select lnummer from %1 where Nummer = ?").arg(QString::fromUtf8(tabelle)),
-                      {nummer}) ||
-            !q.next())
-            qFatal("no row %d in %s", nummer, tabelle);
-        return q.value(0).toLongLong();
+        zeigen();
     }
 
     // A stored own consumption of MAIS rows, row i with quantity 10 i and the given VAT rates.
@@ -155,7 +129,8 @@ public:
 
     eigen *oeffnen(int aktion, qint64 k = 0)
     {
-        return buehne.oeffnen<eigen>(QStringLiteral("eigen"), 28, aktion, k, QStringLiteral("Neuer Eigenverbrauch"));
+        return WindowFixture::oeffnen<eigen>(QStringLiteral("eigen"), 28, aktion, k,
+                                             QStringLiteral("Neuer Eigenverbrauch"));
     }
 
     QList<QSqlRecord> bewegungen(qint64 vorgang) const
@@ -168,10 +143,6 @@ public:
         return r;
     }
 
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
-
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 inland = 0, ausland = 0, normal = 0, ermaessigt = 0, alt = 0, halle = 0;
 };
 

@@ -12,8 +12,7 @@
 #include "platform/settingsstore.h"
 #include "stock/erzeugung.h"
 #include "stock/produktionsmonat.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -40,20 +39,16 @@ namespace {
 
 const QString Editor = QStringLiteral("erzeugung");
 
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
     explicit Anlage(const QDateTime &jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30)))
+        : WindowFixture({Editor}, {.jetzt = jetzt})
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
         Globals &gl = g();
-        gl.EnterAlsTab = 0;
-        StandardwerteLaden();
         gl.JournalJahr = 2024;
         for (int m = 1; m <= 12; ++m)
             gl.Monatsnamen[m] = QLocale(QLocale::German).monthName(m);
-        Clock::set(jetzt);
         exec("insert into Einheiten (kurzbezeichnung, bezeichnung, aktiv) values ('m³', 'Kubikmeter', 1)");
         const qint64 m3 = wert("select max(lnummer) from Einheiten").toLongLong();
         exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, erzeugnis, Einheit, kommamenge) values "
@@ -63,29 +58,8 @@ public:
         strom = wert("select lnummer from Artikel where \"kürzel\" = 'STR'").toLongLong();
 
         erzeugungFensterRegistrieren();
-        buehne.zeigen();
+        zeigen();
     }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        QCoreApplication::processEvents();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, QString::fromUtf8(sql), v) || !q.next())
-            return {};
-        return q.value(0);
-    }
-
     // A stored month of product 1 (gas) only: day d read at 06:00 with reading 1000 + 10 d, or
     // nothing on the days in `leer`.
     qint64 monat(double nummer, int jahr, int monat, QList<int> leer = {})
@@ -110,7 +84,7 @@ public:
 
     erzeugung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<erzeugung>(Editor, 40, aktion, schluessel, QStringLiteral("Erzeugung"));
+        return WindowFixture::oeffnen<erzeugung>(Editor, 40, aktion, schluessel, QStringLiteral("Erzeugung"));
     }
 
     // Both products chosen by typing their short names and leaving.
@@ -123,17 +97,6 @@ public:
             w->txtbelegnummer->setFocus();
             QCoreApplication::processEvents();
         }
-    }
-
-    // Types into a field of the window and leaves it for `weiter`.
-    static void tippen(QLineEdit *feld, const QString &text, QWidget *weiter)
-    {
-        feld->setFocus();
-        QCoreApplication::processEvents();
-        feld->selectAll();
-        QTest::keyClicks(feld, text);
-        weiter->setFocus();
-        QCoreApplication::processEvents();
     }
 
     QList<QVariantList> bewegungen(qint64 vorgang) const
@@ -153,8 +116,6 @@ public:
         return r;
     }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 gas = 0, strom = 0;
 };
 

@@ -1,7 +1,6 @@
 // The shrinkage voucher on a real plant: reached through the journal's own list of the kind, the
 // proposals of a new and of a copied voucher, the raw quantity sum, the fixed messages of the row
 // fields with their titles, and the article lists that follow the rows when they are moved.
-#include "belegtest.h"
 #include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -14,9 +13,8 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "stock/schwund.h"
-#include "support/editorstage.h"
 #include "support/fakeserialline.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -48,17 +46,12 @@ Currency wert(const NumberField *f)
 
 // A plant with two active articles, MAIS counted in tonnes and GRAS in the standard unit, and the
 // inactive ALT; every article lies in the storage place Halle.
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({Editor})
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
-        Globals &gl = g();
-        gl.EnterAlsTab = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        const Globals &gl = g();
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
              "(60, 't', 'Tonne', 10000000, 1)");
         const qint64 tonne = wert("select lnummer from Einheiten where nummer = 60").toLongLong();
@@ -70,20 +63,8 @@ public:
              {tonne, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten,
               gl.StdLNrGebinde, halle});
         schwundFensterRegistrieren();
-        buehne.zeigen();
+        zeigen();
     }
-    ~Anlage()
-    {
-        RecordEditor::entladen({Editor});
-        WindowFactory::close(WindowName::Journal);
-        QCoreApplication::processEvents();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
-    qint64 artikel(const char *kuerzel) const { return Belegtest::artikel(kuerzel); }
 
     // A stored shrinkage of the given articles, position i with quantity 10 i.
     qint64 beleg(double nummer, const char *datum, const QList<const char *> &artikelliste = {"MAIS"})
@@ -117,13 +98,9 @@ public:
 
     schwund *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return buehne.oeffnen<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
+        return WindowFixture::oeffnen<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
     }
 
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter) { Belegtest::tippen(feld, text, weiter); }
-
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 halle = 0;
 };
 

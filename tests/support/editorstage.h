@@ -40,19 +40,26 @@ public:
         if (!w)
             qFatal("no window");
         QCoreApplication::processEvents();
-        if (g().JournalAktionOffen != 0) {
-            if (!anderes) {
-                anderes = flaeche->addSubWindow(new QWidget);
-                anderes->show();
-            }
-            flaeche->setActiveSubWindow(anderes);
-            QCoreApplication::processEvents();
-            flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        }
+        if (g().JournalAktionOffen != 0)
+            reaktivieren(w);
         if (!QTest::qWaitFor([] { return g().JournalAktionOffen == 0; }))
             qFatal("the hand-over was not taken");
         QCoreApplication::processEvents();
         return w;
+    }
+
+    // The editor activated again, as a user clicking back into it: another child window is made
+    // active in between.
+    void reaktivieren(QWidget *w)
+    {
+        if (!anderes) {
+            anderes = flaeche->addSubWindow(new QWidget);
+            anderes->show();
+        }
+        flaeche->setActiveSubWindow(anderes);
+        QCoreApplication::processEvents();
+        flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QCoreApplication::processEvents();
     }
 
     QMainWindow haupt;

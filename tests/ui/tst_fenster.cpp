@@ -16,7 +16,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -55,6 +59,15 @@ struct ReportWindow
         cmdLL->setObjectName("cmdLL");
     }
 };
+
+// Names the fields of a model's columns as the grids do (the header's user role).
+static void felder(QStandardItemModel &model, const QStringList &namen)
+{
+    for (int c = 0; c < namen.size(); ++c) {
+        model.setHeaderData(c, Qt::Horizontal, namen[c], Qt::UserRole);
+        model.setHeaderData(c, Qt::Horizontal, namen[c]);
+    }
+}
 
 class tst_fenster : public QObject
 {
@@ -500,6 +513,96 @@ private slots:
         QVERIFY(grid2.isColumnHidden(1));
         QCOMPARE(grid2.columnWidth(2), 177);
         QCOMPARE(model2.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Betrag"));
+    }
+
+    // A layout names its columns by field: a column inserted in the middle since it was saved
+    // takes nothing from its neighbours, and a field the grid no longer shows is passed over.
+    void gridSchemaByField()
+    {
+        QStandardItemModel model(0, 4);
+        felder(model, {"Nummer", "Name", "Betrag", "Datum"});
+        QTableView grid;
+        grid.setModel(&model);
+        grid.horizontalHeader()->moveSection(3, 0); // Datum first
+        grid.setColumnHidden(1, true);              // Name
+        grid.setColumnWidth(2, 177);                // Betrag
+        model.setHeaderData(2, Qt::Horizontal, "Summe");
+        QString schema = "Liste";
+        QVERIFY(GridSchemaSpeichern(schema, &grid));
+
+        QStandardItemModel spaeter(0, 5);
+        felder(spaeter, {"Nummer", "Neu", "name", "Betrag", "Datum"});
+        QTableView grid2;
+        grid2.setModel(&spaeter);
+        grid2.setColumnWidth(1, 66);
+        QString again = "Liste";
+        QVERIFY(GridSchemaLaden(again, &grid2));
+        QVERIFY(grid2.isColumnHidden(2));
+        QVERIFY(!grid2.isColumnHidden(1) && !grid2.isColumnHidden(3));
+        QCOMPARE(grid2.columnWidth(3), 177);
+        QCOMPARE(grid2.columnWidth(1), 66);
+        QCOMPARE(spaeter.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Summe"));
+        QCOMPARE(spaeter.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Neu"));
+        QCOMPARE(grid2.horizontalHeader()->visualIndex(4), 0);
+        QCOMPARE(grid2.horizontalHeader()->visualIndex(0), 1);
+
+        QStandardItemModel weniger(0, 2);
+        felder(weniger, {"Betrag", "Nummer"});
+        QTableView grid3;
+        grid3.setModel(&weniger);
+        QString dritte = "Liste";
+        QVERIFY(GridSchemaLaden(dritte, &grid3));
+        QCOMPARE(grid3.columnWidth(0), 177);
+        QCOMPARE(grid3.horizontalHeader()->visualIndex(1), 0);
+    }
+
+    // A layout kept by column index is read as the columns stood and written again by field.
+    void gridSchemaByIndexStoredEarlier()
+    {
+        QStandardItemModel model(0, 3);
+        felder(model, {"Nummer", "Name", "Betrag"});
+        QTableView alt;
+        alt.setModel(&model);
+        alt.horizontalHeader()->moveSection(2, 0);
+        alt.setColumnHidden(1, true);
+        alt.setColumnWidth(0, 155);
+        const QString datei = QDir(env->programDir()).filePath("Schemen/Alt.grx");
+        QVERIFY(QDir().mkpath(QFileInfo(datei).path()));
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(
+            QJsonDocument(QJsonObject{{"version", 1},
+                                      {"captions", QJsonArray{"Nr.", "", "Summe"}},
+                                      {"header", QString::fromLatin1(alt.horizontalHeader()->saveState().toBase64())}})
+                .toJson());
+        f.close();
+
+        QStandardItemModel jetzt(0, 3);
+        felder(jetzt, {"Nummer", "Name", "Betrag"});
+        QTableView grid;
+        grid.setModel(&jetzt);
+        QString schema = "Alt";
+        QVERIFY(GridSchemaLaden(schema, &grid));
+        QCOMPARE(grid.horizontalHeader()->visualIndex(2), 0);
+        QVERIFY(grid.isColumnHidden(1));
+        QCOMPARE(grid.columnWidth(0), 155);
+        QCOMPARE(jetzt.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Summe"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray neu = f.readAll();
+        f.close();
+        QVERIFY2(neu.contains("\"version\": 2") && neu.contains("\"field\": \"Betrag\""), neu.constData());
+
+        // From now on a column inserted in the middle shifts nothing.
+        QStandardItemModel spaeter(0, 4);
+        felder(spaeter, {"Nummer", "Neu", "Name", "Betrag"});
+        QTableView grid2;
+        grid2.setModel(&spaeter);
+        QString again = "Alt";
+        QVERIFY(GridSchemaLaden(again, &grid2));
+        QVERIFY(grid2.isColumnHidden(2) && !grid2.isColumnHidden(1));
+        QCOMPARE(grid2.columnWidth(0), 155);
+        QCOMPARE(grid2.horizontalHeader()->visualIndex(3), 0);
+        QCOMPARE(spaeter.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Summe"));
     }
 
     void gridSchemaExactNameOnly()

@@ -149,7 +149,10 @@ private slots:
         FilterGrid *g = neuesGrid(alleSpalten());
         for (int c = 0; c < 8; ++c)
             g->setColumnWidth(c, 110);
-        g->setFesteSpalten({0, 2});
+        // By field, without regard to case; a field the grid does not show is passed over.
+        g->setFesteSpalten({"lnummer", "Betrag", "gibtsnicht"});
+        QCOMPARE(g->spalte("BETRAG"), 2);
+        QCOMPARE(g->spalte("gibtsnicht"), -1);
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         auto *pane = g->findChild<QTableView *>(QStringLiteral("festeSpalten"));

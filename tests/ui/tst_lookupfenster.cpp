@@ -2,7 +2,6 @@
 // Escape with a look-up's list open runs the window's cancel, typing opens the list at the first
 // key (after a click, in a record's field as in a row of positions), and Enter takes the single
 // row that typing left.
-#include "../stock/belegtest.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -25,8 +24,7 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "stock/bestand.h"
-#include "support/editorstage.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/lookupcombo.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -46,24 +44,18 @@ const QStringList Editoren{QStringLiteral("frmAnalysen"), QStringLiteral("Vertra
 
 // A plant from the biogas template, whose feeding component "Maissilage" (short name MS) is a fuel
 // article as well.
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture(Editoren, {.vorlage = QStringLiteral("Stammdaten Biogas Deutschland.0000")})
     {
-        if (!env.plantFromTemplate(QStringLiteral("Stammdaten Biogas Deutschland.0000")))
-            qFatal("cannot copy the plant");
         Globals &gl = g();
         gl.Programmtyp = QStringLiteral("Biogas");
         gl.ProgrammtypNr = 7;
-        gl.EnterAlsTab = 0;
         gl.BenutzerNr = 7;
-        gl.Rechte = Rights();
-        StandardwerteLaden();
         // The shipped report forms, which the contract window offers.
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
         Datei::fillFromInstallFolder({Datei::Reporte});
-        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
         // The fuelling rows offer fuel articles only.
         exec("update Artikel set TankstellenArtikel = 1 where \"kürzel\" = 'MS'");
         maissilage = wert("select lnummer from Artikel where \"kürzel\" = 'MS'").toLongLong();
@@ -73,30 +65,22 @@ public:
         befuellungFensterRegistrieren();
         tankenFensterRegistrieren();
         kundenFensterRegistrieren();
-        buehne.zeigen();
+        zeigen();
     }
-    ~Anlage()
+    ~Anlage() override
     {
-        RecordEditor::entladen(Editoren);
         for (QMdiSubWindow *s : buehne.flaeche->subWindowList())
             s->close();
         QCoreApplication::processEvents();
         WindowFactory::unregisterWindow(WindowName::Addresses);
-        Clock::reset();
-        Betrieb::schliessen();
     }
-
-    void exec(const char *sql, const QVariantList &v = {}) const { Belegtest::exec(sql, v); }
-    QVariant wert(const char *sql, const QVariantList &v = {}) const { return Belegtest::wert(sql, v); }
 
     // A new record in the record editor `name` of kind `art`, as the journal hands it over.
     RecordEditor *neu(const QString &name, int art)
     {
-        return buehne.oeffnen<RecordEditor>(name, art, JournalLink::Neu, 0, name);
+        return WindowFixture::oeffnen<RecordEditor>(name, art, JournalLink::Neu, 0, name);
     }
 
-    TestEnvironment env;
-    EditorStage buehne;
     qint64 maissilage = 0;
 };
 
