@@ -197,37 +197,13 @@ template <class F> void jedesSchema(const QWidget *w, F &&f)
 } // namespace
 
 vorgaenge::vorgaenge(QWidget *parent)
-    : WindowBase(WindowName::Journal, parent), ui(std::make_unique<Ui::vorgaenge>()),
+    : WindowBase(WindowName::Journal, parent),
       m_geraete(new JournalDeviceHost(this))
 {
-    ui->setupUi(this);
+    setupUi(this);
     setWindowTitle(QStringLiteral("Vorgänge"));
     // Twips of the smallest journal, at 15 twips to the pixel.
     setMinimumSize(14200 / 15, 3270 / 15);
-    tvvorgaenge = ui->tvvorgaenge;
-    panvorgaenge = ui->panvorgaenge;
-    grdAngebote = ui->grdAngebote;
-    grdReservierungen = ui->grdReservierungen;
-    grdBestellungen = ui->grdBestellungen;
-    grdLieferscheine = ui->grdLieferscheine;
-    grdRechnungen = ui->grdRechnungen;
-    grdLieferantenBestellungen = ui->grdLieferantenBestellungen;
-    grdEingangsLieferscheine = ui->grdEingangsLieferscheine;
-    grdEingangsRechnung = ui->grdEingangsRechnung;
-    grdbestand = ui->grdbestand;
-    grdschwund = ui->grdschwund;
-    grdeigen = ui->grdeigen;
-    grdrepr = ui->grdrepr;
-    grdbefuellungen = ui->grdbefuellungen;
-    grderzeugungen = ui->grderzeugungen;
-    grdWartungen = ui->grdWartungen;
-    grdTankungen = ui->grdTankungen;
-    grdmesswerte = ui->grdmesswerte;
-    grdWiegungen = ui->grdWiegungen;
-    grdVertrag = ui->grdVertrag;
-    grdAnalysen = ui->grdAnalysen;
-    grdArbeitszeit = ui->grdArbeitszeit;
-    grdvorgaenge = ui->grdvorgaenge;
     grids = {grdAngebote,
              grdReservierungen,
              grdBestellungen,
@@ -250,47 +226,6 @@ vorgaenge::vorgaenge(QWidget *parent)
              grdAnalysen,
              grdArbeitszeit,
              grdvorgaenge};
-    cbojahr = ui->cbojahr;
-    cbomonat = ui->cbomonat;
-    cboTag = ui->cboTag;
-    cboFilter = ui->cboFilter;
-    cmdjahrealle = ui->cmdjahrealle;
-    cmdjahrezurueck = ui->cmdjahrezurueck;
-    cmdjahreweiter = ui->cmdjahreweiter;
-    cmdmonatalle = ui->cmdmonatalle;
-    cmdmonatzurueck = ui->cmdmonatzurueck;
-    cmdmonatweiter = ui->cmdmonatweiter;
-    cmdTagAlle = ui->cmdTagAlle;
-    cmdTagZurueck = ui->cmdTagZurueck;
-    cmdTagWeiter = ui->cmdTagWeiter;
-    cmdTagHeute = ui->cmdTagHeute;
-    panjahr = ui->panjahr;
-    panmonat = ui->panmonat;
-    panTag = ui->panTag;
-    panDatum = ui->panDatum;
-    panbis = ui->panbis;
-    panfilter = ui->panfilter;
-    txtDatumVon = ui->txtDatumVon;
-    txtDatumBis = ui->txtDatumBis;
-    cmdneu = ui->cmdneu;
-    cmdkopieren = ui->cmdkopieren;
-    cmdloeschen = ui->cmdloeschen;
-    cmdaendern = ui->cmdaendern;
-    cmdDownAendern = ui->cmdDownAendern;
-    cmdLL = ui->cmdLL;
-    cmdLLDown = ui->cmdLLDown;
-    cmdRechnung = ui->cmdRechnung;
-    cmdRechnungDown = ui->cmdRechnungDown;
-    cmdimport = ui->cmdimport;
-    cmdschliessen = ui->cmdschliessen;
-    cmdgegen = ui->cmdgegen;
-    cmdvorgaenge = ui->cmdvorgaenge;
-    cboAendern = ui->cboAendern;
-    cboLL = ui->cboLL;
-    cboRechnung = ui->cboRechnung;
-    pananzeige = ui->pananzeige;
-    panampelrot = ui->panampelrot;
-    panampelgruen = ui->panampelgruen;
 
     auto data = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
     datvorgaenge = data("datvorgänge");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_vorgaenge.h"
 #include "common/journallink.h"
 #include "platform/sqlfilter.h"
 #include "ui/windowbase.h"
@@ -23,9 +24,6 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct DbError;
-namespace Ui {
-class vorgaenge;
-}
 
 // The journal: the tree of record kinds that the program type and the user's rights offer, and
 // the list of the chosen kind for the chosen period, one grid per kind over the one data control
@@ -35,7 +33,7 @@ class vorgaenge;
 //
 // Each of the 22 grids answers the same events through the handlers `grd_…` below, with the
 // column, sort, format and filter tables of its own (Journalliste::grids).
-class vorgaenge : public WindowBase, public JournalLink
+class vorgaenge : public WindowBase, public JournalLink, public Ui::vorgaenge
 {
     Q_OBJECT
 public:
@@ -141,24 +139,9 @@ public:
     // The list that narrows the current kind to one stored `Art` (0 = none).
     int nurArt() const { return m_nurArt; }
 
-    // Controls, under their specified names.
-    QTreeWidget *tvvorgaenge;
-    QFrame *panvorgaenge;
+    // The fixed controls are the form's (vorgaenge.ui); these are made in code, under their
+    // specified names.
     QList<FilterGrid *> grids;
-    FilterGrid *grdAngebote, *grdReservierungen, *grdBestellungen, *grdLieferscheine, *grdRechnungen,
-        *grdLieferantenBestellungen, *grdEingangsLieferscheine, *grdEingangsRechnung, *grdbestand, *grdschwund,
-        *grdeigen, *grdrepr, *grdbefuellungen, *grderzeugungen, *grdWartungen, *grdTankungen, *grdmesswerte,
-        *grdWiegungen, *grdVertrag, *grdAnalysen, *grdArbeitszeit, *grdvorgaenge;
-    QComboBox *cbojahr, *cbomonat, *cboTag, *cboFilter;
-    QPushButton *cmdjahrealle, *cmdjahrezurueck, *cmdjahreweiter;
-    QPushButton *cmdmonatalle, *cmdmonatzurueck, *cmdmonatweiter;
-    QPushButton *cmdTagAlle, *cmdTagZurueck, *cmdTagWeiter, *cmdTagHeute;
-    QLabel *panjahr, *panmonat, *panTag, *panDatum, *panbis, *panfilter;
-    DateField *txtDatumVon, *txtDatumBis;
-    QPushButton *cmdneu, *cmdkopieren, *cmdloeschen, *cmdaendern, *cmdDownAendern, *cmdLL, *cmdLLDown, *cmdRechnung,
-        *cmdRechnungDown, *cmdimport, *cmdschliessen, *cmdgegen, *cmdvorgaenge;
-    QComboBox *cboAendern, *cboLL, *cboRechnung;
-    QLabel *pananzeige, *panampelrot, *panampelgruen;
 
     DataControl *datvorgaenge;
     DataControl *datvorgaengetemp;
@@ -253,7 +236,6 @@ private:
     // Whether a shipped template is in the plant's own report folder or the program's.
     bool vorlageVorhanden(const QString &name) const;
 
-    std::unique_ptr<Ui::vorgaenge> ui;
     JournalDeviceHost *m_geraete;
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.

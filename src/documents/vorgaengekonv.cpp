@@ -76,20 +76,13 @@ int vorschlag(int journalArt)
 } // namespace
 
 VorgaengeKonv::VorgaengeKonv(QWidget *parent)
-    : WindowBase(Fenstername, parent), ui(std::make_unique<Ui::VorgaengeKonv>())
+    : WindowBase(Fenstername, parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setObjectName(Fenstername);
-    fraBelegsarten = ui->fraBelegsarten;
-    cboBelegeart = ui->cboBelegeart;
-    pan1[0] = ui->pan1_0;
-    pan1[1] = ui->pan1_1;
-    pan1[2] = ui->pan1_2;
-    chkVerarbeitet = ui->chkVerarbeitet;
-    chkabziehen = ui->chkabziehen;
-    chkverweis = ui->chkverweis;
-    cmdVerbuchen = ui->cmdVerbuchen;
-    cmdschliessen = ui->cmdschliessen;
+    pan1[0] = pan1_0;
+    pan1[1] = pan1_1;
+    pan1[2] = pan1_2;
     connect(cmdVerbuchen, &QPushButton::clicked, this, &VorgaengeKonv::cmdVerbuchen_Click);
     connect(cmdschliessen, &QPushButton::clicked, this, &VorgaengeKonv::cmdschliessen_Click);
     cboBelegeart->installEventFilter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_vorgaengekonv.h"
 #include "ui/windowbase.h"
 
 #include <memory>
@@ -9,25 +10,18 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QPushButton;
-namespace Ui {
-class VorgaengeKonv;
-}
 
 // "Beleg konvertieren": the journal's current document and the rows selected beside it become one
 // new document of the chosen kind. The dialog closes after a conversion and stays open, with
 // nothing written, after a failure.
-class VorgaengeKonv : public WindowBase
+class VorgaengeKonv : public WindowBase, public Ui::VorgaengeKonv
 {
     Q_OBJECT
 public:
     explicit VorgaengeKonv(QWidget *parent = nullptr);
     ~VorgaengeKonv() override;
 
-    QGroupBox *fraBelegsarten;
-    QComboBox *cboBelegeart;
     QFrame *pan1[3];
-    QCheckBox *chkVerarbeitet, *chkabziehen, *chkverweis;
-    QPushButton *cmdVerbuchen, *cmdschliessen;
 
     void Form_Load();
     void Form_Activate();
@@ -43,7 +37,6 @@ protected:
 private:
     void fehler();
 
-    std::unique_ptr<Ui::VorgaengeKonv> ui;
     bool m_gezeigt = false;
 };
 

@@ -45,46 +45,13 @@ QString heute()
 
 } // namespace
 
-VorgaengeRe::VorgaengeRe(QWidget *parent) : WindowBase(Fenstername, parent), ui(std::make_unique<Ui::VorgaengeRe>())
+VorgaengeRe::VorgaengeRe(QWidget *parent) : WindowBase(Fenstername, parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setObjectName(Fenstername);
-    txtbelegnummer = ui->txtbelegnummer;
-    txtTMVon = ui->txtTMVon;
-    txtTMBis = ui->txtTMBis;
-    txtReDatum = ui->txtReDatum;
-    txtLiDatum = ui->txtLiDatum;
-    txtDatumVon = ui->txtDatumVon;
-    txtDatumBis = ui->txtDatumBis;
-    optWiegung = ui->optWiegung;
-    optTM = ui->optTM;
-    optArtikel = ui->optArtikel;
-    chkart = {ui->chkart0, ui->chkart1, ui->chkart2, ui->chkart3};
-    chkEin = ui->chkEin;
-    chkAus = ui->chkAus;
-    cmdAlle = ui->cmdAlle;
-    cmdHeute = ui->cmdHeute;
-    cmdMonat = ui->cmdMonat;
-    cmdJahr = ui->cmdJahr;
-    lstArtikel = ui->lstArtikel;
-    lstKunde = ui->lstKunde;
-    lstSchlag = ui->lstSchlag;
-    lstZuordnung = ui->lstZuordnung;
-    lstLagerstelle = ui->lstLagerstelle;
-    lstFahrzeug = ui->lstFahrzeug;
-    lstFahrer = ui->lstFahrer;
-    cmdArtikel = ui->cmdArtikel;
-    cmdKunde = ui->cmdKunde;
-    cmdSchlag = ui->cmdSchlag;
-    cmdZuordnung = ui->cmdZuordnung;
-    cmdLagerstelle = ui->cmdLagerstelle;
-    cmdFahrzeug = ui->cmdFahrzeug;
-    cmdFahrer = ui->cmdFahrer;
-    cboLLFilter = ui->cboLLFilter;
-    cmdVerbuchen = ui->cmdVerbuchen;
-    cmdschliessen = ui->cmdschliessen;
-    druck = new Druckschalter(ui->panDruck);
-    auto *lay = new QGridLayout(ui->panDruck);
+    chkart = {chkart0, chkart1, chkart2, chkart3};
+    druck = new Druckschalter(panDruck);
+    auto *lay = new QGridLayout(panDruck);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(druck);
     druck->setMinimumSize(110, 26);

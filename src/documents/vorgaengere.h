@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_vorgaengere.h"
 #include "wiegungenfiltern.h"
 #include "wiegungsverrechnung.h"
 
@@ -16,31 +17,19 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-namespace Ui {
-class VorgaengeRe;
-}
 
 // "Wiegungen verrechnen": the weighings of a period, narrowed by dry matter, direction, tare
 // mode and seven selection lists, become one document per address of the journal's kind; the
 // same selection prints as the weighing list.
-class VorgaengeRe : public WindowBase
+class VorgaengeRe : public WindowBase, public Ui::VorgaengeRe
 {
     Q_OBJECT
 public:
     explicit VorgaengeRe(QWidget *parent = nullptr);
     ~VorgaengeRe() override;
 
-    NumberField *txtbelegnummer, *txtTMVon, *txtTMBis;
-    DateField *txtReDatum, *txtLiDatum, *txtDatumVon, *txtDatumBis;
-    QRadioButton *optWiegung, *optTM, *optArtikel;
     std::array<QCheckBox *, 4> chkart;
-    QCheckBox *chkEin, *chkAus;
-    QPushButton *cmdAlle, *cmdHeute, *cmdMonat, *cmdJahr;
-    QListWidget *lstArtikel, *lstKunde, *lstSchlag, *lstZuordnung, *lstLagerstelle, *lstFahrzeug, *lstFahrer;
-    QPushButton *cmdArtikel, *cmdKunde, *cmdSchlag, *cmdZuordnung, *cmdLagerstelle, *cmdFahrzeug, *cmdFahrer;
-    QComboBox *cboLLFilter;
     Druckschalter *druck;
-    QPushButton *cmdVerbuchen, *cmdschliessen;
 
     void Form_Load();
     void Form_Activate();
@@ -74,7 +63,6 @@ private:
     void periode(const QString &von, const QString &bis);
     QWidget *enterZiel(QObject *watched) const;
 
-    std::unique_ptr<Ui::VorgaengeRe> ui;
     std::array<QListWidget *, WiegungenFiltern::ListenAnzahl> m_listen{};
     Wiegungsverrechnung m_verrechnung;
     // The window's own positions: a run never touches a document an editor holds.

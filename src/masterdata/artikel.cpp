@@ -88,117 +88,24 @@ const QString Muster[] = {QStringLiteral("###,###,##0"), QStringLiteral("###,###
 
 } // namespace
 
-artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent), ui(std::make_unique<Ui::artikel>())
+artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setObjectName(WindowName::Articles);
     setWindowTitle(QStringLiteral("Artikel"));
 
-    grdArtikel = ui->grdArtikel;
-    cboArtikel = ui->cboArtikel;
-    cmdArtikel = ui->cmdArtikel;
-    tabArtikel = ui->tabArtikel;
-    cmdneu = ui->cmdneu;
-    cmdkopieren = ui->cmdkopieren;
-    cmdloeschen = ui->cmdloeschen;
-    cmdexport = ui->cmdexport;
-    cmdok = ui->cmdok;
-    cmdschliessen = ui->cmdschliessen;
 
-    txtKuerzel = ui->txtKuerzel;
-    chkaktiv = ui->chkaktiv;
-    txtbezeichnung = ui->txtbezeichnung;
-    txtKurzbezeichnung = ui->txtKurzbezeichnung;
-    chkverkaufsartikel = ui->chkverkaufsartikel;
-    chkkomponente = ui->chkkomponente;
-    chkZusatzKomponente = ui->chkZusatzKomponente;
-    chkerzeugnis = ui->chkerzeugnis;
-    chkTankstelle = ui->chkTankstelle;
-    chkVerbrauch = ui->chkVerbrauch;
-    chkZuordnungVertrag = ui->chkZuordnungVertrag;
-    txtBezeichnungVertrag = ui->txtBezeichnungVertrag;
-    txtAmaBezeichnung = ui->txtAmaBezeichnung;
-    panKurzbezeichnung = ui->panKurzbezeichnung;
-    txttextbiovorlux = ui->txttextbiovorlux;
-    chkartikeltm = ui->chkartikeltm;
-    txtTM = ui->txtTM;
-    txtkommamenge = ui->txtkommamenge;
-    cboartikelgruppe = ui->cboartikelgruppe;
-    cboEinheit = ui->cboEinheit;
-    cbolagerstelle = ui->cbolagerstelle;
-    cbogebinde1 = ui->cbogebinde1;
-    cbogebinde2 = ui->cbogebinde2;
-    cbogebinde3 = ui->cbogebinde3;
-    txtinhalt1 = ui->txtinhalt1;
-    txtinhalt2 = ui->txtinhalt2;
-    txtinhalt3 = ui->txtinhalt3;
-    txtinhalteinheit1 = ui->txtinhalteinheit1;
-    txtinhalteinheit2 = ui->txtinhalteinheit2;
-    txtinhalteinheit3 = ui->txtinhalteinheit3;
-    chkfix1 = ui->chkfix1;
-    chkfix2 = ui->chkfix2;
-    chkfix3 = ui->chkfix3;
 
-    txtkommapreis = ui->txtkommapreis;
-    optverrechnung1 = ui->optverrechnung1;
-    optverrechnung2 = ui->optverrechnung2;
-    txtmenge1 = ui->txtmenge1;
-    txtmenge2 = ui->txtmenge2;
-    txtmenge3 = ui->txtmenge3;
-    txtmenge1bezeichnung = ui->txtmenge1bezeichnung;
-    txtmenge2bezeichnung = ui->txtmenge2bezeichnung;
-    txtmenge3bezeichnung = ui->txtmenge3bezeichnung;
-    panDatum = ui->panDatum;
-    txtDatumVon = ui->txtDatumVon;
-    txtDatumBis = ui->txtDatumBis;
-    panPreis = ui->panPreis;
-    panpreis1 = ui->panpreis1;
-    panpreis2 = ui->panpreis2;
-    panpreis3 = ui->panpreis3;
-    panpreisliste = {ui->panpreisliste_0, ui->panpreisliste_1, ui->panpreisliste_2, ui->panpreisliste_3,
-                     ui->panpreisliste_4};
-    panbn = {ui->panbn_0, ui->panbn_1, ui->panbn_2, ui->panbn_3, ui->panbn_4};
-    txtPreis = {ui->txtPreis_0, ui->txtPreis_1, ui->txtPreis_2, ui->txtPreis_3, ui->txtPreis_4};
-    txtpreis1 = {ui->txtpreis1_0, ui->txtpreis1_1, ui->txtpreis1_2, ui->txtpreis1_3, ui->txtpreis1_4};
-    txtpreis2 = {ui->txtpreis2_0, ui->txtpreis2_1, ui->txtpreis2_2, ui->txtpreis2_3, ui->txtpreis2_4};
-    txtpreis3 = {ui->txtpreis3_0, ui->txtpreis3_1, ui->txtpreis3_2, ui->txtpreis3_3, ui->txtpreis3_4};
-    vsbpreislisten = ui->vsbpreislisten;
-    chkSummenRabatt1 = ui->chkSummenRabatt1;
-    chkSummenRabatt2 = ui->chkSummenRabatt2;
-    chkTM = ui->chkTM;
-    chktmbasis = ui->chktmbasis;
-    txttmbasis = ui->txttmbasis;
-    txttmzuschlag = ui->txttmzuschlag;
-    txttmabschlag = ui->txttmabschlag;
+    panpreisliste = {panpreisliste_0, panpreisliste_1, panpreisliste_2, panpreisliste_3,
+                     panpreisliste_4};
+    panbn = {panbn_0, panbn_1, panbn_2, panbn_3, panbn_4};
+    txtPreis = {txtPreis_0, txtPreis_1, txtPreis_2, txtPreis_3, txtPreis_4};
+    txtpreis1 = {txtpreis1_0, txtpreis1_1, txtpreis1_2, txtpreis1_3, txtpreis1_4};
+    txtpreis2 = {txtpreis2_0, txtpreis2_1, txtpreis2_2, txtpreis2_3, txtpreis2_4};
+    txtpreis3 = {txtpreis3_0, txtpreis3_1, txtpreis3_2, txtpreis3_3, txtpreis3_4};
 
-    cboLieferant = ui->cboLieferant;
-    cbostandort = ui->cbostandort;
-    txtzeile = ui->txtzeile;
-    txtspalte = ui->txtspalte;
-    txtText = ui->txtText;
     FieldLimit::set(txtText, 255);
-    txtschrift = ui->txtschrift;
-    cmdschrift = ui->cmdschrift;
-    txthintergrund = ui->txthintergrund;
-    cmdhintergrund = ui->cmdhintergrund;
-    txtbild = ui->txtbild;
-    cmdbild = ui->cmdbild;
-    txtFarbe = ui->txtFarbe;
-    cmdFarbe = ui->cmdFarbe;
-    chkSummierung = ui->chkSummierung;
-    chknullwerteanzeigen = ui->chknullwerteanzeigen;
-    cbopunktgroesse = ui->cbopunktgroesse;
-    cbostrichstaerke = ui->cbostrichstaerke;
-    txtSollWert = ui->txtSollWert;
-    cbopunktgroessesoll = ui->cbopunktgroessesoll;
-    cbostrichstaerkesoll = ui->cbostrichstaerkesoll;
 
-    tbFormat = ui->tbFormat;
-    cboFontname = ui->cboFontname;
-    cboFontSize = ui->cboFontSize;
-    rtfArtikelText = ui->rtfArtikelText;
-    txtanmerkung = ui->txtanmerkung;
-    txtBarCode = ui->txtBarCode;
     // The validity's caption takes the list's number without moving the fields beside it.
     panDatum->setMinimumWidth(panDatum->fontMetrics().horizontalAdvance(panDatum->text() + QStringLiteral(" 999")));
     // The tier headings name their quantity on a second line.

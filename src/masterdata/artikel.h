@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_artikel.h"
 #include "preiszeile.h"
 
 #include "common/windowmode.h"
@@ -34,9 +35,6 @@ class QTabWidget;
 class QTextEdit;
 class QToolBar;
 class RichTextTools;
-namespace Ui {
-class artikel;
-}
 
 // The article window: the articles in a filtered, sorted list on the left, the current one on four
 // pages on the right (names and kind, prices per price list, presets and settings, text), changed in
@@ -45,7 +43,7 @@ class artikel;
 //
 // Leaving a changed article for another one writes it back; new articles and copies are entered
 // apart and stored by OK. The export to the feeding controller is not part of the window yet.
-class artikel : public WindowBase, public EditState
+class artikel : public WindowBase, public EditState, public Ui::artikel
 {
     Q_OBJECT
 public:
@@ -149,111 +147,17 @@ public:
     // Right of the signed-on user taken at the last activation: -1 read only, 0 may change.
     int nurLesenRecht() const { return m_NurLesenRecht; }
 
-    // Controls, under the names the texts and the shared routines use.
+    // The fixed controls are the form's (artikel.ui); these are made in code, under the names the
+    // texts and the shared routines use.
     DataControl *datArtikel;
-    FilterGrid *grdArtikel;
-    QComboBox *cboArtikel;
-    QPushButton *cmdArtikel;
-    QTabWidget *tabArtikel;
-    QPushButton *cmdneu;
-    QPushButton *cmdkopieren;
-    QPushButton *cmdloeschen;
-    QPushButton *cmdexport;
-    QPushButton *cmdok;
-    QPushButton *cmdschliessen;
 
-    QLineEdit *txtKuerzel;
-    QCheckBox *chkaktiv;
-    QLineEdit *txtbezeichnung;
-    QLineEdit *txtKurzbezeichnung;
-    QCheckBox *chkverkaufsartikel;
-    QCheckBox *chkkomponente;
-    QCheckBox *chkZusatzKomponente;
-    QCheckBox *chkerzeugnis;
-    QCheckBox *chkTankstelle;
-    QCheckBox *chkVerbrauch;
-    QCheckBox *chkZuordnungVertrag;
-    QLineEdit *txtBezeichnungVertrag;
-    QLineEdit *txtAmaBezeichnung;
-    QLabel *panKurzbezeichnung;
-    QLineEdit *txttextbiovorlux;
-    QCheckBox *chkartikeltm;
-    NumberField *txtTM;
-    NumberField *txtkommamenge;
-    LookupCombo *cboartikelgruppe;
-    LookupCombo *cboEinheit;
-    LookupCombo *cbolagerstelle;
-    LookupCombo *cbogebinde1;
-    LookupCombo *cbogebinde2;
-    LookupCombo *cbogebinde3;
-    NumberField *txtinhalt1;
-    NumberField *txtinhalt2;
-    NumberField *txtinhalt3;
-    QLineEdit *txtinhalteinheit1;
-    QLineEdit *txtinhalteinheit2;
-    QLineEdit *txtinhalteinheit3;
-    QCheckBox *chkfix1;
-    QCheckBox *chkfix2;
-    QCheckBox *chkfix3;
-
-    NumberField *txtkommapreis;
-    QRadioButton *optverrechnung1;
-    QRadioButton *optverrechnung2;
-    NumberField *txtmenge1;
-    NumberField *txtmenge2;
-    NumberField *txtmenge3;
-    QLineEdit *txtmenge1bezeichnung;
-    QLineEdit *txtmenge2bezeichnung;
-    QLineEdit *txtmenge3bezeichnung;
-    QLabel *panDatum;
-    DateField *txtDatumVon;
-    DateField *txtDatumBis;
-    QLabel *panPreis;
-    QLabel *panpreis1;
-    QLabel *panpreis2;
-    QLabel *panpreis3;
     QVector<QLabel *> panpreisliste;
     QVector<QLabel *> panbn;
     QVector<NumberField *> txtPreis;
     QVector<NumberField *> txtpreis1;
     QVector<NumberField *> txtpreis2;
     QVector<NumberField *> txtpreis3;
-    QScrollBar *vsbpreislisten;
-    QCheckBox *chkSummenRabatt1;
-    QCheckBox *chkSummenRabatt2;
-    QCheckBox *chkTM;
-    QCheckBox *chktmbasis;
-    NumberField *txttmbasis;
-    NumberField *txttmzuschlag;
-    NumberField *txttmabschlag;
 
-    LookupCombo *cboLieferant;
-    LookupCombo *cbostandort;
-    NumberField *txtzeile;
-    NumberField *txtspalte;
-    QPlainTextEdit *txtText;
-    QLineEdit *txtschrift;
-    QPushButton *cmdschrift;
-    ColorSwatch *txthintergrund;
-    QPushButton *cmdhintergrund;
-    QLineEdit *txtbild;
-    QPushButton *cmdbild;
-    ColorSwatch *txtFarbe;
-    QPushButton *cmdFarbe;
-    QCheckBox *chkSummierung;
-    QCheckBox *chknullwerteanzeigen;
-    QComboBox *cbopunktgroesse;
-    QComboBox *cbostrichstaerke;
-    NumberField *txtSollWert;
-    QComboBox *cbopunktgroessesoll;
-    QComboBox *cbostrichstaerkesoll;
-
-    QToolBar *tbFormat;
-    QComboBox *cboFontname;
-    QComboBox *cboFontSize;
-    QTextEdit *rtfArtikelText;
-    QPlainTextEdit *txtanmerkung;
-    QLineEdit *txtBarCode;
     RichTextTools *textTools;
 
     // The look-up lists, one per field.
@@ -346,7 +250,6 @@ private:
     QList<QPair<QString, QVariant>> recordFields();
     void chooseColour(ColorSwatch *feld);
 
-    std::unique_ptr<Ui::artikel> ui;
     DataControl *m_record; // all fields of the shown article
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;

@@ -60,7 +60,7 @@ bool beginntMitZahl(const QString &getrimmt)
 } // namespace
 
 Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWidget *parent)
-    : WindowBase(p.fenster, parent), par(p), m_baum(baum), ui(std::make_unique<Ui::Katalogformular>())
+    : WindowBase(p.fenster, parent), par(p), m_baum(baum)
 {
     setWindowTitle(p.titel);
     Timer1 = new QTimer(this);
@@ -70,19 +70,12 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dattemp = new DataControl(QStringLiteral("dattemp"), this);
     datkontrolle = new DataControl(QStringLiteral("datkontrolle"), this);
 
-    ui->setupUi(this);
-    cmdschliessen = ui->cmdschliessen;
-    cmdok = ui->cmdok;
-    cmdneu = ui->cmdneu;
-    cmdkopieren = ui->cmdkopieren;
-    cmdloeschen = ui->cmdloeschen;
+    setupUi(this);
 
     // The panel and the tab strip are named by the instance.
-    pan = ui->pan;
     pan->setObjectName(p.panel);
     dat = new DataControl(QStringLiteral("dat"), pan);
     dat->setProperty("Enabled", true);
-    grd = ui->grd;
     grd->setProperty("caption", p.gridTitel);
     QList<FilterGridModel::Spalte> spalten{{p.nummerSortierung, p.nummerSpalte.name},
                                            {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
@@ -91,27 +84,15 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     grd->binden(dat, spalten);
     grd->setColumnWidth(0, px(900));
     grd->setColumnWidth(1, px(2500));
-    panfilter = ui->panfilter;
-    cbo = ui->cbo;
-    cmd = ui->cmd;
 
-    tab = ui->tab;
     tab->setObjectName(p.reiter);
-    pan1 = {ui->pan1_0, ui->pan1_1};
+    pan1 = {pan1_0, pan1_1};
 
-    pannummer = ui->pannummer;
-    txtnummer = ui->txtnummer;
     // The number field takes digits only; a value above the catalogue's highest is refused when it
     // is left.
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
-    panaktiv = ui->panaktiv;
-    chkaktiv = ui->chkaktiv;
-    panbezeichnung = ui->panbezeichnung;
-    txtbezeichnung = ui->txtbezeichnung;
-    txtanmerkung = ui->txtanmerkung;
 
     // The instances add their rows to the first page below the form's two.
-    m_seite0 = ui->seite0;
     m_zeilen = 2;
 
     // Events.
@@ -907,16 +888,16 @@ void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
 {
     feld->setParent(pan1[0]);
     if (!label) {
-        m_seite0->addWidget(feld, m_zeilen++, 0, 1, 2);
+        seite0->addWidget(feld, m_zeilen++, 0, 1, 2);
         return;
     }
     label->setParent(pan1[0]);
-    m_seite0->addWidget(label, m_zeilen, 0);
+    seite0->addWidget(label, m_zeilen, 0);
     if (breite > 0) {
         feld->setFixedWidth(breite);
-        m_seite0->addWidget(feld, m_zeilen, 1, Qt::AlignLeft);
+        seite0->addWidget(feld, m_zeilen, 1, Qt::AlignLeft);
     } else {
-        m_seite0->addWidget(feld, m_zeilen, 1);
+        seite0->addWidget(feld, m_zeilen, 1);
     }
     ++m_zeilen;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_katalogformular.h"
 #include "cataloguetable.h"
 
 #include "common/windowmode.h"
@@ -31,9 +32,6 @@ class QTimer;
 class ParentLookup;
 class stamm;
 struct DbError;
-namespace Ui {
-class Katalogformular;
-}
 
 // What a catalogue editor names: window, table, panel and tab strip, grid caption, and whether
 // its save stamps the row and its load applies the catalogue's write right.
@@ -79,7 +77,7 @@ struct CatalogueParameters
 //
 // The editor takes the read-only state into itself: the catalogue right when it loads (the
 // master-data window checks it just before), the master-data level each time it is activated.
-class Katalogformular : public WindowBase, public EditState
+class Katalogformular : public WindowBase, public EditState, public Ui::Katalogformular
 {
     Q_OBJECT
 public:
@@ -148,30 +146,13 @@ public:
     int nurLesenRecht() const { return m_NurLesenRecht; }
     void setNurLesenRecht(int NurLesenRecht) { m_NurLesenRecht = NurLesenRecht; }
 
-    // Controls, under the names the texts and the shared routines use.
+    // The fixed controls are the form's (katalogformular.ui); these are made in code, under the
+    // names the texts and the shared routines use.
     QTimer *Timer1;
     DataControl *dattemp;
     DataControl *datkontrolle;
-    QPushButton *cmdschliessen;
-    QPushButton *cmdok;
-    QPushButton *cmdneu;
-    QPushButton *cmdkopieren;
-    QPushButton *cmdloeschen;
-    QWidget *pan;
     DataControl *dat;
-    FilterGrid *grd;
-    QLabel *panfilter;
-    QComboBox *cbo;
-    QPushButton *cmd;
-    QTabWidget *tab;
     QVector<QWidget *> pan1;
-    QLineEdit *txtnummer;
-    QLabel *pannummer;
-    QLineEdit *txtbezeichnung;
-    QLabel *panbezeichnung;
-    QWidget *panaktiv;
-    QCheckBox *chkaktiv;
-    QPlainTextEdit *txtanmerkung;
 
     // State. Kontrolle, Fehler, exitsperre1 and SpeicherStatus come from EditState.
     WindowMode Modus = WindowMode::Idle;
@@ -295,9 +276,7 @@ private:
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer,
                                    par.nummerSpalte};
     QPointer<stamm> m_baum;
-    // The fixed layout, from katalogformular.ui.
-    std::unique_ptr<Ui::Katalogformular> ui;
-    QGridLayout *m_seite0 = nullptr;
+    // The next row of page 0 for the fields an instance adds below the form's.
     int m_zeilen = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
     QSet<NumberField *> m_abgewiesen;

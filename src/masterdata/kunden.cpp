@@ -142,73 +142,15 @@ struct Auswahlfeld
 
 } // namespace
 
-kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(std::make_unique<Ui::kunden>())
+kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setObjectName(WindowName::Addresses);
     setWindowTitle(QStringLiteral("Kunden"));
 
-    panFilter = ui->panFilter;
-    cboKunden = ui->cboKunden;
-    cmdKunden = ui->cmdKunden;
-    grdKunden = ui->grdKunden;
-    tabKunden = ui->tabKunden;
-    cmdneu = ui->cmdneu;
-    cmdkopieren = ui->cmdkopieren;
-    cmdloeschen = ui->cmdloeschen;
-    cmdok = ui->cmdok;
-    cmdschliessen = ui->cmdschliessen;
-    txtkundenkuerzel = ui->txtkundenkuerzel;
-    chkkundenaktiv = ui->chkkundenaktiv;
-    chkkundenkunde = ui->chkkundenkunde;
-    chkkundenlieferant = ui->chkkundenlieferant;
-    chkkundeninteressent = ui->chkkundeninteressent;
-    chkEigentuemer = ui->chkEigentuemer;
-    chkMitarbeiter = ui->chkMitarbeiter;
-    chkFahrer = ui->chkFahrer;
-    chkFirma = ui->chkFirma;
-    optkundenmaennlich = ui->optkundenmaennlich;
-    optkundenweiblich = ui->optkundenweiblich;
-    optkundenjur = ui->optkundenjur;
-    cbokundenanrede = ui->cbokundenanrede;
-    cbokundentitel = ui->cbokundentitel;
-    txtkundenvorname = ui->txtkundenvorname;
-    txtkundenname = ui->txtkundenname;
-    txtkundennamezusatz = ui->txtkundennamezusatz;
-    txtkundenstrasse = ui->txtkundenstrasse;
-    txtkundenplz = ui->txtkundenplz;
-    txtkundenort = ui->txtkundenort;
-    cbokundenbriefanrede = ui->cbokundenbriefanrede;
-    cbokundenbranche = ui->cbokundenbranche;
-    txtkundenkontaktperson = ui->txtkundenkontaktperson;
-    txtkundengeschaeftszeit = ui->txtkundengeschaeftszeit;
-    txtbank = ui->txtbank;
-    txtBLZ = ui->txtBLZ;
-    txtkontonummer = ui->txtkontonummer;
-    txtBIC = ui->txtBIC;
-    txtIBAN = ui->txtIBAN;
-    txtBetriebNr = ui->txtBetriebNr;
-    txtkundenuid = ui->txtkundenuid;
-    txtkundentelefon = ui->txtkundentelefon;
-    txtkundentelefax = ui->txtkundentelefax;
-    txtkundenmobil = ui->txtkundenmobil;
-    txtkundenemail = ui->txtkundenemail;
-    cmdEMail = ui->cmdEMail;
-    txtkundeninternet = ui->txtkundeninternet;
-    cmdinternet = ui->cmdinternet;
-    panKosten = ui->panKosten;
-    txtKosten = ui->txtKosten;
-    txtbenutzername = ui->txtbenutzername;
-    txtKennwort1 = ui->txtKennwort1;
-    txtKennwort2 = ui->txtKennwort2;
-    txtschluesselcode = ui->txtschluesselcode;
-    chkAdministrator = ui->chkAdministrator;
-    cmdBenutzerLoeschen = ui->cmdBenutzerLoeschen;
-    tabBenutzerrechte = ui->tabBenutzerrechte;
     rechteAufbauen();
-    txtkundenanmerkung = ui->txtkundenanmerkung;
-    cboLLFilter = {ui->cboLLFilter_0, ui->cboLLFilter_1, ui->cboLLFilter_2, ui->cboLLFilter_3,
-                   ui->cboLLFilter_4, ui->cboLLFilter_5, ui->cboLLFilter_6, ui->cboLLFilter_7};
+    cboLLFilter = {cboLLFilter_0, cboLLFilter_1, cboLLFilter_2, cboLLFilter_3,
+                   cboLLFilter_4, cboLLFilter_5, cboLLFilter_6, cboLLFilter_7};
 
     datkunden = new DataControl(QStringLiteral("datkunden"), this);
     datkunden->setChunked(true);
@@ -230,20 +172,20 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent), ui(
         const char *spalte;
         int seite;
     } nachschlag[NachschlagAnzahl] = {
-        {ui->cbokundenstaat, "datkundenstaat", "Staaten", "Staat", SeiteAdressen},
-        {ui->cbokundenland, "datkundenland", "Länder", "Land", SeiteAdressen},
-        {ui->cbokundenbezirk, "datkundenbezirk", "Bezirke", "Bezirk", SeiteAdressen},
-        {ui->cbokundenkundengruppe1, "datkundenkundengruppe1", "Kundengruppen", "Gruppe1", SeiteZuordnung},
-        {ui->cbokundenkundengruppe2, "datkundenkundengruppe2", "Kundengruppen", "Gruppe2", SeiteZuordnung},
-        {ui->cbokundenkundengruppe3, "datkundenkundengruppe3", "Kundengruppen", "Gruppe3", SeiteZuordnung},
-        {ui->cbokundensteuergruppe, "datkundensteuergruppe", "Steuergruppen", "steuergruppe", SeiteZuordnung},
-        {ui->cbokundenpreisliste, "datkundenpreisliste", "Preislisten", "preisliste", SeiteZuordnung},
-        {ui->cbokundenzahlungsziel, "datkundenzahlungsziel", "Zahlungsziele", "zahlungsziel", SeiteZuordnung},
-        {ui->cbokundenbankverbindung, "datkundenbankverbindung", "Bankverbindungen", "Bankverbindung", SeiteZuordnung},
-        {ui->cbokundenmitarbeiter, "datkundenmitarbeiter", nullptr, "Mitarbeiter", SeiteZuordnung},
-        {ui->cbokundentour, "datkundentour", "Touren", "Tour", SeiteZuordnung},
-        {ui->cbokundenstandort, "datkundenstandort", "Standorte", "Standort", SeiteZuordnung},
-        {ui->cbokundenkostenstelle, "datkundenkostenstelle", "Kostenstellen", "kostenstelle", SeiteZuordnung},
+        {cbokundenstaat, "datkundenstaat", "Staaten", "Staat", SeiteAdressen},
+        {cbokundenland, "datkundenland", "Länder", "Land", SeiteAdressen},
+        {cbokundenbezirk, "datkundenbezirk", "Bezirke", "Bezirk", SeiteAdressen},
+        {cbokundenkundengruppe1, "datkundenkundengruppe1", "Kundengruppen", "Gruppe1", SeiteZuordnung},
+        {cbokundenkundengruppe2, "datkundenkundengruppe2", "Kundengruppen", "Gruppe2", SeiteZuordnung},
+        {cbokundenkundengruppe3, "datkundenkundengruppe3", "Kundengruppen", "Gruppe3", SeiteZuordnung},
+        {cbokundensteuergruppe, "datkundensteuergruppe", "Steuergruppen", "steuergruppe", SeiteZuordnung},
+        {cbokundenpreisliste, "datkundenpreisliste", "Preislisten", "preisliste", SeiteZuordnung},
+        {cbokundenzahlungsziel, "datkundenzahlungsziel", "Zahlungsziele", "zahlungsziel", SeiteZuordnung},
+        {cbokundenbankverbindung, "datkundenbankverbindung", "Bankverbindungen", "Bankverbindung", SeiteZuordnung},
+        {cbokundenmitarbeiter, "datkundenmitarbeiter", nullptr, "Mitarbeiter", SeiteZuordnung},
+        {cbokundentour, "datkundentour", "Touren", "Tour", SeiteZuordnung},
+        {cbokundenstandort, "datkundenstandort", "Standorte", "Standort", SeiteZuordnung},
+        {cbokundenkostenstelle, "datkundenkostenstelle", "Kostenstellen", "kostenstelle", SeiteZuordnung},
     };
     for (int f = 0; f < NachschlagAnzahl; ++f) {
         const auto &n = nachschlag[f];
@@ -1744,7 +1686,7 @@ KundenTabelle::RewriteRules kunden::rewriteRules() const
 
 void kunden::rechteAufbauen()
 {
-    QWidget *seiten[] = {ui->seiteRechteVorgaenge, ui->seiteRechteStammdaten, ui->seiteRechteAuswertung};
+    QWidget *seiten[] = {seiteRechteVorgaenge, seiteRechteStammdaten, seiteRechteAuswertung};
     QVBoxLayout *spalten[3][2];
     for (int p = 0; p < 3; ++p) {
         auto *h = new QHBoxLayout(seiten[p]);

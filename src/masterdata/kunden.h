@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_kunden.h"
 #include "adresssatz.h"
 #include "kundentabelle.h"
 
@@ -28,9 +29,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-namespace Ui {
-class kunden;
-}
 
 // The address window: the list of the plant's addresses with its filters over the address at
 // the list's current row, shown on four pages and saved when the list leaves it. One instance,
@@ -38,7 +36,7 @@ class kunden;
 //
 // The read-only state is taken into the window each time it is activated; a read-only user may
 // type, but nothing is stored. The employee box is the window's own state.
-class kunden : public WindowBase, public EditState
+class kunden : public WindowBase, public EditState, public Ui::kunden
 {
     Q_OBJECT
 public:
@@ -165,68 +163,11 @@ public:
     LookupBinding bindung(int feld) const;
     const LookupFamily &familie(int feld) const;
 
-    // Controls, under the names the texts and the shared routines use.
-    QLabel *panFilter;
-    QComboBox *cboKunden;
-    QPushButton *cmdKunden;
-    FilterGrid *grdKunden;
+    // The fixed controls are the form's (kunden.ui); these are made in code, under the names the
+    // texts and the shared routines use.
     DataControl *datkunden;
-    QTabWidget *tabKunden;
-    QPushButton *cmdneu;
-    QPushButton *cmdkopieren;
-    QPushButton *cmdloeschen;
-    QPushButton *cmdok;
-    QPushButton *cmdschliessen;
     // Page "Adressen".
-    QLineEdit *txtkundenkuerzel;
-    QCheckBox *chkkundenaktiv;
-    QCheckBox *chkkundenkunde;
-    QCheckBox *chkkundenlieferant;
-    QCheckBox *chkkundeninteressent;
-    QCheckBox *chkEigentuemer;
-    QCheckBox *chkMitarbeiter;
-    QCheckBox *chkFahrer;
-    QCheckBox *chkFirma;
-    QRadioButton *optkundenmaennlich;
-    QRadioButton *optkundenweiblich;
-    QRadioButton *optkundenjur;
     QButtonGroup *optkundengeschlecht;
-    QComboBox *cbokundenanrede;
-    QComboBox *cbokundentitel;
-    QLineEdit *txtkundenvorname;
-    QLineEdit *txtkundenname;
-    QLineEdit *txtkundennamezusatz;
-    QLineEdit *txtkundenstrasse;
-    QLineEdit *txtkundenplz;
-    QLineEdit *txtkundenort;
-    QComboBox *cbokundenbriefanrede;
-    QComboBox *cbokundenbranche;
-    QLineEdit *txtkundenkontaktperson;
-    QLineEdit *txtkundengeschaeftszeit;
-    QLineEdit *txtbank;
-    QLineEdit *txtBLZ;
-    QLineEdit *txtkontonummer;
-    QLineEdit *txtBIC;
-    QLineEdit *txtIBAN;
-    QLineEdit *txtBetriebNr;
-    QLineEdit *txtkundenuid;
-    QLineEdit *txtkundentelefon;
-    QLineEdit *txtkundentelefax;
-    QLineEdit *txtkundenmobil;
-    QLineEdit *txtkundenemail;
-    QPushButton *cmdEMail;
-    QLineEdit *txtkundeninternet;
-    QPushButton *cmdinternet;
-    QLabel *panKosten;
-    NumberField *txtKosten;
-    // Page "Benutzerverwaltung".
-    QLineEdit *txtbenutzername;
-    QLineEdit *txtKennwort1;
-    QLineEdit *txtKennwort2;
-    QLineEdit *txtschluesselcode;
-    QCheckBox *chkAdministrator;
-    QPushButton *cmdBenutzerLoeschen;
-    QTabWidget *tabBenutzerrechte;
     // Three boxes per right code: read at code, write at code + 61, evaluate at code + 122.
     std::array<QCheckBox *, 183> chkRecht{};
     std::array<QLabel *, 61> panRecht{};
@@ -235,8 +176,6 @@ public:
     std::array<QLabel *, 6> panLesen{};
     std::array<QLabel *, 6> panSchreiben{};
     std::array<QLabel *, 6> panAuswertung{};
-    // Page "Anmerkung".
-    QPlainTextEdit *txtkundenanmerkung;
     // The look-up fields and their lists, by Nachschlag.
     std::array<LookupCombo *, NachschlagAnzahl> cbo{};
     std::array<DataControl *, NachschlagAnzahl> dat{};
@@ -316,7 +255,6 @@ private:
     bool kontoWirdGeschrieben() const { return m_Mitarbeiter == 1 && SpeicherStatusBenutzer == 1; }
     void panel_Click(QLabel *panel);
 
-    std::unique_ptr<Ui::kunden> ui;
     DataControl *m_zeile = nullptr; // the whole row of the address being loaded
     std::array<Feld, NachschlagAnzahl> m_felder{};
     QHash<QWidget *, QWidget *> m_enterKette;

@@ -61,19 +61,17 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
     : Katalogformular({QStringLiteral("stammartikelgruppen"), QStringLiteral("Artikelgruppen"),
                        QStringLiteral("Artikelgruppen"), QStringLiteral("panartikelgruppen"),
                        QStringLiteral("tabartikelgruppen"), QStringLiteral("Artikelgruppen")},
-                      baum, parent),
-      ui(std::make_unique<Ui::stammartikelgruppen>())
+                      baum, parent)
 {
     auto *seite = new QWidget;
-    ui->setupUi(seite);
+    Ui::stammartikelgruppen::setupUi(seite);
     seiteMatrix = seiteEinfuegen(seite, QStringLiteral("Steuersätze/Konten"));
     // The headings as wide as their column's fields; the longer ones take two lines.
-    ui->lblustsatz->setFixedWidth(px(1000));
-    ui->lblverrechnen->setFixedWidth(px(800));
-    ui->lblkostenstelle->setFixedWidth(px(2100));
-    ui->lblkonto->setFixedWidth(px(950));
-    ui->lblkontoanz->setFixedWidth(px(950));
-    vsbsteuergruppen = ui->vsbsteuergruppen;
+    lblustsatz->setFixedWidth(px(1000));
+    lblverrechnen->setFixedWidth(px(800));
+    lblkostenstelle->setFixedWidth(px(2100));
+    lblkonto->setFixedWidth(px(950));
+    lblkontoanz->setFixedWidth(px(950));
     vsbsteuergruppen->setFocusPolicy(Qt::NoFocus);
     connect(vsbsteuergruppen, &QScrollBar::valueChanged, this, [this] { vsbsteuergruppen_Change(); });
 
@@ -129,14 +127,14 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
         konto("txtsteuergruppenzukaufkontoanz", txtsteuergruppenzukaufkontoanz);
 
         // A tax group takes two lines: its sales half above its purchase half.
-        ui->matrix->addWidget(pan, 2 * r + 1, 0, 2, 1);
+        matrix->addWidget(pan, 2 * r + 1, 0, 2, 1);
         const QList<QWidget *> felder = zeile(r);
         for (int haelfte = 0; haelfte < 2; ++haelfte) {
             auto *seitenname = new QLabel(haelfte == 0 ? QStringLiteral("Verkauf") : QStringLiteral("Zukauf"), seite);
             seitenname->setObjectName(name(haelfte == 0 ? "lblverkauf" : "lblzukauf"));
-            ui->matrix->addWidget(seitenname, 2 * r + 1 + haelfte, 1);
+            matrix->addWidget(seitenname, 2 * r + 1 + haelfte, 1);
             for (int i = 0; i < 5; ++i)
-                ui->matrix->addWidget(felder[5 * haelfte + i], 2 * r + 1 + haelfte, i + 2);
+                matrix->addWidget(felder[5 * haelfte + i], 2 * r + 1 + haelfte, i + 2);
         }
 
         // Events of the row's fields.

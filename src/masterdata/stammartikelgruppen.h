@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammartikelgruppen.h"
 #include "katalogformular.h"
 #include "taxmatrix.h"
 
@@ -13,15 +14,12 @@ class NumberField;
 class QScrollBar;
 struct LookupBinding;
 struct LookupFamily;
-namespace Ui {
-class stammartikelgruppen;
-}
 
 // The article groups, each with its tax matrix: for every tax group in use, for sales and for
 // purchases, the VAT rate, the share to settle, the cost centre and two accounts. The page
 // "Steuersätze/Konten" shows five rows of the matrix at a time over the row store, paged with a
 // scroll bar; a save writes the group's row and its matrix rows in one transaction.
-class stammartikelgruppen : public Katalogformular
+class stammartikelgruppen : public Katalogformular, public Ui::stammartikelgruppen
 {
     Q_OBJECT
 public:
@@ -95,7 +93,6 @@ public:
     QVector<LookupCombo *> cbosteuergruppenzukaufkst;
     QVector<QLineEdit *> txtsteuergruppenzukaufkonto;
     QVector<QLineEdit *> txtsteuergruppenzukaufkontoanz;
-    QScrollBar *vsbsteuergruppen;
     // The look-ups' lists. The matrix itself (the tax groups, `Steuertabellen`) is read and
     // written through TaxMatrix.
     QVector<DataControl *> datsteuergruppenverkaufustsatz;
@@ -150,7 +147,6 @@ private:
     void zeigen(int k, int index);
     Steuergruppenzeile *element(int index);
 
-    std::unique_ptr<Ui::stammartikelgruppen> ui;
     std::array<bool, 5> m_gefuellt{};
     bool m_blaettert = false;
 };

@@ -63,7 +63,7 @@ constexpr int SeiteKontrollen = 2;
 
 } // namespace
 
-Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent), ui(std::make_unique<Ui::Betriebe>())
+Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent)
 {
     aufbauen();
     if (!instanzZeiger())
@@ -110,74 +110,11 @@ Betriebe *Betriebe::zeigen()
 
 void Betriebe::aufbauen()
 {
-    ui->setupUi(this);
-    lstbetriebe = ui->lstbetriebe;
-    chkstamm = ui->chkstamm;
-    cmdbetriebloeschen = ui->cmdbetriebloeschen;
-    cmdbetriebneu = ui->cmdbetriebneu;
-    cmdreorganisieren = ui->cmdreorganisieren;
-    cmdsichern = ui->cmdsichern;
-    cmdruecksichern = ui->cmdruecksichern;
-    pandatenpfad = ui->pandatenpfad;
-    txtdatenpfad = ui->txtdatenpfad;
-    cmddatenpfad = ui->cmddatenpfad;
-    cmdok = ui->cmdok;
-    tabbetriebe = ui->tabbetriebe;
+    setupUi(this);
 
-    panbetriebsdaten = ui->panbetriebsdaten;
-    txtbetriebname = ui->txtbetriebname;
-    txtbetriebstrasse = ui->txtbetriebstrasse;
-    txtbetriebort = ui->txtbetriebort;
-    txtinhabername = ui->txtinhabername;
-    txtinhaberstrasse = ui->txtinhaberstrasse;
-    txtinhaberort = ui->txtinhaberort;
-    txtkatgemeinde = ui->txtkatgemeinde;
-    txtgemeinde = ui->txtgemeinde;
-    txtbbk = ui->txtbbk;
-    txtfinanzamt = ui->txtfinanzamt;
-    txtfinanzamtadresse1 = ui->txtfinanzamtadresse1;
-    txtfinanzamtadresse2 = ui->txtfinanzamtadresse2;
-    txtsteuerberater = ui->txtsteuerberater;
-    txtsteuerberateradresse1 = ui->txtsteuerberateradresse1;
-    txtsteuerberateradresse2 = ui->txtsteuerberateradresse2;
-    txtbezirk = ui->txtbezirk;
-    txtbundesland = ui->txtbundesland;
-    txtbetriebsnummer = ui->txtbetriebsnummer;
-    txtsteuernummer = ui->txtsteuernummer;
-    txtreferat = ui->txtreferat;
-    txtdvrnummer = ui->txtdvrnummer;
-    txttelefon = ui->txttelefon;
-    txttelefax = ui->txttelefax;
-    txtmobil = ui->txtmobil;
-    txtemail = ui->txtemail;
-    txtinternet = ui->txtinternet;
-    txtUID = ui->txtUID;
 
-    pangrundeinstellungen = ui->pangrundeinstellungen;
-    txtrandhochlinks = ui->txtrandhochlinks;
-    txtrandhochrechts = ui->txtrandhochrechts;
-    txtrandhochoben = ui->txtrandhochoben;
-    txtrandhochunten = ui->txtrandhochunten;
-    txtrandquerlinks = ui->txtrandquerlinks;
-    txtrandquerrechts = ui->txtrandquerrechts;
-    txtrandqueroben = ui->txtrandqueroben;
-    txtrandquerunten = ui->txtrandquerunten;
-    chkdruckendatum = ui->chkdruckendatum;
 
-    panweitereeinstellungen = ui->panweitereeinstellungen;
-    txtkontrollesicherung = ui->txtkontrollesicherung;
-    frakennwort = ui->frakennwort;
-    cmdkenn1 = ui->cmdkenn1;
-    cmdkenn2 = ui->cmdkenn2;
 
-    panue1 = ui->panue1;
-    optweiter = ui->optweiter;
-    optenter = ui->optenter;
-    chkFilterArtikel = ui->chkFilterArtikel;
-    chkFilterKunde = ui->chkFilterKunde;
-    chkVorgaengeStarten = ui->chkVorgaengeStarten;
-    txtAuswertungPfad = ui->txtAuswertungPfad;
-    cmdAuswertungPfad = ui->cmdAuswertungPfad;
 
     // Load and save order (the table's), with the field each control shows.
     m_texte = {{QStringLiteral("Betriebname"), txtbetriebname},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_betriebe.h"
 #include "ui/windowbase.h"
 
 #include <QList>
@@ -15,15 +16,12 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-namespace Ui {
-class Betriebe;
-}
 
 // The plant window: the plants of the data folder, the commands on them (new, delete, data
 // folder, compaction, backup, restore, password) and the data of the open plant (`Betrieb1`,
 // `Betrieb2`). It holds no connection to the plant file between its own reads and writes, so
 // that the file can be replaced or deleted at any time.
-class Betriebe : public WindowBase, public EditState
+class Betriebe : public WindowBase, public EditState, public Ui::Betriebe
 {
     Q_OBJECT
 public:
@@ -73,79 +71,6 @@ public:
     // The window goes by what it took until it takes them again.
     void takeRights();
 
-    // Plant list and commands.
-    QListWidget *lstbetriebe;
-    QCheckBox *chkstamm;
-    QPushButton *cmdbetriebloeschen;
-    QPushButton *cmdbetriebneu;
-    QPushButton *cmdreorganisieren;
-    QPushButton *cmdsichern;
-    QPushButton *cmdruecksichern;
-    QLabel *pandatenpfad;
-    QLineEdit *txtdatenpfad;
-    QPushButton *cmddatenpfad;
-    QPushButton *cmdok;
-    QTabWidget *tabbetriebe;
-
-    // Page 0: plant data.
-    QWidget *panbetriebsdaten;
-    QLineEdit *txtbetriebname;
-    QLineEdit *txtbetriebstrasse;
-    QLineEdit *txtbetriebort;
-    QLineEdit *txtinhabername;
-    QLineEdit *txtinhaberstrasse;
-    QLineEdit *txtinhaberort;
-    QLineEdit *txtkatgemeinde;
-    QLineEdit *txtgemeinde;
-    QLineEdit *txtbbk;
-    QLineEdit *txtfinanzamt;
-    QLineEdit *txtfinanzamtadresse1;
-    QLineEdit *txtfinanzamtadresse2;
-    QLineEdit *txtsteuerberater;
-    QLineEdit *txtsteuerberateradresse1;
-    QLineEdit *txtsteuerberateradresse2;
-    QLineEdit *txtbezirk;
-    QLineEdit *txtbundesland;
-    QLineEdit *txtbetriebsnummer;
-    QLineEdit *txtsteuernummer;
-    QLineEdit *txtreferat;
-    QLineEdit *txtdvrnummer;
-    QLineEdit *txttelefon;
-    QLineEdit *txttelefax;
-    QLineEdit *txtmobil;
-    QLineEdit *txtemail;
-    QLineEdit *txtinternet;
-    QLineEdit *txtUID;
-
-    // Page 1: margins of evaluations.
-    QWidget *pangrundeinstellungen;
-    QLineEdit *txtrandhochlinks;
-    QLineEdit *txtrandhochrechts;
-    QLineEdit *txtrandhochoben;
-    QLineEdit *txtrandhochunten;
-    QLineEdit *txtrandquerlinks;
-    QLineEdit *txtrandquerrechts;
-    QLineEdit *txtrandqueroben;
-    QLineEdit *txtrandquerunten;
-    QCheckBox *chkdruckendatum;
-
-    // Page 2: backup reminder and plant password.
-    QWidget *panweitereeinstellungen;
-    QLineEdit *txtkontrollesicherung;
-    QGroupBox *frakennwort;
-    QPushButton *cmdkenn1;
-    QPushButton *cmdkenn2;
-
-    // Page 3: further settings.
-    QWidget *panue1;
-    QRadioButton *optweiter;
-    QRadioButton *optenter;
-    QCheckBox *chkFilterArtikel;
-    QCheckBox *chkFilterKunde;
-    QCheckBox *chkVorgaengeStarten;
-    QLineEdit *txtAuswertungPfad;
-    QPushButton *cmdAuswertungPfad;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -164,7 +89,6 @@ private:
     // Switches the commands by the rights taken and by whether the selected plant may go.
     void enableCommands();
 
-    std::unique_ptr<Ui::Betriebe> ui;
     QList<QPair<QString, QLineEdit *>> m_texte;
     QList<QPair<QString, QLineEdit *>> m_raender;
     QHash<QWidget *, QWidget *> m_weiter;

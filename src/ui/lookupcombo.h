@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/datacontrol.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
@@ -7,7 +9,6 @@
 
 #include <functional>
 
-class DataControl;
 class QLineEdit;
 class QTableView;
 class LookupListModel;

@@ -36,22 +36,10 @@ QString kontrolle(const QString &eigenschaft)
 
 } // namespace
 
-ImportWaage::ImportWaage(QWidget *parent) : WindowBase(Fenstername, parent), ui(std::make_unique<Ui::ImportWaage>())
+ImportWaage::ImportWaage(QWidget *parent) : WindowBase(Fenstername, parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setObjectName(Fenstername);
-    SSPanel3 = ui->SSPanel3;
-    Frame3 = ui->Frame3;
-    panb = ui->panb;
-    txtpfad = ui->txtpfad;
-    cmdpfad = ui->cmdpfad;
-    Frame1 = ui->Frame1;
-    SSPanel1 = ui->SSPanel1;
-    panbetrieb = ui->panbetrieb;
-    SSPanel2 = ui->SSPanel2;
-    panfortschritt = ui->panfortschritt;
-    cmdok = ui->cmdok;
-    cmdabbrechen = ui->cmdabbrechen;
     // The progress panel shows its longest caption whole, and the frame keeps the layout's size.
     int breite = 0;
     for (const QString &t : {Erfolg, QStringLiteral("Tabelle: Kalibrierung importieren")})

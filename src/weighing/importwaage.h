@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_importwaage.h"
 #include "ui/windowbase.h"
 
 #include <QString>
@@ -12,28 +13,16 @@ class QPushButton;
 class QFrame;
 class QGroupBox;
 struct TakeoverError;
-namespace Ui {
-class ImportWaage;
-}
 
 // The takeover of the stand-alone axle-scale program's data: the user names its installation
 // folder, OK adds the data of its `waage.mdb` to the open plant in one transaction, and the
 // program then ends. A failure leaves the plant as it was and the window open.
-class ImportWaage : public WindowBase
+class ImportWaage : public WindowBase, public Ui::ImportWaage
 {
     Q_OBJECT
 public:
     explicit ImportWaage(QWidget *parent = nullptr);
     ~ImportWaage() override;
-
-    QFrame *SSPanel3;
-    QGroupBox *Frame3;
-    QLabel *panb;
-    QLineEdit *txtpfad;
-    QPushButton *cmdpfad;
-    QGroupBox *Frame1;
-    QLabel *SSPanel1, *panbetrieb, *SSPanel2, *panfortschritt;
-    QPushButton *cmdok, *cmdabbrechen;
 
     // The source of the run that OK starts: its folder as typed (trimmed, one trailing separator
     // removed, case kept) and the file name, found in that folder without regard to case.
@@ -59,7 +48,6 @@ protected:
 private:
     void fehlerMelden(const TakeoverError &e);
 
-    std::unique_ptr<Ui::ImportWaage> ui;
     bool m_geladen = false;
 };
 
