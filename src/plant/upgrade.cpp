@@ -390,6 +390,12 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtFahrzeugZapfsäule"),
           {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
+        // The working-time evaluation asks each employee and area whether it has a booking in
+        // the period.
+        {QStringLiteral("Arbeitszeit"),
+         {QStringLiteral("MitarbeiterDatum"), {QStringLiteral("Mitarbeiter"), QStringLiteral("Datum")}}},
+        {QStringLiteral("Arbeitszeit"),
+         {QStringLiteral("ArbeitsbereichDatum"), {QStringLiteral("Arbeitsbereich"), QStringLiteral("Datum")}}},
     };
     for (const auto &[table, index] : indexes)
         if (DbError e = Schema::ensureIndex(db, table, index))
