@@ -1,5 +1,7 @@
 #include "ausarbeitszeit.h"
 
+#include "masterrows.h"
+
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
@@ -84,23 +86,27 @@ void AusArbeitszeit::FilterlistenFuellen()
         return;
     const QSqlDatabase db = Betrieb::datenbank();
     try {
-        // Driven from the period's bookings: the staff and areas they name, looked up by key.
+        // The staff and areas that have bookings, each asked once whether one lies in the period
+        // (an index of the key and date answers it), then looked up by key: neither every
+        // address nor every booking of a long period is read.
         QSqlQuery q(db);
+        const auto liste = [&](const QString &spalte) {
+            return QStringLiteral(" IN (") +
+                   usedKeys(db, QStringLiteral("Arbeitszeit"), spalte, z, KeyScan::ProbeEachKey) + u')';
+        };
         if (const DbError e = Db::query(q,
-                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer IN "
-                                                       "(SELECT a.Mitarbeiter FROM Arbeitszeit a") +
-                                            z.whereClause() +
-                                            QStringLiteral(") ORDER BY k.Namenszeile, k.Lnummer"),
+                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer") +
+                                            liste(QStringLiteral("Mitarbeiter")) +
+                                            QStringLiteral(" ORDER BY k.Namenszeile, k.Lnummer"),
                                         z.binds()))
             throw e;
         while (q.next())
             lstMitarbeiter->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
         if (const DbError e = Db::query(q,
                                         QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE "
-                                                       "b.aktiv <> 0 AND b.Lnummer IN (SELECT a.Arbeitsbereich FROM "
-                                                       "Arbeitszeit a") +
-                                            z.whereClause() +
-                                            QStringLiteral(") ORDER BY b.Bezeichnung, b.Lnummer"),
+                                                       "b.aktiv <> 0 AND b.Lnummer") +
+                                            liste(QStringLiteral("Arbeitsbereich")) +
+                                            QStringLiteral(" ORDER BY b.Bezeichnung, b.Lnummer"),
                                         z.binds()))
             throw e;
         while (q.next())

@@ -20,17 +20,25 @@ bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &c
 
 } // namespace
 
-QString usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition)
+QString usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition,
+                 KeyScan scan)
 {
     const QString t = Db::quotedName(refTable);
     const QString c = Db::quotedName(refColumn);
-    // Every naming row counts and an index leads with the key: its distinct values are found by
-    // seeking from one to the next, a step per value instead of a read of every row.
-    if (condition.isEmpty() && leadingIndex(db, refTable, refColumn))
-        return QStringLiteral("WITH RECURSIVE used(x) AS (SELECT (SELECT min(m.%2) FROM %1 m) UNION ALL SELECT "
-                              "(SELECT min(m.%2) FROM %1 m WHERE m.%2 > used.x) FROM used WHERE used.x IS NOT NULL) "
-                              "SELECT x FROM used WHERE x IS NOT NULL")
-            .arg(t, c);
+    // Where an index leads with the key, its distinct values are found by seeking from one to the
+    // next, a step per value instead of a read of every row: when every naming row counts, or
+    // when the caller knows an index of the key and the condition's column answers whether a
+    // value has a row the condition picks.
+    if ((condition.isEmpty() || scan == KeyScan::ProbeEachKey) && leadingIndex(db, refTable, refColumn)) {
+        QString sql = QStringLiteral("WITH RECURSIVE used(x) AS (SELECT (SELECT min(m.%2) FROM %1 m) UNION ALL SELECT "
+                                     "(SELECT min(m.%2) FROM %1 m WHERE m.%2 > used.x) FROM used WHERE used.x IS NOT "
+                                     "NULL) SELECT x FROM used WHERE x IS NOT NULL")
+                          .arg(t, c);
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 m WHERE m.%2 = used.x AND (").arg(t, c) +
+                   condition.sql() + QStringLiteral("))");
+        return sql;
+    }
     // Otherwise the rows the condition picks (a period through its date index), read once.
     QString sql = QStringLiteral("SELECT m.%2 FROM %1 m WHERE m.%2 IS NOT NULL").arg(t, c);
     if (!condition.isEmpty())

@@ -18,7 +18,12 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
                                               const QString &order, const QString &refTable, const QString &refColumn,
                                               const SqlFilter &condition = {}, const SqlFilter &masterCondition = {});
 
+// How the keys a condition picks are found: from the rows the condition picks, or, for few keys
+// over many rows where an index leads with the key and the condition's column, by asking for
+// each distinct key whether it has such a row.
+enum class KeyScan { PickedRows, ProbeEachKey };
+
 // A subquery of the distinct non-Null values of `refColumn` among the rows of `refTable` (alias m)
 // that `condition` picks, its binds those of `condition`. Throws DbError.
 QString usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn,
-                 const SqlFilter &condition = {});
+                 const SqlFilter &condition = {}, KeyScan scan = KeyScan::PickedRows);

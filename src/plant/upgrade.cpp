@@ -399,6 +399,12 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Kunden"), {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
         {QStringLiteral("Kunden"),
          {QStringLiteral("AktivName"), {QStringLiteral("Aktiv"), QStringLiteral("Name"), QStringLiteral("Vorname")}}},
+        // The working-time evaluation asks each employee and area whether it has a booking in
+        // the period.
+        {QStringLiteral("Arbeitszeit"),
+         {QStringLiteral("MitarbeiterDatum"), {QStringLiteral("Mitarbeiter"), QStringLiteral("Datum")}}},
+        {QStringLiteral("Arbeitszeit"),
+         {QStringLiteral("ArbeitsbereichDatum"), {QStringLiteral("Arbeitsbereich"), QStringLiteral("Datum")}}},
     };
     // One a file cannot take keeps none of the others from it.
     DbError first;
