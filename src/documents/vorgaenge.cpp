@@ -460,7 +460,6 @@ void vorgaenge::Form_Load()
     }
     m_geladen = true;
     ArtAusKnoten(gl.Eingabeart.isEmpty() ? knoten : gl.Eingabeart);
-    m_ersteAktivierung = true;
 }
 
 void vorgaenge::geraeteOeffnen()
@@ -535,13 +534,6 @@ void vorgaenge::Form_Activate()
     QWidget *rahmen = Fenster::rahmen(this);
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
-    // The activation that follows the load finds the list and sums the load has just read.
-    std::optional<QScopedValueRollback<bool>> nachLaden;
-    std::optional<Gang> gang;
-    if (std::exchange(m_ersteAktivierung, false))
-        nachLaden.emplace(m_knotenWechsel, true);
-    else
-        gang.emplace(this);
     Anzeige();
     try {
         funktionen();
@@ -554,8 +546,6 @@ void vorgaenge::Form_Activate()
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
-    nachLaden.reset();
-    gang.reset();
     if (cmdneu->isEnabled())
         cmdneu->setFocus();
     else
@@ -707,7 +697,6 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
     {
         WaitCursor s;
         const QScopedValueRollback wechsel(m_knotenWechsel, true);
-        const Gang gang(this);
         schritt([&] {
             if (QTreeWidgetItem *i = knotenMitSchluessel(knoten)) {
                 const QSignalBlocker b(tvvorgaenge);
@@ -826,10 +815,12 @@ void vorgaenge::Anzeige()
             datvorgaenge->hasField(QStringLiteral("lnummer")))
             erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
         const QString sql = Journalliste::abfrage(art.tabelle, gl.JournalFilter, sortierung(art.tabelle));
-        // A node switch asks for the kind's list twice in a row (once when the active-state list
-        // is set); nothing can be written in between, so the second time the rows just read are
-        // the answer, and the record found first stays current.
-        if (m_knotenWechsel && sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen) {
+        // The same list asked for again while no row changed (a node switch asks twice, once
+        // when the active-state list is set; the activation after the load or after a look at
+        // another window) is the one just read, with the record found first current.
+        const Db::ChangeStamp stand = Db::changeStamp(datvorgaenge->database());
+        if ((m_knotenWechsel || stand == m_gelesenStand) && sql == datvorgaenge->recordSource() &&
+            gl.JournalFilter == m_gelesen) {
             if (datvorgaenge->recordCount() > 0)
                 datvorgaenge->moveFirst();
         } else {
@@ -837,6 +828,7 @@ void vorgaenge::Anzeige()
             m_gelesen = SqlFilter();
             datvorgaenge->refresh();
             m_gelesen = gl.JournalFilter;
+            m_gelesenStand = stand;
             if (erster.isValid())
                 datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
         }
@@ -989,13 +981,14 @@ void vorgaenge::summenZeileBerechnen()
     auto *grd = zeilen > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
     if (!grd)
         return;
-    const std::pair<int, SqlFilter> fuer{art, g().JournalFilter};
-    if ((m_einGang || m_knotenWechsel) && m_summenGelesen == fuer)
+    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const Summen fuer{art, g().JournalFilter, Db::changeStamp(db)};
+    if (m_summenGelesen == fuer)
         return;
     m_summenGelesen.reset();
     grd->setFusszeilen(zeilen);
     JournalSummen::Texte texte;
-    const DbError e = JournalSummen::berechnen(Betrieb::datenbankOderFehler(), art, g().JournalFilter, &texte,
+    const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte,
                                                [grd](const QString &feld) {
                                                    const int c = grd->spalte(feld);
                                                    return c < 0 ? QString() : grd->zahlenformat(c);

@@ -2,6 +2,7 @@
 
 #include "ui_vorgaenge.h"
 #include "common/journallink.h"
+#include "platform/db.h"
 #include "platform/sqlfilter.h"
 #include "ui/windowbase.h"
 
@@ -11,7 +12,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 class DataControl;
 class DateField;
@@ -241,24 +241,17 @@ private:
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
     SqlFilter m_gelesen;
-    // The kind and condition of the sum row on show while a node is chosen or the window
-    // activated: it is asked for again with the list, and computed once in such a pass.
-    bool m_einGang = false;
-    std::optional<std::pair<int, SqlFilter>> m_summenGelesen;
-    // A node choice or an activation: the sum row is computed once in it.
-    struct Gang
+    // What the rows on show were read under: a list or sum row asked for again under the same
+    // condition while no row changed is the answer already on show.
+    Db::ChangeStamp m_gelesenStand;
+    struct Summen
     {
-        explicit Gang(vorgaenge *w) : fenster(w), vorher(std::exchange(w->m_einGang, true))
-        {
-            if (!vorher)
-                w->m_summenGelesen.reset();
-        }
-        ~Gang() { fenster->m_einGang = vorher; }
-        vorgaenge *fenster;
-        bool vorher;
+        int art = 0;
+        SqlFilter filter;
+        Db::ChangeStamp stand;
+        bool operator==(const Summen &) const = default;
     };
-    // From the end of the load to the first activation, which finds the list just read.
-    bool m_ersteAktivierung = false;
+    std::optional<Summen> m_summenGelesen;
     QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
     bool m_ladeversuch = false;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
@@ -631,6 +632,37 @@ DbError followReplacedFile(const QSqlDatabase &db)
     return DbError::fromSqlite(SQLITE_READONLY_DBMOVED, {});
 }
 
+namespace {
+
+// Per connection of ours a number of its own: the engine may give a closed connection's handle
+// to the next one.
+QMutex verbindungenSperre;
+QHash<sqlite3 *, quint64> verbindungen;
+std::atomic<quint64> naechsteVerbindung{1};
+
+} // namespace
+
+ChangeStamp changeStamp(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    quint64 nummer = 0;
+    if (h) {
+        const QMutexLocker l(&verbindungenSperre);
+        nummer = verbindungen.value(h);
+    }
+    if (nummer == 0)
+        return {naechsteVerbindung++, 0, 0};
+    ChangeStamp s{nummer, 0, sqlite3_total_changes64(h)};
+    // Writes of other connections show in the file's data version.
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        s.dataVersion = sqlite3_column_int64(st, 0);
+    else
+        s.connection = naechsteVerbindung++;
+    sqlite3_finalize(st);
+    return s;
+}
+
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
 {
     sqlite3 *h = rawHandle(db);
@@ -638,6 +670,10 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
         return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung"));
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
+    {
+        const QMutexLocker l(&verbindungenSperre);
+        verbindungen.insert(h, naechsteVerbindung++);
+    }
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
@@ -764,6 +800,10 @@ void close(const QString &connectionName)
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (sqlite3 *h = rawHandle(db)) {
+            const QMutexLocker l(&verbindungenSperre);
+            verbindungen.remove(h);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);

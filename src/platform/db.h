@@ -68,6 +68,18 @@ DbError followReplacedFile(const QSqlDatabase &db);
 // Sets a connection up as ours (collation, LIKE, pragmas); used for connections made elsewhere.
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);
 
+// What a connection sees of the rows of its database: two stamps are equal only while no row
+// changed, through this connection or another. A result read under a stamp holds as long as the
+// stamp does. A connection not set up as ours gives a stamp equal to no other.
+struct ChangeStamp
+{
+    quint64 connection = 0;
+    qint64 dataVersion = 0;
+    qint64 changes = 0;
+    bool operator==(const ChangeStamp &) const = default;
+};
+ChangeStamp changeStamp(const QSqlDatabase &db);
+
 // Runs one statement with bound values; the values are never part of the SQL text.
 DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // Prepares and runs a query, leaving it positioned before the first row.

@@ -581,8 +581,8 @@ private slots:
         QCOMPARE(*mitschrift, QByteArray("<OC04><OC02>|zu"));
     }
 
-    // The sum row is the aggregate of the rows of the condition on show, and follows a write at
-    // the next activation and at the next choice of the node.
+    // The sum row is the aggregate of the rows of the condition on show; it and the list follow
+    // a write, of this workstation or another, at the next activation, node choice and header click.
     void summenzeileFolgtDerListe()
     {
         vorgaenge *w = anlage->oeffnen();
@@ -627,6 +627,20 @@ private slots:
         w->grd_HeadClick(grd, spalte);
         QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("8,00")));
         QCOMPARE(grd->fusstext(spalte), erwartet());
+
+        // A record another workstation adds shows at the next activation.
+        const QStringList vorherNummern = JournalAnlage::nummern(w);
+        {
+            QVERIFY(!Db::openExisting(Db::filePathOf(Betrieb::Verbindung), QStringLiteral("andere")));
+            QVERIFY(!Db::exec(Db::connection(QStringLiteral("andere")),
+                              QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme) "
+                                             "SELECT Art, 99, Datum1, 1, 10000 FROM \"Vorgänge\" WHERE Art = 1 AND nummer = 2")));
+            Db::close(QStringLiteral("andere"));
+        }
+        w->Form_Activate();
+        QCOMPARE(JournalAnlage::nummern(w).size(), vorherNummern.size() + 1);
+        QVERIFY(JournalAnlage::nummern(w).contains(QStringLiteral("99")));
+        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("9,00")));
     }
 
     // A list that cannot be read: one message, no rows of another condition on show, and the

@@ -165,6 +165,32 @@ private slots:
         QCOMPARE(column(db, QStringLiteral("PRAGMA foreign_keys")), QStringList{QStringLiteral("1")});
     }
 
+    // The change stamp holds while nothing is written, and moves with a row written through the
+    // connection or another one, and with the connection opened again.
+    void changeStampFollowsWrites()
+    {
+        const QString p = makeDb(QStringLiteral("stamp.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("s1")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("s2")));
+        QSqlDatabase eins = Db::connection(QStringLiteral("s1"));
+        const Db::ChangeStamp anfang = Db::changeStamp(eins);
+        QCOMPARE(column(eins, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
+        QCOMPARE(Db::changeStamp(eins), anfang);
+
+        QVERIFY(!Db::exec(eins, QStringLiteral("INSERT INTO t (x) VALUES ('a')")));
+        const Db::ChangeStamp eigen = Db::changeStamp(eins);
+        QVERIFY(!(eigen == anfang));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("s2")), QStringLiteral("UPDATE t SET x = 'b'")));
+        const Db::ChangeStamp fremd = Db::changeStamp(eins);
+        QVERIFY(!(fremd == eigen));
+        QCOMPARE(Db::changeStamp(eins), fremd);
+
+        Db::close(QStringLiteral("s1"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("s1")));
+        QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("s1"))) == fremd));
+        QVERIFY(!(Db::changeStamp(QSqlDatabase()) == Db::changeStamp(QSqlDatabase())));
+    }
+
     void closeAllOnClosesOnlyThatFile()
     {
         const QString a = makeDb(QStringLiteral("a.0001"));
