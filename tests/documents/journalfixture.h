@@ -10,7 +10,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "support/fakeserialline.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/filtergrid.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -63,53 +63,27 @@ inline QString journalVorlage()
 
 // The plant open as the program has it (a copy of `vorlage`), a main window with its work area,
 // the journal registered by name; the serial lines record their bytes.
-class JournalAnlage
+class JournalAnlage : public WindowFixture
 {
 public:
     explicit JournalAnlage(const QString &vorlage = journalVorlage())
+        : WindowFixture({}, {.vorlage = vorlage, .jetzt = std::nullopt, .standardwerte = false}), haupt(buehne.haupt)
     {
-        const QString ziel = QDir(env.dataDir()).filePath(QStringLiteral("probe.0001"));
-        if (!QFile::copy(vorlage, ziel))
-            qFatal("cannot copy the plant");
-        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
         Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = QStringLiteral("probe.0001");
         gl.ProgrammtypNr = 7;
-        gl.EnterAlsTab = 0;
         gl.MeldungTitel2 = QStringLiteral("Titel2");
         for (int m = 1; m <= 12; ++m)
             gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
-        haupt.setCentralWidget(new QMdiArea);
         haupt.resize(1200, 800);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
         vorgaengeFensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
+        zeigen();
     }
-    ~JournalAnlage()
+    ~JournalAnlage() override
     {
         WindowFactory::close(WindowName::Journal);
         QCoreApplication::processEvents();
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
-    }
-
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        QSqlDatabase d = Betrieb::datenbank();
-        if (const DbError e = Db::exec(d, sql, v))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql) const
-    {
-        QSqlQuery q(Betrieb::datenbank());
-        if (Db::query(q, sql) || !q.next())
-            return QStringLiteral("<none>");
-        return q.value(0);
     }
 
     vorgaenge *oeffnen()
@@ -160,6 +134,5 @@ public:
     }
     static FakeSerialLine &talvik(vorgaenge *w) { return static_cast<FakeSerialLine &>(w->geraete().sertalvik()); }
 
-    TestEnvironment env;
-    QMainWindow haupt;
+    QMainWindow &haupt;
 };

@@ -36,6 +36,7 @@ class WindowFixture
 public:
     struct Options
     {
+        // A template database the build made, or the absolute path of another plant file.
         QString vorlage = QStringLiteral("Stammdaten Deutschland.0000");
         // The clock the program reads; none leaves the real one.
         std::optional<QDateTime> jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
