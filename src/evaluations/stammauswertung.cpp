@@ -52,40 +52,18 @@ QString ordnungSql(const QString &liste, const QString &tabelle)
 } // namespace
 
 Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
-    : AuswertungsDruck(s(p.fenster), parent), tab(new QTabWidget(this)), panTab1(new QWidget), panTab2(new QWidget),
-      cboFilter(new QComboBox(panTab1)), cmdUebernehmen(new QPushButton(panTab1)), cboSortierung(new QComboBox(this)),
-      grid(new FilterGrid(panTab2)), dat(new DataControl(s(p.dat), this)), cmdAktivieren(new QPushButton(panTab2)),
-      cmdDeaktivieren(new QPushButton(panTab2)), fraLL(new QGroupBox(QStringLiteral("Modus"), this)),
-      opt1(new QRadioButton(QStringLiteral("Liste"), fraLL)),
-      opt2(new QRadioButton(QStringLiteral("Etiketten"), fraLL)), panLL(new QLabel(QStringLiteral("Formular:"), this)),
-      m_p(p)
+    : AuswertungsDruck(s(p.fenster), parent), m_p(p)
 {
+    setupUi(this);
+    dat = new DataControl(s(p.dat), this);
     setWindowTitle(s(p.titel));
     tab->setObjectName(s(p.tab));
-    panTab1->setObjectName(QStringLiteral("panTab1"));
-    panTab2->setObjectName(QStringLiteral("panTab2"));
-    tab->addTab(panTab1, QStringLiteral("Globale Auswahl"));
-    tab->addTab(panTab2, QStringLiteral("Einzelauswahl"));
-    cboFilter->setObjectName(QStringLiteral("cboFilter"));
-    cmdUebernehmen->setObjectName(QStringLiteral("cmdUebernehmen"));
-    cmdUebernehmen->setText(QStringLiteral("In die Einzelauswahl übernehmen"));
-    cboSortierung->setObjectName(QStringLiteral("cboSortierung"));
     grid->setObjectName(s(p.grid));
-    cmdAktivieren->setObjectName(QStringLiteral("cmdAktivieren"));
-    cmdAktivieren->setText(QStringLiteral("alle auswählen"));
-    cmdDeaktivieren->setObjectName(QStringLiteral("cmdDeaktivieren"));
-    cmdDeaktivieren->setText(QStringLiteral("alle deaktivieren"));
-    fraLL->setObjectName(QStringLiteral("fraLL"));
-    opt1->setObjectName(QStringLiteral("opt1"));
-    opt2->setObjectName(QStringLiteral("opt2"));
-    panLL->setObjectName(QStringLiteral("panLL"));
     panLL->setBuddy(cboLLFilter);
 
-    // The first tab: activity, one framed list per catalogue with its "Alle" button, take-over.
+    // The first tab: activity, one framed list per catalogue with its "Alle" button, take-over;
+    // as many columns as the evaluation has catalogues.
     auto *l1 = new QGridLayout(panTab1);
-    auto *panFilter = new QLabel(QStringLiteral(" Filter:"), panTab1);
-    panFilter->setObjectName(QStringLiteral("panFilter"));
-    panFilter->setBuddy(cboFilter);
     l1->addWidget(panFilter, 0, 0);
     l1->addWidget(cboFilter, 0, 1, 1, std::max<int>(1, int(p.listen.size()) - 1));
     for (int i = 0; i < p.listen.size(); ++i) {
@@ -107,48 +85,19 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     }
     l1->addWidget(cmdUebernehmen, 2, 0, 1, std::max<int>(1, int(p.listen.size())), Qt::AlignRight);
 
-    // The second tab: the grid and the mark buttons.
-    auto *l2 = new QVBoxLayout(panTab2);
-    l2->addWidget(grid, 1);
-    gridZeile = new QHBoxLayout;
-    gridZeile->addWidget(cmdAktivieren);
-    gridZeile->addWidget(cmdDeaktivieren);
-    gridZeile->addStretch(1);
-    l2->addLayout(gridZeile);
     QList<FilterGridModel::Spalte> spalten;
     for (const StammSpalte &c : p.spalten)
         spalten.append({s(c.caption), s(c.feld)});
     grid->binden(dat, spalten);
     grid->installEventFilter(this);
 
-    // The band above the tabs: print order and report kind.
-    auto *fraZusatz = new QGroupBox(QStringLiteral("Zusatzeinstellungen"), this);
-    fraZusatz->setObjectName(QStringLiteral("fraZusatzeinstellungen"));
-    auto *hz = new QHBoxLayout(fraZusatz);
-    auto *panSortierung = new QLabel(QStringLiteral(" Sortierung:"), fraZusatz);
-    panSortierung->setObjectName(QStringLiteral("panSortierung"));
-    panSortierung->setBuddy(cboSortierung);
-    hz->addWidget(panSortierung);
-    hz->addWidget(cboSortierung, 1);
-    auto *hm = new QHBoxLayout(fraLL);
-    hm->addWidget(opt1);
-    hm->addWidget(opt2);
-    band = new QHBoxLayout;
-    band->addWidget(fraZusatz, 1);
-    band->addWidget(fraLL);
-
-    unten = new QHBoxLayout;
-    unten->addWidget(druck);
-    unten->addSpacing(12);
-    unten->addWidget(panLL);
+    // The print group is the evaluation base's: the print switch, the chooser beside the form's
+    // caption, and close.
+    unten->insertWidget(0, druck);
+    unten->insertSpacing(1, 12);
     unten->addWidget(cboLLFilter, 1);
     unten->addSpacing(12);
     unten->addWidget(cmdschliessen);
-
-    auto *haupt = new QVBoxLayout(this);
-    haupt->addLayout(band);
-    haupt->addWidget(tab, 1);
-    haupt->addLayout(unten);
     resize(760, 560);
 
     for (QWidget *w : {static_cast<QWidget *>(cboFilter), static_cast<QWidget *>(cboSortierung),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammauswertung.h"
 #include "reports/auswertungsdruck.h"
 #include "reports/reportdatasource.h"
 
@@ -70,28 +71,19 @@ struct StammParameter
 // "Einzelauswahl" (the table's `Status` column: 1 marked), printed as a list or as labels.
 // Conditions are bound SQL on the master table's columns; a list with entries of which none is
 // selected selects no row, which the print reports as having nothing to print.
-class Stammauswertung : public AuswertungsDruck, public ReportDataSource
+// The form (stammauswertung.ui) holds the band above the tab strip (`band`: sort and kind frames;
+// an instance adds its own), the row under the grid (`gridZeile`: the mark buttons; an instance
+// adds its own) and the print row (`unten`).
+class Stammauswertung : public AuswertungsDruck, public ReportDataSource, public Ui::Stammauswertung
 {
     Q_OBJECT
 public:
     Stammauswertung(const StammParameter &p, QWidget *parent = nullptr);
 
-    QTabWidget *tab;
-    QWidget *panTab1;
-    QWidget *panTab2;
-    QComboBox *cboFilter;
+    // One framed list per catalogue of the first tab, made in code; the rest is the form's.
     QVector<FilterList *> listen;
     QVector<QPushButton *> alleKnoepfe;
-    QPushButton *cmdUebernehmen;
-    QComboBox *cboSortierung;
-    FilterGrid *grid;
     DataControl *dat;
-    QPushButton *cmdAktivieren;
-    QPushButton *cmdDeaktivieren;
-    QGroupBox *fraLL;
-    QRadioButton *opt1;
-    QRadioButton *opt2;
-    QLabel *panLL;
 
     const StammParameter &daten() const { return m_p; }
     // `AnzeigeArtikel`: the grid's list under its filter bar and order.
@@ -122,12 +114,6 @@ public:
     virtual bool etiketten() const;
 
 protected:
-    // The band above the tab strip (sort and kind frames; an instance adds its own) and the row
-    // under the grid (the mark buttons; an instance adds its own).
-    QHBoxLayout *band;
-    QHBoxLayout *gridZeile;
-    QHBoxLayout *unten;
-
     std::optional<ReportFilter> auswahl() override;
     ReportDataSource *quelle() override { return this; }
     void showEvent(QShowEvent *event) override;

@@ -38,62 +38,23 @@ QString heute()
 } // namespace
 
 Zeitraumauswertung::Zeitraumauswertung(const QString &name, const ZeitraumArt &art, QWidget *parent)
-    : AuswertungsDruck(name, parent), panHintergrund(new QWidget(this)),
-      fraDatum(new QGroupBox(QStringLiteral("Datum"), panHintergrund)),
-      panDatum(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new DateField(fraDatum)),
-      panbis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new DateField(fraDatum)),
-      cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),
-      cmdMonat(new QPushButton(QStringLiteral("Monat:"), fraDatum)),
-      cmdJahr(new QPushButton(QStringLiteral("Jahr:"), fraDatum)),
-      cmdAlle(new QPushButton(QStringLiteral("Alle"), fraDatum)), panLL(new QLabel(QStringLiteral("Formular:"), this)),
-      m_art(art)
+    : AuswertungsDruck(name, parent), m_art(art)
 {
-    panHintergrund->setObjectName(QStringLiteral("panHintergrund"));
-    fraDatum->setObjectName(QStringLiteral("fraDatum"));
-    panDatum->setObjectName(QStringLiteral("panDatum"));
-    panDatum->setBuddy(txtDatumVon);
-    txtDatumVon->setObjectName(QStringLiteral("txtDatumVon"));
-    panbis->setObjectName(QStringLiteral("panbis"));
-    txtDatumBis->setObjectName(QStringLiteral("txtDatumBis"));
-    cmdHeute->setObjectName(QStringLiteral("cmdHeute"));
-    cmdMonat->setObjectName(QStringLiteral("cmdMonat"));
-    cmdJahr->setObjectName(QStringLiteral("cmdJahr"));
-    cmdAlle->setObjectName(QStringLiteral("cmdAlle"));
-    panLL->setObjectName(QStringLiteral("panLL"));
+    setupUi(this);
     panLL->setBuddy(cboLLFilter);
-
-    auto *datum = new QHBoxLayout(fraDatum);
-    datum->addWidget(panDatum);
-    datum->addWidget(txtDatumVon);
-    datum->addWidget(panbis);
-    datum->addWidget(txtDatumBis);
-    datum->addSpacing(12);
-    for (QPushButton *b : {cmdHeute, cmdMonat, cmdJahr, cmdAlle})
-        datum->addWidget(b);
-    datum->addStretch(1);
     if (art.stichtag)
         for (QWidget *w :
              {static_cast<QWidget *>(panbis), static_cast<QWidget *>(txtDatumBis), static_cast<QWidget *>(cmdHeute),
               static_cast<QWidget *>(cmdMonat), static_cast<QWidget *>(cmdJahr), static_cast<QWidget *>(cmdAlle)})
             w->hide();
 
-    auto *hintergrund = new QVBoxLayout(panHintergrund);
-    hintergrund->setContentsMargins(0, 0, 0, 0);
-    hintergrund->addWidget(fraDatum);
-    auswahlZeile = new QHBoxLayout;
-    hintergrund->addLayout(auswahlZeile, 1);
-
-    auto *unten = new QHBoxLayout;
-    unten->addWidget(druck);
-    unten->addSpacing(12);
-    unten->addWidget(panLL);
-    unten->addWidget(cboLLFilter, 1);
-    unten->addSpacing(12);
-    unten->addWidget(cmdschliessen);
-
-    auto *haupt = new QVBoxLayout(this);
-    haupt->addWidget(panHintergrund, 1);
-    haupt->addLayout(unten);
+    // The print group is the evaluation base's: the print switch, the chooser beside the form's
+    // caption, and close.
+    untenLayout->insertWidget(0, druck);
+    untenLayout->insertSpacing(1, 12);
+    untenLayout->addWidget(cboLLFilter, 1);
+    untenLayout->addSpacing(12);
+    untenLayout->addWidget(cmdschliessen);
     // 10020 by 7875 twips.
     resize(668, 525);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_zeitraumauswertung.h"
 #include "reports/auswertungsdruck.h"
 
 #include "common/steps.h"
@@ -30,23 +31,13 @@ struct ZeitraumArt
 // window's first date to today), the window's own choices below it, and the print group. The
 // selection (`GlobalerFilter` of the instances) bounds the window's date column by the range,
 // tries the query and sets `KeineDaten`; an empty range or an emptied field selects nothing.
-class Zeitraumauswertung : public AuswertungsDruck
+// The form (zeitraumauswertung.ui) holds the dates and an empty `auswahlZeile`, where an
+// instance lays out its choices between the dates and the print group.
+class Zeitraumauswertung : public AuswertungsDruck, public Ui::Zeitraumauswertung
 {
     Q_OBJECT
 public:
     Zeitraumauswertung(const QString &name, const ZeitraumArt &art = {}, QWidget *parent = nullptr);
-
-    QWidget *panHintergrund;
-    QGroupBox *fraDatum;
-    QLabel *panDatum;
-    DateField *txtDatumVon;
-    QLabel *panbis;
-    DateField *txtDatumBis;
-    QPushButton *cmdHeute;
-    QPushButton *cmdMonat;
-    QPushButton *cmdJahr;
-    QPushButton *cmdAlle;
-    QLabel *panLL;
 
     // 0 while the last selection may be printed, 1 when it was empty or failed.
     int KeineDaten = 0;
@@ -59,9 +50,6 @@ public:
     const ZeitraumArt &art() const { return m_art; }
 
 protected:
-    // Where an instance lays out its choices, between the dates and the print group.
-    QHBoxLayout *auswahlZeile;
-
     // The templates the chooser offers (their names contain this).
     virtual QString berichtsfilter() const = 0;
     // The dates of the window's data in ascending order; the first one starts "Alle".

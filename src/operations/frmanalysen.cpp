@@ -154,81 +154,21 @@ void frmAnalysen::anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f
 
 void frmAnalysen::aufbauen()
 {
-    setWindowTitle(QStringLiteral("Analysen"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
+    setupUi(this);
     const auto combo = [this](const QString &name) {
         auto *c = new LookupCombo(name, this);
         c->setMinimumWidth(280);
         return c;
     };
     const auto daten = [this](const QString &name) { return new DataControl(name, this); };
-
-    fraAllgemein = benannt<QGroupBox>(QStringLiteral("fraAllgemein"), this);
-    fraAllgemein->setTitle(QStringLiteral("Allgemein"));
-    auto *allgemein = new QGridLayout(fraAllgemein);
-    txtnummer = benannt<NumberField>(QStringLiteral("txtnummer"), this);
     txtnummer->setFormat(QStringLiteral("##,###,##0"));
     txtnummer->setRange(Currency::fromInt(0), Currency::fromInt(99999999));
-    txtnummer->setFixedWidth(110);
-    chkaktiv = benannt<QCheckBox>(QStringLiteral("chkaktiv"), this);
-    chkaktiv->setText(QStringLiteral("Aktiv"));
-    cboAnalyse = combo(QStringLiteral("cboAnalyse"));
-    cboArtikel = combo(QStringLiteral("cboArtikel"));
-    cbolagerstelle = combo(QStringLiteral("cbolagerstelle"));
-    allgemein->addWidget(tafel(QStringLiteral("pannummer"), QStringLiteral(" Nummer:"), this), 0, 0);
-    allgemein->addWidget(txtnummer, 0, 1);
-    allgemein->addWidget(chkaktiv, 0, 2);
-    allgemein->addWidget(tafel(QStringLiteral("panAnalyse"), QStringLiteral(" Analyse:"), this), 1, 0);
-    allgemein->addWidget(cboAnalyse, 1, 1, 1, 2);
-    allgemein->addWidget(tafel(QStringLiteral("panArtikel"), QStringLiteral(" Artikel:"), this), 2, 0);
-    allgemein->addWidget(cboArtikel, 2, 1, 1, 2);
-    allgemein->addWidget(tafel(QStringLiteral("panlagerstelle"), QStringLiteral(" Lagerstelle:"), this), 3, 0);
-    allgemein->addWidget(cbolagerstelle, 3, 1, 1, 2);
-
-    fraProbe = benannt<QGroupBox>(QStringLiteral("fraProbe"), this);
-    fraProbe->setTitle(QStringLiteral("Probe"));
-    auto *probe = new QGridLayout(fraProbe);
-    cboProbenehmer = combo(QStringLiteral("cboProbenehmer"));
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    txtzeit = benannt<TimeField>(QStringLiteral("txtzeit"), this);
-    probe->addWidget(tafel(QStringLiteral("panLieferant"), QStringLiteral(" Probennehmer"), this), 0, 0);
-    probe->addWidget(cboProbenehmer, 0, 1, 1, 3);
-    probe->addWidget(tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"), this), 1, 0);
-    probe->addWidget(txtdatum, 1, 1);
-    probe->addWidget(tafel(QStringLiteral("panzeit"), QStringLiteral(" Zeit:"), this), 1, 2);
-    probe->addWidget(txtzeit, 1, 3);
-
-    fraUntersuchung = benannt<QGroupBox>(QStringLiteral("fraUntersuchung"), this);
-    fraUntersuchung->setTitle(QStringLiteral("Untersuchung"));
-    auto *unters = new QGridLayout(fraUntersuchung);
-    cboUntersucher = combo(QStringLiteral("cboUntersucher"));
-    txtUntersuchungDatum = benannt<DateField>(QStringLiteral("txtUntersuchungDatum"), this);
-    txtUntersuchungZeit = benannt<TimeField>(QStringLiteral("txtUntersuchungZeit"), this);
-    txthUntersuchung = benannt<NumberField>(QStringLiteral("txthUntersuchung"), this);
-    txtminUntersuchung = benannt<NumberField>(QStringLiteral("txtminUntersuchung"), this);
     txthUntersuchung->setRange(Currency::fromInt(0), Currency::fromInt(23));
     txtminUntersuchung->setRange(Currency::fromInt(0), Currency::fromInt(59));
-    for (NumberField *f : {txthUntersuchung, txtminUntersuchung}) {
+    for (NumberField *f : {txthUntersuchung, txtminUntersuchung})
         f->setFormat(QStringLiteral("##0"));
-        f->setFixedWidth(50);
-    }
-    unters->addWidget(tafel(QStringLiteral("panUntersuchender"), QStringLiteral(" Untersuchender"), this), 0, 0);
-    unters->addWidget(cboUntersucher, 0, 1, 1, 4);
-    unters->addWidget(tafel(QStringLiteral("panDatumUntersuchung"), QStringLiteral(" Datum:"), this), 1, 0);
-    unters->addWidget(txtUntersuchungDatum, 1, 1);
-    unters->addWidget(tafel(QStringLiteral("panUntersuchungZeit"), QStringLiteral(" Zeit:"), this), 1, 2);
-    unters->addWidget(txtUntersuchungZeit, 1, 3, 1, 2);
-    unters->addWidget(tafel(QStringLiteral("panStundenUntersuchung"), QStringLiteral(" Dauer (hh:mm):"), this), 2, 0);
-    auto *dauer = new QHBoxLayout;
-    dauer->addWidget(txthUntersuchung);
-    dauer->addWidget(tafel(QStringLiteral("panMinUntersuchung"), QStringLiteral(" :"), this));
-    dauer->addWidget(txtminUntersuchung);
-    dauer->addStretch();
-    unters->addLayout(dauer, 2, 1, 1, 4);
-    unters->addWidget(tafel(QStringLiteral("panNr"), QStringLiteral("Nr."), this), 3, 0);
-    unters->addWidget(tafel(QStringLiteral("panbezeichnung"), QStringLiteral("Bezeichnung"), this), 3, 1, 1, 3);
-    unters->addWidget(tafel(QStringLiteral("panWert"), QStringLiteral("Wert"), this), 3, 4);
+
+    // The parameter rows go below the form's heading row of the examination.
     const Currency grenze = *Currency::parse(u"999999999,99");
     for (int i = 0; i < Slots; ++i) {
         cboAParameter[i] = combo(QStringLiteral("cboAParameter_%1").arg(i));
@@ -237,34 +177,11 @@ void frmAnalysen::aufbauen()
         txtWert[i]->setFormat(QStringLiteral("###,###,##0.00"));
         txtWert[i]->setRange(-grenze, grenze);
         txtWert[i]->setFixedWidth(120);
-        unters->addWidget(tafel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), this), 4 + i, 0);
-        unters->addWidget(cboAParameter[i], 4 + i, 1, 1, 3);
-        unters->addWidget(txtWert[i], 4 + i, 4);
+        untersuchungLayout->addWidget(tafel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), this),
+                                      4 + i, 0);
+        untersuchungLayout->addWidget(cboAParameter[i], 4 + i, 1, 1, 3);
+        untersuchungLayout->addWidget(txtWert[i], 4 + i, 4);
     }
-
-    fraAnmerkung = benannt<QGroupBox>(QStringLiteral("fraAnmerkung"), this);
-    fraAnmerkung->setTitle(QStringLiteral("Anmerkung"));
-    auto *anm = new QVBoxLayout(fraAnmerkung);
-    txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);
-    txtanmerkung->setFixedHeight(60);
-    anm->addWidget(txtanmerkung);
-
-    auto *spalten = new QHBoxLayout;
-    auto *links = new QVBoxLayout;
-    links->addWidget(fraAllgemein);
-    links->addWidget(fraProbe);
-    links->addWidget(fraAnmerkung);
-    links->addStretch();
-    spalten->addLayout(links);
-    spalten->addWidget(fraUntersuchung);
-    haupt->addLayout(spalten);
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
-    befehle->addStretch();
-    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
-        befehle->addWidget(b);
 
     datAnalyse = daten(QStringLiteral("datAnalyse"));
     datArtikel = daten(QStringLiteral("datArtikel"));

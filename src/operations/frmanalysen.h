@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_frmanalysen.h"
 #include "analysensatz.h"
 
 #include "ui/lookupfamily.h"
@@ -23,7 +24,7 @@ class TimeField;
 // One laboratory analysis: kind, sampled article and storage place, sampler and examiner with
 // their dates and times, the examination's duration and ten parameter values. One record of
 // kind 46, opened from the journal.
-class frmAnalysen : public RecordEditor
+class frmAnalysen : public RecordEditor, public Ui::frmAnalysen
 {
     Q_OBJECT
 public:
@@ -31,22 +32,12 @@ public:
 
     explicit frmAnalysen(QWidget *parent = nullptr);
 
-    QGroupBox *fraAllgemein = nullptr, *fraProbe = nullptr, *fraUntersuchung = nullptr, *fraAnmerkung = nullptr;
-    NumberField *txtnummer = nullptr;
-    QCheckBox *chkaktiv = nullptr;
-    LookupCombo *cboAnalyse = nullptr, *cboArtikel = nullptr, *cbolagerstelle = nullptr;
-    LookupCombo *cboProbenehmer = nullptr, *cboUntersucher = nullptr;
     DataControl *datAnalyse = nullptr, *datArtikel = nullptr, *datlagerstelle = nullptr;
     DataControl *datProbenehmer = nullptr, *datUntersucher = nullptr;
-    DateField *txtdatum = nullptr, *txtUntersuchungDatum = nullptr;
-    TimeField *txtzeit = nullptr, *txtUntersuchungZeit = nullptr;
-    NumberField *txthUntersuchung = nullptr, *txtminUntersuchung = nullptr;
     // Slot i stands for the columns Aparameter<i + 1> and AWert<i + 1>.
     std::array<LookupCombo *, Slots> cboAParameter{};
     std::array<DataControl *, Slots> datAParameter{};
     std::array<NumberField *, Slots> txtWert{};
-    QPlainTextEdit *txtanmerkung = nullptr;
-    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
 
     void Neu() override;
     void Laden() override;

@@ -60,53 +60,9 @@ LookupBinding frmArbeitszeit::bindung(LookupCombo *c, DataControl *d) const
 
 void frmArbeitszeit::aufbauen()
 {
-    setWindowTitle(QStringLiteral("Arbeitszeit"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-
-    fraAllgemein = benannt<QGroupBox>(QStringLiteral("fraAllgemein"), this);
-    fraAllgemein->setTitle(QStringLiteral("Allgemein"));
-    auto *raster = new QGridLayout(fraAllgemein);
-    cboMitarbeiter = new LookupCombo(QStringLiteral("cboMitarbeiter"), this);
-    cboArbeitsbereich = new LookupCombo(QStringLiteral("cboArbeitsbereich"), this);
-    for (LookupCombo *c : {cboMitarbeiter, cboArbeitsbereich})
-        c->setMinimumWidth(300);
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    txtZeitVon = benannt<TimeField>(QStringLiteral("txtZeitVon"), this);
-    txtZeitBis = benannt<TimeField>(QStringLiteral("txtZeitBis"), this);
-    txtArbeitszeit = benannt<NumberField>(QStringLiteral("txtArbeitszeit"), this);
+    setupUi(this);
     txtArbeitszeit->setFormat(QStringLiteral("##0.00"));
     txtArbeitszeit->setRange(Currency::fromInt(0), Currency::fromRaw(9999900));
-    txtArbeitszeit->setFixedWidth(80);
-    txtArbeitszeit->setToolTip(QStringLiteral("Wird beim Speichern aus den beiden Uhrzeiten berechnet."));
-    raster->addWidget(tafel(QStringLiteral("lblMitarbeiter"), QStringLiteral("Mitarbeiter:"), this), 0, 0);
-    raster->addWidget(cboMitarbeiter, 0, 1, 1, 4);
-    raster->addWidget(tafel(QStringLiteral("lblArbeitsbereich"), QStringLiteral("Arbeitsbereich:"), this), 1, 0);
-    raster->addWidget(cboArbeitsbereich, 1, 1, 1, 4);
-    raster->addWidget(tafel(QStringLiteral("lblDatum"), QStringLiteral("Datum:"), this), 2, 0);
-    raster->addWidget(txtdatum, 2, 1);
-    raster->addWidget(tafel(QStringLiteral("lblZeit"), QStringLiteral("Zeit:"), this), 3, 0);
-    raster->addWidget(txtZeitVon, 3, 1);
-    raster->addWidget(tafel(QStringLiteral("lblBis"), QStringLiteral("bis"), this), 3, 2);
-    raster->addWidget(txtZeitBis, 3, 3);
-    raster->addWidget(tafel(QStringLiteral("lblArbeitszeit"), QStringLiteral("Arbeitszeit:"), this), 4, 0);
-    raster->addWidget(txtArbeitszeit, 4, 1);
-
-    fraAnmerkung = benannt<QGroupBox>(QStringLiteral("fraAnmerkung"), this);
-    fraAnmerkung->setTitle(QStringLiteral("Anmerkung"));
-    auto *anm = new QVBoxLayout(fraAnmerkung);
-    txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);
-    txtanmerkung->setFixedHeight(60);
-    anm->addWidget(txtanmerkung);
-    haupt->addWidget(fraAllgemein);
-    haupt->addWidget(fraAnmerkung);
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
-    befehle->addStretch();
-    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
-        befehle->addWidget(b);
 
     datMitarbeiter = new DataControl(QStringLiteral("datMitarbeiter"), this);
     datArbeitsbereich = new DataControl(QStringLiteral("datArbeitsbereich"), this);
@@ -156,11 +112,6 @@ void frmArbeitszeit::aufbauen()
         txtdatum, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
-    const QList<QWidget *> folge{cboMitarbeiter, cboArbeitsbereich, txtdatum,     txtZeitVon,
-                                 txtZeitBis,     txtArbeitszeit,    txtanmerkung, cmdok,
-                                 cmdzurueck,     cmdweiter,         cmdabbrechen};
-    for (qsizetype k = 1; k < folge.size(); ++k)
-        setTabOrder(folge[k - 1], folge[k]);
     enterKette({{cboMitarbeiter, cboArbeitsbereich},
                 {cboArbeitsbereich, txtdatum},
                 {txtdatum, txtZeitVon},

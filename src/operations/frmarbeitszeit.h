@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_frmarbeitszeit.h"
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
@@ -15,20 +16,13 @@ class TimeField;
 // One working time entered or corrected by hand: employee, working area, day, from and to, the
 // hours that follow from the two times, and a remark. One record of kind 47, opened from the
 // journal.
-class frmArbeitszeit : public RecordEditor
+class frmArbeitszeit : public RecordEditor, public Ui::frmArbeitszeit
 {
     Q_OBJECT
 public:
     explicit frmArbeitszeit(QWidget *parent = nullptr);
 
-    QGroupBox *fraAllgemein = nullptr, *fraAnmerkung = nullptr;
-    LookupCombo *cboMitarbeiter = nullptr, *cboArbeitsbereich = nullptr;
     DataControl *datMitarbeiter = nullptr, *datArbeitsbereich = nullptr;
-    DateField *txtdatum = nullptr;
-    TimeField *txtZeitVon = nullptr, *txtZeitBis = nullptr;
-    NumberField *txtArbeitszeit = nullptr;
-    QPlainTextEdit *txtanmerkung = nullptr;
-    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
 
     void Neu() override;
     void Laden() override;

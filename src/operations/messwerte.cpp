@@ -9,12 +9,6 @@
 #include "ui/datefield.h"
 #include "ui/numberfield.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,33 +29,12 @@ Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
 
 void Messwerte::aufbauen()
 {
-    setWindowTitle(Form);
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto *kopf = new QHBoxLayout;
-    haupt->addLayout(kopf);
-    panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"), this);
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    txtdatum->setFixedWidth(108);
-    panStunde = tafel(QStringLiteral("panStunde"), QStringLiteral(" Stunde:"), this);
-    txtStunde = benannt<NumberField>(QStringLiteral("txtStunde"), this);
+    setupUi(this);
     txtStunde->setFormat(QStringLiteral("##"));
     // A stored 24 still loads; new entries stop at 23 (Kontrolle).
     txtStunde->setRange(Currency::fromInt(0), Currency::fromInt(24));
-    txtStunde->setFixedWidth(62);
-    kopf->addWidget(panDatum);
-    kopf->addWidget(txtdatum);
-    kopf->addSpacing(8);
-    kopf->addWidget(panStunde);
-    kopf->addWidget(txtStunde);
-    kopf->addStretch();
 
-    fraMesswerte = benannt<QGroupBox>(QStringLiteral("fraMesswerte"), this);
-    auto *raster = new QGridLayout(fraMesswerte);
-    raster->setHorizontalSpacing(4);
-    raster->setVerticalSpacing(2);
-    haupt->addWidget(fraMesswerte);
+    // The value rows fill the form's empty grid, three columns of rows.
     const Currency grenze = *Currency::parse(u"999999999,9999");
     for (int i = 0; i < MesswerteAnzahl; ++i) {
         QLabel *l = tafel(QStringLiteral("panMesswert_%1").arg(i), QString(), fraMesswerte);
@@ -76,13 +49,6 @@ void Messwerte::aufbauen()
         panMesswert << l;
         txtMesswert << f;
     }
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
-    befehle->addStretch();
-    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
-        befehle->addWidget(b);
 
     QList<QWidget *> folge{txtdatum, txtStunde};
     for (NumberField *f : std::as_const(txtMesswert))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_messwerte.h"
 #include "stundenwerte.h"
 
 #include "ui/recordeditor.h"
@@ -14,21 +15,15 @@ class QPushButton;
 
 // The readings of one date and hour: one value row per measured-value definition, numbered as
 // the definitions are. One record of kind 43, opened from the journal.
-class Messwerte : public RecordEditor
+class Messwerte : public RecordEditor, public Ui::Messwerte
 {
     Q_OBJECT
 public:
     explicit Messwerte(QWidget *parent = nullptr);
 
-    QLabel *panDatum = nullptr;
-    DateField *txtdatum = nullptr;
-    QLabel *panStunde = nullptr;
-    NumberField *txtStunde = nullptr;
-    QGroupBox *fraMesswerte = nullptr;
     // Row i stands for the definition numbered i + 1 and the column Messwert<i + 1>.
     QVector<QLabel *> panMesswert;
     QVector<NumberField *> txtMesswert;
-    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
 
     // The value rows from the definitions: captions, patterns and which rows may be edited.
     void ZeilenAufbauen();

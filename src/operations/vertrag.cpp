@@ -112,120 +112,16 @@ LookupBinding Vertrag::bindung(LookupCombo *c, DataControl *d, int index) const
 
 void Vertrag::aufbauen()
 {
-    setWindowTitle(QStringLiteral("Vertrag"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-    tabVertrag = benannt<QTabWidget>(QStringLiteral("tabVertrag"), this);
-    haupt->addWidget(tabVertrag);
-    auto *seite1 = new QWidget;
-    auto *seite2 = new QWidget;
-    tabVertrag->addTab(seite1, QStringLiteral("Allgemeine Daten"));
-    tabVertrag->addTab(seite2, QStringLiteral("Anmerkung"));
-    auto *allgemein = new QVBoxLayout(seite1);
-
-    const auto combo = [this](const QString &name, int breite) {
-        auto *c = new LookupCombo(name, this);
-        c->setMinimumWidth(breite);
-        return c;
-    };
-    const auto zahlfeld = [this](const QString &name, const QString &format, int breite) {
-        auto *f = benannt<NumberField>(name, this);
-        f->setFormat(format);
-        f->setFixedWidth(breite);
-        return f;
-    };
-
-    auto *kopf = new QGridLayout;
-    allgemein->addLayout(kopf);
-    txtbelegnummer = zahlfeld(QStringLiteral("txtbelegnummer"), QStringLiteral("########"), 100);
-    chkaktiv = benannt<QCheckBox>(QStringLiteral("chkaktiv"), this);
-    chkaktiv->setText(QStringLiteral("Aktiv"));
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    cboErnteJahr = benannt<QComboBox>(QStringLiteral("cboErnteJahr"), this);
-    cboLieferant = combo(QStringLiteral("cboLieferant"), 300);
-    cboArtikel = combo(QStringLiteral("cboArtikel"), 300);
-    txtPreis = zahlfeld(QStringLiteral("txtPreis"), muster(2), 120);
-    cboEinheit = combo(QStringLiteral("cboEinheit"), 200);
-    kopf->addWidget(tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), this), 0, 0);
-    kopf->addWidget(txtbelegnummer, 0, 1);
-    kopf->addWidget(chkaktiv, 0, 2);
-    kopf->addWidget(tafel(QStringLiteral("pandatum"), QStringLiteral(" Datum:"), this), 0, 3);
-    kopf->addWidget(txtdatum, 0, 4);
-    kopf->addWidget(tafel(QStringLiteral("panErnteJahr"), QStringLiteral(" Erntejahr:"), this), 0, 5);
-    kopf->addWidget(cboErnteJahr, 0, 6);
-    kopf->addWidget(tafel(QStringLiteral("panLieferant"), QStringLiteral(" Lieferant:"), this), 1, 0);
-    kopf->addWidget(cboLieferant, 1, 1, 1, 4);
-    kopf->addWidget(tafel(QStringLiteral("panArtikel"), QStringLiteral(" Artikel:"), this), 2, 0);
-    kopf->addWidget(cboArtikel, 2, 1, 1, 4);
-    kopf->addWidget(tafel(QStringLiteral("panPreis"), QStringLiteral(" Preis:"), this), 1, 5);
-    kopf->addWidget(txtPreis, 1, 6);
-    kopf->addWidget(tafel(QStringLiteral("panEinheit"), QStringLiteral(" Einheit:"), this), 2, 5);
-    kopf->addWidget(cboEinheit, 2, 6);
-
-    fraEinstellungenVerrechnung = benannt<QGroupBox>(QStringLiteral("fraEinstellungenVerrechnung"), this);
-    fraEinstellungenVerrechnung->setTitle(QStringLiteral("Einstellungen zur Verrechnung"));
-    // The print settings stand beside the invoicing settings, so the window keeps to the height
-    // of a small screen.
-    auto *einstellungen = new QHBoxLayout;
-    allgemein->addLayout(einstellungen);
-    einstellungen->addWidget(fraEinstellungenVerrechnung, 1);
-    auto *verrechnung = new QGridLayout(fraEinstellungenVerrechnung);
-    chkTM = benannt<QCheckBox>(QStringLiteral("chkTM"), this);
-    chkTM->setText(QStringLiteral("Verrechnung nach Trockenmasse"));
-    chktmbasis = benannt<QCheckBox>(QStringLiteral("chktmbasis"), this);
-    chktmbasis->setText(QStringLiteral("Verrechnung nach Frischmasse auf TM-Basis"));
-    txttmbasis = zahlfeld(QStringLiteral("txttmbasis"), QStringLiteral("##0.00"), 90);
-    txttmzuschlag = zahlfeld(QStringLiteral("txttmzuschlag"), QStringLiteral("###,##0.00"), 90);
-    txttmabschlag = zahlfeld(QStringLiteral("txttmabschlag"), QStringLiteral("###,##0.00"), 90);
-    verrechnung->addWidget(chkTM, 0, 0, 1, 2);
-    verrechnung->addWidget(chktmbasis, 1, 0, 1, 2);
-    verrechnung->addWidget(tafel(QStringLiteral("pantmbasis"), QStringLiteral(" TM-Basis:"), this), 2, 0);
-    verrechnung->addWidget(txttmbasis, 2, 1);
-    verrechnung->addWidget(tafel(QStringLiteral("pantmzuschlag"),
-                                 QStringLiteral(" Faktor für Preiszuschlag bei Überschreitung der TM-Basis:"), this),
-                           3, 0);
-    verrechnung->addWidget(txttmzuschlag, 3, 1);
-    verrechnung->addWidget(tafel(QStringLiteral("pantmabschlag"),
-                                 QStringLiteral(" Faktor für Preisabschlag bei Unterschreitung der TM-Basis:"), this),
-                           4, 0);
-    verrechnung->addWidget(txttmabschlag, 4, 1);
-
-    fraSchlag = benannt<QGroupBox>(QStringLiteral("fraSchlag"), this);
-    fraSchlag->setTitle(QStringLiteral("Schläge"));
-    allgemein->addWidget(fraSchlag);
+    setupUi(this);
+    txtbelegnummer->setFormat(QStringLiteral("########"));
+    txtPreis->setFormat(muster(2));
+    txttmbasis->setFormat(QStringLiteral("##0.00"));
+    txttmzuschlag->setFormat(QStringLiteral("###,##0.00"));
+    txttmabschlag->setFormat(QStringLiteral("###,##0.00"));
+    txtkopien->setFormat(QStringLiteral("#0"));
+    txtkopien->setRange(Currency(), Currency::fromInt(99));
     zeilenAufbauen(fraSchlag);
 
-    frmFilter = benannt<QGroupBox>(QStringLiteral("frmFilter"), this);
-    frmFilter->setTitle(QStringLiteral("Drucken"));
-    einstellungen->addWidget(frmFilter, 0, Qt::AlignTop);
-    auto *drucken = new QGridLayout(frmFilter);
-    cboLLFilter = benannt<QComboBox>(QStringLiteral("cboLLFilter"), this);
-    cboLLFilter->setMinimumWidth(280);
-    txtkopien = zahlfeld(QStringLiteral("txtkopien"), QStringLiteral("#0"), 50);
-    txtkopien->setRange(Currency(), Currency::fromInt(99));
-    drucken->addWidget(tafel(QStringLiteral("panFormular"), QStringLiteral(" Formular:"), this), 0, 0);
-    drucken->addWidget(cboLLFilter, 0, 1, 1, 2);
-    drucken->addWidget(tafel(QStringLiteral("panKopien"), QStringLiteral(" Kopien:"), this), 1, 0);
-    drucken->addWidget(txtkopien, 1, 1);
-    drucken->setColumnStretch(2, 1);
-
-    auto *anmerkung = new QVBoxLayout(seite2);
-    txtanmerkung = benannt<QPlainTextEdit>(QStringLiteral("txtanmerkung"), this);
-    txtBesondereVertragsbedingungen = benannt<QPlainTextEdit>(QStringLiteral("txtBesondereVertragsbedingungen"), this);
-    anmerkung->addWidget(tafel(QStringLiteral("pananmerkung"), QStringLiteral(" Anmerkung:"), this));
-    anmerkung->addWidget(txtanmerkung);
-    anmerkung->addWidget(tafel(QStringLiteral("panBesondereVertragsbedingungen"),
-                               QStringLiteral(" besondere Vertragsbedingungen:"), this));
-    anmerkung->addWidget(txtBesondereVertragsbedingungen);
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
-    druck = new Druckschalter(this);
-    befehle->addWidget(druck);
-    befehle->addStretch();
-    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
-        befehle->addWidget(b);
     cmdok->installEventFilter(this);
     connect(druck->cmdLL, &QPushButton::clicked, this, [this] { cmdLL_Click(); });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_vertrag.h"
 #include "vertragssatz.h"
 
 #include "common/positionarray.h"
@@ -26,7 +27,7 @@ class QTabWidget;
 // One supply contract: a supplier delivers a crop article of one harvest year at a contract price,
 // settled by fresh mass or dry matter, over positions of a field, a variety, an area and a
 // quantity. One record of kind 45, opened from the journal.
-class Vertrag : public RecordEditor
+class Vertrag : public RecordEditor, public Ui::Vertrag
 {
     Q_OBJECT
 public:
@@ -34,19 +35,8 @@ public:
 
     explicit Vertrag(QWidget *parent = nullptr);
 
-    QTabWidget *tabVertrag = nullptr;
-    // Head.
-    NumberField *txtbelegnummer = nullptr;
-    DateField *txtdatum = nullptr;
-    QComboBox *cboErnteJahr = nullptr;
-    LookupCombo *cboLieferant = nullptr, *cboArtikel = nullptr, *cboEinheit = nullptr;
-    NumberField *txtPreis = nullptr;
-    QCheckBox *chkaktiv = nullptr;
-    QGroupBox *fraEinstellungenVerrechnung = nullptr;
-    QCheckBox *chkTM = nullptr, *chktmbasis = nullptr;
-    NumberField *txttmbasis = nullptr, *txttmzuschlag = nullptr, *txttmabschlag = nullptr;
-    // Positions.
-    QGroupBox *fraSchlag = nullptr;
+    // The head, the settings and the remarks are the form's (vertrag.ui); the positions are made
+    // in code.
     QVector<QLabel *> panPos, paneinheit;
     QVector<LookupCombo *> cboSchlag, cbosorte;
     QVector<DataControl *> datSchlag, datsorte;
@@ -54,14 +44,6 @@ public:
     NumberField *txtSummeFlaeche = nullptr, *txtSummeMenge = nullptr;
     QPushButton *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
     QScrollBar *vsb1 = nullptr;
-    // Print settings and remarks.
-    QGroupBox *frmFilter = nullptr;
-    QComboBox *cboLLFilter = nullptr;
-    NumberField *txtkopien = nullptr;
-    QPlainTextEdit *txtanmerkung = nullptr, *txtBesondereVertragsbedingungen = nullptr;
-    // `cmdLL`, `cmdLLDown` and `cboLL`.
-    Druckschalter *druck = nullptr;
-    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
     DataControl *datLieferant = nullptr, *datArtikel = nullptr, *datEinheit = nullptr;
 
     int StellenMenge = 4;

@@ -103,92 +103,19 @@ Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel
 
 void Belegformular::aufbauen(const QString &titel)
 {
+    setupUi(this);
     setWindowTitle(titel);
-    const auto tafel = [this](const QString &name, const QString &text) {
-        auto *l = benannt<QLabel>(name, this);
-        l->setText(text);
-        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        return l;
-    };
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto *kopf = m_kopfRaster = new QGridLayout;
-    haupt->addLayout(kopf);
-    panbelegnummer = tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"));
-    panDatum = tafel(QStringLiteral("panDatum"), QStringLiteral(" Datum:"));
-    panpreisliste = tafel(QStringLiteral("panpreisliste"), QStringLiteral(" Preisliste:"));
-    pananmerkung = tafel(QStringLiteral("pananmerkung"), QStringLiteral(" Anmerkung:"));
-    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
-    txtbelegnummer->setFixedWidth(100);
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    txtdatum->setFixedWidth(100);
-    cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
-    cbopreisliste->setMinimumWidth(220);
-    pansteuergruppe = tafel(QStringLiteral("pansteuergruppe"), QStringLiteral(" Steuergruppe:"));
-    cbosteuergruppe = new LookupCombo(QStringLiteral("cbosteuergruppe"), this);
-    cbosteuergruppe->setMinimumWidth(220);
-    txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
-    // Stored in the head's info, which takes 255 characters.
-    txtanmerkung->setMaxLength(255);
-    kopf->addWidget(panbelegnummer, 0, 0);
-    kopf->addWidget(txtbelegnummer, 0, 1);
-    kopf->addWidget(panDatum, 0, 2);
-    kopf->addWidget(txtdatum, 0, 3);
-    kopf->addWidget(panpreisliste, 0, 4);
-    kopf->addWidget(cbopreisliste, 0, 5);
-    kopf->addWidget(pansteuergruppe, 0, 6);
-    kopf->addWidget(cbosteuergruppe, 0, 7);
-    kopf->addWidget(pananmerkung, 1, 0);
-    kopf->addWidget(txtanmerkung, 1, 1, 1, 5);
-    kopf->setColumnStretch(8, 1);
+    // The remark keeps to the form's 255 characters: it is stored in the head's info.
     pansteuergruppe->setVisible(m_schalter.steuergruppeKopf);
     cbosteuergruppe->setVisible(m_schalter.steuergruppeKopf);
 
-    auto *raster = m_zeilenRaster = new QGridLayout;
-    raster->setSpacing(1);
-    haupt->addLayout(raster);
-    const QList<std::pair<QLabel **, std::pair<const char *, const char *>>> koepfe{
-        {&panuepos, {"panüpos", "Pos"}},
-        {&panueartikel, {"panüartikel", "Komponente"}},
-        {&panTM, {"panTM", "TM"}},
-        {&panueustsatz, {"panüustsatz", "Ustsatz"}},
-        {&panueanzahl, {"panüanzahl", "Anzahl"}},
-        {&panuegebinde, {"panügebinde", "Gebinde"}},
-        {&panuemenge, {"panümenge", "Menge"}},
-        {&panueeinheit, {"panüeinheit", "Einheit"}},
-        {&panuepreis, {"panüpreis", "Bruttopreis"}},
-        {&panuepreiseinheit, {"panüpreiseinheit", "Preiseinheit"}},
-        {&panuebetrag, {"panübetrag", "Bruttobetrag"}},
-        {&panuelagerstelle, {"panülagerstelle", "Lagerstelle"}},
-    };
-    for (int k = 0; k < koepfe.size(); ++k) {
-        *koepfe[k].first = tafel(QString::fromUtf8(koepfe[k].second.first), QString::fromUtf8(koepfe[k].second.second));
-        raster->addWidget(*koepfe[k].first, 0, k);
-    }
+    // The visible rows go between the form's column heads and its sums.
     for (int i = 0; i < Zeilen; ++i)
-        zeileAufbauen(i, raster);
-    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
-    vsb1->setOrientation(Qt::Vertical);
-    vsb1->setPageStep(Zeilen);
-    raster->addWidget(vsb1, 1, koepfe.size(), Zeilen, 1);
-    panuesumme = tafel(QStringLiteral("panüsumme"), QStringLiteral(" Summe:"));
-    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
+        zeileAufbauen(i, zeilenLayout);
     txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
-    txtsummebetrag = benannt<NumberField>(QStringLiteral("txtsummebetrag"), this);
     txtsummebetrag->setFormat(QStringLiteral("###,###,###,##0.00"));
-    for (NumberField *s : {txtSummeMenge, txtsummebetrag}) {
-        s->setReadOnly(true);
-        s->setFocusPolicy(Qt::NoFocus);
-        s->setFixedWidth(120);
-    }
-    panEinheiten = benannt<QLabel>(QStringLiteral("panEinheiten_1"), this);
-    raster->addWidget(panuesumme, Zeilen + 1, 0, 1, 2);
-    raster->addWidget(txtSummeMenge, Zeilen + 1, 6);
-    raster->addWidget(panEinheiten, Zeilen + 1, 7);
-    raster->addWidget(txtsummebetrag, Zeilen + 1, 10);
     if (!m_schalter.tmSpalte) {
         panTM->hide();
         for (NumberField *f : std::as_const(txtTM))
@@ -207,23 +134,6 @@ void Belegformular::aufbauen(const QString &titel)
             for (QWidget *w : std::initializer_list<QWidget *>{txtPreis[i], panpreiseinheit[i], txtbetrag[i]})
                 w->hide();
     }
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    const auto befehl = [this, befehle](QPushButton *&b, const char *name, const QString &text) {
-        b = benannt<QPushButton>(QString::fromUtf8(name), this);
-        b->setText(text);
-        befehle->addWidget(b);
-    };
-    befehl(cmdneu, "cmdneu", QStringLiteral("&Neue Zeile"));
-    befehl(cmdloeschen, "cmdlöschen", QStringLiteral("Zeile &löschen"));
-    befehl(cmdoben, "cmdoben", QStringLiteral("Zeile nach oben"));
-    befehl(cmdunten, "cmdunten", QStringLiteral("Zeile nach unten"));
-    befehle->addStretch();
-    befehl(cmdzurueck, "cmdzurück", QStringLiteral("<<"));
-    befehl(cmdweiter, "cmdweiter", QStringLiteral(">>"));
-    befehl(cmdok, "cmdok", QStringLiteral("&Ok"));
-    befehl(cmdabbrechen, "cmdabbrechen", QStringLiteral("&Abbrechen"));
 
     datPreisliste = new DataControl(QStringLiteral("datPreisliste"), this);
     datsteuergruppe = new DataControl(QStringLiteral("datsteuergruppe"), this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_belegformular.h"
 #include "positionrows.h"
 #include "recordeditor.h"
 
@@ -34,7 +35,7 @@ class QSqlQuery;
 // checks, so that the field that briefly took the focus does not report as well. `Kontrolle`
 // replays the checks of the head and of every row entered since it was last stored, and every
 // command that changes rows or saves runs it first.
-class Belegformular : public RecordEditor
+class Belegformular : public RecordEditor, public Ui::Belegformular
 {
     Q_OBJECT
 public:
@@ -45,20 +46,8 @@ public:
 
     const Belegschalter &schalter() const { return m_schalter; }
 
-    // Head.
-    QLabel *panbelegnummer = nullptr, *panDatum = nullptr, *panpreisliste = nullptr, *pananmerkung = nullptr;
-    NumberField *txtbelegnummer = nullptr;
-    DateField *txtdatum = nullptr;
-    LookupCombo *cbopreisliste = nullptr;
-    // Shown only where the instance has a tax group in its head.
-    QLabel *pansteuergruppe = nullptr;
-    LookupCombo *cbosteuergruppe = nullptr;
-    QLineEdit *txtanmerkung = nullptr;
-    // Column heads.
-    QLabel *panuepos = nullptr, *panueartikel = nullptr, *panTM = nullptr, *panueustsatz = nullptr,
-           *panueanzahl = nullptr, *panuegebinde = nullptr, *panuemenge = nullptr, *panueeinheit = nullptr,
-           *panuepreis = nullptr, *panuepreiseinheit = nullptr, *panuebetrag = nullptr, *panuelagerstelle = nullptr;
-    // The rows.
+    // The head, the column heads, the sums and the commands are the form's (belegformular.ui).
+    // The rows, made in code.
     QVector<QLabel *> panPos;
     QVector<LookupCombo *> cboArtikel;
     QVector<NumberField *> txtTM;
@@ -72,13 +61,6 @@ public:
     QVector<QLabel *> panpreiseinheit;
     QVector<NumberField *> txtbetrag;
     QVector<LookupCombo *> cbolagerstelle;
-    QScrollBar *vsb1 = nullptr;
-    // Sums.
-    QLabel *panuesumme = nullptr, *panEinheiten = nullptr;
-    NumberField *txtSummeMenge = nullptr, *txtsummebetrag = nullptr;
-    // Commands.
-    QPushButton *cmdok = nullptr, *cmdabbrechen = nullptr, *cmdweiter = nullptr, *cmdzurueck = nullptr,
-                *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
     // The look-up lists: one article, one storage-place and one VAT-rate list per row.
     QVector<DataControl *> datArtikel, datlagerstelle, datustsatz;
     DataControl *datPreisliste = nullptr, *datsteuergruppe = nullptr;
@@ -196,8 +178,8 @@ protected:
     // Shows the row of the key among what the field's list holds, as "  7 Name"; 0 when none.
     static int anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer);
     // The layouts of the head and of the rows, where an instance places its own controls.
-    QGridLayout *kopfRaster() const { return m_kopfRaster; }
-    QGridLayout *zeilenRaster() const { return m_zeilenRaster; }
+    QGridLayout *kopfRaster() const { return kopfLayout; }
+    QGridLayout *zeilenRaster() const { return zeilenLayout; }
 
 private:
     void speichernPruefen() override { Kontrolle(); }
@@ -230,6 +212,4 @@ private:
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
-    QGridLayout *m_kopfRaster = nullptr;
-    QGridLayout *m_zeilenRaster = nullptr;
 };
