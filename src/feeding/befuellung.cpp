@@ -170,10 +170,6 @@ void befuellung::aufbauen()
         cbomischer->setTag(cbomischer->boundText());
         textanzeigemischer(tagSchluessel(cbomischer));
     });
-
-    // ">>" says more than "<<" when the check fails.
-    disconnect(cmdweiter, &QPushButton::clicked, this, nullptr);
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
 }
 
 NumberField *befuellung::zahlfeld(Zahl z, int Index) const
@@ -754,14 +750,11 @@ void befuellung::Speichern()
     gespeichert(nummer);
 }
 
-void befuellung::cmdweiter_Click()
+void befuellung::speichernPruefen()
 {
     Kontrolle();
-    if (g().FehlerGlobal == 1) {
+    if (g().FehlerGlobal == 1 && saveCommand() == SaveCommand::Next)
         dialogs().message(QStringLiteral("Fehler"), g().Programmtitel, Dialogs::Icon::None);
-        return;
-    }
-    Belegformular::cmdweiter_Click();
 }
 
 void befuellungFensterRegistrieren()

@@ -1120,18 +1120,18 @@ private slots:
         const QString artikel = w->cboArtikel->text();
         w->cboArtikel->setText(QStringLiteral("gibt es nicht"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
-        w->blaetternClick(1);
+        w->cmdweiter_Click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->txtnummer->text(), liste[1]);
         QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("NULL"));
         w->cboArtikel->setText(artikel);
-        w->blaetternClick(1);
+        w->cmdweiter_Click();
         QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("50000"));
         QCOMPARE(w->txtnummer->text(), liste[2]);
-        w->blaetternClick(1);
+        w->cmdweiter_Click();
         QVERIFY(!w->cmdweiter->isEnabled());
         QCOMPARE(w->txtnummer->text(), liste[2]);
-        w->blaetternClick(-1);
+        w->cmdzurueck_Click();
         QCOMPARE(w->txtnummer->text(), liste[1]);
         QVERIFY(w->cmdweiter->isEnabled());
     }
