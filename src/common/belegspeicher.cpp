@@ -167,7 +167,7 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
     return k;
 }
 
-Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen)
+Ergebnis pruefen(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen)
 {
     Ergebnis e;
     for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
@@ -176,19 +176,23 @@ Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray
             e.position = i;
             return e;
         }
+    // A changed voucher is checked too when its number was edited.
+    return Vorgangskopf::nummerPruefen<Ergebnis>(db, a.aktion != 3 || a.kopf.nummer != a.geladeneNummer, a.kopf.art,
+                                                 a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0);
+}
+
+Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen)
+{
+    Ergebnis e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
         return e;
     }
     try {
-        // Inside the transaction, so that no other save takes the number in between; a changed
-        // voucher is checked too when its number was edited.
-        if ((a.aktion != 3 || a.kopf.nummer != a.geladeneNummer) &&
-            Vorgangskopf::nummerVergeben(db, a.kopf.art, a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0)) {
-            e.art = Ergebnis::NummerVergeben;
-            return e;
-        }
+        // Inside the transaction, so that no other save takes the number in between.
+        if (Ergebnis geprueft = pruefen(db, a, positionen); geprueft.art != Ergebnis::Gespeichert)
+            return geprueft;
         Spaltenwerte kopf = Vorgangskopf::felder(db, a.kopf);
         Vorgangskopf::setzen(kopf, a.kopfZusatz);
         const std::optional<qint64> schluessel =

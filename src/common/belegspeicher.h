@@ -71,6 +71,13 @@ struct Ergebnis
     DbError fehler;
 };
 
+// The rules a save checks before it writes anything (the save runs it inside its transaction):
+// every position names an article (else OhneArtikel with the first such position), and the
+// number is free in the kind (a changed voucher only when its number was edited; else
+// NummerVergeben). Gespeichert when nothing stands in the way, Fehler when the plant could not be
+// read. Shows nothing and writes nothing.
+Ergebnis pruefen(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen);
+
 // Writes the voucher in one transaction, or nothing: the number check (a new voucher, or a
 // changed one whose number was edited), the head with its stamps, a changed voucher's movements
 // replaced, one movement per position with containers and unit from its article as it is now.

@@ -426,18 +426,37 @@ int richtung(int art)
     return art >= 13 ? 1 : 0;
 }
 
-SaveResult save(const SaveRequest &req, const PositionArray &positionen)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positionen)
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    // A position without article is refused before anything is written, naming its row.
     for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
         if (positionen[i].artikel == 0) {
             r.ergebnis = Outcome::NoArticle;
             r.zeile = i;
             return r;
         }
+    DocumentHead kopf;
+    kopf.Art = req.kopf.Art;
+    kopf.nummer = req.kopf.nummer;
+    kopf.lnummer = req.aktion == 3 ? req.kopf.lnummer : 0;
+    try {
+        if ((req.aktion != 3 || kopf.nummer != req.geladeneNummer) && numberTaken(db, kopf)) {
+            r.ergebnis = Outcome::NumberTaken;
+            return r;
+        }
+    } catch (const Abort &a) {
+        r.fehler = a.fehler;
+        return r;
+    }
+    r.ergebnis = Outcome::Saved;
+    return r;
+}
 
+SaveResult save(const SaveRequest &req, const PositionArray &positionen)
+{
+    using Outcome = SaveResult::Outcome;
+    SaveResult r;
     DbError offen;
     const QSqlDatabase db = Betrieb::datenbank(&offen);
     if (offen) {
@@ -474,6 +493,10 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
     try {
         TransactionGuard tx(db);
         check(tx.beginError());
+        // Checked inside the transaction, which holds the write lock, so that no other save of
+        // the same number can come between the check and the write.
+        if (const SaveResult geprueft = checkSave(db, req, positionen); !geprueft.ok())
+            return geprueft;
         DocumentError fehler;
         const SumTables tabellen = SumTables::read(db, &fehler);
         if (fehler)
@@ -484,12 +507,6 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
                                                           {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
         if (summen.fehler)
             throw Abort{summen.fehler};
-        // Checked inside the transaction, which holds the write lock, so that no other save of
-        // the same number can come between the check and the write.
-        if ((req.aktion != 3 || kopf.nummer != req.geladeneNummer) && numberTaken(db, kopf)) {
-            r.ergebnis = Outcome::NumberTaken;
-            return r;
-        }
         copyAddress(db, kopf);
         const qint64 key = writeHead(db, req, kopf);
         if (key == 0) {

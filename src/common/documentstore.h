@@ -11,6 +11,7 @@
 #include <optional>
 
 class PositionArray;
+class QSqlDatabase;
 
 // One head row of `Vorgänge` as the document editor reads and writes it; members are named as
 // the columns. A date that is not given is "" here and stored as "0". The stored totals are the
@@ -120,6 +121,13 @@ struct SaveResult
 
     bool ok() const { return ergebnis == Outcome::Saved; }
 };
+
+// The rules a save checks before it writes anything, on the connection `db` (the save runs it
+// inside its transaction): every position names an article (else NoArticle with the first such
+// row), and the number is free in its sequence (for a change only when the number was edited;
+// else NumberTaken). Saved when nothing stands in the way, Failed with the error when the
+// plant could not be read. Shows nothing and writes nothing.
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 // Writes the document in one transaction (joining the caller's, if any) on the plant connection.
 // The positions are elements 1 to PositionenAnzahl, all of them; each must name an article. The

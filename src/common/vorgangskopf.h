@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/currency.h"
+#include "platform/dberror.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -44,6 +45,22 @@ void setzen(Spaltenwerte &felder, const Spaltenwerte &eigene);
 
 // Whether another head of the kind (not `ausser`) has the number.
 bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
+
+// The number check of a store's save, as its result: NummerVergeben when `pruefen` and another
+// head of the kind (not `ausser`) has the number, Fehler with the error when the plant could not
+// be read, else Gespeichert.
+template <class Ergebnis>
+Ergebnis nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double nummer, qint64 ausser)
+{
+    Ergebnis e;
+    try {
+        e.art = pruefen && nummerVergeben(db, art, nummer, ausser) ? Ergebnis::NummerVergeben : Ergebnis::Gespeichert;
+    } catch (const DbError &f) {
+        e.art = Ergebnis::Fehler;
+        e.fehler = f;
+    }
+    return e;
+}
 
 // Writes the head inside the caller's transaction: for action 3 the row `lnummer` is rewritten
 // (nothing when it no longer exists), otherwise a row is added. With `stempeln` the record

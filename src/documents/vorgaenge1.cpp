@@ -150,6 +150,7 @@ vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
     artikelTextVerdrahten();
     druckVerdrahten();
     setHilfeseite(QStringLiteral("Rechnung.HTM"));
+    vorbereitungAnmelden();
 }
 
 vorgaenge1::~vorgaenge1()
@@ -615,28 +616,22 @@ QWidget *vorgaenge1::erstesFeld() const
 
 void vorgaenge1::showEvent(QShowEvent *event)
 {
+    const bool erstesMal = !vorbereitet();
     RecordEditor::showEvent(event);
-    if (m_geladen)
+    if (!erstesMal)
         return;
-    Form_Load();
     // The work area makes the frame its active child before the window shows; that first
     // activation runs once the work area has settled the focus.
     auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
-        QMetaObject::invokeMethod(this, &vorgaenge1::Form_Activate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &RecordEditor::Form_Activate, Qt::QueuedConnection);
 }
 
 // ---- Load and activation --------------------------------------------------------------------
 
-void vorgaenge1::Form_Load()
+void vorgaenge1::vorbereiten()
 {
-    m_geladen = true;
     try {
-        FensterPositionieren(this);
-        formularuebersetzen(this);
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        for (DataControl *d : findChildren<DataControl *>())
-            d->setDatabase(db);
         const QStringList modi{QStringLiteral("Vorschau"), QStringLiteral("Drucken"), QStringLiteral("Designer"),
                                QStringLiteral("Auswahl"),  QStringLiteral("Excel"),   QStringLiteral("Pdf")};
         for (QComboBox *liste : moduslisten()) {
@@ -667,14 +662,16 @@ void vorgaenge1::schriftVorgabe()
         liste->setCurrentIndex(0);
 }
 
-void vorgaenge1::Form_Activate()
+void vorgaenge1::beforeActivation()
 {
     // The work area may activate the frame before the window shows.
-    if (!m_geladen)
-        Form_Load();
+    vorbereitungNachholen();
     ArtikelfehlerIgnorieren = 0;
     m_uebernommen = false;
-    RecordEditor::Form_Activate();
+}
+
+void vorgaenge1::afterRightsCheck()
+{
     druckwahlNachRecht();
     Zeilenaktion = 0;
     ArtikelTextZeile = 0;
@@ -682,33 +679,25 @@ void vorgaenge1::Form_Activate()
     tabStamm->setTabEnabled(7, false);
 }
 
-void vorgaenge1::uebernehmen(int aktion)
+void vorgaenge1::uebernahmeBeginnen()
 {
     m_uebernommen = true;
-    // Nothing of the record shown before stays; the set-up's presets come after.
+    // Nothing of the record shown before stays; the set-up's presets come after. An action that
+    // opens nothing leaves the emptied window, which may not be saved.
     ladenBeginnen();
     schriftVorgabe();
-    m_kopfFolgt = aktion == JournalLink::Aendern || aktion == JournalLink::Kopieren || aktion == JournalLink::Stornieren;
+    m_kopfFolgt = aktion() == JournalLink::Aendern || aktion() == JournalLink::Kopieren || aktion() == JournalLink::Stornieren;
     m_adresslisteOffen = false;
     BelegartInitialisieren(QStringLiteral("Activate"));
     m_kopfFolgt = false;
     // The opening step: the focus is in the number field; the events it raised run first.
     DoEvents();
-    switch (aktion) {
-    case JournalLink::Aendern:
-    case JournalLink::Kopieren:
-    case JournalLink::Stornieren:
-        Laden();
-        break;
-    case JournalLink::Neu:
-        txtdatum->setVisible(true);
-        Neu();
-        ladenBeendet();
-        break;
-    default:
-        // Nothing to open; the emptied window may not be saved.
-        return;
-    }
+}
+
+void vorgaenge1::neuUebernehmen()
+{
+    txtdatum->setVisible(true);
+    RecordEditor::neuUebernehmen();
 }
 
 void vorgaenge1::aktiviert()

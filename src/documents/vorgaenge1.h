@@ -70,8 +70,6 @@ public:
     ~vorgaenge1() override;
 
     // Public procedures.
-    void Form_Load();
-    void Form_Activate();
     // "Load": payment options, date limits, printer lists; "Activate": the whole set-up for the
     // kind taken over; any other: the payment options only.
     void BelegartInitialisieren(const QString &ereignis);
@@ -168,10 +166,7 @@ public:
     void chkVerarbeitet_GotFocus();
 
     // Commands.
-    void cmdok_Click();
     void cmdabbrechen_Click() { abbrechen(); }
-    void cmdweiter_Click() { weiterZurueck(1); }
-    void cmdzurueck_Click() { weiterZurueck(-1); }
     void cmdneu_Click();
     void cmdloeschen_Click();
     void cmdoben_Click();
@@ -266,9 +261,16 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernehmen(int aktion) override;
+    void vorbereiten() override;
+    void beforeActivation() override;
+    void uebernahmeBeginnen() override;
+    void neuUebernehmen() override;
     void aktiviert() override;
-    void frameActivated() override { Form_Activate(); }
+    void afterRightsCheck() override;
+    void speichernPruefen() override;
+    void speichernVorbereiten() override;
+    void speichernAusfuehren() override { Speichern(); }
+    void afterBrowse() override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -311,7 +313,6 @@ private:
     void summenrabattVerlassen(NumberField *feld, int welcher);
     // A row moved one place (-1 up, +1 down) with its current position.
     void zeileVerschieben(int richtung);
-    void weiterZurueck(int richtung);
     // The article text being edited into its position before the rows are stored.
     void artikelTextAblegen();
     // Without the write right the print choices go with `cmdok`.
@@ -335,14 +336,14 @@ private:
 
     PositionArray m_positionen;
     PositionRows *m_zeilen = nullptr;
-    bool m_geladen = false;
     // `Neu` runs as the first step of `Laden`.
     bool m_imLaden = false;
     // While a stored document is taken over: its load reads its own address, not the list.
     bool m_kopfFolgt = false;
     // The kind's address list was left unread for a load that followed.
     bool m_adresslisteOffen = false;
-    // A hand-over was taken at this activation: the set-up ran and the record is open.
+    // A hand-over was taken at this activation: the set-up ran and the record is open (or, for
+    // an action that opens nothing, the window was emptied).
     bool m_uebernommen = false;
     // A command button was pressed with the mouse: its click waits for the leave check.
     bool m_befehlGedrueckt = false;

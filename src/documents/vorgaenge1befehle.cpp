@@ -33,40 +33,22 @@ constexpr int ArtikelTextSeite = 7;
 
 // ---- Commands -------------------------------------------------------------------------------
 
-void vorgaenge1::cmdok_Click()
+// The save of OK, ">>" and "<<": the totals as shown, the check, then the article text being
+// edited and the rows into the positions.
+void vorgaenge1::speichernPruefen()
 {
-    Globals &gl = g();
     Berechnen();
     Kontrolle();
-    artikelTextAblegen();
-    if (gl.FehlerGlobal == 1)
-        return;
-    felderspeichern();
-    {
-        const WaitCursor sanduhr;
-        Speichern();
-    }
-    if (gl.FehlerGlobal == 1)
-        return;
-    zumJournal();
 }
 
-void vorgaenge1::weiterZurueck(int richtung)
+void vorgaenge1::speichernVorbereiten()
 {
-    Globals &gl = g();
-    Kontrolle();
-    if (gl.FehlerGlobal == 1)
-        return;
     artikelTextAblegen();
     felderspeichern();
-    {
-        const WaitCursor sanduhr;
-        Speichern();
-    }
-    if (gl.FehlerGlobal == 1)
-        return;
-    if (!blaettern(richtung))
-        return;
+}
+
+void vorgaenge1::afterBrowse()
+{
     ArtikelTextZeile = 0;
     tabStamm->setTabEnabled(ArtikelTextSeite, false);
 }

@@ -7,7 +7,6 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/texte.h"
-#include "common/vorgangskopf.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -171,10 +170,6 @@ void befuellung::aufbauen()
         cbomischer->setTag(cbomischer->boundText());
         textanzeigemischer(tagSchluessel(cbomischer));
     });
-
-    // ">>" says more than "<<" when the check fails.
-    disconnect(cmdweiter, &QPushButton::clicked, this, nullptr);
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
 }
 
 NumberField *befuellung::zahlfeld(Zahl z, int Index) const
@@ -712,19 +707,6 @@ void befuellung::Speichern()
         TransactionGuard t(db);
         if (t.beginError())
             throw t.beginError();
-        // A changed feeding is checked too when its number was edited: the journal finds
-        // feedings by number.
-        if ((!aendern || nummer != m_geladeneNummer) &&
-            Vorgangskopf::nummerVergeben(db, art, nummer, aendern ? schluessel() : 0)) {
-            gl.FehlerGlobal = 1;
-            dialogs().message(
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                    QStringLiteral("\n\n") +
-                    text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                gl.MeldungTitel2, Dialogs::Icon::Critical);
-            return;
-        }
-        gl.FehlerGlobal = 0;
         FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(aktion(), aendern ? schluessel() : 0);
         f.art = art;
         f.nummer = nummer;
@@ -739,6 +721,19 @@ void befuellung::Speichern()
             f.components.append({p.position, p.artikel, p.gebinde1, p.gebinde2, p.gebinde3, p.einheit, p.tm,
                                  p.mengesoll, p.mengeist, p.lagerstelle});
         }
+        const FeedingDocumentWriter::Pruefung pruefung = FeedingDocumentWriter::pruefen(db, f, m_geladeneNummer);
+        if (pruefung.art == FeedingDocumentWriter::Pruefung::Fehler)
+            throw pruefung.fehler;
+        if (pruefung.art == FeedingDocumentWriter::Pruefung::NummerVergeben) {
+            gl.FehlerGlobal = 1;
+            dialogs().message(
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                    QStringLiteral("\n\n") +
+                    text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+                gl.MeldungTitel2, Dialogs::Icon::Critical);
+            return;
+        }
+        gl.FehlerGlobal = 0;
         if (!FeedingDocumentWriter::write(db, f)) {
             gl.FehlerGlobal = 1;
             datensatzFehlt();
@@ -755,14 +750,11 @@ void befuellung::Speichern()
     gespeichert(nummer);
 }
 
-void befuellung::cmdweiter_Click()
+void befuellung::speichernPruefen()
 {
     Kontrolle();
-    if (g().FehlerGlobal == 1) {
+    if (g().FehlerGlobal == 1 && saveCommand() == SaveCommand::Next)
         dialogs().message(QStringLiteral("Fehler"), g().Programmtitel, Dialogs::Icon::None);
-        return;
-    }
-    Belegformular::cmdweiter_Click();
 }
 
 void befuellungFensterRegistrieren()

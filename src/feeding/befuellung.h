@@ -46,9 +46,10 @@ public:
     void txtmengesoll_GotFocus(int Index);
     void txtmengesoll_LostFocus(int Index);
     void txtmengesoll_KeyPress(int Index, int &KeyAscii);
-    void cmdweiter_Click();
 
 protected:
+    // ">>" says more than "<<" when the check fails.
+    void speichernPruefen() override;
     void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art) override;
     void zeileSpeichern(int z, Belegposition &p) override;
     void zeileLeeren(int z) override;

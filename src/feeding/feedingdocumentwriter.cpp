@@ -145,6 +145,14 @@ Feeding ausLadelauf()
     return f;
 }
 
+Pruefung pruefen(const QSqlDatabase &db, const Feeding &f, double geladeneNummer)
+{
+    const bool aendern = f.aktion == 3;
+    // The journal finds feedings by number.
+    return Vorgangskopf::nummerPruefen<Pruefung>(db, !aendern || f.nummer != geladeneNummer, f.art, f.nummer,
+                                                 aendern ? f.lnummer : 0);
+}
+
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
 {
     const Globals &gl = g();

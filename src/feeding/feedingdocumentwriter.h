@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/currency.h"
+#include "platform/dberror.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -107,6 +108,17 @@ Component komponente(const Artikelzeile &a, int position);
 // An actual quantity rounded half away from zero to the document's quantity decimals (0 to 4;
 // more keep all four).
 Currency mengeGerundet(Currency wert, int kommastellen);
+
+// The rule the feeding window's save checks before it writes (inside its transaction): the
+// number is free in the kind (a change only when its number was edited, `geladeneNummer` being
+// the one it was loaded with; else NummerVergeben). Gespeichert when nothing stands in the way,
+// Fehler with the error when the plant could not be read. Shows nothing and writes nothing.
+struct Pruefung
+{
+    enum Art { Gespeichert, NummerVergeben, Fehler } art = Fehler;
+    DbError fehler;
+};
+Pruefung pruefen(const QSqlDatabase &db, const Feeding &f, double geladeneNummer);
 
 // Writes the document and returns the head's key; nothing when a changed head no longer exists
 // (then nothing is written). Throws DbError: a head without its movements is never left behind.

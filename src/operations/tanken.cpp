@@ -117,6 +117,25 @@ Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
     vorbereitungAnmelden({.fensterstatus = true});
     aufbauen();
+    zeilenbefehleEinrichten();
+}
+
+void Tanken::zeilenbefehleEinrichten()
+{
+    PositionRows::CommandHooks b;
+    // A new line is typed into at once; a delete leaves the numbers as they are.
+    b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = false, .newRowEntered = true};
+    b.anhaengen = [this] { return m_pos.add(0); };
+    b.formate = [this] {
+        MengenFormat(MengenStellen);
+        PreisFormat(PreisStellen);
+    };
+    b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
+    b.fokus = [this](QWidget *f) { fokus(f); };
+    b.ereignisse = [this] { DoEvents(); };
+    b.loeschenBeginnen = [this](bool einzige) { return zeileLoeschenBeginnen(cmdloeschen, einzige); };
+    b.ohneZeile = cmdok;
+    m_zeilen->setCommands(std::move(b));
 }
 
 void Tanken::aufbauen()
@@ -224,8 +243,8 @@ void Tanken::aufbauen()
     };
     cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Nach &oben"));
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Nach &unten"));
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"));
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"));
     befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);
@@ -1019,56 +1038,6 @@ void Tanken::speichernVorbereiten()
 void Tanken::abbrechen()
 {
     RecordEditor::abbrechen();
-}
-
-void Tanken::cmdneu_Click()
-{
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    m_zeilen->felderspeichern();
-    if (!m_pos.add(0))
-        return;
-    m_zeilen->felderanzeige();
-    // The new line comes into view at the bottom, in the formats of the fuelling.
-    vsb1->setValue(vsb1->maximum());
-    MengenFormat(MengenStellen);
-    PreisFormat(PreisStellen);
-    for (int z = PositionRows::Zeilen - 1; z >= 0; --z) {
-        if (m_zeilen->zeileAktiv(z)) {
-            m_zeilen->setZeileBearbeitet(z, 1);
-            fokus(cboArtikel[z]);
-            break;
-        }
-    }
-}
-
-void Tanken::cmdloeschen_Click()
-{
-    if (!zeileLoeschenBeginnen(cmdloeschen, m_pos.PositionenAnzahl() < 2))
-        return;
-    m_zeilen->felderspeichern();
-    if (!m_pos.removeCurrent())
-        return;
-    m_zeilen->bearbeitetLoeschen();
-    m_zeilen->felderanzeige();
-    MengenFormat(MengenStellen);
-    PreisFormat(PreisStellen);
-    Berechnen();
-}
-
-void Tanken::cmdoben_Click()
-{
-    m_zeilen->felderspeichern();
-    if (m_pos.moveUp(m_pos.currentIndex()))
-        m_zeilen->felderladen();
-}
-
-void Tanken::cmdunten_Click()
-{
-    m_zeilen->felderspeichern();
-    if (m_pos.moveDown(m_pos.currentIndex()))
-        m_zeilen->felderladen();
 }
 
 void tankenFensterRegistrieren()

@@ -78,10 +78,10 @@ public:
     void txtbetrag_LostFocus(int index);
 
     // Commands.
-    void cmdneu_Click();
-    void cmdloeschen_Click();
-    void cmdoben_Click();
-    void cmdunten_Click();
+    void cmdneu_Click() { m_zeilen->neueZeile(); }
+    void cmdloeschen_Click() { m_zeilen->zeileLoeschen(); }
+    void cmdoben_Click() { m_zeilen->zeileNachOben(); }
+    void cmdunten_Click() { m_zeilen->zeileNachUnten(); }
     void abbrechen() override;
 
     PositionArray &positionen() { return m_pos; }
@@ -98,6 +98,8 @@ protected:
     void feldAbweisen(QWidget *feld, const QString &element) override;
 
 private:
+    // The row commands' switches and hooks.
+    void zeilenbefehleEinrichten();
     // One look-up field: its family, its data control and its binding.
     struct Nachschlag
     {

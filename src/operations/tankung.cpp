@@ -164,6 +164,11 @@ Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen,
     return l;
 }
 
+Ergebnis pruefen(const QSqlDatabase &db, int aktion, const Kopf &kopf)
+{
+    return Vorgangskopf::nummerPruefen<Ergebnis>(db, aktion != 3, Art, kopf.nummer, 0);
+}
+
 Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
                    const PositionArray &positionen)
 {
@@ -175,10 +180,8 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     }
     try {
         QSqlQuery q(db);
-        if (aktion != 3 && Vorgangskopf::nummerVergeben(db, Art, kopf.nummer, 0)) {
-            e.art = Ergebnis::NummerVergeben;
-            return e;
-        }
+        if (Ergebnis geprueft = pruefen(db, aktion, kopf); geprueft.art != Ergebnis::Gespeichert)
+            return geprueft;
         const std::optional<qint64> gespeichert =
             Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!gespeichert) {

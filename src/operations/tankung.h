@@ -63,6 +63,12 @@ struct Ergebnis
     qint64 lnummer = 0;
     DbError fehler;
 };
+// The rule a save checks before it writes anything (the save runs it inside its transaction):
+// a new fuelling's number is free in the kind (else NummerVergeben); a change keeps its row.
+// Gespeichert when nothing stands in the way, Fehler when the plant could not be read. Shows
+// nothing and writes nothing.
+Ergebnis pruefen(const QSqlDatabase &db, int aktion, const Kopf &kopf);
+
 // Writes the fuelling in one transaction: for action 3 the head `lnummer` rewritten and its
 // movements replaced, else a new head (stamped unless it cancels) after the number was found
 // free in the kind. Each line's containers and unit are read from its article; a line whose

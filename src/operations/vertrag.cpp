@@ -94,6 +94,30 @@ Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 {
     vorbereitungAnmelden();
     aufbauen();
+    zeilenbefehleEinrichten();
+}
+
+void Vertrag::zeilenbefehleEinrichten()
+{
+    PositionRows::CommandHooks b;
+    // A delete closes the gap in the numbers.
+    b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
+    b.anhaengen = [this] {
+        const int anzahl = m_pos.PositionenAnzahl();
+        if (anzahl >= Vertragssatz::MaxPositionen)
+            return false;
+        // Also the first position of a contract stored without any gets the built-in field and
+        // variety, which the relations of the positions require.
+        neuePosition(anzahl + 1);
+        return true;
+    };
+    b.formate = [this] { MengenFormat(StellenMenge); };
+    b.zeilenfeld = [this](int z) { return cboSchlag[z]; };
+    b.fokus = [this](QWidget *f) { fokus(f); };
+    b.ereignisse = [this] { DoEvents(); };
+    b.loeschenBeginnen = [this](bool einzige) { return zeileLoeschenBeginnen(cmdloeschen, einzige); };
+    b.ohneZeile = cmdok;
+    m_zeilen->setCommands(std::move(b));
 }
 
 LookupBinding Vertrag::bindung(LookupCombo *c, DataControl *d, int index) const
@@ -1015,75 +1039,6 @@ bool Vertrag::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return RecordEditor::eventFilter(watched, event);
-}
-
-void Vertrag::cmdneu_Click()
-{
-    DoEvents();
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    m_zeilen->felderspeichern();
-    const int anzahl = m_pos.PositionenAnzahl();
-    if (anzahl >= Vertragssatz::MaxPositionen)
-        return;
-    // Also the first position of a contract stored without any gets the built-in field and
-    // variety, which the relations of the positions require.
-    neuePosition(anzahl + 1);
-    m_zeilen->felderanzeige();
-    vsb1->setValue(vsb1->maximum());
-    MengenFormat(StellenMenge);
-    for (int z = Zeilen - 1; z >= 0; --z)
-        if (m_zeilen->zeileAktiv(z)) {
-            fokus(cboSchlag[z]);
-            break;
-        }
-}
-
-void Vertrag::cmdloeschen_Click()
-{
-    if (!zeileLoeschenBeginnen(cmdloeschen, m_pos.PositionenAnzahl() < 2))
-        return;
-    m_zeilen->felderspeichern();
-    if (!m_pos.removeCurrent())
-        return;
-    m_pos.renumber();
-    m_zeilen->bearbeitetLoeschen();
-    m_zeilen->felderanzeige();
-    MengenFormat(StellenMenge);
-    fokus(m_zeilen->zeileAktiv(0) ? static_cast<QWidget *>(cboSchlag[0]) : cmdok);
-}
-
-void Vertrag::cmdoben_Click()
-{
-    if (m_pos.PositionAktuell() < 2)
-        return;
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    m_zeilen->felderspeichern();
-    if (!m_pos.moveUp(m_pos.currentIndex()))
-        return;
-    const int zeile = m_pos.PositionAktuell() - 1;
-    m_zeilen->felderladen();
-    fokus(cboSchlag[zeile - 1]);
-    m_pos.setPositionAktuell(zeile);
-}
-
-void Vertrag::cmdunten_Click()
-{
-    if (m_pos.PositionAktuell() >= Zeilen || m_pos.currentIndex() >= m_pos.PositionenAnzahl())
-        return;
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    m_zeilen->felderspeichern();
-    if (!m_pos.moveDown(m_pos.currentIndex()))
-        return;
-    const int zeile = m_pos.PositionAktuell() + 1;
-    m_zeilen->felderladen();
-    fokus(cboSchlag[zeile - 1]);
-    m_pos.setPositionAktuell(zeile);
 }
 
 void vertragFensterRegistrieren()

@@ -84,10 +84,10 @@ public:
     void wert_LostFocus(int index, NumberField *feld);
 
     // Commands.
-    void cmdneu_Click();
-    void cmdloeschen_Click();
-    void cmdoben_Click();
-    void cmdunten_Click();
+    void cmdneu_Click() { m_zeilen->neueZeile(); }
+    void cmdloeschen_Click() { m_zeilen->zeileLoeschen(); }
+    void cmdoben_Click() { m_zeilen->zeileNachOben(); }
+    void cmdunten_Click() { m_zeilen->zeileNachUnten(); }
     // Saves the contract, then prints the stored one in the mode of `cmdLL`.
     void cmdLL_Click();
 
@@ -108,6 +108,8 @@ protected:
 
 private:
     void aufbauen();
+    // The row commands' switches and hooks.
+    void zeilenbefehleEinrichten();
     void zeilenAufbauen(QWidget *rahmen);
     LookupBinding bindung(LookupCombo *c, DataControl *d, int index = -1) const;
     void kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f);

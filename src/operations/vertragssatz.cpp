@@ -147,6 +147,21 @@ std::optional<Currency> lieferantenpreis(const QSqlDatabase &db, qint64 artikel,
     return Currency::fromSql(q.value(0));
 }
 
+Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k)
+{
+    Ergebnis e;
+    try {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        run(q, QStringLiteral("select 1 from Vertraege where Nummer = ? and Lnummer <> ? limit 1"),
+            {k.nummer, aktion == 3 ? lnummer : qint64(0)});
+        e.art = q.next() ? Ergebnis::NummerVergeben : Ergebnis::Gespeichert;
+    } catch (const DbError &f) {
+        e.fehler = f;
+    }
+    return e;
+}
+
 Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k, const PositionArray &positionen)
 {
     Ergebnis e;
@@ -157,17 +172,12 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     }
     const bool aendern = aktion == 3;
     try {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
         // Checked here, inside the write, so that no other save can take the number meanwhile;
         // a change may keep its own number but not take another contract's.
-        run(q, QStringLiteral("select 1 from Vertraege where Nummer = ? and Lnummer <> ? limit 1"),
-            {k.nummer, aendern ? lnummer : qint64(0)});
-        if (q.next()) {
-            e.art = Ergebnis::NummerVergeben;
-            return e;
-        }
-        q.finish();
+        if (Ergebnis geprueft = pruefen(db, aktion, lnummer, k); geprueft.art != Ergebnis::Gespeichert)
+            return geprueft;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
         const auto einzeln = [&db](const char *sql, qint64 key) { return Kopien(db, QString::fromUtf8(sql)).von(key); };
         const Kopie lieferant = einzeln("select \"Kürzel\", Namenszeile from Kunden where Lnummer = ?", k.lieferant);
         const Kopie artikel =

@@ -75,6 +75,12 @@ struct Ergebnis
     DbError fehler;
 };
 
+// The rule a save checks before it writes anything (the save runs it inside its transaction):
+// the number is free among the contracts (a change may keep its own; else NummerVergeben).
+// Gespeichert when nothing stands in the way, Fehler when the plant could not be read. Shows
+// nothing and writes nothing.
+Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k);
+
 // Writes head and positions in one transaction. The number must be free among the other
 // contracts, checked inside the transaction also for a change. Action 3 rewrites the head
 // `lnummer` (stamped as changed first) and replaces its positions; 4, 5 and 6 add a head

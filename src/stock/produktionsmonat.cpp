@@ -200,6 +200,13 @@ std::pair<Currency, Currency> summen(const PositionArray &tage)
     return {s1, s2};
 }
 
+Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double geladeneNummer)
+{
+    // A change keeps its number unchecked only while the number stays as loaded.
+    return Vorgangskopf::nummerPruefen<Ergebnis>(db, aktion != 3 || kopf.nummer != geladeneNummer, Art, kopf.nummer,
+                                                 aktion == 3 ? lnummer : 0);
+}
+
 Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
                    double geladeneNummer)
 {
@@ -211,12 +218,9 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     }
     try {
         QSqlQuery q(db);
-        // A change keeps its number unchecked only while the number stays as loaded.
-        if ((aktion != 3 || kopf.nummer != geladeneNummer) &&
-            Vorgangskopf::nummerVergeben(db, Art, kopf.nummer, aktion == 3 ? lnummer : 0)) {
-            e.art = Ergebnis::NummerVergeben;
-            return e;
-        }
+        if (Ergebnis geprueft = pruefen(db, aktion, lnummer, kopf, geladeneNummer);
+            geprueft.art != Ergebnis::Gespeichert)
+            return geprueft;
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!schluessel) {

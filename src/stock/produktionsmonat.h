@@ -92,6 +92,12 @@ struct Ergebnis
     qint64 lnummer = 0;
     DbError fehler;
 };
+// The rule a save checks before it writes anything (the save runs it inside its transaction):
+// the number is free among the production documents (a change only when its number was edited;
+// else NummerVergeben). Gespeichert when nothing stands in the way, Fehler when the plant could
+// not be read. Shows nothing and writes nothing.
+Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double geladeneNummer);
+
 // Writes the month in one transaction: for action 3 the head `lnummer` rewritten and its
 // movements replaced, else a new head; one movement per product and day up to the month's
 // length. A number used by another production document refuses before anything is written.

@@ -156,3 +156,105 @@ void PositionRows::vsb_Change()
     felderladen();
     m_vsb->setEnabled(true);
 }
+
+// ---- Row commands ---------------------------------------------------------------------------
+
+bool PositionRows::pruefenUndSpeichern()
+{
+    if (m_befehle.schalter.checkFirst && m_hooks.pruefen && !m_hooks.pruefen())
+        return false;
+    felderspeichern();
+    return true;
+}
+
+void PositionRows::fokus(QWidget *feld)
+{
+    if (!feld)
+        return;
+    if (m_befehle.fokus)
+        m_befehle.fokus(feld);
+    else
+        feld->setFocus(Qt::OtherFocusReason);
+}
+
+void PositionRows::neueZeile()
+{
+    // The field left by the click finishes its own check first.
+    if (m_befehle.ereignisse)
+        m_befehle.ereignisse();
+    if (!pruefenUndSpeichern())
+        return;
+    const bool angehaengt = m_befehle.anhaengen ? m_befehle.anhaengen() : m_positionen.add(0);
+    if (!angehaengt)
+        return;
+    felderanzeige();
+    // The new position comes into view at the bottom.
+    if (m_vsb)
+        m_vsb->setValue(m_vsb->maximum());
+    if (m_befehle.formate)
+        m_befehle.formate();
+    for (int z = zeilen() - 1; z >= 0; --z) {
+        if (!m_aktiv[z])
+            continue;
+        if (m_befehle.schalter.newRowEntered)
+            m_bearbeitet[z] = 1;
+        if (m_befehle.zeilenfeld)
+            fokus(m_befehle.zeilenfeld(z));
+        break;
+    }
+}
+
+void PositionRows::zeileLoeschen()
+{
+    const int n = m_positionen.PositionenAnzahl();
+    const bool einzige = n < 2 && !(m_befehle.schalter.lastRowDeletable && n == 1);
+    if (m_befehle.loeschenBeginnen && !m_befehle.loeschenBeginnen(einzige))
+        return;
+    if (einzige)
+        return;
+    felderspeichern();
+    if (n == 1)
+        m_positionen.setAnzahl(0);
+    else if (!m_positionen.removeCurrent())
+        return;
+    if (m_befehle.schalter.renumberAfterDelete)
+        m_positionen.renumber();
+    bearbeitetLoeschen();
+    felderanzeige();
+    if (m_befehle.formate)
+        m_befehle.formate();
+    QWidget *erstes = m_befehle.zeilenfeld && m_aktiv[0] ? m_befehle.zeilenfeld(0) : nullptr;
+    fokus(erstes ? erstes : m_befehle.ohneZeile.data());
+}
+
+void PositionRows::zeileNachOben()
+{
+    verschieben(-1);
+}
+
+void PositionRows::zeileNachUnten()
+{
+    verschieben(1);
+}
+
+void PositionRows::verschieben(int richtung)
+{
+    const int aktuell = m_positionen.PositionAktuell();
+    // Only inside the visible rows: a position at their edge stays, also when others lie beyond.
+    if (richtung < 0 && aktuell < 2)
+        return;
+    if (richtung > 0 && (aktuell >= zeilen() || m_positionen.currentIndex() >= m_positionen.PositionenAnzahl()))
+        return;
+    if (!pruefenUndSpeichern())
+        return;
+    const bool bewegt = richtung < 0 ? m_positionen.moveUp(m_positionen.currentIndex())
+                                     : m_positionen.moveDown(m_positionen.currentIndex());
+    if (!bewegt)
+        return;
+    const int ziel = aktuell + richtung;
+    felderladen();
+    // The focus moves with the position; the row it enters is the current one.
+    if (m_befehle.zeilenfeld)
+        fokus(m_befehle.zeilenfeld(ziel - 1));
+    m_positionen.setPositionAktuell(ziel);
+}

@@ -13,6 +13,21 @@
 #include <QScrollBar>
 class QWidget;
 
+// How one window's row commands differ from the others': its switches, kept together so that
+// every difference between the windows is read in one place.
+struct RowCommandSwitches
+{
+    // "Neue Zeile" and the two moves run the window's check, and store the rows, first.
+    bool checkFirst = true;
+    // The delete command may remove the only position left.
+    bool lastRowDeletable = false;
+    // After a delete the remaining positions are numbered from 1 again; else they keep their
+    // numbers, gaps included, until a move numbers them.
+    bool renumberAfterDelete = false;
+    // The row of a new position counts as entered at once (it is stored with the next rows).
+    bool newRowEntered = false;
+};
+
 // The visible rows (eight, or as many as the array shows at once) of an entry window over that window's position array,
 // with the scroll bar that moves them. Row r shows element `PositionErsteZeile` + r. The rows are a view: what is typed
 // reaches the array when the rows are stored, and only rows entered since their last storing are stored.
@@ -50,6 +65,38 @@ public:
     };
 
     PositionRows(PositionArray &positionen, QScrollBar *vsb, Hooks hooks, QObject *parent = nullptr);
+
+    // What the row commands need of their window.
+    struct CommandHooks
+    {
+        RowCommandSwitches schalter;
+        // One more position at the end; false when the array can take no more.
+        std::function<bool()> anhaengen;
+        // The display formats of the rows applied again after a redraw.
+        std::function<void()> formate;
+        // The field of a row that takes the focus when a command puts it there.
+        std::function<QWidget *(int zeile)> zeilenfeld;
+        // Gives a control the focus (the window shows the tab page that holds it).
+        std::function<void(QWidget *)> fokus;
+        // The start of a delete: the question and the window's check; `einzigeZeile` when the
+        // current position may not go. True when it may go.
+        std::function<bool(bool einzigeZeile)> loeschenBeginnen;
+        // Runs the window's pending focus events (the leave check of the field a click left).
+        std::function<void()> ereignisse;
+        // Takes the focus after a delete when no row is left to take it.
+        QPointer<QWidget> ohneZeile;
+    };
+    void setCommands(CommandHooks befehle) { m_befehle = std::move(befehle); }
+
+    // The row commands. Append: a new last position, scrolled into view with the focus in its
+    // row. Delete: the current position after the question. Up and down: the current position
+    // exchanged with its neighbour inside the visible rows (nothing at their edge, also when
+    // positions lie beyond it), the focus moving with it. Each ends, changing nothing, when the
+    // window's check refuses.
+    void neueZeile();
+    void zeileLoeschen();
+    void zeileNachOben();
+    void zeileNachUnten();
 
     // The fields of a row the user enters; enabling and the disabled colour apply to them all.
     void setFelder(int zeile, const QList<QWidget *> &felder);
@@ -91,10 +138,15 @@ public:
 
 private:
     void fuellen(int zeile, Fuellung art);
+    // The check and the store that start a command; false when the check refused.
+    bool pruefenUndSpeichern();
+    void fokus(QWidget *feld);
+    void verschieben(int richtung);
 
     PositionArray &m_positionen;
     QPointer<QScrollBar> m_vsb;
     Hooks m_hooks;
+    CommandHooks m_befehle;
     QVector<QList<QWidget *>> m_felder;
     QVector<bool> m_aktiv;
     QVector<int> m_bearbeitet;

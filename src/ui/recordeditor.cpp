@@ -77,6 +77,7 @@ void RecordEditor::entladen(const QStringList &namen)
 
 void RecordEditor::Form_Activate()
 {
+    beforeActivation();
     QWidget *rahmen = Fenster::rahmen(this);
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
@@ -93,6 +94,7 @@ void RecordEditor::Form_Activate()
     }
     aktiviert();
     BenutzerVerwaltung();
+    afterRightsCheck();
 }
 
 void RecordEditor::vorbereitungAnmelden()
@@ -118,10 +120,15 @@ void RecordEditor::Form_Load()
         FensterstatusLaden(this, 0, 0);
 }
 
-void RecordEditor::uebernehmen(int aktion)
+void RecordEditor::vorbereitungNachholen()
 {
     if (m_vorbereitung && !m_vorbereitet)
         Form_Load();
+}
+
+void RecordEditor::uebernehmen(int aktion)
+{
+    vorbereitungNachholen();
     uebernahmeBeginnen();
     switch (aktion) {
     case JournalLink::Aendern:
@@ -202,8 +209,7 @@ void RecordEditor::mehrzeilig(QWidget *feld)
 
 void RecordEditor::showEvent(QShowEvent *event)
 {
-    if (m_vorbereitung && !m_vorbereitet)
-        Form_Load();
+    vorbereitungNachholen();
     WindowBase::showEvent(event);
     tastenAnmelden();
 }
@@ -558,20 +564,28 @@ void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
 
 void RecordEditor::cmdok_Click()
 {
+    m_saveCommand = SaveCommand::Ok;
     if (pruefenUndSpeichern())
         zumJournal();
 }
 
 void RecordEditor::cmdweiter_Click()
 {
-    if (pruefenUndSpeichern())
-        blaettern(1);
+    speichernUndBlaettern(SaveCommand::Next, 1);
 }
 
 void RecordEditor::cmdzurueck_Click()
 {
-    if (pruefenUndSpeichern())
-        blaettern(-1);
+    speichernUndBlaettern(SaveCommand::Previous, -1);
+}
+
+void RecordEditor::speichernUndBlaettern(SaveCommand befehl, int richtung)
+{
+    m_saveCommand = befehl;
+    const bool gespeichert = pruefenUndSpeichern();
+    m_saveCommand = SaveCommand::Ok;
+    if (gespeichert && blaettern(richtung))
+        afterBrowse();
 }
 
 bool RecordEditor::speicherausgangMelden(Speicherausgang ausgang, double nummer, const DbError &fehler)

@@ -36,15 +36,18 @@ class QPushButton;
 //    writing another row; after a save call `gespeichert` with the record's number;
 //  - give the steps of a save as the hooks `speichernPruefen` (its `Kontrolle`),
 //    `speichernVorbereiten` (what is taken from the fields first) and `speichernAusfuehren` (its
-//    `Speichern`, which reports how it ended with `speicherausgangMelden`): OK, ">>" and "<<" of
-//    the base run them, and leave Escape and its cancel command (`abbrechen`) to the base unless
-//    it has other steps;
+//    `Speichern`, which reports how it ended with `speicherausgangMelden`), and what follows a
+//    move by ">>" or "<<" in `afterBrowse`: OK, ">>" and "<<" are the base's and run them (a step
+//    that differs by command asks `saveCommand`); leave Escape and its cancel command
+//    (`abbrechen`) to the base unless it has other steps;
 //  - report a refused field with `fieldError`, give Enter its moves with `enterKette` and name
 //    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
 //  - work on the kind `art()` it took over and never write `JournalArt`, which is the journal's;
-//  - add its own activation steps in `aktiviert`; give the hand-over's first step in
-//    `uebernahmeBeginnen` (another start of a new record in `neuUebernehmen`);
+//  - add its own activation steps in `aktiviert` (those before the hand-over in
+//    `beforeActivation`, those that depend on the write right in `afterRightsCheck`); give the
+//    hand-over's first step in `uebernahmeBeginnen` (another start of a new record in
+//    `neuUebernehmen`);
 //  - ask in its constructor for the one-time preparation (`vorbereitungAnmelden`, `Form_Load`)
 //    and add its own steps of it in `vorbereiten`;
 //  - make its command buttons with `befehleAnlegen` (or by their names) and wire them with
@@ -86,11 +89,14 @@ public:
     int nurLesen() const { return m_NurLesen; }
 
     // The activation protocol, run each time the window becomes the active child window:
-    // normal window state, the default button by `EnterAlsTab`, then a pending hand-over for this
-    // window (focus to the first field, Neu or Laden by the action, ">>"/"<<" enabled for a
-    // change only; the hand-over is then taken), the instance's own steps (`aktiviert`), last the
-    // write right of the kind (`BenutzerVerwaltung`).
-    void Form_Activate();
+    // the instance's first steps (`beforeActivation`), normal window state, the default button by
+    // `EnterAlsTab`, then a pending hand-over for this window (focus to the first field, Neu or
+    // Laden by the action, ">>"/"<<" enabled for a change only; the hand-over is then taken), the
+    // instance's own steps (`aktiviert`), the write right of the kind (`BenutzerVerwaltung`), last
+    // the instance's steps after it (`afterRightsCheck`).
+    // This and the other steps of the flow (Form_Load, OK, ">>", "<<") are the base's: an
+    // instance changes them through the hooks, never by a function of its own in their place.
+    virtual void Form_Activate() final;
     // The journal's right check for this window's kind: `NurLesen` and `cmdok`. Without an
     // account row in the plant both stay as they are.
     void BenutzerVerwaltung();
@@ -101,7 +107,7 @@ public:
     // that), its own steps (`vorbereiten`), last its stored size and place (when it keeps them).
     // It runs once, at the first showing or the first hand-over, whichever comes first: the work
     // area may activate a frame before its window shows.
-    void Form_Load();
+    virtual void Form_Load() final;
 
     // Whether a save may write: not for a read-only user (the save then silently stores nothing)
     // and not after a load that did not complete.
@@ -118,10 +124,10 @@ public:
     // The journal gets the focus (OK and cancel).
     void zumJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
-    void cmdok_Click();
+    virtual void cmdok_Click() final;
     // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded.
-    void cmdweiter_Click();
-    void cmdzurueck_Click();
+    virtual void cmdweiter_Click() final;
+    virtual void cmdzurueck_Click() final;
     // The cancel command: the entry series and a conversion in progress end, the checks are
     // disarmed, the focus leaves the field for the cancel button and goes to the journal.
     virtual void abbrechen();
@@ -171,6 +177,10 @@ protected:
     virtual void neuUebernehmen();
     // The instance's own steps of the activation, after the hand-over, before the right check.
     virtual void aktiviert() {}
+    // The instance's steps at the start of every activation, before the hand-over.
+    virtual void beforeActivation() {}
+    // The instance's steps at the end of every activation, after the write right was applied.
+    virtual void afterRightsCheck() {}
 
     // What the preparation (`Form_Load`) does besides the place and the texts.
     struct Vorbereitung
@@ -185,6 +195,9 @@ protected:
     void vorbereitungAnmelden(Vorbereitung v);
     // The instance's own steps of the preparation, before the stored size and place.
     virtual void vorbereiten() {}
+    // The preparation, when the instance asked for it and it has not run yet.
+    void vorbereitungNachholen();
+    bool vorbereitet() const { return m_vorbereitet; }
 
     // The window opens another record than the one handed over (production's direct entry
     // turns a new record into the change of the month that exists).
@@ -203,6 +216,11 @@ protected:
     virtual void speichernPruefen() {}
     virtual void speichernVorbereiten() {}
     virtual void speichernAusfuehren() {}
+    // After ">>" or "<<" saved the record and loaded its neighbour.
+    virtual void afterBrowse() {}
+    // The command whose save is running (OK outside a save).
+    enum class SaveCommand { Ok, Next, Previous };
+    SaveCommand saveCommand() const { return m_saveCommand; }
     // The check, then the save under the wait cursor: true when the record is stored.
     bool pruefenUndSpeichern();
     // The start of a save's check: what is still being typed counts, as on leaving the field.
@@ -292,4 +310,7 @@ private:
     std::optional<Vorbereitung> m_vorbereitung;
     bool m_vorbereitet = false;
     QPointer<QWidget> m_verworfen;
+    SaveCommand m_saveCommand = SaveCommand::Ok;
+
+    void speichernUndBlaettern(SaveCommand befehl, int richtung);
 };

@@ -255,6 +255,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     achsenEinrichten();
     feuchteEinrichten();
 
+    vorbereitungAnmelden({.datenquellen = false, .fensterstatus = false});
     Form_Load();
 }
 
@@ -276,11 +277,9 @@ QWidget *Wiegungen::erstesFeld() const
 
 // ---- Load of the window ---------------------------------------------------------------------
 
-void Wiegungen::Form_Load()
+void Wiegungen::vorbereiten()
 {
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
-    s([this] { FensterPositionieren(this); });
-    s([this] { formularuebersetzen(this); });
     GewichteLaden = 0;
     s([this] {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
@@ -799,28 +798,28 @@ QString Wiegungen::rechnungText(NumberField *feld) const
     return feld->value() ? Format::muster(*feld->value(), feld->displayFormat()) : QString();
 }
 
-void Wiegungen::cmdok_Click()
+void Wiegungen::speichernPruefen()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
     // What is typed in the field that has the focus counts.
-    if (auto *e = qobject_cast<EntryField *>(focusWidget()); e && !e->commit())
+    if (auto *e = qobject_cast<EntryField *>(focusWidget()); e && !e->commit()) {
+        gl.FehlerGlobal = 1;
         return;
+    }
     gl.KontrolleGlobal = 1;
     Kontrolle();
-    if (gl.FehlerGlobal == 1)
-        return;
-    {
-        const WaitCursor warten;
-        WiegungSpeichern();
-    }
-    if (gl.FehlerGlobal == 1)
+}
+
+void Wiegungen::speichernAusfuehren()
+{
+    WiegungSpeichern();
+    if (g().FehlerGlobal == 1 || saveCommand() != SaveCommand::Ok)
         return;
     if (const JournalLink *j = JournalLink::journal()) {
         if (JournalDeviceHost *geraete = j->zweiteWaage(); geraete && geraete->AmpelAktiv == 1)
             geraete->terminal().ampelGespeichert();
     }
-    zumJournal();
 }
 
 void Wiegungen::cmdImportieren_Click()

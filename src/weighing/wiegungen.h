@@ -160,8 +160,6 @@ public:
     // Points the measurement list at the readings around the weighing's date.
     void messungenAnbieten();
 
-    // The load of the window, once before it is first shown; reports a step that fails and stops.
-    void Form_Load();
     void Neu() override;
     void Laden() override;
     void leerverwiegunganzeigen();
@@ -180,7 +178,6 @@ public:
     void EinstellungenLaden();
     // Stores the weighing; `FehlerGlobal` 1 when it refused or failed. Silent for a read-only user.
     void WiegungSpeichern();
-    void cmdok_Click();
     // The weight of the vehicle on the second scale from its terminal.
     void cmdImportieren_Click();
     void cmdabbrechen_Click() { abbrechen(); }
@@ -203,8 +200,6 @@ public:
     void leerverwiegungListe();
     void cboleerverwiegung_LostFocus();
     int TextAnzeigeleerverwiegung(qint64 nummer);
-    // ">>" (+1) and "<<" (-1): check, save, and load the journal's next or previous weighing.
-    void blaetternClick(int richtung);
     // Saves the camera's current frame as picture `Bildnummer` of weighing `Wiegungsnummer`; a
     // failure only beeps.
     void bild(qint64 Wiegungsnummer, int Bildnummer);
@@ -215,7 +210,13 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
+    // The load of the window, once, in its constructor; reports a step that fails and stops.
+    void vorbereiten() override;
     void aktiviert() override;
+    // OK, ">>" and "<<": what is typed in the field with the focus counts, then the check; the
+    // save, and after OK the traffic light of the second scale.
+    void speichernPruefen() override;
+    void speichernAusfuehren() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -416,23 +416,6 @@ void Wiegungen::cmdleer_Click(int fahrzeug)
     });
 }
 
-void Wiegungen::blaetternClick(int richtung)
-{
-    Globals &gl = g();
-    gl.KontrolleGlobal = 1;
-    gl.FehlerGlobal = 0;
-    Kontrolle();
-    if (gl.FehlerGlobal == 1)
-        return;
-    {
-        const WaitCursor warten;
-        WiegungSpeichern();
-    }
-    if (gl.FehlerGlobal == 1)
-        return;
-    blaettern(richtung);
-}
-
 // Wires the fields' checks, keys and commands; called once by the constructor.
 void Wiegungen::befehleEinrichten()
 {
@@ -462,8 +445,8 @@ void Wiegungen::befehleEinrichten()
     const std::array<QPushButton *, 3> leer{cmdleer1, cmdleer2, cmdleer3};
     for (int i = 0; i < 3; ++i)
         connect(leer[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdleer_Click(i + 1); });
-    connect(cmdweiter, &QPushButton::clicked, this, [this] { blaetternClick(1); });
-    connect(cmdzurueck, &QPushButton::clicked, this, [this] { blaetternClick(-1); });
+    connect(cmdweiter, &QPushButton::clicked, this, [this] { cmdweiter_Click(); });
+    connect(cmdzurueck, &QPushButton::clicked, this, [this] { cmdzurueck_Click(); });
     connect(cmdprotokoll, &QPushButton::clicked, this, [this] {
         if (JournalLink *j = JournalLink::journal())
             j->vorschau();

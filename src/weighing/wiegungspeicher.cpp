@@ -150,6 +150,22 @@ qint64 schreiben(const QSqlDatabase &db, const Auftrag &a, const QList<std::pair
 
 } // namespace
 
+Antwort pruefen(const QSqlDatabase &db, const Auftrag &a)
+{
+    Antwort antwort;
+    Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
+    const bool gelesen = schritt([&] {
+        // A change checks it too when the number was edited, since the print and ">>"/"<<" find
+        // weighings by their number.
+        antwort.ergebnis = (a.aktion != 3 || a.nummer != a.geladeneNummer) && nummerVorhanden(db, a)
+                               ? Ergebnis::NummerVorhanden
+                               : Ergebnis::Gespeichert;
+    });
+    if (!gelesen)
+        antwort.ergebnis = Ergebnis::Fehler;
+    return antwort;
+}
+
 Antwort speichern(const Auftrag &a)
 {
     Antwort antwort;
@@ -159,11 +175,9 @@ Antwort speichern(const Auftrag &a)
         TransactionGuard guard(db);
         if (guard.beginError())
             throw guard.beginError();
-        // Checked inside the transaction, so that no other save takes the number meanwhile; a
-        // change checks it too when the number was edited, since the print and ">>"/"<<" find
-        // weighings by their number.
-        if ((a.aktion != 3 || a.nummer != a.geladeneNummer) && nummerVorhanden(db, a)) {
-            antwort.ergebnis = Ergebnis::NummerVorhanden;
+        // Checked inside the transaction, so that no other save takes the number meanwhile.
+        if (Antwort geprueft = pruefen(db, a); geprueft.ergebnis != Ergebnis::Gespeichert) {
+            antwort = geprueft;
             return;
         }
         QList<std::pair<QString, QVariant>> felder = a.felder;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+class QSqlDatabase;
+
 // The save of a weighing without its window: the number check, the figures that come from the
 // master rows (price and amount from the address's price list, driver and vehicle costs) and the
 // row with its record stamps, all in one transaction on the plant connection.
@@ -53,6 +55,12 @@ struct Antwort
     // computed; columns left as they were are not in it).
     QVariantMap gespeichert;
 };
+
+// The rule a save checks before it writes anything (the save runs it inside its transaction):
+// the number is free (a change only when its number was edited; else NummerVorhanden).
+// Gespeichert when nothing stands in the way, Fehler when the plant could not be read. Shows
+// nothing and writes nothing.
+Antwort pruefen(const QSqlDatabase &db, const Auftrag &a);
 
 // Nothing is written unless everything is.
 Antwort speichern(const Auftrag &a);

@@ -1,3 +1,4 @@
+#include "common/belegspeicher.h"
 #include "common/betrieb.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
@@ -532,6 +533,120 @@ private slots:
             QCOMPARE(dump(), vorher);
         else
             QCOMPARE(wert("select nummer from \"Vorgänge\" where Lnummer = ?", {r.lnummer}).toDouble(), nummer);
+    }
+
+    // The save's check on its own: the first position without article, then the number; it
+    // writes nothing and opens no transaction of its own.
+    void check_data()
+    {
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<double>("nummer");
+        QTest::addColumn<QList<int>>("ohneArtikel");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("zeile");
+        const int taken = int(Outcome::NumberTaken);
+        const int saved = int(Outcome::Saved);
+        const int noArticle = int(Outcome::NoArticle);
+        QTest::newRow("new, free number") << 4 << 3.0 << QList<int>{} << saved << 0;
+        QTest::newRow("new, number in use") << 4 << 1.0 << QList<int>{} << taken << 0;
+        QTest::newRow("copy, number in use") << 5 << 1.0 << QList<int>{} << taken << 0;
+        QTest::newRow("change under its own number") << 3 << 2.0 << QList<int>{} << saved << 0;
+        QTest::newRow("change to a number in use") << 3 << 1.0 << QList<int>{} << taken << 0;
+        QTest::newRow("first of two positions without article") << 4 << 3.0 << QList<int>{3, 2} << noArticle << 2;
+        QTest::newRow("article before the number") << 4 << 1.0 << QList<int>{1} << noArticle << 1;
+    }
+    void check()
+    {
+        QFETCH(int, aktion);
+        QFETCH(double, nummer);
+        QFETCH(QList<int>, ohneArtikel);
+        QFETCH(int, expected);
+        QFETCH(int, zeile);
+        saveNew(1, 1);
+        const qint64 eigener = saveNew(1, 2);
+        const QString vorher = dump();
+        PositionArray a;
+        fill(a, 3);
+        for (int i : ohneArtikel)
+            a[i].artikel = 0;
+        SaveRequest r;
+        r.aktion = aktion;
+        r.kopf = head(1, nummer, a);
+        r.kopf.lnummer = aktion == 3 ? eigener : 0;
+        r.geladeneNummer = 2;
+        const SaveResult e = DocumentStore::checkSave(db(), r, a);
+        QCOMPARE(int(e.ergebnis), expected);
+        QCOMPARE(e.zeile, zeile);
+        QCOMPARE(dump(), vorher);
+    }
+    void checkReportsAnUnreadablePlant()
+    {
+        PositionArray a;
+        fill(a, 1);
+        exec("alter table \"Vorgänge\" rename to Weg");
+        SaveRequest r;
+        r.kopf = head(1, 1, a);
+        const SaveResult e = DocumentStore::checkSave(db(), r, a);
+        QCOMPARE(int(e.ergebnis), int(Outcome::Failed));
+        QVERIFY(e.fehler);
+    }
+
+    // The stock voucher's check on its own: the first position without article, then the number
+    // within the kind; it writes nothing.
+    void voucherCheck_data()
+    {
+        using E = Belegspeicher::Ergebnis;
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<double>("nummer");
+        QTest::addColumn<QList<int>>("ohneArtikel");
+        QTest::addColumn<bool>("lesbar");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("position");
+        QTest::newRow("new, free number") << 4 << 1 << 3.0 << QList<int>{} << true << int(E::Gespeichert) << 0;
+        QTest::newRow("new, number in use") << 4 << 1 << 1.0 << QList<int>{} << true << int(E::NummerVergeben) << 0;
+        QTest::newRow("new, number of another kind") << 4 << 2 << 1.0 << QList<int>{} << true << int(E::Gespeichert)
+                                                     << 0;
+        QTest::newRow("cancellation, number in use") << 6 << 1 << 1.0 << QList<int>{} << true
+                                                     << int(E::NummerVergeben) << 0;
+        QTest::newRow("change under its own number") << 3 << 1 << 2.0 << QList<int>{} << true << int(E::Gespeichert)
+                                                     << 0;
+        QTest::newRow("change to a number in use") << 3 << 1 << 1.0 << QList<int>{} << true << int(E::NummerVergeben)
+                                                   << 0;
+        QTest::newRow("first of two positions without article")
+            << 4 << 1 << 1.0 << QList<int>{3, 2} << true << int(E::OhneArtikel) << 2;
+        QTest::newRow("plant unreadable") << 4 << 1 << 3.0 << QList<int>{} << false << int(E::Fehler) << 0;
+    }
+    void voucherCheck()
+    {
+        QFETCH(int, aktion);
+        QFETCH(int, art);
+        QFETCH(double, nummer);
+        QFETCH(QList<int>, ohneArtikel);
+        QFETCH(bool, lesbar);
+        QFETCH(int, expected);
+        QFETCH(int, position);
+        saveNew(1, 1);
+        const qint64 eigener = saveNew(1, 2);
+        if (!lesbar)
+            exec("alter table \"Vorgänge\" rename to Weg");
+        const QString vorher = lesbar ? dump() : QString();
+        PositionArray a;
+        fill(a, 3);
+        for (int i : ohneArtikel)
+            a[i].artikel = 0;
+        Belegspeicher::Auftrag auftrag;
+        auftrag.aktion = aktion;
+        auftrag.lnummer = aktion == 3 ? eigener : 0;
+        auftrag.geladeneNummer = 2;
+        auftrag.kopf.art = art;
+        auftrag.kopf.nummer = nummer;
+        const Belegspeicher::Ergebnis e = Belegspeicher::pruefen(db(), auftrag, a);
+        QCOMPARE(int(e.art), expected);
+        QCOMPARE(e.position, position);
+        QCOMPARE(bool(e.fehler), !lesbar);
+        if (lesbar)
+            QCOMPARE(dump(), vorher);
     }
 
     // Another program saving the same number holds the write lock: this save waits for its

@@ -69,6 +69,47 @@ class tst_befuellung : public QObject
     Q_OBJECT
 
 private slots:
+    // The feeding save's check on its own: a new, copied or cancelled feeding needs a free number
+    // of its kind, a change one only when its number was edited; nothing is written.
+    void pruefen_data()
+    {
+        using P = FeedingDocumentWriter::Pruefung;
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<double>("nummer");
+        QTest::addColumn<bool>("lesbar");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("new, free number") << 4 << 25 << 3.0 << true << int(P::Gespeichert);
+        QTest::newRow("new, number in use") << 4 << 25 << 1.0 << true << int(P::NummerVergeben);
+        QTest::newRow("new, number of another kind") << 4 << 26 << 1.0 << true << int(P::Gespeichert);
+        QTest::newRow("cancellation, number in use") << 6 << 25 << 1.0 << true << int(P::NummerVergeben);
+        QTest::newRow("change under its number") << 3 << 25 << 2.0 << true << int(P::Gespeichert);
+        QTest::newRow("change to a number in use") << 3 << 25 << 1.0 << true << int(P::NummerVergeben);
+        QTest::newRow("plant unreadable") << 4 << 25 << 3.0 << false << int(P::Fehler);
+    }
+    void pruefen()
+    {
+        QFETCH(int, aktion);
+        QFETCH(int, art);
+        QFETCH(double, nummer);
+        QFETCH(bool, lesbar);
+        QFETCH(int, erwartet);
+        Fenster a;
+        a.beleg(1, 1);
+        const qint64 eigener = a.beleg(2, 1);
+        if (!lesbar)
+            a.exec("alter table \"Vorgänge\" rename to Weg");
+        const int vorher = lesbar ? a.wert("select count(*) from \"Vorgänge\"").toInt() : 0;
+        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(aktion, aktion == 3 ? eigener : 0);
+        f.art = art;
+        f.nummer = nummer;
+        const FeedingDocumentWriter::Pruefung p = FeedingDocumentWriter::pruefen(Betrieb::datenbank(), f, 2);
+        QCOMPARE(int(p.art), erwartet);
+        QCOMPARE(bool(p.fehler), !lesbar);
+        if (lesbar)
+            QCOMPARE(a.wert("select count(*) from \"Vorgänge\"").toInt(), vorher);
+    }
+
     void cleanup()
     {
         Clock::reset();

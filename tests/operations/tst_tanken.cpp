@@ -124,6 +124,18 @@ public:
         }
     }
 
+    // The head of a stored fuelling of the loader on the farm pump.
+    Tankung::Kopf kopf(double nummer) const
+    {
+        Tankung::Kopf k;
+        k.nummer = nummer;
+        k.datum = QStringLiteral("20240301");
+        k.fahrzeug = lader;
+        k.zapfsaeule = pumpe;
+        k.preisliste = liste;
+        return k;
+    }
+
     QList<QVariantList> bewegungen(qint64 vorgang) const
     {
         QSqlQuery q(Betrieb::datenbank());
@@ -171,6 +183,10 @@ private slots:
     void kontrolleAllerFelder();
     void fehlschlagBehaeltAlteZeilen();
     void nurLesen();
+    void pruefen_data();
+    void pruefen();
+    void zeilenbefehle_data();
+    void zeilenbefehle();
 };
 
 void tst_tanken::betriebsstunden_data()
@@ -567,12 +583,7 @@ void tst_tanken::kontrolleAllerFelder()
     zeilen[1].wert = c("100");
     zeilen[1].anzahleingabe = 0;
     zeilen[1].preiseingabe = 0;
-    Tankung::Kopf k;
-    k.nummer = 1;
-    k.datum = QStringLiteral("20240301");
-    k.fahrzeug = a.lader;
-    k.zapfsaeule = a.pumpe;
-    k.preisliste = a.liste;
+    const Tankung::Kopf k = a.kopf(1);
     QCOMPARE(Tankung::speichern(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).art,
              Tankung::Ergebnis::Gespeichert);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
@@ -649,6 +660,116 @@ void tst_tanken::anmerkungZuLang()
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(a.wert("select werbetext from \"Vorgänge\" where Art = 42").toString(), QString(255, u'x'));
+}
+
+// The save's check on its own: a new, copied or cancelled fuelling needs a free number, a change
+// keeps its own; nothing is written.
+void tst_tanken::pruefen_data()
+{
+    QTest::addColumn<int>("aktion");
+    QTest::addColumn<double>("nummer");
+    QTest::addColumn<bool>("lesbar");
+    QTest::addColumn<int>("erwartet");
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << 2.0 << true << int(Tankung::Ergebnis::Gespeichert);
+    QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1.0 << true
+                                        << int(Tankung::Ergebnis::NummerVergeben);
+    QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 1.0 << true
+                                         << int(Tankung::Ergebnis::NummerVergeben);
+    QTest::newRow("change under its number") << int(JournalLink::Aendern) << 1.0 << true
+                                             << int(Tankung::Ergebnis::Gespeichert);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 2.0 << false << int(Tankung::Ergebnis::Fehler);
+}
+
+void tst_tanken::pruefen()
+{
+    QFETCH(int, aktion);
+    QFETCH(double, nummer);
+    QFETCH(bool, lesbar);
+    QFETCH(int, erwartet);
+    Anlage a;
+    PositionArray zeilen;
+    zeilen.setAnzahl(1);
+    zeilen[1].artikel = a.diesel;
+    zeilen[1].mengeist = c("10");
+    Tankung::Kopf k = a.kopf(1);
+    QCOMPARE(Tankung::speichern(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).art,
+             Tankung::Ergebnis::Gespeichert);
+    if (!lesbar)
+        a.exec("alter table \"Vorgänge\" rename to Weg");
+    const int vorher = a.wert("select count(*) from Bewegungen").toInt();
+    k.nummer = nummer;
+    const Tankung::Ergebnis e = Tankung::pruefen(Betrieb::datenbank(), aktion, k);
+    QCOMPARE(int(e.art), erwartet);
+    QCOMPARE(bool(e.fehler), !lesbar);
+    QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), vorher);
+}
+
+// The line commands: the check and the store first, nothing at the edge of the visible rows, and
+// the focus moving with the line.
+void tst_tanken::zeilenbefehle_data()
+{
+    QTest::addColumn<int>("zeile");
+    QTest::addColumn<bool>("hinauf");
+    QTest::addColumn<bool>("abgelehnt");
+    QTest::addColumn<QList<int>>("mengen");
+    QTest::addColumn<int>("fokus");
+    QTest::newRow("up") << 1 << true << false << QList<int>{20, 10, 30} << 0;
+    QTest::newRow("up in the first row") << 0 << true << false << QList<int>{10, 20, 30} << -1;
+    QTest::newRow("down") << 1 << false << false << QList<int>{10, 30, 20} << 2;
+    QTest::newRow("down on the last line") << 2 << false << false << QList<int>{10, 20, 30} << -1;
+    QTest::newRow("up refused by the check") << 1 << true << true << QList<int>{1000000000, 20, 30} << -1;
+    QTest::newRow("down refused by the check") << 1 << false << true << QList<int>{1000000000, 20, 30} << -1;
+}
+
+void tst_tanken::zeilenbefehle()
+{
+    QFETCH(int, zeile);
+    QFETCH(bool, hinauf);
+    QFETCH(bool, abgelehnt);
+    QFETCH(QList<int>, mengen);
+    QFETCH(int, fokus);
+    Anlage a;
+    Tanken *w = a.oeffnen(JournalLink::Neu);
+    QCOMPARE(w->cmdoben->text(), QStringLiteral("Zeile nach oben"));
+    QCOMPARE(w->cmdunten->text(), QStringLiteral("Zeile nach unten"));
+    const QStringList artikel{QStringLiteral("Diesel"), QStringLiteral("AdBlue"), QStringLiteral("Diesel")};
+    for (int z = 0; z < 3; ++z) {
+        if (z > 0)
+            QTest::mouseClick(w->cmdneu, Qt::LeftButton);
+        Anlage::zeile(w, z, artikel[z], {QStringLiteral("m=%1").arg(10 * (z + 1))});
+    }
+    QCOMPARE(w->positionen().PositionenAnzahl(), 3);
+    w->cboArtikel[zeile]->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->positionen().PositionAktuell(), zeile + 1);
+    if (abgelehnt) {
+        // A quantity out of range in another line the check visits.
+        w->txtmenge[0]->setValue(c("1000000000"));
+        w->zeilen()->setZeileBearbeitet(0, 1);
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
+    }
+    QTest::mouseClick(hinauf ? w->cmdoben : w->cmdunten, Qt::LeftButton);
+    QTRY_COMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(g().FehlerGlobal, abgelehnt ? 1 : 0);
+    QList<int> gezeigt, gespeichert;
+    for (int z = 0; z < 3; ++z) {
+        gezeigt << int(w->txtmenge[z]->value().value_or(Currency()).toDouble());
+        gespeichert << int(w->positionen()[z + 1].mengeist.toDouble());
+    }
+    QCOMPARE(gezeigt, mengen);
+    // A line that moved was stored first, with the others on show.
+    if (mengen != QList<int>{10, 20, 30} && !abgelehnt)
+        QCOMPARE(gespeichert, mengen);
+    else
+        QCOMPARE(gespeichert.first(), 10);
+    // A command that did nothing leaves the current line where it was.
+    if (fokus < 0) {
+        QCOMPARE(w->positionen().PositionAktuell(), zeile + 1);
+    } else {
+        QTRY_VERIFY(w->cboArtikel[fokus]->hasFocus());
+        QCOMPARE(w->positionen().PositionAktuell(), fokus + 1);
+        QCOMPARE(w->positionen()[fokus + 1].position, fokus + 1);
+    }
 }
 
 QTEST_MAIN(tst_tanken)

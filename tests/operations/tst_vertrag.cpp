@@ -269,6 +269,8 @@ private slots:
     void nummerVergeben_data();
     void nummerVergeben();
     void nichtsHalbGespeichert();
+    void pruefen_data();
+    void pruefen();
     void nurLesen();
     void druck_data();
     void druck();
@@ -935,6 +937,45 @@ void tst_vertrag::einfacheListe()
     w->druck->cboLL_Click(0);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QVERIFY(a.shown->previews.isEmpty());
+}
+
+// The save's check on its own: the number must be free among the other contracts, a change may
+// keep its own; nothing is written.
+void tst_vertrag::pruefen_data()
+{
+    using E = Vertragssatz::Ergebnis;
+    QTest::addColumn<int>("aktion");
+    QTest::addColumn<double>("nummer");
+    QTest::addColumn<bool>("lesbar");
+    QTest::addColumn<int>("erwartet");
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << 3.0 << true << int(E::Gespeichert);
+    QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1.0 << true << int(E::NummerVergeben);
+    QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2.0 << true << int(E::NummerVergeben);
+    QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2.0 << true << int(E::Gespeichert);
+    QTest::newRow("change to a number in use") << int(JournalLink::Aendern) << 1.0 << true
+                                               << int(E::NummerVergeben);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 3.0 << false << int(E::Fehler);
+}
+
+void tst_vertrag::pruefen()
+{
+    QFETCH(int, aktion);
+    QFETCH(double, nummer);
+    QFETCH(bool, lesbar);
+    QFETCH(int, erwartet);
+    Anlage a;
+    a.vertrag(1, QStringLiteral("2024"), 1);
+    const qint64 eigener = a.vertrag(2, QStringLiteral("2024"), 1);
+    if (!lesbar)
+        a.exec("alter table Vertraege rename to Weg");
+    const int vorher = lesbar ? a.wert("select count(*) from VertraegeDetails").toInt() : 0;
+    Vertragssatz::Kopf k;
+    k.nummer = nummer;
+    const Vertragssatz::Ergebnis e = Vertragssatz::pruefen(Betrieb::datenbank(), aktion, eigener, k);
+    QCOMPARE(int(e.art), erwartet);
+    QCOMPARE(bool(e.fehler), !lesbar);
+    if (lesbar)
+        QCOMPARE(a.wert("select count(*) from VertraegeDetails").toInt(), vorher);
 }
 
 QTEST_MAIN(tst_vertrag)

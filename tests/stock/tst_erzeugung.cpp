@@ -152,6 +152,41 @@ private slots:
         QCOMPARE(Fenster::rahmen(w)->pos(), QPoint(70, 40));
     }
 
+    // The save's check on its own: a new month needs a free number, a change one only when its
+    // number was edited; nothing is written.
+    void pruefen_data()
+    {
+        using E = Produktionsmonat::Ergebnis;
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<double>("nummer");
+        QTest::addColumn<bool>("lesbar");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("new, free number") << 4 << 3.0 << true << int(E::Gespeichert);
+        QTest::newRow("new, number in use") << 4 << 1.0 << true << int(E::NummerVergeben);
+        QTest::newRow("change under its number") << 3 << 2.0 << true << int(E::Gespeichert);
+        QTest::newRow("change to a number in use") << 3 << 1.0 << true << int(E::NummerVergeben);
+        QTest::newRow("plant unreadable") << 4 << 3.0 << false << int(E::Fehler);
+    }
+    void pruefen()
+    {
+        QFETCH(int, aktion);
+        QFETCH(double, nummer);
+        QFETCH(bool, lesbar);
+        QFETCH(int, erwartet);
+        anlage = std::make_unique<Anlage>();
+        anlage->monat(1, 2024, 1);
+        const qint64 eigener = anlage->monat(2, 2024, 2);
+        if (!lesbar)
+            anlage->exec("alter table \"Vorgänge\" rename to Weg");
+        const int vorher = lesbar ? anlage->wert("select count(*) from Bewegungen").toInt() : 0;
+        Produktionsmonat::Kopf k{nummer, 2024, 2, 2, anlage->gas, g().StdLNrArtikel, {}, {}};
+        const auto e = Produktionsmonat::pruefen(Betrieb::datenbank(), aktion, eigener, k, 2);
+        QCOMPARE(int(e.art), erwartet);
+        QCOMPARE(bool(e.fehler), !lesbar);
+        if (lesbar)
+            QCOMPARE(anlage->wert("select count(*) from Bewegungen").toInt(), vorher);
+    }
+
     // Quantity and both rates from a reading and the one before; the previous reading counts as
     // taken `tage` days earlier.
     void ablesen_data()

@@ -301,6 +301,44 @@ private slots:
                  QStringLiteral("0|20240315|080503"));
     }
 
+    // The save's check on its own: a new weighing needs a free number, a change one only when
+    // its number was edited; nothing is written.
+    void pruefen_data()
+    {
+        using E = WiegungSpeicher::Ergebnis;
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<bool>("lesbar");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("new, free number") << int(JournalLink::Neu) << 500 << true << int(E::Gespeichert);
+        QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1 << true << int(E::NummerVorhanden);
+        QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2 << true << int(E::NummerVorhanden);
+        QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2 << true << int(E::Gespeichert);
+        QTest::newRow("change to a number in use") << int(JournalLink::Aendern) << 1 << true
+                                                   << int(E::NummerVorhanden);
+        QTest::newRow("change to a free number") << int(JournalLink::Aendern) << 500 << true << int(E::Gespeichert);
+        QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 500 << false << int(E::Fehler);
+    }
+    void pruefen()
+    {
+        QFETCH(int, aktion);
+        QFETCH(int, nummer);
+        QFETCH(bool, lesbar);
+        QFETCH(int, erwartet);
+        WiegungSpeicher::Auftrag a = auftrag(1, stamm.gewicht, stamm.kunde);
+        a.aktion = aktion;
+        a.schluessel = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 2")).toLongLong();
+        a.geladeneNummer = 2;
+        a.nummer = nummer;
+        if (!lesbar)
+            anlage->exec(QStringLiteral("ALTER TABLE Wiegungen RENAME TO Weg"));
+        const auto antwort = WiegungSpeicher::pruefen(Betrieb::datenbank(), a);
+        QCOMPARE(int(antwort.ergebnis), erwartet);
+        QCOMPARE(!antwort.fehler.text.isEmpty(), !lesbar);
+        if (lesbar)
+            QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
+    }
+
     // A failure part-way leaves everything as it was, the change stamp written before the row
     // included: an address naming a price list that is gone, a value its column refuses.
     void fehlerRolltZurueck_data()
@@ -1082,18 +1120,18 @@ private slots:
         const QString artikel = w->cboArtikel->text();
         w->cboArtikel->setText(QStringLiteral("gibt es nicht"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
-        w->blaetternClick(1);
+        w->cmdweiter_Click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->txtnummer->text(), liste[1]);
         QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("NULL"));
         w->cboArtikel->setText(artikel);
-        w->blaetternClick(1);
+        w->cmdweiter_Click();
         QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("50000"));
         QCOMPARE(w->txtnummer->text(), liste[2]);
-        w->blaetternClick(1);
+        w->cmdweiter_Click();
         QVERIFY(!w->cmdweiter->isEnabled());
         QCOMPARE(w->txtnummer->text(), liste[2]);
-        w->blaetternClick(-1);
+        w->cmdzurueck_Click();
         QCOMPARE(w->txtnummer->text(), liste[1]);
         QVERIFY(w->cmdweiter->isEnabled());
     }
