@@ -5,6 +5,8 @@
 #include "registry.h"
 
 #include "common/betrieb.h"
+#include "plant/upgrade.h"
+#include "platform/globals.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/dateien.h"
@@ -70,6 +72,8 @@ using Messung = std::function<QList<Figur>(const QString &folder, const QString 
 const QString DemoDatei = QStringLiteral("demo.0001");
 const QString DekadeDatei = QStringLiteral("decade.0001");
 
+bool dekadeMachen(const QDir &dir, const QString &install);
+
 // The demo plant as the build made it, and the ten-year plant made once per run, both in the
 // run's folder; false when one is missing.
 bool anlagen(const QString &folder)
@@ -82,8 +86,27 @@ bool anlagen(const QString &folder)
         return false;
     }
     QFile::setPermissions(dir.filePath(DemoDatei), QFile::permissions(dir.filePath(DemoDatei)) | QFile::WriteOwner);
-    if (QFileInfo::exists(dir.filePath(DekadeDatei)))
-        return true;
+    // FERMO_DECADE_PLANT names a ten-year plant made before, used in place (not copied).
+    if (const QString fertig = qEnvironmentVariable("FERMO_DECADE_PLANT");
+        !QFileInfo::exists(dir.filePath(DekadeDatei)) && !fertig.isEmpty() && QFileInfo::exists(fertig))
+        QFile::link(QFileInfo(fertig).absoluteFilePath(), dir.filePath(DekadeDatei));
+    if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
+        return false;
+    // Both plants as the program's opening leaves them: with the indexes a big plant reads by.
+    for (const QString &datei : {DemoDatei, DekadeDatei}) {
+        g().Datenpfad = folder;
+        g().Betriebsdatei = datei;
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            Upgrade::ensureSpeedIndexes(db);
+        Betrieb::schliessen();
+    }
+    return true;
+}
+
+bool dekadeMachen(const QDir &dir, const QString &install)
+{
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral(FERMO_MAKE_PLANT),
