@@ -242,8 +242,12 @@ public:
         if (!m_kunde.next())
             throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
-        const QSqlRecord r = m_kunde.record();
-        std::optional<Felder> felder = kundenFelder(r);
+        if (m_spalten.isEmpty()) {
+            const QSqlRecord r = m_kunde.record();
+            for (int i = 0; i < r.count(); ++i)
+                m_spalten.insert(r.fieldName(i).toLower(), i);
+        }
+        std::optional<Felder> felder = kundenFelder();
         if (felder && m_rechte.contains(key)) {
             QList<bool> boxen(Rights::Boxes, false);
             if (!Rights::show(m_rechte.value(key), boxen))
@@ -344,15 +348,22 @@ private:
 
     // The columns of `Kunden` the fields give back, in the order a save sets them; none when a
     // flag is a value its check box cannot show, which ends the window's load.
-    std::optional<Felder> kundenFelder(const QSqlRecord &r)
+    // A column of the address's `Kunden` row.
+    QVariant wert(const QString &spalte) const
     {
-        const auto text = [&](const QString &spalte) { return r.value(spalte).toString(); };
+        const int i = m_spalten.value(spalte.toLower(), -1);
+        return i < 0 ? QVariant() : m_kunde.value(i);
+    }
+
+    std::optional<Felder> kundenFelder()
+    {
+        const auto text = [&](const QString &spalte) { return wert(spalte).toString(); };
         Felder f{{QStringLiteral("status"), 0}};
         QStringList flaggen{QStringLiteral("Aktiv")};
         flaggen += rollenspalten();
         QList<int> werte;
         for (const QString &spalte : flaggen) {
-            const QVariant v = r.value(spalte);
+            const QVariant v = wert(spalte);
             const int x = v.isNull() ? 0 : v.value<int>();
             if (x != 0 && x != 1)
                 return std::nullopt;
@@ -365,7 +376,7 @@ private:
         for (int i = 1; i < flaggen.size(); ++i)
             f << qMakePair(flaggen[i], QVariant(werte[i]));
         for (const auto &[spalte, table] : m_rules.references) {
-            const QVariant v = r.value(spalte);
+            const QVariant v = wert(spalte);
             const qint32 key = v.isNull() ? 0 : qint32(v.value<qint64>());
             f << qMakePair(spalte, QVariant(qint64(!v.isNull() && vorhanden(table, key) ? key : 0)));
         }
@@ -376,7 +387,7 @@ private:
         const QString anmerkung = text(QStringLiteral("Anmerkung"));
         f << qMakePair(QStringLiteral("Anmerkung"),
                        QVariant(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung)));
-        const QVariant kosten = r.value(QStringLiteral("kosten"));
+        const QVariant kosten = wert(QStringLiteral("kosten"));
         try {
             f << qMakePair(QStringLiteral("kosten"),
                            kosten.isNull() ? QVariant() : QVariant::fromValue(Currency::fromSql(kosten)));
@@ -414,6 +425,7 @@ private:
     QSqlQuery m_teilZurueck = prepared(QStringLiteral("ROLLBACK TO adresse"));
     Stempelwerte m_stempel;
     qint64 m_stempelZeit = -1;
+    QHash<QString, int> m_spalten; // the columns of `Kunden` by their names in lower case
     QHash<qint64, QString> m_rechte;
     QHash<QString, QSet<qint64>> m_schluessel;
 };
