@@ -5,6 +5,8 @@
 #include "registry.h"
 
 #include "common/betrieb.h"
+#include "plant/upgrade.h"
+#include "platform/globals.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/dateien.h"
@@ -70,6 +72,8 @@ using Messung = std::function<QList<Figur>(const QString &folder, const QString 
 const QString DemoDatei = QStringLiteral("demo.0001");
 const QString DekadeDatei = QStringLiteral("decade.0001");
 
+bool dekadeMachen(const QDir &dir, const QString &install);
+
 // The demo plant as the build made it, and the ten-year plant made once per run, both in the
 // run's folder; false when one is missing.
 bool anlagen(const QString &folder)
@@ -82,15 +86,34 @@ bool anlagen(const QString &folder)
         return false;
     }
     QFile::setPermissions(dir.filePath(DemoDatei), QFile::permissions(dir.filePath(DemoDatei)) | QFile::WriteOwner);
-    if (QFileInfo::exists(dir.filePath(DekadeDatei)))
-        return true;
-    // A ten-year plant made before (FERMO_DECADE_PLANT names it) is copied: making one takes a minute.
-    if (const QString fertig = qEnvironmentVariable("FERMO_DECADE_PLANT"); !fertig.isEmpty()) {
-        if (QFile::copy(fertig, dir.filePath(DekadeDatei)))
-            return true;
-        std::fprintf(stderr, "decade: %s could not be copied\n", qPrintable(fertig));
-        return false;
+    // A ten-year plant made before (FERMO_DECADE_PLANT names it) is copied: making one takes a
+    // minute, and the items write to their copy.
+    if (const QString fertig = qEnvironmentVariable("FERMO_DECADE_PLANT");
+        !QFileInfo::exists(dir.filePath(DekadeDatei)) && !fertig.isEmpty()) {
+        if (!QFile::copy(fertig, dir.filePath(DekadeDatei))) {
+            std::fprintf(stderr, "decade: %s could not be copied\n", qPrintable(fertig));
+            return false;
+        }
+        QFile::setPermissions(dir.filePath(DekadeDatei),
+                              QFile::permissions(dir.filePath(DekadeDatei)) | QFile::WriteOwner);
     }
+    if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
+        return false;
+    // Both plants as the program's opening leaves them: with the indexes a big plant reads by.
+    for (const QString &datei : {DemoDatei, DekadeDatei}) {
+        g().Datenpfad = folder;
+        g().Betriebsdatei = datei;
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            Upgrade::ensureSpeedIndexes(db);
+        Betrieb::schliessen();
+    }
+    return true;
+}
+
+bool dekadeMachen(const QDir &dir, const QString &install)
+{
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral(FERMO_MAKE_PLANT),

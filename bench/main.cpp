@@ -55,15 +55,11 @@ int run(const QStringList &args)
         }
     }
     // One folder for the whole run: an item that needs what another makes (the upgraded plant)
-    // finds it there or makes it once. FERMO_BENCH_FOLDER names a folder kept between runs, so
-    // that the ten-year plant is made once.
+    // finds it there or makes it once.
     QTemporaryDir dir;
-    const QString folder = qEnvironmentVariableIsEmpty("FERMO_BENCH_FOLDER")
-                               ? dir.path()
-                               : qEnvironmentVariable("FERMO_BENCH_FOLDER");
     int rc = 0;
     for (const Bench::Item *item : chosen) {
-        if (item->run(folder) != 0) {
+        if (item->run(dir.path()) != 0) {
             std::fprintf(stderr, "fermo-bench: %s failed\n", qPrintable(item->name));
             rc = 1;
         }

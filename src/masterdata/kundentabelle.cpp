@@ -7,6 +7,7 @@
 #include "common/progress.h"
 #include "common/sqlidentifier.h"
 #include "common/zahlen.h"
+#include "platform/clock.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/rights.h"
@@ -241,8 +242,12 @@ public:
         if (!m_kunde.next())
             throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
-        const QSqlRecord r = m_kunde.record();
-        std::optional<Felder> felder = kundenFelder(r);
+        if (m_spalten.isEmpty()) {
+            const QSqlRecord r = m_kunde.record();
+            for (int i = 0; i < r.count(); ++i)
+                m_spalten.insert(r.fieldName(i).toLower(), i);
+        }
+        std::optional<Felder> felder = kundenFelder();
         if (felder && m_rechte.contains(key)) {
             QList<bool> boxen(Rights::Boxes, false);
             if (!Rights::show(m_rechte.value(key), boxen))
@@ -269,7 +274,7 @@ public:
             *felder << qMakePair(s.spalte, s.wert(erster));
         *felder << qMakePair(QStringLiteral("Namenszeile"),
                              QVariant(Namenszeile(erster.Name, erster.Vorname, erster.Titel)));
-        const Stempelwerte stempel = stempelwerteJetzt();
+        const Stempelwerte stempel = stempel_();
         *felder << qMakePair(QStringLiteral("LNrAenderung"), stempel.benutzer)
                 << qMakePair(QStringLiteral("DatumAenderung"), QVariant(stempel.datum))
                 << qMakePair(QStringLiteral("UhrzeitAenderung"), QVariant(stempel.zeit));
@@ -277,7 +282,7 @@ public:
         for (const auto &[spalte, wert] : std::as_const(*felder))
             werte << wert;
         werte << key;
-        if (!m_aendern.isValid()) {
+        if (m_aendern.lastQuery().isEmpty()) {
             QStringList sets;
             for (const auto &[spalte, wert] : std::as_const(*felder))
                 sets << quoted(spalte) + QStringLiteral(" = ?");
@@ -291,7 +296,26 @@ public:
         return true;
     }
 
+    // Opens and ends the savepoint of one address inside the batch's transaction.
+    void teilBeginnen() { run(m_teil, {}); }
+    void teilBeenden() { run(m_teilEnde, {}); }
+    void teilZuruecknehmen()
+    {
+        run(m_teilZurueck, {});
+        run(m_teilEnde, {});
+    }
+
 private:
+    // The stamp of now, made anew when the second changes.
+    const Stempelwerte &stempel_()
+    {
+        const qint64 jetzt = Clock::now().toSecsSinceEpoch();
+        if (jetzt != m_stempelZeit) {
+            m_stempel = stempelwerteJetzt();
+            m_stempelZeit = jetzt;
+        }
+        return m_stempel;
+    }
     QSqlQuery prepared(const QString &sql) const
     {
         QSqlQuery q(m_db);
@@ -324,15 +348,22 @@ private:
 
     // The columns of `Kunden` the fields give back, in the order a save sets them; none when a
     // flag is a value its check box cannot show, which ends the window's load.
-    std::optional<Felder> kundenFelder(const QSqlRecord &r)
+    // A column of the address's `Kunden` row.
+    QVariant wert(const QString &spalte) const
     {
-        const auto text = [&](const QString &spalte) { return r.value(spalte).toString(); };
+        const int i = m_spalten.value(spalte.toLower(), -1);
+        return i < 0 ? QVariant() : m_kunde.value(i);
+    }
+
+    std::optional<Felder> kundenFelder()
+    {
+        const auto text = [&](const QString &spalte) { return wert(spalte).toString(); };
         Felder f{{QStringLiteral("status"), 0}};
         QStringList flaggen{QStringLiteral("Aktiv")};
         flaggen += rollenspalten();
         QList<int> werte;
         for (const QString &spalte : flaggen) {
-            const QVariant v = r.value(spalte);
+            const QVariant v = wert(spalte);
             const int x = v.isNull() ? 0 : v.value<int>();
             if (x != 0 && x != 1)
                 return std::nullopt;
@@ -345,7 +376,7 @@ private:
         for (int i = 1; i < flaggen.size(); ++i)
             f << qMakePair(flaggen[i], QVariant(werte[i]));
         for (const auto &[spalte, table] : m_rules.references) {
-            const QVariant v = r.value(spalte);
+            const QVariant v = wert(spalte);
             const qint32 key = v.isNull() ? 0 : qint32(v.value<qint64>());
             f << qMakePair(spalte, QVariant(qint64(!v.isNull() && vorhanden(table, key) ? key : 0)));
         }
@@ -356,7 +387,7 @@ private:
         const QString anmerkung = text(QStringLiteral("Anmerkung"));
         f << qMakePair(QStringLiteral("Anmerkung"),
                        QVariant(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung)));
-        const QVariant kosten = r.value(QStringLiteral("kosten"));
+        const QVariant kosten = wert(QStringLiteral("kosten"));
         try {
             f << qMakePair(QStringLiteral("kosten"),
                            kosten.isNull() ? QVariant() : QVariant::fromValue(Currency::fromSql(kosten)));
@@ -389,6 +420,12 @@ private:
     QSqlDatabase m_db;
     const RewriteRules &m_rules;
     QSqlQuery m_kunde, m_adressen, m_loeschen, m_einfuegen, m_aendern;
+    QSqlQuery m_teil = prepared(QStringLiteral("SAVEPOINT adresse"));
+    QSqlQuery m_teilEnde = prepared(QStringLiteral("RELEASE adresse"));
+    QSqlQuery m_teilZurueck = prepared(QStringLiteral("ROLLBACK TO adresse"));
+    Stempelwerte m_stempel;
+    qint64 m_stempelZeit = -1;
+    QHash<QString, int> m_spalten; // the columns of `Kunden` by their names in lower case
     QHash<qint64, QString> m_rechte;
     QHash<QString, QSet<qint64>> m_schluessel;
 };
@@ -422,7 +459,10 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
         Rewriter schreiber(db, rules);
         for (int i = 0; i < n; ++i) {
             if (progress) {
-                progress->report(QStringLiteral("Adresse %1 von %2").arg(i + 1).arg(n), i * 100 / n);
+                // The box is told of each step of its bar, not of each address: its text costs
+                // more to show than an address to write.
+                if (const int prozent = i * 100 / n; i == 0 || prozent != (i - 1) * 100 / n)
+                    progress->report(QStringLiteral("Adresse %1 von %2").arg(i + 1).arg(n), prozent);
                 if (progress->stopRequested()) {
                     ergebnis.stopped = true;
                     break;
@@ -431,19 +471,21 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
             if (i % Stapel == 0) {
                 if (const DbError e = abschliessen())
                     throw e;
-                tx.emplace(db, TransactionGuard::Inner::Savepoints);
+                tx.emplace(db);
                 if (tx->beginError())
                     throw tx->beginError();
                 stapelAnfang = i;
             }
             // Each address a savepoint of its own: one the database refuses leaves the ones
             // before it stored.
-            TransactionGuard adresse(db);
-            if (adresse.beginError())
-                throw adresse.beginError();
-            schreiber.write(keys[i]);
-            if (const DbError e = adresse.commit())
-                throw e;
+            schreiber.teilBeginnen();
+            try {
+                schreiber.write(keys[i]);
+            } catch (const DbError &) {
+                schreiber.teilZuruecknehmen();
+                throw;
+            }
+            schreiber.teilBeenden();
             ergebnis.done = i + 1;
         }
     } catch (const DbError &e) {
