@@ -294,8 +294,8 @@ void vorgaenge1::aufbauen()
     zeilenZeile->addLayout(zeilenbefehle);
     cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"), panea);
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"), panea);
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"), panea);
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"), panea);
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"), panea);
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"), panea);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         zeilenbefehle->addWidget(b);
     zeilenbefehle->addStretch();

@@ -243,8 +243,8 @@ void Tanken::aufbauen()
     };
     cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"));
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"));
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"));
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"));
     befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);

@@ -294,8 +294,8 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
     };
     cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"));
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"));
+    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"));
+    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"));
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);
     befehle->addStretch();

@@ -730,8 +730,10 @@ void tst_tanken::zeilenbefehle()
     QFETCH(int, fokus);
     Anlage a;
     Tanken *w = a.oeffnen(JournalLink::Neu);
-    QCOMPARE(w->cmdoben->text(), QStringLiteral("Zeile nach oben"));
-    QCOMPARE(w->cmdunten->text(), QStringLiteral("Zeile nach unten"));
+    // The captions read as given; their access letters are the window's own.
+    QCOMPARE(w->cmdoben->text().remove(u'&'), QStringLiteral("Zeile nach oben"));
+    QCOMPARE(w->cmdunten->text().remove(u'&'), QStringLiteral("Zeile nach unten"));
+    QVERIFY(w->cmdoben->text().contains(u'&') && w->cmdunten->text().contains(u'&'));
     const QStringList artikel{QStringLiteral("Diesel"), QStringLiteral("AdBlue"), QStringLiteral("Diesel")};
     for (int z = 0; z < 3; ++z) {
         if (z > 0)

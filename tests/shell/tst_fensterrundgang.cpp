@@ -176,6 +176,9 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(offen.join(u','))));
         }
         QWidget *rahmen = Fenster::rahmen(w);
+        // FERMO_WALK_SHOTS names a folder that takes a picture of every window walked, to look at.
+        if (const QString bilder = qEnvironmentVariable("FERMO_WALK_SHOTS"); !bilder.isEmpty())
+            rahmen->grab().save(QDir(bilder).filePath(name + QStringLiteral(".png")));
         const bool kind = qobject_cast<QMdiSubWindow *>(rahmen) != nullptr;
         const QRect flaeche = kind ? QRect(QPoint(0, 0), m_mdi->mdiArea()->viewport()->size())
                                    : m_mdi->screen()->availableGeometry();
