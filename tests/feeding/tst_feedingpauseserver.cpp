@@ -133,14 +133,26 @@ private slots:
             QVERIFY2(q.exec(QStringLiteral("LOCK TABLE dbo.BFLLNG_STAT, dbo.BFLLNG_CMD IN ACCESS EXCLUSIVE MODE")),
                      qPrintable(q.lastError().text()));
 
-            FeedingPauseSource quelle(server);
+            // The wait on the lock is timed from the moment the connection stands: logging in is
+            // bounded by a time-out of its own, and on a busy computer it takes a varying share of
+            // the whole call. The statement waits out its time-out and gives up soon after.
             QElapsedTimer uhr;
-            uhr.start();
+            const FeedingPauseSource::Connector geoeffnet = [&server, &uhr](const QString &name) {
+                QSqlDatabase db = server(name);
+                db.open();
+                uhr.start();
+                return db;
+            };
+            const auto gewartet = [&uhr] {
+                const qint64 ms = uhr.elapsed();
+                const qint64 limit = FeedingPauseSource::ZeitlimitSekunden * 1000;
+                return ms >= limit - 100 && ms < limit + 500 ? QString() : QStringLiteral("%1 ms").arg(ms);
+            };
+            FeedingPauseSource quelle(geoeffnet);
             QCOMPARE(quelle.abfragepausierung(), 0);
-            QVERIFY2(uhr.elapsed() < 3500, qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
-            uhr.restart();
+            QCOMPARE(gewartet(), QString());
             quelle.setzenpausierung(FeedingPause::PauseAn);
-            QVERIFY2(uhr.elapsed() < 3500, qPrintable(QStringLiteral("%1 ms").arg(uhr.elapsed())));
+            QCOMPARE(gewartet(), QString());
             // The second failure of the same cause adds no line.
             quelle.abfragepausierung();
 
