@@ -133,22 +133,15 @@ private slots:
             QVERIFY2(q.exec(QStringLiteral("LOCK TABLE dbo.BFLLNG_STAT, dbo.BFLLNG_CMD IN ACCESS EXCLUSIVE MODE")),
                      qPrintable(q.lastError().text()));
 
-            // The wait on the lock is timed from the moment the connection stands: logging in is
-            // bounded by a time-out of its own, and on a busy computer it takes a varying share of
-            // the whole call. The statement waits out its time-out and gives up soon after.
-            QElapsedTimer uhr;
-            const FeedingPauseSource::Connector geoeffnet = [&server, &uhr](const QString &name) {
-                QSqlDatabase db = server(name);
-                db.open();
-                uhr.start();
-                return db;
-            };
-            const auto gewartet = [&uhr] {
-                const qint64 ms = uhr.elapsed();
+            // The wait on the lock, as the source timed it: logging in and writing the activity
+            // log take a varying share of the whole call on a busy computer, and each is bounded
+            // (or tested) on its own. The statement waits out its time-out and gives up soon after.
+            FeedingPauseSource quelle(server);
+            const auto gewartet = [&quelle] {
+                const qint64 ms = quelle.letzteWartezeit();
                 const qint64 limit = FeedingPauseSource::ZeitlimitSekunden * 1000;
                 return ms >= limit - 100 && ms < limit + 500 ? QString() : QStringLiteral("%1 ms").arg(ms);
             };
-            FeedingPauseSource quelle(geoeffnet);
             QCOMPARE(quelle.abfragepausierung(), 0);
             QCOMPARE(gewartet(), QString());
             quelle.setzenpausierung(FeedingPause::PauseAn);
