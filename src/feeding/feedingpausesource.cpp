@@ -38,9 +38,11 @@ QString treibertext(const QSqlError &e)
 // opened. `arbeit` gives the error of its statement, none when it ran. The user is told nothing
 // (the run waits or asks again on the next tick); the cause goes to `fehler`, empty when it all
 // worked. A step that failed only after the time-out is told as such, whatever the driver says.
+// `wartezeit` is how long the statement took on the open connection, -1 when none ran.
 template <class Arbeit>
-void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehler, Arbeit arbeit)
+void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehler, qint64 &wartezeit, Arbeit arbeit)
 {
+    wartezeit = -1;
     const QString name = neuerVerbindungsname();
     const auto zuSpaet = [](const QElapsedTimer &uhr) {
         return uhr.elapsed() >= FeedingPauseSource::ZeitlimitSekunden * 1000 - 100;
@@ -59,6 +61,7 @@ void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehl
         } else {
             uhr.restart();
             const std::optional<QSqlError> e = arbeit(db);
+            wartezeit = uhr.elapsed();
             fehler = !e ? QString()
                         : QStringLiteral("Abfrage gescheitert (%1): %2")
                               .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), treibertext(*e));
@@ -131,7 +134,7 @@ void FeedingPauseSource::melden(const QString &fehler)
 void FeedingPauseSource::setzenpausierung(int befehl)
 {
     QString fehler;
-    mitVerbindung(m_connector, fehler, [befehl](const QSqlDatabase &db) -> std::optional<QSqlError> {
+    mitVerbindung(m_connector, fehler, m_wartezeit, [befehl](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral("INSERT INTO dbo.BFLLNG_CMD (timestamp, EINBRINGUNGBFLLNG_AKTDEAKT_VAL0) "
                                       "VALUES (?, ?)")))
@@ -150,7 +153,7 @@ int FeedingPauseSource::abfragepausierung()
 {
     int ergebnis = 0;
     QString fehler;
-    mitVerbindung(m_connector, fehler, [&ergebnis](const QSqlDatabase &db) -> std::optional<QSqlError> {
+    mitVerbindung(m_connector, fehler, m_wartezeit, [&ergebnis](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         // The feeding control writes `timestamp` of its status rows; it is taken to be a date-time

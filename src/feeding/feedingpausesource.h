@@ -38,10 +38,16 @@ public:
     // 1 when the status value reports the pause in force (256), 0 for anything else or none.
     static int freigabe(const QVariant &statuswert);
 
+    // How long the last call's statement took once the connection stood, in milliseconds, to its
+    // answer or its failure; -1 when it never got a connection. Logging in and writing the
+    // activity log are not part of it.
+    qint64 letzteWartezeit() const { return m_wartezeit; }
+
 private:
     void melden(const QString &fehler);
 
     Connector m_connector;
     // The cause last written to the activity log; empty after a call that worked.
     QString m_gemeldet;
+    qint64 m_wartezeit = -1;
 };

@@ -85,11 +85,12 @@ public:
 };
 
 // A window of a family opened as its user opens it, with the look-up field the test types into
-// and how the window shows that its cancel ran.
+// and how the window shows that its cancel ran. A cancel may close the window and delete it with
+// its fields, so both are held as guarded pointers.
 struct Fall
 {
     QPointer<QWidget> fenster;
-    LookupCombo *feld = nullptr;
+    QPointer<LookupCombo> feld;
     std::function<bool()> abgebrochen;
 };
 
@@ -132,7 +133,7 @@ Fall oeffnen(Anlage &a, const QString &familie)
         QCoreApplication::processEvents();
         // The plant holds only the built-in address: no number is proposed.
         w->txtkundenkuerzel->setText(QStringLiteral("1"));
-        return {w, w->cbo[kunden::Staat], [w] { return w && w->Modus == WindowMode::Change; }};
+        return {w, w->cbo[kunden::Staat], [w = QPointer<kunden>(w)] { return w && w->Modus == WindowMode::Change; }};
     }
     // A catalogue with a parent look-up, showing its first row: Escape closes it.
     a.exec("insert into \"Länder\" (nummer, bezeichnung, aktiv, status, Staat) values (1, 'Bayern', 1, 0, ?)",
