@@ -3,7 +3,7 @@
 #include "feedingdocumentwriter.h"
 #include "feedinglists.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/texte.h"
@@ -226,7 +226,7 @@ void befuellung::Neu()
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
             MengenStellen = 0;
             MengenFormat(MengenStellen);
-            txtbelegnummer->setValue(Currency::fromDouble(Belegspeicher::naechsteNummer(db, schalter().art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::naechsteNummer(db, schalter().art)));
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             abfragen(datmischer, FeedingLists::mischer);
             if (datmischer->isEmpty())

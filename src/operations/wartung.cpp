@@ -387,14 +387,14 @@ void Wartung::Speichern()
     k.anmerkung = txtanmerkung->text().trimmed();
     k.mengenStellen = MengenStellen;
     k.mengensumme = wert(txtSummeMenge);
-    Belegspeicher::Ergebnis e;
+    VoucherStore::Ergebnis e;
     try {
         e = Wartungsbeleg::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
                                      positionen());
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+    if (e.art == VoucherStore::Ergebnis::Gespeichert) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = k.nummer;
     }

@@ -5,7 +5,7 @@
 #include "lookupfamily.h"
 #include "numberfield.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/texte.h"
@@ -1184,10 +1184,10 @@ void Belegformular::Neu()
             MengenFormat(MengenStellen);
             PreisFormat(PreisStellen);
             txtanmerkung->clear();
-            txtbelegnummer->setValue(Currency::fromDouble(Belegspeicher::naechsteNummer(db, art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::naechsteNummer(db, art)));
             const QString jahresanfang = QString::number(Clock::today().year()) + QStringLiteral("0101");
             if (m_schalter.neudatum == Belegschalter::Neudatum::LetzterBeleg)
-                txtdatum->setValue(Belegspeicher::letztesDatum(db, art).value_or(jahresanfang));
+                txtdatum->setValue(VoucherStore::letztesDatum(db, art).value_or(jahresanfang));
             else
                 txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
@@ -1218,7 +1218,7 @@ void Belegformular::Laden()
 {
     Neu();
     schritt(QStringLiteral("laden"), [this] {
-        const std::optional<Belegspeicher::Kopf> k = Belegspeicher::laden(
+        const std::optional<VoucherStore::Kopf> k = VoucherStore::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
         if (!k) {
             datensatzFehlt();
@@ -1395,7 +1395,7 @@ void Belegformular::Speichern()
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
-    Belegspeicher::Auftrag a;
+    VoucherStore::Auftrag a;
     a.schalter = m_schalter;
     a.aktion = aktion();
     a.lnummer = m_lnummer;
@@ -1417,22 +1417,22 @@ void Belegformular::Speichern()
     if (m_schalter.steuergruppeKopf)
         a.kopfZusatz.append({QStringLiteral("steuergruppe"), tagSchluessel(cbosteuergruppe)});
     a.bewegungZusatz = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
-    Belegspeicher::Ergebnis e;
+    VoucherStore::Ergebnis e;
     try {
-        e = Belegspeicher::speichern(Betrieb::datenbankOderFehler(), a, m_positionen);
+        e = VoucherStore::speichern(Betrieb::datenbankOderFehler(), a, m_positionen);
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+    if (e.art == VoucherStore::Ergebnis::Gespeichert) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
     speicherergebnisMelden(e, nummer);
 }
 
-void Belegformular::speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer)
+void Belegformular::speicherergebnisMelden(const VoucherStore::Ergebnis &e, double nummer)
 {
-    if (e.art == Belegspeicher::Ergebnis::OhneArtikel) {
+    if (e.art == VoucherStore::Ergebnis::OhneArtikel) {
         g().FehlerGlobal = 1;
         // The row without an article is brought into view and refused there.
         const int erste = m_positionen.PositionErsteZeile();

@@ -5,7 +5,7 @@
 #include "recordeditor.h"
 
 #include "common/belegschalter.h"
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "common/vorgangskopf.h"
@@ -168,7 +168,7 @@ protected:
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
-    void speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer);
+    void speicherergebnisMelden(const VoucherStore::Ergebnis &e, double nummer);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
     // (%1 the column, `?` the typed prefix as a LIKE pattern).
     virtual QString artikelEintritt() const;

@@ -3,7 +3,7 @@
 
 #include "talvikprotokoll.h"
 #include "textanzeige.h"
-#include "wiegungspeicher.h"
+#include "weighingstore.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -885,7 +885,7 @@ void Wiegungen::WiegungSpeichern()
         return;
     }
     using namespace Wiegungsrechnung;
-    WiegungSpeicher::Auftrag a;
+    WeighingStore::Auftrag a;
     a.aktion = aktion();
     a.schluessel = schluessel();
     a.geladeneNummer = qint64(NummerGeladen);
@@ -977,25 +977,25 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
-    const WiegungSpeicher::Antwort antwort = WiegungSpeicher::speichern(a);
+    const WeighingStore::Antwort antwort = WeighingStore::speichern(a);
     switch (antwort.ergebnis) {
-    case WiegungSpeicher::Ergebnis::Gespeichert:
+    case WeighingStore::Ergebnis::Gespeichert:
         NummerGeladen = double(a.nummer);
         if (a.aktion == JournalLink::Aendern)
             m_geladen.insert(antwort.gespeichert);
         gespeichert(double(a.nummer));
         return;
-    case WiegungSpeicher::Ergebnis::NummerVorhanden:
+    case WeighingStore::Ergebnis::NummerVorhanden:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden2")),
             MeldungTitel(2), Dialogs::Icon::Critical);
         break;
-    case WiegungSpeicher::Ergebnis::DatensatzFehlt:
+    case WeighingStore::Ergebnis::DatensatzFehlt:
         datensatzFehlt();
         break;
-    case WiegungSpeicher::Ergebnis::Fehler:
+    case WeighingStore::Ergebnis::Fehler:
         fehlerMelden(QStringLiteral("speichern"), antwort.fehler);
         break;
     }
