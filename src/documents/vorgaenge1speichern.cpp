@@ -23,7 +23,7 @@
 qint64 vorgaenge1::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return 0;
     // Totals that could not be computed are never stored as zeros.
     if (m_summen.fehler) {

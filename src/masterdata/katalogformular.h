@@ -171,7 +171,7 @@ protected:
     virtual void kontrollierenExtra() {}                     // kontrollieren, after the name check
     // The Enter chain from the field after the number on (the name, unless an instance puts
     // fields before it); its last field moves to cmdok or the list.
-    virtual QList<QWidget *> enterKette() const;
+    virtual QList<QWidget *> enterChain() const;
     // The order of the Tab key.
     virtual QList<QWidget *> tabReihenfolge() const;
 

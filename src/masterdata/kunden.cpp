@@ -632,7 +632,7 @@ void kunden::AnzeigeKunden()
     }
     // Nothing of an address that is no longer listed stays in the fields.
     if (datkunden->isEmpty()) {
-        felderLeeren();
+        emptyFields();
         BenutzerverwaltungAktivieren(0, 0);
     }
     if (spalte >= 0 && datkunden->currentRow() >= 0)
@@ -1130,7 +1130,7 @@ bool kunden::textanzeige(int feld, qint32 key)
 
 // ---- load and save -------------------------------------------------------------------------------
 
-void kunden::felderLeeren()
+void kunden::emptyFields()
 {
     for (QLineEdit *e : findChildren<QLineEdit *>())
         if (!grdKunden->isAncestorOf(e) && !qobject_cast<QComboBox *>(e->parentWidget()))
@@ -1165,7 +1165,7 @@ void kunden::ladenkunden()
     // Every field is emptied first, so that a value the address does not have never shows what
     // the address before held; a load that ends early blocks the next save.
     LadenVollstaendig = false;
-    felderLeeren();
+    emptyFields();
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
     // The list holds only what it shows: the address's whole row is read on its own.
     s([&] {
@@ -1241,7 +1241,7 @@ void kunden::ladenkunden()
     });
     s([&] { anzeigekundenadressen(); });
     if (!s.ended())
-        ladenBeendet();
+        endLoad();
 }
 
 // The text members of an address row and the fields that show them, in the order they are shown.
@@ -1473,7 +1473,7 @@ void kunden::cmdloeschen_Click()
     Modus = WindowMode::Deleting;
     loeschenkunden();
     if (datkunden->isEmpty()) {
-        felderLeeren();
+        emptyFields();
         sicher(QStringLiteral("laden"), [this] { neukunden(); });
         aktivierenkunden(0);
         BenutzerverwaltungAktivieren(0, 0);

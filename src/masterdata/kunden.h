@@ -219,7 +219,7 @@ private:
     // while an edit is cancelled.
     void abbruchEntschaerfen();
     // Every field emptied, so that nothing of the address shown before stays.
-    void felderLeeren();
+    void emptyFields();
     void kostenAnzeigen();
     // The check of a field that must not be empty.
     void pflichtfeldPruefen(QLineEdit *feld);

@@ -123,7 +123,7 @@ void stammeinheiten::kontrollierenExtra()
         txtfaktor_LostFocus();
 }
 
-QList<QWidget *> stammeinheiten::enterKette() const
+QList<QWidget *> stammeinheiten::enterChain() const
 {
     return {txtbezeichnung, txtKurzbezeichnung, txtfaktor};
 }

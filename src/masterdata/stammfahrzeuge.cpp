@@ -402,7 +402,7 @@ void stammFahrzeuge::aktivierenExtra(bool ein)
         w->setEnabled(ein);
 }
 
-QList<QWidget *> stammFahrzeuge::enterKette() const
+QList<QWidget *> stammFahrzeuge::enterChain() const
 {
     return {txtbezeichnung,
             eigentuemer.cbo,

@@ -91,7 +91,7 @@ void stammkg::kontrollierenExtra()
         txtentfernung_LostFocus();
 }
 
-QList<QWidget *> stammkg::enterKette() const
+QList<QWidget *> stammkg::enterChain() const
 {
     return {txtbezeichnung, txtentfernung, txtFahrzeit};
 }

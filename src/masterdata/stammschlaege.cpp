@@ -248,7 +248,7 @@ void stammschlaege::aktivierenExtra(bool ein)
         w->setEnabled(ein);
 }
 
-QList<QWidget *> stammschlaege::enterKette() const
+QList<QWidget *> stammschlaege::enterChain() const
 {
     return {txtMFA, txtbezeichnung, eigentuemer.cbo, kg.cbo, txtflaeche, txtentfernung, txtFahrzeit};
 }

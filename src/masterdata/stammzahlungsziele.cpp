@@ -188,7 +188,7 @@ void stammZahlungsziele::kontrollierenExtra()
             Zahl_LostFocus(z.feld);
 }
 
-QList<QWidget *> stammZahlungsziele::enterKette() const
+QList<QWidget *> stammZahlungsziele::enterChain() const
 {
     QList<QWidget *> k{txtbezeichnung, txtText};
     for (const Zahl &z : zahlen())

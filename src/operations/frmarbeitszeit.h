@@ -40,12 +40,12 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernAusfuehren() override { Speichern(); }
+    void beginTakeOver() override;
+    void checkSave() override { Kontrolle(); }
+    void executeSave() override { Speichern(); }
 
 private:
-    void aufbauen();
+    void buildForm();
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
     void stundenZeigen();
 };

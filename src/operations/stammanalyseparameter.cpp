@@ -147,7 +147,7 @@ void stammAnalyseParameter::kontrollierenExtra()
                 [this] { wertPruefen(txtBis); }});
 }
 
-QList<QWidget *> stammAnalyseParameter::enterKette() const
+QList<QWidget *> stammAnalyseParameter::enterChain() const
 {
     return {txtbezeichnung, einheit.cbo, txtSollWert, txtVon, txtBis};
 }

@@ -322,7 +322,7 @@ void stammMesswerte::kontrollierenExtra()
                 [this] { txtDezimalstellen_LostFocus(); }, [this] { txtSollWert_LostFocus(); }});
 }
 
-QList<QWidget *> stammMesswerte::enterKette() const
+QList<QWidget *> stammMesswerte::enterChain() const
 {
     return {txtbezeichnung, txtKurzbezeichnung,   einheit.cbo,         txtDezimalstellen,
             chkSummierung,  chknullwerteanzeigen, cbopunktgroesse,     cbostrichstaerke,

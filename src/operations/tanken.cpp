@@ -115,8 +115,8 @@ F lagerstellen()
 
 Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden({.fensterstatus = true});
-    aufbauen();
+    requestPreparation({.fensterstatus = true});
+    buildForm();
     zeilenbefehleEinrichten();
 }
 
@@ -138,7 +138,7 @@ void Tanken::zeilenbefehleEinrichten()
     m_zeilen->setCommands(std::move(b));
 }
 
-void Tanken::aufbauen()
+void Tanken::buildForm()
 {
     setWindowTitle(QStringLiteral("Tankungen"));
     auto *haupt = new QVBoxLayout(this);
@@ -146,16 +146,16 @@ void Tanken::aufbauen()
 
     auto *kopf = new QGridLayout;
     haupt->addLayout(kopf);
-    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    txtbelegnummer = named<NumberField>(QStringLiteral("txtbelegnummer"), this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    txtzeit = benannt<TimeField>(QStringLiteral("txtzeit"), this);
+    txtdatum = named<DateField>(QStringLiteral("txtdatum"), this);
+    txtzeit = named<TimeField>(QStringLiteral("txtzeit"), this);
     cboWartungen = new LookupCombo(QStringLiteral("cboWartungen"), this);
     cboFahrzeug = new LookupCombo(QStringLiteral("cboFahrzeug"), this);
-    txtBh = benannt<NumberField>(QStringLiteral("txtBh"), this);
+    txtBh = named<NumberField>(QStringLiteral("txtBh"), this);
     txtBh->setFormat(QStringLiteral("###,###,##0.00"));
     cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
-    txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
+    txtanmerkung = named<QLineEdit>(QStringLiteral("txtanmerkung"), this);
     // Stored in the head's werbetext, which takes 255 characters.
     txtanmerkung->setMaxLength(255);
     const QList<std::tuple<QString, QString, QWidget *, int>> kopffelder{
@@ -170,7 +170,7 @@ void Tanken::aufbauen()
     };
     int spalte[3] = {0, 0, 0};
     for (const auto &[name, titel, feld, zeile] : kopffelder) {
-        kopf->addWidget(tafel(name, titel, this), zeile, spalte[zeile]++);
+        kopf->addWidget(panel(name, titel, this), zeile, spalte[zeile]++);
         kopf->addWidget(feld, zeile, spalte[zeile]++, 1, feld == txtanmerkung ? 3 : 1);
     }
     for (LookupCombo *c : {cboWartungen, cboFahrzeug, cbopreisliste})
@@ -188,7 +188,7 @@ void Tanken::aufbauen()
                                  QStringLiteral("panüpreis"),   QStringLiteral("panüpreiseinheit"),
                                  QStringLiteral("panübetrag")};
     for (int k = 0; k < ueber.size(); ++k) {
-        QLabel *l = tafel(uebernamen[k], ueber[k], this);
+        QLabel *l = panel(uebernamen[k], ueber[k], this);
         raster->addWidget(l, 0, k);
         if (k == 4)
             panuepreis = l;
@@ -196,7 +196,7 @@ void Tanken::aufbauen()
             panuebetrag = l;
     }
     const auto zahlfeld = [this](const QString &name, int i) {
-        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
+        auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(muster(0));
         f->setFixedWidth(110);
         return f;
@@ -205,9 +205,9 @@ void Tanken::aufbauen()
         cboArtikel << new LookupCombo(QStringLiteral("cboArtikel_%1").arg(i), this);
         cbolagerstelle << new LookupCombo(QStringLiteral("cbolagerstelle_%1").arg(i), this);
         txtmenge << zahlfeld(QStringLiteral("txtmenge"), i);
-        paneinheit << tafel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
+        paneinheit << panel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
         txtPreis << zahlfeld(QStringLiteral("txtPreis"), i);
-        panpreiseinheit << tafel(QStringLiteral("panpreiseinheit_%1").arg(i), QString(), this);
+        panpreiseinheit << panel(QStringLiteral("panpreiseinheit_%1").arg(i), QString(), this);
         txtbetrag << zahlfeld(QStringLiteral("txtbetrag"), i);
         cboArtikel[i]->setMinimumWidth(220);
         cbolagerstelle[i]->setMinimumWidth(150);
@@ -218,18 +218,18 @@ void Tanken::aufbauen()
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
-    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
     vsb1->setOrientation(Qt::Vertical);
     raster->addWidget(vsb1, 1, 7, PositionRows::Zeilen, 1);
-    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
-    txtsummebetrag = benannt<NumberField>(QStringLiteral("txtsummebetrag"), this);
+    txtSummeMenge = named<NumberField>(QStringLiteral("txtSummeMenge"), this);
+    txtsummebetrag = named<NumberField>(QStringLiteral("txtsummebetrag"), this);
     for (NumberField *s : {txtSummeMenge, txtsummebetrag}) {
         s->setFormat(muster(0));
         s->setReadOnly(true);
         s->setFocusPolicy(Qt::NoFocus);
         s->setFixedWidth(110);
     }
-    panSummeEinheit = tafel(QStringLiteral("SSPanel4_1"), QString(), this);
+    panSummeEinheit = panel(QStringLiteral("SSPanel4_1"), QString(), this);
     raster->addWidget(txtSummeMenge, PositionRows::Zeilen + 1, 2);
     raster->addWidget(panSummeEinheit, PositionRows::Zeilen + 1, 3);
     raster->addWidget(txtsummebetrag, PositionRows::Zeilen + 1, 6);
@@ -237,7 +237,7 @@ void Tanken::aufbauen()
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
     const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
+        auto *b = named<QPushButton>(name, this);
         b->setText(text);
         return b;
     };
@@ -245,7 +245,7 @@ void Tanken::aufbauen()
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
     cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach oben"));
     cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach unten"));
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
+    createCommands(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);
     befehle->addStretch();
@@ -320,7 +320,7 @@ void Tanken::aufbauen()
                     k = ',';
             });
     }
-    enterKette({{txtbelegnummer, txtdatum},
+    enterChain({{txtbelegnummer, txtdatum},
                 {txtdatum, txtzeit},
                 {txtzeit, cboWartungen},
                 {txtBh, cbopreisliste},
@@ -330,7 +330,7 @@ void Tanken::aufbauen()
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
     connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
-    befehleVerbinden();
+    connectCommands();
 }
 
 // ---- Look-up fields ---------------------------------------------------------------------------
@@ -388,7 +388,7 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &fami
             [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
             [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
-    enterKette({{cbo, weiter}});
+    enterChain({{cbo, weiter}});
 }
 
 void Tanken::anzeigen(LookupCombo *cbo, qint64 key, bool laden)
@@ -865,9 +865,9 @@ QWidget *Tanken::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Tanken::uebernahmeBeginnen()
+void Tanken::beginTakeOver()
 {
-    ladenBeginnen();
+    beginLoad();
 }
 
 void Tanken::Neu()
@@ -942,7 +942,7 @@ void Tanken::Laden()
         PreisFormat(PreisStellen);
         txtsummebetrag->setValue(k.betragssumme);
         Berechnen();
-        ladenBeendet();
+        endLoad();
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
@@ -1002,7 +1002,7 @@ void Tanken::Kontrolle()
 void Tanken::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
@@ -1024,12 +1024,12 @@ void Tanken::Speichern()
     const Tankung::Ergebnis e = Tankung::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
     if (e.art == Tankung::Ergebnis::Gespeichert)
         m_lnummer = e.lnummer;
-    speicherausgangMelden(e, nummer);
+    reportSaveOutcome(e, nummer);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-void Tanken::speichernVorbereiten()
+void Tanken::prepareSave()
 {
     m_zeilen->felderspeichern();
     Berechnen();

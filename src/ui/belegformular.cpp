@@ -95,13 +95,13 @@ QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)
 {
-    vorbereitungAnmelden();
-    aufbauen(titel);
+    requestPreparation();
+    buildForm(titel);
 }
 
 // ---- The window -----------------------------------------------------------------------------
 
-void Belegformular::aufbauen(const QString &titel)
+void Belegformular::buildForm(const QString &titel)
 {
     setupUi(this);
     setWindowTitle(titel);
@@ -185,7 +185,7 @@ void Belegformular::aufbauen(const QString &titel)
         enter.append({txtPreis[i], cbolagerstelle[i]});
         enter.append({txtbetrag[i], cbolagerstelle[i]});
     }
-    enterKette(enter);
+    enterChain(enter);
     onGotFocus(txtbelegnummer, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
     onGotFocus(txtdatum, [] { g().KontrolleGlobal = 1; });
@@ -211,7 +211,7 @@ void Belegformular::aufbauen(const QString &titel)
         textanzeigesteuergruppe(tagSchluessel(cbosteuergruppe));
     });
 
-    befehleVerbinden();
+    connectCommands();
     // Cancel checks nothing: a click on it disarms the check of the field it takes the focus from.
     onMousePress(cmdabbrechen, [] { g().KontrolleGlobal = 0; });
     connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
@@ -223,8 +223,8 @@ void Belegformular::aufbauen(const QString &titel)
 
 void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
 {
-    const auto tafel = [this, i](const char *name) {
-        auto *l = benannt<QLabel>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+    const auto panel = [this, i](const char *name) {
+        auto *l = named<QLabel>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMinimumWidth(60);
         return l;
@@ -244,14 +244,14 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     const Currency unten = i == Zeilen - 1 ? -zahl(u"99999999,9999") : -zahl(u"99999999,99");
     const Currency oben = zahl(u"999999999,9999");
     const auto feld = [this, i](const char *name, const QString &format, Currency von, Currency bis) {
-        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+        auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         f->setFormat(format);
         f->setRange(von, bis);
         f->setFixedWidth(95);
         return f;
     };
     const QString vier = QStringLiteral("###,###,##0.0000");
-    panPos << tafel("panPos");
+    panPos << panel("panPos");
     panPos[i]->setMinimumWidth(30);
     auto [artikel, datA] = combo("cboArtikel", "kürzel", "Kürzel", 230);
     cboArtikel << artikel;
@@ -262,11 +262,11 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     cboustsatz << ustsatz;
     datustsatz << datU;
     txtanzahl << feld("txtanzahl", vier, unten, oben);
-    pangebinde << tafel("pangebinde");
+    pangebinde << panel("pangebinde");
     txtmenge << feld("txtmenge", vier, unten, oben);
-    paneinheit << tafel("paneinheit");
+    paneinheit << panel("paneinheit");
     txtPreis << feld("txtPreis", vier, unten, oben);
-    panpreiseinheit << tafel("panpreiseinheit");
+    panpreiseinheit << panel("panpreiseinheit");
     txtbetrag << feld("txtbetrag", QStringLiteral("###,###,##0.00"), -zahl(u"99999999,99"), zahl(u"999999999,99"));
     auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 170);
     cbolagerstelle << lager;
@@ -367,13 +367,13 @@ QWidget *Belegformular::erstesFeld() const
     return txtbelegnummer;
 }
 
-void Belegformular::uebernahmeBeginnen()
+void Belegformular::beginTakeOver()
 {
     // The voucher shown so far is replaced, not checked: the leave check still pending for the
     // field the hand-over took the focus from only arms the checks again.
     g().KontrolleGlobal = 0;
     DoEvents();
-    ladenBeginnen();
+    beginLoad();
     // The first field holds the focus as though it was entered.
     g().KontrolleGlobal = 1;
 }
@@ -1251,7 +1251,7 @@ void Belegformular::Laden()
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         Berechnen();
-        ladenBeendet();
+        endLoad();
     });
 }
 
@@ -1391,7 +1391,7 @@ void Belegformular::cmdunten_Click()
 void Belegformular::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
@@ -1446,7 +1446,7 @@ void Belegformular::speicherergebnisMelden(const VoucherStore::Ergebnis &e, doub
                       m_schalter.titelOhneArtikel);
         return;
     }
-    speicherausgangMelden(e, nummer);
+    reportSaveOutcome(e, nummer);
 }
 
 void Belegformular::cmdok_KeyPress(int &KeyAscii)

@@ -138,7 +138,7 @@ public:
 
 protected:
     QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
+    void beginTakeOver() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.
@@ -182,10 +182,10 @@ protected:
     QGridLayout *zeilenRaster() const { return zeilenLayout; }
 
 private:
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernVorbereiten() override { felderspeichern(); }
-    void speichernAusfuehren() override { Speichern(); }
-    void aufbauen(const QString &titel);
+    void checkSave() override { Kontrolle(); }
+    void prepareSave() override { felderspeichern(); }
+    void executeSave() override { Speichern(); }
+    void buildForm(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
     // The row's field entered before its article: says so and sends the focus to the article.
     bool ohneArtikel(int Index);

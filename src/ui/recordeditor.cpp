@@ -86,50 +86,50 @@ void RecordEditor::Form_Activate()
     if (const auto u = JournalLink::abholen(objectName())) {
         m_uebergabe = *u;
         fokus(erstesFeld());
-        uebernehmen(u->aktion);
+        takeOver(u->aktion);
         const bool aendern = u->aktion == JournalLink::Aendern;
         for (const char *name : {"cmdweiter", "cmdzurück"})
             if (QPushButton *b = knopf(QString::fromUtf8(name)))
                 b->setEnabled(aendern);
     }
-    aktiviert();
+    afterTakeOver();
     BenutzerVerwaltung();
     afterRightsCheck();
 }
 
-void RecordEditor::vorbereitungAnmelden()
+void RecordEditor::requestPreparation()
 {
-    vorbereitungAnmelden(Vorbereitung{});
+    requestPreparation(Preparation{});
 }
 
-void RecordEditor::vorbereitungAnmelden(Vorbereitung v)
+void RecordEditor::requestPreparation(Preparation v)
 {
-    m_vorbereitung = v;
+    m_preparation = v;
 }
 
 void RecordEditor::Form_Load()
 {
-    m_vorbereitet = true;
+    m_prepared = true;
     FensterPositionieren(this);
     formularuebersetzen(this);
-    const Vorbereitung v = m_vorbereitung.value_or(Vorbereitung{});
+    const Preparation v = m_preparation.value_or(Preparation{});
     if (v.datenquellen)
         datenbankZuweisen();
-    vorbereiten();
+    prepareWindow();
     if (v.fensterstatus)
         FensterstatusLaden(this, 0, 0);
 }
 
-void RecordEditor::vorbereitungNachholen()
+void RecordEditor::prepareIfDue()
 {
-    if (m_vorbereitung && !m_vorbereitet)
+    if (m_preparation && !m_prepared)
         Form_Load();
 }
 
-void RecordEditor::uebernehmen(int aktion)
+void RecordEditor::takeOver(int aktion)
 {
-    vorbereitungNachholen();
-    uebernahmeBeginnen();
+    prepareIfDue();
+    beginTakeOver();
     switch (aktion) {
     case JournalLink::Aendern:
     case JournalLink::Kopieren:
@@ -137,17 +137,17 @@ void RecordEditor::uebernehmen(int aktion)
         Laden();
         break;
     case JournalLink::Neu:
-        neuUebernehmen();
+        takeOverNew();
         break;
     default:
         break;
     }
 }
 
-void RecordEditor::neuUebernehmen()
+void RecordEditor::takeOverNew()
 {
     Neu();
-    ladenBeendet();
+    endLoad();
 }
 
 void RecordEditor::BenutzerVerwaltung()
@@ -179,19 +179,19 @@ void RecordEditor::Form_KeyPress(int &KeyAscii)
     KeyAscii = 0;
     gl.EscapeAktiv = 1;
     switch (m_escape) {
-    case EscapeTaste::Abbrechen:
+    case EscapeKey::Abbrechen:
         abbrechen();
         break;
-    case EscapeTaste::Schliessen:
+    case EscapeKey::Schliessen:
         Fenster::rahmen(this)->close();
         break;
-    case EscapeTaste::Nichts:
+    case EscapeKey::Nichts:
         break;
     }
     gl.EscapeAktiv = 0;
 }
 
-void RecordEditor::enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare)
+void RecordEditor::enterChain(const QList<std::pair<QWidget *, QWidget *>> &paare)
 {
     for (const auto &[von, nach] : paare) {
         m_enter.insert(von, nach);
@@ -202,14 +202,14 @@ void RecordEditor::enterKette(const QList<std::pair<QWidget *, QWidget *>> &paar
     }
 }
 
-void RecordEditor::mehrzeilig(QWidget *feld)
+void RecordEditor::multiLine(QWidget *feld)
 {
-    m_mehrzeilig.insert(feld);
+    m_multiLine.insert(feld);
 }
 
 void RecordEditor::showEvent(QShowEvent *event)
 {
-    vorbereitungNachholen();
+    prepareIfDue();
     WindowBase::showEvent(event);
     tastenAnmelden();
 }
@@ -217,7 +217,7 @@ void RecordEditor::showEvent(QShowEvent *event)
 void RecordEditor::closeEvent(QCloseEvent *event)
 {
     WindowBase::closeEvent(event);
-    if (m_vorbereitung && m_vorbereitung->fensterstatus && event->isAccepted())
+    if (m_preparation && m_preparation->fensterstatus && event->isAccepted())
         FensterstatusSpeichern(this, 0);
 }
 
@@ -234,7 +234,7 @@ void RecordEditor::tastenAnmelden()
 QWidget *RecordEditor::feldVon(QWidget *w) const
 {
     for (QWidget *p = w; p && p != this; p = p->parentWidget())
-        if (m_enter.contains(p) || m_mehrzeilig.contains(p) || qobject_cast<LookupCombo *>(p))
+        if (m_enter.contains(p) || m_multiLine.contains(p) || qobject_cast<LookupCombo *>(p))
             return p;
     return w;
 }
@@ -257,7 +257,7 @@ bool RecordEditor::enterTaste(QWidget *w)
     if (qobject_cast<QPushButton *>(w))
         return false;
     QWidget *feld = feldVon(w);
-    if (m_mehrzeilig.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+    if (m_multiLine.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
     // A list that is open with a row to take takes its Enter itself.
     if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0)
@@ -355,10 +355,10 @@ void RecordEditor::fieldError(QWidget *feld)
     fokus(feld);
 }
 
-void RecordEditor::ladenBeginnen()
+void RecordEditor::beginLoad()
 {
     LadenVollstaendig = false;
-    felderLeeren();
+    emptyFields();
 }
 
 namespace {
@@ -425,7 +425,7 @@ void leerfelderSammeln(const QObject *o, QList<std::pair<QWidget *, Leeren>> &fe
 
 } // namespace
 
-void RecordEditor::felderLeeren()
+void RecordEditor::emptyFields()
 {
     QList<std::pair<QWidget *, Leeren>> felder;
     felder.reserve(256);
@@ -473,7 +473,7 @@ void RecordEditor::felderLeeren()
 
 // ---- Saving and moving ----------------------------------------------------------------------
 
-bool RecordEditor::speichernErlaubt() const
+bool RecordEditor::saveAllowed() const
 {
     return m_NurLesen == 0 && LadenVollstaendig;
 }
@@ -492,20 +492,20 @@ void RecordEditor::datensatzFehlt()
         MeldungTitel(2), Dialogs::Icon::Critical);
 }
 
-bool RecordEditor::pruefenUndSpeichern()
+bool RecordEditor::checkAndSave()
 {
-    speichernPruefen();
+    checkSave();
     if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
         return false;
-    speichernVorbereiten();
+    prepareSave();
     {
         const WaitCursor warten;
-        speichernAusfuehren();
+        executeSave();
     }
     return g().FehlerGlobal != 1;
 }
 
-bool RecordEditor::eingabeUebernehmen()
+bool RecordEditor::commitEntry()
 {
     for (EntryField *f : findChildren<EntryField *>())
         if (f->hasFocus() && !f->commit()) {
@@ -529,7 +529,7 @@ bool RecordEditor::zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile)
     if (dialogs().message(text(element, {}, QStringLiteral("frage")), MeldungTitel(3), Dialogs::Icon::Question,
                           Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return false;
-    speichernPruefen();
+    checkSave();
     return g().FehlerGlobal != 1;
 }
 
@@ -547,7 +547,7 @@ bool RecordEditor::verworfeneEingabeMelden()
     return true;
 }
 
-void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
+void RecordEditor::checkSteps(const QList<std::function<void()>> &schritte)
 {
     Globals &gl = g();
     for (const auto &s : schritte) {
@@ -565,49 +565,49 @@ void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
 void RecordEditor::cmdok_Click()
 {
     m_saveCommand = SaveCommand::Ok;
-    if (pruefenUndSpeichern())
+    if (checkAndSave())
         zumJournal();
 }
 
 void RecordEditor::cmdweiter_Click()
 {
-    speichernUndBlaettern(SaveCommand::Next, 1);
+    saveAndBrowse(SaveCommand::Next, 1);
 }
 
 void RecordEditor::cmdzurueck_Click()
 {
-    speichernUndBlaettern(SaveCommand::Previous, -1);
+    saveAndBrowse(SaveCommand::Previous, -1);
 }
 
-void RecordEditor::speichernUndBlaettern(SaveCommand befehl, int richtung)
+void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
 {
     m_saveCommand = befehl;
-    const bool gespeichert = pruefenUndSpeichern();
+    const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;
     if (gespeichert && blaettern(richtung))
         afterBrowse();
 }
 
-bool RecordEditor::speicherausgangMelden(Speicherausgang ausgang, double nummer, const DbError &fehler)
+bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler)
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;
     switch (ausgang) {
-    case Speicherausgang::Gespeichert:
+    case SaveOutcome::Gespeichert:
         gl.FehlerGlobal = 0;
         gespeichert(nummer);
         return true;
-    case Speicherausgang::NummerVergeben:
+    case SaveOutcome::NummerVergeben:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
             MeldungTitel(2), Dialogs::Icon::Critical);
         return false;
-    case Speicherausgang::Geloescht:
+    case SaveOutcome::Geloescht:
         datensatzFehlt();
         return false;
-    case Speicherausgang::Fehler:
+    case SaveOutcome::Fehler:
         fehlerMelden(QStringLiteral("speichern"), fehler);
         return false;
     }
@@ -636,11 +636,11 @@ bool RecordEditor::blaettern(int richtung)
     return true;
 }
 
-void RecordEditor::befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
+void RecordEditor::createCommands(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
                                   QPushButton *&abbrechen)
 {
     const auto befehl = [this](const char *name, const QString &text) {
-        auto *b = benannt<QPushButton>(QString::fromUtf8(name), this);
+        auto *b = named<QPushButton>(QString::fromUtf8(name), this);
         b->setText(text);
         return b;
     };
@@ -650,7 +650,7 @@ void RecordEditor::befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPush
     abbrechen = befehl("cmdabbrechen", QStringLiteral("&Abbrechen"));
 }
 
-void RecordEditor::befehleVerbinden()
+void RecordEditor::connectCommands()
 {
     const std::pair<const char *, void (RecordEditor::*)()> befehle[] = {
         {"cmdok", &RecordEditor::cmdok_Click},

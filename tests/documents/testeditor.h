@@ -52,7 +52,7 @@ public:
     // change is gone.
     bool speichern()
     {
-        if (!speichernErlaubt())
+        if (!saveAllowed())
             return true;
         QSqlQuery q(Betrieb::datenbank());
         const QString t = Db::quotedName(m_tabelle), f = Db::quotedName(m_feld);
@@ -81,12 +81,12 @@ protected:
     void Neu() override
     {
         protokoll << QStringLiteral("Neu");
-        felderLeeren();
+        emptyFields();
         txtnummer->setText(QStringLiteral("900"));
     }
     void Laden() override
     {
-        ladenBeginnen();
+        beginLoad();
         protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel());
         QSqlQuery q(Betrieb::datenbank());
         if (Db::query(q,
@@ -97,7 +97,7 @@ protected:
             return;
         txtnummer->setText(QString::number(q.value(0).toLongLong()));
         txttext->setText(q.value(1).toString());
-        ladenBeendet();
+        endLoad();
     }
 
 private:

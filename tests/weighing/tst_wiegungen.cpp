@@ -1138,7 +1138,7 @@ private slots:
 
     // With Enter as Tab, Enter walks the window's chain; from the time field to the weight while
     // it can be typed.
-    void enterKette_data()
+    void enterChain_data()
     {
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("nach");
@@ -1155,7 +1155,7 @@ private slots:
         QTest::newRow("allocation") << "cbozuordnung"
                                     << "cmdok";
     }
-    void enterKette()
+    void enterChain()
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);
