@@ -149,7 +149,7 @@ vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
     buildForm();
     artikelTextVerdrahten();
     druckVerdrahten();
-    setHilfeseite(QStringLiteral("Rechnung.HTM"));
+    setHelpPage(QStringLiteral("Rechnung.HTM"));
     requestPreparation();
 }
 
@@ -609,7 +609,7 @@ void vorgaenge1::buildForm()
     felderVerdrahten();
 }
 
-QWidget *vorgaenge1::erstesFeld() const
+QWidget *vorgaenge1::firstField() const
 {
     return txtbelegnummer;
 }
@@ -1937,7 +1937,7 @@ void vorgaenge1::Laden()
             fehlerMelden(QStringLiteral("laden"), StepError{fehler.nummer, fehler.text});
         else
             // Deleted since the hand-over: nothing of another record is shown, and nothing saved.
-            datensatzFehlt();
+            recordMissing();
         return;
     }
     const DocumentHead &kopf = *gelesen;

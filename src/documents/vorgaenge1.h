@@ -260,7 +260,7 @@ public:
         *datbankverbindung, *dateinheiten, *datGebinde;
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void prepareWindow() override;
     void beforeActivation() override;
     void beginTakeOver() override;

@@ -222,7 +222,7 @@ void vorgaenge1::druckweg(int knopf)
         }
         if (knopf == 0) {
             warten.restore();
-            zumJournal();
+            toJournal();
             return;
         }
         // The saved document is open again, as a change of its stored row.

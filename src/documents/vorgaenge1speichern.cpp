@@ -116,7 +116,7 @@ qint64 vorgaenge1::Speichern()
         break;
     }
     case DocumentStore::SaveResult::Outcome::RecordGone:
-        datensatzFehlt();
+        recordMissing();
         break;
     case DocumentStore::SaveResult::Outcome::Failed:
         fehlerMelden(QStringLiteral("speichern"), StepError{s.fehler.nummer, s.fehler.text});

@@ -114,12 +114,12 @@ void befuellung::buildForm()
         onGotFocus(f, [this, i] { txtmengesoll_GotFocus(i); });
         onLostFocus(f, [this, i] { txtmengesoll_LostFocus(i); });
         connect(f, &EntryField::keyPress, this, [this, i](int &k) { txtmengesoll_KeyPress(i, k); });
-        connect(f, &EntryField::invalidEntry, this, [this, f] { eingabeVerworfen(f, elementName(Zahl::Soll)); });
+        connect(f, &EntryField::invalidEntry, this, [this, f] { noteRejectedEntry(f, elementName(Zahl::Soll)); });
         // A refused typed value is reported under the feeding's own element names.
         for (Zahl z : {Zahl::Ist, Zahl::TM}) {
             NumberField *n = zahlfeld(z, i);
             disconnect(n, &EntryField::invalidEntry, this, nullptr);
-            connect(n, &EntryField::invalidEntry, this, [this, n, z] { eingabeVerworfen(n, elementName(z)); });
+            connect(n, &EntryField::invalidEntry, this, [this, n, z] { noteRejectedEntry(n, elementName(z)); });
         }
         setTabOrder(txtTM[i], f);
         setTabOrder(f, txtmengeist[i]);
@@ -214,7 +214,7 @@ void befuellung::mischerFehlt()
     gl.Eingabeart.clear();
     gl.KontrolleGlobal = 0;
     fokus(cmdabbrechen);
-    zumJournal();
+    toJournal();
 }
 
 void befuellung::Neu()
@@ -255,7 +255,7 @@ void befuellung::Laden()
                                              "where Lnummer = ?"),
                               {schluessel()});
         if (!k.next()) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         m_geladeneNummer = k.value(0).toDouble();
@@ -736,7 +736,7 @@ void befuellung::Speichern()
         gl.FehlerGlobal = 0;
         if (!FeedingDocumentWriter::write(db, f)) {
             gl.FehlerGlobal = 1;
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (DbError e = t.commit())

@@ -723,7 +723,7 @@ void Katalogformular::feldBetreten()
     Kontrolle = 1;
 }
 
-void Katalogformular::feldAbweisen(QWidget *feld, bool entschaerfen)
+void Katalogformular::rejectField(QWidget *feld, bool entschaerfen)
 {
     Fehler = 1;
     tab->setCurrentIndex(0);
@@ -748,7 +748,7 @@ void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest, const std::fun
     if (Fehler == 1) {
         if (abgewiesen)
             abgewiesen();
-        feldAbweisen(feld);
+        rejectField(feld);
     } else
         Kontrolle = 1;
 }
@@ -760,7 +760,7 @@ void Katalogformular::txtnummer_GotFocus()
 
 void Katalogformular::txtnummer_OutOfRange(int &)
 {
-    feldAbweisen(txtnummer);
+    rejectField(txtnummer);
 }
 
 void Katalogformular::txtnummer_KeyPress(int &KeyAscii)
@@ -994,7 +994,7 @@ void Katalogformular::betragPruefen(NumberField *feld, qint64 hoechstens, bool e
     if (eingabeAbgewiesen(feld) || wert < 0 || wert > hoechstens)
         Fehler = 1;
     if (Fehler == 1)
-        feldAbweisen(feld, entschaerfen);
+        rejectField(feld, entschaerfen);
     else
         Kontrolle = 1;
 }

@@ -46,7 +46,7 @@ void stammeinheiten::txtfaktor_GotFocus()
 
 void stammeinheiten::txtfaktor_OutOfRange(int &)
 {
-    feldAbweisen(txtfaktor);
+    rejectField(txtfaktor);
 }
 
 void stammeinheiten::txtfaktor_KeyPress(int &KeyAscii)

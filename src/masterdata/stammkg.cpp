@@ -47,7 +47,7 @@ void stammkg::txtentfernung_LostFocus()
 
 void stammkg::txtentfernung_Error()
 {
-    feldAbweisen(txtentfernung);
+    rejectField(txtentfernung);
 }
 
 void stammkg::txtFahrzeit_LostFocus()
@@ -57,7 +57,7 @@ void stammkg::txtFahrzeit_LostFocus()
 
 void stammkg::txtFahrzeit_Error()
 {
-    feldAbweisen(txtFahrzeit);
+    rejectField(txtFahrzeit);
 }
 
 void stammkg::ladenExtra()

@@ -152,7 +152,7 @@ void stammschlaege::txtMFA_LostFocus()
     }
     Fehler = zahlwert(txtMFA) > 9999 ? 1 : 0;
     if (Fehler == 1)
-        feldAbweisen(txtMFA);
+        rejectField(txtMFA);
     else
         Kontrolle = 1;
 }

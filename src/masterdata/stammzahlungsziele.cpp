@@ -135,7 +135,7 @@ void stammZahlungsziele::Zahl_LostFocus(NumberField *feld)
 
 void stammZahlungsziele::Zahl_Bereichsfehler(NumberField *feld)
 {
-    feldAbweisen(feld);
+    rejectField(feld);
 }
 
 void stammZahlungsziele::ladenExtra()

@@ -248,7 +248,7 @@ void frmAnalysen::buildForm()
     // A refused entry reports once the focus move that left the field is done.
     const auto abgelehnt = [this](EntryField *f, const QString &element) {
         connect(
-            f, &EntryField::invalidEntry, this, [this, f, element] { eingabeVerworfen(f, element); },
+            f, &EntryField::invalidEntry, this, [this, f, element] { noteRejectedEntry(f, element); },
             Qt::QueuedConnection);
     };
     abgelehnt(txtnummer, QStringLiteral("txtnummer"));
@@ -264,7 +264,7 @@ void frmAnalysen::buildForm()
     connectCommands();
 }
 
-QWidget *frmAnalysen::erstesFeld() const
+QWidget *frmAnalysen::firstField() const
 {
     return txtnummer;
 }
@@ -360,7 +360,7 @@ void frmAnalysen::Laden()
         return;
     }
     if (!satz) {
-        datensatzFehlt();
+        recordMissing();
         return;
     }
     const QVariantMap &r = *satz;
@@ -412,7 +412,7 @@ void frmAnalysen::Laden()
 
 void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler)
 {
-    if (verworfen(feld, element) || !pruefungScharf())
+    if (rejectionReported(feld, element) || !pruefungScharf())
         return;
     // The field refuses a typed value outside its limits, but not one set by code (a stored
     // record, a target value), which is checked here.
@@ -442,7 +442,7 @@ void frmAnalysen::txtminUntersuchung_LostFocus()
 void frmAnalysen::datumVerlassen(DateField *feld, const QString &element)
 {
     Globals &gl = g();
-    if (!verworfen(feld, element) && gl.KontrolleGlobal == 1) {
+    if (!rejectionReported(feld, element) && gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
         if (feld->value().isEmpty())
             feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
@@ -466,7 +466,7 @@ void frmAnalysen::txtUntersuchungDatum_LostFocus()
 void frmAnalysen::zeitVerlassen(TimeField *feld, const QString &element)
 {
     Globals &gl = g();
-    if (verworfen(feld, element))
+    if (rejectionReported(feld, element))
         return;
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;

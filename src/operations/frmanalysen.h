@@ -77,7 +77,7 @@ public:
     static const LookupFamily &artikelFamilie();
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void beginTakeOver() override;
     void checkSave() override { Kontrolle(); }
     void executeSave() override { Speichern(); }

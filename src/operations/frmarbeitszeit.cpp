@@ -109,7 +109,7 @@ void frmArbeitszeit::buildForm()
     connect(txtanmerkung, &QPlainTextEdit::textChanged, this, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     connect(
-        txtdatum, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); },
+        txtdatum, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
     enterChain({{cboMitarbeiter, cboArbeitsbereich},
@@ -122,7 +122,7 @@ void frmArbeitszeit::buildForm()
     connectCommands();
 }
 
-QWidget *frmArbeitszeit::erstesFeld() const
+QWidget *frmArbeitszeit::firstField() const
 {
     return cboMitarbeiter;
 }
@@ -170,7 +170,7 @@ void frmArbeitszeit::Laden()
         return;
     }
     if (!q.next()) {
-        datensatzFehlt();
+        recordMissing();
         return;
     }
     const QSqlRecord r = q.record();
@@ -210,7 +210,7 @@ void frmArbeitszeit::txtdatum_LostFocus()
 {
     Globals &gl = g();
     const QString element = QStringLiteral("txtdatum");
-    if (!verworfen(txtdatum, element) && gl.KontrolleGlobal == 1) {
+    if (!rejectionReported(txtdatum, element) && gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
         if (txtdatum->value().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));

@@ -39,7 +39,7 @@ public:
     static const LookupFamily &mitarbeiterFamilie();
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void beginTakeOver() override;
     void checkSave() override { Kontrolle(); }
     void executeSave() override { Speichern(); }

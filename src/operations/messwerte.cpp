@@ -79,7 +79,7 @@ void Messwerte::buildForm()
     enterFolgeSetzen();
 }
 
-QWidget *Messwerte::erstesFeld() const
+QWidget *Messwerte::firstField() const
 {
     return txtStunde;
 }
@@ -211,7 +211,7 @@ void Messwerte::Laden()
         const std::optional<Stundenwerte::Stunde> s = Stundenwerte::laden(Betrieb::datenbankOderFehler(), schluessel());
         if (!s) {
             werteAnzeigen(leer, false);
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         werteAnzeigen(*s, aktion() == JournalLink::Stornieren);

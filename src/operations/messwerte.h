@@ -34,7 +34,7 @@ public:
     void Speichern();
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void beginTakeOver() override;
     void checkSave() override { Kontrolle(); }
     void executeSave() override { Speichern(); }

@@ -224,7 +224,7 @@ void stammMesswerte::txtSollWert_LostFocus()
     const QString t = txtSollWert->text().trimmed();
     const bool getippt = txtSollWert->hasFocus() && !t.isEmpty();
     if (eingabeAbgewiesen(txtSollWert) || (getippt && !NumberField::read(t, txtSollWert->editFormat())))
-        feldAbweisen(txtSollWert);
+        rejectField(txtSollWert);
     else
         Kontrolle = 1;
 }

@@ -133,7 +133,7 @@ void Tanken::zeilenbefehleEinrichten()
     b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
     b.fokus = [this](QWidget *f) { fokus(f); };
     b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this](bool einzige) { return zeileLoeschenBeginnen(cmdloeschen, einzige); };
+    b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
     b.ohneZeile = cmdok;
     m_zeilen->setCommands(std::move(b));
 }
@@ -285,7 +285,7 @@ void Tanken::buildForm()
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     // What a field refuses (letters, a date that does not exist) is reported by its check.
     const auto abgewiesen = [this](EntryField *f, const QString &element) {
-        connect(f, &EntryField::invalidEntry, this, [this, f, element] { eingabeVerworfen(f, element); });
+        connect(f, &EntryField::invalidEntry, this, [this, f, element] { noteRejectedEntry(f, element); });
     };
     abgewiesen(txtbelegnummer, QStringLiteral("txtbelegnummer"));
     abgewiesen(txtBh, QStringLiteral("txtBh"));
@@ -678,7 +678,7 @@ void Tanken::meldung(QWidget *feld, const QString &element, const QString &erste
     fokus(feld);
 }
 
-void Tanken::feldAbweisen(QWidget *feld, const QString &element)
+void Tanken::rejectField(QWidget *feld, const QString &element)
 {
     for (int k = 0; k < 3; ++k)
         if (element == QString::fromUtf8(bereich(k).element)) {
@@ -698,11 +698,11 @@ void Tanken::wertVerlassen(int z, Wert w)
     NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
     if (gl.KontrolleGlobal != 1) {
         gl.KontrolleGlobal = 1;
-        verworfenVergessen(felder[int(w)]);
+        forgetRejectedEntry(felder[int(w)]);
         return;
     }
     gl.FehlerGlobal = 0;
-    if (verworfen(felder[int(w)], QString::fromUtf8(bereich(int(w)).element)))
+    if (rejectionReported(felder[int(w)], QString::fromUtf8(bereich(int(w)).element)))
         return;
     if (!bereichPruefen(z, w))
         return;
@@ -793,11 +793,11 @@ bool Tanken::kopfBereich(NumberField *feld, const QString &element, Currency von
     Globals &gl = g();
     if (gl.KontrolleGlobal != 1) {
         gl.KontrolleGlobal = 1;
-        verworfenVergessen(feld);
+        forgetRejectedEntry(feld);
         return true;
     }
     gl.FehlerGlobal = 0;
-    if (verworfen(feld, element))
+    if (rejectionReported(feld, element))
         return false;
     const Currency v = wert(feld);
     if (v < von || v > bis) {
@@ -823,7 +823,7 @@ void Tanken::txtdatum_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
-        if (verworfen(txtdatum, QStringLiteral("txtdatum")))
+        if (rejectionReported(txtdatum, QStringLiteral("txtdatum")))
             return;
         if (txtdatum->value().trimmed().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()).rightJustified(4, u'0') + QStringLiteral("0101"));
@@ -832,7 +832,7 @@ void Tanken::txtdatum_LostFocus()
             return;
         }
     } else {
-        verworfenVergessen(txtdatum);
+        forgetRejectedEntry(txtdatum);
     }
     gl.KontrolleGlobal = 1;
 }
@@ -860,7 +860,7 @@ void Tanken::txtzeit_LostFocus()
 
 // ---- New, load, check, save -------------------------------------------------------------------
 
-QWidget *Tanken::erstesFeld() const
+QWidget *Tanken::firstField() const
 {
     return txtbelegnummer;
 }
@@ -916,7 +916,7 @@ void Tanken::Laden()
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         const Tankung::Geladen l = Tankung::laden(db, schluessel(), m_pos, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         const Tankung::Kopf &k = l.kopf;

@@ -115,7 +115,7 @@ void Vertrag::zeilenbefehleEinrichten()
     b.zeilenfeld = [this](int z) { return cboSchlag[z]; };
     b.fokus = [this](QWidget *f) { fokus(f); };
     b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this](bool einzige) { return zeileLoeschenBeginnen(cmdloeschen, einzige); };
+    b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
     b.ohneZeile = cmdok;
     m_zeilen->setCommands(std::move(b));
 }
@@ -373,7 +373,7 @@ void Vertrag::zeilenLookup(int i, bool schlag)
 
 // ---- Load, activation -------------------------------------------------------------------------
 
-QWidget *Vertrag::erstesFeld() const
+QWidget *Vertrag::firstField() const
 {
     return txtbelegnummer;
 }
@@ -494,7 +494,7 @@ void Vertrag::Laden()
         return;
     }
     if (!satz) {
-        datensatzFehlt();
+        recordMissing();
         return;
     }
     const Vertragssatz::Kopf &k = *satz;
@@ -999,7 +999,7 @@ void Vertrag::cmdLL_Click()
         return;
     }
     checkSave();
-    if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
+    if (g().FehlerGlobal == 1 || reportRejectedEntry())
         return;
     prepareSave();
     const qint64 gespeichert = Speichern();

@@ -100,7 +100,7 @@ public:
     static const LookupFamily &sorteFamilie();
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void beginTakeOver() override;
     void afterTakeOver() override;
     void prepareWindow() override;

@@ -98,7 +98,7 @@ Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte()
     });
     onGotFocus(txtBh, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
-    connect(txtBh, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtBh, QStringLiteral("txtBh")); });
+    connect(txtBh, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtBh, QStringLiteral("txtBh")); });
 
     // Without a consumable a new row says why instead.
     disconnect(cmdneu, &QPushButton::clicked, this, nullptr);
@@ -319,7 +319,7 @@ void Wartung::Laden()
         const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, positionen());
         if (!k) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (aktion() == JournalLink::Aendern) {

@@ -225,7 +225,7 @@ void erzeugung::buildForm()
             // A refused entry gets the field's message; the field keeps its last value.
             const auto abgelehnt = [this](QWidget *f, const QString &element) {
                 connect(qobject_cast<EntryField *>(f), &EntryField::invalidEntry, this,
-                        [this, f, element] { eingabeVerworfen(f, element); });
+                        [this, f, element] { noteRejectedEntry(f, element); });
             };
             abgelehnt(zeit, QStringLiteral("txtzeit"));
             abgelehnt(stand, QStringLiteral("txtzählerstand"));
@@ -235,7 +235,7 @@ void erzeugung::buildForm()
     }
     enterChain(enter);
     connect(txtbelegnummer, &EntryField::invalidEntry, this,
-            [this] { eingabeVerworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
+            [this] { noteRejectedEntry(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
     for (QWidget *w :
          {static_cast<QWidget *>(txtbelegnummer), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(cbojahr)})
         onGotFocus(w, [] { g().KontrolleGlobal = 1; });
@@ -261,7 +261,7 @@ void erzeugung::buildForm()
     connectCommands();
 }
 
-QWidget *erzeugung::erstesFeld() const
+QWidget *erzeugung::firstField() const
 {
     return txtbelegnummer;
 }
@@ -449,7 +449,7 @@ void erzeugung::Laden()
         const Produktionsmonat::Geladen l =
             Produktionsmonat::laden(db, schluessel(), m_tage, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (aktion() == JournalLink::Aendern) {
@@ -563,7 +563,7 @@ void erzeugung::Berechnen()
 
 void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 {
-    if (!pruefungScharf() || verworfen(feld, element))
+    if (!pruefungScharf() || rejectionReported(feld, element))
         return;
     const std::optional<Currency> v = feld->value();
     if (v && ((feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum())))
@@ -574,7 +574,7 @@ void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 
 void erzeugung::txtbelegnummer_LostFocus()
 {
-    if (!pruefungScharf() || verworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+    if (!pruefungScharf() || rejectionReported(txtbelegnummer, QStringLiteral("txtbelegnummer")))
         return;
     const std::optional<Currency> v = txtbelegnummer->value();
     if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
@@ -792,7 +792,7 @@ void erzeugung::txtzeit_GotFocus(int produkt, int Index)
 void erzeugung::txtzeit_LostFocus(int produkt, int Index)
 {
     TimeField *f = produkt == 1 ? txtzeit1[Index] : txtzeit2[Index];
-    if (!pruefungScharf() || verworfen(f, QStringLiteral("txtzeit")))
+    if (!pruefungScharf() || rejectionReported(f, QStringLiteral("txtzeit")))
         return;
     if (f->value().isEmpty())
         fieldError(f, QStringLiteral("txtzeit"));
@@ -841,7 +841,7 @@ void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
     if (!pruefungScharf())
         return;
     NumberField *stand = produkt == 1 ? txtzaehlerstand1[Index] : txtzaehlerstand2[Index];
-    if (verworfen(stand, QStringLiteral("txtzählerstand")))
+    if (rejectionReported(stand, QStringLiteral("txtzählerstand")))
         return;
     const std::optional<Currency> s = stand->value();
     if (s && ((stand->minimum() && *s < *stand->minimum()) || (stand->maximum() && *s > *stand->maximum()))) {

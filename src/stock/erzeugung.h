@@ -83,7 +83,7 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void beginTakeOver() override;
     void takeOverNew() override;
     void prepareWindow() override;

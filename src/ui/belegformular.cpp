@@ -193,9 +193,9 @@ void Belegformular::buildForm(const QString &titel)
     onGotFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     connect(txtbelegnummer, &EntryField::invalidEntry, this,
-            [this] { eingabeVerworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
+            [this] { noteRejectedEntry(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
     connect(txtdatum, &EntryField::invalidEntry, this,
-            [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); });
+            [this] { noteRejectedEntry(txtdatum, QStringLiteral("txtdatum")); });
     onGotFocus(cbopreisliste, [this] { cbopreisliste_GotFocus(); });
     onLostFocus(cbopreisliste, [this] { cbopreisliste_LostFocus(); });
     connect(cbopreisliste, &LookupCombo::userTextChanged, this, [this] { cbopreisliste_Change(); });
@@ -322,7 +322,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         onGotFocus(n, [this, f, i] { zahl_GotFocus(f, i); });
         onLostFocus(n, [this, f, i] { zahl_LostFocus(f, i); });
         connect(n, &EntryField::keyPress, this, [this, f, i](int &k) { zahl_KeyPress(f, i, k); });
-        connect(n, &EntryField::invalidEntry, this, [this, n, f] { eingabeVerworfen(n, elementVon(f)); });
+        connect(n, &EntryField::invalidEntry, this, [this, n, f] { noteRejectedEntry(n, elementVon(f)); });
     }
 }
 
@@ -362,7 +362,7 @@ QString Belegformular::elementVon(Feld feld, bool zweites) const
     return QStringLiteral("txtbetrag");
 }
 
-QWidget *Belegformular::erstesFeld() const
+QWidget *Belegformular::firstField() const
 {
     return txtbelegnummer;
 }
@@ -421,13 +421,13 @@ bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
 {
     if (!pruefungScharf()) {
         // A refused entry left while the checks were disarmed is not reported later.
-        verworfenVergessen(feld);
+        forgetRejectedEntry(feld);
         return false;
     }
-    return !verworfen(feld, element);
+    return !rejectionReported(feld, element);
 }
 
-void Belegformular::feldAbweisen(QWidget *feld, const QString &element)
+void Belegformular::rejectField(QWidget *feld, const QString &element)
 {
     feldAbgelehnt(feld, element);
 }
@@ -450,14 +450,14 @@ void Belegformular::txtdatum_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
-        if (verworfen(txtdatum, QStringLiteral("txtdatum")))
+        if (rejectionReported(txtdatum, QStringLiteral("txtdatum")))
             return;
         if (txtdatum->value().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
         if (txtdatum->value().isEmpty())
             feldAbgelehnt(txtdatum, QStringLiteral("txtdatum"));
     } else {
-        verworfenVergessen(txtdatum);
+        forgetRejectedEntry(txtdatum);
     }
     gl.KontrolleGlobal = 1;
 }
@@ -1221,7 +1221,7 @@ void Belegformular::Laden()
         const std::optional<VoucherStore::Kopf> k = VoucherStore::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
         if (!k) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (aktion() == JournalLink::Aendern) {
@@ -1338,7 +1338,7 @@ void Belegformular::cmdneu_Click()
 void Belegformular::cmdloeschen_Click()
 {
     const int n = m_positionen.PositionenAnzahl();
-    if (!zeileLoeschenBeginnen(cmdloeschen, n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)))
+    if (!beginDeleteLine(cmdloeschen, n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)))
         return;
     schritt(QStringLiteral("laden"), [this, n] {
         felderspeichern();

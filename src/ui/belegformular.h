@@ -137,7 +137,7 @@ public:
     static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     void beginTakeOver() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -150,7 +150,7 @@ protected:
     // A field refused: its message (the element's texts, or the instance's fixed text),
     // `FehlerGlobal` 1, the checks disarmed and the focus back.
     void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
-    void feldAbweisen(QWidget *feld, const QString &element) override;
+    void rejectField(QWidget *feld, const QString &element) override;
 
     // What a row shows of its element, what it stores back, how it is emptied and painted: an
     // instance with other columns replaces them.

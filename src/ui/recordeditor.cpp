@@ -44,8 +44,8 @@ RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(na
     });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f1, &QShortcut::activated, this, [this] {
-        if (!m_hilfeseite.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_hilfeseite)));
+        if (!m_helpPage.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_helpPage)));
     });
 }
 
@@ -53,7 +53,7 @@ RecordEditor::~RecordEditor() = default;
 
 // ---- Registry -------------------------------------------------------------------------------
 
-void RecordEditor::registrieren(const QString &name, Fabrik fabrik)
+void RecordEditor::registrieren(const QString &name, Factory fabrik)
 {
     WindowFactory::registerWindow(
         name, [fabrik = std::move(fabrik)](QWidget *parent) -> QWidget * { return fabrik(parent); },
@@ -85,7 +85,7 @@ void RecordEditor::Form_Activate()
         ok->setDefault(g().EnterAlsTab == 0);
     if (const auto u = JournalLink::abholen(objectName())) {
         m_uebergabe = *u;
-        fokus(erstesFeld());
+        fokus(firstField());
         takeOver(u->aktion);
         const bool aendern = u->aktion == JournalLink::Aendern;
         for (const char *name : {"cmdweiter", "cmdzurück"})
@@ -114,7 +114,7 @@ void RecordEditor::Form_Load()
     formularuebersetzen(this);
     const Preparation v = m_preparation.value_or(Preparation{});
     if (v.datenquellen)
-        datenbankZuweisen();
+        attachDatabases();
     prepareWindow();
     if (v.fensterstatus)
         FensterstatusLaden(this, 0, 0);
@@ -211,7 +211,7 @@ void RecordEditor::showEvent(QShowEvent *event)
 {
     prepareIfDue();
     WindowBase::showEvent(event);
-    tastenAnmelden();
+    installKeyFilter();
 }
 
 void RecordEditor::closeEvent(QCloseEvent *event)
@@ -221,17 +221,17 @@ void RecordEditor::closeEvent(QCloseEvent *event)
         FensterstatusSpeichern(this, 0);
 }
 
-void RecordEditor::tastenAnmelden()
+void RecordEditor::installKeyFilter()
 {
-    if (m_tastenAngemeldet)
+    if (m_keyFilterInstalled)
         return;
-    m_tastenAngemeldet = true;
+    m_keyFilterInstalled = true;
     for (QWidget *w : findChildren<QWidget *>())
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
 }
 
-QWidget *RecordEditor::feldVon(QWidget *w) const
+QWidget *RecordEditor::fieldOf(QWidget *w) const
 {
     for (QWidget *p = w; p && p != this; p = p->parentWidget())
         if (m_enter.contains(p) || m_multiLine.contains(p) || qobject_cast<LookupCombo *>(p))
@@ -256,7 +256,7 @@ bool RecordEditor::enterTaste(QWidget *w)
     // A button presses itself (the program's keyboard conventions).
     if (qobject_cast<QPushButton *>(w))
         return false;
-    QWidget *feld = feldVon(w);
+    QWidget *feld = fieldOf(w);
     if (m_multiLine.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
     // A list that is open with a row to take takes its Enter itself.
@@ -312,29 +312,29 @@ void RecordEditor::fieldError(QWidget *feld, const QString &element)
     fokus(feld);
 }
 
-void RecordEditor::eingabeVerworfen(QWidget *feld, const QString &element)
+void RecordEditor::noteRejectedEntry(QWidget *feld, const QString &element)
 {
     if (!feld->hasFocus()) {
-        m_verworfen = feld;
+        m_rejectedField = feld;
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, feld, element] { feldAbweisen(feld, element); }, Qt::QueuedConnection);
+        this, [this, feld, element] { rejectField(feld, element); }, Qt::QueuedConnection);
 }
 
-bool RecordEditor::verworfen(QWidget *feld, const QString &element)
+bool RecordEditor::rejectionReported(QWidget *feld, const QString &element)
 {
     // A refused entry still in the field is refused again at every check, so that no save
     // goes on with the value the field kept.
     auto *e = qobject_cast<EntryField *>(feld);
-    if (m_verworfen != feld && !(e && e->hasRefusedEntry()))
+    if (m_rejectedField != feld && !(e && e->hasRefusedEntry()))
         return false;
-    m_verworfen = nullptr;
-    feldAbweisen(feld, element);
+    m_rejectedField = nullptr;
+    rejectField(feld, element);
     return true;
 }
 
-void RecordEditor::datenbankZuweisen()
+void RecordEditor::attachDatabases()
 {
     try {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
@@ -485,7 +485,7 @@ void RecordEditor::gespeichert(double nummer)
         j->aktualisieren();
 }
 
-void RecordEditor::datensatzFehlt()
+void RecordEditor::recordMissing()
 {
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
@@ -495,7 +495,7 @@ void RecordEditor::datensatzFehlt()
 bool RecordEditor::checkAndSave()
 {
     checkSave();
-    if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
+    if (g().FehlerGlobal == 1 || reportRejectedEntry())
         return false;
     prepareSave();
     {
@@ -515,7 +515,7 @@ bool RecordEditor::commitEntry()
     return true;
 }
 
-bool RecordEditor::zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile)
+bool RecordEditor::beginDeleteLine(QWidget *knopf, bool einzigeZeile)
 {
     knopf->setFocus(Qt::OtherFocusReason);
     DoEvents();
@@ -533,7 +533,7 @@ bool RecordEditor::zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile)
     return g().FehlerGlobal != 1;
 }
 
-bool RecordEditor::verworfeneEingabeMelden()
+bool RecordEditor::reportRejectedEntry()
 {
     // Also the fields the window's check passes over (a date it does not check, a row it did not
     // visit): the save would store the value such a field kept, not what it shows.
@@ -566,7 +566,7 @@ void RecordEditor::cmdok_Click()
 {
     m_saveCommand = SaveCommand::Ok;
     if (checkAndSave())
-        zumJournal();
+        toJournal();
 }
 
 void RecordEditor::cmdweiter_Click()
@@ -605,7 +605,7 @@ bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const D
             MeldungTitel(2), Dialogs::Icon::Critical);
         return false;
     case SaveOutcome::Geloescht:
-        datensatzFehlt();
+        recordMissing();
         return false;
     case SaveOutcome::Fehler:
         fehlerMelden(QStringLiteral("speichern"), fehler);
@@ -663,7 +663,7 @@ void RecordEditor::connectCommands()
             connect(b, &QPushButton::clicked, this, [this, befehl] { (this->*befehl)(); });
 }
 
-void RecordEditor::zumJournal()
+void RecordEditor::toJournal()
 {
     if (JournalLink *j = JournalLink::journal())
         j->fokusZurueck();
@@ -678,7 +678,7 @@ void RecordEditor::abbrechen()
     gl.KontrolleGlobal = 0;
     if (QPushButton *b = knopf(QStringLiteral("cmdabbrechen")))
         b->setFocus(Qt::OtherFocusReason);
-    zumJournal();
+    toJournal();
 }
 
 QPushButton *RecordEditor::knopf(const QString &name) const

@@ -25,14 +25,14 @@ class QPushButton;
 // What an instance does:
 //  - name itself (the window name of its kind, JournalKinds::editorOf) and register a factory
 //    with `registrieren` at start;
-//  - give its first entry field (`erstesFeld`), and its `Laden` and `Neu`: Laden reads the record
+//  - give its first entry field (`firstField`), and its `Laden` and `Neu`: Laden reads the record
 //    `schluessel()` for `aktion()` (change, copy: a new record dated today, cancel: a new record
 //    with the quantities negated), Neu prepares a new record with the next number;
 //  - begin every load with `beginLoad` (every field emptied, the next save blocked) and end a
 //    complete one with `endLoad`;
 //  - before it writes, ask `saveAllowed` (false for a read-only user, whose typing is simply
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
-//    when no row was updated (the record was deleted meanwhile) call `datensatzFehlt` instead of
+//    when no row was updated (the record was deleted meanwhile) call `recordMissing` instead of
 //    writing another row; after a save call `gespeichert` with the record's number;
 //  - give the steps of a save as the hooks `checkSave` (its `Kontrolle`),
 //    `prepareSave` (what is taken from the fields first) and `executeSave` (its
@@ -71,8 +71,8 @@ public:
 
     // The registry of the editors: by window name, made at the first open and kept while the
     // program runs (closing one only hides it with what it shows); the journal unloads them.
-    using Fabrik = std::function<RecordEditor *(QWidget *parent)>;
-    static void registrieren(const QString &name, Fabrik fabrik);
+    using Factory = std::function<RecordEditor *(QWidget *parent)>;
+    static void registrieren(const QString &name, Factory fabrik);
     // The editor of that name, made when it does not exist, captioned and shown modeless in
     // front; its activation then carries out a pending hand-over. Null when none is registered.
     static RecordEditor *oeffnen(const QString &name, const QString &titel);
@@ -116,13 +116,13 @@ public:
     // with it current.
     void gespeichert(double nummer);
     // The record to be changed was deleted meanwhile: says so; nothing is written.
-    void datensatzFehlt();
+    void recordMissing();
     // ">>" (+1) and "<<" (-1) after the instance saved: the journal's list moves, and the record
     // it then stands on is loaded for a change. At the end of the list the button of that
     // direction is disabled and the record shown stays; false then.
     bool blaettern(int richtung);
     // The journal gets the focus (OK and cancel).
-    void zumJournal();
+    void toJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
     virtual void cmdok_Click() final;
     // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded.
@@ -151,18 +151,18 @@ public:
 
     // A typed entry a field refused (its `invalidEntry`): reported by the field's leave check, in
     // the order of the focus events, or at once while the field keeps the focus (Enter).
-    void eingabeVerworfen(QWidget *feld, const QString &element);
+    void noteRejectedEntry(QWidget *feld, const QString &element);
     // In a leave check: true when the field's refused entry was reported now.
-    bool verworfen(QWidget *feld, const QString &element);
+    bool rejectionReported(QWidget *feld, const QString &element);
     // The field's refused entry is not reported any more.
-    void verworfenVergessen(QWidget *feld)
+    void forgetRejectedEntry(QWidget *feld)
     {
-        if (m_verworfen == feld)
-            m_verworfen = nullptr;
+        if (m_rejectedField == feld)
+            m_rejectedField = nullptr;
     }
 
 protected:
-    virtual QWidget *erstesFeld() const = 0;
+    virtual QWidget *firstField() const = 0;
     virtual void Neu() = 0;
     virtual void Laden() = 0;
     // What the activation does with the action handed over: the preparation when it is still
@@ -231,10 +231,10 @@ protected:
     // the command came by its access key; a single line cannot go (the information message of
     // "cmdlöschen" "fehler1"/"fehler2"); otherwise the question, then the window's check. True
     // when the current line may go.
-    bool zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile);
+    bool beginDeleteLine(QWidget *knopf, bool einzigeZeile);
     // Before a save: true, with `FehlerGlobal` 1, when a field still shows an entry it refused;
     // that field gets the focus and refuses it again with its message.
-    bool verworfeneEingabeMelden();
+    bool reportRejectedEntry();
     // The leave checks of a save's check, in order, up to the first refusal (`FehlerGlobal` 1);
     // a data error is a refusal too, reported as the save's failure.
     void checkSteps(const QList<std::function<void()>> &schritte);
@@ -277,16 +277,16 @@ protected:
     }
 
     // How a refused field is reported; an instance with texts of its own changes it.
-    virtual void feldAbweisen(QWidget *feld, const QString &element) { fieldError(feld, element); }
+    virtual void rejectField(QWidget *feld, const QString &element) { fieldError(feld, element); }
     // Points every data control of the window at the open plant; a failure is the load's.
-    void datenbankZuweisen();
+    void attachDatabases();
     // Enter with `EnterAlsTab` on: from the first control of a pair to the second.
     void enterChain(const QList<std::pair<QWidget *, QWidget *>> &paare);
     // Fields where Enter stays in the field (a line break), also with `EnterAlsTab` off.
     void multiLine(QWidget *feld);
     void setEscapeKey(EscapeKey e) { m_escape = e; }
     // The help page F1 opens from the program folder.
-    void setHilfeseite(const QString &datei) { m_hilfeseite = datei; }
+    void setHelpPage(const QString &datei) { m_helpPage = datei; }
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;
@@ -296,20 +296,20 @@ protected:
 private:
     QPushButton *knopf(const QString &name) const;
     // The registered control a widget belongs to (the line of a look-up belongs to the look-up).
-    QWidget *feldVon(QWidget *w) const;
+    QWidget *fieldOf(QWidget *w) const;
     bool enterTaste(QWidget *w);
-    void tastenAnmelden();
+    void installKeyFilter();
 
     JournalLink::Uebergabe m_uebergabe;
     int m_NurLesen = 0;
     EscapeKey m_escape = EscapeKey::Abbrechen;
-    QString m_hilfeseite;
+    QString m_helpPage;
     QHash<QWidget *, QPointer<QWidget>> m_enter;
     QSet<QWidget *> m_multiLine;
-    bool m_tastenAngemeldet = false;
+    bool m_keyFilterInstalled = false;
     std::optional<Preparation> m_preparation;
     bool m_prepared = false;
-    QPointer<QWidget> m_verworfen;
+    QPointer<QWidget> m_rejectedField;
     SaveCommand m_saveCommand = SaveCommand::Ok;
 
     void saveAndBrowse(SaveCommand befehl, int richtung);

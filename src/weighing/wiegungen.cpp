@@ -270,7 +270,7 @@ void Wiegungen::bereich(NumberField *feld, double von, double bis)
                    Currency::fromDouble(std::floor(bis)) + fast);
 }
 
-QWidget *Wiegungen::erstesFeld() const
+QWidget *Wiegungen::firstField() const
 {
     return txtnummer;
 }
@@ -993,7 +993,7 @@ void Wiegungen::WiegungSpeichern()
             MeldungTitel(2), Dialogs::Icon::Critical);
         break;
     case WeighingStore::Ergebnis::DatensatzFehlt:
-        datensatzFehlt();
+        recordMissing();
         break;
     case WeighingStore::Ergebnis::Fehler:
         fehlerMelden(QStringLiteral("speichern"), antwort.fehler);

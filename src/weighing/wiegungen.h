@@ -209,7 +209,7 @@ public:
     void picbilder_Click();
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     // The load of the window, once, in its constructor; reports a step that fails and stops.
     void prepareWindow() override;
     void afterTakeOver() override;

@@ -34,7 +34,7 @@ public:
         cmdzurueck = findChild<QPushButton *>(QStringLiteral("cmdzurück"));
         connect(cmdok, &QPushButton::clicked, this, [this] {
             if (speichern())
-                zumJournal();
+                toJournal();
         });
         connect(findChild<QPushButton *>(QStringLiteral("cmdabbrechen")), &QPushButton::clicked, this,
                 [this] { abbrechen(); });
@@ -60,7 +60,7 @@ public:
             Db::query(q, QStringLiteral("UPDATE %1 SET %2 = ? WHERE lnummer = ?").arg(t, f),
                       {txttext->text(), schluessel()});
             if (q.numRowsAffected() == 0) {
-                datensatzFehlt();
+                recordMissing();
                 return false;
             }
         } else {
@@ -77,7 +77,7 @@ public:
     QStringList protokoll;
 
 protected:
-    QWidget *erstesFeld() const override { return txttext; }
+    QWidget *firstField() const override { return txttext; }
     void Neu() override
     {
         protokoll << QStringLiteral("Neu");

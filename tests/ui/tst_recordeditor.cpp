@@ -84,7 +84,7 @@ public:
     using RecordEditor::setEscapeKey;
 
 protected:
-    QWidget *erstesFeld() const override { return txtrand; }
+    QWidget *firstField() const override { return txtrand; }
     void Neu() override { protokoll << QStringLiteral("Neu ") + windowTitle(); }
     void Laden() override { protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel()); }
 
@@ -118,7 +118,7 @@ public:
     QStringList protokoll;
 
 protected:
-    QWidget *erstesFeld() const override { return txtnummer; }
+    QWidget *firstField() const override { return txtnummer; }
     void prepareWindow() override { protokoll << QStringLiteral("vorbereitet"); }
     void beginTakeOver() override
     {
