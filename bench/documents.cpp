@@ -2,7 +2,7 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -16,7 +16,7 @@
 #include "documents/vorgaenge1.h"
 #include "documents/wiegungenfiltern.h"
 #include "masterdata/artikel.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "operations/chart.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"

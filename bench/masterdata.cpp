@@ -2,7 +2,7 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
@@ -18,7 +18,7 @@
 #include "masterdata/cataloguetable.h"
 #include "masterdata/kassa.h"
 #include "masterdata/kunden.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "masterdata/stammschlaege.h"
 #include "masterdata/taxmatrix.h"
 #include "operations/ausvertraege.h"
@@ -157,8 +157,8 @@ int addressBench(const QString &folder)
         QCoreApplication::processEvents();
     }
     const int gefunden = fenster->datkunden->recordCount();
-    const KundenTabelle::Listing liste =
-        KundenTabelle::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
+    const AddressTable::Listing liste =
+        AddressTable::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
     const double selectMs = timeMs(
         [&] {
             QSqlQuery q(db);
@@ -597,10 +597,10 @@ int deleteCheckBench(const QString &folder)
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'B777'"));
     const qint64 key = q.next() ? q.value(0).toLongLong() : 0;
-    const QStringList abfragen = KundenTabelle::verweisAbfragen();
+    const QStringList abfragen = AddressTable::verweisAbfragen();
     int treffer = 0;
     const auto messen = [&](const char *was) {
-        const double ours = timeMs([&] { treffer = int(KundenTabelle::verweise(db, key).size()); }, 5);
+        const double ours = timeMs([&] { treffer = int(AddressTable::verweise(db, key).size()); }, 5);
         const double bare = timeMs(
             [&] {
                 for (const QString &sql : abfragen) {

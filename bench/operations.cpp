@@ -2,7 +2,7 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -16,7 +16,7 @@
 #include "documents/journalliste.h"
 #include "documents/journalsummen.h"
 #include "masterdata/artikel.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "operations/chart.h"
 #include "operations/chartdrawing.h"
 #include "operations/chartplantreader.h"
@@ -499,9 +499,9 @@ int wartungBench(const QString &folder)
         kopf.nummer = lauf + 1;
         speichern << timeMs(
             [&] {
-                const Belegspeicher::Ergebnis e =
+                const VoucherStore::Ergebnis e =
                     Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, kopf, positionen);
-                gespeichert += e.art == Belegspeicher::Ergebnis::Gespeichert;
+                gespeichert += e.art == VoucherStore::Ergebnis::Gespeichert;
                 schluessel = e.lnummer;
             },
             1);

@@ -2,7 +2,7 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/positionarray.h"
@@ -10,7 +10,7 @@
 #include "common/texte.h"
 #include "documents/journalliste.h"
 #include "masterdata/artikel.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "operations/stundenwerte.h"
 #include "operations/tankung.h"
 #include "operations/vertragssatz.h"
@@ -235,7 +235,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         p.lagerstelle = g().StdLNrLagerstellen;
         p.ustsatz = g().StdLNrSteuersaetze;
     }
-    Belegspeicher::Auftrag a;
+    VoucherStore::Auftrag a;
     a.schalter = schalter;
     a.kopf.art = a.schalter.art;
     a.kopf.datum1 = QStringLiteral("20240305");
@@ -245,8 +245,8 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     const double saveMs = timeMs(
         [&] {
             a.kopf.nummer = ++nummer;
-            const Belegspeicher::Ergebnis e = Belegspeicher::speichern(db, a, positionen);
-            if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+            const VoucherStore::Ergebnis e = VoucherStore::speichern(db, a, positionen);
+            if (e.art != VoucherStore::Ergebnis::Gespeichert)
                 std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
         },
@@ -259,7 +259,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     const double loadMs = timeMs(
         [&] {
             geladen.neu(g().StdLNrEinheiten);
-            Belegspeicher::laden(db, key, false, geladen);
+            VoucherStore::laden(db, key, false, geladen);
         },
         5);
     const double bareSelectMs = timeMs(

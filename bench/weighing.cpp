@@ -16,7 +16,7 @@
 #include "masterdata/articletable.h"
 #include "masterdata/artikel.h"
 #include "masterdata/kassa.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "masterdata/stamm.h"
 #include "operations/ausvertraege.h"
 #include "operations/messwerte.h"

@@ -14,7 +14,7 @@
 //   killpoints --jobs N        N kill points at a time (6 unless told)
 //   killpoints --list          the paths, one a line
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -30,7 +30,7 @@
 #include "feeding/befuellung.h"
 #include "feeding/biovorluxstart.h"
 #include "feeding/ladelauf.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "masterdata/stammkostenstellen.h"
 #include "operations/analysensatz.h"
 #include "operations/frmarbeitszeit.h"
@@ -41,7 +41,7 @@
 #include "operations/vertragssatz.h"
 #include "platform/textfile.h"
 #include "operations/wartungsbeleg.h"
-#include "weighing/wiegungspeicher.h"
+#include "weighing/weighingstore.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
 #include "stock/repr.h"
@@ -376,15 +376,15 @@ bool belegSpeichern(const Belegschalter &schalter)
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray a;
     positionenFuellen(a, 30, 0);
-    Belegspeicher::Auftrag auftrag;
+    VoucherStore::Auftrag auftrag;
     auftrag.schalter = schalter;
     auftrag.aktion = 4;
     auftrag.kopf.art = schalter.art;
-    auftrag.kopf.nummer = Belegspeicher::naechsteNummer(db, schalter.art);
+    auftrag.kopf.nummer = VoucherStore::naechsteNummer(db, schalter.art);
     auftrag.kopf.datum1 = QStringLiteral("20240506");
     auftrag.kopf.preisliste = g().StdLNrPreislisten;
     auftrag.kopf.info = QStringLiteral("Lauf");
-    return Belegspeicher::speichern(db, auftrag, a).art == Belegspeicher::Ergebnis::Gespeichert;
+    return VoucherStore::speichern(db, auftrag, a).art == VoucherStore::Ergebnis::Gespeichert;
 }
 
 qint64 ersterArtikel()
@@ -396,7 +396,7 @@ qint64 ersterArtikel()
 
 bool wiegungSpeichern()
 {
-    WiegungSpeicher::Auftrag a;
+    WeighingStore::Auftrag a;
     a.aktion = 4;
     a.nummer = 1 + wert(Betrieb::datenbank(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
     a.felder = {{QStringLiteral("Datum"), QStringLiteral("20240506")}, {QStringLiteral("Zeit"), QStringLiteral("101112")}};
@@ -406,10 +406,10 @@ bool wiegungSpeichern()
     a.fahrer = g().StdLNrKunden;
     for (qint64 &f : a.fahrzeug)
         f = g().StdLNrFahrzeuge;
-    const WiegungSpeicher::Antwort r = WiegungSpeicher::speichern(a);
-    if (r.ergebnis != WiegungSpeicher::Ergebnis::Gespeichert)
+    const WeighingStore::Antwort r = WeighingStore::speichern(a);
+    if (r.ergebnis != WeighingStore::Ergebnis::Gespeichert)
         std::fprintf(stderr, "weighing: %s\n", qPrintable(r.fehler.text));
-    return r.ergebnis == WiegungSpeicher::Ergebnis::Gespeichert;
+    return r.ergebnis == WeighingStore::Ergebnis::Gespeichert;
 }
 
 bool tankungSpeichern()
@@ -474,7 +474,7 @@ bool adresseSpeichern()
     erste.Vorname = Adresssatz::fest(QStringLiteral("Nora"), 30);
     zweite.Ort = Adresssatz::fest(QStringLiteral("Lager"), 60);
     try {
-        KundenTabelle::speichern(dat, KundenTabelle::Speichern::Neu,
+        AddressTable::speichern(dat, AddressTable::Speichern::Neu,
                                  {{QStringLiteral("kürzel"), QStringLiteral("KP1")}, {QStringLiteral("status"), 0},
                                   {QStringLiteral("Aktiv"), 1}},
                                  1, {erste, zweite});

@@ -146,11 +146,11 @@ QPushButton *befehl(const QString &name, const QString &caption, QWidget *parent
 vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
 {
     static_cast<vorgaenge1Zustand &>(*this) = gemerkt();
-    aufbauen();
+    buildForm();
     artikelTextVerdrahten();
     druckVerdrahten();
-    setHilfeseite(QStringLiteral("Rechnung.HTM"));
-    vorbereitungAnmelden();
+    setHelpPage(QStringLiteral("Rechnung.HTM"));
+    requestPreparation();
 }
 
 vorgaenge1::~vorgaenge1()
@@ -160,7 +160,7 @@ vorgaenge1::~vorgaenge1()
 
 // ---- The window -----------------------------------------------------------------------------
 
-void vorgaenge1::aufbauen()
+void vorgaenge1::buildForm()
 {
     setWindowTitle(QStringLiteral("Neue Rechnung"));
     auto *haupt = new QVBoxLayout(this);
@@ -251,14 +251,14 @@ void vorgaenge1::aufbauen()
         n->setFixedWidth(80);
         return n;
     };
-    const auto tafel = [this](const QString &name, int i) {
+    const auto panel = [this](const QString &name, int i) {
         auto *l = neu<QLabel>(QStringLiteral("%1_%2").arg(name).arg(i), paneingabe);
         l->setMinimumWidth(45);
         return l;
     };
     const QStringList nummerBezeichnung{QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")};
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
-        panPos[i] = tafel(QStringLiteral("panPos"), i);
+        panPos[i] = panel(QStringLiteral("panPos"), i);
         panPos[i]->setMinimumWidth(25);
         cboArtikel << lookup(QStringLiteral("cboArtikel"), i,
                              {QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
@@ -271,11 +271,11 @@ void vorgaenge1::aufbauen()
         cbolagerstelle[i]->setFixedWidth(110);
         cboustsatz[i]->setFixedWidth(80);
         txtanzahl << zahl(QStringLiteral("txtanzahl"), i);
-        pangebinde << tafel(QStringLiteral("pangebinde"), i);
+        pangebinde << panel(QStringLiteral("pangebinde"), i);
         txtmenge << zahl(QStringLiteral("txtmenge"), i);
-        paneinheit << tafel(QStringLiteral("paneinheit"), i);
+        paneinheit << panel(QStringLiteral("paneinheit"), i);
         txtPreis << zahl(QStringLiteral("txtPreis"), i);
-        panpreiseinheit << tafel(QStringLiteral("panpreiseinheit"), i);
+        panpreiseinheit << panel(QStringLiteral("panpreiseinheit"), i);
         txtrabatt << zahl(QStringLiteral("txtrabatt"), i);
         txtrabatt[i]->setFixedWidth(60);
         txtrabatt[i]->setRange(Currency(), Currency::fromInt(9999) / 100);
@@ -609,14 +609,14 @@ void vorgaenge1::aufbauen()
     felderVerdrahten();
 }
 
-QWidget *vorgaenge1::erstesFeld() const
+QWidget *vorgaenge1::firstField() const
 {
     return txtbelegnummer;
 }
 
 void vorgaenge1::showEvent(QShowEvent *event)
 {
-    const bool erstesMal = !vorbereitet();
+    const bool erstesMal = !isPrepared();
     RecordEditor::showEvent(event);
     if (!erstesMal)
         return;
@@ -629,7 +629,7 @@ void vorgaenge1::showEvent(QShowEvent *event)
 
 // ---- Load and activation --------------------------------------------------------------------
 
-void vorgaenge1::vorbereiten()
+void vorgaenge1::prepareWindow()
 {
     try {
         const QStringList modi{QStringLiteral("Vorschau"), QStringLiteral("Drucken"), QStringLiteral("Designer"),
@@ -665,7 +665,7 @@ void vorgaenge1::schriftVorgabe()
 void vorgaenge1::beforeActivation()
 {
     // The work area may activate the frame before the window shows.
-    vorbereitungNachholen();
+    prepareIfDue();
     ArtikelfehlerIgnorieren = 0;
     m_uebernommen = false;
 }
@@ -679,12 +679,12 @@ void vorgaenge1::afterRightsCheck()
     tabStamm->setTabEnabled(7, false);
 }
 
-void vorgaenge1::uebernahmeBeginnen()
+void vorgaenge1::beginTakeOver()
 {
     m_uebernommen = true;
     // Nothing of the record shown before stays; the set-up's presets come after. An action that
     // opens nothing leaves the emptied window, which may not be saved.
-    ladenBeginnen();
+    beginLoad();
     schriftVorgabe();
     m_kopfFolgt = aktion() == JournalLink::Aendern || aktion() == JournalLink::Kopieren || aktion() == JournalLink::Stornieren;
     m_adresslisteOffen = false;
@@ -694,13 +694,13 @@ void vorgaenge1::uebernahmeBeginnen()
     DoEvents();
 }
 
-void vorgaenge1::neuUebernehmen()
+void vorgaenge1::takeOverNew()
 {
     txtdatum->setVisible(true);
-    RecordEditor::neuUebernehmen();
+    RecordEditor::takeOverNew();
 }
 
-void vorgaenge1::aktiviert()
+void vorgaenge1::afterTakeOver()
 {
     if (m_uebernommen)
         return;
@@ -1914,7 +1914,7 @@ void vorgaenge1::Neu()
 
 void vorgaenge1::Laden()
 {
-    ladenBeginnen();
+    beginLoad();
     schriftVorgabe();
     m_imLaden = true;
     Neu();
@@ -1937,7 +1937,7 @@ void vorgaenge1::Laden()
             fehlerMelden(QStringLiteral("laden"), StepError{fehler.nummer, fehler.text});
         else
             // Deleted since the hand-over: nothing of another record is shown, and nothing saved.
-            datensatzFehlt();
+            recordMissing();
         return;
     }
     const DocumentHead &kopf = *gelesen;
@@ -2026,7 +2026,7 @@ void vorgaenge1::Laden()
     });
     s([&] { Berechnen(); });
     if (!abgebrochen)
-        ladenBeendet();
+        endLoad();
 }
 
 void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)

@@ -260,21 +260,21 @@ public:
         *datbankverbindung, *dateinheiten, *datGebinde;
 
 protected:
-    QWidget *erstesFeld() const override;
-    void vorbereiten() override;
+    QWidget *firstField() const override;
+    void prepareWindow() override;
     void beforeActivation() override;
-    void uebernahmeBeginnen() override;
-    void neuUebernehmen() override;
-    void aktiviert() override;
+    void beginTakeOver() override;
+    void takeOverNew() override;
+    void afterTakeOver() override;
     void afterRightsCheck() override;
-    void speichernPruefen() override;
-    void speichernVorbereiten() override;
-    void speichernAusfuehren() override { Speichern(); }
+    void checkSave() override;
+    void prepareSave() override;
+    void executeSave() override { Speichern(); }
     void afterBrowse() override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void aufbauen();
+    void buildForm();
     void lookupsVerdrahten();
     // The address list of the kind taken over, on entering the field and while typing.
     void adressFamilieSetzen();

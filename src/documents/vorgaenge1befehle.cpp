@@ -35,13 +35,13 @@ constexpr int ArtikelTextSeite = 7;
 
 // The save of OK, ">>" and "<<": the totals as shown, the check, then the article text being
 // edited and the rows into the positions.
-void vorgaenge1::speichernPruefen()
+void vorgaenge1::checkSave()
 {
     Berechnen();
     Kontrolle();
 }
 
-void vorgaenge1::speichernVorbereiten()
+void vorgaenge1::prepareSave()
 {
     artikelTextAblegen();
     felderspeichern();

@@ -136,7 +136,7 @@ void vorgaenge1::druckweg(int knopf)
     if (gl.FehlerGlobal == 1)
         return;
     // What a user who may not save sees printed is the document as it is stored.
-    if (beleg == 0 && !speichernErlaubt() && aktion() == JournalLink::Aendern)
+    if (beleg == 0 && !saveAllowed() && aktion() == JournalLink::Aendern)
         beleg = schluessel();
     // The report reads the stored document: without one there is nothing to print.
     if (beleg == 0) {
@@ -222,7 +222,7 @@ void vorgaenge1::druckweg(int knopf)
         }
         if (knopf == 0) {
             warten.restore();
-            zumJournal();
+            toJournal();
             return;
         }
         // The saved document is open again, as a change of its stored row.

@@ -213,7 +213,7 @@ void vorgaenge1::felderVerdrahten()
             kette.append({(*adresse)[i], i + 1 < std::min<int>(adresse->size(), 6)
                                              ? static_cast<QWidget *>((*adresse)[i + 1])
                                              : cmdok});
-    enterKette(kette);
+    enterChain(kette);
 
     // "n" on the OK button adds a row rather than saving.
     cmdok->installEventFilter(new Tasten(cmdok, [this](QKeyEvent *e) {

@@ -23,7 +23,7 @@
 qint64 vorgaenge1::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return 0;
     // Totals that could not be computed are never stored as zeros.
     if (m_summen.fehler) {
@@ -116,7 +116,7 @@ qint64 vorgaenge1::Speichern()
         break;
     }
     case DocumentStore::SaveResult::Outcome::RecordGone:
-        datensatzFehlt();
+        recordMissing();
         break;
     case DocumentStore::SaveResult::Outcome::Failed:
         fehlerMelden(QStringLiteral("speichern"), StepError{s.fehler.nummer, s.fehler.text});

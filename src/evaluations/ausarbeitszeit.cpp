@@ -52,8 +52,8 @@ AusArbeitszeit::AusArbeitszeit(QWidget *parent) : Zeitraumauswertung(QStringLite
     // The lists follow the period however it is set: typed, or by a quick button.
     connect(txtDatumVon, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);
     connect(txtDatumBis, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);
-    enterKette(lstMitarbeiter);
-    enterKette(lstArbeitsbereich);
+    enterChain(lstMitarbeiter);
+    enterChain(lstArbeitsbereich);
     QList<QWidget *> kette{txtDatumVon,  txtDatumBis,      cmdHeute,       cmdMonat,          cmdJahr,
                            cmdAlle,      lstMitarbeiter,   cmdMitarbeiter, lstArbeitsbereich, cmdArbeitsbereich,
                            druck->cmdLL, druck->cmdLLDown, cboLLFilter,    cmdschliessen};

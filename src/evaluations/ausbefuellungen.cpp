@@ -70,7 +70,7 @@ AusBefuellungen::AusBefuellungen(QWidget *parent)
 
     for (QWidget *w : {static_cast<QWidget *>(chkkomponente), static_cast<QWidget *>(chkZusatzKomponente),
                        static_cast<QWidget *>(lstArtikel), static_cast<QWidget *>(lstMischer)})
-        enterKette(w);
+        enterChain(w);
     const QList<QWidget *> kette{txtDatumVon,   txtDatumBis,         cmdHeute,    cmdMonat,     cmdJahr,    cmdAlle,
                                  chkkomponente, chkZusatzKomponente, lstArtikel,  cmdArtikel,   lstMischer, cmdMischer,
                                  druck->cmdLL,  druck->cmdLLDown,    cboLLFilter, cmdschliessen};

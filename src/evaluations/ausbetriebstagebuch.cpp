@@ -58,7 +58,7 @@ AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
 
     for (QWidget *w :
          {static_cast<QWidget *>(cbojahr), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(txtmenge1)})
-        enterKette(w);
+        enterChain(w);
     const QList<QWidget *> kette{cbojahr,          cbomonat,    txtmenge1,    druck->cmdLL,
                                  druck->cmdLLDown, cboLLFilter, cmdschliessen};
     for (int i = 1; i < kette.size(); ++i)

@@ -62,8 +62,8 @@ AusLagerbestand::AusLagerbestand(QWidget *parent)
     kopfZeile->addSpacing(12);
     kopfZeile->addWidget(fraNullstellen);
     kopfZeile->addStretch(1);
-    enterKette(cboSortierung);
-    enterKette(chkNullArtikel);
+    enterChain(cboSortierung);
+    enterChain(chkNullArtikel);
     // The report chooser takes Enter as it comes here.
     cboLLFilter->removeEventFilter(this);
     QList<QWidget *> kette{txtDatumVon,        cboSortierung, chkNullArtikel,      lstLager,          cmdLager,

@@ -42,8 +42,8 @@ AusLagerbewegung::AusLagerbewegung(QWidget *parent)
     kopfZeile->addWidget(optLieferdatum);
     kopfZeile->addStretch(1);
     optRechnungsdatum->setChecked(true);
-    enterKette(optRechnungsdatum);
-    enterKette(optLieferdatum);
+    enterChain(optRechnungsdatum);
+    enterChain(optLieferdatum);
     QList<QWidget *> kette{txtDatumVon,
                            txtDatumBis,
                            cmdHeute,

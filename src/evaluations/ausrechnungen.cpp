@@ -72,7 +72,7 @@ AusRechnungen::AusRechnungen(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(optAusgangsrechnungen), static_cast<QWidget *>(optEingangsrechnung),
                        static_cast<QWidget *>(chkBarrechnung), static_cast<QWidget *>(chkZielrechnungOffen),
                        static_cast<QWidget *>(chkZielrechnungBezahlt)})
-        enterKette(w);
+        enterChain(w);
     QList<QWidget *> kette{txtDatumVon,
                            txtDatumBis,
                            cmdHeute,

@@ -53,7 +53,7 @@ AusTankungen::AusTankungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
     auswahlZeile->addWidget(fraFahrzeug, 1);
     auswahlZeile->addWidget(fraZapfsaeule, 1);
     for (QWidget *w : {lstEigentuemer, lstFahrzeug, lstZapfsaeule})
-        enterKette(w);
+        enterChain(w);
     QList<QWidget *> kette{txtDatumVon,    txtDatumBis,      cmdHeute,    cmdMonat,     cmdJahr,       cmdAlle,
                            lstEigentuemer, cmdEigentuemer,   lstFahrzeug, cmdFahrzeug,  lstZapfsaeule, cmdZapfsaeule,
                            druck->cmdLL,   druck->cmdLLDown, cboLLFilter, cmdschliessen};

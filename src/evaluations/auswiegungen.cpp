@@ -90,14 +90,14 @@ AusWiegungen::AusWiegungen(QWidget *parent)
         listen << liste;
         alleKnoepfe << alle;
         connect(alle, &QPushButton::clicked, liste, &FilterList::selectAll);
-        enterKette(liste);
+        enterChain(liste);
     }
     auswahlZeile->addLayout(raster, 1);
     auswahlZeile->addLayout(spalten);
     resize(820, 600);
 
     for (NumberField *f : {txtTMVon, txtTMBis}) {
-        enterKette(f);
+        enterChain(f);
         connect(
             f, &EntryField::invalidEntry, this, [this, f] { FeldFehlerMelden(this, f); }, Qt::QueuedConnection);
     }

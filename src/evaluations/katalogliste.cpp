@@ -31,10 +31,10 @@ QRect twips(int x, int y, int w, int h)
 
 } // namespace
 
-const QList<KatalogParameter> &Katalogliste::parameter()
+const QList<CatalogueListParameters> &Katalogliste::parameter()
 {
     // window, caption, table, report name, order, wide row filter, Enter walks on
-    static const QList<KatalogParameter> t = {
+    static const QList<CatalogueListParameters> t = {
         {"AusArtikelgruppen", "Auswertung Artikelgruppen", "Artikelgruppen", "Stammdaten_Artikelgruppen_Liste",
          "nummer", false, true},
         {"AusBankverbindungen", "Auswertung Bankverbindung", "Bankverbindungen", "Stammdaten_Bankverbindungen_Liste",
@@ -84,9 +84,9 @@ const QList<KatalogParameter> &Katalogliste::parameter()
     return t;
 }
 
-const KatalogParameter *Katalogliste::parameter(const QString &fenster)
+const CatalogueListParameters *Katalogliste::parameter(const QString &fenster)
 {
-    for (const KatalogParameter &p : parameter())
+    for (const CatalogueListParameters &p : parameter())
         if (fenster == QString::fromUtf8(p.fenster))
             return &p;
     return nullptr;
@@ -94,12 +94,12 @@ const KatalogParameter *Katalogliste::parameter(const QString &fenster)
 
 void Katalogliste::registrieren()
 {
-    for (const KatalogParameter &p : parameter())
+    for (const CatalogueListParameters &p : parameter())
         EvaluationTree::registerWindow(QString::fromUtf8(p.fenster),
                                        [&p](QWidget *parent) -> QWidget * { return new Katalogliste(p, parent); });
 }
 
-Katalogliste::Katalogliste(const KatalogParameter &p, QWidget *parent)
+Katalogliste::Katalogliste(const CatalogueListParameters &p, QWidget *parent)
     : AuswertungsDruck(QString::fromUtf8(p.fenster), parent), panHintergrund(new QFrame(this)),
       panFilter(new QLabel(QStringLiteral(" Filter:"), panHintergrund)), cboFilter(new QComboBox(panHintergrund)),
       panLL(new QLabel(QStringLiteral("Formular:"), panHintergrund)), m_p(p)

@@ -9,7 +9,7 @@ class QLabel;
 // One row of the catalogue lists: the window, its caption, the table its template lists, the
 // report name its templates contain, the column the rows are ordered by, whether the row filter
 // is the wide one, and whether Enter walks row filter, report chooser and print button.
-struct KatalogParameter
+struct CatalogueListParameters
 {
     const char *fenster;
     const char *titel;
@@ -26,10 +26,10 @@ class Katalogliste : public AuswertungsDruck
 {
     Q_OBJECT
 public:
-    Katalogliste(const KatalogParameter &p, QWidget *parent = nullptr);
+    Katalogliste(const CatalogueListParameters &p, QWidget *parent = nullptr);
 
-    static const QList<KatalogParameter> &parameter();
-    static const KatalogParameter *parameter(const QString &fenster);
+    static const QList<CatalogueListParameters> &parameter();
+    static const CatalogueListParameters *parameter(const QString &fenster);
     // Registers every catalogue list with the evaluation group.
     static void registrieren();
 
@@ -38,7 +38,7 @@ public:
     QComboBox *cboFilter;
     QLabel *panLL;
 
-    const KatalogParameter &daten() const { return m_p; }
+    const CatalogueListParameters &daten() const { return m_p; }
 
 protected:
     std::optional<ReportFilter> auswahl() override;
@@ -47,7 +47,7 @@ protected:
 
 private:
     void Form_Load();
-    KatalogParameter m_p;
+    CatalogueListParameters m_p;
     bool m_geladen = false;
 };
 

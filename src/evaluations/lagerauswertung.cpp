@@ -73,7 +73,7 @@ Lagerauswertung::Lagerauswertung(const QString &name, const ZeitraumArt &art, QW
     for (int i = 0; i < 6; ++i) {
         arten()[i]->setObjectName(artNamen[i]);
         zuordnung->addWidget(arten()[i]);
-        enterKette(arten()[i]);
+        enterChain(arten()[i]);
     }
     zuordnung->addStretch(1);
     cmdAktivieren->setObjectName(QStringLiteral("cmdAktivieren"));
@@ -103,7 +103,7 @@ Lagerauswertung::Lagerauswertung(const QString &name, const ZeitraumArt &art, QW
     connect(cmdAktivieren, &QPushButton::clicked, this, &Lagerauswertung::cmdAktivieren_Click);
     connect(cmdDeaktivieren, &QPushButton::clicked, this, &Lagerauswertung::cmdDeaktivieren_Click);
     for (QWidget *w : {lstLager, lstArtikelgruppen, lstLieferant, lstStandort, lstLagerstelle})
-        enterKette(w);
+        enterChain(w);
 }
 
 std::array<QCheckBox *, 6> Lagerauswertung::arten() const

@@ -63,15 +63,15 @@ Zeitraumauswertung::Zeitraumauswertung(const QString &name, const ZeitraumArt &a
     connect(cmdJahr, &QPushButton::clicked, this, &Zeitraumauswertung::cmdJahr_Click);
     connect(cmdAlle, &QPushButton::clicked, this, &Zeitraumauswertung::cmdAlle_Click);
     for (DateField *f : {txtDatumVon, txtDatumBis}) {
-        enterKette(f);
+        enterChain(f);
         // Queued: the message box must not open inside the field's own focus change.
         connect(
             f, &EntryField::invalidEntry, this, [this, f] { FeldFehlerMelden(this, f); }, Qt::QueuedConnection);
     }
-    enterKette(cboLLFilter);
+    enterChain(cboLLFilter);
 }
 
-void Zeitraumauswertung::enterKette(QWidget *w)
+void Zeitraumauswertung::enterChain(QWidget *w)
 {
     w->installEventFilter(this);
 }

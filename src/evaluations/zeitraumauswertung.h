@@ -95,7 +95,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Enter acts as Tab on `w` too (the instance's choices).
-    void enterKette(QWidget *w);
+    void enterChain(QWidget *w);
     // A framed selection list with its "Alle" button below it, on the background panel.
     QGroupBox *listenRahmen(const QString &rahmen, const QString &titel, const QString &liste, const QString &knopf,
                             FilterList *&l, QPushButton *&alle);

@@ -3,7 +3,7 @@
 #include "feedingdocumentwriter.h"
 #include "feedinglists.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/texte.h"
@@ -54,12 +54,12 @@ Belegschalter befuellung::schalterwerte()
 
 befuellung::befuellung(QWidget *parent) : Belegformular(schalterwerte(), QStringLiteral("Befüllung"), parent)
 {
-    aufbauen();
+    buildForm();
 }
 
 // ---- The window -----------------------------------------------------------------------------
 
-void befuellung::aufbauen()
+void befuellung::buildForm()
 {
     // The voucher's price, count and remark columns have no place in a feeding.
     for (QWidget *w : std::initializer_list<QWidget *>{panpreisliste, cbopreisliste, pananmerkung, txtanmerkung,
@@ -74,13 +74,13 @@ void befuellung::aufbauen()
     panuemenge->setText(QStringLiteral("Menge IST"));
     panuelagerstelle->setText(QStringLiteral("von Lagerstelle"));
 
-    const auto tafel = [this](const QString &name, const QString &text, QFrame::Shadow schatten) {
-        auto *l = benannt<QLabel>(name, this);
+    const auto panel = [this](const QString &name, const QString &text, QFrame::Shadow schatten) {
+        auto *l = named<QLabel>(name, this);
         l->setText(text);
         l->setFrameStyle(QFrame::Panel | schatten);
         return l;
     };
-    panmischer = tafel(QStringLiteral("panmischer"), QStringLiteral(" Mischer:"), QFrame::Raised);
+    panmischer = panel(QStringLiteral("panmischer"), QStringLiteral(" Mischer:"), QFrame::Raised);
     cbomischer = new LookupCombo(QStringLiteral("cbomischer"), this);
     cbomischer->setMinimumWidth(220);
     datmischer = new DataControl(QStringLiteral("datmischer"), this);
@@ -94,11 +94,11 @@ void befuellung::aufbauen()
     kopfRaster()->addWidget(cbomischer, 0, 5);
 
     QGridLayout *raster = zeilenRaster();
-    panuemengesoll = tafel(QStringLiteral("panümengesoll"), QStringLiteral("Menge SOLL"), QFrame::Raised);
+    panuemengesoll = panel(QStringLiteral("panümengesoll"), QStringLiteral("Menge SOLL"), QFrame::Raised);
     raster->addWidget(panuemengesoll, 0, 3);
     const QString vier = QStringLiteral("###,###,##0.0000");
     for (int i = 0; i < Zeilen; ++i) {
-        auto *f = benannt<NumberField>(QStringLiteral("txtmengesoll_%1").arg(i), this);
+        auto *f = named<NumberField>(QStringLiteral("txtmengesoll_%1").arg(i), this);
         f->setFormat(vier);
         f->setRange(-zahl(u"99999999,9999"), zahl(u"999999999,9999"));
         f->setFixedWidth(95);
@@ -114,12 +114,12 @@ void befuellung::aufbauen()
         onGotFocus(f, [this, i] { txtmengesoll_GotFocus(i); });
         onLostFocus(f, [this, i] { txtmengesoll_LostFocus(i); });
         connect(f, &EntryField::keyPress, this, [this, i](int &k) { txtmengesoll_KeyPress(i, k); });
-        connect(f, &EntryField::invalidEntry, this, [this, f] { eingabeVerworfen(f, elementName(Zahl::Soll)); });
+        connect(f, &EntryField::invalidEntry, this, [this, f] { noteRejectedEntry(f, elementName(Zahl::Soll)); });
         // A refused typed value is reported under the feeding's own element names.
         for (Zahl z : {Zahl::Ist, Zahl::TM}) {
             NumberField *n = zahlfeld(z, i);
             disconnect(n, &EntryField::invalidEntry, this, nullptr);
-            connect(n, &EntryField::invalidEntry, this, [this, n, z] { eingabeVerworfen(n, elementName(z)); });
+            connect(n, &EntryField::invalidEntry, this, [this, n, z] { noteRejectedEntry(n, elementName(z)); });
         }
         setTabOrder(txtTM[i], f);
         setTabOrder(f, txtmengeist[i]);
@@ -127,7 +127,7 @@ void befuellung::aufbauen()
 
     // The two sum rows under dry matter, target and actual quantity: mass, then dry matter, in kg.
     const auto summe = [this](const char *name, const QString &format) {
-        auto *f = benannt<NumberField>(QString::fromUtf8(name), this);
+        auto *f = named<NumberField>(QString::fromUtf8(name), this);
         f->setFormat(format);
         f->setReadOnly(true);
         f->setFocusPolicy(Qt::NoFocus);
@@ -143,9 +143,9 @@ void befuellung::aufbauen()
     txtSumme2Ist = summe("txtSumme2Ist", ist);
     txtSummeTM->setFixedWidth(60);
     txtSumme2TM->setFixedWidth(60);
-    panuesumme2 = tafel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe:"), QFrame::Raised);
-    auto *kg1 = tafel(QStringLiteral("panEinheiten_2"), QStringLiteral("kg"), QFrame::Plain);
-    panEinheiten2 = tafel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
+    panuesumme2 = panel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe:"), QFrame::Raised);
+    auto *kg1 = panel(QStringLiteral("panEinheiten_2"), QStringLiteral("kg"), QFrame::Plain);
+    panEinheiten2 = panel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
     raster->addWidget(txtSummeTM, Zeilen + 1, 2);
     raster->addWidget(txtSummeSoll, Zeilen + 1, 3);
     // Each sum under the column it sums, its unit under the rows' units.
@@ -162,7 +162,7 @@ void befuellung::aufbauen()
     setTabOrder(txtdatum, cbomischer);
     setTabOrder(cbomischer, cboArtikel[0]);
     QList<std::pair<QWidget *, QWidget *>> enter{{txtdatum, cbomischer}, {cbomischer, cboArtikel[0]}};
-    enterKette(enter);
+    enterChain(enter);
     onGotFocus(cbomischer, [this] { cbomischer_GotFocus(); });
     onLostFocus(cbomischer, [this] { cbomischer_LostFocus(); });
     connect(cbomischer, &LookupCombo::userTextChanged, this, [this] { cbomischer_Change(); });
@@ -214,7 +214,7 @@ void befuellung::mischerFehlt()
     gl.Eingabeart.clear();
     gl.KontrolleGlobal = 0;
     fokus(cmdabbrechen);
-    zumJournal();
+    toJournal();
 }
 
 void befuellung::Neu()
@@ -226,7 +226,7 @@ void befuellung::Neu()
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
             MengenStellen = 0;
             MengenFormat(MengenStellen);
-            txtbelegnummer->setValue(Currency::fromDouble(Belegspeicher::naechsteNummer(db, schalter().art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::naechsteNummer(db, schalter().art)));
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             abfragen(datmischer, FeedingLists::mischer);
             if (datmischer->isEmpty())
@@ -255,7 +255,7 @@ void befuellung::Laden()
                                              "where Lnummer = ?"),
                               {schluessel()});
         if (!k.next()) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         m_geladeneNummer = k.value(0).toDouble();
@@ -300,7 +300,7 @@ void befuellung::Laden()
         felderanzeige();
         MengenFormat(MengenStellen);
         Berechnen();
-        ladenBeendet();
+        endLoad();
     });
 }
 
@@ -382,7 +382,7 @@ void befuellung::zeileMalen(int z, const Belegposition &)
         soll->setEnabled(true);
         PositionRows::faerben(soll, PositionRows::weiss(), PositionRows::textfarbe());
     }
-    enterKette({{cboArtikel[z], soll->isEnabled() ? soll : txtmengeist[z]}});
+    enterChain({{cboArtikel[z], soll->isEnabled() ? soll : txtmengeist[z]}});
 }
 
 // ---- Look-up fields ---------------------------------------------------------------------------
@@ -696,7 +696,7 @@ void befuellung::Kontrolle()
 void befuellung::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
     gl.JournalNummer = nummer;
@@ -736,7 +736,7 @@ void befuellung::Speichern()
         gl.FehlerGlobal = 0;
         if (!FeedingDocumentWriter::write(db, f)) {
             gl.FehlerGlobal = 1;
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (DbError e = t.commit())
@@ -750,7 +750,7 @@ void befuellung::Speichern()
     gespeichert(nummer);
 }
 
-void befuellung::speichernPruefen()
+void befuellung::checkSave()
 {
     Kontrolle();
     if (g().FehlerGlobal == 1 && saveCommand() == SaveCommand::Next)

@@ -49,7 +49,7 @@ public:
 
 protected:
     // ">>" says more than "<<" when the check fails.
-    void speichernPruefen() override;
+    void checkSave() override;
     void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art) override;
     void zeileSpeichern(int z, Belegposition &p) override;
     void zeileLeeren(int z) override;
@@ -61,7 +61,7 @@ protected:
 
 private:
     enum class Zahl { Soll, Ist, TM };
-    void aufbauen();
+    void buildForm();
     NumberField *zahlfeld(Zahl z, int Index) const;
     static QString elementName(Zahl z);
     void zahlBetreten(Zahl z, int Index);

@@ -64,18 +64,18 @@ LookupFamily nummern(const QString &tabelle)
 
 stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
     : Katalogformular(senderParameter(), baum, parent),
-      artikel(*this, ParentLookup::benannt("Artikel", "Artikel", "Artikel", " Ware/Artikel:"),
+      artikel(*this, ParentLookup::named("Artikel", "Artikel", "Artikel", " Ware/Artikel:"),
               preset(Families::Artikel(0))),
-      kunde(*this, ParentLookup::benannt("Kunden", "Adresse", "Kunde", " Kunde/Lieferant:"), adresse()),
-      schlag(*this, ParentLookup::benannt("Schläge", "Schlag", "senderschlag", " Schlag:"),
+      kunde(*this, ParentLookup::named("Kunden", "Adresse", "Kunde", " Kunde/Lieferant:"), adresse()),
+      schlag(*this, ParentLookup::named("Schläge", "Schlag", "senderschlag", " Schlag:"),
              nummern(QStringLiteral("Schläge"))),
-      zuordnung(*this, ParentLookup::benannt("Zuordnungen", "Zuordnung", "senderzuordnung", " Sonstige Zuordnung:"),
+      zuordnung(*this, ParentLookup::named("Zuordnungen", "Zuordnung", "senderzuordnung", " Sonstige Zuordnung:"),
                 nummern(QStringLiteral("Zuordnungen"))),
-      fahrzeug1(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug1", "senderfahrzeug1", " Fahrzeug 1:"),
+      fahrzeug1(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug1", "senderfahrzeug1", " Fahrzeug 1:"),
                 nummern(QStringLiteral("Fahrzeuge"))),
-      fahrzeug2(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug2", "senderfahrzeug2", " Fahrzeug 2:"),
+      fahrzeug2(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug2", "senderfahrzeug2", " Fahrzeug 2:"),
                 nummern(QStringLiteral("Fahrzeuge"))),
-      fahrzeug3(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug3", "senderfahrzeug3", " Fahrzeug 3:"),
+      fahrzeug3(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug3", "senderfahrzeug3", " Fahrzeug 3:"),
                 nummern(QStringLiteral("Fahrzeuge")))
 {
     artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung")});
@@ -181,7 +181,7 @@ void stammFunksender::kontrollierenExtra()
                 }});
 }
 
-QList<QWidget *> stammFunksender::enterKette() const
+QList<QWidget *> stammFunksender::enterChain() const
 {
     return {txtbezeichnung, txtsendertaste, artikel.cbo,   kunde.cbo,     schlag.cbo,
             zuordnung.cbo,  fahrzeug1.cbo,  fahrzeug2.cbo, fahrzeug3.cbo, chksenderleergewicht};

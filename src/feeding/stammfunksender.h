@@ -42,7 +42,7 @@ protected:
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
 
 private:
     QList<ParentLookup *> voreinstellungen();

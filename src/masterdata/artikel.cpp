@@ -1208,7 +1208,7 @@ void artikel::ladenartikel()
             RichText::read(t.toString(), *rtfArtikelText->document());
     });
     if (!s.ended())
-        ladenBeendet();
+        endLoad();
 }
 
 // ---- window ------------------------------------------------------------------------------------

@@ -411,7 +411,7 @@ void Katalogformular::Laden()
         const QVariant anmerkung = wert(QStringLiteral("Anmerkung"));
         if (!anmerkung.isNull())
             txtanmerkung->setPlainText(anmerkung.toString());
-        ladenBeendet();
+        endLoad();
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
@@ -723,7 +723,7 @@ void Katalogformular::feldBetreten()
     Kontrolle = 1;
 }
 
-void Katalogformular::feldAbweisen(QWidget *feld, bool entschaerfen)
+void Katalogformular::rejectField(QWidget *feld, bool entschaerfen)
 {
     Fehler = 1;
     tab->setCurrentIndex(0);
@@ -748,7 +748,7 @@ void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest, const std::fun
     if (Fehler == 1) {
         if (abgewiesen)
             abgewiesen();
-        feldAbweisen(feld);
+        rejectField(feld);
     } else
         Kontrolle = 1;
 }
@@ -760,7 +760,7 @@ void Katalogformular::txtnummer_GotFocus()
 
 void Katalogformular::txtnummer_OutOfRange(int &)
 {
-    feldAbweisen(txtnummer);
+    rejectField(txtnummer);
 }
 
 void Katalogformular::txtnummer_KeyPress(int &KeyAscii)
@@ -828,7 +828,7 @@ void Katalogformular::txtanmerkung_LostFocus()
     Kontrolle = 1;
 }
 
-QList<QWidget *> Katalogformular::enterKette() const
+QList<QWidget *> Katalogformular::enterChain() const
 {
     return {txtbezeichnung};
 }
@@ -838,7 +838,7 @@ void Katalogformular::enterWeiter(QWidget *von, int &KeyAscii)
     if (g().EnterAlsTab != 1 || KeyAscii != 13)
         return;
     KeyAscii = 0;
-    const QList<QWidget *> kette = enterKette();
+    const QList<QWidget *> kette = enterChain();
     // The number goes on to the chain's first field, the active box to the name.
     if (von == txtnummer || von == chkaktiv) {
         (von == txtnummer ? kette.first() : txtbezeichnung)->setFocus(Qt::TabFocusReason);
@@ -857,7 +857,7 @@ void Katalogformular::enterWeiter(QWidget *von, int &KeyAscii)
 QList<QWidget *> Katalogformular::tabReihenfolge() const
 {
     QList<QWidget *> r{grd, cbo, cmd, cmdneu, cmdkopieren, cmdloeschen, cmdok, cmdschliessen, tab, txtnummer, chkaktiv};
-    r << enterKette();
+    r << enterChain();
     r << txtanmerkung;
     return r;
 }
@@ -994,7 +994,7 @@ void Katalogformular::betragPruefen(NumberField *feld, qint64 hoechstens, bool e
     if (eingabeAbgewiesen(feld) || wert < 0 || wert > hoechstens)
         Fehler = 1;
     if (Fehler == 1)
-        feldAbweisen(feld, entschaerfen);
+        rejectField(feld, entschaerfen);
     else
         Kontrolle = 1;
 }

@@ -171,7 +171,7 @@ protected:
     virtual void kontrollierenExtra() {}                     // kontrollieren, after the name check
     // The Enter chain from the field after the number on (the name, unless an instance puts
     // fields before it); its last field moves to cmdok or the list.
-    virtual QList<QWidget *> enterKette() const;
+    virtual QList<QWidget *> enterChain() const;
     // The order of the Tab key.
     virtual QList<QWidget *> tabReihenfolge() const;
 
@@ -206,7 +206,7 @@ protected:
     bool eingabeAbgewiesen(NumberField *feld);
     // The leave check of an amount field: its text read with two decimals (further ones cut), refused
     // below 0 and above `hoechstens` hundredths, or when the field refused an entry itself. A
-    // refusal is the field's message; `entschaerfen` as for feldAbweisen.
+    // refusal is the field's message; `entschaerfen` as for rejectField.
     void betragPruefen(NumberField *feld, qint64 hoechstens, bool entschaerfen);
     // An amount field from 0 to `hoechstens` in one pattern for showing and editing, right-aligned,
     // decimals beyond the pattern's cut off.
@@ -238,7 +238,7 @@ protected:
     // A field's failure: `Fehler` 1, first page, the field's message, focus back. `entschaerfen`
     // clears `Kontrolle`, so the control the focus went to does not check itself as well; a check
     // that keeps it armed passes false.
-    void feldAbweisen(QWidget *feld, bool entschaerfen = true);
+    void rejectField(QWidget *feld, bool entschaerfen = true);
     // The checks of an instance that replaces kontrollieren, in their order: each runs while the
     // ones before passed; `Fehler` tells the outcome.
     void pruefungen(const QList<std::function<void()>> &reihe);

@@ -1,7 +1,7 @@
 #include "kunden.h"
 #include "ui_kunden.h"
 
-#include "kundentabelle.h"
+#include "addresstable.h"
 
 #include "plant/kennwort.h"
 #include "plant/useraccounts.h"
@@ -156,7 +156,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     datkunden->setChunked(true);
     m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
     QList<FilterGridModel::Spalte> spalten;
-    for (const KundenTabelle::Spalte &s : KundenTabelle::spalten())
+    for (const AddressTable::Spalte &s : AddressTable::spalten())
         spalten << FilterGridModel::Spalte{s.caption, s.feld};
     grdKunden->binden(datkunden, spalten);
     const int breiten[] = {70, 200, 55, 130, 160, 110, 110, 110, 100, 100, 100, 100, 150, 150, 110};
@@ -421,7 +421,7 @@ void kunden::Form_Load()
             d->setDatabase(db);
     });
     Sortierung = QStringLiteral("Kürzel");
-    Sortierung = KundenTabelle::sortierung(SortierungLaden(SortierungSchluessel, Sortierung));
+    Sortierung = AddressTable::sortierung(SortierungLaden(SortierungSchluessel, Sortierung));
     {
         const QSignalBlocker still(cboKunden);
         cboKunden->clear();
@@ -467,11 +467,11 @@ void kunden::Form_KeyDown(int &KeyCode, int)
         QList<qint64> schluessel;
         for (int r = 0; r < datkunden->recordCount() - 1; ++r)
             schluessel << datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
-        KundenTabelle::RewriteResult ergebnis;
+        AddressTable::RewriteResult ergebnis;
         {
             // Every address is stored whole before the next one starts, so the run may stop between two.
             ProgressDisplay fortschritt(QStringLiteral("Adressen speichern"), true);
-            ergebnis = KundenTabelle::rewrite(datkunden->database(), schluessel, rewriteRules(), &fortschritt);
+            ergebnis = AddressTable::rewrite(datkunden->database(), schluessel, rewriteRules(), &fortschritt);
         }
         // The list shows what was written, and the address the run stopped at, if it stopped.
         datkunden->refresh();
@@ -615,9 +615,9 @@ void kunden::AnzeigeKunden()
 {
     WaitCursor sanduhr;
     QStringList filter;
-    for (int i = 0; i < KundenTabelle::spalten().size(); ++i)
+    for (int i = 0; i < AddressTable::spalten().size(); ++i)
         filter << grdKunden->filterText(i);
-    const KundenTabelle::Listing liste = KundenTabelle::listing(filter, cboKunden->currentIndex(), Sortierung);
+    const AddressTable::Listing liste = AddressTable::listing(filter, cboKunden->currentIndex(), Sortierung);
     ListenFilter = liste.condition;
     const int spalte = grdKunden->currentIndex().column();
     try {
@@ -632,7 +632,7 @@ void kunden::AnzeigeKunden()
     }
     // Nothing of an address that is no longer listed stays in the fields.
     if (datkunden->isEmpty()) {
-        felderLeeren();
+        emptyFields();
         BenutzerverwaltungAktivieren(0, 0);
     }
     if (spalte >= 0 && datkunden->currentRow() >= 0)
@@ -681,8 +681,8 @@ void kunden::grdKunden_KeyPress(int &KeyAscii)
 
 void kunden::grdKunden_HeadClick(int ColIndex)
 {
-    if (ColIndex >= 0 && ColIndex < KundenTabelle::spalten().size())
-        Sortierung = KundenTabelle::spalten()[ColIndex].sortierung;
+    if (ColIndex >= 0 && ColIndex < AddressTable::spalten().size())
+        Sortierung = AddressTable::spalten()[ColIndex].sortierung;
     SortierungSpeichern(SortierungSchluessel, Sortierung);
     AnzeigeKunden();
 }
@@ -1062,7 +1062,7 @@ QList<QWidget *> kunden::zuordnungFelder() const
 QList<QWidget *> kunden::tabReihenfolge() const
 {
     QList<QWidget *> r{cboKunden, cmdKunden, grdKunden};
-    for (int i = 0; i < KundenTabelle::spalten().size(); ++i)
+    for (int i = 0; i < AddressTable::spalten().size(); ++i)
         r << grdKunden->filterZelle(i);
     r << tabKunden;
     for (QWidget *w : adressenFelder()) {
@@ -1130,7 +1130,7 @@ bool kunden::textanzeige(int feld, qint32 key)
 
 // ---- load and save -------------------------------------------------------------------------------
 
-void kunden::felderLeeren()
+void kunden::emptyFields()
 {
     for (QLineEdit *e : findChildren<QLineEdit *>())
         if (!grdKunden->isAncestorOf(e) && !qobject_cast<QComboBox *>(e->parentWidget()))
@@ -1165,7 +1165,7 @@ void kunden::ladenkunden()
     // Every field is emptied first, so that a value the address does not have never shows what
     // the address before held; a load that ends early blocks the next save.
     LadenVollstaendig = false;
-    felderLeeren();
+    emptyFields();
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
     // The list holds only what it shows: the address's whole row is read on its own.
     s([&] {
@@ -1234,14 +1234,14 @@ void kunden::ladenkunden()
     });
     s([&] {
         const QVector<Adresssatz> zeilen =
-            KundenTabelle::adressen(datkunden->database(), notNull<qint64>(wert(QStringLiteral("Lnummer"))));
+            AddressTable::adressen(datkunden->database(), notNull<qint64>(wert(QStringLiteral("Lnummer"))));
         Adresssaetze = {Adresssatz()};
         Adresssaetze += zeilen;
         Adressanzahl = int(zeilen.size());
     });
     s([&] { anzeigekundenadressen(); });
     if (!s.ended())
-        ladenBeendet();
+        endLoad();
 }
 
 // The text members of an address row and the fields that show them, in the order they are shown.
@@ -1349,16 +1349,16 @@ void kunden::speichernkunden()
     if (m_NurLesenRecht == -1 || !isVisible() || (SpeicherStatus == 0 && SpeicherStatusAdressen == 0))
         return;
     SpeicherFehler = 0;
-    KundenTabelle::Speichern art;
+    AddressTable::Speichern art;
     switch (Modus) {
     case WindowMode::Change:
-        art = KundenTabelle::Speichern::Aendern;
+        art = AddressTable::Speichern::Aendern;
         break;
     case WindowMode::New:
-        art = KundenTabelle::Speichern::Neu;
+        art = AddressTable::Speichern::Neu;
         break;
     case WindowMode::Copy:
-        art = KundenTabelle::Speichern::Kopie;
+        art = AddressTable::Speichern::Kopie;
         break;
     default:
         return;
@@ -1392,10 +1392,10 @@ void kunden::speichernkunden()
         speichernkundenadressen();
         SpeicherSperre = 1;
         const qint64 key =
-            KundenTabelle::speichern(*datkunden, art, kundenFelder(), chkkundenaktiv->isChecked() ? 1 : 0,
+            AddressTable::speichern(*datkunden, art, kundenFelder(), chkkundenaktiv->isChecked() ? 1 : 0,
                                      Adresssaetze.mid(1, Adressanzahl), [this, konto, entfernen, &hash](qint64 k) {
                                          if (entfernen)
-                                             KundenTabelle::kontoLoeschen(datkunden->database(), k);
+                                             AddressTable::kontoLoeschen(datkunden->database(), k);
                                          else if (konto)
                                              kontoSchreiben(k, hash);
                                      });
@@ -1473,7 +1473,7 @@ void kunden::cmdloeschen_Click()
     Modus = WindowMode::Deleting;
     loeschenkunden();
     if (datkunden->isEmpty()) {
-        felderLeeren();
+        emptyFields();
         sicher(QStringLiteral("laden"), [this] { neukunden(); });
         aktivierenkunden(0);
         BenutzerverwaltungAktivieren(0, 0);
@@ -1489,7 +1489,7 @@ void kunden::cmdloeschen_Click()
 
 void kunden::neuekundennummer()
 {
-    const QString nummer = KundenTabelle::neueNummer(datkunden->database());
+    const QString nummer = AddressTable::neueNummer(datkunden->database());
     if (!nummer.isEmpty())
         txtkundenkuerzel->setText(nummer);
 }
@@ -1567,12 +1567,12 @@ void kunden::loeschenkunden()
         return;
     try {
         const qint64 key = datkunden->value(datkunden->currentRow(), QStringLiteral("Lnummer")).toLongLong();
-        const QList<KundenTabelle::Verweis> verweise = KundenTabelle::verweise(datkunden->database(), key);
+        const QList<AddressTable::Verweis> verweise = AddressTable::verweise(datkunden->database(), key);
         if (!verweise.isEmpty()) {
-            dialogs().message(KundenTabelle::loeschenVerweigert(verweise), MeldungTitel(2), Dialogs::Icon::Critical);
+            dialogs().message(AddressTable::loeschenVerweigert(verweise), MeldungTitel(2), Dialogs::Icon::Critical);
             return;
         }
-        KundenTabelle::loeschen(*datkunden);
+        AddressTable::loeschen(*datkunden);
         rechteLeeren();
     } catch (const DbError &) {
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
@@ -1639,9 +1639,9 @@ void kunden::auswahl_Change(QComboBox *feld)
     feld->lineEdit()->setCursorPosition(a->laenge);
 }
 
-KundenTabelle::RewriteRules kunden::rewriteRules() const
+AddressTable::RewriteRules kunden::rewriteRules() const
 {
-    KundenTabelle::RewriteRules r;
+    AddressTable::RewriteRules r;
     // What a field keeps of a text the window sets into it: a text field its limit, a choice
     // field its length.
     const auto behalten = [this](const QWidget *feld, const QString &t) {
@@ -1782,7 +1782,7 @@ void kunden::rechteLeeren()
 void kunden::LadenBenutzerRechte(qint64 key)
 {
     m_kontoEntfernen = false;
-    const KundenTabelle::Konto k = KundenTabelle::konto(datkunden->database(), key);
+    const AddressTable::Konto k = AddressTable::konto(datkunden->database(), key);
     if (!k.vorhanden) {
         txtbenutzername->clear();
         txtKennwort1->clear();
@@ -1840,7 +1840,7 @@ void kunden::kontoSchreiben(qint64 key, const QString &hash)
     const UserAccounts::Account eigenes = UserAccounts::account(db, g().BenutzerNr);
     // A user who is no administrator changes only the password of his own account.
     const bool behalten = key == g().BenutzerNr && eigenes.exists && !eigenes.admin;
-    KundenTabelle::kontoSchreiben(db, key, txtbenutzername->text().trimmed(), hash,
+    AddressTable::kontoSchreiben(db, key, txtbenutzername->text().trimmed(), hash,
                                   chkAdministrator->isChecked() ? 1 : 0, BenutzerRechte, behalten);
 }
 
@@ -1871,7 +1871,7 @@ void kunden::SpeichernBenutzerRechte(qint64 key)
 
 void kunden::LoeschenBenutzerRechte(qint64 key)
 {
-    KundenTabelle::kontoLoeschen(datkunden->database(), key);
+    AddressTable::kontoLoeschen(datkunden->database(), key);
     rechteLeeren();
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui_kunden.h"
 #include "adresssatz.h"
-#include "kundentabelle.h"
+#include "addresstable.h"
 
 #include "common/windowmode.h"
 #include "ui/lookupfamily.h"
@@ -76,7 +76,7 @@ public:
     void speichernkundenadressen();
     // What the fields make of a stored address they show and give back, for writing many
     // addresses again without showing each.
-    KundenTabelle::RewriteRules rewriteRules() const;
+    AddressTable::RewriteRules rewriteRules() const;
     void ueberschrift();
     void EingabeBeginnen();
     void RolleVorbelegen();
@@ -219,7 +219,7 @@ private:
     // while an edit is cancelled.
     void abbruchEntschaerfen();
     // Every field emptied, so that nothing of the address shown before stays.
-    void felderLeeren();
+    void emptyFields();
     void kostenAnzeigen();
     // The check of a field that must not be empty.
     void pflichtfeldPruefen(QLineEdit *feld);

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
-ParentLookup::Beschreibung ParentLookup::benannt(const QString &tabelle, const QString &feld, const QString &name,
+ParentLookup::Beschreibung ParentLookup::named(const QString &tabelle, const QString &feld, const QString &name,
                                                  const QString &beschriftung)
 {
     return {tabelle,     feld, QStringLiteral("cbo") + name, QStringLiteral("dat") + name, QStringLiteral("pan") + name,
@@ -184,7 +184,7 @@ void Elternkatalog::kontrollierenExtra()
     eltern.LostFocus();
 }
 
-QList<QWidget *> Elternkatalog::enterKette() const
+QList<QWidget *> Elternkatalog::enterChain() const
 {
     return {txtbezeichnung, eltern.cbo};
 }

@@ -33,7 +33,7 @@ public:
     ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie);
 
     // The controls named after `name` ("cbo", "dat" and "pan" before it) over `feld` of a row.
-    static Beschreibung benannt(const QString &tabelle, const QString &feld, const QString &name,
+    static Beschreibung named(const QString &tabelle, const QString &feld, const QString &name,
                                 const QString &beschriftung);
 
     // The family of a numbered catalogue: the active rows and the built-in one, by number.
@@ -92,5 +92,5 @@ protected:
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
 };

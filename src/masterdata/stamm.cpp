@@ -167,7 +167,7 @@ const QList<CatalogueEntry> &stamm::katalogTabelle()
     return katalog();
 }
 
-void stamm::editorRegistrieren(const QString &schluessel, Fabrik f)
+void stamm::editorRegistrieren(const QString &schluessel, Factory f)
 {
     if (CatalogueEntry *e = eintragMitSchluessel(schluessel))
         e->fabrik = std::move(f);

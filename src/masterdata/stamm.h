@@ -43,7 +43,7 @@ class stamm : public WindowBase
     Q_OBJECT
 public:
     // Makes an editor for the master-data window; the areas that own editors register theirs.
-    using Fabrik = CatalogueFactory;
+    using Factory = CatalogueFactory;
 
     explicit stamm(QWidget *parent = nullptr);
     ~stamm() override;
@@ -55,7 +55,7 @@ public:
     // the editors opened are all derived from it.
     static const QList<CatalogueEntry> &katalogTabelle();
     // Gives a catalogue of the table its editor; a key the table does not hold is ignored.
-    static void editorRegistrieren(const QString &schluessel, Fabrik fabrik);
+    static void editorRegistrieren(const QString &schluessel, Factory fabrik);
     static bool editorRegistriert(const QString &schluessel);
 
     // Public operations in their interface order.

@@ -121,7 +121,7 @@ void stammbankverbindungen::kontrollierenExtra()
         txtBankbezeichnung_LostFocus();
 }
 
-QList<QWidget *> stammbankverbindungen::enterKette() const
+QList<QWidget *> stammbankverbindungen::enterChain() const
 {
     return {txtbezeichnung, txtKontoinhaber, txtKontoNr, txtBLZ, txtBankbezeichnung, txtIBAN, txtBIC};
 }

@@ -46,7 +46,7 @@ void stammeinheiten::txtfaktor_GotFocus()
 
 void stammeinheiten::txtfaktor_OutOfRange(int &)
 {
-    feldAbweisen(txtfaktor);
+    rejectField(txtfaktor);
 }
 
 void stammeinheiten::txtfaktor_KeyPress(int &KeyAscii)
@@ -123,7 +123,7 @@ void stammeinheiten::kontrollierenExtra()
         txtfaktor_LostFocus();
 }
 
-QList<QWidget *> stammeinheiten::enterKette() const
+QList<QWidget *> stammeinheiten::enterChain() const
 {
     return {txtbezeichnung, txtKurzbezeichnung, txtfaktor};
 }

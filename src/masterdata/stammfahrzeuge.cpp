@@ -402,7 +402,7 @@ void stammFahrzeuge::aktivierenExtra(bool ein)
         w->setEnabled(ein);
 }
 
-QList<QWidget *> stammFahrzeuge::enterKette() const
+QList<QWidget *> stammFahrzeuge::enterChain() const
 {
     return {txtbezeichnung,
             eigentuemer.cbo,
@@ -441,7 +441,7 @@ void stammFahrzeuge::txteigengewicht_LostFocus()
 
 void stammFahrzeuge::txteigengewicht_Error()
 {
-    feldAbweisen(txteigengewicht, false);
+    rejectField(txteigengewicht, false);
 }
 
 void stammFahrzeuge::txtFixeKosten_LostFocus()
@@ -451,7 +451,7 @@ void stammFahrzeuge::txtFixeKosten_LostFocus()
 
 void stammFahrzeuge::txtFixeKosten_Error()
 {
-    feldAbweisen(txtFixeKosten, false);
+    rejectField(txtFixeKosten, false);
 }
 
 void stammFahrzeuge::txtVariableKosten_LostFocus()
@@ -461,7 +461,7 @@ void stammFahrzeuge::txtVariableKosten_LostFocus()
 
 void stammFahrzeuge::txtVariableKosten_Error()
 {
-    feldAbweisen(txtVariableKosten, false);
+    rejectField(txtVariableKosten, false);
 }
 
 void stammFahrzeuge::zeitpunktPruefen(const std::function<QString()> &wert, const std::function<void()> &jetzt,

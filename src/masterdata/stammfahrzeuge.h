@@ -80,7 +80,7 @@ protected:
     void neuExtra() override;
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 
 private:

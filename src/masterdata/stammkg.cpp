@@ -47,7 +47,7 @@ void stammkg::txtentfernung_LostFocus()
 
 void stammkg::txtentfernung_Error()
 {
-    feldAbweisen(txtentfernung);
+    rejectField(txtentfernung);
 }
 
 void stammkg::txtFahrzeit_LostFocus()
@@ -57,7 +57,7 @@ void stammkg::txtFahrzeit_LostFocus()
 
 void stammkg::txtFahrzeit_Error()
 {
-    feldAbweisen(txtFahrzeit);
+    rejectField(txtFahrzeit);
 }
 
 void stammkg::ladenExtra()
@@ -91,7 +91,7 @@ void stammkg::kontrollierenExtra()
         txtentfernung_LostFocus();
 }
 
-QList<QWidget *> stammkg::enterKette() const
+QList<QWidget *> stammkg::enterChain() const
 {
     return {txtbezeichnung, txtentfernung, txtFahrzeit};
 }

@@ -72,7 +72,7 @@ void stammLagerstellen::aktivierenExtra(bool ein)
     cboart->setEnabled(ein);
 }
 
-QList<QWidget *> stammLagerstellen::enterKette() const
+QList<QWidget *> stammLagerstellen::enterChain() const
 {
     return {txtbezeichnung, cboart};
 }

@@ -22,5 +22,5 @@ protected:
     void neuExtra() override;
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
 };

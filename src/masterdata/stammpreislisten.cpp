@@ -163,7 +163,7 @@ void stammpreislisten::kontrollierenExtra()
         txtDatumBis_LostFocus();
 }
 
-QList<QWidget *> stammpreislisten::enterKette() const
+QList<QWidget *> stammpreislisten::enterChain() const
 {
     return {txtbezeichnung, optbrutto->isChecked() ? optbrutto : optnetto, txtDatumVon, txtDatumBis};
 }

@@ -152,7 +152,7 @@ void stammschlaege::txtMFA_LostFocus()
     }
     Fehler = zahlwert(txtMFA) > 9999 ? 1 : 0;
     if (Fehler == 1)
-        feldAbweisen(txtMFA);
+        rejectField(txtMFA);
     else
         Kontrolle = 1;
 }
@@ -248,7 +248,7 @@ void stammschlaege::aktivierenExtra(bool ein)
         w->setEnabled(ein);
 }
 
-QList<QWidget *> stammschlaege::enterKette() const
+QList<QWidget *> stammschlaege::enterChain() const
 {
     return {txtMFA, txtbezeichnung, eigentuemer.cbo, kg.cbo, txtflaeche, txtentfernung, txtFahrzeit};
 }

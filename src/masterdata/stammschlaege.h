@@ -47,7 +47,7 @@ protected:
     void neuExtra() override;
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
 
 private:
     // The community the check last resolved, with its distance and driving time: the only

@@ -140,7 +140,7 @@ void StammSorten::kontrollierenExtra()
     artikel.LostFocus();
 }
 
-QList<QWidget *> StammSorten::enterKette() const
+QList<QWidget *> StammSorten::enterChain() const
 {
     return {txtbezeichnung, txtzuechter, artikel.cbo};
 }

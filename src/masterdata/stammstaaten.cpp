@@ -58,7 +58,7 @@ void stammstaaten::kontrollierenExtra()
     txtKuerzel_LostFocus();
 }
 
-QList<QWidget *> stammstaaten::enterKette() const
+QList<QWidget *> stammstaaten::enterChain() const
 {
     return {txtbezeichnung, txtKuerzel};
 }

@@ -104,7 +104,7 @@ void stammsteuersaetze::kontrollierenExtra()
     txtprozent_LostFocus();
 }
 
-QList<QWidget *> stammsteuersaetze::enterKette() const
+QList<QWidget *> stammsteuersaetze::enterChain() const
 {
     return {txtbezeichnung, txtprozent};
 }

@@ -25,5 +25,5 @@ protected:
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
 };

@@ -135,7 +135,7 @@ void stammZahlungsziele::Zahl_LostFocus(NumberField *feld)
 
 void stammZahlungsziele::Zahl_Bereichsfehler(NumberField *feld)
 {
-    feldAbweisen(feld);
+    rejectField(feld);
 }
 
 void stammZahlungsziele::ladenExtra()
@@ -188,7 +188,7 @@ void stammZahlungsziele::kontrollierenExtra()
             Zahl_LostFocus(z.feld);
 }
 
-QList<QWidget *> stammZahlungsziele::enterKette() const
+QList<QWidget *> stammZahlungsziele::enterChain() const
 {
     QList<QWidget *> k{txtbezeichnung, txtText};
     for (const Zahl &z : zahlen())

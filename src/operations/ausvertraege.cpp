@@ -42,7 +42,7 @@ AusVertraege::AusVertraege(QWidget *parent) : AuswertungsDruck(WindowName::Contr
     auto *haupt = new QVBoxLayout(this);
     haupt->setSizeConstraint(QLayout::SetFixedSize);
     auto *jahrZeile = new QHBoxLayout;
-    panErnteJahr = tafel(QStringLiteral("panErnteJahr"), QStringLiteral(" Erntejahr:"), this);
+    panErnteJahr = panel(QStringLiteral("panErnteJahr"), QStringLiteral(" Erntejahr:"), this);
     cboErnteJahr = new QComboBox(this);
     cboErnteJahr->setObjectName(QStringLiteral("cboErnteJahr"));
     jahrZeile->addWidget(panErnteJahr);
@@ -72,7 +72,7 @@ AusVertraege::AusVertraege(QWidget *parent) : AuswertungsDruck(WindowName::Contr
     haupt->addLayout(listen);
 
     auto *druckZeile = new QHBoxLayout;
-    panLL = tafel(QStringLiteral("panLL"), QStringLiteral("Formular:"), this);
+    panLL = panel(QStringLiteral("panLL"), QStringLiteral("Formular:"), this);
     cboLLFilter->setMinimumWidth(280);
     druckZeile->addWidget(panLL);
     druckZeile->addWidget(cboLLFilter);

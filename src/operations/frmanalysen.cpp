@@ -109,8 +109,8 @@ const LookupFamily &frmAnalysen::artikelFamilie()
 
 frmAnalysen::frmAnalysen(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden();
-    aufbauen();
+    requestPreparation();
+    buildForm();
 }
 
 LookupBinding frmAnalysen::bindung(LookupCombo *c, DataControl *d) const
@@ -152,7 +152,7 @@ void frmAnalysen::anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f
         onLostFocus(c, [this, c, d, &f] { f.Pruefen(bindung(c, d)); });
 }
 
-void frmAnalysen::aufbauen()
+void frmAnalysen::buildForm()
 {
     setupUi(this);
     const auto combo = [this](const QString &name) {
@@ -173,11 +173,11 @@ void frmAnalysen::aufbauen()
     for (int i = 0; i < Slots; ++i) {
         cboAParameter[i] = combo(QStringLiteral("cboAParameter_%1").arg(i));
         datAParameter[i] = daten(QStringLiteral("datAParameter_%1").arg(i));
-        txtWert[i] = benannt<NumberField>(QStringLiteral("txtWert_%1").arg(i), this);
+        txtWert[i] = named<NumberField>(QStringLiteral("txtWert_%1").arg(i), this);
         txtWert[i]->setFormat(QStringLiteral("###,###,##0.00"));
         txtWert[i]->setRange(-grenze, grenze);
         txtWert[i]->setFixedWidth(120);
-        untersuchungLayout->addWidget(tafel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), this),
+        untersuchungLayout->addWidget(panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), this),
                                       4 + i, 0);
         untersuchungLayout->addWidget(cboAParameter[i], 4 + i, 1, 1, 3);
         untersuchungLayout->addWidget(txtWert[i], 4 + i, 4);
@@ -243,12 +243,12 @@ void frmAnalysen::aufbauen()
         enter << std::pair<QWidget *, QWidget *>{folge[k], folge[k + 1]};
     // The last value's Enter goes to OK, or to cancel while OK is off: its key press decides.
     enter.removeLast();
-    enterKette(enter);
+    enterChain(enter);
 
     // A refused entry reports once the focus move that left the field is done.
     const auto abgelehnt = [this](EntryField *f, const QString &element) {
         connect(
-            f, &EntryField::invalidEntry, this, [this, f, element] { eingabeVerworfen(f, element); },
+            f, &EntryField::invalidEntry, this, [this, f, element] { noteRejectedEntry(f, element); },
             Qt::QueuedConnection);
     };
     abgelehnt(txtnummer, QStringLiteral("txtnummer"));
@@ -261,15 +261,15 @@ void frmAnalysen::aufbauen()
     for (NumberField *f : txtWert)
         abgelehnt(f, QStringLiteral("txtWert"));
 
-    befehleVerbinden();
+    connectCommands();
 }
 
-QWidget *frmAnalysen::erstesFeld() const
+QWidget *frmAnalysen::firstField() const
 {
     return txtnummer;
 }
 
-void frmAnalysen::uebernahmeBeginnen()
+void frmAnalysen::beginTakeOver()
 {
     LadenVollstaendig = false;
     DoEvents();
@@ -360,7 +360,7 @@ void frmAnalysen::Laden()
         return;
     }
     if (!satz) {
-        datensatzFehlt();
+        recordMissing();
         return;
     }
     const QVariantMap &r = *satz;
@@ -405,14 +405,14 @@ void frmAnalysen::Laden()
     }
     txtanmerkung->setPlainText(r.value(QStringLiteral("anmerkung")).toString());
     m_analyseBeimEintritt = cboAnalyse->tag();
-    ladenBeendet();
+    endLoad();
 }
 
 // ---- Checks -------------------------------------------------------------------------------------
 
 void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler)
 {
-    if (verworfen(feld, element) || !pruefungScharf())
+    if (rejectionReported(feld, element) || !pruefungScharf())
         return;
     // The field refuses a typed value outside its limits, but not one set by code (a stored
     // record, a target value), which is checked here.
@@ -442,7 +442,7 @@ void frmAnalysen::txtminUntersuchung_LostFocus()
 void frmAnalysen::datumVerlassen(DateField *feld, const QString &element)
 {
     Globals &gl = g();
-    if (!verworfen(feld, element) && gl.KontrolleGlobal == 1) {
+    if (!rejectionReported(feld, element) && gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
         if (feld->value().isEmpty())
             feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
@@ -466,7 +466,7 @@ void frmAnalysen::txtUntersuchungDatum_LostFocus()
 void frmAnalysen::zeitVerlassen(TimeField *feld, const QString &element)
 {
     Globals &gl = g();
-    if (verworfen(feld, element))
+    if (rejectionReported(feld, element))
         return;
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
@@ -576,7 +576,7 @@ void frmAnalysen::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    if (!eingabeUebernehmen())
+    if (!commitEntry())
         return;
     QList<std::function<void()>> schritte{
         [this] { txtnummer_LostFocus(); },
@@ -598,7 +598,7 @@ void frmAnalysen::Kontrolle()
         schritte << [this, i] { cboAParameter_LostFocus(i); };
         schritte << [this, i] { txtWert_LostFocus(i); };
     }
-    pruefschritte(schritte);
+    checkSteps(schritte);
 }
 
 // ---- Save and commands --------------------------------------------------------------------------
@@ -617,7 +617,7 @@ Analysensatz::Verweis frmAnalysen::verweis(const DataControl *d, const char *num
 void frmAnalysen::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     Analysensatz::Satz s;
     s.nummer = txtnummer->value().value_or(Currency()).raw() / Currency::fromInt(1).raw();
@@ -650,7 +650,7 @@ void frmAnalysen::Speichern()
         e.art = Analysensatz::Ergebnis::Fehler;
         e.fehler = f;
     }
-    speicherausgangMelden(e, double(s.nummer));
+    reportSaveOutcome(e, double(s.nummer));
 }
 
 void analysenFensterRegistrieren()

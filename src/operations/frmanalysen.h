@@ -77,13 +77,13 @@ public:
     static const LookupFamily &artikelFamilie();
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernAusfuehren() override { Speichern(); }
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
+    void checkSave() override { Kontrolle(); }
+    void executeSave() override { Speichern(); }
 
 private:
-    void aufbauen();
+    void buildForm();
     void anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f);
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
     // Runs one step of Neu or Laden; a failure is reported under `teil` and the next step runs.

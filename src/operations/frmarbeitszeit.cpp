@@ -44,8 +44,8 @@ const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()
 
 frmArbeitszeit::frmArbeitszeit(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden();
-    aufbauen();
+    requestPreparation();
+    buildForm();
 }
 
 LookupBinding frmArbeitszeit::bindung(LookupCombo *c, DataControl *d) const
@@ -58,7 +58,7 @@ LookupBinding frmArbeitszeit::bindung(LookupCombo *c, DataControl *d) const
     return b;
 }
 
-void frmArbeitszeit::aufbauen()
+void frmArbeitszeit::buildForm()
 {
     setupUi(this);
     txtArbeitszeit->setFormat(QStringLiteral("##0.00"));
@@ -109,25 +109,25 @@ void frmArbeitszeit::aufbauen()
     connect(txtanmerkung, &QPlainTextEdit::textChanged, this, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     connect(
-        txtdatum, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); },
+        txtdatum, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
-    enterKette({{cboMitarbeiter, cboArbeitsbereich},
+    enterChain({{cboMitarbeiter, cboArbeitsbereich},
                 {cboArbeitsbereich, txtdatum},
                 {txtdatum, txtZeitVon},
                 {txtZeitVon, txtZeitBis},
                 {txtZeitBis, txtArbeitszeit},
                 {txtArbeitszeit, cmdok}});
 
-    befehleVerbinden();
+    connectCommands();
 }
 
-QWidget *frmArbeitszeit::erstesFeld() const
+QWidget *frmArbeitszeit::firstField() const
 {
     return cboMitarbeiter;
 }
 
-void frmArbeitszeit::uebernahmeBeginnen()
+void frmArbeitszeit::beginTakeOver()
 {
     LadenVollstaendig = false;
     DoEvents();
@@ -170,7 +170,7 @@ void frmArbeitszeit::Laden()
         return;
     }
     if (!q.next()) {
-        datensatzFehlt();
+        recordMissing();
         return;
     }
     const QSqlRecord r = q.record();
@@ -197,7 +197,7 @@ void frmArbeitszeit::Laden()
     const QVariant anmerkung = r.value(QStringLiteral("Anmerkung"));
     if (!anmerkung.isNull())
         txtanmerkung->setPlainText(anmerkung.toString());
-    ladenBeendet();
+    endLoad();
 }
 
 void frmArbeitszeit::stundenZeigen()
@@ -210,7 +210,7 @@ void frmArbeitszeit::txtdatum_LostFocus()
 {
     Globals &gl = g();
     const QString element = QStringLiteral("txtdatum");
-    if (!verworfen(txtdatum, element) && gl.KontrolleGlobal == 1) {
+    if (!rejectionReported(txtdatum, element) && gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
         if (txtdatum->value().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
@@ -233,7 +233,7 @@ void frmArbeitszeit::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    if (!eingabeUebernehmen())
+    if (!commitEntry())
         return;
     const QList<std::function<void()>> schritte{
         [this] { mitarbeiterFamilie().Pruefen(bindung(cboMitarbeiter, datMitarbeiter)); },
@@ -247,12 +247,12 @@ void frmArbeitszeit::Kontrolle()
         [this] { txtZeitBis_LostFocus(); },
         [] { g().KontrolleGlobal = 1; }, // the remark
     };
-    pruefschritte(schritte);
+    checkSteps(schritte);
 }
 
 void frmArbeitszeit::Speichern()
 {
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     g().FehlerGlobal = 0;
     const int a = aktion();
@@ -308,11 +308,11 @@ void frmArbeitszeit::Speichern()
         fehler = e;
     }
     if (fehler)
-        speicherausgangMelden(Speicherausgang::Fehler, 0, fehler);
+        reportSaveOutcome(SaveOutcome::Fehler, 0, fehler);
     else if (!geschrieben)
-        speicherausgangMelden(Speicherausgang::Geloescht, 0);
+        reportSaveOutcome(SaveOutcome::Geloescht, 0);
     else
-        speicherausgangMelden(Speicherausgang::Gespeichert, double(lnummer));
+        reportSaveOutcome(SaveOutcome::Gespeichert, double(lnummer));
 }
 
 void arbeitszeitFensterRegistrieren()

@@ -39,13 +39,13 @@ public:
     static const LookupFamily &mitarbeiterFamilie();
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernAusfuehren() override { Speichern(); }
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
+    void checkSave() override { Kontrolle(); }
+    void executeSave() override { Speichern(); }
 
 private:
-    void aufbauen();
+    void buildForm();
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
     void stundenZeigen();
 };

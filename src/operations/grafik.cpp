@@ -104,12 +104,12 @@ std::optional<double> zahl(const QString &text)
 
 grafik::grafik(QWidget *parent) : WindowBase(WindowName::Chart, parent)
 {
-    aufbauen();
+    buildForm();
 }
 
 grafik::~grafik() = default;
 
-void grafik::aufbauen()
+void grafik::buildForm()
 {
     setWindowTitle(QStringLiteral("Grafik"));
     // The panels' font of the layout's widths; Liberation Sans stands in where it is missing.

@@ -126,7 +126,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void aufbauen();
+    void buildForm();
     // Selects the period of the current chart (7 when it offers none) and sets `Tage`.
     void periodeWaehlen();
     // `Tage` from the period list's text, kept within 1 .. 999; false for a text that is no number.

@@ -23,11 +23,11 @@ constexpr int ZeilenJeSpalte = 17;
 
 Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden({.datenquellen = false, .fensterstatus = true});
-    aufbauen();
+    requestPreparation({.datenquellen = false, .fensterstatus = true});
+    buildForm();
 }
 
-void Messwerte::aufbauen()
+void Messwerte::buildForm()
 {
     setupUi(this);
     txtStunde->setFormat(QStringLiteral("##"));
@@ -37,9 +37,9 @@ void Messwerte::aufbauen()
     // The value rows fill the form's empty grid, three columns of rows.
     const Currency grenze = *Currency::parse(u"999999999,9999");
     for (int i = 0; i < MesswerteAnzahl; ++i) {
-        QLabel *l = tafel(QStringLiteral("panMesswert_%1").arg(i), QString(), fraMesswerte);
+        QLabel *l = panel(QStringLiteral("panMesswert_%1").arg(i), QString(), fraMesswerte);
         l->setFixedWidth(97);
-        auto *f = benannt<NumberField>(QStringLiteral("txtMesswert_%1").arg(i), fraMesswerte);
+        auto *f = named<NumberField>(QStringLiteral("txtMesswert_%1").arg(i), fraMesswerte);
         f->setFormat(Wertformat);
         f->setRange(-grenze, grenze);
         f->setFixedWidth(97);
@@ -70,8 +70,8 @@ void Messwerte::aufbauen()
         txtdatum, &EntryField::invalidEntry, this, [this] { fieldError(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
-    befehleVerbinden();
-    enterKette({{txtdatum, txtStunde}});
+    connectCommands();
+    enterChain({{txtdatum, txtStunde}});
     for (NumberField *f : std::as_const(txtMesswert)) {
         f->setEnabled(false);
         f->setBackgroundColor(panMesswert[txtMesswert.indexOf(f)]->palette().color(QPalette::Window));
@@ -79,12 +79,12 @@ void Messwerte::aufbauen()
     enterFolgeSetzen();
 }
 
-QWidget *Messwerte::erstesFeld() const
+QWidget *Messwerte::firstField() const
 {
     return txtStunde;
 }
 
-void Messwerte::uebernahmeBeginnen()
+void Messwerte::beginTakeOver()
 {
     // Neu and Laden set every field of the window, so nothing of the record before can stay;
     // until a load completes, nothing is saved.
@@ -160,7 +160,7 @@ void Messwerte::enterFolgeSetzen()
             naechstes = txtMesswert[i];
     }
     paare << std::pair<QWidget *, QWidget *>{txtStunde, naechstes};
-    enterKette(paare);
+    enterChain(paare);
     m_folgeGesetzt = true;
 }
 
@@ -211,7 +211,7 @@ void Messwerte::Laden()
         const std::optional<Stundenwerte::Stunde> s = Stundenwerte::laden(Betrieb::datenbankOderFehler(), schluessel());
         if (!s) {
             werteAnzeigen(leer, false);
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         werteAnzeigen(*s, aktion() == JournalLink::Stornieren);
@@ -219,7 +219,7 @@ void Messwerte::Laden()
             m_lnummer = schluessel();
             m_geladeneStunde = s->stunde;
         }
-        ladenBeendet();
+        endLoad();
     } catch (const DbError &e) {
         werteAnzeigen(leer, false);
         fehlerMelden(QStringLiteral("laden"), e);
@@ -232,7 +232,7 @@ void Messwerte::Kontrolle()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
-    if (!eingabeUebernehmen())
+    if (!commitEntry())
         return;
     if (txtdatum->value().isEmpty()) {
         fieldError(txtdatum, QStringLiteral("txtdatum"));
@@ -248,7 +248,7 @@ void Messwerte::Kontrolle()
 void Messwerte::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     Stundenwerte::Stunde s;
     s.datum = txtdatum->value();
@@ -268,7 +268,7 @@ void Messwerte::Speichern()
     case Stundenwerte::Ergebnis::Gespeichert:
         if (a == JournalLink::Aendern)
             m_geladeneStunde = s.stunde;
-        speicherausgangMelden(Speicherausgang::Gespeichert, 0);
+        reportSaveOutcome(SaveOutcome::Gespeichert, 0);
         return;
     case Stundenwerte::Ergebnis::Belegt:
         gl.FehlerGlobal = 1;
@@ -283,10 +283,10 @@ void Messwerte::Speichern()
                           MeldungTitel(2), Dialogs::Icon::Critical);
         return;
     case Stundenwerte::Ergebnis::Geloescht:
-        speicherausgangMelden(Speicherausgang::Geloescht, 0);
+        reportSaveOutcome(SaveOutcome::Geloescht, 0);
         return;
     case Stundenwerte::Ergebnis::Fehler:
-        speicherausgangMelden(Speicherausgang::Fehler, 0, e.fehler);
+        reportSaveOutcome(SaveOutcome::Fehler, 0, e.fehler);
         return;
     }
 }

@@ -34,13 +34,13 @@ public:
     void Speichern();
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernAusfuehren() override { Speichern(); }
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
+    void checkSave() override { Kontrolle(); }
+    void executeSave() override { Speichern(); }
 
 private:
-    void aufbauen();
+    void buildForm();
     // Neu without setting the values: date and hour of now, the rows built.
     void neuOhneWerte();
     // Enter moves from the hour and from each value to the next value that may be edited.

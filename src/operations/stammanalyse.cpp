@@ -241,7 +241,7 @@ void stammAnalyse::kontrollierenExtra()
     pruefungen(reihe);
 }
 
-QList<QWidget *> stammAnalyse::enterKette() const
+QList<QWidget *> stammAnalyse::enterChain() const
 {
     QList<QWidget *> k{txtbezeichnung};
     for (LookupCombo *c : cboWert)

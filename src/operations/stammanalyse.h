@@ -45,7 +45,7 @@ protected:
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
     // Each activation locks new, copy and delete again for a user who may only read kinds,
     // whatever the list mode enabled meanwhile.

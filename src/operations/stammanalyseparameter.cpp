@@ -90,7 +90,7 @@ void stammAnalyseParameter::wertPruefen(NumberField *feld)
     const qint64 hundertstel = qRound64(ZahlAusText2(t) * 100);
     if (eingabeAbgewiesen(feld) || hundertstel < -99999999999LL || hundertstel > 99999999999LL)
         // The range refusal leaves the checks armed, as the field's own refusal does.
-        feldAbweisen(feld, false);
+        rejectField(feld, false);
     else
         Kontrolle = 1;
 }
@@ -147,7 +147,7 @@ void stammAnalyseParameter::kontrollierenExtra()
                 [this] { wertPruefen(txtBis); }});
 }
 
-QList<QWidget *> stammAnalyseParameter::enterKette() const
+QList<QWidget *> stammAnalyseParameter::enterChain() const
 {
     return {txtbezeichnung, einheit.cbo, txtSollWert, txtVon, txtBis};
 }

@@ -220,7 +220,7 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
     }
     for (QCheckBox *c : kaesten()) {
         feldAnmelden(c, [this] { Kontrolle = 1; });
-        if (!enterKette().contains(c))
+        if (!enterChain().contains(c))
             onKeyPress(c, [this, c](int &k) { artikelEnter(c, k); });
     }
     QList<QWidget *> farben;
@@ -477,7 +477,7 @@ void StammGrafiken::aktivierenExtra(bool ein)
         w->setEnabled(ein);
 }
 
-QList<QWidget *> StammGrafiken::enterKette() const
+QList<QWidget *> StammGrafiken::enterChain() const
 {
     QList<QWidget *> r{txtbezeichnung};
     for (int n = 1; n <= Messwertzeilen; ++n)

@@ -71,7 +71,7 @@ protected:
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 
 private:

@@ -224,7 +224,7 @@ void stammMesswerte::txtSollWert_LostFocus()
     const QString t = txtSollWert->text().trimmed();
     const bool getippt = txtSollWert->hasFocus() && !t.isEmpty();
     if (eingabeAbgewiesen(txtSollWert) || (getippt && !NumberField::read(t, txtSollWert->editFormat())))
-        feldAbweisen(txtSollWert);
+        rejectField(txtSollWert);
     else
         Kontrolle = 1;
 }
@@ -322,7 +322,7 @@ void stammMesswerte::kontrollierenExtra()
                 [this] { txtDezimalstellen_LostFocus(); }, [this] { txtSollWert_LostFocus(); }});
 }
 
-QList<QWidget *> stammMesswerte::enterKette() const
+QList<QWidget *> stammMesswerte::enterChain() const
 {
     return {txtbezeichnung, txtKurzbezeichnung,   einheit.cbo,         txtDezimalstellen,
             chkSummierung,  chknullwerteanzeigen, cbopunktgroesse,     cbostrichstaerke,

@@ -27,12 +27,12 @@ CatalogueParameters jobParameter()
 
 StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
     : Katalogformular(jobParameter(), baum, parent),
-      analyse(*this, ParentLookup::benannt("Analyse", "Analyse", "Analyse", " Analyse:"), Families::Analyse()),
+      analyse(*this, ParentLookup::named("Analyse", "Analyse", "Analyse", " Analyse:"), Families::Analyse()),
       arbeitsbereich(*this,
-                     ParentLookup::benannt("Arbeitsbereiche", "Arbeitsbereich", "Arbeitsbereich", " Arbeitsbereich:"),
+                     ParentLookup::named("Arbeitsbereiche", "Arbeitsbereich", "Arbeitsbereich", " Arbeitsbereich:"),
                      Families::Arbeitsbereich()),
-      kunde(*this, ParentLookup::benannt("Kunden", "Mitarbeiter", "Kunde", " Mitarbeiter:"), Families::KundeStamm()),
-      fahrzeug(*this, ParentLookup::benannt("Fahrzeuge", "Fahrzeug", "Fahrzeug", " Fahrzeug:"), Families::Fahrzeug())
+      kunde(*this, ParentLookup::named("Kunden", "Mitarbeiter", "Kunde", " Mitarbeiter:"), Families::KundeStamm()),
+      fahrzeug(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug", "Fahrzeug", " Fahrzeug:"), Families::Fahrzeug())
 {
     for (ParentLookup *l : verweise()) {
         feldZeile(l->pan, l->cbo);
@@ -111,7 +111,7 @@ void StammWartungsarbeit::kontrollierenExtra()
     pruefungen(reihe);
 }
 
-QList<QWidget *> StammWartungsarbeit::enterKette() const
+QList<QWidget *> StammWartungsarbeit::enterChain() const
 {
     return {txtbezeichnung, analyse.cbo, arbeitsbereich.cbo, kunde.cbo, fahrzeug.cbo, txtIntervall};
 }

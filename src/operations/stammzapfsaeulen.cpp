@@ -81,7 +81,7 @@ void StammZapfsaeulen::kontrollierenExtra()
         Fehler = 1;
 }
 
-QList<QWidget *> StammZapfsaeulen::enterKette() const
+QList<QWidget *> StammZapfsaeulen::enterChain() const
 {
     return {txtbezeichnung, artikel.cbo};
 }

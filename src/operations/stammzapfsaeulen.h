@@ -26,6 +26,6 @@ protected:
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
     CatalogueTable::NumberMatch zahlFilter() const override { return CatalogueTable::NumberMatch::JetPattern; }
 };

@@ -115,8 +115,8 @@ F lagerstellen()
 
 Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden({.fensterstatus = true});
-    aufbauen();
+    requestPreparation({.fensterstatus = true});
+    buildForm();
     zeilenbefehleEinrichten();
 }
 
@@ -133,12 +133,12 @@ void Tanken::zeilenbefehleEinrichten()
     b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
     b.fokus = [this](QWidget *f) { fokus(f); };
     b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this](bool einzige) { return zeileLoeschenBeginnen(cmdloeschen, einzige); };
+    b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
     b.ohneZeile = cmdok;
     m_zeilen->setCommands(std::move(b));
 }
 
-void Tanken::aufbauen()
+void Tanken::buildForm()
 {
     setWindowTitle(QStringLiteral("Tankungen"));
     auto *haupt = new QVBoxLayout(this);
@@ -146,16 +146,16 @@ void Tanken::aufbauen()
 
     auto *kopf = new QGridLayout;
     haupt->addLayout(kopf);
-    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    txtbelegnummer = named<NumberField>(QStringLiteral("txtbelegnummer"), this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
-    txtdatum = benannt<DateField>(QStringLiteral("txtdatum"), this);
-    txtzeit = benannt<TimeField>(QStringLiteral("txtzeit"), this);
+    txtdatum = named<DateField>(QStringLiteral("txtdatum"), this);
+    txtzeit = named<TimeField>(QStringLiteral("txtzeit"), this);
     cboWartungen = new LookupCombo(QStringLiteral("cboWartungen"), this);
     cboFahrzeug = new LookupCombo(QStringLiteral("cboFahrzeug"), this);
-    txtBh = benannt<NumberField>(QStringLiteral("txtBh"), this);
+    txtBh = named<NumberField>(QStringLiteral("txtBh"), this);
     txtBh->setFormat(QStringLiteral("###,###,##0.00"));
     cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
-    txtanmerkung = benannt<QLineEdit>(QStringLiteral("txtanmerkung"), this);
+    txtanmerkung = named<QLineEdit>(QStringLiteral("txtanmerkung"), this);
     // Stored in the head's werbetext, which takes 255 characters.
     txtanmerkung->setMaxLength(255);
     const QList<std::tuple<QString, QString, QWidget *, int>> kopffelder{
@@ -170,7 +170,7 @@ void Tanken::aufbauen()
     };
     int spalte[3] = {0, 0, 0};
     for (const auto &[name, titel, feld, zeile] : kopffelder) {
-        kopf->addWidget(tafel(name, titel, this), zeile, spalte[zeile]++);
+        kopf->addWidget(panel(name, titel, this), zeile, spalte[zeile]++);
         kopf->addWidget(feld, zeile, spalte[zeile]++, 1, feld == txtanmerkung ? 3 : 1);
     }
     for (LookupCombo *c : {cboWartungen, cboFahrzeug, cbopreisliste})
@@ -188,7 +188,7 @@ void Tanken::aufbauen()
                                  QStringLiteral("panüpreis"),   QStringLiteral("panüpreiseinheit"),
                                  QStringLiteral("panübetrag")};
     for (int k = 0; k < ueber.size(); ++k) {
-        QLabel *l = tafel(uebernamen[k], ueber[k], this);
+        QLabel *l = panel(uebernamen[k], ueber[k], this);
         raster->addWidget(l, 0, k);
         if (k == 4)
             panuepreis = l;
@@ -196,7 +196,7 @@ void Tanken::aufbauen()
             panuebetrag = l;
     }
     const auto zahlfeld = [this](const QString &name, int i) {
-        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
+        auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(muster(0));
         f->setFixedWidth(110);
         return f;
@@ -205,9 +205,9 @@ void Tanken::aufbauen()
         cboArtikel << new LookupCombo(QStringLiteral("cboArtikel_%1").arg(i), this);
         cbolagerstelle << new LookupCombo(QStringLiteral("cbolagerstelle_%1").arg(i), this);
         txtmenge << zahlfeld(QStringLiteral("txtmenge"), i);
-        paneinheit << tafel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
+        paneinheit << panel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
         txtPreis << zahlfeld(QStringLiteral("txtPreis"), i);
-        panpreiseinheit << tafel(QStringLiteral("panpreiseinheit_%1").arg(i), QString(), this);
+        panpreiseinheit << panel(QStringLiteral("panpreiseinheit_%1").arg(i), QString(), this);
         txtbetrag << zahlfeld(QStringLiteral("txtbetrag"), i);
         cboArtikel[i]->setMinimumWidth(220);
         cbolagerstelle[i]->setMinimumWidth(150);
@@ -218,18 +218,18 @@ void Tanken::aufbauen()
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
-    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
     vsb1->setOrientation(Qt::Vertical);
     raster->addWidget(vsb1, 1, 7, PositionRows::Zeilen, 1);
-    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
-    txtsummebetrag = benannt<NumberField>(QStringLiteral("txtsummebetrag"), this);
+    txtSummeMenge = named<NumberField>(QStringLiteral("txtSummeMenge"), this);
+    txtsummebetrag = named<NumberField>(QStringLiteral("txtsummebetrag"), this);
     for (NumberField *s : {txtSummeMenge, txtsummebetrag}) {
         s->setFormat(muster(0));
         s->setReadOnly(true);
         s->setFocusPolicy(Qt::NoFocus);
         s->setFixedWidth(110);
     }
-    panSummeEinheit = tafel(QStringLiteral("SSPanel4_1"), QString(), this);
+    panSummeEinheit = panel(QStringLiteral("SSPanel4_1"), QString(), this);
     raster->addWidget(txtSummeMenge, PositionRows::Zeilen + 1, 2);
     raster->addWidget(panSummeEinheit, PositionRows::Zeilen + 1, 3);
     raster->addWidget(txtsummebetrag, PositionRows::Zeilen + 1, 6);
@@ -237,7 +237,7 @@ void Tanken::aufbauen()
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
     const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
+        auto *b = named<QPushButton>(name, this);
         b->setText(text);
         return b;
     };
@@ -245,7 +245,7 @@ void Tanken::aufbauen()
     cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
     cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"));
     cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"));
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
+    createCommands(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
         befehle->addWidget(b);
     befehle->addStretch();
@@ -285,7 +285,7 @@ void Tanken::aufbauen()
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     // What a field refuses (letters, a date that does not exist) is reported by its check.
     const auto abgewiesen = [this](EntryField *f, const QString &element) {
-        connect(f, &EntryField::invalidEntry, this, [this, f, element] { eingabeVerworfen(f, element); });
+        connect(f, &EntryField::invalidEntry, this, [this, f, element] { noteRejectedEntry(f, element); });
     };
     abgewiesen(txtbelegnummer, QStringLiteral("txtbelegnummer"));
     abgewiesen(txtBh, QStringLiteral("txtBh"));
@@ -320,7 +320,7 @@ void Tanken::aufbauen()
                     k = ',';
             });
     }
-    enterKette({{txtbelegnummer, txtdatum},
+    enterChain({{txtbelegnummer, txtdatum},
                 {txtdatum, txtzeit},
                 {txtzeit, cboWartungen},
                 {txtBh, cbopreisliste},
@@ -330,7 +330,7 @@ void Tanken::aufbauen()
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
     connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
-    befehleVerbinden();
+    connectCommands();
 }
 
 // ---- Look-up fields ---------------------------------------------------------------------------
@@ -388,7 +388,7 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &fami
             [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
             [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
-    enterKette({{cbo, weiter}});
+    enterChain({{cbo, weiter}});
 }
 
 void Tanken::anzeigen(LookupCombo *cbo, qint64 key, bool laden)
@@ -678,7 +678,7 @@ void Tanken::meldung(QWidget *feld, const QString &element, const QString &erste
     fokus(feld);
 }
 
-void Tanken::feldAbweisen(QWidget *feld, const QString &element)
+void Tanken::rejectField(QWidget *feld, const QString &element)
 {
     for (int k = 0; k < 3; ++k)
         if (element == QString::fromUtf8(bereich(k).element)) {
@@ -698,11 +698,11 @@ void Tanken::wertVerlassen(int z, Wert w)
     NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
     if (gl.KontrolleGlobal != 1) {
         gl.KontrolleGlobal = 1;
-        verworfenVergessen(felder[int(w)]);
+        forgetRejectedEntry(felder[int(w)]);
         return;
     }
     gl.FehlerGlobal = 0;
-    if (verworfen(felder[int(w)], QString::fromUtf8(bereich(int(w)).element)))
+    if (rejectionReported(felder[int(w)], QString::fromUtf8(bereich(int(w)).element)))
         return;
     if (!bereichPruefen(z, w))
         return;
@@ -793,11 +793,11 @@ bool Tanken::kopfBereich(NumberField *feld, const QString &element, Currency von
     Globals &gl = g();
     if (gl.KontrolleGlobal != 1) {
         gl.KontrolleGlobal = 1;
-        verworfenVergessen(feld);
+        forgetRejectedEntry(feld);
         return true;
     }
     gl.FehlerGlobal = 0;
-    if (verworfen(feld, element))
+    if (rejectionReported(feld, element))
         return false;
     const Currency v = wert(feld);
     if (v < von || v > bis) {
@@ -823,7 +823,7 @@ void Tanken::txtdatum_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
-        if (verworfen(txtdatum, QStringLiteral("txtdatum")))
+        if (rejectionReported(txtdatum, QStringLiteral("txtdatum")))
             return;
         if (txtdatum->value().trimmed().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()).rightJustified(4, u'0') + QStringLiteral("0101"));
@@ -832,7 +832,7 @@ void Tanken::txtdatum_LostFocus()
             return;
         }
     } else {
-        verworfenVergessen(txtdatum);
+        forgetRejectedEntry(txtdatum);
     }
     gl.KontrolleGlobal = 1;
 }
@@ -860,14 +860,14 @@ void Tanken::txtzeit_LostFocus()
 
 // ---- New, load, check, save -------------------------------------------------------------------
 
-QWidget *Tanken::erstesFeld() const
+QWidget *Tanken::firstField() const
 {
     return txtbelegnummer;
 }
 
-void Tanken::uebernahmeBeginnen()
+void Tanken::beginTakeOver()
 {
-    ladenBeginnen();
+    beginLoad();
 }
 
 void Tanken::Neu()
@@ -916,7 +916,7 @@ void Tanken::Laden()
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         const Tankung::Geladen l = Tankung::laden(db, schluessel(), m_pos, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         const Tankung::Kopf &k = l.kopf;
@@ -942,7 +942,7 @@ void Tanken::Laden()
         PreisFormat(PreisStellen);
         txtsummebetrag->setValue(k.betragssumme);
         Berechnen();
-        ladenBeendet();
+        endLoad();
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
@@ -1002,7 +1002,7 @@ void Tanken::Kontrolle()
 void Tanken::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
@@ -1024,12 +1024,12 @@ void Tanken::Speichern()
     const Tankung::Ergebnis e = Tankung::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
     if (e.art == Tankung::Ergebnis::Gespeichert)
         m_lnummer = e.lnummer;
-    speicherausgangMelden(e, nummer);
+    reportSaveOutcome(e, nummer);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-void Tanken::speichernVorbereiten()
+void Tanken::prepareSave()
 {
     m_zeilen->felderspeichern();
     Berechnen();

@@ -88,14 +88,14 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
     // OK keeps the entry series: the journal opens the next new fuelling.
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernVorbereiten() override;
-    void speichernAusfuehren() override { Speichern(); }
+    void checkSave() override { Kontrolle(); }
+    void prepareSave() override;
+    void executeSave() override { Speichern(); }
     // An entry a number or date field refused: the message of that field's check.
-    void feldAbweisen(QWidget *feld, const QString &element) override;
+    void rejectField(QWidget *feld, const QString &element) override;
 
 private:
     // The row commands' switches and hooks.
@@ -107,7 +107,7 @@ private:
         LookupBinding bindung;
     };
 
-    void aufbauen();
+    void buildForm();
     void lookupsEinrichten();
     void lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &familie, int index, QWidget *weiter);
     Nachschlag &n(LookupCombo *cbo) { return m_lookups[cbo]; }

@@ -92,8 +92,8 @@ const LookupFamily &Vertrag::sorteFamilie()
 
 Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden();
-    aufbauen();
+    requestPreparation();
+    buildForm();
     zeilenbefehleEinrichten();
 }
 
@@ -115,7 +115,7 @@ void Vertrag::zeilenbefehleEinrichten()
     b.zeilenfeld = [this](int z) { return cboSchlag[z]; };
     b.fokus = [this](QWidget *f) { fokus(f); };
     b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this](bool einzige) { return zeileLoeschenBeginnen(cmdloeschen, einzige); };
+    b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
     b.ohneZeile = cmdok;
     m_zeilen->setCommands(std::move(b));
 }
@@ -134,7 +134,7 @@ LookupBinding Vertrag::bindung(LookupCombo *c, DataControl *d, int index) const
 
 // ---- Layout -----------------------------------------------------------------------------------
 
-void Vertrag::aufbauen()
+void Vertrag::buildForm()
 {
     setupUi(this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
@@ -197,15 +197,15 @@ void Vertrag::aufbauen()
     for (int i = 0; i < Zeilen; ++i)
         enter << std::pair<QWidget *, QWidget *>{cboSchlag[i], cbosorte[i]}
               << std::pair<QWidget *, QWidget *>{cbosorte[i], txtFlaeche[i]};
-    enterKette(enter);
-    mehrzeilig(txtanmerkung);
-    mehrzeilig(txtBesondereVertragsbedingungen);
+    enterChain(enter);
+    multiLine(txtanmerkung);
+    multiLine(txtBesondereVertragsbedingungen);
 
     connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
     connect(cmdloeschen, &QPushButton::clicked, this, [this] { cmdloeschen_Click(); });
     connect(cmdoben, &QPushButton::clicked, this, [this] { cmdoben_Click(); });
     connect(cmdunten, &QPushButton::clicked, this, [this] { cmdunten_Click(); });
-    befehleVerbinden();
+    connectCommands();
 }
 
 void Vertrag::zeilenAufbauen(QWidget *rahmen)
@@ -219,14 +219,14 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
                                                    {QStringLiteral("panüeinheit"), QStringLiteral("Einheit")},
                                                    {QStringLiteral("panMenge"), QStringLiteral("Menge")}};
     for (int k = 0; k < ueber.size(); ++k)
-        raster->addWidget(tafel(ueber[k].first, ueber[k].second, this), 0, k);
+        raster->addWidget(panel(ueber[k].first, ueber[k].second, this), 0, k);
     for (int i = 0; i < Zeilen; ++i) {
-        panPos << tafel(QStringLiteral("panPos_%1").arg(i), QString(), this);
+        panPos << panel(QStringLiteral("panPos_%1").arg(i), QString(), this);
         cboSchlag << new LookupCombo(QStringLiteral("cboSchlag_%1").arg(i), this);
         cbosorte << new LookupCombo(QStringLiteral("cbosorte_%1").arg(i), this);
-        txtFlaeche << benannt<NumberField>(QStringLiteral("txtFlaeche_%1").arg(i), this);
-        paneinheit << tafel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
-        txtmenge << benannt<NumberField>(QStringLiteral("txtmenge_%1").arg(i), this);
+        txtFlaeche << named<NumberField>(QStringLiteral("txtFlaeche_%1").arg(i), this);
+        paneinheit << panel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
+        txtmenge << named<NumberField>(QStringLiteral("txtmenge_%1").arg(i), this);
         datSchlag << new DataControl(QStringLiteral("datSchlag_%1").arg(i), this);
         datsorte << new DataControl(QStringLiteral("datsorte_%1").arg(i), this);
         panPos[i]->setFixedWidth(40);
@@ -266,13 +266,13 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
             });
         }
     }
-    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
     vsb1->setOrientation(Qt::Vertical);
     vsb1->setPageStep(Zeilen);
     raster->addWidget(vsb1, 1, 6, Zeilen, 1);
-    txtSummeFlaeche = benannt<NumberField>(QStringLiteral("txtSummeFlaeche"), this);
+    txtSummeFlaeche = named<NumberField>(QStringLiteral("txtSummeFlaeche"), this);
     txtSummeFlaeche->setFormat(QStringLiteral("###,##0.00"));
-    txtSummeMenge = benannt<NumberField>(QStringLiteral("txtSummeMenge"), this);
+    txtSummeMenge = named<NumberField>(QStringLiteral("txtSummeMenge"), this);
     txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
     for (NumberField *s : {txtSummeFlaeche, txtSummeMenge}) {
         s->setReadOnly(true);
@@ -280,15 +280,15 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
     }
     txtSummeFlaeche->setFixedWidth(100);
     txtSummeMenge->setFixedWidth(130);
-    raster->addWidget(tafel(QStringLiteral("panüsumme"), QStringLiteral("Summe:"), this), Zeilen + 1, 2);
+    raster->addWidget(panel(QStringLiteral("panüsumme"), QStringLiteral("Summe:"), this), Zeilen + 1, 2);
     raster->addWidget(txtSummeFlaeche, Zeilen + 1, 3);
-    raster->addWidget(tafel(QStringLiteral("panEinheit_"), QStringLiteral(" ha"), this), Zeilen + 1, 4);
+    raster->addWidget(panel(QStringLiteral("panEinheit_"), QStringLiteral(" ha"), this), Zeilen + 1, 4);
     raster->addWidget(txtSummeMenge, Zeilen + 1, 5);
 
     auto *befehle = new QHBoxLayout;
     raster->addLayout(befehle, Zeilen + 2, 0, 1, 7);
     const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = benannt<QPushButton>(name, this);
+        auto *b = named<QPushButton>(name, this);
         b->setText(text);
         return b;
     };
@@ -373,12 +373,12 @@ void Vertrag::zeilenLookup(int i, bool schlag)
 
 // ---- Load, activation -------------------------------------------------------------------------
 
-QWidget *Vertrag::erstesFeld() const
+QWidget *Vertrag::firstField() const
 {
     return txtbelegnummer;
 }
 
-void Vertrag::vorbereiten()
+void Vertrag::prepareWindow()
 {
     const Globals &gl = g();
     int von = gl.ErstesJahr, bis = gl.LetztesJahr;
@@ -411,16 +411,16 @@ void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
     cboErnteJahr->setCurrentIndex(i >= 0 ? i : 0);
 }
 
-void Vertrag::aktiviert()
+void Vertrag::afterTakeOver()
 {
     tabVertrag->setCurrentIndex(0);
     PreislisteLieferant = -1;
     ArtikelLnummer = -1;
 }
 
-void Vertrag::uebernahmeBeginnen()
+void Vertrag::beginTakeOver()
 {
-    ladenBeginnen();
+    beginLoad();
     DoEvents();
 }
 
@@ -494,7 +494,7 @@ void Vertrag::Laden()
         return;
     }
     if (!satz) {
-        datensatzFehlt();
+        recordMissing();
         return;
     }
     const Vertragssatz::Kopf &k = *satz;
@@ -533,7 +533,7 @@ void Vertrag::Laden()
     m_zeilen->bearbeitetLoeschen();
     schritt(teil, [this] { m_zeilen->felderanzeige(); });
     MengenFormat(StellenMenge);
-    ladenBeendet();
+    endLoad();
 }
 
 // ---- Rows -------------------------------------------------------------------------------------
@@ -912,7 +912,7 @@ void Vertrag::Kontrolle()
     Globals &gl = g();
     gl.KontrolleGlobal = 1;
     gl.FehlerGlobal = 0;
-    if (!eingabeUebernehmen())
+    if (!commitEntry())
         return;
     QList<std::function<void()>> schritte{
         [this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
@@ -938,13 +938,13 @@ void Vertrag::Kontrolle()
                 wert_LostFocus(z, txtmenge[z]);
         };
     }
-    pruefschritte(schritte);
+    checkSteps(schritte);
 }
 
 qint64 Vertrag::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return 0;
     Vertragssatz::Kopf k;
     k.nummer = wert(txtbelegnummer).toDouble();
@@ -985,7 +985,7 @@ qint64 Vertrag::Speichern()
     }
     if (e.art == Vertragssatz::Ergebnis::Gespeichert)
         m_lnummer = e.lnummer;
-    return speicherausgangMelden(e, k.nummer) ? e.lnummer : 0;
+    return reportSaveOutcome(e, k.nummer) ? e.lnummer : 0;
 }
 
 void Vertrag::cmdLL_Click()
@@ -998,10 +998,10 @@ void Vertrag::cmdLL_Click()
         Report::PrinterOutput::noPrinterMessage();
         return;
     }
-    speichernPruefen();
-    if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
+    checkSave();
+    if (g().FehlerGlobal == 1 || reportRejectedEntry())
         return;
-    speichernVorbereiten();
+    prepareSave();
     const qint64 gespeichert = Speichern();
     if (g().FehlerGlobal == 1)
         return;

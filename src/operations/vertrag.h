@@ -100,14 +100,14 @@ public:
     static const LookupFamily &sorteFamilie();
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
-    void aktiviert() override;
-    void vorbereiten() override;
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
+    void afterTakeOver() override;
+    void prepareWindow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void aufbauen();
+    void buildForm();
     // The row commands' switches and hooks.
     void zeilenbefehleEinrichten();
     void zeilenAufbauen(QWidget *rahmen);
@@ -127,9 +127,9 @@ private:
     bool bereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     qint64 aktuellerSchluessel(const DataControl *d) const;
     void artikelVorgaben();
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernVorbereiten() override { m_zeilen->felderspeichern(); }
-    void speichernAusfuehren() override { Speichern(); }
+    void checkSave() override { Kontrolle(); }
+    void prepareSave() override { m_zeilen->felderspeichern(); }
+    void executeSave() override { Speichern(); }
     void neuePosition(int index);
 
     PositionArray m_pos;

@@ -39,8 +39,8 @@ QString nummeriertAnzeigen(const DataControl *d, int r)
 Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte(), QStringLiteral("Wartung"), parent)
 {
     panueartikel->setText(QStringLiteral("Artikel"));
-    const auto tafel = [this](const QString &name, const QString &text) {
-        auto *l = benannt<QLabel>(name, this);
+    const auto panel = [this](const QString &name, const QString &text) {
+        auto *l = named<QLabel>(name, this);
         l->setText(text);
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);
         return l;
@@ -56,12 +56,12 @@ Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte()
         c->setListField(QStringLiteral("bezeichnung"));
         return c;
     };
-    panWartungen = tafel(QStringLiteral("panWartungen"), QStringLiteral(" Wartung:"));
-    panFahrzeug = tafel(QStringLiteral("panFahrzeug"), QStringLiteral(" Fahrzeug:"));
-    panBh = tafel(QStringLiteral("panBh"), QStringLiteral(" Bh:"));
+    panWartungen = panel(QStringLiteral("panWartungen"), QStringLiteral(" Wartung:"));
+    panFahrzeug = panel(QStringLiteral("panFahrzeug"), QStringLiteral(" Fahrzeug:"));
+    panBh = panel(QStringLiteral("panBh"), QStringLiteral(" Bh:"));
     cboWartungen = suche(QStringLiteral("cboWartungen"), datWartung, QStringLiteral("datWartung"));
     cboFahrzeug = suche(QStringLiteral("cboFahrzeug"), datFahrzeug, QStringLiteral("datFahrzeug"));
-    txtBh = benannt<NumberField>(QStringLiteral("txtBh"), this);
+    txtBh = named<NumberField>(QStringLiteral("txtBh"), this);
     txtBh->setFormat(QStringLiteral("########"));
     txtBh->setRange(Currency(), Currency::fromInt(99999999));
     txtBh->setFixedWidth(100);
@@ -78,9 +78,9 @@ Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte()
     setTabOrder(cboFahrzeug, txtBh);
     setTabOrder(txtBh, txtanmerkung);
     setTabOrder(txtanmerkung, cboArtikel[0]);
-    enterKette({{txtdatum, cboWartungen}, {cboWartungen, cboFahrzeug}, {cboFahrzeug, txtBh}, {txtBh, txtanmerkung}});
+    enterChain({{txtdatum, cboWartungen}, {cboWartungen, cboFahrzeug}, {cboFahrzeug, txtBh}, {txtBh, txtanmerkung}});
     for (int i = 0; i < Zeilen; ++i)
-        enterKette({{txtmenge[i], cbolagerstelle[i]}, {txtanzahl[i], cbolagerstelle[i]}});
+        enterChain({{txtmenge[i], cbolagerstelle[i]}, {txtanzahl[i], cbolagerstelle[i]}});
 
     onGotFocus(cboWartungen, [this] { cboWartungen_GotFocus(); });
     onLostFocus(cboWartungen, [this] { cboWartungen_LostFocus(); });
@@ -98,7 +98,7 @@ Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte()
     });
     onGotFocus(txtBh, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
-    connect(txtBh, &EntryField::invalidEntry, this, [this] { eingabeVerworfen(txtBh, QStringLiteral("txtBh")); });
+    connect(txtBh, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtBh, QStringLiteral("txtBh")); });
 
     // Without a consumable a new row says why instead.
     disconnect(cmdneu, &QPushButton::clicked, this, nullptr);
@@ -272,10 +272,10 @@ bool Wartung::VerbrauchsartikelTest()
     return da;
 }
 
-void Wartung::uebernehmen(int aktion)
+void Wartung::takeOver(int aktion)
 {
     VerbrauchsartikelTest();
-    Belegformular::uebernehmen(aktion);
+    Belegformular::takeOver(aktion);
 }
 
 void Wartung::cmdNeu_Click()
@@ -319,7 +319,7 @@ void Wartung::Laden()
         const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, positionen());
         if (!k) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (aktion() == JournalLink::Aendern) {
@@ -339,7 +339,7 @@ void Wartung::Laden()
         felderanzeige();
         MengenFormat(MengenStellen);
         Berechnen();
-        ladenBeendet();
+        endLoad();
     });
 }
 
@@ -375,7 +375,7 @@ void Wartung::Kontrolle()
 
 void Wartung::Speichern()
 {
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     Wartungsbeleg::Kopf k;
     k.nummer = wert(txtbelegnummer).toDouble();
@@ -387,14 +387,14 @@ void Wartung::Speichern()
     k.anmerkung = txtanmerkung->text().trimmed();
     k.mengenStellen = MengenStellen;
     k.mengensumme = wert(txtSummeMenge);
-    Belegspeicher::Ergebnis e;
+    VoucherStore::Ergebnis e;
     try {
         e = Wartungsbeleg::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
                                      positionen());
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+    if (e.art == VoucherStore::Ergebnis::Gespeichert) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = k.nummer;
     }

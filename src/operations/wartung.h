@@ -35,7 +35,7 @@ public:
     bool VerbrauchsartikelTest();
 
 protected:
-    void uebernehmen(int aktion) override;
+    void takeOver(int aktion) override;
     QString artikelEintritt() const override;
     QString artikelGetippt() const override;
     QString lagerstelleEintritt() const override;

@@ -57,7 +57,7 @@ qint64 erstesFahrzeug(const QSqlDatabase &db)
 
 std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
-    const std::optional<Belegspeicher::Kopf> beleg = Belegspeicher::laden(db, lnummer, storno, positionen);
+    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::laden(db, lnummer, storno, positionen);
     if (!beleg)
         return std::nullopt;
     QSqlQuery q(db);
@@ -79,10 +79,10 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
     return k;
 }
 
-Belegspeicher::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
+VoucherStore::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
                                   const Kopf &kopf, const PositionArray &positionen)
 {
-    Belegspeicher::Ergebnis e;
+    VoucherStore::Ergebnis e;
     try {
         const auto name = [&db](const QString &tabelle, qint64 schluessel) {
             QSqlQuery q(db);
@@ -92,7 +92,7 @@ Belegspeicher::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnu
                                     QStringLiteral("Kein Datensatz %1 in %2.").arg(schluessel).arg(tabelle));
             return q.value(0).toString();
         };
-        Belegspeicher::Auftrag a;
+        VoucherStore::Auftrag a;
         a.schalter = schalterwerte();
         a.aktion = aktion;
         a.lnummer = lnummer;
@@ -109,9 +109,9 @@ Belegspeicher::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnu
                         {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
                         {QStringLiteral("Bh"), kopf.bh.toSql()},
                         {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
-        return Belegspeicher::speichern(db, a, positionen);
+        return VoucherStore::speichern(db, a, positionen);
     } catch (const DbError &f) {
-        e.art = Belegspeicher::Ergebnis::Fehler;
+        e.art = VoucherStore::Ergebnis::Fehler;
         e.fehler = f;
     }
     return e;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/belegschalter.h"
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/positionarray.h"
 #include "platform/currency.h"
 
@@ -43,10 +43,10 @@ qint64 erstesFahrzeug(const QSqlDatabase &db);
 // negates count and quantity. Nothing when the head does not exist. Throws DbError.
 std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
 
-// Writes the record in one transaction, or nothing (see Belegspeicher::speichern): for action 3
+// Writes the record in one transaction, or nothing (see VoucherStore::speichern): for action 3
 // the head `lnummer` rewritten and its movements replaced, else a new head under a number that
 // must be free in the kind.
-Belegspeicher::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
+VoucherStore::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
                                   const Kopf &kopf, const PositionArray &positionen);
 
 } // namespace Wartungsbeleg

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 BackupDialog::BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent)
-    : QDialog(parent), m_hilfeseite(hilfeseite)
+    : QDialog(parent), m_helpPage(hilfeseite)
 {
     setObjectName(name);
     setWindowTitle(titel);
@@ -117,7 +117,7 @@ void BackupDialog::reject()
 void BackupDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_hilfeseite)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_helpPage)));
         return;
     }
     QDialog::keyPressEvent(event);

@@ -43,7 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QString m_hilfeseite;
+    QString m_helpPage;
     bool m_laeuft = false;
     bool m_sanduhr = false;
 };

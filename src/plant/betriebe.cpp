@@ -65,7 +65,7 @@ constexpr int SeiteKontrollen = 2;
 
 Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent)
 {
-    aufbauen();
+    buildForm();
     if (!instanzZeiger())
         instanzZeiger() = this;
 }
@@ -108,7 +108,7 @@ Betriebe *Betriebe::zeigen()
     return frm;
 }
 
-void Betriebe::aufbauen()
+void Betriebe::buildForm()
 {
     setupUi(this);
 

@@ -80,7 +80,7 @@ protected:
 private:
     // The controls come from betriebe.ui; this takes them into the members and adds what the
     // form cannot say (validators, the load and save order, focus and key handling).
-    void aufbauen();
+    void buildForm();
     // `kontrollieren`, then `Speichern` unless the check failed; false when it failed.
     bool speicherSchritt();
     // Closes everything that holds the open plant's file.

@@ -40,11 +40,11 @@ const Currency Grenze = *Currency::parse(u"999999999,9999");
 
 erzeugung::erzeugung(QWidget *parent) : RecordEditor(Form, parent)
 {
-    vorbereitungAnmelden({.fensterstatus = true});
-    aufbauen();
+    requestPreparation({.fensterstatus = true});
+    buildForm();
 }
 
-void erzeugung::aufbauen()
+void erzeugung::buildForm()
 {
     setWindowTitle(QStringLiteral("Neue Erzeugung"));
     auto *haupt = new QVBoxLayout(this);
@@ -52,23 +52,23 @@ void erzeugung::aufbauen()
 
     auto *kopf = new QGridLayout;
     haupt->addLayout(kopf);
-    txtbelegnummer = benannt<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    txtbelegnummer = named<NumberField>(QStringLiteral("txtbelegnummer"), this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
     txtbelegnummer->setFixedWidth(105);
-    cbomonat = benannt<QComboBox>(QStringLiteral("cbomonat"), this);
-    cbojahr = benannt<QComboBox>(QStringLiteral("cbojahr"), this);
+    cbomonat = named<QComboBox>(QStringLiteral("cbomonat"), this);
+    cbojahr = named<QComboBox>(QStringLiteral("cbojahr"), this);
     cboartikel1 = new LookupCombo(QStringLiteral("cboartikel1"), this);
     cboartikel2 = new LookupCombo(QStringLiteral("cboartikel2"), this);
-    kopf->addWidget(tafel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), this), 0, 0);
+    kopf->addWidget(panel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), this), 0, 0);
     kopf->addWidget(txtbelegnummer, 0, 1);
-    kopf->addWidget(tafel(QStringLiteral("panmonat"), QStringLiteral(" Monat:"), this), 0, 2);
+    kopf->addWidget(panel(QStringLiteral("panmonat"), QStringLiteral(" Monat:"), this), 0, 2);
     kopf->addWidget(cbomonat, 0, 3);
-    kopf->addWidget(tafel(QStringLiteral("panjahr"), QStringLiteral(" Jahr:"), this), 0, 4);
+    kopf->addWidget(panel(QStringLiteral("panjahr"), QStringLiteral(" Jahr:"), this), 0, 4);
     kopf->addWidget(cbojahr, 0, 5);
-    kopf->addWidget(tafel(QStringLiteral("panüerzeugnis1"), QStringLiteral(" Erzeugnis 1:"), this), 1, 0);
+    kopf->addWidget(panel(QStringLiteral("panüerzeugnis1"), QStringLiteral(" Erzeugnis 1:"), this), 1, 0);
     kopf->addWidget(cboartikel1, 1, 1, 1, 3);
-    kopf->addWidget(tafel(QStringLiteral("panüerzeugnis2"), QStringLiteral(" Erzeugnis 2:"), this), 1, 4);
+    kopf->addWidget(panel(QStringLiteral("panüerzeugnis2"), QStringLiteral(" Erzeugnis 2:"), this), 1, 4);
     kopf->addWidget(cboartikel2, 1, 5, 1, 3);
     for (LookupCombo *c : {cboartikel1, cboartikel2}) {
         c->setColumns({QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
@@ -82,7 +82,7 @@ void erzeugung::aufbauen()
     auto *raster = new QGridLayout;
     raster->setSpacing(1);
     haupt->addLayout(raster);
-    raster->addWidget(tafel(QStringLiteral("panütag"), QStringLiteral("Tag"), this), 0, 0);
+    raster->addWidget(panel(QStringLiteral("panütag"), QStringLiteral("Tag"), this), 0, 0);
     const QStringList kopfzeile{QStringLiteral("Ablesezeit"), QStringLiteral("Zählerstand"),
                                 QStringLiteral("Einheiten"), QStringLiteral("Einheiten/h"),
                                 QStringLiteral("Einheiten/Tag")};
@@ -93,13 +93,13 @@ void erzeugung::aufbauen()
                                 {&panueeinheiten2, &panueeinheitenh2, &panueeinheitent2}};
     for (int p = 0; p < 2; ++p)
         for (int k = 0; k < 5; ++k) {
-            QLabel *l = tafel(kopfnamen[k] + QString::number(p + 1), kopfzeile[k], this);
+            QLabel *l = panel(kopfnamen[k] + QString::number(p + 1), kopfzeile[k], this);
             raster->addWidget(l, 0, 1 + p * 5 + k);
             if (k >= 2)
                 *einheiten[p][k - 2] = l;
         }
     const auto zahl = [this](const QString &name, int i, bool p2) {
-        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
+        auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(Tagesformat);
         f->setRange(p2 ? -*Currency::parse(u"999999999,99") : -Grenze, Grenze);
         // The month's decimals only change how a value shows; the field takes what a value holds.
@@ -108,13 +108,13 @@ void erzeugung::aufbauen()
         return f;
     };
     for (int i = 0; i < Zeilen; ++i) {
-        panPos << tafel(QStringLiteral("panPos_%1").arg(i), QString(), this);
-        txtzeit1 << benannt<TimeField>(QStringLiteral("txtzeit1_%1").arg(i), this);
+        panPos << panel(QStringLiteral("panPos_%1").arg(i), QString(), this);
+        txtzeit1 << named<TimeField>(QStringLiteral("txtzeit1_%1").arg(i), this);
         txtzaehlerstand1 << zahl(QStringLiteral("txtzählerstand1"), i, false);
         txtmenge1 << zahl(QStringLiteral("txtmenge1"), i, false);
         txteinheitenh1 << zahl(QStringLiteral("txteinheitenh1"), i, false);
         txteinheitent1 << zahl(QStringLiteral("txteinheitent1"), i, false);
-        txtzeit2 << benannt<TimeField>(QStringLiteral("txtzeit2_%1").arg(i), this);
+        txtzeit2 << named<TimeField>(QStringLiteral("txtzeit2_%1").arg(i), this);
         txtzaehlerstand2 << zahl(QStringLiteral("txtzählerstand2"), i, true);
         txtmenge2 << zahl(QStringLiteral("txtmenge2"), i, true);
         txteinheitenh2 << zahl(QStringLiteral("txteinheitenh2"), i, true);
@@ -127,12 +127,12 @@ void erzeugung::aufbauen()
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
-    vsb1 = benannt<QScrollBar>(QStringLiteral("vsb1"), this);
+    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
     vsb1->setOrientation(Qt::Vertical);
     vsb1->setPageStep(8);
     raster->addWidget(vsb1, 1, 11, Zeilen, 1);
-    txtsumme1 = benannt<NumberField>(QStringLiteral("txtsumme1"), this);
-    txtsumme2 = benannt<NumberField>(QStringLiteral("txtsumme2"), this);
+    txtsumme1 = named<NumberField>(QStringLiteral("txtsumme1"), this);
+    txtsumme2 = named<NumberField>(QStringLiteral("txtsumme2"), this);
     for (NumberField *s : {txtsumme1, txtsumme2}) {
         s->setFormat(QStringLiteral("####,###,##0.0000"));
         s->setReadOnly(true);
@@ -143,7 +143,7 @@ void erzeugung::aufbauen()
 
     auto *befehle = new QHBoxLayout;
     haupt->addLayout(befehle);
-    befehleAnlegen(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
+    createCommands(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
     befehle->addWidget(cmdzurueck);
     befehle->addWidget(cmdweiter);
     befehle->addStretch();
@@ -225,7 +225,7 @@ void erzeugung::aufbauen()
             // A refused entry gets the field's message; the field keeps its last value.
             const auto abgelehnt = [this](QWidget *f, const QString &element) {
                 connect(qobject_cast<EntryField *>(f), &EntryField::invalidEntry, this,
-                        [this, f, element] { eingabeVerworfen(f, element); });
+                        [this, f, element] { noteRejectedEntry(f, element); });
             };
             abgelehnt(zeit, QStringLiteral("txtzeit"));
             abgelehnt(stand, QStringLiteral("txtzählerstand"));
@@ -233,9 +233,9 @@ void erzeugung::aufbauen()
             abgelehnt(rate, QStringLiteral("txteinheitenh"));
         }
     }
-    enterKette(enter);
+    enterChain(enter);
     connect(txtbelegnummer, &EntryField::invalidEntry, this,
-            [this] { eingabeVerworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
+            [this] { noteRejectedEntry(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
     for (QWidget *w :
          {static_cast<QWidget *>(txtbelegnummer), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(cbojahr)})
         onGotFocus(w, [] { g().KontrolleGlobal = 1; });
@@ -258,15 +258,15 @@ void erzeugung::aufbauen()
     }
     connect(cbomonat, &QComboBox::currentIndexChanged, this, [this] { cbomonat_Click(); });
     connect(cbojahr, &QComboBox::activated, this, [this] { cbojahr_Click(); });
-    befehleVerbinden();
+    connectCommands();
 }
 
-QWidget *erzeugung::erstesFeld() const
+QWidget *erzeugung::firstField() const
 {
     return txtbelegnummer;
 }
 
-void erzeugung::vorbereiten()
+void erzeugung::prepareWindow()
 {
     const QSignalBlocker a(cbomonat), b(cbojahr);
     cbomonat->clear();
@@ -279,17 +279,17 @@ void erzeugung::vorbereiten()
     cbojahr->setCurrentIndex(-1);
 }
 
-void erzeugung::uebernahmeBeginnen()
+void erzeugung::beginTakeOver()
 {
-    ladenBeginnen();
+    beginLoad();
     DoEvents();
 }
 
-void erzeugung::neuUebernehmen()
+void erzeugung::takeOverNew()
 {
     Globals &gl = g();
     if (gl.Eingabeart.isEmpty()) {
-        RecordEditor::neuUebernehmen();
+        RecordEditor::takeOverNew();
         return;
     }
     gl.Eingabeart.clear();
@@ -418,7 +418,7 @@ void erzeugung::Eingabe()
     }
     if (!fund) {
         NeuDirektvorgang();
-        ladenBeendet();
+        endLoad();
     } else {
         g().JournalNummer = fund->nummer;
         if (JournalLink *j = JournalLink::journal())
@@ -449,7 +449,7 @@ void erzeugung::Laden()
         const Produktionsmonat::Geladen l =
             Produktionsmonat::laden(db, schluessel(), m_tage, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (aktion() == JournalLink::Aendern) {
@@ -477,7 +477,7 @@ void erzeugung::Laden()
         Berechnen();
         if (!ok)
             throw DbError::make(DbError::Kind::Other, 3021, text(QStringLiteral("cboartikel"), {}, "fehler1"));
-        ladenBeendet();
+        endLoad();
     } catch (const DbError &e) {
         fehlerMelden(QStringLiteral("laden"), e);
     }
@@ -563,7 +563,7 @@ void erzeugung::Berechnen()
 
 void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 {
-    if (!pruefungScharf() || verworfen(feld, element))
+    if (!pruefungScharf() || rejectionReported(feld, element))
         return;
     const std::optional<Currency> v = feld->value();
     if (v && ((feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum())))
@@ -574,7 +574,7 @@ void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 
 void erzeugung::txtbelegnummer_LostFocus()
 {
-    if (!pruefungScharf() || verworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+    if (!pruefungScharf() || rejectionReported(txtbelegnummer, QStringLiteral("txtbelegnummer")))
         return;
     const std::optional<Currency> v = txtbelegnummer->value();
     if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
@@ -792,7 +792,7 @@ void erzeugung::txtzeit_GotFocus(int produkt, int Index)
 void erzeugung::txtzeit_LostFocus(int produkt, int Index)
 {
     TimeField *f = produkt == 1 ? txtzeit1[Index] : txtzeit2[Index];
-    if (!pruefungScharf() || verworfen(f, QStringLiteral("txtzeit")))
+    if (!pruefungScharf() || rejectionReported(f, QStringLiteral("txtzeit")))
         return;
     if (f->value().isEmpty())
         fieldError(f, QStringLiteral("txtzeit"));
@@ -841,7 +841,7 @@ void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
     if (!pruefungScharf())
         return;
     NumberField *stand = produkt == 1 ? txtzaehlerstand1[Index] : txtzaehlerstand2[Index];
-    if (verworfen(stand, QStringLiteral("txtzählerstand")))
+    if (rejectionReported(stand, QStringLiteral("txtzählerstand")))
         return;
     const std::optional<Currency> s = stand->value();
     if (s && ((stand->minimum() && *s < *stand->minimum()) || (stand->maximum() && *s > *stand->maximum()))) {
@@ -879,7 +879,7 @@ void erzeugung::vsb1_Change()
 void erzeugung::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
     gl.JournalNummer = nummer;
@@ -899,7 +899,7 @@ void erzeugung::Speichern()
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
-    speicherausgangMelden(e, nummer);
+    reportSaveOutcome(e, nummer);
 }
 
 void erzeugungFensterRegistrieren()

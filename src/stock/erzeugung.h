@@ -83,16 +83,16 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
-    void neuUebernehmen() override;
-    void vorbereiten() override;
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernVorbereiten() override { felderspeichern(); }
-    void speichernAusfuehren() override { Speichern(); }
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
+    void takeOverNew() override;
+    void prepareWindow() override;
+    void checkSave() override { Kontrolle(); }
+    void prepareSave() override { felderspeichern(); }
+    void executeSave() override { Speichern(); }
 
 private:
-    void aufbauen();
+    void buildForm();
     void zeileFuellen(int z, const Belegposition &p);
     void zeileSpeichern(int z, Belegposition &p);
     void zeileGeholt(int z);

@@ -5,7 +5,7 @@
 #include "lookupfamily.h"
 #include "numberfield.h"
 
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/texte.h"
@@ -95,13 +95,13 @@ QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
     : RecordEditor(schalter.form, parent), m_schalter(schalter)
 {
-    vorbereitungAnmelden();
-    aufbauen(titel);
+    requestPreparation();
+    buildForm(titel);
 }
 
 // ---- The window -----------------------------------------------------------------------------
 
-void Belegformular::aufbauen(const QString &titel)
+void Belegformular::buildForm(const QString &titel)
 {
     setupUi(this);
     setWindowTitle(titel);
@@ -185,7 +185,7 @@ void Belegformular::aufbauen(const QString &titel)
         enter.append({txtPreis[i], cbolagerstelle[i]});
         enter.append({txtbetrag[i], cbolagerstelle[i]});
     }
-    enterKette(enter);
+    enterChain(enter);
     onGotFocus(txtbelegnummer, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
     onGotFocus(txtdatum, [] { g().KontrolleGlobal = 1; });
@@ -193,9 +193,9 @@ void Belegformular::aufbauen(const QString &titel)
     onGotFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtanmerkung, [] { g().KontrolleGlobal = 1; });
     connect(txtbelegnummer, &EntryField::invalidEntry, this,
-            [this] { eingabeVerworfen(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
+            [this] { noteRejectedEntry(txtbelegnummer, QStringLiteral("txtbelegnummer")); });
     connect(txtdatum, &EntryField::invalidEntry, this,
-            [this] { eingabeVerworfen(txtdatum, QStringLiteral("txtdatum")); });
+            [this] { noteRejectedEntry(txtdatum, QStringLiteral("txtdatum")); });
     onGotFocus(cbopreisliste, [this] { cbopreisliste_GotFocus(); });
     onLostFocus(cbopreisliste, [this] { cbopreisliste_LostFocus(); });
     connect(cbopreisliste, &LookupCombo::userTextChanged, this, [this] { cbopreisliste_Change(); });
@@ -211,7 +211,7 @@ void Belegformular::aufbauen(const QString &titel)
         textanzeigesteuergruppe(tagSchluessel(cbosteuergruppe));
     });
 
-    befehleVerbinden();
+    connectCommands();
     // Cancel checks nothing: a click on it disarms the check of the field it takes the focus from.
     onMousePress(cmdabbrechen, [] { g().KontrolleGlobal = 0; });
     connect(cmdneu, &QPushButton::clicked, this, [this] { cmdneu_Click(); });
@@ -223,8 +223,8 @@ void Belegformular::aufbauen(const QString &titel)
 
 void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
 {
-    const auto tafel = [this, i](const char *name) {
-        auto *l = benannt<QLabel>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+    const auto panel = [this, i](const char *name) {
+        auto *l = named<QLabel>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMinimumWidth(60);
         return l;
@@ -244,14 +244,14 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     const Currency unten = i == Zeilen - 1 ? -zahl(u"99999999,9999") : -zahl(u"99999999,99");
     const Currency oben = zahl(u"999999999,9999");
     const auto feld = [this, i](const char *name, const QString &format, Currency von, Currency bis) {
-        auto *f = benannt<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
+        auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         f->setFormat(format);
         f->setRange(von, bis);
         f->setFixedWidth(95);
         return f;
     };
     const QString vier = QStringLiteral("###,###,##0.0000");
-    panPos << tafel("panPos");
+    panPos << panel("panPos");
     panPos[i]->setMinimumWidth(30);
     auto [artikel, datA] = combo("cboArtikel", "kürzel", "Kürzel", 230);
     cboArtikel << artikel;
@@ -262,11 +262,11 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     cboustsatz << ustsatz;
     datustsatz << datU;
     txtanzahl << feld("txtanzahl", vier, unten, oben);
-    pangebinde << tafel("pangebinde");
+    pangebinde << panel("pangebinde");
     txtmenge << feld("txtmenge", vier, unten, oben);
-    paneinheit << tafel("paneinheit");
+    paneinheit << panel("paneinheit");
     txtPreis << feld("txtPreis", vier, unten, oben);
-    panpreiseinheit << tafel("panpreiseinheit");
+    panpreiseinheit << panel("panpreiseinheit");
     txtbetrag << feld("txtbetrag", QStringLiteral("###,###,##0.00"), -zahl(u"99999999,99"), zahl(u"999999999,99"));
     auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 170);
     cbolagerstelle << lager;
@@ -322,7 +322,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         onGotFocus(n, [this, f, i] { zahl_GotFocus(f, i); });
         onLostFocus(n, [this, f, i] { zahl_LostFocus(f, i); });
         connect(n, &EntryField::keyPress, this, [this, f, i](int &k) { zahl_KeyPress(f, i, k); });
-        connect(n, &EntryField::invalidEntry, this, [this, n, f] { eingabeVerworfen(n, elementVon(f)); });
+        connect(n, &EntryField::invalidEntry, this, [this, n, f] { noteRejectedEntry(n, elementVon(f)); });
     }
 }
 
@@ -362,18 +362,18 @@ QString Belegformular::elementVon(Feld feld, bool zweites) const
     return QStringLiteral("txtbetrag");
 }
 
-QWidget *Belegformular::erstesFeld() const
+QWidget *Belegformular::firstField() const
 {
     return txtbelegnummer;
 }
 
-void Belegformular::uebernahmeBeginnen()
+void Belegformular::beginTakeOver()
 {
     // The voucher shown so far is replaced, not checked: the leave check still pending for the
     // field the hand-over took the focus from only arms the checks again.
     g().KontrolleGlobal = 0;
     DoEvents();
-    ladenBeginnen();
+    beginLoad();
     // The first field holds the focus as though it was entered.
     g().KontrolleGlobal = 1;
 }
@@ -421,13 +421,13 @@ bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
 {
     if (!pruefungScharf()) {
         // A refused entry left while the checks were disarmed is not reported later.
-        verworfenVergessen(feld);
+        forgetRejectedEntry(feld);
         return false;
     }
-    return !verworfen(feld, element);
+    return !rejectionReported(feld, element);
 }
 
-void Belegformular::feldAbweisen(QWidget *feld, const QString &element)
+void Belegformular::rejectField(QWidget *feld, const QString &element)
 {
     feldAbgelehnt(feld, element);
 }
@@ -450,14 +450,14 @@ void Belegformular::txtdatum_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1) {
         gl.FehlerGlobal = 0;
-        if (verworfen(txtdatum, QStringLiteral("txtdatum")))
+        if (rejectionReported(txtdatum, QStringLiteral("txtdatum")))
             return;
         if (txtdatum->value().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
         if (txtdatum->value().isEmpty())
             feldAbgelehnt(txtdatum, QStringLiteral("txtdatum"));
     } else {
-        verworfenVergessen(txtdatum);
+        forgetRejectedEntry(txtdatum);
     }
     gl.KontrolleGlobal = 1;
 }
@@ -1184,10 +1184,10 @@ void Belegformular::Neu()
             MengenFormat(MengenStellen);
             PreisFormat(PreisStellen);
             txtanmerkung->clear();
-            txtbelegnummer->setValue(Currency::fromDouble(Belegspeicher::naechsteNummer(db, art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::naechsteNummer(db, art)));
             const QString jahresanfang = QString::number(Clock::today().year()) + QStringLiteral("0101");
             if (m_schalter.neudatum == Belegschalter::Neudatum::LetzterBeleg)
-                txtdatum->setValue(Belegspeicher::letztesDatum(db, art).value_or(jahresanfang));
+                txtdatum->setValue(VoucherStore::letztesDatum(db, art).value_or(jahresanfang));
             else
                 txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
@@ -1218,10 +1218,10 @@ void Belegformular::Laden()
 {
     Neu();
     schritt(QStringLiteral("laden"), [this] {
-        const std::optional<Belegspeicher::Kopf> k = Belegspeicher::laden(
+        const std::optional<VoucherStore::Kopf> k = VoucherStore::laden(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
         if (!k) {
-            datensatzFehlt();
+            recordMissing();
             return;
         }
         if (aktion() == JournalLink::Aendern) {
@@ -1251,7 +1251,7 @@ void Belegformular::Laden()
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         Berechnen();
-        ladenBeendet();
+        endLoad();
     });
 }
 
@@ -1338,7 +1338,7 @@ void Belegformular::cmdneu_Click()
 void Belegformular::cmdloeschen_Click()
 {
     const int n = m_positionen.PositionenAnzahl();
-    if (!zeileLoeschenBeginnen(cmdloeschen, n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)))
+    if (!beginDeleteLine(cmdloeschen, n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)))
         return;
     schritt(QStringLiteral("laden"), [this, n] {
         felderspeichern();
@@ -1391,11 +1391,11 @@ void Belegformular::cmdunten_Click()
 void Belegformular::Speichern()
 {
     Globals &gl = g();
-    if (!speichernErlaubt())
+    if (!saveAllowed())
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
-    Belegspeicher::Auftrag a;
+    VoucherStore::Auftrag a;
     a.schalter = m_schalter;
     a.aktion = aktion();
     a.lnummer = m_lnummer;
@@ -1417,22 +1417,22 @@ void Belegformular::Speichern()
     if (m_schalter.steuergruppeKopf)
         a.kopfZusatz.append({QStringLiteral("steuergruppe"), tagSchluessel(cbosteuergruppe)});
     a.bewegungZusatz = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
-    Belegspeicher::Ergebnis e;
+    VoucherStore::Ergebnis e;
     try {
-        e = Belegspeicher::speichern(Betrieb::datenbankOderFehler(), a, m_positionen);
+        e = VoucherStore::speichern(Betrieb::datenbankOderFehler(), a, m_positionen);
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.art == Belegspeicher::Ergebnis::Gespeichert) {
+    if (e.art == VoucherStore::Ergebnis::Gespeichert) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
     speicherergebnisMelden(e, nummer);
 }
 
-void Belegformular::speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer)
+void Belegformular::speicherergebnisMelden(const VoucherStore::Ergebnis &e, double nummer)
 {
-    if (e.art == Belegspeicher::Ergebnis::OhneArtikel) {
+    if (e.art == VoucherStore::Ergebnis::OhneArtikel) {
         g().FehlerGlobal = 1;
         // The row without an article is brought into view and refused there.
         const int erste = m_positionen.PositionErsteZeile();
@@ -1446,7 +1446,7 @@ void Belegformular::speicherergebnisMelden(const Belegspeicher::Ergebnis &e, dou
                       m_schalter.titelOhneArtikel);
         return;
     }
-    speicherausgangMelden(e, nummer);
+    reportSaveOutcome(e, nummer);
 }
 
 void Belegformular::cmdok_KeyPress(int &KeyAscii)

@@ -5,7 +5,7 @@
 #include "recordeditor.h"
 
 #include "common/belegschalter.h"
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "common/vorgangskopf.h"
@@ -137,8 +137,8 @@ public:
     static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
-    QWidget *erstesFeld() const override;
-    void uebernahmeBeginnen() override;
+    QWidget *firstField() const override;
+    void beginTakeOver() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.
@@ -150,7 +150,7 @@ protected:
     // A field refused: its message (the element's texts, or the instance's fixed text),
     // `FehlerGlobal` 1, the checks disarmed and the focus back.
     void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
-    void feldAbweisen(QWidget *feld, const QString &element) override;
+    void rejectField(QWidget *feld, const QString &element) override;
 
     // What a row shows of its element, what it stores back, how it is emptied and painted: an
     // instance with other columns replaces them.
@@ -168,7 +168,7 @@ protected:
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
-    void speicherergebnisMelden(const Belegspeicher::Ergebnis &e, double nummer);
+    void speicherergebnisMelden(const VoucherStore::Ergebnis &e, double nummer);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
     // (%1 the column, `?` the typed prefix as a LIKE pattern).
     virtual QString artikelEintritt() const;
@@ -182,10 +182,10 @@ protected:
     QGridLayout *zeilenRaster() const { return zeilenLayout; }
 
 private:
-    void speichernPruefen() override { Kontrolle(); }
-    void speichernVorbereiten() override { felderspeichern(); }
-    void speichernAusfuehren() override { Speichern(); }
-    void aufbauen(const QString &titel);
+    void checkSave() override { Kontrolle(); }
+    void prepareSave() override { felderspeichern(); }
+    void executeSave() override { Speichern(); }
+    void buildForm(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
     // The row's field entered before its article: says so and sends the focus to the article.
     bool ohneArtikel(int Index);

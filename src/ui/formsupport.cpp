@@ -269,9 +269,9 @@ void VorgaengeFensterOeffnen()
     }
 }
 
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent)
+QLabel *panel(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *l = benannt<QLabel>(name, parent);
+    auto *l = named<QLabel>(name, parent);
     l->setText(text);
     l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return l;

@@ -37,7 +37,7 @@ struct EditState
 
     // A load that began and did not end blocks the next save, so that a half-shown record is
     // never written back.
-    void ladenBeendet() { LadenVollstaendig = true; }
+    void endLoad() { LadenVollstaendig = true; }
     bool LadenVollstaendig = true;
 };
 
@@ -52,14 +52,14 @@ template <class T> T *steuerelement(QWidget *frm, const QString &name)
 }
 DataControl *datenelement(QWidget *frm, const QString &name);
 // A new control under its specified name, for windows built in code.
-template <class T> T *benannt(const QString &name, QWidget *parent)
+template <class T> T *named(const QString &name, QWidget *parent)
 {
     auto *w = new T(parent);
     w->setObjectName(name);
     return w;
 }
 // A raised panel label under its specified name, as the record windows head their fields.
-QLabel *tafel(const QString &name, const QString &text, QWidget *parent);
+QLabel *panel(const QString &name, const QString &text, QWidget *parent);
 
 // Write right of the signed-on user for the two-digit right codes, as the window's
 // `NurLesenRecht`: -1 read only, 0 may change. The window keeps it; nothing shared is written.

@@ -159,7 +159,7 @@ void PositionRows::vsb_Change()
 
 // ---- Row commands ---------------------------------------------------------------------------
 
-bool PositionRows::pruefenUndSpeichern()
+bool PositionRows::checkAndSave()
 {
     if (m_befehle.schalter.checkFirst && m_hooks.pruefen && !m_hooks.pruefen())
         return false;
@@ -182,7 +182,7 @@ void PositionRows::neueZeile()
     // The field left by the click finishes its own check first.
     if (m_befehle.ereignisse)
         m_befehle.ereignisse();
-    if (!pruefenUndSpeichern())
+    if (!checkAndSave())
         return;
     const bool angehaengt = m_befehle.anhaengen ? m_befehle.anhaengen() : m_positionen.add(0);
     if (!angehaengt)
@@ -245,7 +245,7 @@ void PositionRows::verschieben(int richtung)
         return;
     if (richtung > 0 && (aktuell >= zeilen() || m_positionen.currentIndex() >= m_positionen.PositionenAnzahl()))
         return;
-    if (!pruefenUndSpeichern())
+    if (!checkAndSave())
         return;
     const bool bewegt = richtung < 0 ? m_positionen.moveUp(m_positionen.currentIndex())
                                      : m_positionen.moveDown(m_positionen.currentIndex());

@@ -139,7 +139,7 @@ public:
 private:
     void fuellen(int zeile, Fuellung art);
     // The check and the store that start a command; false when the check refused.
-    bool pruefenUndSpeichern();
+    bool checkAndSave();
     void fokus(QWidget *feld);
     void verschieben(int richtung);
 

@@ -44,8 +44,8 @@ RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(na
     });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f1, &QShortcut::activated, this, [this] {
-        if (!m_hilfeseite.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_hilfeseite)));
+        if (!m_helpPage.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_helpPage)));
     });
 }
 
@@ -53,7 +53,7 @@ RecordEditor::~RecordEditor() = default;
 
 // ---- Registry -------------------------------------------------------------------------------
 
-void RecordEditor::registrieren(const QString &name, Fabrik fabrik)
+void RecordEditor::registrieren(const QString &name, Factory fabrik)
 {
     WindowFactory::registerWindow(
         name, [fabrik = std::move(fabrik)](QWidget *parent) -> QWidget * { return fabrik(parent); },
@@ -85,51 +85,51 @@ void RecordEditor::Form_Activate()
         ok->setDefault(g().EnterAlsTab == 0);
     if (const auto u = JournalLink::abholen(objectName())) {
         m_uebergabe = *u;
-        fokus(erstesFeld());
-        uebernehmen(u->aktion);
+        fokus(firstField());
+        takeOver(u->aktion);
         const bool aendern = u->aktion == JournalLink::Aendern;
         for (const char *name : {"cmdweiter", "cmdzurück"})
             if (QPushButton *b = knopf(QString::fromUtf8(name)))
                 b->setEnabled(aendern);
     }
-    aktiviert();
+    afterTakeOver();
     BenutzerVerwaltung();
     afterRightsCheck();
 }
 
-void RecordEditor::vorbereitungAnmelden()
+void RecordEditor::requestPreparation()
 {
-    vorbereitungAnmelden(Vorbereitung{});
+    requestPreparation(Preparation{});
 }
 
-void RecordEditor::vorbereitungAnmelden(Vorbereitung v)
+void RecordEditor::requestPreparation(Preparation v)
 {
-    m_vorbereitung = v;
+    m_preparation = v;
 }
 
 void RecordEditor::Form_Load()
 {
-    m_vorbereitet = true;
+    m_prepared = true;
     FensterPositionieren(this);
     formularuebersetzen(this);
-    const Vorbereitung v = m_vorbereitung.value_or(Vorbereitung{});
+    const Preparation v = m_preparation.value_or(Preparation{});
     if (v.datenquellen)
-        datenbankZuweisen();
-    vorbereiten();
+        attachDatabases();
+    prepareWindow();
     if (v.fensterstatus)
         FensterstatusLaden(this, 0, 0);
 }
 
-void RecordEditor::vorbereitungNachholen()
+void RecordEditor::prepareIfDue()
 {
-    if (m_vorbereitung && !m_vorbereitet)
+    if (m_preparation && !m_prepared)
         Form_Load();
 }
 
-void RecordEditor::uebernehmen(int aktion)
+void RecordEditor::takeOver(int aktion)
 {
-    vorbereitungNachholen();
-    uebernahmeBeginnen();
+    prepareIfDue();
+    beginTakeOver();
     switch (aktion) {
     case JournalLink::Aendern:
     case JournalLink::Kopieren:
@@ -137,17 +137,17 @@ void RecordEditor::uebernehmen(int aktion)
         Laden();
         break;
     case JournalLink::Neu:
-        neuUebernehmen();
+        takeOverNew();
         break;
     default:
         break;
     }
 }
 
-void RecordEditor::neuUebernehmen()
+void RecordEditor::takeOverNew()
 {
     Neu();
-    ladenBeendet();
+    endLoad();
 }
 
 void RecordEditor::BenutzerVerwaltung()
@@ -179,19 +179,19 @@ void RecordEditor::Form_KeyPress(int &KeyAscii)
     KeyAscii = 0;
     gl.EscapeAktiv = 1;
     switch (m_escape) {
-    case EscapeTaste::Abbrechen:
+    case EscapeKey::Abbrechen:
         abbrechen();
         break;
-    case EscapeTaste::Schliessen:
+    case EscapeKey::Schliessen:
         Fenster::rahmen(this)->close();
         break;
-    case EscapeTaste::Nichts:
+    case EscapeKey::Nichts:
         break;
     }
     gl.EscapeAktiv = 0;
 }
 
-void RecordEditor::enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare)
+void RecordEditor::enterChain(const QList<std::pair<QWidget *, QWidget *>> &paare)
 {
     for (const auto &[von, nach] : paare) {
         m_enter.insert(von, nach);
@@ -202,39 +202,39 @@ void RecordEditor::enterKette(const QList<std::pair<QWidget *, QWidget *>> &paar
     }
 }
 
-void RecordEditor::mehrzeilig(QWidget *feld)
+void RecordEditor::multiLine(QWidget *feld)
 {
-    m_mehrzeilig.insert(feld);
+    m_multiLine.insert(feld);
 }
 
 void RecordEditor::showEvent(QShowEvent *event)
 {
-    vorbereitungNachholen();
+    prepareIfDue();
     WindowBase::showEvent(event);
-    tastenAnmelden();
+    installKeyFilter();
 }
 
 void RecordEditor::closeEvent(QCloseEvent *event)
 {
     WindowBase::closeEvent(event);
-    if (m_vorbereitung && m_vorbereitung->fensterstatus && event->isAccepted())
+    if (m_preparation && m_preparation->fensterstatus && event->isAccepted())
         FensterstatusSpeichern(this, 0);
 }
 
-void RecordEditor::tastenAnmelden()
+void RecordEditor::installKeyFilter()
 {
-    if (m_tastenAngemeldet)
+    if (m_keyFilterInstalled)
         return;
-    m_tastenAngemeldet = true;
+    m_keyFilterInstalled = true;
     for (QWidget *w : findChildren<QWidget *>())
         if (w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
 }
 
-QWidget *RecordEditor::feldVon(QWidget *w) const
+QWidget *RecordEditor::fieldOf(QWidget *w) const
 {
     for (QWidget *p = w; p && p != this; p = p->parentWidget())
-        if (m_enter.contains(p) || m_mehrzeilig.contains(p) || qobject_cast<LookupCombo *>(p))
+        if (m_enter.contains(p) || m_multiLine.contains(p) || qobject_cast<LookupCombo *>(p))
             return p;
     return w;
 }
@@ -256,8 +256,8 @@ bool RecordEditor::enterTaste(QWidget *w)
     // A button presses itself (the program's keyboard conventions).
     if (qobject_cast<QPushButton *>(w))
         return false;
-    QWidget *feld = feldVon(w);
-    if (m_mehrzeilig.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+    QWidget *feld = fieldOf(w);
+    if (m_multiLine.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
     // A list that is open with a row to take takes its Enter itself.
     if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0)
@@ -312,29 +312,29 @@ void RecordEditor::fieldError(QWidget *feld, const QString &element)
     fokus(feld);
 }
 
-void RecordEditor::eingabeVerworfen(QWidget *feld, const QString &element)
+void RecordEditor::noteRejectedEntry(QWidget *feld, const QString &element)
 {
     if (!feld->hasFocus()) {
-        m_verworfen = feld;
+        m_rejectedField = feld;
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, feld, element] { feldAbweisen(feld, element); }, Qt::QueuedConnection);
+        this, [this, feld, element] { rejectField(feld, element); }, Qt::QueuedConnection);
 }
 
-bool RecordEditor::verworfen(QWidget *feld, const QString &element)
+bool RecordEditor::rejectionReported(QWidget *feld, const QString &element)
 {
     // A refused entry still in the field is refused again at every check, so that no save
     // goes on with the value the field kept.
     auto *e = qobject_cast<EntryField *>(feld);
-    if (m_verworfen != feld && !(e && e->hasRefusedEntry()))
+    if (m_rejectedField != feld && !(e && e->hasRefusedEntry()))
         return false;
-    m_verworfen = nullptr;
-    feldAbweisen(feld, element);
+    m_rejectedField = nullptr;
+    rejectField(feld, element);
     return true;
 }
 
-void RecordEditor::datenbankZuweisen()
+void RecordEditor::attachDatabases()
 {
     try {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
@@ -355,10 +355,10 @@ void RecordEditor::fieldError(QWidget *feld)
     fokus(feld);
 }
 
-void RecordEditor::ladenBeginnen()
+void RecordEditor::beginLoad()
 {
     LadenVollstaendig = false;
-    felderLeeren();
+    emptyFields();
 }
 
 namespace {
@@ -425,7 +425,7 @@ void leerfelderSammeln(const QObject *o, QList<std::pair<QWidget *, Leeren>> &fe
 
 } // namespace
 
-void RecordEditor::felderLeeren()
+void RecordEditor::emptyFields()
 {
     QList<std::pair<QWidget *, Leeren>> felder;
     felder.reserve(256);
@@ -473,7 +473,7 @@ void RecordEditor::felderLeeren()
 
 // ---- Saving and moving ----------------------------------------------------------------------
 
-bool RecordEditor::speichernErlaubt() const
+bool RecordEditor::saveAllowed() const
 {
     return m_NurLesen == 0 && LadenVollstaendig;
 }
@@ -485,27 +485,27 @@ void RecordEditor::gespeichert(double nummer)
         j->aktualisieren();
 }
 
-void RecordEditor::datensatzFehlt()
+void RecordEditor::recordMissing()
 {
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
         MeldungTitel(2), Dialogs::Icon::Critical);
 }
 
-bool RecordEditor::pruefenUndSpeichern()
+bool RecordEditor::checkAndSave()
 {
-    speichernPruefen();
-    if (g().FehlerGlobal == 1 || verworfeneEingabeMelden())
+    checkSave();
+    if (g().FehlerGlobal == 1 || reportRejectedEntry())
         return false;
-    speichernVorbereiten();
+    prepareSave();
     {
         const WaitCursor warten;
-        speichernAusfuehren();
+        executeSave();
     }
     return g().FehlerGlobal != 1;
 }
 
-bool RecordEditor::eingabeUebernehmen()
+bool RecordEditor::commitEntry()
 {
     for (EntryField *f : findChildren<EntryField *>())
         if (f->hasFocus() && !f->commit()) {
@@ -515,7 +515,7 @@ bool RecordEditor::eingabeUebernehmen()
     return true;
 }
 
-bool RecordEditor::zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile)
+bool RecordEditor::beginDeleteLine(QWidget *knopf, bool einzigeZeile)
 {
     knopf->setFocus(Qt::OtherFocusReason);
     DoEvents();
@@ -529,11 +529,11 @@ bool RecordEditor::zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile)
     if (dialogs().message(text(element, {}, QStringLiteral("frage")), MeldungTitel(3), Dialogs::Icon::Question,
                           Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return false;
-    speichernPruefen();
+    checkSave();
     return g().FehlerGlobal != 1;
 }
 
-bool RecordEditor::verworfeneEingabeMelden()
+bool RecordEditor::reportRejectedEntry()
 {
     // Also the fields the window's check passes over (a date it does not check, a row it did not
     // visit): the save would store the value such a field kept, not what it shows.
@@ -547,7 +547,7 @@ bool RecordEditor::verworfeneEingabeMelden()
     return true;
 }
 
-void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
+void RecordEditor::checkSteps(const QList<std::function<void()>> &schritte)
 {
     Globals &gl = g();
     for (const auto &s : schritte) {
@@ -565,49 +565,49 @@ void RecordEditor::pruefschritte(const QList<std::function<void()>> &schritte)
 void RecordEditor::cmdok_Click()
 {
     m_saveCommand = SaveCommand::Ok;
-    if (pruefenUndSpeichern())
-        zumJournal();
+    if (checkAndSave())
+        toJournal();
 }
 
 void RecordEditor::cmdweiter_Click()
 {
-    speichernUndBlaettern(SaveCommand::Next, 1);
+    saveAndBrowse(SaveCommand::Next, 1);
 }
 
 void RecordEditor::cmdzurueck_Click()
 {
-    speichernUndBlaettern(SaveCommand::Previous, -1);
+    saveAndBrowse(SaveCommand::Previous, -1);
 }
 
-void RecordEditor::speichernUndBlaettern(SaveCommand befehl, int richtung)
+void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
 {
     m_saveCommand = befehl;
-    const bool gespeichert = pruefenUndSpeichern();
+    const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;
     if (gespeichert && blaettern(richtung))
         afterBrowse();
 }
 
-bool RecordEditor::speicherausgangMelden(Speicherausgang ausgang, double nummer, const DbError &fehler)
+bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler)
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;
     switch (ausgang) {
-    case Speicherausgang::Gespeichert:
+    case SaveOutcome::Gespeichert:
         gl.FehlerGlobal = 0;
         gespeichert(nummer);
         return true;
-    case Speicherausgang::NummerVergeben:
+    case SaveOutcome::NummerVergeben:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
             MeldungTitel(2), Dialogs::Icon::Critical);
         return false;
-    case Speicherausgang::Geloescht:
-        datensatzFehlt();
+    case SaveOutcome::Geloescht:
+        recordMissing();
         return false;
-    case Speicherausgang::Fehler:
+    case SaveOutcome::Fehler:
         fehlerMelden(QStringLiteral("speichern"), fehler);
         return false;
     }
@@ -636,11 +636,11 @@ bool RecordEditor::blaettern(int richtung)
     return true;
 }
 
-void RecordEditor::befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
+void RecordEditor::createCommands(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
                                   QPushButton *&abbrechen)
 {
     const auto befehl = [this](const char *name, const QString &text) {
-        auto *b = benannt<QPushButton>(QString::fromUtf8(name), this);
+        auto *b = named<QPushButton>(QString::fromUtf8(name), this);
         b->setText(text);
         return b;
     };
@@ -650,7 +650,7 @@ void RecordEditor::befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPush
     abbrechen = befehl("cmdabbrechen", QStringLiteral("&Abbrechen"));
 }
 
-void RecordEditor::befehleVerbinden()
+void RecordEditor::connectCommands()
 {
     const std::pair<const char *, void (RecordEditor::*)()> befehle[] = {
         {"cmdok", &RecordEditor::cmdok_Click},
@@ -663,7 +663,7 @@ void RecordEditor::befehleVerbinden()
             connect(b, &QPushButton::clicked, this, [this, befehl] { (this->*befehl)(); });
 }
 
-void RecordEditor::zumJournal()
+void RecordEditor::toJournal()
 {
     if (JournalLink *j = JournalLink::journal())
         j->fokusZurueck();
@@ -678,7 +678,7 @@ void RecordEditor::abbrechen()
     gl.KontrolleGlobal = 0;
     if (QPushButton *b = knopf(QStringLiteral("cmdabbrechen")))
         b->setFocus(Qt::OtherFocusReason);
-    zumJournal();
+    toJournal();
 }
 
 QPushButton *RecordEditor::knopf(const QString &name) const

@@ -25,33 +25,33 @@ class QPushButton;
 // What an instance does:
 //  - name itself (the window name of its kind, JournalKinds::editorOf) and register a factory
 //    with `registrieren` at start;
-//  - give its first entry field (`erstesFeld`), and its `Laden` and `Neu`: Laden reads the record
+//  - give its first entry field (`firstField`), and its `Laden` and `Neu`: Laden reads the record
 //    `schluessel()` for `aktion()` (change, copy: a new record dated today, cancel: a new record
 //    with the quantities negated), Neu prepares a new record with the next number;
-//  - begin every load with `ladenBeginnen` (every field emptied, the next save blocked) and end a
-//    complete one with `ladenBeendet`;
-//  - before it writes, ask `speichernErlaubt` (false for a read-only user, whose typing is simply
+//  - begin every load with `beginLoad` (every field emptied, the next save blocked) and end a
+//    complete one with `endLoad`;
+//  - before it writes, ask `saveAllowed` (false for a read-only user, whose typing is simply
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
-//    when no row was updated (the record was deleted meanwhile) call `datensatzFehlt` instead of
+//    when no row was updated (the record was deleted meanwhile) call `recordMissing` instead of
 //    writing another row; after a save call `gespeichert` with the record's number;
-//  - give the steps of a save as the hooks `speichernPruefen` (its `Kontrolle`),
-//    `speichernVorbereiten` (what is taken from the fields first) and `speichernAusfuehren` (its
-//    `Speichern`, which reports how it ended with `speicherausgangMelden`), and what follows a
+//  - give the steps of a save as the hooks `checkSave` (its `Kontrolle`),
+//    `prepareSave` (what is taken from the fields first) and `executeSave` (its
+//    `Speichern`, which reports how it ended with `reportSaveOutcome`), and what follows a
 //    move by ">>" or "<<" in `afterBrowse`: OK, ">>" and "<<" are the base's and run them (a step
 //    that differs by command asks `saveCommand`); leave Escape and its cancel command
 //    (`abbrechen`) to the base unless it has other steps;
-//  - report a refused field with `fieldError`, give Enter its moves with `enterKette` and name
-//    the fields where Enter is a line break with `mehrzeilig` (multi-line text boxes are already);
+//  - report a refused field with `fieldError`, give Enter its moves with `enterChain` and name
+//    the fields where Enter is a line break with `multiLine` (multi-line text boxes are already);
 //    with `EnterAlsTab` off, Enter elsewhere presses `cmdok`;
 //  - work on the kind `art()` it took over and never write `JournalArt`, which is the journal's;
-//  - add its own activation steps in `aktiviert` (those before the hand-over in
+//  - add its own activation steps in `afterTakeOver` (those before the hand-over in
 //    `beforeActivation`, those that depend on the write right in `afterRightsCheck`); give the
-//    hand-over's first step in `uebernahmeBeginnen` (another start of a new record in
-//    `neuUebernehmen`);
-//  - ask in its constructor for the one-time preparation (`vorbereitungAnmelden`, `Form_Load`)
-//    and add its own steps of it in `vorbereiten`;
-//  - make its command buttons with `befehleAnlegen` (or by their names) and wire them with
-//    `befehleVerbinden`.
+//    hand-over's first step in `beginTakeOver` (another start of a new record in
+//    `takeOverNew`);
+//  - ask in its constructor for the one-time preparation (`requestPreparation`, `Form_Load`)
+//    and add its own steps of it in `prepareWindow`;
+//  - make its command buttons with `createCommands` (or by their names) and wire them with
+//    `connectCommands`.
 //
 // Controls the base reaches by name when the instance has them: `cmdok` (the save button, enabled
 // or disabled by the write right), `cmdabbrechen` (takes the focus on cancel), `cmdweiter` and
@@ -60,7 +60,7 @@ class RecordEditor : public WindowBase, public EditState
 {
     Q_OBJECT
 public:
-    enum class EscapeTaste {
+    enum class EscapeKey {
         Abbrechen,  // the cancel command, as its click (the editors of the journal)
         Schliessen, // the window closes
         Nichts,
@@ -71,8 +71,8 @@ public:
 
     // The registry of the editors: by window name, made at the first open and kept while the
     // program runs (closing one only hides it with what it shows); the journal unloads them.
-    using Fabrik = std::function<RecordEditor *(QWidget *parent)>;
-    static void registrieren(const QString &name, Fabrik fabrik);
+    using Factory = std::function<RecordEditor *(QWidget *parent)>;
+    static void registrieren(const QString &name, Factory fabrik);
     // The editor of that name, made when it does not exist, captioned and shown modeless in
     // front; its activation then carries out a pending hand-over. Null when none is registered.
     static RecordEditor *oeffnen(const QString &name, const QString &titel);
@@ -92,7 +92,7 @@ public:
     // the instance's first steps (`beforeActivation`), normal window state, the default button by
     // `EnterAlsTab`, then a pending hand-over for this window (focus to the first field, Neu or
     // Laden by the action, ">>"/"<<" enabled for a change only; the hand-over is then taken), the
-    // instance's own steps (`aktiviert`), the write right of the kind (`BenutzerVerwaltung`), last
+    // instance's own steps (`afterTakeOver`), the write right of the kind (`BenutzerVerwaltung`), last
     // the instance's steps after it (`afterRightsCheck`).
     // This and the other steps of the flow (Form_Load, OK, ">>", "<<") are the base's: an
     // instance changes them through the hooks, never by a function of its own in their place.
@@ -104,25 +104,25 @@ public:
     void Form_KeyPress(int &KeyAscii);
     // The window's preparation, for an instance that asked for it: its place on the screen, its
     // texts in the user's language, its data controls on the open plant (when it asked for
-    // that), its own steps (`vorbereiten`), last its stored size and place (when it keeps them).
+    // that), its own steps (`prepareWindow`), last its stored size and place (when it keeps them).
     // It runs once, at the first showing or the first hand-over, whichever comes first: the work
     // area may activate a frame before its window shows.
     virtual void Form_Load() final;
 
     // Whether a save may write: not for a read-only user (the save then silently stores nothing)
     // and not after a load that did not complete.
-    bool speichernErlaubt() const;
+    bool saveAllowed() const;
     // After a save: the journal remembers the record (`JournalNummer`) and shows its list again
     // with it current.
     void gespeichert(double nummer);
     // The record to be changed was deleted meanwhile: says so; nothing is written.
-    void datensatzFehlt();
+    void recordMissing();
     // ">>" (+1) and "<<" (-1) after the instance saved: the journal's list moves, and the record
     // it then stands on is loaded for a change. At the end of the list the button of that
     // direction is disabled and the record shown stays; false then.
     bool blaettern(int richtung);
     // The journal gets the focus (OK and cancel).
-    void zumJournal();
+    void toJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
     virtual void cmdok_Click() final;
     // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded.
@@ -133,10 +133,10 @@ public:
     virtual void abbrechen();
     // The command buttons under their names and captions: `cmdok` "&Ok", `cmdzurück` "<<",
     // `cmdweiter` ">>" and `cmdabbrechen` "&Abbrechen"; the window places them.
-    void befehleAnlegen(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter, QPushButton *&abbrechen);
+    void createCommands(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter, QPushButton *&abbrechen);
     // The window's command buttons, those it has, pressed: `cmdok` runs OK, `cmdweiter` ">>",
     // `cmdzurück` "<<" and `cmdabbrechen` the cancel command.
-    void befehleVerbinden();
+    void connectCommands();
 
     // A refused field: its two-sentence message under MeldungTitel1, `FehlerGlobal` 1,
     // `KontrolleGlobal` 0, and the focus back to it on its tab page.
@@ -151,39 +151,39 @@ public:
 
     // A typed entry a field refused (its `invalidEntry`): reported by the field's leave check, in
     // the order of the focus events, or at once while the field keeps the focus (Enter).
-    void eingabeVerworfen(QWidget *feld, const QString &element);
+    void noteRejectedEntry(QWidget *feld, const QString &element);
     // In a leave check: true when the field's refused entry was reported now.
-    bool verworfen(QWidget *feld, const QString &element);
+    bool rejectionReported(QWidget *feld, const QString &element);
     // The field's refused entry is not reported any more.
-    void verworfenVergessen(QWidget *feld)
+    void forgetRejectedEntry(QWidget *feld)
     {
-        if (m_verworfen == feld)
-            m_verworfen = nullptr;
+        if (m_rejectedField == feld)
+            m_rejectedField = nullptr;
     }
 
 protected:
-    virtual QWidget *erstesFeld() const = 0;
+    virtual QWidget *firstField() const = 0;
     virtual void Neu() = 0;
     virtual void Laden() = 0;
     // What the activation does with the action handed over: the preparation when it is still
-    // due, `uebernahmeBeginnen`, then Laden for change, copy and cancel and `neuUebernehmen` for
+    // due, `beginTakeOver`, then Laden for change, copy and cancel and `takeOverNew` for
     // new; another action opens nothing.
-    virtual void uebernehmen(int aktion);
+    virtual void takeOver(int aktion);
     // The hand-over's first step, before Neu or Laden: how much of the record shown before goes
-    // (every field emptied by `ladenBeginnen`, or only the next save blocked) and whether the
+    // (every field emptied by `beginLoad`, or only the next save blocked) and whether the
     // events still pending run first.
-    virtual void uebernahmeBeginnen() {}
-    // A new record at a hand-over: Neu, complete at once (`ladenBeendet`).
-    virtual void neuUebernehmen();
+    virtual void beginTakeOver() {}
+    // A new record at a hand-over: Neu, complete at once (`endLoad`).
+    virtual void takeOverNew();
     // The instance's own steps of the activation, after the hand-over, before the right check.
-    virtual void aktiviert() {}
+    virtual void afterTakeOver() {}
     // The instance's steps at the start of every activation, before the hand-over.
     virtual void beforeActivation() {}
     // The instance's steps at the end of every activation, after the write right was applied.
     virtual void afterRightsCheck() {}
 
     // What the preparation (`Form_Load`) does besides the place and the texts.
-    struct Vorbereitung
+    struct Preparation
     {
         // The data controls pointed at the open plant; a failure is reported as the load's.
         bool datenquellen = true;
@@ -191,13 +191,13 @@ protected:
         bool fensterstatus = false;
     };
     // Called in the constructor: the window prepares itself through `Form_Load`.
-    void vorbereitungAnmelden();
-    void vorbereitungAnmelden(Vorbereitung v);
+    void requestPreparation();
+    void requestPreparation(Preparation v);
     // The instance's own steps of the preparation, before the stored size and place.
-    virtual void vorbereiten() {}
+    virtual void prepareWindow() {}
     // The preparation, when the instance asked for it and it has not run yet.
-    void vorbereitungNachholen();
-    bool vorbereitet() const { return m_vorbereitet; }
+    void prepareIfDue();
+    bool isPrepared() const { return m_prepared; }
 
     // The window opens another record than the one handed over (production's direct entry
     // turns a new record into the change of the month that exists).
@@ -206,41 +206,41 @@ protected:
         m_uebergabe.aktion = aktion;
         m_uebergabe.schluessel = schluessel;
     }
-    // Empties every entry field of the window and blocks the next save until `ladenBeendet`.
-    void ladenBeginnen();
+    // Empties every entry field of the window and blocks the next save until `endLoad`.
+    void beginLoad();
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
     // check boxes, text boxes); nothing signals.
-    void felderLeeren();
-    // The save's steps, run by `pruefenUndSpeichern` in this order. The check leaves
+    void emptyFields();
+    // The save's steps, run by `checkAndSave` in this order. The check leaves
     // `FehlerGlobal` 1 when it refused a field, and so does the save when it stored nothing.
-    virtual void speichernPruefen() {}
-    virtual void speichernVorbereiten() {}
-    virtual void speichernAusfuehren() {}
+    virtual void checkSave() {}
+    virtual void prepareSave() {}
+    virtual void executeSave() {}
     // After ">>" or "<<" saved the record and loaded its neighbour.
     virtual void afterBrowse() {}
     // The command whose save is running (OK outside a save).
     enum class SaveCommand { Ok, Next, Previous };
     SaveCommand saveCommand() const { return m_saveCommand; }
     // The check, then the save under the wait cursor: true when the record is stored.
-    bool pruefenUndSpeichern();
+    bool checkAndSave();
     // The start of a save's check: what is still being typed counts, as on leaving the field.
     // False, with `FehlerGlobal` 1, when the field with the focus refused its entry (the field
     // reports that itself).
-    bool eingabeUebernehmen();
+    bool commitEntry();
     // The start of "Zeile löschen" (`knopf`): the field being left runs its check first, also when
     // the command came by its access key; a single line cannot go (the information message of
     // "cmdlöschen" "fehler1"/"fehler2"); otherwise the question, then the window's check. True
     // when the current line may go.
-    bool zeileLoeschenBeginnen(QWidget *knopf, bool einzigeZeile);
+    bool beginDeleteLine(QWidget *knopf, bool einzigeZeile);
     // Before a save: true, with `FehlerGlobal` 1, when a field still shows an entry it refused;
     // that field gets the focus and refuses it again with its message.
-    bool verworfeneEingabeMelden();
+    bool reportRejectedEntry();
     // The leave checks of a save's check, in order, up to the first refusal (`FehlerGlobal` 1);
     // a data error is a refusal too, reported as the save's failure.
-    void pruefschritte(const QList<std::function<void()>> &schritte);
+    void checkSteps(const QList<std::function<void()>> &schritte);
 
     // How a save ended, as far as every record window reports it alike.
-    enum class Speicherausgang {
+    enum class SaveOutcome {
         Gespeichert,
         NummerVergeben, // another record holds the number
         Geloescht,      // the record to change was deleted meanwhile
@@ -249,19 +249,19 @@ protected:
     // Reports the end of a save and sets `FehlerGlobal` by it: a stored record goes to the journal
     // (`gespeichert` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
     // save message with `fehler`) are said. True when the record is stored.
-    bool speicherausgangMelden(Speicherausgang ausgang, double nummer, const DbError &fehler = {});
+    bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler = {});
     // The same for a store's result whose outcomes carry these names.
-    template <class Ergebnis> bool speicherausgangMelden(const Ergebnis &e, double nummer)
+    template <class Ergebnis> bool reportSaveOutcome(const Ergebnis &e, double nummer)
     {
         switch (e.art) {
         case Ergebnis::Gespeichert:
-            return speicherausgangMelden(Speicherausgang::Gespeichert, nummer);
+            return reportSaveOutcome(SaveOutcome::Gespeichert, nummer);
         case Ergebnis::NummerVergeben:
-            return speicherausgangMelden(Speicherausgang::NummerVergeben, nummer);
+            return reportSaveOutcome(SaveOutcome::NummerVergeben, nummer);
         case Ergebnis::Geloescht:
-            return speicherausgangMelden(Speicherausgang::Geloescht, nummer);
+            return reportSaveOutcome(SaveOutcome::Geloescht, nummer);
         default:
-            return speicherausgangMelden(Speicherausgang::Fehler, nummer, e.fehler);
+            return reportSaveOutcome(SaveOutcome::Fehler, nummer, e.fehler);
         }
     }
 
@@ -277,16 +277,16 @@ protected:
     }
 
     // How a refused field is reported; an instance with texts of its own changes it.
-    virtual void feldAbweisen(QWidget *feld, const QString &element) { fieldError(feld, element); }
+    virtual void rejectField(QWidget *feld, const QString &element) { fieldError(feld, element); }
     // Points every data control of the window at the open plant; a failure is the load's.
-    void datenbankZuweisen();
+    void attachDatabases();
     // Enter with `EnterAlsTab` on: from the first control of a pair to the second.
-    void enterKette(const QList<std::pair<QWidget *, QWidget *>> &paare);
+    void enterChain(const QList<std::pair<QWidget *, QWidget *>> &paare);
     // Fields where Enter stays in the field (a line break), also with `EnterAlsTab` off.
-    void mehrzeilig(QWidget *feld);
-    void setEscapeTaste(EscapeTaste e) { m_escape = e; }
+    void multiLine(QWidget *feld);
+    void setEscapeKey(EscapeKey e) { m_escape = e; }
     // The help page F1 opens from the program folder.
-    void setHilfeseite(const QString &datei) { m_hilfeseite = datei; }
+    void setHelpPage(const QString &datei) { m_helpPage = datei; }
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;
@@ -296,21 +296,21 @@ protected:
 private:
     QPushButton *knopf(const QString &name) const;
     // The registered control a widget belongs to (the line of a look-up belongs to the look-up).
-    QWidget *feldVon(QWidget *w) const;
+    QWidget *fieldOf(QWidget *w) const;
     bool enterTaste(QWidget *w);
-    void tastenAnmelden();
+    void installKeyFilter();
 
     JournalLink::Uebergabe m_uebergabe;
     int m_NurLesen = 0;
-    EscapeTaste m_escape = EscapeTaste::Abbrechen;
-    QString m_hilfeseite;
+    EscapeKey m_escape = EscapeKey::Abbrechen;
+    QString m_helpPage;
     QHash<QWidget *, QPointer<QWidget>> m_enter;
-    QSet<QWidget *> m_mehrzeilig;
-    bool m_tastenAngemeldet = false;
-    std::optional<Vorbereitung> m_vorbereitung;
-    bool m_vorbereitet = false;
-    QPointer<QWidget> m_verworfen;
+    QSet<QWidget *> m_multiLine;
+    bool m_keyFilterInstalled = false;
+    std::optional<Preparation> m_preparation;
+    bool m_prepared = false;
+    QPointer<QWidget> m_rejectedField;
     SaveCommand m_saveCommand = SaveCommand::Ok;
 
-    void speichernUndBlaettern(SaveCommand befehl, int richtung);
+    void saveAndBrowse(SaveCommand befehl, int richtung);
 };

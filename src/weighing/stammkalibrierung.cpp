@@ -135,7 +135,7 @@ StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogform
 
 StammKalibrierung::~StammKalibrierung() = default;
 
-QList<QWidget *> StammKalibrierung::enterKette() const
+QList<QWidget *> StammKalibrierung::enterChain() const
 {
     return {txtbezeichnung, txtMesswert[0]};
 }

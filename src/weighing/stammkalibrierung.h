@@ -76,7 +76,7 @@ protected:
     void kontrollierenExtra() override;
     void nachZeileGeschrieben(qint64 schluessel) override;
     void vorZeileLoeschen(qint64 schluessel) override;
-    QList<QWidget *> enterKette() const override;
+    QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
     void frameActivated() override;
 

@@ -3,7 +3,7 @@
 
 #include "talvikprotokoll.h"
 #include "textanzeige.h"
-#include "wiegungspeicher.h"
+#include "weighingstore.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -248,14 +248,14 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdImportieren, &QPushButton::clicked, this, [this] { cmdImportieren_Click(); });
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { cmdabbrechen_Click(); });
-    mehrzeilig(txtanmerkung);
-    setEscapeTaste(EscapeTaste::Abbrechen);
+    multiLine(txtanmerkung);
+    setEscapeKey(EscapeKey::Abbrechen);
     befehleEinrichten();
     bilderEinrichten();
     achsenEinrichten();
     feuchteEinrichten();
 
-    vorbereitungAnmelden({.datenquellen = false, .fensterstatus = false});
+    requestPreparation({.datenquellen = false, .fensterstatus = false});
     Form_Load();
 }
 
@@ -270,14 +270,14 @@ void Wiegungen::bereich(NumberField *feld, double von, double bis)
                    Currency::fromDouble(std::floor(bis)) + fast);
 }
 
-QWidget *Wiegungen::erstesFeld() const
+QWidget *Wiegungen::firstField() const
 {
     return txtnummer;
 }
 
 // ---- Load of the window ---------------------------------------------------------------------
 
-void Wiegungen::vorbereiten()
+void Wiegungen::prepareWindow()
 {
     Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
     GewichteLaden = 0;
@@ -385,7 +385,7 @@ void Wiegungen::EinstellungenLaden()
     Waagenmodus = gelesen.Wiegemodus;
 }
 
-void Wiegungen::aktiviert()
+void Wiegungen::afterTakeOver()
 {
     tabwiegungen->setTabEnabled(TabMesswerte, GewichteLaden == 0);
     zeitWeiter();
@@ -497,7 +497,7 @@ void Wiegungen::Neu()
     optw1->setChecked(true);
     leerverwiegunganzeigen();
     cboleerverwiegung->setText(QString());
-    ladenBeendet();
+    endLoad();
     geladenAnzeigen();
 }
 
@@ -655,7 +655,7 @@ int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
 
 void Wiegungen::Laden()
 {
-    ladenBeginnen();
+    beginLoad();
     Neu();
     // Neu completed a new weighing; this one is complete only once it is read.
     LadenVollstaendig = false;
@@ -787,7 +787,7 @@ void Wiegungen::Laden()
     });
     bilderAuflisten();
     Q_UNUSED(feld);
-    ladenBeendet();
+    endLoad();
     geladenAnzeigen();
 }
 
@@ -798,7 +798,7 @@ QString Wiegungen::rechnungText(NumberField *feld) const
     return feld->value() ? Format::muster(*feld->value(), feld->displayFormat()) : QString();
 }
 
-void Wiegungen::speichernPruefen()
+void Wiegungen::checkSave()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
@@ -811,7 +811,7 @@ void Wiegungen::speichernPruefen()
     Kontrolle();
 }
 
-void Wiegungen::speichernAusfuehren()
+void Wiegungen::executeSave()
 {
     WiegungSpeichern();
     if (g().FehlerGlobal == 1 || saveCommand() != SaveCommand::Ok)
@@ -880,12 +880,12 @@ void Wiegungen::WiegungSpeichern()
     if (nurLesen() == 1)
         return;
     Globals &gl = g();
-    if (!speichernErlaubt()) {
+    if (!saveAllowed()) {
         gl.FehlerGlobal = 1;
         return;
     }
     using namespace Wiegungsrechnung;
-    WiegungSpeicher::Auftrag a;
+    WeighingStore::Auftrag a;
     a.aktion = aktion();
     a.schluessel = schluessel();
     a.geladeneNummer = qint64(NummerGeladen);
@@ -977,25 +977,25 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
-    const WiegungSpeicher::Antwort antwort = WiegungSpeicher::speichern(a);
+    const WeighingStore::Antwort antwort = WeighingStore::speichern(a);
     switch (antwort.ergebnis) {
-    case WiegungSpeicher::Ergebnis::Gespeichert:
+    case WeighingStore::Ergebnis::Gespeichert:
         NummerGeladen = double(a.nummer);
         if (a.aktion == JournalLink::Aendern)
             m_geladen.insert(antwort.gespeichert);
         gespeichert(double(a.nummer));
         return;
-    case WiegungSpeicher::Ergebnis::NummerVorhanden:
+    case WeighingStore::Ergebnis::NummerVorhanden:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden2")),
             MeldungTitel(2), Dialogs::Icon::Critical);
         break;
-    case WiegungSpeicher::Ergebnis::DatensatzFehlt:
-        datensatzFehlt();
+    case WeighingStore::Ergebnis::DatensatzFehlt:
+        recordMissing();
         break;
-    case WiegungSpeicher::Ergebnis::Fehler:
+    case WeighingStore::Ergebnis::Fehler:
         fehlerMelden(QStringLiteral("speichern"), antwort.fehler);
         break;
     }

@@ -209,14 +209,14 @@ public:
     void picbilder_Click();
 
 protected:
-    QWidget *erstesFeld() const override;
+    QWidget *firstField() const override;
     // The load of the window, once, in its constructor; reports a step that fails and stops.
-    void vorbereiten() override;
-    void aktiviert() override;
+    void prepareWindow() override;
+    void afterTakeOver() override;
     // OK, ">>" and "<<": what is typed in the field with the focus counts, then the check; the
     // save, and after OK the traffic light of the second scale.
-    void speichernPruefen() override;
-    void speichernAusfuehren() override;
+    void checkSave() override;
+    void executeSave() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -212,7 +212,7 @@ void Wiegungen::lookupsEinrichten()
         });
         connect(cbo, &LookupCombo::rowChosen, this,
                 [&n, gemeldet] { gemeldet([&] { n.familie.Uebernehmen(n.bindung); }); });
-        enterKette({{cbo, weiter}});
+        enterChain({{cbo, weiter}});
     }
 }
 
@@ -434,7 +434,7 @@ void Wiegungen::befehleEinrichten()
                              std::pair{txtfahrzeuggewicht3, cbofahrzeug3}})
         connect(tara, &QLineEdit::textChanged, this, [this, cbo = cbo] { *fahrzeugAlt(cbo) = tagZahl(cbo); });
     gewichtFarbe();
-    enterKette({{txtnummer, txtdatum},
+    enterChain({{txtnummer, txtdatum},
                 {txtdatum, txtzeit},
                 {txtgewicht1, cbofahrzeug1},
                 {chkvertragslieferung, cbofahrzeug1},
@@ -462,5 +462,5 @@ void Wiegungen::zeitWeiter()
     QWidget *nach = txtgewicht1->isEnabled()           ? static_cast<QWidget *>(txtgewicht1)
                     : aktion() == JournalLink::Aendern ? static_cast<QWidget *>(cbofahrzeug1)
                                                        : static_cast<QWidget *>(cmdImportieren);
-    enterKette({{txtzeit, nach}});
+    enterChain({{txtzeit, nach}});
 }

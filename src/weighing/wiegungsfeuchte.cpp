@@ -148,7 +148,7 @@ void Wiegungen::feuchteEinrichten()
         txtMesswert->setValue(Currency());
         txtTemperatur->setValue(Currency());
     });
-    enterKette({{txtMesswert, txtTemperatur}, {txtTemperatur, cmdok}});
+    enterChain({{txtMesswert, txtTemperatur}, {txtTemperatur, cmdok}});
 }
 
 void Wiegungen::messungenAnbieten()

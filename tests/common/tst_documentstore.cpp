@@ -1,4 +1,4 @@
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
@@ -595,7 +595,7 @@ private slots:
     // within the kind; it writes nothing.
     void voucherCheck_data()
     {
-        using E = Belegspeicher::Ergebnis;
+        using E = VoucherStore::Ergebnis;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("art");
         QTest::addColumn<double>("nummer");
@@ -635,13 +635,13 @@ private slots:
         fill(a, 3);
         for (int i : ohneArtikel)
             a[i].artikel = 0;
-        Belegspeicher::Auftrag auftrag;
+        VoucherStore::Auftrag auftrag;
         auftrag.aktion = aktion;
         auftrag.lnummer = aktion == 3 ? eigener : 0;
         auftrag.geladeneNummer = 2;
         auftrag.kopf.art = art;
         auftrag.kopf.nummer = nummer;
-        const Belegspeicher::Ergebnis e = Belegspeicher::pruefen(db(), auftrag, a);
+        const VoucherStore::Ergebnis e = VoucherStore::pruefen(db(), auftrag, a);
         QCOMPARE(int(e.art), expected);
         QCOMPARE(e.position, position);
         QCOMPARE(bool(e.fehler), !lesbar);

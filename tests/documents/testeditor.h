@@ -34,7 +34,7 @@ public:
         cmdzurueck = findChild<QPushButton *>(QStringLiteral("cmdzurück"));
         connect(cmdok, &QPushButton::clicked, this, [this] {
             if (speichern())
-                zumJournal();
+                toJournal();
         });
         connect(findChild<QPushButton *>(QStringLiteral("cmdabbrechen")), &QPushButton::clicked, this,
                 [this] { abbrechen(); });
@@ -52,7 +52,7 @@ public:
     // change is gone.
     bool speichern()
     {
-        if (!speichernErlaubt())
+        if (!saveAllowed())
             return true;
         QSqlQuery q(Betrieb::datenbank());
         const QString t = Db::quotedName(m_tabelle), f = Db::quotedName(m_feld);
@@ -60,7 +60,7 @@ public:
             Db::query(q, QStringLiteral("UPDATE %1 SET %2 = ? WHERE lnummer = ?").arg(t, f),
                       {txttext->text(), schluessel()});
             if (q.numRowsAffected() == 0) {
-                datensatzFehlt();
+                recordMissing();
                 return false;
             }
         } else {
@@ -77,16 +77,16 @@ public:
     QStringList protokoll;
 
 protected:
-    QWidget *erstesFeld() const override { return txttext; }
+    QWidget *firstField() const override { return txttext; }
     void Neu() override
     {
         protokoll << QStringLiteral("Neu");
-        felderLeeren();
+        emptyFields();
         txtnummer->setText(QStringLiteral("900"));
     }
     void Laden() override
     {
-        ladenBeginnen();
+        beginLoad();
         protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel());
         QSqlQuery q(Betrieb::datenbank());
         if (Db::query(q,
@@ -97,7 +97,7 @@ protected:
             return;
         txtnummer->setText(QString::number(q.value(0).toLongLong()));
         txttext->setText(q.value(1).toString());
-        ladenBeendet();
+        endLoad();
     }
 
 private:

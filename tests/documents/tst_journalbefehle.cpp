@@ -116,7 +116,7 @@ class tst_journalbefehle : public QObject
         return w;
     }
     // The journal becomes the active window again, as a click into it makes it.
-    void zumJournal(vorgaenge *w)
+    void toJournal(vorgaenge *w)
     {
         WindowFactory::open(WindowName::Journal);
         QCoreApplication::processEvents();
@@ -234,7 +234,7 @@ private slots:
         if (nummer != 0)
             QCOMPARE(e->txtnummer->text(), QString::number(nummer));
         // Another activation without a new hand-over leaves the editor as it is.
-        zumJournal(w);
+        toJournal(w);
         WindowFactory::open(editor);
         QCoreApplication::processEvents();
         QCOMPARE(e->protokoll.size(), 1);
@@ -317,7 +317,7 @@ private slots:
         zeileKlicken(w->grdAngebote, 0);
         klick(w->cmdaendern);
         Testeditor *beleg = Testeditoren::beleg();
-        zumJournal(w);
+        toJournal(w);
         JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
         doppelklicken(w->grdWiegungen, 0);
         Testeditor *wiegung = Testeditoren::wiegung();
@@ -328,7 +328,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(beleg->protokoll.size(), 1);
         // Feedings without a feeding component: the message, and no action waits.
-        zumJournal(w);
+        toJournal(w);
         JournalAnlage::klicken(w, QStringLiteral("Befüllungen"));
         g().JournalAktionOffen = 0;
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Futterkomponente"));
@@ -414,11 +414,11 @@ private slots:
         g().JournalAktionOffen = 0;
         w->cmdneu_Click();
         QCOMPARE(Testeditoren::beleg() != nullptr, editorDarfSpeichern);
-        zumJournal(w);
+        toJournal(w);
         w->cmdkopieren_Click();
         QCOMPARE(Testeditoren::beleg() && Testeditoren::beleg()->aktion() == 5, editorDarfSpeichern);
         QCOMPARE(g().JournalAktionOffen, 0);
-        zumJournal(w);
+        toJournal(w);
         zeileKlicken(w->grdRechnungen, 0);
         klick(w->cmdaendern);
         Testeditor *e = Testeditoren::beleg();
@@ -451,15 +451,15 @@ private slots:
         QCOMPARE(w->cmdaendern->text(), QStringLiteral("&Stornieren"));
         QCOMPARE(w->cmdaendern->property("Tag").toString(), QStringLiteral("1"));
         QCOMPARE(Testeditoren::beleg()->aktion(), 6);
-        zumJournal(w);
+        toJournal(w);
         doppelklicken(w->grdRechnungen, 1);
         QCOMPARE(w->cmdaendern->text(), QStringLiteral("&Ändern"));
         QCOMPARE(Testeditoren::beleg()->aktion(), 3);
         QCOMPARE(Testeditoren::beleg()->txtnummer->text(), QStringLiteral("11"));
         // Shrinkage: the function shown runs; no editor of that kind is registered here.
-        zumJournal(w);
+        toJournal(w);
         aendernWaehlen(w, 1);
-        zumJournal(w);
+        toJournal(w);
         w->ArtAusKnoten(QStringLiteral("Schwunde"));
         doppelklicken(w->grdschwund, 0, QStringLiteral("Info"));
         QCOMPARE(w->cmdaendern->property("Tag").toString(), QStringLiteral("1"));
@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(e->windowTitle(),
                  QStringLiteral("Rechnung fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen"));
         QString unbekannt = QStringLiteral("Gutschrift");
-        zumJournal(w);
+        toJournal(w);
         w->KonvertierungOeffnen(unbekannt, 1);
         QCOMPARE(g().JournalArt, 7);
     }

@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!v->cboArtikel[1]->isEnabled());
         QCOMPARE(v->cbosteuergruppe->tag(), QString::number(g().StdLNrSteuergruppen));
         QCOMPARE(v->cbosteuergruppe->text(), QStringLiteral("  0 nicht zugeordnet"));
-        QVERIFY(v->speichernErlaubt());
+        QVERIFY(v->saveAllowed());
     }
 
     // Printer lists: the slots with a label, "kein Drucker vorhanden" for an unlabelled first
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(w->txtlieferdatum->value(), lieferdatum);
         QCOMPARE(w->txtanzahl[0]->value() ? w->txtanzahl[0]->value()->toString(0) : QString(), anzahl);
         QCOMPARE(w->chkVerarbeitet->isChecked(), verarbeitet);
-        QVERIFY(w->speichernErlaubt());
+        QVERIFY(w->saveAllowed());
         if (aktion == JournalLink::Neu)
             return;
         // The stored document as loaded: its address, rows in order, decimals and the net captions.
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(adressen(w), liste);
         QVERIFY(w->txtInfo->text().isEmpty());
         QVERIFY(!w->cboArtikel[0]->isEnabled() || w->cboArtikel[0]->text().isEmpty());
-        QVERIFY(!w->speichernErlaubt());
+        QVERIFY(!w->saveAllowed());
     }
 
     // A load that breaks off says so, and the save stays blocked.
@@ -366,7 +366,7 @@ private slots:
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
-        QVERIFY(!w->speichernErlaubt());
+        QVERIFY(!w->saveAllowed());
     }
 
     // A new document whose head list cannot be read: the fixed message, once per failing

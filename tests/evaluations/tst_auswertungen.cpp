@@ -244,7 +244,7 @@ private slots:
     {
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<int>("filter");
-        for (const KatalogParameter &k : Katalogliste::parameter())
+        for (const CatalogueListParameters &k : Katalogliste::parameter())
             QTest::newRow(k.fenster) << QString::fromUtf8(k.fenster) << 0;
         QTest::newRow("inactive") << QStringLiteral("AusArtikelgruppen") << 1;
         QTest::newRow("all but the built-in row") << QStringLiteral("AusZapfsäulen") << 2;
@@ -255,7 +255,7 @@ private slots:
     {
         QFETCH(QString, fenster);
         QFETCH(int, filter);
-        const KatalogParameter &k = *Katalogliste::parameter(fenster);
+        const CatalogueListParameters &k = *Katalogliste::parameter(fenster);
         const QString tabelle = QString::fromUtf8(k.tabelle);
         const QString ordnung = QString::fromUtf8(k.ordnung);
         Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));

@@ -264,7 +264,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Mischer Nord")) == (erwartet != QStringList{"22,22"}), qPrintable(text));
     }
 
-    void enterKette_data()
+    void enterChain_data()
     {
         QTest::addColumn<bool>("gefuettert");
         QTest::addColumn<QString>("ziel");
@@ -273,7 +273,7 @@ private slots:
     }
     // Enter in the report chooser goes to the print command, or to the close button while there is
     // nothing to print.
-    void enterKette()
+    void enterChain()
     {
         QFETCH(bool, gefuettert);
         QFETCH(QString, ziel);

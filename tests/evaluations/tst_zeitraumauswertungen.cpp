@@ -488,7 +488,7 @@ private slots:
     }
 
     // Enter walks the invoice choices to the report chooser when Enter acts as Tab.
-    void enterKette()
+    void enterChain()
     {
         g().EnterAlsTab = 1;
         auto *w = oeffnen<AusRechnungen>(QStringLiteral("AusRechnungen"));

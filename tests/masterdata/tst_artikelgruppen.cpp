@@ -29,8 +29,8 @@ private slots:
     void feldpruefungen();
     void pruefreihenfolge();
     void nachschlagen();
-    void enterKette_data();
-    void enterKette();
+    void enterChain_data();
+    void enterChain();
     void neuUndKopieUebernehmenMatrix_data();
     void neuUndKopieUebernehmenMatrix();
     void zahlfilter_data();
@@ -444,7 +444,7 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
-void TestArtikelgruppen::enterKette_data()
+void TestArtikelgruppen::enterChain_data()
 {
     QTest::addColumn<int>("zeile");
     QTest::addColumn<int>("feld");
@@ -463,7 +463,7 @@ void TestArtikelgruppen::enterKette_data()
 }
 
 // Enter as Tab along a row and across the rows; never a page further.
-void TestArtikelgruppen::enterKette()
+void TestArtikelgruppen::enterChain()
 {
     QFETCH(int, zeile);
     QFETCH(int, feld);

@@ -82,7 +82,7 @@ private slots:
     void leererZeitpunkt();
     void loeschen();
     void speicherVerweigert();
-    void enterKette();
+    void enterChain();
     void gemeinde_data();
     void gemeinde();
     void gemeindeLoeschen();
@@ -455,7 +455,7 @@ void TestFahrzeuge::speicherVerweigert()
 
 // With Enter as Tab: the last field of the first page goes to OK while entering and to the list
 // while browsing; the dispenser fields form a ring; the tractor flag goes to the name.
-void TestFahrzeuge::enterKette()
+void TestFahrzeuge::enterChain()
 {
     FahrzeugAnlage a;
     stammFahrzeuge *ed = a.ed;

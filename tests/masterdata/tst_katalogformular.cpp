@@ -48,8 +48,8 @@ private slots:
     void nurLesen_data();
     void nurLesen();
     void ohneRechtcodeAllgemeinesRecht();
-    void enterKette_data();
-    void enterKette();
+    void enterChain_data();
+    void enterChain();
     void enterInLeererListe_data();
     void enterInLeererListe();
     void enterAlsStandardschaltflaeche();
@@ -787,7 +787,7 @@ void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
              1);
 }
 
-void TestKatalogformular::enterKette_data()
+void TestKatalogformular::enterChain_data()
 {
     QTest::addColumn<QString>("schluessel");
     QTest::addColumn<bool>("neu");
@@ -802,7 +802,7 @@ void TestKatalogformular::enterKette_data()
                                          "txtBankbezeichnung", "txtIBAN",         "txtBIC",     "cmdok"};
 }
 
-void TestKatalogformular::enterKette()
+void TestKatalogformular::enterChain()
 {
     QFETCH(QString, schluessel);
     QFETCH(bool, neu);

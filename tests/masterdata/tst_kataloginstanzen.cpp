@@ -69,8 +69,8 @@ private slots:
     void preislisteLaden();
     void kuerzel_data();
     void kuerzel();
-    void enterKette_data();
-    void enterKette();
+    void enterChain_data();
+    void enterChain();
     void stilleNamenspruefung();
 };
 
@@ -585,7 +585,7 @@ void TestKatalogInstanzen::kuerzel()
     }
 }
 
-void TestKatalogInstanzen::enterKette_data()
+void TestKatalogInstanzen::enterChain_data()
 {
     QTest::addColumn<QString>("knoten");
     QTest::addColumn<QStringList>("weg"); // from the name on
@@ -596,7 +596,7 @@ void TestKatalogInstanzen::enterKette_data()
 }
 
 // With Enter as Tab, Enter walks a new row's fields from the name to OK.
-void TestKatalogInstanzen::enterKette()
+void TestKatalogInstanzen::enterChain()
 {
     QFETCH(QString, knoten);
     QFETCH(QStringList, weg);

@@ -101,8 +101,8 @@ private slots:
     void f5WieFenster();
     void mailUndWeb_data();
     void mailUndWeb();
-    void enterKette_data();
-    void enterKette();
+    void enterChain_data();
+    void enterChain();
     void tabDurchAlle();
     void schliessen();
     void escapeNachFehler();
@@ -1033,7 +1033,7 @@ void TestKunden::mailUndWeb()
     }
 }
 
-void TestKunden::enterKette_data()
+void TestKunden::enterChain_data()
 {
     QTest::addColumn<QString>("von");
     QTest::addColumn<QString>("nach"); // empty: the focus stays
@@ -1072,7 +1072,7 @@ void TestKunden::enterKette_data()
                                            << "grdKunden" << false;
 }
 
-void TestKunden::enterKette()
+void TestKunden::enterChain()
 {
     QFETCH(QString, von);
     QFETCH(QString, nach);

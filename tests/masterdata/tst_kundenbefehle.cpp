@@ -2,7 +2,7 @@
 
 #include "common/texte.h"
 #include "masterdata/kunden.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "platform/rights.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -92,7 +92,7 @@ void TestKundenBefehle::naechsteNummer()
     }
     for (const QString &n : nummern)
         a->adresse(n, "X" + n, "Ort");
-    QCOMPARE(KundenTabelle::neueNummer(a->db()), vorschlag);
+    QCOMPARE(AddressTable::neueNummer(a->db()), vorschlag);
 }
 
 void TestKundenBefehle::neu()

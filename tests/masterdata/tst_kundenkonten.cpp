@@ -35,8 +35,8 @@ private slots:
     void scheitertMitAdresse();
     void doppelterName();
     void kaputteRechte();
-    void enterKette_data();
-    void enterKette();
+    void enterChain_data();
+    void enterChain();
 
 private:
     kunden *oeffnenAuf(const QString &kuerzel);
@@ -457,7 +457,7 @@ void TestKundenKonten::kaputteRechte()
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {meier}).toString(), QStringLiteral("Ulm"));
 }
 
-void TestKundenKonten::enterKette_data()
+void TestKundenKonten::enterChain_data()
 {
     QTest::addColumn<QString>("von"); // a box as "chkRecht_<index>"
     QTest::addColumn<int>("seite");   // the page of tabBenutzerrechte shown
@@ -472,7 +472,7 @@ void TestKundenKonten::enterKette_data()
     QTest::newRow("Auswertung to the list") << "chkRecht_145" << 2 << "grdKunden";
 }
 
-void TestKundenKonten::enterKette()
+void TestKundenKonten::enterChain()
 {
     QFETCH(QString, von);
     QFETCH(int, seite);

@@ -92,7 +92,7 @@ private slots:
     void gemeindeUebernahme();
     void eigentuemerSpalte();
     void loeschen();
-    void enterKette();
+    void enterChain();
 };
 
 // A new field starts with the first owner by short name, the built-in community, MFA number 0
@@ -374,7 +374,7 @@ void TestSchlaege::loeschen()
 
 // With Enter as Tab the fields follow each other from the number through the MFA number, the
 // name, the two look-ups and the three amounts to OK; the active box goes to the name.
-void TestSchlaege::enterKette()
+void TestSchlaege::enterChain()
 {
     SchlagAnlage a;
     stammschlaege *ed = a.ed;

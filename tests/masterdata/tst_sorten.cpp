@@ -67,7 +67,7 @@ private slots:
     void kultur();
     void zuechter();
     void loeschen();
-    void enterKette();
+    void enterChain();
 };
 
 // A new variety proposes the first contract article by short name; the saved variety keeps
@@ -192,7 +192,7 @@ void TestSorten::loeschen()
 }
 
 // With Enter as Tab the name goes on to the breeder, the breeder to the crop, the crop to OK.
-void TestSorten::enterKette()
+void TestSorten::enterChain()
 {
     SortenAnlage a;
     StammSorten *ed = a.ed;

@@ -14,7 +14,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-using Belegspeicher::Ergebnis;
+using VoucherStore::Ergebnis;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/upcalls.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -135,10 +135,10 @@ private slots:
             << "SELECT Lnummer FROM Bewegungen WHERE artikel = 5 AND Datum <= '20241231' ORDER BY Datum";
         QTest::newRow("active addresses by number")
             << "Kunden.AktivKürzel"
-            << KundenTabelle::listing({}, 0, QStringLiteral("Kürzel")).sql + QStringLiteral(" LIMIT 100");
+            << AddressTable::listing({}, 0, QStringLiteral("Kürzel")).sql + QStringLiteral(" LIMIT 100");
         QTest::newRow("inactive addresses by name")
             << "Kunden.AktivName"
-            << KundenTabelle::listing({}, 1, QStringLiteral("Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
+            << AddressTable::listing({}, 1, QStringLiteral("Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
     }
     void betriebOeffnenAddsTheSpeedIndexes()
     {

@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(slotZeile(1), QStringLiteral("|1|0"));
     }
 
-    void enterKette_data()
+    void enterChain_data()
     {
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("nach");
@@ -322,7 +322,7 @@ private slots:
         QTest::newRow("last slot of a tab to OK") << "cboDrucker_14"
                                                   << "cmdok";
     }
-    void enterKette()
+    void enterChain()
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);

@@ -127,7 +127,7 @@ private slots:
 
     // Enter moves on while `EnterAlsTab` is 1, across pages; from the meter's port only to a
     // chosen allocation option.
-    void enterKette_data()
+    void enterChain_data()
     {
         QTest::addColumn<QString>("von");
         QTest::addColumn<int>("zuordnung"); // stored `FZuordnung`
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(d->SpeicherStatus, 0);
         QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
     }
-    void enterKette()
+    void enterChain()
     {
         QFETCH(QString, von);
         QFETCH(int, zuordnung);

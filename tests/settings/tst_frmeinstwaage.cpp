@@ -367,7 +367,7 @@ private slots:
     }
 
     // Enter moves on while `EnterAlsTab` is 1, and the field left is tested on the way.
-    void enterKette_data()
+    void enterChain_data()
     {
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("nach");
@@ -384,7 +384,7 @@ private slots:
         QTest::newRow("picture interval to the axle box") << "txtbildabstand"
                                                           << "chkbildachse";
     }
-    void enterKette()
+    void enterChain()
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);

@@ -2,7 +2,7 @@
 // journal hands a voucher over; what each voucher kind writes; the derivation of a row's values
 // from the field left; the checks of typed values, of scrolling and of the save; and what a
 // failure leaves in the plant.
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
@@ -95,7 +95,7 @@ public:
             p.lagerstelle = halle;
             p.ustsatz = satz;
         }
-        Belegspeicher::Auftrag auftrag;
+        VoucherStore::Auftrag auftrag;
         auftrag.schalter = s;
         auftrag.aktion = aktion;
         auftrag.lnummer = lnummer;
@@ -106,8 +106,8 @@ public:
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
         auftrag.kopf.info = QStringLiteral("Inventur");
-        const Belegspeicher::Ergebnis e = Belegspeicher::speichern(Betrieb::datenbank(), auftrag, a);
-        if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+        const VoucherStore::Ergebnis e = VoucherStore::speichern(Betrieb::datenbank(), auftrag, a);
+        if (e.art != VoucherStore::Ergebnis::Gespeichert)
             qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
         return e.lnummer;
     }

@@ -3,7 +3,7 @@
 // the matrix when an article is chosen; the rate's display whatever the process locale; the
 // checks of the new head and row fields; prices and amounts; and what a failure or a reader
 // leaves in the plant.
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journaldevicehost.h"
@@ -112,7 +112,7 @@ public:
             p.lagerstelle = halle;
             p.ustsatz = saetze[i - 1];
         }
-        Belegspeicher::Auftrag auftrag;
+        VoucherStore::Auftrag auftrag;
         auftrag.schalter = eigen::schalterwerte();
         auftrag.kopf.art = 28;
         auftrag.kopf.nummer = nummer;
@@ -121,8 +121,8 @@ public:
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
         auftrag.kopfZusatz = {{QStringLiteral("steuergruppe"), ausland}};
-        const Belegspeicher::Ergebnis e = Belegspeicher::speichern(Betrieb::datenbank(), auftrag, a);
-        if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+        const VoucherStore::Ergebnis e = VoucherStore::speichern(Betrieb::datenbank(), auftrag, a);
+        if (e.art != VoucherStore::Ergebnis::Gespeichert)
             qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
         return e.lnummer;
     }

@@ -481,7 +481,7 @@ private slots:
     }
 
     // Enter walks within a row and ends at the save button, never in the next row.
-    void enterKette()
+    void enterChain()
     {
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;

@@ -1,7 +1,7 @@
 // The shrinkage voucher on a real plant: reached through the journal's own list of the kind, the
 // proposals of a new and of a copied voucher, the raw quantity sum, the fixed messages of the row
 // fields with their titles, and the article lists that follow the rows when they are moved.
-#include "common/belegspeicher.h"
+#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journaldevicehost.h"
@@ -81,7 +81,7 @@ public:
             p.anzahleingabe = 0;
             p.lagerstelle = halle;
         }
-        Belegspeicher::Auftrag auftrag;
+        VoucherStore::Auftrag auftrag;
         auftrag.schalter = schwund::schalterwerte();
         auftrag.aktion = JournalLink::Neu;
         auftrag.kopf.art = 27;
@@ -90,8 +90,8 @@ public:
         auftrag.kopf.kommastellenmenge = 2;
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
-        const Belegspeicher::Ergebnis e = Belegspeicher::speichern(Betrieb::datenbank(), auftrag, a);
-        if (e.art != Belegspeicher::Ergebnis::Gespeichert)
+        const VoucherStore::Ergebnis e = VoucherStore::speichern(Betrieb::datenbank(), auftrag, a);
+        if (e.art != VoucherStore::Ergebnis::Gespeichert)
             qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
         return e.lnummer;
     }

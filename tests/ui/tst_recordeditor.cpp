@@ -60,7 +60,7 @@ public:
         cmdabbrechen = findChild<QPushButton *>(QStringLiteral("cmdabbrechen"));
         cmdweiter = findChild<QPushButton *>(QStringLiteral("cmdweiter"));
         connect(cmdok, &QPushButton::clicked, this, [this] { ++okGedrueckt; });
-        enterKette({{txtbetriebname, txtrand}, {txtrand, cmdok}});
+        enterChain({{txtbetriebname, txtrand}, {txtrand, cmdok}});
     }
 
     QTabWidget *tab;
@@ -78,13 +78,13 @@ public:
     // What the activations did, with the caption at that moment.
     QStringList protokoll;
 
-    using RecordEditor::felderLeeren;
-    using RecordEditor::ladenBeendet;
-    using RecordEditor::ladenBeginnen;
-    using RecordEditor::setEscapeTaste;
+    using RecordEditor::emptyFields;
+    using RecordEditor::endLoad;
+    using RecordEditor::beginLoad;
+    using RecordEditor::setEscapeKey;
 
 protected:
-    QWidget *erstesFeld() const override { return txtrand; }
+    QWidget *firstField() const override { return txtrand; }
     void Neu() override { protokoll << QStringLiteral("Neu ") + windowTitle(); }
     void Laden() override { protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel()); }
 
@@ -111,19 +111,19 @@ public:
     {
         txtnummer = new QLineEdit(this);
         txtnummer->setObjectName(QStringLiteral("txtnummer"));
-        vorbereitungAnmelden({.datenquellen = false});
+        requestPreparation({.datenquellen = false});
     }
 
     QLineEdit *txtnummer;
     QStringList protokoll;
 
 protected:
-    QWidget *erstesFeld() const override { return txtnummer; }
-    void vorbereiten() override { protokoll << QStringLiteral("vorbereitet"); }
-    void uebernahmeBeginnen() override
+    QWidget *firstField() const override { return txtnummer; }
+    void prepareWindow() override { protokoll << QStringLiteral("vorbereitet"); }
+    void beginTakeOver() override
     {
         protokoll << QStringLiteral("beginnen");
-        ladenBeginnen();
+        beginLoad();
     }
     void Neu() override { protokoll << QStringLiteral("Neu"); }
     void Laden() override { protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel()); }
@@ -226,12 +226,12 @@ private slots:
         QCOMPARE(g().KontrolleGlobal, 0);
         QCOMPARE(QApplication::focusWidget(), w->cmdabbrechen);
         QCOMPARE(g().EscapeAktiv, 0);
-        w->setEscapeTaste(RecordEditor::EscapeTaste::Nichts);
+        w->setEscapeKey(RecordEditor::EscapeKey::Nichts);
         g().Eingabeart = QStringLiteral("Angebote");
         QTest::keyClick(w->txtbetriebname, Qt::Key_Escape);
         QCOMPARE(g().Eingabeart, QStringLiteral("Angebote"));
         QPointer<QWidget> rahmen = w->parentWidget();
-        w->setEscapeTaste(RecordEditor::EscapeTaste::Schliessen);
+        w->setEscapeKey(RecordEditor::EscapeKey::Schliessen);
         QTest::keyClick(w->txtrand, Qt::Key_Escape);
         QCoreApplication::processEvents();
         QVERIFY(!rahmen || !rahmen->isVisible());
@@ -270,8 +270,8 @@ private slots:
         int signale = 0;
         connect(w->chkaktiv, &QCheckBox::toggled, this, [&] { ++signale; });
         connect(w->cboliste, &QComboBox::currentIndexChanged, this, [&] { ++signale; });
-        QVERIFY(w->speichernErlaubt());
-        w->ladenBeginnen();
+        QVERIFY(w->saveAllowed());
+        w->beginLoad();
         QVERIFY(w->txtbetriebname->text().isEmpty());
         QVERIFY(!w->txtzahl->value());
         QVERIFY(w->txtdatum->value().isEmpty());
@@ -286,9 +286,9 @@ private slots:
         // The text inside a spin box is its own, not a field of the window.
         QCOMPARE(w->txtmenge->text(), QStringLiteral("5"));
         QCOMPARE(signale, 0);
-        QVERIFY(!w->speichernErlaubt());
-        w->ladenBeendet();
-        QVERIFY(w->speichernErlaubt());
+        QVERIFY(!w->saveAllowed());
+        w->endLoad();
+        QVERIFY(w->saveAllowed());
     }
 
     // The activation carries out a hand-over for this window once, leaves one for another window,
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(w->cmdweiter->isEnabled(), blaettern);
         QCOMPARE(w->nurLesen(), nurLesen);
         QCOMPARE(w->cmdok->isEnabled(), rechteText != QLatin1String("-") && nurLesen == 0);
-        QCOMPARE(w->speichernErlaubt(), nurLesen == 0);
+        QCOMPARE(w->saveAllowed(), nurLesen == 0);
         if (!protokoll.isEmpty())
             QCOMPARE(QApplication::focusWidget(), w->txtrand);
         // A second activation finds nothing to carry out.
@@ -379,7 +379,7 @@ private slots:
         if (!zuerstZeigen)
             zeigen();
         QTEST(w->protokoll.join(u';'), "protokoll");
-        QTEST(w->speichernErlaubt(), "speichern");
+        QTEST(w->saveAllowed(), "speichern");
     }
 
     // The registry makes an editor once and keeps it while it is closed; the caption is set before

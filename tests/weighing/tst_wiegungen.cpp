@@ -13,7 +13,7 @@
 #include "weighing/talvikprotokoll.h"
 #include "weighing/textanzeige.h"
 #include "weighing/wiegungen.h"
-#include "weighing/wiegungspeicher.h"
+#include "weighing/weighingstore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,9 +109,9 @@ class tst_wiegungen : public QObject
     }
 
     // A save order as the window makes it for the figures of the table.
-    WiegungSpeicher::Auftrag auftrag(int modus, qint64 artikel, qint64 adresse) const
+    WeighingStore::Auftrag auftrag(int modus, qint64 artikel, qint64 adresse) const
     {
-        WiegungSpeicher::Auftrag a;
+        WeighingStore::Auftrag a;
         a.aktion = JournalLink::Neu;
         a.nummer = 500;
         a.felder = {{QStringLiteral("nummer"), 500}, {QStringLiteral("Leergewichtverwenden"), modus}};
@@ -291,8 +291,8 @@ private slots:
                                                  {"trocken", stamm.trocken},
                                                  {"kilo", stamm.kilo},
                                                  {"ohnePreis", stamm.ohnePreis}};
-        const auto antwort = WiegungSpeicher::speichern(auftrag(modus, artikelNach.value(artikel), stamm.kunde));
-        QCOMPARE(int(antwort.ergebnis), int(WiegungSpeicher::Ergebnis::Gespeichert));
+        const auto antwort = WeighingStore::speichern(auftrag(modus, artikelNach.value(artikel), stamm.kunde));
+        QCOMPARE(int(antwort.ergebnis), int(WeighingStore::Ergebnis::Gespeichert));
         QCOMPARE(gespeichert(QStringLiteral("Leergewicht, Nettogewicht, NettoTM, Preis, Betrag")), erwartet);
         // Hours times the driver's and the vehicles' rates; the built-in vehicle's are 0.
         QCOMPARE(gespeichert(QStringLiteral("FahrerKürzel, FahrerBezeichnung, FahrerKosten, FahrzeugKosten1")),
@@ -305,7 +305,7 @@ private slots:
     // its number was edited; nothing is written.
     void pruefen_data()
     {
-        using E = WiegungSpeicher::Ergebnis;
+        using E = WeighingStore::Ergebnis;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("nummer");
         QTest::addColumn<bool>("lesbar");
@@ -325,14 +325,14 @@ private slots:
         QFETCH(int, nummer);
         QFETCH(bool, lesbar);
         QFETCH(int, erwartet);
-        WiegungSpeicher::Auftrag a = auftrag(1, stamm.gewicht, stamm.kunde);
+        WeighingStore::Auftrag a = auftrag(1, stamm.gewicht, stamm.kunde);
         a.aktion = aktion;
         a.schluessel = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 2")).toLongLong();
         a.geladeneNummer = 2;
         a.nummer = nummer;
         if (!lesbar)
             anlage->exec(QStringLiteral("ALTER TABLE Wiegungen RENAME TO Weg"));
-        const auto antwort = WiegungSpeicher::pruefen(Betrieb::datenbank(), a);
+        const auto antwort = WeighingStore::pruefen(Betrieb::datenbank(), a);
         QCOMPARE(int(antwort.ergebnis), erwartet);
         QCOMPARE(!antwort.fehler.text.isEmpty(), !lesbar);
         if (lesbar)
@@ -353,20 +353,20 @@ private slots:
         QFETCH(bool, ohneListe);
         QFETCH(int, kopien);
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET DatumAenderung = '20200101' WHERE nummer = 2"));
-        WiegungSpeicher::Auftrag a = auftrag(1, stamm.gewicht, ohneListe ? stamm.ohneListe : stamm.kunde);
+        WeighingStore::Auftrag a = auftrag(1, stamm.gewicht, ohneListe ? stamm.ohneListe : stamm.kunde);
         a.aktion = JournalLink::Aendern;
         a.schluessel = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 2")).toLongLong();
         a.nummer = a.geladeneNummer = 2;
         a.felder = {{QStringLiteral("nummer"), 2},
                     {QStringLiteral("Anmerkung"), QStringLiteral("geändert")},
                     {QStringLiteral("Kopien"), kopien}};
-        const auto antwort = WiegungSpeicher::speichern(a);
-        QCOMPARE(int(antwort.ergebnis), int(WiegungSpeicher::Ergebnis::Fehler));
+        const auto antwort = WeighingStore::speichern(a);
+        QCOMPARE(int(antwort.ergebnis), int(WeighingStore::Ergebnis::Fehler));
         QVERIFY(antwort.fehler.number != 0);
         QCOMPARE(gespeichert(QStringLiteral("Anmerkung, DatumAenderung"), 2), QStringLiteral("NULL|20200101"));
         a.aktion = JournalLink::Neu;
         a.nummer = 501;
-        QCOMPARE(int(WiegungSpeicher::speichern(a).ergebnis), int(WiegungSpeicher::Ergebnis::Fehler));
+        QCOMPARE(int(WeighingStore::speichern(a).ergebnis), int(WeighingStore::Ergebnis::Fehler));
         QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
     }
 
@@ -1138,7 +1138,7 @@ private slots:
 
     // With Enter as Tab, Enter walks the window's chain; from the time field to the weight while
     // it can be typed.
-    void enterKette_data()
+    void enterChain_data()
     {
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("nach");
@@ -1155,7 +1155,7 @@ private slots:
         QTest::newRow("allocation") << "cbozuordnung"
                                     << "cmdok";
     }
-    void enterKette()
+    void enterChain()
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);

@@ -1,4 +1,4 @@
-#include "wiegungspeicher.h"
+#include "weighingstore.h"
 
 #include "common/aenderungstempeln.h"
 #include "common/betrieb.h"
@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace WiegungSpeicher {
+namespace WeighingStore {
 
 namespace {
 
@@ -198,4 +198,4 @@ Antwort speichern(const Auftrag &a)
     return antwort;
 }
 
-} // namespace WiegungSpeicher
+} // namespace WeighingStore

@@ -1,4 +1,4 @@
-#include "kundentabelle.h"
+#include "addresstable.h"
 
 #include "cataloguetable.h"
 
@@ -16,7 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace KundenTabelle {
+namespace AddressTable {
 
 const QList<Spalte> &spalten()
 {
@@ -705,4 +705,4 @@ void kontoLoeschen(const QSqlDatabase &db, qint64 kunde)
     ausfuehren(db, QStringLiteral("delete from System where Kunde = ?"), {kunde});
 }
 
-} // namespace KundenTabelle
+} // namespace AddressTable

@@ -1,4 +1,4 @@
-#include "belegspeicher.h"
+#include "voucherstore.h"
 
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Belegspeicher {
+namespace VoucherStore {
 
 namespace {
 
@@ -235,4 +235,4 @@ Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray
     return e;
 }
 
-} // namespace Belegspeicher
+} // namespace VoucherStore

@@ -3,7 +3,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "masterdata/adresssatz.h"
-#include "masterdata/kundentabelle.h"
+#include "masterdata/addresstable.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class TestKundenTabelle : public QObject
+class TestAddressTable : public QObject
 {
     Q_OBJECT
 
@@ -121,20 +121,20 @@ private slots:
         for (const auto &[nummer, name] : QList<QPair<int, QString>>{{2, "b"}, {1, "a"}, {5, "e"}, {0, "x"}, {0, "y"}})
             exec("insert into Adressen (Kunde, nummer, Name) values (?, ?, ?)", {k, nummer, name});
         QStringList namen;
-        for (const Adresssatz &a : KundenTabelle::adressen(db, k))
+        for (const Adresssatz &a : AddressTable::adressen(db, k))
             namen << a.Name.trimmed();
         QCOMPARE(namen, (QStringList{"x", "y", "a", "b", "e"}));
     }
 
     void sortierung()
     {
-        QCOMPARE(KundenTabelle::sortierung(QStringLiteral("Ort,Name,Vorname")), QStringLiteral("Ort,Name,Vorname"));
-        QCOMPARE(KundenTabelle::sortierung(QStringLiteral("Ort; delete from Kunden")), QStringLiteral("Kürzel"));
-        QCOMPARE(KundenTabelle::sortierung(QString()), QStringLiteral("Kürzel"));
-        QCOMPARE(KundenTabelle::rollenBedingung(2), QString());
-        QCOMPARE(KundenTabelle::rollenBedingung(13), QStringLiteral(" and ZuordnungEigentuemer = 1 and aktiv = 0"));
-        QCOMPARE(KundenTabelle::rollenBedingung(23), QStringLiteral(" and ZuordnungFirma = 1"));
-        QCOMPARE(KundenTabelle::rollenBedingung(24), QString());
+        QCOMPARE(AddressTable::sortierung(QStringLiteral("Ort,Name,Vorname")), QStringLiteral("Ort,Name,Vorname"));
+        QCOMPARE(AddressTable::sortierung(QStringLiteral("Ort; delete from Kunden")), QStringLiteral("Kürzel"));
+        QCOMPARE(AddressTable::sortierung(QString()), QStringLiteral("Kürzel"));
+        QCOMPARE(AddressTable::rollenBedingung(2), QString());
+        QCOMPARE(AddressTable::rollenBedingung(13), QStringLiteral(" and ZuordnungEigentuemer = 1 and aktiv = 0"));
+        QCOMPARE(AddressTable::rollenBedingung(23), QStringLiteral(" and ZuordnungFirma = 1"));
+        QCOMPARE(AddressTable::rollenBedingung(24), QString());
     }
 
     // A new address: its row with creation and change stamp, its address rows naming it, and
@@ -151,7 +151,7 @@ private slots:
         erste.Name = Adresssatz::fest(QStringLiteral("Neu"), 60);
         erste.Vorname = Adresssatz::fest(QStringLiteral("Nora"), 30);
         zweite.Ort = Adresssatz::fest(QStringLiteral("Lager"), 60);
-        const qint64 key = KundenTabelle::speichern(dat, KundenTabelle::Speichern::Neu,
+        const qint64 key = AddressTable::speichern(dat, AddressTable::Speichern::Neu,
                                                     {{"kürzel", "2"}, {"status", 0}, {"Aktiv", 1}}, 1, {erste, zweite});
         QCOMPARE(dat.recordCount(), 2);
         QCOMPARE(dat.value(1, "Lnummer").toLongLong(), key);
@@ -193,7 +193,7 @@ private slots:
         a.Name = Adresssatz::fest(QStringLiteral("Neu"), 60);
         bool gescheitert = false;
         try {
-            KundenTabelle::speichern(dat, KundenTabelle::Speichern(art), {{"kürzel", art == 3 ? "1" : "2"}}, 1, {a});
+            AddressTable::speichern(dat, AddressTable::Speichern(art), {{"kürzel", art == 3 ? "1" : "2"}}, 1, {a});
         } catch (const DbError &) {
             gescheitert = true;
         }
@@ -210,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKundenTabelle)
-#include "tst_kundentabelle.moc"
+QTEST_MAIN(TestAddressTable)
+#include "tst_addresstable.moc"

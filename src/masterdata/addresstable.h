@@ -23,7 +23,7 @@ class QSqlQuery;
 // The SQL of the address window apart from the window: the list of addresses with its filter
 // cells, role filter and sort keys, the address rows of one address, and the save of an address
 // with its rows.
-namespace KundenTabelle {
+namespace AddressTable {
 
 // A column of the address list: its heading, the field it shows, the field its filter cell
 // compares, and the sort key a click on its heading chooses.
@@ -156,4 +156,4 @@ void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutze
 // Deletes the account rows of an address. Throws DbError.
 void kontoLoeschen(const QSqlDatabase &db, qint64 kunde);
 
-} // namespace KundenTabelle
+} // namespace AddressTable

@@ -13,7 +13,7 @@
 
 // Reading and writing a stock voucher: one head of `Vorgänge` and one movement of `Bewegungen`
 // per position. Shows nothing; the voucher window turns each result into its message.
-namespace Belegspeicher {
+namespace VoucherStore {
 
 // The next number of the kind: the highest plus 1, or 1. Throws DbError.
 double naechsteNummer(const QSqlDatabase &db, int art);
@@ -84,4 +84,4 @@ Ergebnis pruefen(const QSqlDatabase &db, const Auftrag &a, const PositionArray &
 // A position whose article does not exist fails the whole save.
 Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen);
 
-} // namespace Belegspeicher
+} // namespace VoucherStore

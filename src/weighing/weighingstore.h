@@ -16,7 +16,7 @@ class QSqlDatabase;
 // The save of a weighing without its window: the number check, the figures that come from the
 // master rows (price and amount from the address's price list, driver and vehicle costs) and the
 // row with its record stamps, all in one transaction on the plant connection.
-namespace WiegungSpeicher {
+namespace WeighingStore {
 
 struct Auftrag
 {
@@ -65,4 +65,4 @@ Antwort pruefen(const QSqlDatabase &db, const Auftrag &a);
 // Nothing is written unless everything is.
 Antwort speichern(const Auftrag &a);
 
-} // namespace WiegungSpeicher
+} // namespace WeighingStore
