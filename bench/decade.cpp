@@ -427,7 +427,7 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
         if (g().FehlerGlobal != 0)
             return {{QStringLiteral("document opened and saved"), -1}};
-        RecordEditor::entladen({QStringLiteral("vorgänge1")});
+        RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
         bar = std::min(bar, timeMs(
                                 [&] {

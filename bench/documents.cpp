@@ -18,9 +18,9 @@
 #include "masterdata/artikel.h"
 #include "masterdata/addresstable.h"
 #include "operations/chart.h"
-#include "operations/stundenwerte.h"
-#include "operations/tankung.h"
-#include "operations/vertragssatz.h"
+#include "operations/measuredvaluestore.h"
+#include "operations/fuellingstore.h"
+#include "operations/contractstore.h"
 #include "plant/schema.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
@@ -30,7 +30,7 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/textmeasure.h"
 #include "reports/reporthost.h"
-#include "stock/produktionsmonat.h"
+#include "stock/productionstore.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
@@ -259,7 +259,7 @@ int editorBench(const QString &folder)
     const double indexMs = timeMs(
         [&] {
             DocumentError e;
-            DocumentStore::naechsteNummer(1, &e);
+            DocumentStore::nextNumber(1, &e);
         },
         5);
     w = uebergeben(JournalLink::Aendern, *beleg);
@@ -288,7 +288,7 @@ int editorBench(const QString &folder)
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.3f (%d heads of the kind)\n", "document editor Neu",
                 neuMs, nummerMs, neuMs / nummerMs, koepfe);
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
-    RecordEditor::entladen({name});
+    RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -335,7 +335,7 @@ int editorOkBench(const QString &folder)
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
                 bareMs, okMs / bareMs, anzahl);
-    RecordEditor::entladen({QStringLiteral("vorgänge1")});
+    RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -430,7 +430,7 @@ int nachschlagenBench(const QString &folder)
                 "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses)\n", "document editor KundenLaden",
                 kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
-    RecordEditor::entladen({name});
+    RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -505,7 +505,7 @@ int editorPdfBench(const QString &folder)
             }
         },
         5);
-    RecordEditor::entladen({QStringLiteral("vorgänge1")});
+    RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     resetUpcalls();
     ReportHost::reset();

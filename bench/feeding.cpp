@@ -13,7 +13,7 @@
 #include "documents/wiegungenfiltern.h"
 #include "feeding/befuellung.h"
 #include "feeding/biovorluximport.h"
-#include "feeding/feedingdocumentwriter.h"
+#include "feeding/feedingstore.h"
 #include "feeding/ladelauf.h"
 #include "masterdata/artikel.h"
 #include "operations/tankungimport.h"
@@ -60,7 +60,7 @@ int feedingBench(const QString &folder)
     const qint64 artikel = q.value(0).toLongLong(), mischer = q.value(1).toLongLong();
     q.finish();
     const int anzahl = 500;
-    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+    FeedingStore::Feeding f = FeedingStore::ausFenster(4, 0);
     f.datum1 = QStringLiteral("20240305");
     f.mischer = mischer;
     f.kommastellenmenge = 2;
@@ -73,7 +73,7 @@ int feedingBench(const QString &folder)
         [&] {
             f.nummer = ++nummer;
             try {
-                key = FeedingDocumentWriter::write(db, f).value_or(0);
+                key = FeedingStore::write(db, f).value_or(0);
             } catch (const DbError &e) {
                 std::fprintf(stderr, "feeding save: %s\n", qPrintable(e.text));
             }
@@ -110,7 +110,7 @@ int feedingBench(const QString &folder)
                 bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
                 loadMs / bareSelectMs);
-    RecordEditor::entladen({name});
+    RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
     Betrieb::schliessen();
     Dialogs::install(nullptr);

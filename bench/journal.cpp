@@ -12,7 +12,7 @@
 #include "documents/journalsummen.h"
 #include "documents/vorgaenge.h"
 #include "documents/wiegungenfiltern.h"
-#include "operations/tankung.h"
+#include "operations/fuellingstore.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/formatierung.h"

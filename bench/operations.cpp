@@ -23,11 +23,11 @@
 #include "operations/frmanalysen.h"
 #include "operations/messwerte.h"
 #include "operations/pictureboxsurface.h"
-#include "operations/stundenwerte.h"
-#include "operations/tankung.h"
+#include "operations/measuredvaluestore.h"
+#include "operations/fuellingstore.h"
 #include "operations/tankungimport.h"
-#include "operations/vertragssatz.h"
-#include "operations/wartungsbeleg.h"
+#include "operations/contractstore.h"
+#include "operations/maintenancestore.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -36,7 +36,7 @@
 #include "platform/globals.h"
 #include "platform/textfile.h"
 #include "platform/vbcolor.h"
-#include "stock/produktionsmonat.h"
+#include "stock/productionstore.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/picturebox.h"
@@ -119,7 +119,7 @@ int messwerteBench(const QString &folder)
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < runs; ++i) {
-            JournalLink::uebergeben({QStringLiteral("Messwerte"), Stundenwerte::Art, JournalLink::Aendern, schluessel});
+            JournalLink::uebergeben({QStringLiteral("Messwerte"), MeasuredValueStore::Art, JournalLink::Aendern, schluessel});
             fenster.Form_Activate();
         }
         oeffnen << t.nsecsElapsed() / 1e6 / runs;
@@ -133,7 +133,7 @@ int messwerteBench(const QString &folder)
     }
     const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
 
-    Stundenwerte::Stunde s;
+    MeasuredValueStore::Stunde s;
     s.datum = QStringLiteral("20300101");
     for (int n = 0; n < MesswerteAnzahl; ++n)
         s.werte[n] = Currency::fromInt(n);
@@ -147,7 +147,7 @@ int messwerteBench(const QString &folder)
             s.datum = QStringLiteral("2030%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
             s.stunde = h;
             gespeichert +=
-                Stundenwerte::speichern(db, JournalLink::Neu, 0, s).art == Stundenwerte::Ergebnis::Gespeichert;
+                MeasuredValueStore::save(db, JournalLink::Neu, 0, s).outcome == MeasuredValueStore::SaveResult::Saved;
         }
         speichern << t.nsecsElapsed() / 1e6 / neue;
         QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
@@ -229,7 +229,7 @@ int tankenBench(const QString &folder)
     QList<double> vorbelegen, bareMax;
     Currency gefunden;
     for (int i = 0; i < runs; ++i) {
-        vorbelegen << timeMs([&] { gefunden = Tankung::BetriebsstundenVorbelegen(db, traktor); }, 1);
+        vorbelegen << timeMs([&] { gefunden = FuellingStore::BetriebsstundenVorbelegen(db, traktor); }, 1);
         bareMax << timeMs([&] { drain(db, QStringLiteral("select max(Messwert7) from MesswerteStunde")); }, 1);
     }
 
@@ -242,7 +242,7 @@ int tankenBench(const QString &folder)
         zeilen[i].wert = Currency::fromInt(i);
         zeilen[i].preiseingabe = 1;
     }
-    Tankung::Kopf kopf;
+    FuellingStore::Kopf kopf;
     kopf.datum = QStringLiteral("20240305");
     kopf.zeit = QStringLiteral("083000");
     kopf.fahrzeug = traktor;
@@ -257,7 +257,7 @@ int tankenBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 gespeichert +=
-                    Tankung::speichern(db, JournalLink::Neu, 0, kopf, zeilen).art == Tankung::Ergebnis::Gespeichert;
+                    FuellingStore::save(db, JournalLink::Neu, 0, kopf, zeilen).outcome == FuellingStore::SaveResult::Saved;
             },
             1);
         bare << timeMs(
@@ -295,7 +295,7 @@ int tankenBench(const QString &folder)
     Betrieb::schliessen();
     if (gefunden <= Currency() || gespeichert != 10) {
         std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
-                     gespeichert, qPrintable(Tankung::speichern(db, JournalLink::Neu, 0, kopf, zeilen).fehler.text));
+                     gespeichert, qPrintable(FuellingStore::save(db, JournalLink::Neu, 0, kopf, zeilen).fehler.text));
         return 1;
     }
     return 0;
@@ -389,7 +389,7 @@ int tankungImportBench(const QString &folder)
     Tankungimport::Abgabe muster = abgaben.first();
     Vorgangskopf::Werte w;
     w.art = 42;
-    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    const ColumnValues felder = Vorgangskopf::felder(db, w);
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -404,7 +404,7 @@ int tankungImportBench(const QString &folder)
                                      "and Mengensumme = ?"));
             h.prepare(
                 QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(u','), marken.join(u',')));
-            b.prepare(Tankung::bewegungEinfuegen() +
+            b.prepare(FuellingStore::bewegungEinfuegen() +
                       QStringLiteral("values (?, 0, 1, ?, ?, 1, 42, 1, ?, '', '', '', 0, 0, 0, 0, 0, ?, ?, ?, ?, 0, "
                                      "1, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0, 1)"));
             for (const Tankungimport::Abgabe &a : abgaben) {
@@ -479,14 +479,14 @@ int wartungBench(const QString &folder)
         positionen[i].mengeist = Currency::fromInt(i);
         positionen[i].lagerstelle = gl.StdLNrLagerstellen;
     }
-    Wartungsbeleg::Kopf kopf;
+    MaintenanceStore::Kopf kopf;
     kopf.datum = QStringLiteral("20240305");
     kopf.wartungsarbeit = gl.StdLNrWartungsarbeit;
     kopf.fahrzeug = gl.StdLNrFahrzeuge;
     kopf.bh = Currency::fromInt(812);
     Vorgangskopf::Werte w;
-    w.art = Wartungsbeleg::Art;
-    const Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    w.art = MaintenanceStore::Art;
+    const ColumnValues felder = Vorgangskopf::felder(db, w);
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -499,9 +499,9 @@ int wartungBench(const QString &folder)
         kopf.nummer = lauf + 1;
         speichern << timeMs(
             [&] {
-                const VoucherStore::Ergebnis e =
-                    Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, kopf, positionen);
-                gespeichert += e.art == VoucherStore::Ergebnis::Gespeichert;
+                const VoucherStore::SaveResult e =
+                    MaintenanceStore::save(db, JournalLink::Neu, 0, 0, kopf, positionen);
+                gespeichert += e.outcome == VoucherStore::SaveResult::Saved;
                 schluessel = e.lnummer;
             },
             1);
@@ -515,7 +515,7 @@ int wartungBench(const QString &folder)
                     h.addBindValue(f.first == QLatin1String("nummer") ? QVariant(1000 + lauf) : f.second);
                 h.exec();
                 const qint64 k = h.lastInsertId().toLongLong();
-                b.prepare(Tankung::bewegungEinfuegen() +
+                b.prepare(FuellingStore::bewegungEinfuegen() +
                           QStringLiteral("values (?, 0, ?, ?, '000000', ?, 41, 1, ?, '', '', '', ?, ?, ?, ?, 0, ?, ?, "
                                          "0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, ?, ?, 0, 0, 0, 1)"));
                 for (int i = 1; i <= anzahl; ++i) {
@@ -533,7 +533,7 @@ int wartungBench(const QString &folder)
         laden << timeMs(
             [&] {
                 PositionArray p;
-                const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(db, schluessel, false, p);
+                const std::optional<MaintenanceStore::Kopf> k = MaintenanceStore::load(db, schluessel, false, p);
                 geladen += k && p.PositionenAnzahl() == anzahl;
             },
             1);
@@ -919,7 +919,7 @@ int vertragBench(const QString &folder)
         schlaege << q.lastInsertId().toLongLong();
     }
     q.finish();
-    const int n = Vertragssatz::MaxPositionen;
+    const int n = ContractStore::MaxPositionen;
     PositionArray pos;
     pos.setAnzahl(n);
     for (int i = 1; i <= n; ++i) {
@@ -928,15 +928,15 @@ int vertragBench(const QString &folder)
         pos[i].flaeche = Currency::fromInt(i);
         pos[i].menge = Currency::fromInt(10 * i);
     }
-    Vertragssatz::Kopf kopf;
+    ContractStore::Kopf kopf;
     kopf.nummer = 1;
     kopf.datum = QStringLiteral("20240305");
     kopf.erntejahr = 2024;
     kopf.lieferant = g().StdLNrKunden;
     kopf.artikel = g().StdLNrArtikel;
     kopf.einheit = g().StdLNrEinheiten;
-    const Vertragssatz::Ergebnis neu = Vertragssatz::speichern(db, JournalLink::Neu, 0, kopf, pos);
-    if (neu.art != Vertragssatz::Ergebnis::Gespeichert) {
+    const ContractStore::SaveResult neu = ContractStore::save(db, JournalLink::Neu, 0, kopf, pos);
+    if (neu.outcome != ContractStore::SaveResult::Saved) {
         std::fprintf(stderr, "contract bench: %s\n", qPrintable(neu.fehler.text));
         return 1;
     }
@@ -945,8 +945,8 @@ int vertragBench(const QString &folder)
     for (int lauf = 0; lauf < 15; ++lauf) {
         speichern << timeMs(
             [&] {
-                gespeichert += Vertragssatz::speichern(db, JournalLink::Aendern, neu.lnummer, kopf, pos).art ==
-                               Vertragssatz::Ergebnis::Gespeichert;
+                gespeichert += ContractStore::save(db, JournalLink::Aendern, neu.lnummer, kopf, pos).outcome ==
+                               ContractStore::SaveResult::Saved;
             },
             1);
         bare << timeMs(

@@ -11,10 +11,10 @@
 #include "documents/journalliste.h"
 #include "masterdata/artikel.h"
 #include "masterdata/addresstable.h"
-#include "operations/stundenwerte.h"
-#include "operations/tankung.h"
-#include "operations/vertragssatz.h"
-#include "operations/wartungsbeleg.h"
+#include "operations/measuredvaluestore.h"
+#include "operations/fuellingstore.h"
+#include "operations/contractstore.h"
+#include "operations/maintenancestore.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/formatierung.h"
@@ -22,7 +22,7 @@
 #include "stock/bestand.h"
 #include "stock/eigen.h"
 #include "stock/figure/artikelbestand.h"
-#include "stock/produktionsmonat.h"
+#include "stock/productionstore.h"
 #include "stock/schwund.h"
 #include "weighing/axlediagram.h"
 
@@ -114,17 +114,17 @@ int erzeugungBench(const QString &folder)
     int nummer = 0;
     const auto monatFuellen = [&](int jahr, int monat) {
         tage.setAnzahl(0);
-        tage.setAnzahl(Produktionsmonat::tageImMonat(monat, jahr));
+        tage.setAnzahl(ProductionStore::tageImMonat(monat, jahr));
         for (int d = 1; d <= tage.PositionenAnzahl(); ++d) {
             tage[d].zeit1 = QStringLiteral("060000");
             tage[d].zaehlerstand1 = Currency::fromInt(jahr * 10000 + monat * 100 + d);
             tage[d].mengeist1 = Currency::fromInt(d);
         }
-        return Produktionsmonat::Kopf{double(++nummer), jahr, monat, 0, gas, g().StdLNrArtikel, {}, {}};
+        return ProductionStore::Kopf{double(++nummer), jahr, monat, 0, gas, g().StdLNrArtikel, {}, {}};
     };
     for (int jahr = 2005; jahr < 2025; ++jahr)
         for (int monat = 1; monat <= 12; ++monat)
-            Produktionsmonat::speichern(db, 4, 0, monatFuellen(jahr, monat), tage, 0);
+            ProductionStore::save(db, 4, 0, monatFuellen(jahr, monat), tage, 0);
 
     const int runs = 2000;
     const auto jeAufruf = [runs](const std::function<void()> &f) {
@@ -134,12 +134,12 @@ int erzeugungBench(const QString &folder)
                }) /
                runs;
     };
-    const double findenMs = jeAufruf([&] { Produktionsmonat::monatSuchen(db, 2024, 6); });
+    const double findenMs = jeAufruf([&] { ProductionStore::monatSuchen(db, 2024, 6); });
     const double findenBare = jeAufruf([&] {
         drain(db, QStringLiteral("select * from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ?"),
               {40, QStringLiteral("20240601"), QStringLiteral("20240631")});
     });
-    const double vormonatMs = jeAufruf([&] { Produktionsmonat::letzteAblesungVormonat(db, gas, 2024, 6); });
+    const double vormonatMs = jeAufruf([&] { ProductionStore::letzteAblesungVormonat(db, gas, 2024, 6); });
     const double vormonatBare = jeAufruf([&] {
         drain(db,
               QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and "
@@ -151,10 +151,10 @@ int erzeugungBench(const QString &folder)
     const int saves = 50;
     double speichernMs = 0, speichernBare = 0;
     for (int i = 0; i < saves; ++i) {
-        const Produktionsmonat::Kopf k = monatFuellen(2030 + i, 1);
+        const ProductionStore::Kopf k = monatFuellen(2030 + i, 1);
         QElapsedTimer t;
         t.start();
-        Produktionsmonat::speichern(db, 4, 0, k, tage, 0);
+        ProductionStore::save(db, 4, 0, k, tage, 0);
         speichernMs += t.nsecsElapsed() / 1e6;
         t.restart();
         {
@@ -235,7 +235,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         p.lagerstelle = g().StdLNrLagerstellen;
         p.ustsatz = g().StdLNrSteuersaetze;
     }
-    VoucherStore::Auftrag a;
+    VoucherStore::SaveRequest a;
     a.schalter = schalter;
     a.kopf.art = a.schalter.art;
     a.kopf.datum1 = QStringLiteral("20240305");
@@ -245,8 +245,8 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     const double saveMs = timeMs(
         [&] {
             a.kopf.nummer = ++nummer;
-            const VoucherStore::Ergebnis e = VoucherStore::speichern(db, a, positionen);
-            if (e.art != VoucherStore::Ergebnis::Gespeichert)
+            const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionen);
+            if (e.outcome != VoucherStore::SaveResult::Saved)
                 std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
         },
@@ -259,7 +259,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     const double loadMs = timeMs(
         [&] {
             geladen.neu(g().StdLNrEinheiten);
-            VoucherStore::laden(db, key, false, geladen);
+            VoucherStore::load(db, key, false, geladen);
         },
         5);
     const double bareSelectMs = timeMs(

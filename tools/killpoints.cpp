@@ -32,15 +32,15 @@
 #include "feeding/ladelauf.h"
 #include "masterdata/addresstable.h"
 #include "masterdata/stammkostenstellen.h"
-#include "operations/analysensatz.h"
+#include "operations/analysisstore.h"
 #include "operations/frmarbeitszeit.h"
 #include "operations/schluesselbuchung.h"
-#include "operations/stundenwerte.h"
-#include "operations/tankung.h"
+#include "operations/measuredvaluestore.h"
+#include "operations/fuellingstore.h"
 #include "operations/tankungimport.h"
-#include "operations/vertragssatz.h"
+#include "operations/contractstore.h"
 #include "platform/textfile.h"
-#include "operations/wartungsbeleg.h"
+#include "operations/maintenancestore.h"
 #include "weighing/weighingstore.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
@@ -347,7 +347,7 @@ DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double numm
         if (!alt)
             scheitern(QStringLiteral("no document to change: ") + e.text);
         r.kopf = *alt;
-        r.geladeneNummer = alt->nummer;
+        r.loadedNumber = alt->nummer;
     } else {
         r.kopf.Art = 4;
         r.kopf.nummer = nummer;
@@ -376,15 +376,15 @@ bool belegSpeichern(const Belegschalter &schalter)
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray a;
     positionenFuellen(a, 30, 0);
-    VoucherStore::Auftrag auftrag;
+    VoucherStore::SaveRequest auftrag;
     auftrag.schalter = schalter;
     auftrag.aktion = 4;
     auftrag.kopf.art = schalter.art;
-    auftrag.kopf.nummer = VoucherStore::naechsteNummer(db, schalter.art);
+    auftrag.kopf.nummer = VoucherStore::nextNumber(db, schalter.art);
     auftrag.kopf.datum1 = QStringLiteral("20240506");
     auftrag.kopf.preisliste = g().StdLNrPreislisten;
     auftrag.kopf.info = QStringLiteral("Lauf");
-    return VoucherStore::speichern(db, auftrag, a).art == VoucherStore::Ergebnis::Gespeichert;
+    return VoucherStore::save(db, auftrag, a).outcome == VoucherStore::SaveResult::Saved;
 }
 
 qint64 ersterArtikel()
@@ -396,7 +396,7 @@ qint64 ersterArtikel()
 
 bool wiegungSpeichern()
 {
-    WeighingStore::Auftrag a;
+    WeighingStore::SaveRequest a;
     a.aktion = 4;
     a.nummer = 1 + wert(Betrieb::datenbank(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
     a.felder = {{QStringLiteral("Datum"), QStringLiteral("20240506")}, {QStringLiteral("Zeit"), QStringLiteral("101112")}};
@@ -406,10 +406,10 @@ bool wiegungSpeichern()
     a.fahrer = g().StdLNrKunden;
     for (qint64 &f : a.fahrzeug)
         f = g().StdLNrFahrzeuge;
-    const WeighingStore::Antwort r = WeighingStore::speichern(a);
-    if (r.ergebnis != WeighingStore::Ergebnis::Gespeichert)
+    const WeighingStore::SaveResult r = WeighingStore::save(a);
+    if (r.outcome != WeighingStore::Outcome::Saved)
         std::fprintf(stderr, "weighing: %s\n", qPrintable(r.fehler.text));
-    return r.ergebnis == WeighingStore::Ergebnis::Gespeichert;
+    return r.outcome == WeighingStore::Outcome::Saved;
 }
 
 bool tankungSpeichern()
@@ -417,8 +417,8 @@ bool tankungSpeichern()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray a;
     positionenFuellen(a, 5, 0);
-    Tankung::Kopf k;
-    k.nummer = Tankung::naechsteNummer(db);
+    FuellingStore::Kopf k;
+    k.nummer = FuellingStore::nextNumber(db);
     k.datum = QStringLiteral("20240506");
     k.zeit = QStringLiteral("101112");
     k.zapfsaeule = g().StdLNrZapfsaeulen;
@@ -426,40 +426,40 @@ bool tankungSpeichern()
     k.preisliste = g().StdLNrPreislisten;
     k.mengensumme = Currency::fromInt(15);
     k.betragssumme = Currency::fromInt(45);
-    return Tankung::speichern(db, 4, 0, k, a).art == Tankung::Ergebnis::Gespeichert;
+    return FuellingStore::save(db, 4, 0, k, a).outcome == FuellingStore::SaveResult::Saved;
 }
 
 bool stundeSpeichern()
 {
-    Stundenwerte::Stunde h;
+    MeasuredValueStore::Stunde h;
     h.datum = QStringLiteral("20240506");
     h.stunde = 10;
     for (int i = 0; i < 10; ++i)
         h.werte[size_t(i)] = Currency::fromInt(100 + i);
-    return Stundenwerte::speichern(Betrieb::datenbank(), 4, 0, h).art == Stundenwerte::Ergebnis::Gespeichert;
+    return MeasuredValueStore::save(Betrieb::datenbank(), 4, 0, h).outcome == MeasuredValueStore::SaveResult::Saved;
 }
 
 bool analyseSpeichern()
 {
     const QSqlDatabase db = Betrieb::datenbank();
-    Analysensatz::Satz a;
-    a.nummer = Analysensatz::naechsteNummer(db);
+    AnalysisStore::Satz a;
+    a.nummer = AnalysisStore::nextNumber(db);
     a.artikel.lnummer = ersterArtikel();
     a.analyse.lnummer = g().StdLNrAnalyse;
     a.lagerstelle.lnummer = g().StdLNrLagerstellen;
     a.probenehmer.lnummer = g().StdLNrKunden;
     a.untersucher.lnummer = g().StdLNrKunden;
-    for (Analysensatz::Verweis &v : a.parameter)
+    for (AnalysisStore::Verweis &v : a.parameter)
         v.lnummer = g().StdLNrAnalyseparameter;
     a.datumProbennahme = QStringLiteral("20240506");
     a.uhrzeitProbennahme = QStringLiteral("101112");
     a.anmerkung = QStringLiteral("Lauf");
-    for (int i = 0; i < Analysensatz::Slots; ++i)
+    for (int i = 0; i < AnalysisStore::Slots; ++i)
         a.werte[size_t(i)] = Currency::fromInt(i);
-    const Analysensatz::Ergebnis r = Analysensatz::speichern(db, 4, 0, a);
-    if (r.art != Analysensatz::Ergebnis::Gespeichert)
+    const AnalysisStore::SaveResult r = AnalysisStore::save(db, 4, 0, a);
+    if (r.outcome != AnalysisStore::SaveResult::Saved)
         std::fprintf(stderr, "analysis: %s\n", qPrintable(r.fehler.text));
-    return r.art == Analysensatz::Ergebnis::Gespeichert;
+    return r.outcome == AnalysisStore::SaveResult::Saved;
 }
 
 // A new address with two address rows, as the address window saves it.
@@ -491,8 +491,8 @@ void ausVorlage(const QString &datei);
 bool vertragSpeichern(int positionen)
 {
     const QSqlDatabase db = Betrieb::datenbank();
-    Vertragssatz::Kopf k;
-    k.nummer = Vertragssatz::naechsteNummer(db);
+    ContractStore::Kopf k;
+    k.nummer = ContractStore::nextNumber(db);
     k.datum = QStringLiteral("20240506");
     k.erntejahr = 2024;
     k.lieferant = g().StdLNrKunden;
@@ -516,10 +516,10 @@ bool vertragSpeichern(int positionen)
         p.menge = Currency::fromInt(10);
         p.flaeche = Currency::fromInt(i);
     }
-    const Vertragssatz::Ergebnis e = Vertragssatz::speichern(db, 4, 0, k, a);
-    if (e.art != Vertragssatz::Ergebnis::Gespeichert)
+    const ContractStore::SaveResult e = ContractStore::save(db, 4, 0, k, a);
+    if (e.outcome != ContractStore::SaveResult::Saved)
         std::fprintf(stderr, "contract: %s\n", qPrintable(e.fehler.text));
-    return e.art == Vertragssatz::Ergebnis::Gespeichert;
+    return e.outcome == ContractStore::SaveResult::Saved;
 }
 
 // The dispenser's file the import reads: 40 dispensings of pump 1 to the vehicle TR1.
@@ -854,7 +854,7 @@ bool arbeitszeitFenster()
     w->cmdok->click();
     QCoreApplication::processEvents();
     const bool ok = nachzaehlen(QStringLiteral("SELECT count(*) FROM Arbeitszeit")) == vorher + 1;
-    RecordEditor::entladen({QStringLiteral("frmArbeitszeit")});
+    RecordEditor::unloadEditors({QStringLiteral("frmArbeitszeit")});
     QCoreApplication::processEvents();
     return ok;
 }
@@ -1077,7 +1077,7 @@ const QList<Pfad> &pfade()
         {QStringLiteral("feeding-record"), QStringLiteral("a feeding record of 30 components"), ausVorlage,
          [](const QString &) { return belegSpeichern(befuellung::schalterwerte()); }},
         {QStringLiteral("maintenance"), QStringLiteral("a maintenance record of 30 positions"), ausVorlage,
-         [](const QString &) { return belegSpeichern(Wartungsbeleg::schalterwerte()); }},
+         [](const QString &) { return belegSpeichern(MaintenanceStore::schalterwerte()); }},
         {QStringLiteral("weighing"), QStringLiteral("a weighing saved"), ausVorlage,
          [](const QString &) { return wiegungSpeichern(); }},
         {QStringLiteral("fuelling"), QStringLiteral("a fuelling of five lines"), ausVorlage,

@@ -10,7 +10,7 @@
 #include "common/betrieb.h"
 #include "common/documentstore.h"
 #include "common/standardwerte.h"
-#include "feeding/feedingdocumentwriter.h"
+#include "feeding/feedingstore.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -780,27 +780,27 @@ private:
     {
         const qint64 mischer = numbered("Lagerstellen", 4);
         const int anzahl = std::max(1, m_s.feedingRows / 10);
-        QList<FeedingDocumentWriter::Artikelzeile> zeilen;
+        QList<FeedingStore::Artikelzeile> zeilen;
         for (qint64 k : m_components)
             if (const auto z =
-                    FeedingDocumentWriter::artikelzeile(m_db, FeedingDocumentWriter::ArtikelNach::Lnummer, k))
+                    FeedingStore::artikelzeile(m_db, FeedingStore::ArtikelNach::Lnummer, k))
                 zeilen << *z;
         if (zeilen.isEmpty())
             throw Failure(QStringLiteral("no feeding components"));
         for (int i = 0; i < anzahl; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / anzahl);
-            FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+            FeedingStore::Feeding f = FeedingStore::ausFenster(4, 0);
             f.nummer = i + 1;
             f.datum1 = day(d);
             f.mischer = mischer;
             f.kommastellenmenge = 2;
-            f.stamps = FeedingDocumentWriter::Stamps::None;
+            f.stamps = FeedingStore::Stamps::None;
             f.kopfZeit = hhmmss(6 + i % 3, 0);
             f.zeilenZeit = f.kopfZeit;
             Currency summe;
             for (int c = 0; c < 10; ++c) {
-                FeedingDocumentWriter::Component k =
-                    FeedingDocumentWriter::komponente(zeilen[c % zeilen.size()], c + 1);
+                FeedingStore::Component k =
+                    FeedingStore::komponente(zeilen[c % zeilen.size()], c + 1);
                 k.mengesoll = Currency::fromInt(2 + c % 4);
                 k.mengeist = Currency::fromDouble(k.mengesoll.toDouble() + (below(41) - 20) / 100.0);
                 summe = summe + k.mengeist;
@@ -808,7 +808,7 @@ private:
             }
             f.mengensumme = summe;
             f.mengensumme2 = summe;
-            FeedingDocumentWriter::write(m_db, f);
+            FeedingStore::write(m_db, f);
         }
     }
 

@@ -432,7 +432,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
     SaveResult r;
     for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
         if (positionen[i].artikel == 0) {
-            r.ergebnis = Outcome::NoArticle;
+            r.outcome = Outcome::NoArticle;
             r.zeile = i;
             return r;
         }
@@ -441,15 +441,15 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
     kopf.nummer = req.kopf.nummer;
     kopf.lnummer = req.aktion == 3 ? req.kopf.lnummer : 0;
     try {
-        if ((req.aktion != 3 || kopf.nummer != req.geladeneNummer) && numberTaken(db, kopf)) {
-            r.ergebnis = Outcome::NumberTaken;
+        if ((req.aktion != 3 || kopf.nummer != req.loadedNumber) && numberTaken(db, kopf)) {
+            r.outcome = Outcome::NumberTaken;
             return r;
         }
     } catch (const Abort &a) {
         r.fehler = a.fehler;
         return r;
     }
-    r.ergebnis = Outcome::Saved;
+    r.outcome = Outcome::Saved;
     return r;
 }
 
@@ -510,7 +510,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
         copyAddress(db, kopf);
         const qint64 key = writeHead(db, req, kopf);
         if (key == 0) {
-            r.ergebnis = Outcome::RecordGone;
+            r.outcome = Outcome::RecordGone;
             return r;
         }
         if (req.aktion == 3)
@@ -519,7 +519,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
         check(tx.commit());
-        r.ergebnis = Outcome::Saved;
+        r.outcome = Outcome::Saved;
         r.lnummer = key;
     } catch (const Abort &a) {
         r.fehler = a.fehler;
@@ -536,7 +536,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
     return r;
 }
 
-NaechsteNummer naechsteNummer(int art, DocumentError *error)
+NextNumber nextNumber(int art, DocumentError *error)
 {
     const std::array<int, 2> kreis = nummernkreis(art);
     DbError offen;

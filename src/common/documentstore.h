@@ -94,7 +94,7 @@ struct SaveRequest
     // The head as the window shows it; `lnummer` is the key of a changed document.
     DocumentHead kopf;
     // The number a changed document was loaded with: a changed number is checked too.
-    double geladeneNummer = 0;
+    double loadedNumber = 0;
     // The cash option is set: the amount due is paid today.
     bool bar = false;
 };
@@ -112,14 +112,14 @@ struct SaveResult
         // `fehler` says why; nothing was written.
         Failed,
     };
-    Outcome ergebnis = Outcome::Failed;
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     int zeile = 0;
     DocumentError fehler;
     // The last-payment date stored ("0" when none): a cash document is paid today.
     QString BezahltAm;
 
-    bool ok() const { return ergebnis == Outcome::Saved; }
+    bool ok() const { return outcome == Outcome::Saved; }
 };
 
 // The rules a save checks before it writes anything, on the connection `db` (the save runs it
@@ -149,12 +149,12 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
 // The number a new document of a kind gets: the highest of its sequence plus 1 (1 for an empty
 // sequence; gaps are not filled), and the kind of that highest document (0 for none), which
 // decides whether a new invoice starts as cash or credit.
-struct NaechsteNummer
+struct NextNumber
 {
     double nummer = 1;
     int letzteArt = 0;
 };
-NaechsteNummer naechsteNummer(int art, DocumentError *error = nullptr);
+NextNumber nextNumber(int art, DocumentError *error = nullptr);
 
 // The sequence of a kind: credit and cash invoices share one, so do the incoming ones.
 std::array<int, 2> nummernkreis(int art);

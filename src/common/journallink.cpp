@@ -39,7 +39,7 @@ void JournalLink::abmelden(JournalLink *journal)
         registriert() = nullptr;
 }
 
-void JournalLink::uebergeben(const Uebergabe &u)
+void JournalLink::uebergeben(const Handover &u)
 {
     Globals &gl = g();
     gl.JournalEditor = u.editor;
@@ -57,7 +57,7 @@ void JournalLink::erneuern(const QString &editor, int art, qint64 schluessel)
     uebergeben({editor, art, gl.JournalAktion, schluessel});
 }
 
-std::optional<JournalLink::Uebergabe> JournalLink::abholen(const QString &editor)
+std::optional<JournalLink::Handover> JournalLink::abholen(const QString &editor)
 {
     Globals &gl = g();
     if (gl.JournalAktionOffen != 1 || gl.JournalEditor != editor)
@@ -66,7 +66,7 @@ std::optional<JournalLink::Uebergabe> JournalLink::abholen(const QString &editor
     return letzte();
 }
 
-JournalLink::Uebergabe JournalLink::letzte()
+JournalLink::Handover JournalLink::letzte()
 {
     const Globals &gl = g();
     return {gl.JournalEditor, gl.JournalUebergabeArt, gl.JournalAktion, gl.JournalSchluessel};

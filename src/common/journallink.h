@@ -15,7 +15,7 @@
 // editor takes it once, at its next activation, and from then on loads and saves by that key,
 // wherever the journal's list has moved meanwhile. A row the user makes current in the journal
 // re-arms it for that row; a new query or a move made by the program never does. Only the
-// editor's ">>" and "<<" move the journal's list (`blaettern`).
+// editor's ">>" and "<<" move the journal's list (`browse`).
 //
 // The journal registers itself while it is loaded; without it the services do nothing.
 class JournalDeviceHost;
@@ -25,13 +25,13 @@ class JournalLink
 public:
     enum Aktion { Aendern = 3, Neu = 4, Kopieren = 5, Stornieren = 6 };
 
-    struct Uebergabe
+    struct Handover
     {
         QString editor;
         int art = 0;
         int aktion = 0;
         qint64 schluessel = 0;
-        bool operator==(const Uebergabe &) const = default;
+        bool operator==(const Handover &) const = default;
     };
 
     virtual ~JournalLink();
@@ -44,15 +44,15 @@ public:
 
     // Hands the action over to the editor and marks it pending (`JournalAktion`,
     // `JournalAktionOffen` and the captured kind and key in the shared values).
-    static void uebergeben(const Uebergabe &u);
+    static void uebergeben(const Handover &u);
     // Re-arms the last hand-over for another record of the list: the same action, the editor and
     // kind given. Nothing when no action was ever handed over.
     static void erneuern(const QString &editor, int art, qint64 schluessel);
     // The pending hand-over for this editor, taken: the flag is cleared. Nothing when none is
     // pending or it is for another editor (that one takes it at its own activation).
-    static std::optional<Uebergabe> abholen(const QString &editor);
+    static std::optional<Handover> abholen(const QString &editor);
     // The hand-over last given, pending or not.
-    static Uebergabe letzte();
+    static Handover letzte();
 
     // The journal's right check for a kind (`BenutzerVerwaltung`): -1 when the signed-on user may
     // only read records of the kind, 0 when he may change them, nothing for a user without an
@@ -71,7 +71,7 @@ public:
     // Moves the journal's list one record on (+1) or back (-1), remembers it as the journal's
     // current record and gives its key; at the end (the beginning) of the list the list stays on
     // the last (first) record and nothing is given.
-    virtual std::optional<qint64> blaettern(int richtung) = 0;
+    virtual std::optional<qint64> browse(int richtung) = 0;
     // Queries the list again and makes the record `JournalNummer` names current.
     virtual void aktualisieren() = 0;
     // Gives the focus back to the journal: it comes to the front, and its activation queries its

@@ -27,7 +27,7 @@ struct StepError
 // the next statement or ends. Errors of the data layer (DbError) and numbered errors are handled;
 // any other exception is a fault of the program and passes on.
 //
-//     Steps s(Steps::Then::GoOn, [&](const StepError &e) { fehlerMelden("laden", e); });
+//     Steps s(Steps::Then::GoOn, [&](const StepError &e) { reportError("laden", e); });
 //     s([&] { txtName->setText(notNull<QString>(dat.field("Name"))); });
 class Steps
 {

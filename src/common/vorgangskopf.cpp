@@ -22,7 +22,7 @@ void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
 
 } // namespace
 
-Spaltenwerte felder(const QSqlDatabase &db, const Werte &w)
+ColumnValues felder(const QSqlDatabase &db, const Werte &w)
 {
     const Globals &gl = g();
     QSqlQuery q(db);
@@ -36,7 +36,7 @@ Spaltenwerte felder(const QSqlDatabase &db, const Werte &w)
                 teile << t;
         name = teile.join(u' ').left(60).trimmed();
     }
-    Spaltenwerte f{
+    ColumnValues f{
         {"status", 0},
         {"Aktiv", 1},
         {"Art", w.art},
@@ -102,7 +102,7 @@ Spaltenwerte felder(const QSqlDatabase &db, const Werte &w)
     return f;
 }
 
-void setzen(Spaltenwerte &felder, const Spaltenwerte &eigene)
+void setzen(ColumnValues &felder, const ColumnValues &eigene)
 {
     for (const auto &[name, wert] : eigene) {
         auto it = std::find_if(felder.begin(), felder.end(), [&name](const auto &f) { return f.first == name; });
@@ -121,7 +121,7 @@ bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausse
     return q.next();
 }
 
-std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Spaltenwerte &felder,
+std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
                                 bool stempeln)
 {
     QStringList namen, marken;

@@ -12,7 +12,7 @@
 #include <utility>
 
 // Column values of one row, in the order they are written.
-using Spaltenwerte = QList<std::pair<QString, QVariant>>;
+using ColumnValues = QList<std::pair<QString, QVariant>>;
 
 // The head row of `Vorgänge` of the stock documents (vouchers, production) that no address,
 // tax or print setting belongs to: what the window gives, the rest fixed values or the built-in
@@ -38,25 +38,25 @@ struct Werte
 
 // Every column of the head: the customer is the built-in address (its short name and its name
 // parts joined, at most 60 characters). Throws DbError.
-Spaltenwerte felder(const QSqlDatabase &db, const Werte &w);
+ColumnValues felder(const QSqlDatabase &db, const Werte &w);
 
 // Gives the columns named in `eigene` their values there; a column `felder` lacks is added.
-void setzen(Spaltenwerte &felder, const Spaltenwerte &eigene);
+void setzen(ColumnValues &felder, const ColumnValues &eigene);
 
 // Whether another head of the kind (not `ausser`) has the number.
 bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
 
-// The number check of a store's save, as its result: NummerVergeben when `pruefen` and another
-// head of the kind (not `ausser`) has the number, Fehler with the error when the plant could not
-// be read, else Gespeichert.
-template <class Ergebnis>
-Ergebnis nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double nummer, qint64 ausser)
+// The number check of a store's save, as its result: NumberTaken when `pruefen` and another
+// head of the kind (not `ausser`) has the number, Failed with the error when the plant could not
+// be read, else Saved.
+template <class SaveResult>
+SaveResult nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double nummer, qint64 ausser)
 {
-    Ergebnis e;
+    SaveResult e;
     try {
-        e.art = pruefen && nummerVergeben(db, art, nummer, ausser) ? Ergebnis::NummerVergeben : Ergebnis::Gespeichert;
+        e.outcome = pruefen && nummerVergeben(db, art, nummer, ausser) ? SaveResult::NumberTaken : SaveResult::Saved;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
     }
     return e;
@@ -66,7 +66,7 @@ Ergebnis nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double num
 // (nothing when it no longer exists), otherwise a row is added. With `stempeln` the record
 // stamps follow the action (a change stamped before it is written). The row's key, nothing when
 // the changed row is gone. Throws DbError.
-std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const Spaltenwerte &felder,
+std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
                                 bool stempeln);
 
 } // namespace Vorgangskopf

@@ -27,7 +27,7 @@ struct Spalte
     QVariant wert = {};
 };
 
-QList<Spalte> bewegung(const Auftrag &a, qint64 vorgang, int laufnummer, const Belegposition &p)
+QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p)
 {
     const Globals &gl = g();
     const Belegschalter &s = a.schalter;
@@ -74,8 +74,8 @@ QList<Spalte> bewegung(const Auftrag &a, qint64 vorgang, int laufnummer, const B
         z.append({"TM", "?", p.tm.toSql()});
     // Every voucher moves stock: the stock evaluations count only rows marked so.
     z.append({"Lagerbewegung", "?", 1});
-    if (a.bewegungZusatz)
-        for (const auto &[name, wert] : a.bewegungZusatz(p)) {
+    if (a.movementExtra)
+        for (const auto &[name, wert] : a.movementExtra(p)) {
             auto it = std::find_if(z.begin(), z.end(), [&name](const Spalte &s) { return s.name == name; });
             if (it != z.end())
                 *it = {name, "?", wert};
@@ -98,14 +98,14 @@ QString einfuegen(const QList<Spalte> &z)
 
 } // namespace
 
-double naechsteNummer(const QSqlDatabase &db, int art)
+double nextNumber(const QSqlDatabase &db, int art)
 {
     QSqlQuery q(db);
     run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art = ?"), {art});
     return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
 }
 
-std::optional<QString> letztesDatum(const QSqlDatabase &db, int art)
+std::optional<QString> lastDate(const QSqlDatabase &db, int art)
 {
     QSqlQuery q(db);
     run(q, QStringLiteral("select Datum1 from \"Vorgänge\" where Art = ? order by nummer desc limit 1"), {art});
@@ -117,7 +117,7 @@ std::optional<QString> letztesDatum(const QSqlDatabase &db, int art)
     return d;
 }
 
-std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -167,23 +167,23 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
     return k;
 }
 
-Ergebnis pruefen(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen)
 {
-    Ergebnis e;
+    SaveResult e;
     for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
         if (positionen[i].artikel == 0) {
-            e.art = Ergebnis::OhneArtikel;
+            e.outcome = SaveResult::NoArticle;
             e.position = i;
             return e;
         }
     // A changed voucher is checked too when its number was edited.
-    return Vorgangskopf::nummerPruefen<Ergebnis>(db, a.aktion != 3 || a.kopf.nummer != a.geladeneNummer, a.kopf.art,
+    return Vorgangskopf::nummerPruefen<SaveResult>(db, a.aktion != 3 || a.kopf.nummer != a.loadedNumber, a.kopf.art,
                                                  a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0);
 }
 
-Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen)
 {
-    Ergebnis e;
+    SaveResult e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
@@ -191,14 +191,14 @@ Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray
     }
     try {
         // Inside the transaction, so that no other save takes the number in between.
-        if (Ergebnis geprueft = pruefen(db, a, positionen); geprueft.art != Ergebnis::Gespeichert)
+        if (SaveResult geprueft = checkSave(db, a, positionen); geprueft.outcome != SaveResult::Saved)
             return geprueft;
-        Spaltenwerte kopf = Vorgangskopf::felder(db, a.kopf);
-        Vorgangskopf::setzen(kopf, a.kopfZusatz);
+        ColumnValues kopf = Vorgangskopf::felder(db, a.kopf);
+        Vorgangskopf::setzen(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, a.aktion, a.lnummer, kopf, a.schalter.stempel);
         if (!schluessel) {
-            e.art = Ergebnis::Geloescht;
+            e.outcome = SaveResult::RecordGone;
             return e;
         }
         QSqlQuery q(db);
@@ -226,10 +226,10 @@ Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray
         }
         if (DbError f = tx.commit())
             throw f;
-        e.art = Ergebnis::Gespeichert;
+        e.outcome = SaveResult::Saved;
         e.lnummer = *schluessel;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
     }
     return e;

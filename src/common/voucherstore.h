@@ -16,10 +16,10 @@
 namespace VoucherStore {
 
 // The next number of the kind: the highest plus 1, or 1. Throws DbError.
-double naechsteNummer(const QSqlDatabase &db, int art);
+double nextNumber(const QSqlDatabase &db, int art);
 // The date of the highest-numbered voucher of the kind whose month is a month; nothing without
 // one. Throws DbError.
-std::optional<QString> letztesDatum(const QSqlDatabase &db, int art);
+std::optional<QString> lastDate(const QSqlDatabase &db, int art);
 
 // The head values a window shows of a stored voucher.
 struct Kopf
@@ -36,52 +36,52 @@ struct Kopf
 // The head `lnummer` and its movements in `position` order into `positionen` (after its `neu`),
 // each with its VAT rate and how its article is priced now; a cancellation negates count, quantity and amount,
 // not the price. Nothing when the head does not exist. Throws DbError.
-std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
 
-struct Auftrag
+struct SaveRequest
 {
     Belegschalter schalter;
     // The journal's action: 3 change, else a new voucher (4 new, 5 copy, 6 cancel).
     int aktion = 4;
     // The key of a changed voucher, and the number it was loaded with.
     qint64 lnummer = 0;
-    double geladeneNummer = 0;
+    double loadedNumber = 0;
     Vorgangskopf::Werte kopf;
     // Columns an instance adds to the head and to each movement; one named as a column the
     // voucher writes anyway takes that column's place.
-    Spaltenwerte kopfZusatz;
-    std::function<Spaltenwerte(const Belegposition &)> bewegungZusatz;
+    ColumnValues headExtra;
+    std::function<ColumnValues(const Belegposition &)> movementExtra;
 };
 
-struct Ergebnis
+struct SaveResult
 {
-    enum Art {
-        Gespeichert,
+    enum Outcome {
+        Saved,
         // Another voucher of the kind has the number.
-        NummerVergeben,
+        NumberTaken,
         // Element `position` has no article.
-        OhneArtikel,
+        NoArticle,
         // The changed voucher no longer exists.
-        Geloescht,
-        Fehler,
+        RecordGone,
+        Failed,
     };
-    Art art = Fehler;
+    Outcome outcome = Failed;
     qint64 lnummer = 0;
     int position = 0;
     DbError fehler;
 };
 
 // The rules a save checks before it writes anything (the save runs it inside its transaction):
-// every position names an article (else OhneArtikel with the first such position), and the
+// every position names an article (else NoArticle with the first such position), and the
 // number is free in the kind (a changed voucher only when its number was edited; else
-// NummerVergeben). Gespeichert when nothing stands in the way, Fehler when the plant could not be
+// NumberTaken). Saved when nothing stands in the way, Failed when the plant could not be
 // read. Shows nothing and writes nothing.
-Ergebnis pruefen(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen);
 
 // Writes the voucher in one transaction, or nothing: the number check (a new voucher, or a
 // changed one whose number was edited), the head with its stamps, a changed voucher's movements
 // replaced, one movement per position with containers and unit from its article as it is now.
 // A position whose article does not exist fails the whole save.
-Ergebnis speichern(const QSqlDatabase &db, const Auftrag &a, const PositionArray &positionen);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen);
 
 } // namespace VoucherStore

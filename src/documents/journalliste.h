@@ -73,7 +73,7 @@ struct Grid
     // A double click sets the change command back to change before it runs it.
     bool aendernZuruecksetzen = true;
     // A failing step of the double click or the row change is reported.
-    bool fehlerMelden = false;
+    bool reportError = false;
     // The field that remembers the current record (`JournalNummer`).
     QString nummernfeld = QStringLiteral("nummer");
 

@@ -405,7 +405,7 @@ void vorgaenge::showEvent(QShowEvent *event)
 
 void vorgaenge::fehler(const QString &aktion, const DbError &e)
 {
-    fehlerMelden(aktion, e);
+    reportError(aktion, e);
 }
 
 // ---- Load, activation, keys, unload ---------------------------------------------------------
@@ -630,7 +630,7 @@ void vorgaenge::Form_Unload()
         QStringList namen;
         for (const char *name : Satzfenster)
             namen << QString::fromUtf8(name);
-        RecordEditor::entladen(namen);
+        RecordEditor::unloadEditors(namen);
     });
     JournalLink::abmelden(this);
     schritt([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
@@ -1527,7 +1527,7 @@ void vorgaenge::zeileMerken(FilterGrid *grd)
         if (!nummer.isNull())
             g().JournalNummer = nummer.toDouble();
     } catch (const DbError &e) {
-        if (grid->fehlerMelden)
+        if (grid->reportError)
             fehler(QStringLiteral("laden"), e);
     }
 }
@@ -1601,7 +1601,7 @@ void vorgaenge::positionieren()
 
 // ---- The editors' services ------------------------------------------------------------------
 
-std::optional<qint64> vorgaenge::blaettern(int richtung)
+std::optional<qint64> vorgaenge::browse(int richtung)
 {
     const bool bewegt = richtung > 0 ? datvorgaenge->moveNext() : datvorgaenge->movePrevious();
     if (!bewegt) {

@@ -125,7 +125,7 @@ public:
     void grd_RowColChange(FilterGrid *grd);
 
     // The editors' services (JournalLink).
-    std::optional<qint64> blaettern(int richtung) override;
+    std::optional<qint64> browse(int richtung) override;
     void aktualisieren() override;
     void periodeAlle() override;
     void fokusZurueck() override;

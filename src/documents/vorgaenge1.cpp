@@ -649,7 +649,7 @@ void vorgaenge1::prepareWindow()
             cboFontSize->addItem(QString::number(s));
         schriftVorgabe();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -710,7 +710,7 @@ void vorgaenge1::afterTakeOver()
         LagerstelleLaden();
         UstSaetzeLaden();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -752,7 +752,7 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
         else
             AdresslisteLaden();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -1285,7 +1285,7 @@ void vorgaenge1::lookupsVerdrahten()
                 dialogs().message(QStringLiteral("Geben Sie zuerst einen Artikel ein."), MeldungTitel(2),
                                   Dialogs::Icon::Critical);
                 g().KontrolleGlobal = 0;
-                fokus(cboArtikel[i]);
+                focusField(cboArtikel[i]);
                 return false;
             }
             zeileGeholt(i);
@@ -1402,7 +1402,7 @@ void eintragWaehlen(QComboBox *liste, const QString &text)
 
 void vorgaenge1::KundendatenLaden()
 {
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     schritt([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
     QSqlRecord einstellungen;
     schritt([&] {
@@ -1491,7 +1491,7 @@ void vorgaenge1::adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *>
 void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
 {
     // The customer is read again by the entry's key: the list may stand elsewhere by now.
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     QSqlRecord k;
     schritt([&] {
         k = zeileLesen(QStringLiteral("select * from Kunden where lnummer = ?"),
@@ -1516,7 +1516,7 @@ void vorgaenge1::DruckvorgabenLaden()
     const int vorher = formularZeilenVorher(Belegart);
     if (vorher < 0)
         return;
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     QList<QSqlRecord> zeilen;
     schritt([&] {
         QSqlQuery q(Betrieb::datenbankOderFehler());
@@ -1573,7 +1573,7 @@ void vorgaenge1::barzielanzeige()
 
 void vorgaenge1::artikeldatenladen(int Index)
 {
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); });
+    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + Index];
     QSqlRecord a;
     schritt([&] {
@@ -1589,8 +1589,8 @@ void vorgaenge1::artikeldatenladen(int Index)
             txtTM[Index]->setVisible(true);
             if (!txtTM[Index]->value() || *txtTM[Index]->value() == Currency()) {
                 txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
-                fokus(cbolagerstelle[Index]);
-                fokus(txtTM[Index]);
+                focusField(cbolagerstelle[Index]);
+                focusField(txtTM[Index]);
             }
         } else {
             txtTM[Index]->setVisible(false);
@@ -1823,7 +1823,7 @@ void vorgaenge1::Neu()
     if (aktion() != JournalLink::Aendern) {
         s([&] {
             DocumentError fehler;
-            const DocumentStore::NaechsteNummer n = DocumentStore::naechsteNummer(Belegart, &fehler);
+            const DocumentStore::NextNumber n = DocumentStore::nextNumber(Belegart, &fehler);
             if (fehler)
                 throw NumberedError(fehler.nummer, fehler.text);
             txtbelegnummer->setValue(Currency::fromDouble(n.nummer));
@@ -1930,11 +1930,11 @@ void vorgaenge1::Laden()
             try {
                 AdresslisteLaden();
             } catch (const DbError &e) {
-                fehlerMelden(QStringLiteral("laden"), e);
+                reportError(QStringLiteral("laden"), e);
             }
         }
         if (fehler)
-            fehlerMelden(QStringLiteral("laden"), StepError{fehler.nummer, fehler.text});
+            reportError(QStringLiteral("laden"), StepError{fehler.nummer, fehler.text});
         else
             // Deleted since the hand-over: nothing of another record is shown, and nothing saved.
             recordMissing();
@@ -1946,7 +1946,7 @@ void vorgaenge1::Laden()
     Steps s(Steps::Then::GoOn,
             [&](const StepError &e) {
                 abgebrochen = true;
-                fehlerMelden(QStringLiteral("laden"), e);
+                reportError(QStringLiteral("laden"), e);
             },
             {Fehlernummer::NullWert, 383});
     const int a = aktion();
@@ -2031,7 +2031,7 @@ void vorgaenge1::Laden()
 
 void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
 {
-    Steps s(Steps::Then::GoOn, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
             {Fehlernummer::NullWert});
     s([&] {
         KundenLaden(kopf.Kunde);
@@ -2069,7 +2069,7 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
 
 // ---- Checks ---------------------------------------------------------------------------------
 
-bool vorgaenge1::pruefungScharf()
+bool vorgaenge1::strictChecks()
 {
     Globals &gl = g();
     if (gl.KontrolleGlobal != 1) {
@@ -2088,12 +2088,12 @@ void vorgaenge1::feldAbgelehnt(QWidget *feld)
                       MeldungTitel(1), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
-    fokus(feld);
+    focusField(feld);
 }
 
 void vorgaenge1::txtbelegnummer_LostFocus()
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     const std::optional<Currency> v = txtbelegnummer->value();
     if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))

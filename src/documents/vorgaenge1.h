@@ -292,7 +292,7 @@ private:
     void zeileLeeren(int zeile);
     void zeileMalen(int zeile, const Belegposition &p);
     // The leave protocol of a field: false while disarmed (the call only arms the checks).
-    bool pruefungScharf();
+    bool strictChecks();
     void feldAbgelehnt(QWidget *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals, in the rows in use.

@@ -69,7 +69,7 @@ void vorgaenge1::cmdneu_Click()
     vsb1->setValue(vsb1->maximum());
     for (int r = PositionRows::Zeilen - 1; r >= 0; --r) {
         if (cboArtikel[r]->isEnabled()) {
-            fokus(cboArtikel[r]);
+            focusField(cboArtikel[r]);
             break;
         }
     }
@@ -78,7 +78,7 @@ void vorgaenge1::cmdneu_Click()
 void vorgaenge1::cmdloeschen_Click()
 {
     Globals &gl = g();
-    fokus(cmdloeschen);
+    focusField(cmdloeschen);
     // The article check set off by leaving the article field loads nothing.
     Zeilenaktion = 1;
     DoEvents();
@@ -105,9 +105,9 @@ void vorgaenge1::cmdloeschen_Click()
     DoEvents();
     felderanzeige();
     if (cboArtikel[0]->isEnabled())
-        fokus(cboArtikel[0]);
+        focusField(cboArtikel[0]);
     else
-        fokus(cmdok);
+        focusField(cmdok);
     Berechnen();
 }
 

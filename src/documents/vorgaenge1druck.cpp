@@ -236,9 +236,9 @@ void vorgaenge1::druckweg(int knopf)
         tabStamm->setCurrentIndex(DruckSeite);
     } catch (const DbError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("ll"), e);
+        reportError(QStringLiteral("ll"), e);
     } catch (const NumberedError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("ll"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("ll"), StepError{e.number(), e.description()});
     }
 }

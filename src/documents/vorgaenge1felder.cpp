@@ -341,7 +341,7 @@ bool vorgaenge1::positionsfeldBetreten(int Index, QWidget *feld)
         else
             dialogs().message(KeinArtikel, MeldungTitel(2), Dialogs::Icon::Critical);
         gl.KontrolleGlobal = 0;
-        fokus(cboArtikel[Index]);
+        focusField(cboArtikel[Index]);
         return false;
     }
     m_zeilen->setZeileBearbeitet(Index, 1);
@@ -400,7 +400,7 @@ void vorgaenge1::txtrabatt_GotFocus(int Index)
 
 void vorgaenge1::zeileVerlassen(int Index, Feld feld)
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     NumberField *f = zeilenfeld(Index, feld);
     if (!PositionPricing::imBereich(feld, wert(f))) {
@@ -431,7 +431,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
         };
         abgelehnt = PositionPricing::feldVerlassen(feld, row, verrechnung, a, preiszeile, PreisKommastellen);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         g().FehlerGlobal = 1;
         return;
     }
@@ -473,7 +473,7 @@ void vorgaenge1::txtletztezahlungam_GotFocus()
 void vorgaenge1::kopfbetragVerlassen(NumberField *feld, Currency unten, Currency oben,
                                      const std::function<void()> &danach)
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     const Currency v = BelegSummen::readBack(wert(feld));
     if (v < unten || v > oben) {
@@ -550,7 +550,7 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
             return;
         }
         gl.FehlerGlobal = 1;
-        feldFehler(feld);
+        markFieldError(feld);
         gl.KontrolleGlobal = 0;
         return;
     }
@@ -560,7 +560,7 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
     dialogs().message(QString::fromUtf8(m->satz1) + QStringLiteral("\n\n") + QString::fromUtf8(m->satz2),
                       MeldungTitel(1), Dialogs::Icon::Critical);
     gl.KontrolleGlobal = 0;
-    fokus(feld);
+    focusField(feld);
 }
 
 void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
@@ -590,7 +590,7 @@ void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
         };
         const auto zurSteuergruppe = [this] {
             tabStamm->setCurrentIndex(0);
-            fokus(cbosteuergruppe);
+            focusField(cbosteuergruppe);
         };
         QWidget *nach = nullptr;
         if (zeile >= 0) {
@@ -624,7 +624,7 @@ void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
         } else if (feld == txtletztezahlungam) {
             nach = chkzahlungabgeschlossen;
         }
-        fokus(nach);
+        focusField(nach);
         return;
     }
     if (KeyAscii == '.' && (zeile >= 0 || summenrabatt || feld == txtanzahlung))
@@ -659,7 +659,7 @@ void vorgaenge1::zeileVerschieben(int richtung)
     positionenberechnen();
     felderladen();
     // The article field is entered once the rows show the moved position.
-    fokus(cboArtikel[a + richtung - 1]);
+    focusField(cboArtikel[a + richtung - 1]);
 }
 
 void vorgaenge1::cmdoben_Click()

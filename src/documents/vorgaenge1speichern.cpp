@@ -28,7 +28,7 @@ qint64 vorgaenge1::Speichern()
     // Totals that could not be computed are never stored as zeros.
     if (m_summen.fehler) {
         gl.FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("speichern"), StepError{m_summen.fehler.nummer, m_summen.fehler.text});
+        reportError(QStringLiteral("speichern"), StepError{m_summen.fehler.nummer, m_summen.fehler.text});
         return 0;
     }
     DocumentStore::SaveRequest r;
@@ -38,7 +38,7 @@ qint64 vorgaenge1::Speichern()
         k.lnummer = schluessel();
         DocumentError fehler;
         if (const std::optional<DocumentHead> alt = DocumentStore::readHead(schluessel(), &fehler))
-            r.geladeneNummer = alt->nummer;
+            r.loadedNumber = alt->nummer;
     }
     const bool barziel = Belegart == 7 || Belegart == 17;
     r.bar = barziel && optbar->isChecked();
@@ -86,13 +86,13 @@ qint64 vorgaenge1::Speichern()
     k.info2 = txtInfo1->text();
 
     const DocumentStore::SaveResult s = DocumentStore::save(r, m_positionen);
-    switch (s.ergebnis) {
+    switch (s.outcome) {
     case DocumentStore::SaveResult::Outcome::Saved:
         gl.FehlerGlobal = 0;
         if (r.bar)
             txtletztezahlungam->setValue(s.BezahltAm);
         // Saved once, the document is changed by its key: a second save never adds it again.
-        uebergabeAendern(JournalLink::Aendern, s.lnummer);
+        changeHandover(JournalLink::Aendern, s.lnummer);
         gespeichert(k.nummer);
         return s.lnummer;
     case DocumentStore::SaveResult::Outcome::NumberTaken:
@@ -119,7 +119,7 @@ qint64 vorgaenge1::Speichern()
         recordMissing();
         break;
     case DocumentStore::SaveResult::Outcome::Failed:
-        fehlerMelden(QStringLiteral("speichern"), StepError{s.fehler.nummer, s.fehler.text});
+        reportError(QStringLiteral("speichern"), StepError{s.fehler.nummer, s.fehler.text});
         break;
     }
     gl.FehlerGlobal = 1;

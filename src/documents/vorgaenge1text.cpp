@@ -27,7 +27,7 @@ void vorgaenge1::artikelTextVerdrahten()
     rtfArtikelText->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     textTools = new RichTextTools(rtfArtikelText, tbFormat, cboFontname, cboFontSize, this);
     textTools->failure = [this](int nummer, const QString &beschreibung) {
-        fehlerMelden(QStringLiteral("formatieren"), DbError::make(DbError::Kind::Other, nummer, beschreibung));
+        reportError(QStringLiteral("formatieren"), DbError::make(DbError::Kind::Other, nummer, beschreibung));
     };
     // Entering the box is what makes its content belong to the position again, changed or not.
     onGotFocus(rtfArtikelText, [this] { ArtikelTextGeaendert = 1; });

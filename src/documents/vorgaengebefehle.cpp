@@ -514,9 +514,9 @@ void vorgaenge::cmdLL_Click()
         }
     } catch (const DbError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("ll"), e);
+        reportError(QStringLiteral("ll"), e);
     } catch (const NumberedError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("ll"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("ll"), StepError{e.number(), e.description()});
     }
 }

@@ -152,7 +152,7 @@ void VorgaengeRe::BelegnummerVorschlagen()
         txtbelegnummer->setValue(Currency::fromDouble(
             WiegungenFiltern::belegnummerVorschlag(Betrieb::datenbankOderFehler(), g().JournalArt)));
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Laden"), e);
+        reportError(QStringLiteral("Laden"), e);
     }
 }
 
@@ -175,7 +175,7 @@ void VorgaengeRe::AuswahllistenFuellen()
         chkEin->setChecked(a.ein);
         chkAus->setChecked(a.aus);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Laden"), e);
+        reportError(QStringLiteral("Laden"), e);
     }
 }
 
@@ -193,7 +193,7 @@ void VorgaengeRe::cmdAlle_Click()
     try {
         erste = WiegungenFiltern::ersteWiegung(Betrieb::datenbankOderFehler());
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Laden"), e);
+        reportError(QStringLiteral("Laden"), e);
     }
     periode(erste.value_or(heute()), heute());
 }
@@ -313,10 +313,10 @@ void VorgaengeRe::cmdLL_Click()
             LLDruckListe(nullptr, modus, exportName);
     } catch (const DbError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("Drucken"), e);
+        reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
 }
 
@@ -358,7 +358,7 @@ void VorgaengeRe::cmdVerbuchen_Click()
                                   gl.MeldungTitel2, Dialogs::Icon::Critical);
                 break;
             case Wiegungsverrechnung::Meldung::Fehler:
-                fehlerMelden(QStringLiteral("speichern"), StepError{m.fehler.nummer, m.fehler.text});
+                reportError(QStringLiteral("speichern"), StepError{m.fehler.nummer, m.fehler.text});
                 break;
             case Wiegungsverrechnung::Meldung::Abbruch:
                 dialogs().message(text(QStringLiteral("Allgemein"), {}, QStringLiteral("Fehler1")) +
@@ -379,7 +379,7 @@ void VorgaengeRe::cmdVerbuchen_Click()
         BelegnummerVorschlagen();
         WindowFactory::open(WindowName::Journal);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 

@@ -512,7 +512,7 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
             OhneKonvertierung ohne;
             r = DocumentStore::save(req, positionen);
         }
-        if (r.ergebnis == DocumentStore::SaveResult::Outcome::NumberTaken)
+        if (r.outcome == DocumentStore::SaveResult::Outcome::NumberTaken)
             return Ergebnis::NummerVergeben;
         if (!r.ok())
             return scheitern(r.fehler.isError()

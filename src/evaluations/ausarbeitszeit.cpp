@@ -114,7 +114,7 @@ void AusArbeitszeit::FilterlistenFuellen()
     } catch (const DbError &e) {
         lstMitarbeiter->clear();
         lstArbeitsbereich->clear();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     lstMitarbeiter->selectAll();
     lstArbeitsbereich->selectAll();

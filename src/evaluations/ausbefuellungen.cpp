@@ -127,7 +127,7 @@ void AusBefuellungen::FilterlistenFuellen()
     } catch (const DbError &e) {
         lstArtikel->clear();
         lstMischer->clear();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     lstArtikel->selectAll();
     lstMischer->selectAll();
@@ -160,7 +160,7 @@ SqlFilter AusBefuellungen::GlobalerFilter()
                                         ReportFilter::inListe(QStringLiteral("Lnummer"), int(artikel.size())),
                                     artikel)) {
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return nichts;
     }
     // Articles deleted since the lists were filled are left out; with none left there is nothing.

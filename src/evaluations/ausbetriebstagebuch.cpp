@@ -159,7 +159,7 @@ void AusBetriebstagebuch::ArtikelSuchen()
         e = m_monat.read(db, monatsschluessel());
     if (e) {
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return;
     }
     const QList<qint64> artikel = m_monat.artikel();
@@ -172,7 +172,7 @@ void AusBetriebstagebuch::ArtikelSuchen()
         schluessel << a;
     if (const DbError u = Db::query(q, QStringLiteral("SELECT Lnummer, kurzbezeichnung FROM Einheiten"))) {
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), u);
+        reportError(QStringLiteral("speichern"), u);
         return;
     }
     while (q.next())
@@ -187,7 +187,7 @@ void AusBetriebstagebuch::ArtikelSuchen()
         {}, schluessel, fehler);
     if (z == Zeilen::Fehler) {
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), fehler);
+        reportError(QStringLiteral("speichern"), fehler);
     } else if (z == Zeilen::Keine) {
         keineArtikel();
     }

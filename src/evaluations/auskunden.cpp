@@ -231,7 +231,7 @@ void AusKunden::cmdEMail_Click()
                 }
             } catch (const DbError &e) {
                 warten.restore();
-                fehlerMelden(QStringLiteral("cmdEMail"), e);
+                reportError(QStringLiteral("cmdEMail"), e);
                 return;
             }
         }

@@ -160,13 +160,13 @@ void AusLagerbestand::ArtikelSuchen()
         h.datLL1 = RowCopy();
         m_staende.clear();
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return;
     } catch (const NumberedError &e) {
         h.datLL1 = RowCopy();
         m_staende.clear();
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("speichern"), StepError{e.number(), e.description()});
         return;
     }
     // Deleted since the search.

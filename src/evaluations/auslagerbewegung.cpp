@@ -111,7 +111,7 @@ void AusLagerbewegung::GlobalerFilter()
                                         a->artikel.sql(),
                                     a->artikel.binds())) {
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return;
     }
     if (!q.next() || q.value(0).toInt() == 0) {

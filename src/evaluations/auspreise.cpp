@@ -41,7 +41,7 @@ void AusPreise::listenGeladen()
     if (const DbError e = Db::query(q, QStringLiteral("SELECT l.Lnummer, l.bezeichnung FROM Preislisten l WHERE "
                                                       "l.aktiv <> -1 AND EXISTS (SELECT 1 FROM Preise p WHERE "
                                                       "p.Preisliste = l.Lnummer) ORDER BY l.Nummer"))) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
         return;
     }
     while (q.next())
@@ -58,7 +58,7 @@ bool AusPreise::PreislisteAufbauen(int &zeilen)
     if (const DbError e = PreislistenAufbau::aufbauen(
             Betrieb::datenbank(), f, ordnung, schluessel,
             opt1->isChecked() ? PreislistenAufbau::Art::Liste : PreislistenAufbau::Art::Staffel, zeilen)) {
-        fehlerMelden(QStringLiteral("Preisliste"), e);
+        reportError(QStringLiteral("Preisliste"), e);
         return false;
     }
     return true;

@@ -108,7 +108,7 @@ void AusTankungen::listenFuellen()
             lstZapfsaeule->addEntry(e.text, e.schluessel);
         lstZapfsaeule->selectAll();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
 }
 

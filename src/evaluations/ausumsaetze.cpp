@@ -128,7 +128,7 @@ void AusUmsaetze::FilterlistenFuellen()
     } catch (const DbError &e) {
         for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
             l->clear();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     const bool alle = !lstKundengruppen->isEmpty() && !lstKunden->isEmpty() && !lstArtikelgruppen->isEmpty() &&
                       !lstArtikel->isEmpty();
@@ -146,7 +146,7 @@ void AusUmsaetze::ArtikelFilterlisteFuellen()
             fuellen(lstArtikel, Umsatzauswahl::artikel(Betrieb::datenbank(), z, gruppe));
     } catch (const DbError &e) {
         lstArtikel->clear();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     lstArtikel->selectAll();
 }
@@ -208,7 +208,7 @@ void AusUmsaetze::GlobalerFilter()
         break;
     case Zeilen::Fehler:
         KeineDaten = 1;
-        fehlerMelden(QString(), fehler);
+        reportError(QString(), fehler);
         break;
     }
 }

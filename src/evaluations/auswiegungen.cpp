@@ -188,7 +188,7 @@ void AusWiegungen::FilterlistenFuellen()
         chkEin->setChecked(r.ein);
         chkAus->setChecked(r.aus);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
 }
 

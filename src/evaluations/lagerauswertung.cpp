@@ -121,7 +121,7 @@ void Lagerauswertung::cmdLager_Click()
     QSqlQuery q(Betrieb::datenbank());
     if (const DbError e =
             Db::query(q, QStringLiteral("SELECT Lnummer FROM Lagerstellen WHERE Art IS NOT NULL AND Art <> 1"))) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
         return;
     }
     while (q.next())
@@ -171,7 +171,7 @@ void Lagerauswertung::listenFuellen()
                 l.liste->addEntry(e.text, e.schluessel);
         } catch (const DbError &e) {
             l.liste->clear();
-            fehlerMelden(QStringLiteral("anzeige"), e);
+            reportError(QStringLiteral("anzeige"), e);
             return;
         }
         if (l.liste == lstLager)

@@ -188,7 +188,7 @@ void Stammauswertung::listeFuellen(int i)
                  Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte), s(d.ordnung), s(m_p.tabelle), s(d.referenz)))
             listen[i]->addEntry(e.text, e.schluessel);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
 }
 
@@ -296,7 +296,7 @@ void Stammauswertung::Anzeige()
         dat->refresh();
     } catch (const DbError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     if (spalteVorher >= 0 && dat->recordCount() > 0)
         grid->setCurrentIndex(grid->model()->index(std::max(0, dat->currentRow()), spalteVorher));
@@ -322,7 +322,7 @@ void Stammauswertung::cmdUebernehmen_Click()
     tab->setCurrentIndex(1);
     if (const DbError e = Stammauswahl::uebernehmen(Betrieb::datenbank(), s(m_p.tabelle), auswahl)) {
         warten.restore();
-        fehlerMelden(QStringLiteral("cmdUebernehmen"), e);
+        reportError(QStringLiteral("cmdUebernehmen"), e);
     }
     Anzeige();
 }
@@ -344,7 +344,7 @@ void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
     WaitCursor warten;
     if (const DbError e = Stammauswahl::markieren(Betrieb::datenbank(), s(m_p.tabelle), ListenBedingung(), von, nach)) {
         warten.restore();
-        fehlerMelden(knopf, e);
+        reportError(knopf, e);
     }
     Anzeige();
 }
@@ -386,7 +386,7 @@ void Stammauswertung::grid_KeyDown(int key)
         }
     } catch (const DbError &e) {
         dat->cancelUpdate();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
 }
 
@@ -447,9 +447,9 @@ void Stammauswertung::cmdLL_Click()
     try {
         etikettenDrucken(modus);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), e);
+        reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
 }
 

@@ -158,7 +158,7 @@ void Zeitraumauswertung::cmdAlle_Click()
 {
     QSqlQuery q(Betrieb::datenbank());
     if (const DbError e = Db::query(q, alleAbfrage())) {
-        fehlerMelden(QStringLiteral("cmdAlle"), e);
+        reportError(QStringLiteral("cmdAlle"), e);
         return;
     }
     zeitraumSetzen(q.next() ? q.value(0).toString() : heute(), heute());
@@ -183,7 +183,7 @@ bool Zeitraumauswertung::zeilenVorhanden(const QString &sql, const QVariantList 
     QSqlQuery q(Betrieb::datenbank());
     if (const DbError e = Db::query(q, sql, werte)) {
         KeineDaten = 1;
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return false;
     }
     if (!q.next()) {
@@ -296,8 +296,8 @@ void Zeitraumauswertung::listeDrucken()
         else
             LLDruckListe(quelle(), modus, export_);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), e);
+        reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
 }

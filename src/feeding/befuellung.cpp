@@ -1,6 +1,6 @@
 #include "befuellung.h"
 
-#include "feedingdocumentwriter.h"
+#include "feedingstore.h"
 #include "feedinglists.h"
 
 #include "common/voucherstore.h"
@@ -213,7 +213,7 @@ void befuellung::mischerFehlt()
         gl.MeldungTitel2, Dialogs::Icon::Critical);
     gl.Eingabeart.clear();
     gl.KontrolleGlobal = 0;
-    fokus(cmdabbrechen);
+    focusField(cmdabbrechen);
     toJournal();
 }
 
@@ -226,7 +226,7 @@ void befuellung::Neu()
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
             MengenStellen = 0;
             MengenFormat(MengenStellen);
-            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::naechsteNummer(db, schalter().art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::nextNumber(db, schalter().art)));
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             abfragen(datmischer, FeedingLists::mischer);
             if (datmischer->isEmpty())
@@ -411,7 +411,7 @@ void befuellung::cbomischer_LostFocus()
         g().FehlerGlobal = 0;
         return;
     }
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     const std::optional<int> r =
         cbomischer->text().trimmed().isEmpty() ? std::nullopt : treffer(datmischer, cbomischer->text(), false);
@@ -491,7 +491,7 @@ void befuellung::zahlBetreten(Zahl z, int Index)
         const QString element = z == Zahl::Ist ? elementName(Zahl::Ist) : elementName(Zahl::Soll);
         dialogs().message(text(element, {}, QStringLiteral("fehler0")), gl.MeldungTitel2, Dialogs::Icon::Critical);
         gl.KontrolleGlobal = 0;
-        fokus(cboArtikel[Index]);
+        focusField(cboArtikel[Index]);
         return;
     }
     zeileBetreten(Index);
@@ -518,9 +518,9 @@ void befuellung::zahlTaste(Zahl z, int Index, int &KeyAscii)
             return;
         KeyAscii = 0;
         if (z == Zahl::Soll || z == Zahl::TM)
-            fokus(txtmengeist[Index]->isVisible() || z == Zahl::Soll ? txtmengeist[Index] : txtmengesoll[Index]);
+            focusField(txtmengeist[Index]->isVisible() || z == Zahl::Soll ? txtmengeist[Index] : txtmengesoll[Index]);
         else
-            fokus(cbolagerstelle[Index]);
+            focusField(cbolagerstelle[Index]);
         return;
     }
     // "n" for a new row and the decimal comma as in every voucher row.
@@ -707,7 +707,7 @@ void befuellung::Speichern()
         TransactionGuard t(db);
         if (t.beginError())
             throw t.beginError();
-        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(aktion(), aendern ? schluessel() : 0);
+        FeedingStore::Feeding f = FeedingStore::ausFenster(aktion(), aendern ? schluessel() : 0);
         f.art = art;
         f.nummer = nummer;
         f.datum1 = txtdatum->value();
@@ -721,10 +721,10 @@ void befuellung::Speichern()
             f.components.append({p.position, p.artikel, p.gebinde1, p.gebinde2, p.gebinde3, p.einheit, p.tm,
                                  p.mengesoll, p.mengeist, p.lagerstelle});
         }
-        const FeedingDocumentWriter::Pruefung pruefung = FeedingDocumentWriter::pruefen(db, f, m_geladeneNummer);
-        if (pruefung.art == FeedingDocumentWriter::Pruefung::Fehler)
+        const FeedingStore::SaveCheck pruefung = FeedingStore::checkSave(db, f, m_geladeneNummer);
+        if (pruefung.outcome == FeedingStore::SaveCheck::Failed)
             throw pruefung.fehler;
-        if (pruefung.art == FeedingDocumentWriter::Pruefung::NummerVergeben) {
+        if (pruefung.outcome == FeedingStore::SaveCheck::NumberTaken) {
             gl.FehlerGlobal = 1;
             dialogs().message(
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
@@ -734,7 +734,7 @@ void befuellung::Speichern()
             return;
         }
         gl.FehlerGlobal = 0;
-        if (!FeedingDocumentWriter::write(db, f)) {
+        if (!FeedingStore::write(db, f)) {
             gl.FehlerGlobal = 1;
             recordMissing();
             return;
@@ -743,7 +743,7 @@ void befuellung::Speichern()
             throw e;
     } catch (const DbError &e) {
         gl.FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return;
     }
     m_geladeneNummer = nummer;

@@ -1,6 +1,6 @@
 #include "biovorluximport.h"
 
-#include "feedingdocumentwriter.h"
+#include "feedingstore.h"
 
 #include "common/progress.h"
 #include "common/vorluxverkehr.h"
@@ -49,11 +49,11 @@ QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList
     return q;
 }
 
-using FeedingDocumentWriter::Artikelzeile;
+using FeedingStore::Artikelzeile;
 
 std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
 {
-    return FeedingDocumentWriter::artikelzeile(db, FeedingDocumentWriter::ArtikelNach::Bezeichnungbiovorlux,
+    return FeedingStore::artikelzeile(db, FeedingStore::ArtikelNach::Bezeichnungbiovorlux,
                                                name.trimmed());
 }
 
@@ -193,7 +193,7 @@ int BioVorluxImport::buchen()
             throw t.beginError();
         if (vorhanden(tag.datum))
             continue;
-        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausImport();
+        FeedingStore::Feeding f = FeedingStore::ausImport();
         f.art = 25;
         f.nummer = nummer + 1;
         f.datum1 = tag.datum;
@@ -212,12 +212,12 @@ int BioVorluxImport::buchen()
         for (const auto &[k, a] : zeilen) {
             QSqlQuery e = abfrage(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
-            FeedingDocumentWriter::Component c = FeedingDocumentWriter::komponente(a, k);
+            FeedingStore::Component c = FeedingStore::komponente(a, k);
             // Throws for a factor of 0: the day is rolled back.
-            c.mengeist = FeedingDocumentWriter::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
+            c.mengeist = FeedingStore::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
             f.components.append(c);
         }
-        FeedingDocumentWriter::write(m_db, f);
+        FeedingStore::write(m_db, f);
         if (const DbError e = t.commit())
             throw e;
         nummer += 1;

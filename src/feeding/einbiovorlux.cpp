@@ -55,7 +55,7 @@ einbiovorlux::einbiovorlux(QWidget *parent) : SettingsPage(QStringLiteral("einbi
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     {
         const QSignalBlocker still(cbocomport);
@@ -75,7 +75,7 @@ void einbiovorlux::Laden()
 {
     QSqlQuery e;
     if (const DbError f = Einstellungszeile::lesen(e, QStringLiteral("biovorluxverwenden, Comportbiovorlux"))) {
-        fehlerMelden(QStringLiteral("laden"), f);
+        reportError(QStringLiteral("laden"), f);
         return;
     }
     // A value the controls cannot show leaves them as they are.
@@ -92,7 +92,7 @@ void einbiovorlux::Speichern()
     if (const DbError f =
             Einstellungszeile::schreiben(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
                                          {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0})) {
-        fehlerMelden(QStringLiteral("speichern"), f);
+        reportError(QStringLiteral("speichern"), f);
         return;
     }
     SpeicherStatus = 0;

@@ -75,7 +75,7 @@ einfunkdisplay::einfunkdisplay(QWidget *parent) : SettingsPage(QStringLiteral("e
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     for (QWidget *w : std::initializer_list<QWidget *>{chkverwenden, cbocomport, cbocomportmischer}) {
         onGotFocus(w, [this] { feldBetreten(); });
@@ -89,7 +89,7 @@ void einfunkdisplay::Laden()
     QSqlQuery e;
     if (const DbError f =
             Einstellungszeile::lesen(e, QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"))) {
-        fehlerMelden(QStringLiteral("laden"), f);
+        reportError(QStringLiteral("laden"), f);
         return;
     }
     // An empty field or a value the control cannot show leaves the control as it is.
@@ -108,7 +108,7 @@ void einfunkdisplay::Speichern()
     if (const DbError f = Einstellungszeile::schreiben(
             QStringLiteral("funkdisplayverwenden = ?, Comportfunkdisplay = ?, Comportmischer = ?"),
             {chkverwenden->isChecked() ? 1 : 0, cbocomport->currentIndex(), cbocomportmischer->currentIndex()})) {
-        fehlerMelden(QStringLiteral("speichern"), f);
+        reportError(QStringLiteral("speichern"), f);
         return;
     }
     SpeicherStatus = 0;

@@ -1,6 +1,6 @@
 #include "ladelauf.h"
 
-#include "feedingdocumentwriter.h"
+#include "feedingstore.h"
 #include "feedingpause.h"
 
 #include "common/betrieb.h"
@@ -36,11 +36,11 @@ NumberedError keinDatensatz(const QString &was)
     return {Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz: %1").arg(was)};
 }
 
-using FeedingDocumentWriter::Artikelzeile;
+using FeedingStore::Artikelzeile;
 
 Artikelzeile artikel(const QSqlDatabase &db, qint64 lnummer)
 {
-    const auto a = FeedingDocumentWriter::artikelzeile(db, FeedingDocumentWriter::ArtikelNach::Lnummer, lnummer);
+    const auto a = FeedingStore::artikelzeile(db, FeedingStore::ArtikelNach::Lnummer, lnummer);
     // An article deleted while the run was under way.
     if (!a)
         throw keinDatensatz(QStringLiteral("Artikel %1").arg(lnummer));
@@ -225,7 +225,7 @@ void Ladelauf::funkdisplaystop()
     if (gesamt == 0)
         return;
 
-    FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausLadelauf();
+    FeedingStore::Feeding f = FeedingStore::ausLadelauf();
     const QDateTime jetzt = Clock::now();
     f.nummer = letzte + 1;
     f.datum1 = jetzt.toString(QStringLiteral("yyyyMMdd"));
@@ -252,17 +252,17 @@ void Ladelauf::funkdisplaystop()
         if (!e.next())
             throw keinDatensatz(QStringLiteral("Einheit %1").arg(a.einheit));
         const Currency faktor = Currency::fromSql(e.value(0));
-        FeedingDocumentWriter::Component c = FeedingDocumentWriter::komponente(a, ++position);
+        FeedingStore::Component c = FeedingStore::komponente(a, ++position);
         // Throws for a factor of 0; nothing is booked then.
         c.mengeist =
-            FeedingDocumentWriter::mengeGerundet(Currency::fromInt(FunkdisplayMenge[i]) / faktor, f.kommastellenmenge);
+            FeedingStore::mengeGerundet(Currency::fromInt(FunkdisplayMenge[i]) / faktor, f.kommastellenmenge);
         // The head's second sum is the dry matter, as the feeding window computes it.
         if (!a.tm.isNull())
             trocken += Currency::mulDiv(c.mengeist * faktor, c.tm, hundert);
         f.components.append(c);
     }
     f.mengensumme2 = trocken;
-    FeedingDocumentWriter::write(db, f);
+    FeedingStore::write(db, f);
     if (const DbError e = t.commit())
         throw e;
 }

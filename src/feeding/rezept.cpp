@@ -44,7 +44,7 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
     setObjectName(QStringLiteral("rezept"));
     setWindowTitle(QStringLiteral("Rezept"));
     setModal(true);
-    m_fokus = new FocusDispatcher(this);
+    m_focus = new FocusDispatcher(this);
     auto *haupt = new QVBoxLayout(this);
     haupt->setSizeConstraint(QLayout::SetFixedSize);
     auto *raster = new QGridLayout;
@@ -83,8 +83,8 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
         raster->addWidget(m, i, 2);
         raster->addWidget(e, i, 3);
 
-        m_fokus->onGotFocus(c, [this, i] { cboArtikel_GotFocus(i); });
-        m_fokus->onLostFocus(c, [this, i] { cboArtikel_LostFocus(i); });
+        m_focus->onGotFocus(c, [this, i] { cboArtikel_GotFocus(i); });
+        m_focus->onLostFocus(c, [this, i] { cboArtikel_LostFocus(i); });
         connect(c, &LookupCombo::userTextChanged, this, [this, i] { cboArtikel_Change(i); });
         connect(c, &LookupCombo::rowChosen, this, [this, i] {
             const qint64 k = cboArtikel[i]->boundText().toLongLong();
@@ -96,8 +96,8 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
             if (g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter))
                 txtmenge[i]->setFocus(Qt::TabFocusReason);
         });
-        m_fokus->onGotFocus(m, [this, i] { txtmenge_GotFocus(i); });
-        m_fokus->onLostFocus(m, [this, i] { txtmenge_LostFocus(i); });
+        m_focus->onGotFocus(m, [this, i] { txtmenge_GotFocus(i); });
+        m_focus->onLostFocus(m, [this, i] { txtmenge_LostFocus(i); });
         connect(m, &EntryField::keyPress, this, [this, i](int &k) { txtmenge_KeyPress(i, k); });
         connect(m, &EntryField::invalidEntry, this, [this, i] { mengeAbgelehnt(i); });
     }

@@ -59,7 +59,7 @@ private:
     void mengeAbgelehnt(int Index);
     void meldung(const QString &element);
 
-    FocusDispatcher *m_fokus = nullptr;
+    FocusDispatcher *m_focus = nullptr;
     QVector<qint64> m_artikel;
     bool m_gezeigt = false;
 };

@@ -341,7 +341,7 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
         try {
             schritt();
         } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("anzeige"), e);
+            reportError(QStringLiteral("anzeige"), e);
         }
     };
     onGotFocus(cbo, [this, &n, gemeldet] {
@@ -553,7 +553,7 @@ void artikel::AnzeigeArtikel()
             clearFields();
     } catch (const DbError &e) {
         sanduhr.restore();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     if (spalte >= 0 && datArtikel->currentRow() >= 0)
         grdArtikel->setCurrentIndex(grdArtikel->model()->index(datArtikel->currentRow(), spalte));
@@ -997,7 +997,7 @@ void artikel::ladenartikel()
     // The price rows are shown anew by the load itself; only a load that stops before shows none.
     clearFields(false);
     bool preiszeilenGezeigt = false;
-    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); },
+    Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
             {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
     const QSqlDatabase db = Betrieb::datenbank();
     qint64 schluessel = 0;
@@ -1270,7 +1270,7 @@ void artikel::Form_Load()
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     QString schema = QStringLiteral("Artikel");
     GridSchemaLaden(schema, grdArtikel);
@@ -1309,7 +1309,7 @@ void artikel::Form_Load()
         txttextbiovorlux->setVisible(fuetterung);
         textTools->fillLists(RichTextTools::screenFonts());
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     TabOrder::apply(TabOrder::stops(tabOrder(), tabArtikel));
     funktionenartikel();

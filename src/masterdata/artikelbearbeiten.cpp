@@ -89,7 +89,7 @@ void artikel::setUpEditing()
 {
     textTools = new RichTextTools(rtfArtikelText, tbFormat, cboFontname, cboFontSize, this);
     textTools->failure = [this](int nummer, const QString &beschreibung) {
-        fehlerMelden(QStringLiteral("formatieren"), DbError::make(DbError::Kind::Other, nummer, beschreibung));
+        reportError(QStringLiteral("formatieren"), DbError::make(DbError::Kind::Other, nummer, beschreibung));
     };
     // Paths from the picture dialog are whole; the cash desk loads the picture by it.
     txtbild->setMaxLength(255);
@@ -657,7 +657,7 @@ void artikel::speichernartikel()
             txtKuerzel->setFocus(Qt::OtherFocusReason);
             return;
         }
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 
@@ -673,7 +673,7 @@ void artikel::cmdneu_Click()
         funktionenartikel();
         neueartikelnummer();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("neu"), e);
+        reportError(QStringLiteral("neu"), e);
     }
     tabArtikel->setCurrentIndex(0);
     txtKuerzel->setFocus(Qt::OtherFocusReason);
@@ -687,7 +687,7 @@ void artikel::cmdkopieren_Click()
     try {
         neueartikelnummer();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("neu"), e);
+        reportError(QStringLiteral("neu"), e);
     }
     tabArtikel->setCurrentIndex(0);
     txtKuerzel->setFocus(Qt::OtherFocusReason);
@@ -705,7 +705,7 @@ void artikel::cmdloeschen_Click()
             ladenartikel();
         }
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     Bearbeitungsmodus = WindowMode::Change;
 }

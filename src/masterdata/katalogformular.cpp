@@ -195,7 +195,7 @@ void Katalogformular::Anzeige()
             Neu(); // nothing of a row that is no longer listed stays in the fields
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (spalte >= 0 && dat->currentRow() >= 0)
@@ -413,7 +413,7 @@ void Katalogformular::Laden()
             txtanmerkung->setPlainText(anmerkung.toString());
         endLoad();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -466,7 +466,7 @@ void Katalogformular::Speichern()
                 MeldungTitel(2), Dialogs::Icon::Critical);
             txtnummer->setFocus(Qt::OtherFocusReason);
         } else {
-            fehlerMelden(QStringLiteral("speichern"), e);
+            reportError(QStringLiteral("speichern"), e);
         }
     }
 }
@@ -525,7 +525,7 @@ void Katalogformular::cmdneu_Click()
         tab->setCurrentIndex(0);
         txtnummer->setFocus(Qt::OtherFocusReason);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 
@@ -542,7 +542,7 @@ void Katalogformular::cmdkopieren_Click()
         tab->setCurrentIndex(0);
         txtnummer->setFocus(Qt::OtherFocusReason);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 
@@ -582,7 +582,7 @@ void Katalogformular::cmdok_Click()
         funktionen();
         ueberschrift();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 
@@ -627,7 +627,7 @@ void Katalogformular::Form_Load()
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     ueberschrift();
     Modus = WindowMode::Change;
@@ -643,7 +643,7 @@ void Katalogformular::Form_Load()
         datkontrolle->setDatabase(db);
         dat->setDatabase(db);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     Sortierung = par.nummerSortierung;
     if (par.sortierungSpeichern)
@@ -675,7 +675,7 @@ void Katalogformular::Form_Activate()
         m_NurLesen = 1;
         SchaltflaechenSperren(this);
         cmdok->setEnabled(false);
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     Timer1->stop();
 }
@@ -729,7 +729,7 @@ void Katalogformular::rejectField(QWidget *feld, bool entschaerfen)
     tab->setCurrentIndex(0);
     // The silent name check refuses without a word; every other field says why.
     if (feld != txtbezeichnung || par.nameMeldung)
-        feldFehler(feld);
+        markFieldError(feld);
     if (entschaerfen)
         Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);

@@ -373,9 +373,9 @@ void kunden::sicher(const QString &aktion, const std::function<void()> &f)
     try {
         f();
     } catch (const DbError &e) {
-        fehlerMelden(aktion, e);
+        reportError(aktion, e);
     } catch (const FormError &e) {
-        fehlerMelden(aktion, StepError{0, QString::fromStdString(e.what())});
+        reportError(aktion, StepError{0, QString::fromStdString(e.what())});
     }
 }
 
@@ -628,7 +628,7 @@ void kunden::AnzeigeKunden()
             return;
     } catch (const DbError &e) {
         sanduhr.restore();
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     // Nothing of an address that is no longer listed stays in the fields.
     if (datkunden->isEmpty()) {
@@ -803,7 +803,7 @@ void kunden::pflichtfeldPruefen(QLineEdit *feld)
         return;
     }
     tabKunden->setCurrentIndex(SeiteAdressen);
-    feldFehler(feld);
+    markFieldError(feld);
     Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -849,7 +849,7 @@ void kunden::txtKosten_OutOfRange(bool &)
 {
     Fehler = 1;
     tabKunden->setCurrentIndex(SeiteAdressen);
-    feldFehler(txtKosten);
+    markFieldError(txtKosten);
     txtKosten->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1166,7 +1166,7 @@ void kunden::ladenkunden()
     // the address before held; a load that ends early blocks the next save.
     LadenVollstaendig = false;
     emptyFields();
-    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
+    Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     // The list holds only what it shows: the address's whole row is read on its own.
     s([&] {
         m_zeile->setRecordSource(QStringLiteral("select * from Kunden where Lnummer = ?"),
@@ -1427,7 +1427,7 @@ void kunden::speichernFehler(const DbError &e)
         tabKunden->setCurrentIndex(SeiteAdressen);
         txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
     } else {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 

@@ -109,7 +109,7 @@ template <class F> void gemeldet(Katalogformular &fenster, F schritt)
     try {
         schritt();
     } catch (const DbError &e) {
-        fenster.fehlerMelden(QStringLiteral("laden"), e);
+        fenster.reportError(QStringLiteral("laden"), e);
     }
 }
 } // namespace

@@ -404,7 +404,7 @@ void stamm::knotensetzen(const QString &schluessel)
                                                              Qt::WindowCloseButtonHint);
                 sub->setAttribute(Qt::WA_DeleteOnClose);
                 if (auto *kf = qobject_cast<Katalogformular *>(ed)) {
-                    kf->aktivierungVerfolgen();
+                    kf->trackActivation();
                     kf->Form_Load();
                 }
                 sub->show();

@@ -488,7 +488,7 @@ void stammartikelgruppen::nachschlagBetreten(Nachschlag n, int index)
         // The list is built from the key in the row store, whatever the field shows meanwhile.
         familie(n).ListeLaden(bindung(n, index), schluessel(n, index));
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -515,7 +515,7 @@ void stammartikelgruppen::nachschlagSuchen(Nachschlag n, int index)
     try {
         familie(n).Suchen(bindung(n, index));
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -532,7 +532,7 @@ void stammartikelgruppen::nachschlagVerlassen(Nachschlag n, int index)
     try {
         familie(n).Pruefen(bindung(n, index));
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 

@@ -70,7 +70,7 @@ void stammsteuersaetze::txtprozent_Error()
 {
     Fehler = 1;
     tab->setCurrentIndex(0);
-    feldFehler(txtprozent);
+    markFieldError(txtprozent);
     txtprozent->setFocus(Qt::OtherFocusReason);
 }
 

@@ -251,10 +251,10 @@ void AusVertraege::cmdLL_Click()
             LLDruckVertraege(this, modus, exportName());
     } catch (const DbError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("Drucken"), e);
+        reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
 }
 

@@ -159,7 +159,7 @@ std::optional<QString> ChartPlantReader::erstesDatum()
     return grenzdatum(QStringLiteral("min"), QString());
 }
 
-std::optional<QString> ChartPlantReader::letztesDatum()
+std::optional<QString> ChartPlantReader::lastDate()
 {
     return grenzdatum(QStringLiteral("max"),
                       QStringLiteral(" AND NOT (coalesce(mengeist, 0) = 0 AND coalesce(\"Zählerstand\", 0) = 0)"));

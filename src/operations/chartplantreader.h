@@ -27,7 +27,7 @@ public:
     // A production row with neither an amount nor a counter reading does not make a last day:
     // production keeps rows for the days of a month still to come.
     std::optional<QString> erstesDatum();
-    std::optional<QString> letztesDatum();
+    std::optional<QString> lastDate();
 
 private:
     using Bewegungen = QHash<QString, std::vector<ChartBewegung>>;

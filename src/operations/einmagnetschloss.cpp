@@ -93,7 +93,7 @@ einmagnetschloss::einmagnetschloss(QWidget *parent) : SettingsPage(QStringLitera
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -106,7 +106,7 @@ void einmagnetschloss::Laden()
     if (!e && !q.next())
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     if (e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     // A missing value, or a port beyond the list, leaves its control as it was.
@@ -149,7 +149,7 @@ void einmagnetschloss::Speichern()
     if (!e && q.numRowsAffected() < 1)
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     if (e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return;
     }
     SpeicherStatus = 0;

@@ -285,7 +285,7 @@ void frmAnalysen::Neu()
     const QString teil = QStringLiteral("neu");
     chkaktiv->setChecked(true);
     schritt(teil, [this] {
-        txtnummer->setValue(Currency::fromInt(Analysensatz::naechsteNummer(Betrieb::datenbankOderFehler())));
+        txtnummer->setValue(Currency::fromInt(AnalysisStore::nextNumber(Betrieb::datenbankOderFehler())));
     });
     schritt(teil, [&] {
         Families::AnalyseVorgang().ListeNeu(bindung(cboAnalyse, datAnalyse));
@@ -354,9 +354,9 @@ void frmAnalysen::Laden()
     Neu();
     std::optional<QVariantMap> satz;
     try {
-        satz = Analysensatz::laden(Betrieb::datenbankOderFehler(), schluessel());
+        satz = AnalysisStore::load(Betrieb::datenbankOderFehler(), schluessel());
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     if (!satz) {
@@ -412,7 +412,7 @@ void frmAnalysen::Laden()
 
 void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler)
 {
-    if (rejectionReported(feld, element) || !pruefungScharf())
+    if (rejectionReported(feld, element) || !strictChecks())
         return;
     // The field refuses a typed value outside its limits, but not one set by code (a stored
     // record, a target value), which is checked here.
@@ -502,7 +502,7 @@ void frmAnalysen::cboAnalyse_LostFocus()
         Families::AnalyseVorgang().Pruefen(bindung(cboAnalyse, datAnalyse));
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     if (g().FehlerGlobal != 0)
@@ -522,11 +522,11 @@ void frmAnalysen::befuellen()
     try {
         for (int i = 0; i < Slots; ++i)
             TextAnzeigeAParameter(keys[i], i);
-        const std::array<Currency, Slots> soll = Analysensatz::sollwerte(Betrieb::datenbankOderFehler(), keys);
+        const std::array<Currency, Slots> soll = AnalysisStore::sollwerte(Betrieb::datenbankOderFehler(), keys);
         for (int i = 0; i < Slots; ++i)
             txtWert[i]->setValue(soll[i]);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -536,7 +536,7 @@ void frmAnalysen::cboAParameter_LostFocus(int index)
         parameterFamilie().Pruefen(bindung(cboAParameter[index], datAParameter[index]));
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -558,9 +558,9 @@ void frmAnalysen::txtWert_KeyPress(int index, int &KeyAscii)
     if (KeyAscii == 13 && g().EnterAlsTab == 1) {
         KeyAscii = 0;
         if (index + 1 < Slots)
-            fokus(cboAParameter[index + 1]);
+            focusField(cboAParameter[index + 1]);
         else
-            fokus(cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : cmdabbrechen);
+            focusField(cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : cmdabbrechen);
         return;
     }
     if (KeyAscii == '.')
@@ -603,11 +603,11 @@ void frmAnalysen::Kontrolle()
 
 // ---- Save and commands --------------------------------------------------------------------------
 
-Analysensatz::Verweis frmAnalysen::verweis(const DataControl *d, const char *nummer, const char *name) const
+AnalysisStore::Verweis frmAnalysen::verweis(const DataControl *d, const char *nummer, const char *name) const
 {
     if (d->bof() || d->eof())
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-    Analysensatz::Verweis v;
+    AnalysisStore::Verweis v;
     v.lnummer = d->field(QStringLiteral("lnummer")).toLongLong();
     v.nummer = d->field(QString::fromUtf8(nummer));
     v.bezeichnung = d->field(QString::fromUtf8(name)).toString();
@@ -619,11 +619,11 @@ void frmAnalysen::Speichern()
     Globals &gl = g();
     if (!saveAllowed())
         return;
-    Analysensatz::Satz s;
+    AnalysisStore::Satz s;
     s.nummer = txtnummer->value().value_or(Currency()).raw() / Currency::fromInt(1).raw();
     gl.JournalNummer = double(s.nummer);
     const int a = aktion();
-    Analysensatz::Ergebnis e;
+    AnalysisStore::SaveResult e;
     try {
         s.aktiv = chkaktiv->isChecked() ? 1 : 0;
         s.analyse = verweis(datAnalyse, "Nummer", "Bezeichnung");
@@ -645,9 +645,9 @@ void frmAnalysen::Speichern()
             s.werte[i] = txtWert[i]->value().value_or(Currency());
         }
         s.anmerkung = txtanmerkung->toPlainText();
-        e = Analysensatz::speichern(Betrieb::datenbankOderFehler(), a, schluessel(), s);
+        e = AnalysisStore::save(Betrieb::datenbankOderFehler(), a, schluessel(), s);
     } catch (const DbError &f) {
-        e.art = Analysensatz::Ergebnis::Fehler;
+        e.outcome = AnalysisStore::SaveResult::Failed;
         e.fehler = f;
     }
     reportSaveOutcome(e, double(s.nummer));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui_frmanalysen.h"
-#include "analysensatz.h"
+#include "analysisstore.h"
 
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
@@ -28,7 +28,7 @@ class frmAnalysen : public RecordEditor, public Ui::frmAnalysen
 {
     Q_OBJECT
 public:
-    static constexpr int Slots = Analysensatz::Slots;
+    static constexpr int Slots = AnalysisStore::Slots;
 
     explicit frmAnalysen(QWidget *parent = nullptr);
 
@@ -93,7 +93,7 @@ private:
     void bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler = false);
     void datumVerlassen(DateField *feld, const QString &element);
     void zeitVerlassen(TimeField *feld, const QString &element);
-    Analysensatz::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
+    AnalysisStore::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;
 };

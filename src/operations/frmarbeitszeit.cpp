@@ -166,7 +166,7 @@ void frmArbeitszeit::Laden()
     Neu();
     QSqlQuery q(Betrieb::datenbank());
     if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Arbeitszeit WHERE Lnummer = ?"), {schluessel()})) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     if (!q.next()) {
@@ -308,11 +308,11 @@ void frmArbeitszeit::Speichern()
         fehler = e;
     }
     if (fehler)
-        reportSaveOutcome(SaveOutcome::Fehler, 0, fehler);
+        reportSaveOutcome(SaveOutcome::Failed, 0, fehler);
     else if (!geschrieben)
-        reportSaveOutcome(SaveOutcome::Geloescht, 0);
+        reportSaveOutcome(SaveOutcome::RecordGone, 0);
     else
-        reportSaveOutcome(SaveOutcome::Gespeichert, double(lnummer));
+        reportSaveOutcome(SaveOutcome::Saved, double(lnummer));
 }
 
 void arbeitszeitFensterRegistrieren()

@@ -223,7 +223,7 @@ void grafik::buildForm()
 
 void grafik::handler(const std::function<void()> &f)
 {
-    abgesichert(QStringLiteral("anzeigen"), f);
+    guarded(QStringLiteral("anzeigen"), f);
 }
 
 void grafik::showEvent(QShowEvent *event)
@@ -386,7 +386,7 @@ void grafik::erstesdatumladen()
 void grafik::letztesdatumladen()
 {
     ChartPlantReader r(Betrieb::datenbank());
-    const std::optional<QString> d = r.letztesDatum();
+    const std::optional<QString> d = r.lastDate();
     if (!d) {
         LetztesDatum = Clock::today().toString(QStringLiteral("yyyyMMdd"));
         return;

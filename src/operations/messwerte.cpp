@@ -23,7 +23,7 @@ constexpr int ZeilenJeSpalte = 17;
 
 Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
 {
-    requestPreparation({.datenquellen = false, .fensterstatus = true});
+    requestPreparation({.dataSources = false, .fensterstatus = true});
     buildForm();
 }
 
@@ -130,8 +130,8 @@ void Messwerte::ZeilenAufbauen()
             enterFolgeSetzen();
     };
     try {
-        const QList<Stundenwerte::Definition> defs = Stundenwerte::definitionen(Betrieb::datenbankOderFehler());
-        for (const Stundenwerte::Definition &d : defs) {
+        const QList<MeasuredValueStore::Definition> defs = MeasuredValueStore::definitionen(Betrieb::datenbankOderFehler());
+        for (const MeasuredValueStore::Definition &d : defs) {
             const int i = d.nummer - 1;
             if (i < 0 || i >= MesswerteAnzahl)
                 continue; // a number no row stands for
@@ -184,11 +184,11 @@ void Messwerte::neuOhneWerte()
     try {
         ZeilenAufbauen();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("neu"), e);
+        reportError(QStringLiteral("neu"), e);
     }
 }
 
-void Messwerte::werteAnzeigen(const Stundenwerte::Stunde &s, bool negieren)
+void Messwerte::werteAnzeigen(const MeasuredValueStore::Stunde &s, bool negieren)
 {
     if (s.stunde)
         txtStunde->setValue(Currency::fromInt(*s.stunde));
@@ -205,10 +205,10 @@ void Messwerte::Laden()
 {
     // As Neu, but the values are set once, from the row (0 where it cannot be read).
     neuOhneWerte();
-    Stundenwerte::Stunde leer;
+    MeasuredValueStore::Stunde leer;
     leer.werte.fill(Currency());
     try {
-        const std::optional<Stundenwerte::Stunde> s = Stundenwerte::laden(Betrieb::datenbankOderFehler(), schluessel());
+        const std::optional<MeasuredValueStore::Stunde> s = MeasuredValueStore::load(Betrieb::datenbankOderFehler(), schluessel());
         if (!s) {
             werteAnzeigen(leer, false);
             recordMissing();
@@ -222,7 +222,7 @@ void Messwerte::Laden()
         endLoad();
     } catch (const DbError &e) {
         werteAnzeigen(leer, false);
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -250,43 +250,43 @@ void Messwerte::Speichern()
     Globals &gl = g();
     if (!saveAllowed())
         return;
-    Stundenwerte::Stunde s;
+    MeasuredValueStore::Stunde s;
     s.datum = txtdatum->value();
     s.stunde = int(txtStunde->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
     // Every column is written, rows without an active definition as they stand.
     for (int i = 0; i < MesswerteAnzahl; ++i)
         s.werte[i] = txtMesswert[i]->value().value_or(Currency());
     const int a = aktion();
-    Stundenwerte::Ergebnis e;
+    MeasuredValueStore::SaveResult e;
     try {
-        e = Stundenwerte::speichern(Betrieb::datenbankOderFehler(), a, m_lnummer, s);
+        e = MeasuredValueStore::save(Betrieb::datenbankOderFehler(), a, m_lnummer, s);
     } catch (const DbError &f) {
-        e.art = Stundenwerte::Ergebnis::Fehler;
+        e.outcome = MeasuredValueStore::SaveResult::Failed;
         e.fehler = f;
     }
-    switch (e.art) {
-    case Stundenwerte::Ergebnis::Gespeichert:
+    switch (e.outcome) {
+    case MeasuredValueStore::SaveResult::Saved:
         if (a == JournalLink::Aendern)
             m_geladeneStunde = s.stunde;
-        reportSaveOutcome(SaveOutcome::Gespeichert, 0);
+        reportSaveOutcome(SaveOutcome::Saved, 0);
         return;
-    case Stundenwerte::Ergebnis::Belegt:
+    case MeasuredValueStore::SaveResult::SlotTaken:
         gl.FehlerGlobal = 1;
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern1"), QStringLiteral("fehler")),
                           MeldungTitel(2), Dialogs::Icon::Critical);
         return;
-    case Stundenwerte::Ergebnis::PruefungFehler:
+    case MeasuredValueStore::SaveResult::CheckFailed:
         gl.FehlerGlobal = 1;
         dialogs().message(QStringLiteral("Beim Laden der Tabelle 'MesswerteStunde' ist folgender Fehler "
                                          "aufgetreten:\n\n") +
                               e.fehler.text + u'.',
                           MeldungTitel(2), Dialogs::Icon::Critical);
         return;
-    case Stundenwerte::Ergebnis::Geloescht:
-        reportSaveOutcome(SaveOutcome::Geloescht, 0);
+    case MeasuredValueStore::SaveResult::RecordGone:
+        reportSaveOutcome(SaveOutcome::RecordGone, 0);
         return;
-    case Stundenwerte::Ergebnis::Fehler:
-        reportSaveOutcome(SaveOutcome::Fehler, 0, e.fehler);
+    case MeasuredValueStore::SaveResult::Failed:
+        reportSaveOutcome(SaveOutcome::Failed, 0, e.fehler);
         return;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui_messwerte.h"
-#include "stundenwerte.h"
+#include "measuredvaluestore.h"
 
 #include "ui/recordeditor.h"
 
@@ -45,7 +45,7 @@ private:
     void neuOhneWerte();
     // Enter moves from the hour and from each value to the next value that may be edited.
     void enterFolgeSetzen();
-    void werteAnzeigen(const Stundenwerte::Stunde &s, bool negieren);
+    void werteAnzeigen(const MeasuredValueStore::Stunde &s, bool negieren);
 
     qint64 m_lnummer = 0;
     std::optional<int> m_geladeneStunde;

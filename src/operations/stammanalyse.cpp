@@ -152,7 +152,7 @@ void stammAnalyse::cboWert_Change(int Index)
     try {
         m_familie.Suchen(bindung(Index));
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 

@@ -354,7 +354,7 @@ void StammGrafiken::zeileVerlassen(ParentLookup &l, qint64 &alt, const QString &
     // A colour that cannot be read leaves the row's colours as they are.
     if (const DbError e =
             Db::query(q, QStringLiteral("select %1 from %2 where lnummer = ?").arg(spalte, tabelle), {k})) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     if (q.next() && !q.value(0).isNull())

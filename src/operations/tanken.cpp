@@ -131,7 +131,7 @@ void Tanken::zeilenbefehleEinrichten()
         PreisFormat(PreisStellen);
     };
     b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
-    b.fokus = [this](QWidget *f) { fokus(f); };
+    b.focusField = [this](QWidget *f) { focusField(f); };
     b.ereignisse = [this] { DoEvents(); };
     b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
     b.ohneZeile = cmdok;
@@ -313,7 +313,7 @@ void Tanken::buildForm()
                 }
                 if (g().EnterAlsTab == 1 && k == 13) {
                     k = 0;
-                    fokus(cbolagerstelle[i]);
+                    focusField(cbolagerstelle[i]);
                     return;
                 }
                 if (k == '.')
@@ -432,7 +432,7 @@ void Tanken::cboFahrzeug_LostFocus()
     // Only a field still at 0 is preset, so hours the user typed are never replaced.
     if (wert(txtBh) != Currency())
         return;
-    txtBh->setValue(Tankung::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
+    txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
 }
 
 void Tanken::cboArtikel_LostFocus(int index)
@@ -453,7 +453,7 @@ void Tanken::zeileFuellen(int z, const Belegposition &p)
         anzeigen(cbolagerstelle[z], p.lagerstelle, true);
         einheitZeigen(z, p.einheit);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
     m_artikelAlt[z] = p.artikel;
     txtmenge[z]->setValue(p.mengeist);
@@ -529,7 +529,7 @@ void Tanken::artikeldatenladen(int index)
             anzeigen(cbolagerstelle[index], p.lagerstelle, true);
         }
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     }
 }
 
@@ -613,7 +613,7 @@ void Tanken::Berechnen()
             }
         }
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
         return;
     } catch (const CurrencyError &) {
         return;
@@ -640,7 +640,7 @@ bool Tanken::zeileBetreten(int z, bool menge)
                                   text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler2")),
                       MeldungTitel(menge ? 2 : 1), Dialogs::Icon::Critical);
     g().KontrolleGlobal = 0;
-    fokus(cboArtikel[z]);
+    focusField(cboArtikel[z]);
     return false;
 }
 
@@ -675,7 +675,7 @@ void Tanken::meldung(QWidget *feld, const QString &element, const QString &erste
     dialogs().message(text(element, {}, erster) + QStringLiteral("\n\n") + text(element, {}, zweiter), MeldungTitel(1),
                       Dialogs::Icon::Critical);
     gl.KontrolleGlobal = 0;
-    fokus(feld);
+    focusField(feld);
 }
 
 void Tanken::rejectField(QWidget *feld, const QString &element)
@@ -742,7 +742,7 @@ void Tanken::wertVerlassen(int z, Wert w)
     try {
         abgelehnt = PositionPricing::feldVerlassen(pf, row, charging, art, preiszeile, PreisStellen);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
         return;
     }
     if (abgelehnt) {
@@ -844,7 +844,7 @@ void Tanken::datumAbweisen()
     dialogs().message(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")), gl.Programmtitel);
     gl.KontrolleGlobal = 0;
     if (txtdatum->isVisible())
-        fokus(txtdatum);
+        focusField(txtdatum);
 }
 
 void Tanken::txtzeit_LostFocus()
@@ -877,7 +877,7 @@ void Tanken::Neu()
         PreisStellen = 0;
         try {
             const QSqlDatabase db = Betrieb::datenbankOderFehler();
-            txtbelegnummer->setValue(Currency::fromDouble(Tankung::naechsteNummer(db)));
+            txtbelegnummer->setValue(Currency::fromDouble(FuellingStore::nextNumber(db)));
             const QDateTime jetzt = Clock::now();
             txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
             txtzeit->setValue(jetzt.time().toString(QStringLiteral("HHmmss")));
@@ -892,7 +892,7 @@ void Tanken::Neu()
             }
             BruttoNetto();
         } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("neu"), e);
+            reportError(QStringLiteral("neu"), e);
         }
         txtBh->setValue(Currency());
         txtanmerkung->clear();
@@ -914,12 +914,12 @@ void Tanken::Laden()
     Neu();
     try {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        const Tankung::Geladen l = Tankung::laden(db, schluessel(), m_pos, aktion() == JournalLink::Stornieren);
+        const FuellingStore::Geladen l = FuellingStore::load(db, schluessel(), m_pos, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
             recordMissing();
             return;
         }
-        const Tankung::Kopf &k = l.kopf;
+        const FuellingStore::Kopf &k = l.kopf;
         if (aktion() == JournalLink::Aendern) {
             txtbelegnummer->setValue(Currency::fromDouble(k.nummer));
             m_lnummer = schluessel();
@@ -944,7 +944,7 @@ void Tanken::Laden()
         Berechnen();
         endLoad();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -1006,7 +1006,7 @@ void Tanken::Speichern()
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
-    Tankung::Kopf k;
+    FuellingStore::Kopf k;
     k.nummer = nummer;
     k.datum = txtdatum->value();
     k.zeit = txtzeit->value();
@@ -1021,8 +1021,8 @@ void Tanken::Speichern()
     k.preisStellen = PreisStellen;
     k.betragssumme = wert(txtsummebetrag);
     k.mengensumme = wert(txtSummeMenge);
-    const Tankung::Ergebnis e = Tankung::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
-    if (e.art == Tankung::Ergebnis::Gespeichert)
+    const FuellingStore::SaveResult e = FuellingStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
+    if (e.outcome == FuellingStore::SaveResult::Saved)
         m_lnummer = e.lnummer;
     reportSaveOutcome(e, nummer);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tankung.h"
+#include "fuellingstore.h"
 
 #include "common/positionarray.h"
 #include "ui/lookupfamily.h"

@@ -1,6 +1,6 @@
 #include "tankungimport.h"
 
-#include "tankung.h"
+#include "fuellingstore.h"
 
 #include "common/betrieb.h"
 #include "common/journalimporte.h"
@@ -126,7 +126,7 @@ Currency betrag(Currency menge, Currency einzelpreis)
 // The movement: one row out of stock, with the article's containers, unit and own storage place.
 QString bewegung()
 {
-    return Tankung::bewegungEinfuegen() +
+    return FuellingStore::bewegungEinfuegen() +
            QStringLiteral("select ?, 0, 1, ?, ?, 1, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, "
                           "?, ?, ?, 0, 1, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, lagerstelle, 0, 0, 0, 1 from Artikel "
                           "where Lnummer = ?");
@@ -241,7 +241,7 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     run(q,
         QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and Zeit = ? and "
                        "\"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? and Mengensumme = ?"),
-        {Tankung::Art, a.datum, a.zeit, pumpe.lnummer, fahrzeug.lnummer, werbetext, a.menge.toSql()});
+        {FuellingStore::Art, a.datum, a.zeit, pumpe.lnummer, fahrzeug.lnummer, werbetext, a.menge.toSql()});
     // The lowest number among them; sorted here, since an order in the query would walk the kind's
     // numbers instead of the day's rows.
     while (q.next())
@@ -252,12 +252,12 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
             nummer = q.value(1).toDouble();
         }
     if (b.art == Buchung::Neu) {
-        nummer = Tankung::naechsteNummer(db);
+        nummer = FuellingStore::nextNumber(db);
     }
     q.finish();
 
     Vorgangskopf::Werte w;
-    w.art = Tankung::Art;
+    w.art = FuellingStore::Art;
     w.nummer = nummer;
     w.datum1 = a.datum;
     w.kommastellenmenge = mengenStellen;
@@ -269,7 +269,7 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     w.preisliste = liste != 0 ? liste : gl.StdLNrPreislisten;
     w.info = pumpe.bezeichnung;
     w.info2 = fahrzeug.bezeichnung;
-    Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    ColumnValues felder = Vorgangskopf::felder(db, w);
     Vorgangskopf::setzen(felder, {{QStringLiteral("werbetext"), werbetext},
                                   {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
                                   {QStringLiteral("Bh"), a.bh.toSql()},
@@ -283,7 +283,7 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     if (aktion == JournalLink::Aendern)
         run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {b.lnummer});
     run(q, bewegung(),
-        {b.lnummer, a.datum, a.zeit, Tankung::Art, a.menge.toSql(), a.menge.toSql(), bewegungsPreis.toSql(),
+        {b.lnummer, a.datum, a.zeit, FuellingStore::Art, a.menge.toSql(), a.menge.toSql(), bewegungsPreis.toSql(),
          bewegungsBetrag.toSql(), gl.StdLNrSteuersaetze, gl.StdLNrKostenstellen, pumpe.artikel});
     if (q.numRowsAffected() != 1)
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(pumpe.artikel));
@@ -347,7 +347,7 @@ void Tankung_Importieren()
     const QString form = QStringLiteral("vorgänge");
     try {
         // The command is not the only way here: a read-only user imports nothing.
-        if (JournalLink::artNurLesen(Tankung::Art).value_or(0) != 0)
+        if (JournalLink::artNurLesen(FuellingStore::Art).value_or(0) != 0)
             return;
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         const QString pfad =
@@ -385,7 +385,7 @@ void Tankung_Importieren()
 
 void registrieren()
 {
-    JournalImporte::registrieren(Tankung::Art, [] { Tankung_Importieren(); });
+    JournalImporte::registrieren(FuellingStore::Art, [] { Tankung_Importieren(); });
 }
 
 } // namespace Tankungimport

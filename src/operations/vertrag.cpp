@@ -104,7 +104,7 @@ void Vertrag::zeilenbefehleEinrichten()
     b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
     b.anhaengen = [this] {
         const int anzahl = m_pos.PositionenAnzahl();
-        if (anzahl >= Vertragssatz::MaxPositionen)
+        if (anzahl >= ContractStore::MaxPositionen)
             return false;
         // Also the first position of a contract stored without any gets the built-in field and
         // variety, which the relations of the positions require.
@@ -113,7 +113,7 @@ void Vertrag::zeilenbefehleEinrichten()
     };
     b.formate = [this] { MengenFormat(StellenMenge); };
     b.zeilenfeld = [this](int z) { return cboSchlag[z]; };
-    b.fokus = [this](QWidget *f) { fokus(f); };
+    b.focusField = [this](QWidget *f) { focusField(f); };
     b.ereignisse = [this] { DoEvents(); };
     b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
     b.ohneZeile = cmdok;
@@ -254,11 +254,11 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
                 if (g().EnterAlsTab == 1 && k == 13) {
                     k = 0;
                     if (f == txtFlaeche[i])
-                        fokus(txtmenge[i]);
+                        focusField(txtmenge[i]);
                     else if (i + 1 < Zeilen && m_zeilen->zeileAktiv(i + 1))
-                        fokus(cboSchlag[i + 1]);
+                        focusField(cboSchlag[i + 1]);
                     else
-                        fokus(cmdok);
+                        focusField(cmdok);
                     return;
                 }
                 if (k == '.')
@@ -433,7 +433,7 @@ void Vertrag::Neu()
         chkaktiv->setChecked(true);
         schritt(teil, [this] {
             txtbelegnummer->setValue(
-                Currency::fromDouble(Vertragssatz::naechsteNummer(Betrieb::datenbankOderFehler())));
+                Currency::fromDouble(ContractStore::nextNumber(Betrieb::datenbankOderFehler())));
         });
         jahrWaehlen(Clock::today().year(), false);
         txtPreis->setValue(Currency());
@@ -443,7 +443,7 @@ void Vertrag::Neu()
         for (NumberField *f : {txttmabschlag, txttmzuschlag, txttmbasis})
             f->setValue(Currency());
         schritt(teil, [this] {
-            const Vertragssatz::Druckvorgabe d = Vertragssatz::druckvorgabe(Betrieb::datenbankOderFehler());
+            const ContractStore::Druckvorgabe d = ContractStore::druckvorgabe(Betrieb::datenbankOderFehler());
             if (const int i = cboLLFilter->findText(d.formular); i >= 0)
                 cboLLFilter->setCurrentIndex(i);
             txtkopien->setValue(Currency::fromInt(d.kopien));
@@ -486,18 +486,18 @@ void Vertrag::neuePosition(int index)
 void Vertrag::Laden()
 {
     Neu();
-    std::optional<Vertragssatz::Kopf> satz;
+    std::optional<ContractStore::Kopf> satz;
     try {
-        satz = Vertragssatz::laden(Betrieb::datenbankOderFehler(), schluessel(), m_pos);
+        satz = ContractStore::load(Betrieb::datenbankOderFehler(), schluessel(), m_pos);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     if (!satz) {
         recordMissing();
         return;
     }
-    const Vertragssatz::Kopf &k = *satz;
+    const ContractStore::Kopf &k = *satz;
     const QString teil = QStringLiteral("laden");
     schritt(teil, [&] {
         LieferantListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
@@ -645,7 +645,7 @@ void Vertrag::cboSchlag_GotFocus(int index)
     try {
         zeilenListe(index, true, cboSchlag[index]->tag().trimmed().toLongLong());
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -658,7 +658,7 @@ void Vertrag::cbosorte_GotFocus(int index)
     try {
         zeilenListe(index, false, cbosorte[index]->tag().trimmed().toLongLong());
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -695,7 +695,7 @@ void Vertrag::wert_GotFocus(int index, NumberField *feld)
                           text(element, {}, QStringLiteral("fehler2")),
                       MeldungTitel(1), Dialogs::Icon::Critical);
     g().KontrolleGlobal = 0;
-    fokus(cboSchlag[index]);
+    focusField(cboSchlag[index]);
 }
 
 void Vertrag::wert_LostFocus(int index, NumberField *feld)
@@ -834,7 +834,7 @@ void Vertrag::cboLieferant_LostFocus()
             LieferantenpreisLaden();
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -848,7 +848,7 @@ void Vertrag::cboArtikel_LostFocus()
         artikelVorgaben();
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -883,7 +883,7 @@ void Vertrag::artikelVorgaben()
 
 void Vertrag::LieferantenpreisLaden()
 {
-    if (const auto preis = Vertragssatz::lieferantenpreis(Betrieb::datenbankOderFehler(), qint64(ArtikelLnummer),
+    if (const auto preis = ContractStore::lieferantenpreis(Betrieb::datenbankOderFehler(), qint64(ArtikelLnummer),
                                                           qint64(PreislisteLieferant)))
         txtPreis->setValue(*preis);
 }
@@ -894,7 +894,7 @@ void Vertrag::cboEinheit_LostFocus()
         EinheitPruefenVorgang(bindung(cboEinheit, datEinheit));
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -946,10 +946,10 @@ qint64 Vertrag::Speichern()
     Globals &gl = g();
     if (!saveAllowed())
         return 0;
-    Vertragssatz::Kopf k;
+    ContractStore::Kopf k;
     k.nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = k.nummer;
-    Vertragssatz::Ergebnis e;
+    ContractStore::SaveResult e;
     try {
         const auto schluessel = [](const DataControl *d) {
             if (d->isEmpty() || d->eof())
@@ -978,12 +978,12 @@ qint64 Vertrag::Speichern()
         k.vertragsbedingungen = txtBesondereVertragsbedingungen->toPlainText();
         // Once stored (a print saves first), the contract is changed by its key, never added twice.
         const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
-        e = Vertragssatz::speichern(Betrieb::datenbankOderFehler(), art, m_lnummer, k, m_pos);
+        e = ContractStore::save(Betrieb::datenbankOderFehler(), art, m_lnummer, k, m_pos);
     } catch (const DbError &f) {
-        e.art = Vertragssatz::Ergebnis::Fehler;
+        e.outcome = ContractStore::SaveResult::Failed;
         e.fehler = f;
     }
-    if (e.art == Vertragssatz::Ergebnis::Gespeichert)
+    if (e.outcome == ContractStore::SaveResult::Saved)
         m_lnummer = e.lnummer;
     return reportSaveOutcome(e, k.nummer) ? e.lnummer : 0;
 }
@@ -1021,10 +1021,10 @@ void Vertrag::cmdLL_Click()
                        exportName);
     } catch (const DbError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("ll"), e);
+        reportError(QStringLiteral("ll"), e);
     } catch (const NumberedError &e) {
         warten.restore();
-        fehlerMelden(QStringLiteral("ll"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("ll"), StepError{e.number(), e.description()});
     }
 }
 

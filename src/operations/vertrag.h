@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui_vertrag.h"
-#include "vertragssatz.h"
+#include "contractstore.h"
 
 #include "common/positionarray.h"
 #include "ui/lookupfamily.h"

@@ -1,7 +1,7 @@
 #include "wartung.h"
 
-#include "tankung.h"
-#include "wartungsbeleg.h"
+#include "fuellingstore.h"
+#include "maintenancestore.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -36,7 +36,7 @@ QString nummeriertAnzeigen(const DataControl *d, int r)
 
 } // namespace
 
-Wartung::Wartung(QWidget *parent) : Belegformular(Wartungsbeleg::schalterwerte(), QStringLiteral("Wartung"), parent)
+Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwerte(), QStringLiteral("Wartung"), parent)
 {
     panueartikel->setText(QStringLiteral("Artikel"));
     const auto panel = [this](const QString &name, const QString &text) {
@@ -169,7 +169,7 @@ void Wartung::cboWartungen_Change()
 
 void Wartung::cboWartungen_LostFocus()
 {
-    if (pruefungScharf())
+    if (strictChecks())
         kopfPruefen(wartungen());
 }
 
@@ -187,7 +187,7 @@ void Wartung::cboFahrzeug_Change()
 void Wartung::cboFahrzeug_LostFocus()
 {
     // The hours are proposed for the vehicle shown even when its check was skipped.
-    if (!pruefungScharf() || kopfPruefen(fahrzeug()))
+    if (!strictChecks() || kopfPruefen(fahrzeug()))
         stundenVorbelegen();
 }
 
@@ -196,7 +196,7 @@ void Wartung::stundenVorbelegen()
     if (wert(txtBh) != Currency() || tagSchluessel(cboFahrzeug) == 0)
         return;
     schritt(QStringLiteral("laden"), [this] {
-        txtBh->setValue(Tankung::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
+        txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
     });
 }
 
@@ -298,12 +298,12 @@ void Wartung::Neu()
         return;
     schritt(QStringLiteral("neu"), [this] {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        const qint64 job = Wartungsbeleg::ersteWartungsarbeit(db);
+        const qint64 job = MaintenanceStore::ersteWartungsarbeit(db);
         kopfListe(wartungen(), job);
         cboWartungen->setText(QString());
         cboWartungen->setTag(QString());
         anzeigenNummeriert(cboWartungen, datWartung, job);
-        const qint64 fz = Wartungsbeleg::erstesFahrzeug(db);
+        const qint64 fz = MaintenanceStore::erstesFahrzeug(db);
         kopfListe(fahrzeug(), fz);
         cboFahrzeug->setText(QString());
         cboFahrzeug->setTag(QString());
@@ -316,7 +316,7 @@ void Wartung::Laden()
 {
     Neu();
     schritt(QStringLiteral("laden"), [this] {
-        const std::optional<Wartungsbeleg::Kopf> k = Wartungsbeleg::laden(
+        const std::optional<MaintenanceStore::Kopf> k = MaintenanceStore::load(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, positionen());
         if (!k) {
             recordMissing();
@@ -377,7 +377,7 @@ void Wartung::Speichern()
 {
     if (!saveAllowed())
         return;
-    Wartungsbeleg::Kopf k;
+    MaintenanceStore::Kopf k;
     k.nummer = wert(txtbelegnummer).toDouble();
     g().JournalNummer = k.nummer;
     k.datum = txtdatum->value();
@@ -387,14 +387,14 @@ void Wartung::Speichern()
     k.anmerkung = txtanmerkung->text().trimmed();
     k.mengenStellen = MengenStellen;
     k.mengensumme = wert(txtSummeMenge);
-    VoucherStore::Ergebnis e;
+    VoucherStore::SaveResult e;
     try {
-        e = Wartungsbeleg::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
+        e = MaintenanceStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
                                      positionen());
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.art == VoucherStore::Ergebnis::Gespeichert) {
+    if (e.outcome == VoucherStore::SaveResult::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = k.nummer;
     }
@@ -403,6 +403,6 @@ void Wartung::Speichern()
 
 void wartungFensterRegistrieren()
 {
-    RecordEditor::registrieren(Wartungsbeleg::schalterwerte().form,
+    RecordEditor::registrieren(MaintenanceStore::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new Wartung(parent); });
 }

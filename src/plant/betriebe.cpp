@@ -274,7 +274,7 @@ void Betriebe::Laden()
                                   QStringLiteral("\n\n") + gl.Betriebsdatei,
                               gl.MeldungTitel2, Dialogs::Icon::Critical);
         else
-            fehlerMelden(QStringLiteral("laden"), e);
+            reportError(QStringLiteral("laden"), e);
         SpeicherStatus = 0;
         return;
     }
@@ -340,7 +340,7 @@ void Betriebe::Speichern()
             e = t.commit();
     }
     if (e)
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     else
         BetriebOeffnen(); // the saved settings take effect at once
     SpeicherStatus = 0;

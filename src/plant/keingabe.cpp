@@ -33,8 +33,8 @@ keingabe::keingabe(const QString &gespeichert, QWidget *parent)
     setTabOrder(txt1, cmd1);
     setTabOrder(cmd1, cmd2);
 
-    m_fokus->onGotFocus(txt1, [this] { txt1_GotFocus(); });
-    m_fokus->onLostFocus(txt1, [this] { txt1_LostFocus(); });
+    m_focus->onGotFocus(txt1, [this] { txt1_GotFocus(); });
+    m_focus->onLostFocus(txt1, [this] { txt1_LostFocus(); });
     txt1->installEventFilter(this);
     connect(cmd1, &QPushButton::clicked, this, &keingabe::cmd1_Click);
     connect(cmd2, &QPushButton::clicked, this, &keingabe::cmd2_Click);

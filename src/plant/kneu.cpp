@@ -34,10 +34,10 @@ kneu::kneu(QWidget *parent) : PasswordDialog(QStringLiteral("kneu"), QStringLite
     setTabOrder(txt2, cmd1);
     setTabOrder(cmd1, cmd2);
 
-    m_fokus->onGotFocus(txt1, [this] { txt1_GotFocus(); });
-    m_fokus->onLostFocus(txt1, [this] { txt1_LostFocus(); });
-    m_fokus->onGotFocus(txt2, [this] { txt2_GotFocus(); });
-    m_fokus->onLostFocus(txt2, [this] { txt2_LostFocus(); });
+    m_focus->onGotFocus(txt1, [this] { txt1_GotFocus(); });
+    m_focus->onLostFocus(txt1, [this] { txt1_LostFocus(); });
+    m_focus->onGotFocus(txt2, [this] { txt2_GotFocus(); });
+    m_focus->onLostFocus(txt2, [this] { txt2_LostFocus(); });
     txt1->installEventFilter(this);
     txt2->installEventFilter(this);
     connect(cmd1, &QPushButton::clicked, this, &kneu::cmd1_Click);
@@ -124,7 +124,7 @@ void kneu::txt2_LostFocus()
 
 void kneu::cmd1_Click()
 {
-    m_fokus->DoEvents();
+    m_focus->DoEvents();
     // Both rules again: a check skipped once after a message must not let a password through
     // that the prompt could never accept.
     Fehler = 0;

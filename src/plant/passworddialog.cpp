@@ -17,7 +17,7 @@ PasswordDialog::PasswordDialog(const QString &name, const QString &titel, QWidge
     setObjectName(name);
     setWindowTitle(titel);
     setModal(true);
-    m_fokus = new FocusDispatcher(this);
+    m_focus = new FocusDispatcher(this);
     cmd1 = new QPushButton(QStringLiteral("&Ok"), this);
     cmd1->setObjectName(QStringLiteral("cmd1"));
     cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), this);

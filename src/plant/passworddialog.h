@@ -34,6 +34,6 @@ protected:
     // Puts the rows given so far above the buttons.
     void knoepfeAnordnen();
 
-    FocusDispatcher *m_fokus;
+    FocusDispatcher *m_focus;
     QGridLayout *m_raster;
 };

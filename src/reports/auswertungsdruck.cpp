@@ -90,8 +90,8 @@ void AuswertungsDruck::cmdLL_Click()
         }
         LLDrucken(quelle(), modus, export_, *filter, kopien);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), e);
+        reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
 }

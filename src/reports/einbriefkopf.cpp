@@ -72,7 +72,7 @@ EinBriefkopf::EinBriefkopf(QWidget *parent)
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     // A new page starts in design mode.
     druck->setModus(2);
@@ -157,9 +157,9 @@ void EinBriefkopf::cmdLL_Click()
         int kopien = 0;
         LLDrucken(nullptr, modus, ExportName, ReportFilter::keiner(), kopien);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), e);
+        reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
-        fehlerMelden(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
+        reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
 }
 

@@ -103,7 +103,7 @@ EinDrucker::EinDrucker(QWidget *parent) : SettingsPage(QStringLiteral("EinDrucke
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -114,7 +114,7 @@ void EinDrucker::Laden()
     if (!e && !q.next())
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     if (e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     // A Null value, or a printer that is not installed here, leaves that field as it was.
@@ -153,7 +153,7 @@ void EinDrucker::Speichern()
     if (!e && q.numRowsAffected() < 1)
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     if (e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
         return;
     }
     SpeicherStatus = 0;
@@ -162,11 +162,11 @@ void EinDrucker::Speichern()
 
 void EinDrucker::cmdok_Click()
 {
-    auto melden = [this](const QString &a, const QString &b, QWidget *fokus) {
+    auto melden = [this](const QString &a, const QString &b, QWidget *focusField) {
         const QString f = objectName(), e = QStringLiteral("cboDrucker");
         dialogs().message(textlesen(f, e, {}, a) + QStringLiteral("\n\n") + textlesen(f, e, {}, b), MeldungTitel(1),
                           Dialogs::Icon::Critical);
-        fokus->setFocus(Qt::OtherFocusReason);
+        focusField->setFocus(Qt::OtherFocusReason);
     };
     for (int i = 0; i < Slots; ++i) {
         // A label of blanks is a label.

@@ -178,7 +178,7 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 
     // The list texts are the scale settings window's.
@@ -394,7 +394,7 @@ void einTalvik::Laden()
     if (!f && !e.next())
         f = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     if (f) {
-        fehlerMelden(QStringLiteral("laden"), f);
+        reportError(QStringLiteral("laden"), f);
         return;
     }
     indexSetzen(cboFeuchteMessg, w.value(QStringLiteral("Feuchtemessg")));
@@ -465,7 +465,7 @@ void einTalvik::Speichern()
         f = PageControls::settingsRowUpdate(db, QStringLiteral("Einstellungen"), eSpalten, eWerte);
     if (f) {
         db.rollback();
-        fehlerMelden(QStringLiteral("speichern"), f);
+        reportError(QStringLiteral("speichern"), f);
         return;
     }
     db.commit();

@@ -444,7 +444,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     dateinstellungen->setDatabase(Betrieb::datenbank());
 

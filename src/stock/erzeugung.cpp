@@ -327,17 +327,17 @@ void erzeugung::monatWaehlen(int monat)
 void erzeugung::cbojahr_Click()
 {
     // February's length follows the year; what was typed stays.
-    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == Produktionsmonat::tageImMonat(2, jahr()))
+    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == ProductionStore::tageImMonat(2, jahr()))
         return;
     felderspeichern();
-    m_tage.setAnzahl(Produktionsmonat::tageImMonat(2, jahr()));
+    m_tage.setAnzahl(ProductionStore::tageImMonat(2, jahr()));
     felderanzeige();
 }
 
 void erzeugung::cbomonat_Click()
 {
     if (cbomonat->currentIndex() >= 0)
-        m_tage.setAnzahl(Produktionsmonat::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
+        m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
     else
         m_tage.setAnzahl(m_tage.PositionenAnzahl());
     m_zeilen->bearbeitetLoeschen();
@@ -364,7 +364,7 @@ void erzeugung::Neu()
             KommastellenMenge = 0;
             MengenFormat(KommastellenMenge);
             jahrWaehlen(gl.JournalJahr);
-            const auto letzter = Produktionsmonat::letzterBeleg(Betrieb::datenbankOderFehler());
+            const auto letzter = ProductionStore::letzterBeleg(Betrieb::datenbankOderFehler());
             int m = 1;
             if (!letzter) {
                 txtbelegnummer->setValue(Currency::fromInt(1));
@@ -380,7 +380,7 @@ void erzeugung::Neu()
             cbomonat->setCurrentIndex(m - 1);
             listenLaden();
         } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("neu"), e);
+            reportError(QStringLiteral("neu"), e);
         }
     }
     m_tage.setAnzahl(0);
@@ -409,11 +409,11 @@ void erzeugung::Eingabe()
     if (aktion() == JournalLink::Aendern)
         return;
     const QDate heute = Clock::today();
-    std::optional<Produktionsmonat::Fund> fund;
+    std::optional<ProductionStore::Fund> fund;
     try {
-        fund = Produktionsmonat::monatSuchen(Betrieb::datenbankOderFehler(), heute.year(), heute.month());
+        fund = ProductionStore::monatSuchen(Betrieb::datenbankOderFehler(), heute.year(), heute.month());
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         return;
     }
     if (!fund) {
@@ -423,7 +423,7 @@ void erzeugung::Eingabe()
         g().JournalNummer = fund->nummer;
         if (JournalLink *j = JournalLink::journal())
             j->aktualisieren();
-        uebergabeAendern(JournalLink::Aendern, fund->lnummer);
+        changeHandover(JournalLink::Aendern, fund->lnummer);
         Laden();
     }
     const int d = heute.day();
@@ -437,7 +437,7 @@ void erzeugung::Eingabe()
         zeile = Zeilen - 1;
     }
     if (zeile >= 0 && zeile < Zeilen && txtzeit1[zeile]->isEnabled())
-        fokus(txtzeit1[zeile]);
+        focusField(txtzeit1[zeile]);
 }
 
 void erzeugung::Laden()
@@ -446,8 +446,8 @@ void erzeugung::Laden()
     try {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         listenLaden();
-        const Produktionsmonat::Geladen l =
-            Produktionsmonat::laden(db, schluessel(), m_tage, aktion() == JournalLink::Stornieren);
+        const ProductionStore::Geladen l =
+            ProductionStore::load(db, schluessel(), m_tage, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
             recordMissing();
             return;
@@ -479,7 +479,7 @@ void erzeugung::Laden()
             throw DbError::make(DbError::Kind::Other, 3021, text(QStringLiteral("cboartikel"), {}, "fehler1"));
         endLoad();
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -563,7 +563,7 @@ void erzeugung::Berechnen()
 
 void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 {
-    if (!pruefungScharf() || rejectionReported(feld, element))
+    if (!strictChecks() || rejectionReported(feld, element))
         return;
     const std::optional<Currency> v = feld->value();
     if (v && ((feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum())))
@@ -574,7 +574,7 @@ void erzeugung::bereichPruefen(NumberField *feld, const QString &element)
 
 void erzeugung::txtbelegnummer_LostFocus()
 {
-    if (!pruefungScharf() || rejectionReported(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+    if (!strictChecks() || rejectionReported(txtbelegnummer, QStringLiteral("txtbelegnummer")))
         return;
     const std::optional<Currency> v = txtbelegnummer->value();
     if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
@@ -723,7 +723,7 @@ void erzeugung::cboartikel_LostFocus(int produkt)
         gl.FehlerGlobal = 0;
         return;
     }
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     LookupCombo *c = combo(produkt);
     DataControl *d = produkt == 1 ? datArtikel1 : datartikel2;
@@ -750,7 +750,7 @@ void erzeugung::cboartikel_LostFocus(int produkt)
     try {
         einheitenZeigen(produkt, key);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     gl.KontrolleGlobal = 1;
 }
@@ -792,7 +792,7 @@ void erzeugung::txtzeit_GotFocus(int produkt, int Index)
 void erzeugung::txtzeit_LostFocus(int produkt, int Index)
 {
     TimeField *f = produkt == 1 ? txtzeit1[Index] : txtzeit2[Index];
-    if (!pruefungScharf() || rejectionReported(f, QStringLiteral("txtzeit")))
+    if (!strictChecks() || rejectionReported(f, QStringLiteral("txtzeit")))
         return;
     if (f->value().isEmpty())
         fieldError(f, QStringLiteral("txtzeit"));
@@ -822,12 +822,12 @@ erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
             return v;
         }
     }
-    const std::optional<Produktionsmonat::Ablesung> a = Produktionsmonat::letzteAblesungVormonat(
+    const std::optional<ProductionStore::Ablesung> a = ProductionStore::letzteAblesungVormonat(
         Betrieb::datenbankOderFehler(), produktSchluessel(produkt), jahr(), monat() > 0 ? monat() : 1);
     if (a) {
         const int vorJahr = monat() <= 1 ? jahr() - 1 : jahr();
         const int vorMonat = monat() <= 1 ? 12 : monat() - 1;
-        v.tage += Produktionsmonat::tageImMonat(vorMonat, vorJahr) - a->tag;
+        v.tage += ProductionStore::tageImMonat(vorMonat, vorJahr) - a->tag;
         v.stand = a->stand;
         v.zeit = a->zeit;
     } else {
@@ -838,7 +838,7 @@ erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
 
 void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     NumberField *stand = produkt == 1 ? txtzaehlerstand1[Index] : txtzaehlerstand2[Index];
     if (rejectionReported(stand, QStringLiteral("txtzählerstand")))
@@ -857,13 +857,13 @@ void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
         try {
             const Vorher v = vorherigeAblesung(produkt, Index);
             const QString t1 = (produkt == 1 ? txtzeit1[Index] : txtzeit2[Index])->value();
-            const Produktionsmonat::Tageswerte w = Produktionsmonat::ablesen(*s, v.stand, v.zeit, t1, v.tage);
+            const ProductionStore::Tageswerte w = ProductionStore::ablesen(*s, v.stand, v.zeit, t1, v.tage);
             menge->setValue(w.menge);
             rate->setValue(w.proStunde);
             tag->setValue(w.proTag);
             Berechnen();
         } catch (const DbError &e) {
-            fehlerMelden(QStringLiteral("laden"), e);
+            reportError(QStringLiteral("laden"), e);
         }
     }
     g().KontrolleGlobal = 1;
@@ -884,7 +884,7 @@ void erzeugung::Speichern()
     const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
     gl.JournalNummer = nummer;
     Berechnen();
-    Produktionsmonat::Kopf k;
+    ProductionStore::Kopf k;
     k.nummer = nummer;
     k.jahr = jahr();
     k.monat = monat();
@@ -893,9 +893,9 @@ void erzeugung::Speichern()
     k.artikel2 = produktSchluessel(2);
     k.summe1 = wert(txtsumme1);
     k.summe2 = wert(txtsumme2);
-    const Produktionsmonat::Ergebnis e =
-        Produktionsmonat::speichern(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
-    if (e.art == Produktionsmonat::Ergebnis::Gespeichert) {
+    const ProductionStore::SaveResult e =
+        ProductionStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
+    if (e.outcome == ProductionStore::SaveResult::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }

@@ -4,7 +4,7 @@
 #include "ui/positionrows.h"
 #include "ui/recordeditor.h"
 
-#include "produktionsmonat.h"
+#include "productionstore.h"
 
 #include <QPointer>
 #include <QVector>

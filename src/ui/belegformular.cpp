@@ -284,13 +284,13 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         cboArtikel[i]->setTag(cboArtikel[i]->boundText());
         TextAnzeigeArtikel(i, tagSchluessel(cboArtikel[i]));
     });
-    const auto enterTaste = [](int taste) {
+    const auto handleEnter = [](int taste) {
         return g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter);
     };
-    connect(artikel, &LookupCombo::keyDown, this, [this, i, enterTaste](int taste, Qt::KeyboardModifiers) {
+    connect(artikel, &LookupCombo::keyDown, this, [this, i, handleEnter](int taste, Qt::KeyboardModifiers) {
         // Without a dry-matter column Enter goes on to the VAT rate, or to the entered field of the pair.
-        if (!m_schalter.tmSpalte && enterTaste(taste))
-            fokus(m_schalter.ustSpalte            ? static_cast<QWidget *>(cboustsatz[i])
+        if (!m_schalter.tmSpalte && handleEnter(taste))
+            focusField(m_schalter.ustSpalte            ? static_cast<QWidget *>(cboustsatz[i])
                   : element(i).anzahleingabe == 1 ? txtanzahl[i]
                                                   : txtmenge[i]);
     });
@@ -301,9 +301,9 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         cboustsatz[i]->setTag(cboustsatz[i]->boundText());
         textanzeigeustsatz(i, tagSchluessel(cboustsatz[i]));
     });
-    connect(ustsatz, &LookupCombo::keyDown, this, [this, i, enterTaste](int taste, Qt::KeyboardModifiers) {
-        if (enterTaste(taste))
-            fokus(element(i).anzahleingabe == 1 ? txtanzahl[i] : txtmenge[i]);
+    connect(ustsatz, &LookupCombo::keyDown, this, [this, i, handleEnter](int taste, Qt::KeyboardModifiers) {
+        if (handleEnter(taste))
+            focusField(element(i).anzahleingabe == 1 ? txtanzahl[i] : txtmenge[i]);
     });
     onGotFocus(lager, [this, i] { cbolagerstelle_GotFocus(i); });
     onLostFocus(lager, [this, i] { cbolagerstelle_LostFocus(i); });
@@ -315,7 +315,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     connect(lager, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
         if (g().EnterAlsTab != 1 || (taste != Qt::Key_Return && taste != Qt::Key_Enter))
             return;
-        fokus(i + 1 < Zeilen && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
+        focusField(i + 1 < Zeilen && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
     });
     for (Feld f : {Feld::TM, Feld::Anzahl, Feld::Menge, Feld::Preis, Feld::Betrag}) {
         NumberField *n = zahlfeld(f, i);
@@ -414,12 +414,12 @@ void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int tit
     dialogs().message(t, MeldungTitel(titel), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
-    fokus(feld);
+    focusField(feld);
 }
 
 bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
 {
-    if (!pruefungScharf()) {
+    if (!strictChecks()) {
         // A refused entry left while the checks were disarmed is not reported later.
         forgetRejectedEntry(feld);
         return false;
@@ -576,7 +576,7 @@ void Belegformular::cboArtikel_Change(int Index)
 
 void Belegformular::cboArtikel_LostFocus(int Index)
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     LookupCombo *c = cboArtikel[Index];
     DataControl *d = datArtikel[Index];
@@ -600,7 +600,7 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
         dialogs().message(text(QStringLiteral("cbolagerstelle"), {}, QStringLiteral("fehler0")), MeldungTitel(2),
                           Dialogs::Icon::Critical);
         gl.KontrolleGlobal = 0;
-        fokus(cboArtikel[Index]);
+        focusField(cboArtikel[Index]);
         return;
     }
     zeileBetreten(Index);
@@ -622,7 +622,7 @@ void Belegformular::cbolagerstelle_Change(int Index)
 
 void Belegformular::cbolagerstelle_LostFocus(int Index)
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     if (nummernPruefen(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false,
                        nummeriert))
@@ -643,7 +643,7 @@ void Belegformular::cbopreisliste_Change()
 
 void Belegformular::cbopreisliste_LostFocus()
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     if (!nummernPruefen(cbopreisliste, datPreisliste, QStringLiteral("cbopreisliste"), true, nummeriert))
         return;
@@ -665,7 +665,7 @@ void Belegformular::cbosteuergruppe_Change()
 
 void Belegformular::cbosteuergruppe_LostFocus()
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     if (nummernPruefen(cbosteuergruppe, datsteuergruppe, QStringLiteral("cbosteuergruppe"), true, nummeriert))
         g().KontrolleGlobal = 1;
@@ -677,7 +677,7 @@ void Belegformular::cboustsatz_GotFocus(int Index)
         dialogs().message(text(QStringLiteral("cboustsatz"), {}, QStringLiteral("fehler0")), MeldungTitel(2),
                           Dialogs::Icon::Critical);
         g().KontrolleGlobal = 0;
-        fokus(cboArtikel[Index]);
+        focusField(cboArtikel[Index]);
         return;
     }
     zeileBetreten(Index);
@@ -692,7 +692,7 @@ void Belegformular::cboustsatz_Change(int Index)
 // An empty rate is looked for as number 0, which the list holds only while it is the row's rate.
 void Belegformular::cboustsatz_LostFocus(int Index)
 {
-    if (!pruefungScharf())
+    if (!strictChecks())
         return;
     if (nummernPruefen(cboustsatz[Index], datustsatz[Index], QStringLiteral("cboustsatz"), false, steuersatzform))
         g().KontrolleGlobal = 1;
@@ -748,7 +748,7 @@ bool Belegformular::ohneArtikel(int Index)
                                 text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler2"));
     dialogs().message(t, MeldungTitel(m_schalter.titelOhneArtikel), Dialogs::Icon::Critical);
     g().KontrolleGlobal = 0;
-    fokus(cboArtikel[Index]);
+    focusField(cboArtikel[Index]);
     return true;
 }
 
@@ -793,11 +793,11 @@ void Belegformular::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
             return;
         KeyAscii = 0;
         if (feld == Feld::TM)
-            fokus(p.anzahleingabe == 1 ? txtanzahl[Index] : txtmenge[Index]);
+            focusField(p.anzahleingabe == 1 ? txtanzahl[Index] : txtmenge[Index]);
         else if (feld == Feld::Anzahl || feld == Feld::Menge)
-            fokus(p.preiseingabe == 1 ? txtPreis[Index] : txtbetrag[Index]);
+            focusField(p.preiseingabe == 1 ? txtPreis[Index] : txtbetrag[Index]);
         else
-            fokus(cbolagerstelle[Index]);
+            focusField(cbolagerstelle[Index]);
         return;
     }
     if (KeyAscii == 'n' || KeyAscii == 'N') {
@@ -866,7 +866,7 @@ void Belegformular::zahl_LostFocus(Feld feld, int Index)
             PositionPricing::feldVerlassen(feld, zeile, verrechnung, daten, preise, PreisStellen,
                                            [this, Index](Feld f2, Currency w) { return imBereich(f2, Index, w); });
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
         g().KontrolleGlobal = 1;
         return;
     }
@@ -1184,10 +1184,10 @@ void Belegformular::Neu()
             MengenFormat(MengenStellen);
             PreisFormat(PreisStellen);
             txtanmerkung->clear();
-            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::naechsteNummer(db, art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::nextNumber(db, art)));
             const QString jahresanfang = QString::number(Clock::today().year()) + QStringLiteral("0101");
             if (m_schalter.neudatum == Belegschalter::Neudatum::LetzterBeleg)
-                txtdatum->setValue(VoucherStore::letztesDatum(db, art).value_or(jahresanfang));
+                txtdatum->setValue(VoucherStore::lastDate(db, art).value_or(jahresanfang));
             else
                 txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
@@ -1218,7 +1218,7 @@ void Belegformular::Laden()
 {
     Neu();
     schritt(QStringLiteral("laden"), [this] {
-        const std::optional<VoucherStore::Kopf> k = VoucherStore::laden(
+        const std::optional<VoucherStore::Kopf> k = VoucherStore::load(
             Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
         if (!k) {
             recordMissing();
@@ -1311,7 +1311,7 @@ void Belegformular::letzteZeileFokussieren()
 {
     for (int r = Zeilen - 1; r >= 0; --r)
         if (cboArtikel[r]->isEnabled()) {
-            fokus(cboArtikel[r]);
+            focusField(cboArtikel[r]);
             return;
         }
 }
@@ -1348,7 +1348,7 @@ void Belegformular::cmdloeschen_Click()
             m_positionen.removeCurrent();
         felderanzeige();
     });
-    fokus(cboArtikel[0]->isEnabled() ? static_cast<QWidget *>(cboArtikel[0]) : cmdok);
+    focusField(cboArtikel[0]->isEnabled() ? static_cast<QWidget *>(cboArtikel[0]) : cmdok);
     Berechnen();
 }
 
@@ -1364,7 +1364,7 @@ void Belegformular::cmdoben_Click()
     if (!m_positionen.moveUp(m_positionen.currentIndex()))
         return;
     m_positionen.setPositionAktuell(a - 1);
-    fokus(cboArtikel[a - 2]);
+    focusField(cboArtikel[a - 2]);
     positionenberechnen();
     schritt(QStringLiteral("laden"), [this] { felderladen(); });
 }
@@ -1381,7 +1381,7 @@ void Belegformular::cmdunten_Click()
     if (!m_positionen.moveDown(m_positionen.currentIndex()))
         return;
     m_positionen.setPositionAktuell(a + 1);
-    fokus(cboArtikel[a]);
+    focusField(cboArtikel[a]);
     positionenberechnen();
     schritt(QStringLiteral("laden"), [this] { felderladen(); });
 }
@@ -1395,11 +1395,11 @@ void Belegformular::Speichern()
         return;
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
-    VoucherStore::Auftrag a;
+    VoucherStore::SaveRequest a;
     a.schalter = m_schalter;
     a.aktion = aktion();
     a.lnummer = m_lnummer;
-    a.geladeneNummer = m_geladeneNummer;
+    a.loadedNumber = m_geladeneNummer;
     a.kopf.art = art() != 0 ? art() : m_schalter.art;
     a.kopf.nummer = nummer;
     a.kopf.datum1 = txtdatum->value();
@@ -1413,26 +1413,26 @@ void Belegformular::Speichern()
                        : 0;
     a.kopf.preisliste = tagSchluessel(cbopreisliste);
     a.kopf.info = txtanmerkung->text().trimmed();
-    a.kopfZusatz = zusatzKopffelder();
+    a.headExtra = zusatzKopffelder();
     if (m_schalter.steuergruppeKopf)
-        a.kopfZusatz.append({QStringLiteral("steuergruppe"), tagSchluessel(cbosteuergruppe)});
-    a.bewegungZusatz = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
-    VoucherStore::Ergebnis e;
+        a.headExtra.append({QStringLiteral("steuergruppe"), tagSchluessel(cbosteuergruppe)});
+    a.movementExtra = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
+    VoucherStore::SaveResult e;
     try {
-        e = VoucherStore::speichern(Betrieb::datenbankOderFehler(), a, m_positionen);
+        e = VoucherStore::save(Betrieb::datenbankOderFehler(), a, m_positionen);
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.art == VoucherStore::Ergebnis::Gespeichert) {
+    if (e.outcome == VoucherStore::SaveResult::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
     speicherergebnisMelden(e, nummer);
 }
 
-void Belegformular::speicherergebnisMelden(const VoucherStore::Ergebnis &e, double nummer)
+void Belegformular::speicherergebnisMelden(const VoucherStore::SaveResult &e, double nummer)
 {
-    if (e.art == VoucherStore::Ergebnis::OhneArtikel) {
+    if (e.outcome == VoucherStore::SaveResult::NoArticle) {
         g().FehlerGlobal = 1;
         // The row without an article is brought into view and refused there.
         const int erste = m_positionen.PositionErsteZeile();

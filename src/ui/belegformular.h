@@ -142,8 +142,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.
-    virtual Spaltenwerte zusatzKopffelder() const { return {}; }
-    virtual Spaltenwerte zusatzBewegungsfelder(const Belegposition &) const { return {}; }
+    virtual ColumnValues zusatzKopffelder() const { return {}; }
+    virtual ColumnValues zusatzBewegungsfelder(const Belegposition &) const { return {}; }
     // The fixed German message of an element, for an instance whose messages are not translated.
     virtual QString literaleMeldung(const QString &element) const;
 
@@ -168,7 +168,7 @@ protected:
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
-    void speicherergebnisMelden(const VoucherStore::Ergebnis &e, double nummer);
+    void speicherergebnisMelden(const VoucherStore::SaveResult &e, double nummer);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
     // (%1 the column, `?` the typed prefix as a LIKE pattern).
     virtual QString artikelEintritt() const;

@@ -36,7 +36,7 @@ void LookupFeld::verdrahten(RecordEditor &fenster)
         try {
             schritt();
         } catch (const DbError &e) {
-            fenster.fehlerMelden(QStringLiteral("anzeige"), e);
+            fenster.reportError(QStringLiteral("anzeige"), e);
         }
     };
     fenster.onGotFocus(cbo, [this, gemeldet] {
@@ -61,7 +61,7 @@ void LookupFeld::verdrahten(RecordEditor &fenster)
         LookupCombo *c = binding.combo;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && g().EnterAlsTab == 1 && enterZiel &&
             c->enterRow() < 0) {
-            fenster.fokus(enterZiel());
+            fenster.focusField(enterZiel());
             return;
         }
         if (key == Qt::Key_Backspace && (familie.backspaceJedeUmschaltung || mods == Qt::NoModifier))

@@ -167,12 +167,12 @@ bool PositionRows::checkAndSave()
     return true;
 }
 
-void PositionRows::fokus(QWidget *feld)
+void PositionRows::focusField(QWidget *feld)
 {
     if (!feld)
         return;
-    if (m_befehle.fokus)
-        m_befehle.fokus(feld);
+    if (m_befehle.focusField)
+        m_befehle.focusField(feld);
     else
         feld->setFocus(Qt::OtherFocusReason);
 }
@@ -199,7 +199,7 @@ void PositionRows::neueZeile()
         if (m_befehle.schalter.newRowEntered)
             m_bearbeitet[z] = 1;
         if (m_befehle.zeilenfeld)
-            fokus(m_befehle.zeilenfeld(z));
+            focusField(m_befehle.zeilenfeld(z));
         break;
     }
 }
@@ -224,7 +224,7 @@ void PositionRows::zeileLoeschen()
     if (m_befehle.formate)
         m_befehle.formate();
     QWidget *erstes = m_befehle.zeilenfeld && m_aktiv[0] ? m_befehle.zeilenfeld(0) : nullptr;
-    fokus(erstes ? erstes : m_befehle.ohneZeile.data());
+    focusField(erstes ? erstes : m_befehle.ohneZeile.data());
 }
 
 void PositionRows::zeileNachOben()
@@ -255,6 +255,6 @@ void PositionRows::verschieben(int richtung)
     felderladen();
     // The focus moves with the position; the row it enters is the current one.
     if (m_befehle.zeilenfeld)
-        fokus(m_befehle.zeilenfeld(ziel - 1));
+        focusField(m_befehle.zeilenfeld(ziel - 1));
     m_positionen.setPositionAktuell(ziel);
 }

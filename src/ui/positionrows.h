@@ -77,7 +77,7 @@ public:
         // The field of a row that takes the focus when a command puts it there.
         std::function<QWidget *(int zeile)> zeilenfeld;
         // Gives a control the focus (the window shows the tab page that holds it).
-        std::function<void(QWidget *)> fokus;
+        std::function<void(QWidget *)> focusField;
         // The start of a delete: the question and the window's check; `einzigeZeile` when the
         // current position may not go. True when it may go.
         std::function<bool(bool einzigeZeile)> loeschenBeginnen;
@@ -140,7 +140,7 @@ private:
     void fuellen(int zeile, Fuellung art);
     // The check and the store that start a command; false when the check refused.
     bool checkAndSave();
-    void fokus(QWidget *feld);
+    void focusField(QWidget *feld);
     void verschieben(int richtung);
 
     PositionArray &m_positionen;

@@ -67,7 +67,7 @@ RecordEditor *RecordEditor::oeffnen(const QString &name, const QString &titel)
     return qobject_cast<RecordEditor *>(WindowFactory::open(name, [&titel](QWidget *w) { w->setWindowTitle(titel); }));
 }
 
-void RecordEditor::entladen(const QStringList &namen)
+void RecordEditor::unloadEditors(const QStringList &namen)
 {
     for (const QString &n : namen)
         WindowFactory::unload(n);
@@ -84,8 +84,8 @@ void RecordEditor::Form_Activate()
     if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
         ok->setDefault(g().EnterAlsTab == 0);
     if (const auto u = JournalLink::abholen(objectName())) {
-        m_uebergabe = *u;
-        fokus(firstField());
+        m_handover = *u;
+        focusField(firstField());
         takeOver(u->aktion);
         const bool aendern = u->aktion == JournalLink::Aendern;
         for (const char *name : {"cmdweiter", "cmdzurück"})
@@ -113,7 +113,7 @@ void RecordEditor::Form_Load()
     FensterPositionieren(this);
     formularuebersetzen(this);
     const Preparation v = m_preparation.value_or(Preparation{});
-    if (v.datenquellen)
+    if (v.dataSources)
         attachDatabases();
     prepareWindow();
     if (v.fensterstatus)
@@ -155,11 +155,11 @@ void RecordEditor::BenutzerVerwaltung()
     m_NurLesen = 0;
     std::optional<int> artNurLesen;
     try {
-        artNurLesen = JournalLink::artNurLesen(m_uebergabe.art != 0 ? m_uebergabe.art : g().JournalArt);
+        artNurLesen = JournalLink::artNurLesen(m_handover.art != 0 ? m_handover.art : g().JournalArt);
     } catch (const DbError &e) {
         // Without the answer nothing is written.
         artNurLesen = -1;
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
     if (!artNurLesen)
         return;
@@ -245,13 +245,13 @@ bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
         auto *w = static_cast<QWidget *>(watched);
         const auto *k = static_cast<QKeyEvent *>(event);
         if (w->hasFocus() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && enterTaste(w))
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && handleEnter(w))
             return true;
     }
     return WindowBase::eventFilter(watched, event);
 }
 
-bool RecordEditor::enterTaste(QWidget *w)
+bool RecordEditor::handleEnter(QWidget *w)
 {
     // A button presses itself (the program's keyboard conventions).
     if (qobject_cast<QPushButton *>(w))
@@ -266,7 +266,7 @@ bool RecordEditor::enterTaste(QWidget *w)
         const QPointer<QWidget> nach = m_enter.value(feld);
         if (!nach)
             return false;
-        fokus(nach);
+        focusField(nach);
         return true;
     }
     QPushButton *ok = knopf(QStringLiteral("cmdok"));
@@ -281,7 +281,7 @@ bool RecordEditor::enterTaste(QWidget *w)
 
 // ---- Fields ---------------------------------------------------------------------------------
 
-void RecordEditor::fokus(QWidget *feld)
+void RecordEditor::focusField(QWidget *feld)
 {
     if (!feld)
         return;
@@ -289,7 +289,7 @@ void RecordEditor::fokus(QWidget *feld)
     feld->setFocus(Qt::OtherFocusReason);
 }
 
-bool RecordEditor::pruefungScharf()
+bool RecordEditor::strictChecks()
 {
     Globals &gl = g();
     if (gl.KontrolleGlobal != 1) {
@@ -309,7 +309,7 @@ void RecordEditor::fieldError(QWidget *feld, const QString &element)
                       MeldungTitel(1), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
-    fokus(feld);
+    focusField(feld);
 }
 
 void RecordEditor::noteRejectedEntry(QWidget *feld, const QString &element)
@@ -341,7 +341,7 @@ void RecordEditor::attachDatabases()
         for (DataControl *d : findChildren<DataControl *>())
             d->setDatabase(db);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("laden"), e);
+        reportError(QStringLiteral("laden"), e);
     }
 }
 
@@ -349,10 +349,10 @@ void RecordEditor::fieldError(QWidget *feld)
 {
     Globals &gl = g();
     showPagesHolding(feld, this);
-    feldFehler(feld);
+    markFieldError(feld);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
-    fokus(feld);
+    focusField(feld);
 }
 
 void RecordEditor::beginLoad()
@@ -541,7 +541,7 @@ bool RecordEditor::reportRejectedEntry()
     if (!f)
         return false;
     g().FehlerGlobal = 1;
-    fokus(f);
+    focusField(f);
     // Refused again, with the field's own message.
     f->commit();
     return true;
@@ -555,7 +555,7 @@ void RecordEditor::checkSteps(const QList<std::function<void()>> &schritte)
             s();
         } catch (const DbError &e) {
             gl.FehlerGlobal = 1;
-            fehlerMelden(QStringLiteral("speichern"), e);
+            reportError(QStringLiteral("speichern"), e);
         }
         if (gl.FehlerGlobal == 1)
             return;
@@ -584,7 +584,7 @@ void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
     m_saveCommand = befehl;
     const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;
-    if (gespeichert && blaettern(richtung))
+    if (gespeichert && browse(richtung))
         afterBrowse();
 }
 
@@ -593,42 +593,42 @@ bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const D
     Globals &gl = g();
     gl.FehlerGlobal = 1;
     switch (ausgang) {
-    case SaveOutcome::Gespeichert:
+    case SaveOutcome::Saved:
         gl.FehlerGlobal = 0;
         gespeichert(nummer);
         return true;
-    case SaveOutcome::NummerVergeben:
+    case SaveOutcome::NumberTaken:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
             MeldungTitel(2), Dialogs::Icon::Critical);
         return false;
-    case SaveOutcome::Geloescht:
+    case SaveOutcome::RecordGone:
         recordMissing();
         return false;
-    case SaveOutcome::Fehler:
-        fehlerMelden(QStringLiteral("speichern"), fehler);
+    case SaveOutcome::Failed:
+        reportError(QStringLiteral("speichern"), fehler);
         return false;
     }
     return false;
 }
 
-bool RecordEditor::blaettern(int richtung)
+bool RecordEditor::browse(int richtung)
 {
     JournalLink *j = JournalLink::journal();
     if (!j)
         return false;
     QPushButton *hin = knopf(QString::fromUtf8(richtung > 0 ? "cmdweiter" : "cmdzurück"));
     QPushButton *zurueck = knopf(QString::fromUtf8(richtung > 0 ? "cmdzurück" : "cmdweiter"));
-    const std::optional<qint64> schluessel = j->blaettern(richtung);
+    const std::optional<qint64> schluessel = j->browse(richtung);
     if (!schluessel) {
         if (hin)
             hin->setEnabled(false);
         return false;
     }
-    m_uebergabe.schluessel = *schluessel;
-    m_uebergabe.aktion = JournalLink::Aendern;
+    m_handover.schluessel = *schluessel;
+    m_handover.aktion = JournalLink::Aendern;
     Laden();
     if (zurueck)
         zurueck->setEnabled(true);

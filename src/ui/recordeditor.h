@@ -77,13 +77,13 @@ public:
     // front; its activation then carries out a pending hand-over. Null when none is registered.
     static RecordEditor *oeffnen(const QString &name, const QString &titel);
     // Unloads the loaded editors of these names, in this order.
-    static void entladen(const QStringList &namen);
+    static void unloadEditors(const QStringList &namen);
 
     // The hand-over taken at the last activation that found one for this window.
-    const JournalLink::Uebergabe &uebergabe() const { return m_uebergabe; }
-    int art() const { return m_uebergabe.art; }
-    int aktion() const { return m_uebergabe.aktion; }
-    qint64 schluessel() const { return m_uebergabe.schluessel; }
+    const JournalLink::Handover &handover() const { return m_handover; }
+    int art() const { return m_handover.art; }
+    int aktion() const { return m_handover.aktion; }
+    qint64 schluessel() const { return m_handover.schluessel; }
     // The read-only state taken at activation (`NurLesen`): 1 = the user may only read records of
     // the kind; the window lets him type, but stores nothing.
     int nurLesen() const { return m_NurLesen; }
@@ -120,7 +120,7 @@ public:
     // ">>" (+1) and "<<" (-1) after the instance saved: the journal's list moves, and the record
     // it then stands on is loaded for a change. At the end of the list the button of that
     // direction is disabled and the record shown stays; false then.
-    bool blaettern(int richtung);
+    bool browse(int richtung);
     // The journal gets the focus (OK and cancel).
     void toJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
@@ -145,9 +145,9 @@ public:
     void fieldError(QWidget *feld, const QString &element);
     // The start of a leave check: false, and the checks armed again, after a refused field sent
     // the focus back (`KontrolleGlobal` 0); else `FehlerGlobal` 0 and true.
-    static bool pruefungScharf();
+    static bool strictChecks();
     // Gives a control the focus, bringing the tab pages that hold it to the front first.
-    void fokus(QWidget *feld);
+    void focusField(QWidget *feld);
 
     // A typed entry a field refused (its `invalidEntry`): reported by the field's leave check, in
     // the order of the focus events, or at once while the field keeps the focus (Enter).
@@ -186,7 +186,7 @@ protected:
     struct Preparation
     {
         // The data controls pointed at the open plant; a failure is reported as the load's.
-        bool datenquellen = true;
+        bool dataSources = true;
         // The stored size and place restored, and stored again when the window closes.
         bool fensterstatus = false;
     };
@@ -201,10 +201,10 @@ protected:
 
     // The window opens another record than the one handed over (production's direct entry
     // turns a new record into the change of the month that exists).
-    void uebergabeAendern(int aktion, qint64 schluessel)
+    void changeHandover(int aktion, qint64 schluessel)
     {
-        m_uebergabe.aktion = aktion;
-        m_uebergabe.schluessel = schluessel;
+        m_handover.aktion = aktion;
+        m_handover.schluessel = schluessel;
     }
     // Empties every entry field of the window and blocks the next save until `endLoad`.
     void beginLoad();
@@ -241,27 +241,27 @@ protected:
 
     // How a save ended, as far as every record window reports it alike.
     enum class SaveOutcome {
-        Gespeichert,
-        NummerVergeben, // another record holds the number
-        Geloescht,      // the record to change was deleted meanwhile
-        Fehler,
+        Saved,
+        NumberTaken, // another record holds the number
+        RecordGone,  // the record to change was deleted meanwhile
+        Failed,
     };
     // Reports the end of a save and sets `FehlerGlobal` by it: a stored record goes to the journal
     // (`gespeichert` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
     // save message with `fehler`) are said. True when the record is stored.
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler = {});
     // The same for a store's result whose outcomes carry these names.
-    template <class Ergebnis> bool reportSaveOutcome(const Ergebnis &e, double nummer)
+    template <class SaveResult> bool reportSaveOutcome(const SaveResult &e, double nummer)
     {
-        switch (e.art) {
-        case Ergebnis::Gespeichert:
-            return reportSaveOutcome(SaveOutcome::Gespeichert, nummer);
-        case Ergebnis::NummerVergeben:
-            return reportSaveOutcome(SaveOutcome::NummerVergeben, nummer);
-        case Ergebnis::Geloescht:
-            return reportSaveOutcome(SaveOutcome::Geloescht, nummer);
+        switch (e.outcome) {
+        case SaveResult::Saved:
+            return reportSaveOutcome(SaveOutcome::Saved, nummer);
+        case SaveResult::NumberTaken:
+            return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
+        case SaveResult::RecordGone:
+            return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
         default:
-            return reportSaveOutcome(SaveOutcome::Fehler, nummer, e.fehler);
+            return reportSaveOutcome(SaveOutcome::Failed, nummer, e.fehler);
         }
     }
 
@@ -272,7 +272,7 @@ protected:
         try {
             std::forward<F>(f)();
         } catch (const DbError &e) {
-            fehlerMelden(teil, e);
+            reportError(teil, e);
         }
     }
 
@@ -297,10 +297,10 @@ private:
     QPushButton *knopf(const QString &name) const;
     // The registered control a widget belongs to (the line of a look-up belongs to the look-up).
     QWidget *fieldOf(QWidget *w) const;
-    bool enterTaste(QWidget *w);
+    bool handleEnter(QWidget *w);
     void installKeyFilter();
 
-    JournalLink::Uebergabe m_uebergabe;
+    JournalLink::Handover m_handover;
     int m_NurLesen = 0;
     EscapeKey m_escape = EscapeKey::Abbrechen;
     QString m_helpPage;

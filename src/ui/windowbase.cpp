@@ -129,7 +129,7 @@ QString beschriftung(QWidget *fenster, QWidget *feld)
 
 } // namespace
 
-WindowBase::WindowBase(const QString &name, QWidget *parent) : QWidget(parent), m_fokus(new FocusDispatcher(this))
+WindowBase::WindowBase(const QString &name, QWidget *parent) : QWidget(parent), m_focus(new FocusDispatcher(this))
 {
     setObjectName(name);
 }
@@ -138,7 +138,7 @@ WindowBase::~WindowBase()
 {
     // Deleting the controls moves the focus; that must not reach the handlers of this window,
     // which is already gone by then.
-    delete m_fokus;
+    delete m_focus;
 }
 
 QString WindowBase::text(const QString &element, const QString &teil, const QString &eigenschaft, int protokoll) const
@@ -146,22 +146,22 @@ QString WindowBase::text(const QString &element, const QString &teil, const QStr
     return textlesen(objectName(), element, teil, eigenschaft, 0, {}, protokoll);
 }
 
-void WindowBase::fehlerMelden(const QString &aktion, const DbError &e)
+void WindowBase::reportError(const QString &aktion, const DbError &e)
 {
-    fehlerMelden(aktion, StepError{Fehlernummer::von(e), e.text});
+    reportError(aktion, StepError{Fehlernummer::von(e), e.text});
 }
 
-void WindowBase::fehlerMelden(const QString &aktion, const StepError &e)
+void WindowBase::reportError(const QString &aktion, const StepError &e)
 {
     // Only a save stores what the user entered; any other failure keeps its own message.
-    if (aktion.startsWith(QStringLiteral("speichern")) && wertZuLang(e))
+    if (aktion.startsWith(QStringLiteral("speichern")) && valueTooLong(e))
         return;
     dialogs().message(
         textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
         MeldungTitel(2), Dialogs::Icon::Critical);
 }
 
-bool WindowBase::wertZuLang(const StepError &e)
+bool WindowBase::valueTooLong(const StepError &e)
 {
     // The engine names the column its length or range check refused: CHECK constraint failed:
     // length("Anrede") <= 30.
@@ -184,7 +184,7 @@ bool WindowBase::wertZuLang(const StepError &e)
     return true;
 }
 
-bool WindowBase::abgesichert(const QString &aktion, const std::function<void()> &handler)
+bool WindowBase::guarded(const QString &aktion, const std::function<void()> &handler)
 {
     StepError fehler;
     try {
@@ -197,11 +197,11 @@ bool WindowBase::abgesichert(const QString &aktion, const std::function<void()> 
     } catch (const std::exception &e) {
         fehler = {0, QString::fromLocal8Bit(e.what())};
     }
-    fehlerMelden(aktion, fehler);
+    reportError(aktion, fehler);
     return false;
 }
 
-void WindowBase::feldFehler(QWidget *ctl)
+void WindowBase::markFieldError(QWidget *ctl)
 {
     FeldFehlerMelden(this, ctl);
 }
@@ -218,38 +218,38 @@ void WindowBase::closeEvent(QCloseEvent *event)
 
 void WindowBase::onGotFocus(QWidget *control, std::function<void()> handler)
 {
-    m_fokus->onGotFocus(control, std::move(handler));
+    m_focus->onGotFocus(control, std::move(handler));
 }
 
 void WindowBase::onLostFocus(QWidget *control, std::function<void()> handler)
 {
-    m_fokus->onLostFocus(control, std::move(handler));
+    m_focus->onLostFocus(control, std::move(handler));
 }
 
 void WindowBase::onMousePress(QWidget *control, std::function<void()> handler)
 {
-    m_fokus->onMousePress(control, std::move(handler));
+    m_focus->onMousePress(control, std::move(handler));
 }
 
 void WindowBase::DoEvents()
 {
-    m_fokus->DoEvents();
+    m_focus->DoEvents();
 }
 
 void WindowBase::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    aktivierungVerfolgen();
+    trackActivation();
 }
 
-void WindowBase::aktivierungVerfolgen()
+void WindowBase::trackActivation()
 {
     // The frame's state, not the window's activation events: those arrive each time the main
     // window is activated again, and would take the user away from the field they are in.
     auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!rahmen || m_verfolgt == rahmen)
+    if (!rahmen || m_tracked == rahmen)
         return;
-    m_verfolgt = rahmen;
+    m_tracked = rahmen;
     connect(rahmen, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
         if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
             frameActivated();

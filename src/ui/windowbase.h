@@ -27,18 +27,18 @@ public:
                  int protokoll = 0) const;
     // The failure of a load, new, save or delete: (window, "Allgemein", aktion, "fehler") with
     // the error's number and text, critical, under MeldungTitel2.
-    void fehlerMelden(const QString &aktion, const DbError &e);
+    void reportError(const QString &aktion, const DbError &e);
     // The same for an error a step runner (Steps) reports. On a save, a value that a length or
     // range check of the structure refused is told as the field's own failure ("Der Wert im
     // Feld Anrede ist zu lang oder ungültig."), the field taking the focus; the engine's words
     // go to the activity log only.
-    void fehlerMelden(const QString &aktion, const StepError &e);
+    void reportError(const QString &aktion, const StepError &e);
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
-    void feldFehler(QWidget *ctl);
+    void markFieldError(QWidget *ctl);
     // Runs an event handler so that no error leaves it: a failure is shown as the failure of
     // `aktion` under MeldungTitel2 once the handler's hourglass is gone, and the window stays
     // usable. False when the handler failed.
-    bool abgesichert(const QString &aktion, const std::function<void()> &handler);
+    bool guarded(const QString &aktion, const std::function<void()> &handler);
 
     void onGotFocus(QWidget *control, std::function<void()> handler);
     void onLostFocus(QWidget *control, std::function<void()> handler);
@@ -49,7 +49,7 @@ public:
     // Follows the activation of this window's child-window frame from now on (showing the window
     // does it too); a caller that loads the window before showing it calls it first, so that the
     // first activation is seen.
-    void aktivierungVerfolgen();
+    void trackActivation();
 
 protected:
     // The frame became, or stopped being, the work area's active child window. Only a change
@@ -64,7 +64,7 @@ protected:
 
 private:
     // The message of a refused length or range check; false for any other error.
-    bool wertZuLang(const StepError &e);
-    FocusDispatcher *m_fokus;
-    QPointer<QMdiSubWindow> m_verfolgt;
+    bool valueTooLong(const StepError &e);
+    FocusDispatcher *m_focus;
+    QPointer<QMdiSubWindow> m_tracked;
 };

@@ -169,7 +169,7 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
         w->installEventFilter(new RahmenMitnehmen(sub));
         // The frame becomes active as it is first shown: that is the window's first activation.
         if (auto *wb = qobject_cast<WindowBase *>(w))
-            wb->aktivierungVerfolgen();
+            wb->trackActivation();
         if (vorher)
             vorher(w);
         w->show();

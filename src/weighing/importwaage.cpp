@@ -133,7 +133,7 @@ int ImportWaage::ZielPruefen()
     return ScaleTakeover::ZielPruefen(Betrieb::datenbankOderFehler());
 }
 
-void ImportWaage::fehlerMelden(const TakeoverError &e)
+void ImportWaage::reportError(const TakeoverError &e)
 {
     const QString text =
         e.kind == SourceError::Kind::NotADatabase
@@ -156,7 +156,7 @@ void ImportWaage::cmdok_Click()
     const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(Quellordner, Quelldatei, se);
     if (!quelle) {
         sanduhr.restore();
-        fehlerMelden({se.kind, se.number, se.text});
+        reportError({se.kind, se.number, se.text});
         return;
     }
     try {
@@ -208,11 +208,11 @@ void ImportWaage::cmdok_Click()
             throw TakeoverError{SourceError::Kind::Other, e.code, e.text};
     } catch (const TakeoverError &e) {
         sanduhr.restore();
-        fehlerMelden(e);
+        reportError(e);
         return;
     } catch (const DbError &e) {
         sanduhr.restore();
-        fehlerMelden({SourceError::Kind::Other, e.code, e.text});
+        reportError({SourceError::Kind::Other, e.code, e.text});
         return;
     }
     Fortschritt(Erfolg);

@@ -46,7 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void fehlerMelden(const TakeoverError &e);
+    void reportError(const TakeoverError &e);
 
     bool m_geladen = false;
 };

@@ -254,7 +254,7 @@ void StammKalibrierung::wertBetreten(int zeile)
 void StammKalibrierung::bereichMelden(NumberField *feld)
 {
     WerteFehler = 1;
-    feldFehler(feld);
+    markFieldError(feld);
     WertePruefungAktiv = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -521,7 +521,7 @@ void StammKalibrierung::neuBerechnenFragen(qint64 kurve)
         if (n.erstesProblem.status != MoistureCurve::Status::Ok)
             dialogs().message(MoistureCurve::meldung(n.erstesProblem), MeldungTitel(5), Dialogs::Icon::Information);
     } catch (const DbError &e) {
-        fehlerMelden(QStringLiteral("speichern"), e);
+        reportError(QStringLiteral("speichern"), e);
     }
 }
 

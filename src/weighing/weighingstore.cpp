@@ -37,7 +37,7 @@ void setzen(QList<std::pair<QString, QVariant>> &felder, const QString &name, co
         felder.append({name, wert});
 }
 
-bool nummerVorhanden(const QSqlDatabase &db, const Auftrag &a)
+bool nummerVorhanden(const QSqlDatabase &db, const SaveRequest &a)
 {
     QSqlQuery q(db);
     QString sql = QStringLiteral("SELECT 1 FROM Wiegungen WHERE nummer = ?");
@@ -52,7 +52,7 @@ bool nummerVorhanden(const QSqlDatabase &db, const Auftrag &a)
 }
 
 // The figures the save adds to the window's values, in the order they are written.
-QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Auftrag &a)
+QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const SaveRequest &a)
 {
     QList<std::pair<QString, QVariant>> f;
     const QSqlRecord artikel =
@@ -107,7 +107,7 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Auft
     return f;
 }
 
-qint64 schreiben(const QSqlDatabase &db, const Auftrag &a, const QList<std::pair<QString, QVariant>> &felder)
+qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::pair<QString, QVariant>> &felder)
 {
     QStringList namen;
     QVariantList werte;
@@ -150,25 +150,25 @@ qint64 schreiben(const QSqlDatabase &db, const Auftrag &a, const QList<std::pair
 
 } // namespace
 
-Antwort pruefen(const QSqlDatabase &db, const Auftrag &a)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
 {
-    Antwort antwort;
+    SaveResult antwort;
     Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
     const bool gelesen = schritt([&] {
         // A change checks it too when the number was edited, since the print and ">>"/"<<" find
         // weighings by their number.
-        antwort.ergebnis = (a.aktion != 3 || a.nummer != a.geladeneNummer) && nummerVorhanden(db, a)
-                               ? Ergebnis::NummerVorhanden
-                               : Ergebnis::Gespeichert;
+        antwort.outcome = (a.aktion != 3 || a.nummer != a.loadedNumber) && nummerVorhanden(db, a)
+                               ? Outcome::NumberTaken
+                               : Outcome::Saved;
     });
     if (!gelesen)
-        antwort.ergebnis = Ergebnis::Fehler;
+        antwort.outcome = Outcome::Failed;
     return antwort;
 }
 
-Antwort speichern(const Auftrag &a)
+SaveResult save(const SaveRequest &a)
 {
-    Antwort antwort;
+    SaveResult antwort;
     Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
     schritt([&] {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
@@ -176,7 +176,7 @@ Antwort speichern(const Auftrag &a)
         if (guard.beginError())
             throw guard.beginError();
         // Checked inside the transaction, so that no other save takes the number meanwhile.
-        if (Antwort geprueft = pruefen(db, a); geprueft.ergebnis != Ergebnis::Gespeichert) {
+        if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != Outcome::Saved) {
             antwort = geprueft;
             return;
         }
@@ -184,12 +184,12 @@ Antwort speichern(const Auftrag &a)
         felder.append(berechnet(db, a));
         const qint64 key = schreiben(db, a, felder);
         if (key == 0) {
-            antwort.ergebnis = Ergebnis::DatensatzFehlt;
+            antwort.outcome = Outcome::RecordGone;
             return;
         }
         if (const DbError e = guard.commit())
             throw e;
-        antwort.ergebnis = Ergebnis::Gespeichert;
+        antwort.outcome = Outcome::Saved;
         antwort.schluessel = key;
         for (const auto &[name, wert] : felder)
             if (!wert.isNull())

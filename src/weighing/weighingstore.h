@@ -18,11 +18,11 @@ class QSqlDatabase;
 // row with its record stamps, all in one transaction on the plant connection.
 namespace WeighingStore {
 
-struct Auftrag
+struct SaveRequest
 {
     int aktion = 4;            // 3 change, 4 new, 5 copy, 6 cancel
     qint64 schluessel = 0;     // the weighing a change writes
-    qint64 geladeneNummer = 0; // the number a change was loaded with
+    qint64 loadedNumber = 0; // the number a change was loaded with
     // The stored row a change was loaded from, by lower-case column name: a change writes only the
     // columns whose value differs from it, so what another workstation stored meanwhile in a
     // column this save leaves as it was is kept.
@@ -39,16 +39,16 @@ struct Auftrag
     qint64 fahrzeug[3] = {};
 };
 
-enum class Ergebnis {
-    Gespeichert,
-    NummerVorhanden, // a new weighing, or a changed number, that another weighing has
-    DatensatzFehlt,  // the weighing to change was deleted meanwhile
-    Fehler,
+enum class Outcome {
+    Saved,
+    NumberTaken, // a new weighing, or a changed number, that another weighing has
+    RecordGone,  // the weighing to change was deleted meanwhile
+    Failed,
 };
 
-struct Antwort
+struct SaveResult
 {
-    Ergebnis ergebnis = Ergebnis::Fehler;
+    Outcome outcome = Outcome::Failed;
     qint64 schluessel = 0;
     StepError fehler;
     // What the weighing's columns hold after the save, by lower-case name (the values given and
@@ -57,12 +57,12 @@ struct Antwort
 };
 
 // The rule a save checks before it writes anything (the save runs it inside its transaction):
-// the number is free (a change only when its number was edited; else NummerVorhanden).
-// Gespeichert when nothing stands in the way, Fehler when the plant could not be read. Shows
+// the number is free (a change only when its number was edited; else NumberTaken).
+// Saved when nothing stands in the way, Failed when the plant could not be read. Shows
 // nothing and writes nothing.
-Antwort pruefen(const QSqlDatabase &db, const Auftrag &a);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a);
 
 // Nothing is written unless everything is.
-Antwort speichern(const Auftrag &a);
+SaveResult save(const SaveRequest &a);
 
 } // namespace WeighingStore

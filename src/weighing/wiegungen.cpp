@@ -255,7 +255,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(st
     achsenEinrichten();
     feuchteEinrichten();
 
-    requestPreparation({.datenquellen = false, .fensterstatus = false});
+    requestPreparation({.dataSources = false, .fensterstatus = false});
     Form_Load();
 }
 
@@ -279,7 +279,7 @@ QWidget *Wiegungen::firstField() const
 
 void Wiegungen::prepareWindow()
 {
-    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
+    Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     GewichteLaden = 0;
     s([this] {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
@@ -659,7 +659,7 @@ void Wiegungen::Laden()
     Neu();
     // Neu completed a new weighing; this one is complete only once it is read.
     LadenVollstaendig = false;
-    Steps s(Steps::Then::GoOn, [this](const StepError &e) { fehlerMelden(QStringLiteral("laden"), e); });
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     DataControl &satz = *datwiegung;
     if (!s([&] {
             satz.setDatabase(Betrieb::datenbankOderFehler());
@@ -885,10 +885,10 @@ void Wiegungen::WiegungSpeichern()
         return;
     }
     using namespace Wiegungsrechnung;
-    WeighingStore::Auftrag a;
+    WeighingStore::SaveRequest a;
     a.aktion = aktion();
     a.schluessel = schluessel();
-    a.geladeneNummer = qint64(NummerGeladen);
+    a.loadedNumber = qint64(NummerGeladen);
     if (a.aktion == JournalLink::Aendern)
         a.geladen = m_geladen;
     a.nummer = txtnummer->value() ? txtnummer->value()->toDouble() : 0;
@@ -977,26 +977,26 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
-    const WeighingStore::Antwort antwort = WeighingStore::speichern(a);
-    switch (antwort.ergebnis) {
-    case WeighingStore::Ergebnis::Gespeichert:
+    const WeighingStore::SaveResult antwort = WeighingStore::save(a);
+    switch (antwort.outcome) {
+    case WeighingStore::Outcome::Saved:
         NummerGeladen = double(a.nummer);
         if (a.aktion == JournalLink::Aendern)
             m_geladen.insert(antwort.gespeichert);
         gespeichert(double(a.nummer));
         return;
-    case WeighingStore::Ergebnis::NummerVorhanden:
+    case WeighingStore::Outcome::NumberTaken:
         dialogs().message(
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden2")),
             MeldungTitel(2), Dialogs::Icon::Critical);
         break;
-    case WeighingStore::Ergebnis::DatensatzFehlt:
+    case WeighingStore::Outcome::RecordGone:
         recordMissing();
         break;
-    case WeighingStore::Ergebnis::Fehler:
-        fehlerMelden(QStringLiteral("speichern"), antwort.fehler);
+    case WeighingStore::Outcome::Failed:
+        reportError(QStringLiteral("speichern"), antwort.fehler);
         break;
     }
     gl.FehlerGlobal = 1;

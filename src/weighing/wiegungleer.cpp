@@ -200,7 +200,7 @@ void Wiegungen::leerverwiegungEinrichten()
     // A chosen row names its weighing by number.
     cboleerverwiegung->setBoundColumn(QStringLiteral("nummer"));
     const auto gemeldet = [this](const std::function<void()> &schritt) {
-        Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); })(schritt);
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(schritt);
     };
     onGotFocus(cboleerverwiegung, [this, gemeldet] { gemeldet([this] { leerverwiegungListe(); }); });
     onLostFocus(cboleerverwiegung, [this, gemeldet] { gemeldet([this] { cboleerverwiegung_LostFocus(); }); });

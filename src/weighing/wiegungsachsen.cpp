@@ -107,7 +107,7 @@ void Wiegungen::achsenEinrichten()
     connect(datMesswerte, &DataControl::nachZeilenAenderung, this, [this] { grdmesswerte_AfterUpdate(); });
     for (DataControl *d : {datgewichte, datMesswerte})
         connect(d, &DataControl::schreibFehler, this,
-                [this](const DbError &e) { fehlerMelden(QStringLiteral("achsen"), e); });
+                [this](const DbError &e) { reportError(QStringLiteral("achsen"), e); });
 
     picDiagramm->setUeberlagerung(Line1, {}, Hellgrau);
     picDiagramm->setUeberlagerung(Line2, {}, Hellgrau);
@@ -142,7 +142,7 @@ void Wiegungen::AnzeigeGewichte()
     const WaitCursor warten;
     // A weighing not stored yet has no axles; only a change shows those of the stored one.
     const qint64 wiegung = aktion() == JournalLink::Aendern ? schluessel() : 0;
-    Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })([&] {
+    Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datgewichte->setRecordSource(QStringLiteral("SELECT * FROM Gewichte WHERE Wiegung = ? ORDER BY Achse"),
                                      {wiegung});
         datgewichte->refresh();
@@ -154,7 +154,7 @@ void Wiegungen::AnzeigeMesswerte()
     if (datgewichte->isEmpty())
         return;
     const WaitCursor warten;
-    Steps::fortsetzen([this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })([&] {
+    Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datMesswerte->setRecordSource(QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
                                       {datgewichte->field(QStringLiteral("Lnummer"))});
         datMesswerte->refresh();
@@ -206,7 +206,7 @@ void Wiegungen::grdgewichte_AfterColUpdate(const QVariant &alt)
     const auto antwort =
         dialogs().message(text(QStringLiteral("grdgewichte"), {}, QStringLiteral("Frage")), MeldungTitel(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
-    Steps s(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); });
+    Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); });
     if (antwort != Dialogs::Answer::Yes) {
         s([&] {
             datgewichte->edit();
@@ -241,7 +241,7 @@ void Wiegungen::grdmesswerte_AfterUpdate()
 {
     GewichteSperre = 1;
     MesswerteSperre = 1;
-    Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })(
+    Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })(
         [&] { GewichtBerechnen(datgewichte->field(QStringLiteral("Lnummer")).toLongLong()); });
     AnzeigeDiagramm();
     MesswerteSperre = 0;
@@ -255,7 +255,7 @@ void Wiegungen::AnzeigeDiagramm()
     const WaitCursor warten;
     Steps(Steps::Then::End, [this](const StepError &e) {
         GewichteSperre = 0;
-        fehlerMelden(QStringLiteral("achsen"), e);
+        reportError(QStringLiteral("achsen"), e);
     })([&] {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
         const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
@@ -327,7 +327,7 @@ void Wiegungen::picDiagramm_MouseUp()
     if (MarkierungZiehen != 1)
         return;
     if (MarkierungStartX < MarkierungEndeX)
-        Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("achsen"), e); })(
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })(
             [&] { DiagrammMarkierungBerechnen(); });
     MarkierungZiehen = 0;
     picDiagramm->setUeberlagerungSichtbar(Line3, false);

@@ -170,7 +170,7 @@ void Wiegungen::lookupsEinrichten()
     };
     // A failing query is reported like any error of the window; the field stays as it is.
     const auto gemeldet = [this](const std::function<void()> &schritt) {
-        Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); })(schritt);
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(schritt);
     };
     for (const auto &[cbo, dat, familie, weiter] : felder) {
         Nachschlag &n = m_lookups[cbo];
@@ -325,7 +325,7 @@ void Wiegungen::Kontrolle()
     // A check that cannot read its rows is reported and counts as failed.
     Steps schritt(Steps::Then::End, [this](const StepError &e) {
         g().FehlerGlobal = 1;
-        fehlerMelden(QStringLiteral("anzeige"), e);
+        reportError(QStringLiteral("anzeige"), e);
     });
     for (const auto &p : pruefungen) {
         schritt(p);
@@ -405,7 +405,7 @@ void Wiegungen::cmdleer_Click(int fahrzeug)
     if (dialogs().message(frage, MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
-    Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("speichern"), e); })([&] {
+    Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("speichern"), e); })([&] {
         const QDateTime jetzt = Clock::now();
         QSqlQuery q(Betrieb::datenbankOderFehler());
         Db::query(q,

@@ -166,7 +166,7 @@ void Wiegungen::messungenAnbieten()
         sql += QStringLiteral(" OR (Datum >= ? AND Datum <= ?)");
         werte << vor << nach;
     }
-    Steps(Steps::Then::End, [this](const StepError &e) { fehlerMelden(QStringLiteral("anzeige"), e); })([&] {
+    Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })([&] {
         datMesswert->setRecordSource(sql + QStringLiteral(" ORDER BY Datum"), werte);
         datMesswert->refresh();
     });

@@ -294,7 +294,7 @@ private:
         SaveRequest r;
         r.aktion = aktion;
         r.kopf = h;
-        r.geladeneNummer = geladen;
+        r.loadedNumber = geladen;
         r.bar = h.Art == 8 || h.Art == 18;
         return DocumentStore::save(r, a);
     }
@@ -528,8 +528,8 @@ private slots:
         DocumentHead h = head(art, nummer, a);
         h.lnummer = eigener;
         const SaveResult r = save(aktion, h, a, 2);
-        QCOMPARE(int(r.ergebnis), expected);
-        if (r.ergebnis == Outcome::NumberTaken)
+        QCOMPARE(int(r.outcome), expected);
+        if (r.outcome == Outcome::NumberTaken)
             QCOMPARE(dump(), vorher);
         else
             QCOMPARE(wert("select nummer from \"Vorgänge\" where Lnummer = ?", {r.lnummer}).toDouble(), nummer);
@@ -573,9 +573,9 @@ private slots:
         r.aktion = aktion;
         r.kopf = head(1, nummer, a);
         r.kopf.lnummer = aktion == 3 ? eigener : 0;
-        r.geladeneNummer = 2;
+        r.loadedNumber = 2;
         const SaveResult e = DocumentStore::checkSave(db(), r, a);
-        QCOMPARE(int(e.ergebnis), expected);
+        QCOMPARE(int(e.outcome), expected);
         QCOMPARE(e.zeile, zeile);
         QCOMPARE(dump(), vorher);
     }
@@ -587,7 +587,7 @@ private slots:
         SaveRequest r;
         r.kopf = head(1, 1, a);
         const SaveResult e = DocumentStore::checkSave(db(), r, a);
-        QCOMPARE(int(e.ergebnis), int(Outcome::Failed));
+        QCOMPARE(int(e.outcome), int(Outcome::Failed));
         QVERIFY(e.fehler);
     }
 
@@ -595,7 +595,7 @@ private slots:
     // within the kind; it writes nothing.
     void voucherCheck_data()
     {
-        using E = VoucherStore::Ergebnis;
+        using E = VoucherStore::SaveResult;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("art");
         QTest::addColumn<double>("nummer");
@@ -603,19 +603,19 @@ private slots:
         QTest::addColumn<bool>("lesbar");
         QTest::addColumn<int>("expected");
         QTest::addColumn<int>("position");
-        QTest::newRow("new, free number") << 4 << 1 << 3.0 << QList<int>{} << true << int(E::Gespeichert) << 0;
-        QTest::newRow("new, number in use") << 4 << 1 << 1.0 << QList<int>{} << true << int(E::NummerVergeben) << 0;
-        QTest::newRow("new, number of another kind") << 4 << 2 << 1.0 << QList<int>{} << true << int(E::Gespeichert)
+        QTest::newRow("new, free number") << 4 << 1 << 3.0 << QList<int>{} << true << int(E::Saved) << 0;
+        QTest::newRow("new, number in use") << 4 << 1 << 1.0 << QList<int>{} << true << int(E::NumberTaken) << 0;
+        QTest::newRow("new, number of another kind") << 4 << 2 << 1.0 << QList<int>{} << true << int(E::Saved)
                                                      << 0;
         QTest::newRow("cancellation, number in use") << 6 << 1 << 1.0 << QList<int>{} << true
-                                                     << int(E::NummerVergeben) << 0;
-        QTest::newRow("change under its own number") << 3 << 1 << 2.0 << QList<int>{} << true << int(E::Gespeichert)
+                                                     << int(E::NumberTaken) << 0;
+        QTest::newRow("change under its own number") << 3 << 1 << 2.0 << QList<int>{} << true << int(E::Saved)
                                                      << 0;
-        QTest::newRow("change to a number in use") << 3 << 1 << 1.0 << QList<int>{} << true << int(E::NummerVergeben)
+        QTest::newRow("change to a number in use") << 3 << 1 << 1.0 << QList<int>{} << true << int(E::NumberTaken)
                                                    << 0;
         QTest::newRow("first of two positions without article")
-            << 4 << 1 << 1.0 << QList<int>{3, 2} << true << int(E::OhneArtikel) << 2;
-        QTest::newRow("plant unreadable") << 4 << 1 << 3.0 << QList<int>{} << false << int(E::Fehler) << 0;
+            << 4 << 1 << 1.0 << QList<int>{3, 2} << true << int(E::NoArticle) << 2;
+        QTest::newRow("plant unreadable") << 4 << 1 << 3.0 << QList<int>{} << false << int(E::Failed) << 0;
     }
     void voucherCheck()
     {
@@ -635,14 +635,14 @@ private slots:
         fill(a, 3);
         for (int i : ohneArtikel)
             a[i].artikel = 0;
-        VoucherStore::Auftrag auftrag;
+        VoucherStore::SaveRequest auftrag;
         auftrag.aktion = aktion;
         auftrag.lnummer = aktion == 3 ? eigener : 0;
-        auftrag.geladeneNummer = 2;
+        auftrag.loadedNumber = 2;
         auftrag.kopf.art = art;
         auftrag.kopf.nummer = nummer;
-        const VoucherStore::Ergebnis e = VoucherStore::pruefen(db(), auftrag, a);
-        QCOMPARE(int(e.art), expected);
+        const VoucherStore::SaveResult e = VoucherStore::checkSave(db(), auftrag, a);
+        QCOMPARE(int(e.outcome), expected);
         QCOMPARE(e.position, position);
         QCOMPARE(bool(e.fehler), !lesbar);
         if (lesbar)
@@ -673,7 +673,7 @@ private slots:
         fill(a, 2);
         const SaveResult r = save(4, head(1, 5, a), a);
         anderes.join();
-        QCOMPARE(int(r.ergebnis), int(Outcome::NumberTaken));
+        QCOMPARE(int(r.outcome), int(Outcome::NumberTaken));
         QCOMPARE(wert("select count(*) from \"Vorgänge\" where Art = 1 and nummer = 5").toInt(), 1);
         QCOMPARE(wert("select count(*) from Bewegungen").toInt(), 0);
     }
@@ -735,7 +735,7 @@ private slots:
         const QString vorher = dump();
         g().KonvertierungUrsprung = key;
         const SaveResult r = save(3, *h, a, 1);
-        QCOMPARE(int(r.ergebnis), expected);
+        QCOMPARE(int(r.outcome), expected);
         QCOMPARE(r.fehler.nummer, nummer);
         QCOMPARE(r.zeile, zeile);
         QCOMPARE(dump(), vorher);
@@ -853,7 +853,7 @@ private slots:
         failNthRow(zeile);
         Clock::set(Spaeter);
         const SaveResult r = save(3, h, a, 1);
-        QCOMPARE(int(r.ergebnis), int(Outcome::Failed));
+        QCOMPARE(int(r.outcome), int(Outcome::Failed));
         QVERIFY2(r.fehler.text.contains("eingespielter Fehler"), qPrintable(r.fehler.text));
         QCOMPARE(dump(), vorher);
         QCOMPARE(g().KonvertierungUrsprung, quelle);

@@ -40,11 +40,11 @@ public:
                 [this] { abbrechen(); });
         connect(cmdweiter, &QPushButton::clicked, this, [this] {
             if (speichern())
-                blaettern(1);
+                browse(1);
         });
         connect(cmdzurueck, &QPushButton::clicked, this, [this] {
             if (speichern())
-                blaettern(-1);
+                browse(-1);
         });
     }
 

@@ -150,7 +150,7 @@ private slots:
 
     // Each command hands its action to the kind's editor with the key of the record the list
     // stands on; the editor carries it out once, at its activation.
-    void uebergabe_data()
+    void handover_data()
     {
         QTest::addColumn<QString>("knoten");
         QTest::addColumn<QString>("befehl");
@@ -192,7 +192,7 @@ private slots:
                                          << "Wiegung ändern"
                                          << "Laden 3" << true;
     }
-    void uebergabe()
+    void handover()
     {
         QFETCH(QString, knoten);
         QFETCH(QString, befehl);
@@ -273,7 +273,7 @@ private slots:
 
     // ">>" and "<<" move the journal's list and load the record it then stands on; at an end
     // the button of that direction goes off and the record stays.
-    void blaettern()
+    void browse()
     {
         vorgaenge *w = journal(QStringLiteral("Angebote"));
         const QStringList liste = JournalAnlage::nummern(w);

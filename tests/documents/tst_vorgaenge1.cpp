@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(eintraege(w->cbodrucker1), QStringList({"1 Laser", "3 Etiketten"}));
         QCOMPARE(eintraege(w->cbodrucker3), QStringList({" ", "1 Laser", "3 Etiketten"}));
         anlage->exec("update Einstellungen set BezDr1 = '  ', BezDr3 = null");
-        RecordEditor::entladen({Editor});
+        RecordEditor::unloadEditors({Editor});
         QCoreApplication::processEvents();
         w = anlage->oeffnen(1, JournalLink::Neu);
         QCOMPARE(eintraege(w->cbodrucker1), QStringList({"kein Drucker vorhanden"}));
@@ -256,7 +256,7 @@ private slots:
         QFETCH(bool, entladen);
         anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         if (entladen) {
-            RecordEditor::entladen({Editor});
+            RecordEditor::unloadEditors({Editor});
             QCoreApplication::processEvents();
             QVERIFY(!WindowFactory::find(Editor));
         }

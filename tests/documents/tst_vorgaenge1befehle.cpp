@@ -11,7 +11,7 @@ class Journalliste : public JournalLink
 public:
     Journalliste() { anmelden(this); }
     ~Journalliste() override { abmelden(this); }
-    std::optional<qint64> blaettern(int richtung) override
+    std::optional<qint64> browse(int richtung) override
     {
         const int n = zeile + richtung;
         if (n < 0 || n >= schluessel.size())
@@ -309,7 +309,7 @@ private slots:
 
     // Scrolling checks the document first: a refused discount keeps the rows and the bar, which
     // stays usable; once corrected the rows move.
-    void blaettern()
+    void browse()
     {
         const qint64 beleg = anlage->speichern(1, 200, 20, 2);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);

@@ -7,7 +7,7 @@
 #include "common/zeitraum.h"
 #include "evaluations/ausbefuellungen.h"
 #include "evaluations/ausbetriebstagebuch.h"
-#include "feeding/feedingdocumentwriter.h"
+#include "feeding/feedingstore.h"
 #include "ui/datefield.h"
 #include "ui/numberfield.h"
 
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace W = FeedingDocumentWriter;
+namespace W = FeedingStore;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "common/journallink.h"
 #include "feeding/befuellung.h"
-#include "feeding/feedingdocumentwriter.h"
+#include "feeding/feedingstore.h"
 #include "platform/dialogs.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -45,7 +45,7 @@ public:
     // i + 1 t, 30 % dry matter.
     qint64 beleg(double nummer, int n)
     {
-        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(4, 0);
+        FeedingStore::Feeding f = FeedingStore::ausFenster(4, 0);
         f.nummer = nummer;
         f.datum1 = QStringLiteral("20240110");
         f.mischer = mischer;
@@ -53,7 +53,7 @@ public:
         for (int i = 1; i <= n; ++i)
             f.components.append(
                 {i, mais, 0, 0, 0, tonne, c("30"), Currency::fromInt(i + 1), Currency::fromInt(i), silo});
-        return *FeedingDocumentWriter::write(Betrieb::datenbank(), f);
+        return *FeedingStore::write(Betrieb::datenbank(), f);
     }
 
     befuellung *oeffnen(int aktion, qint64 schluessel = 0)
@@ -73,19 +73,19 @@ private slots:
     // of its kind, a change one only when its number was edited; nothing is written.
     void pruefen_data()
     {
-        using P = FeedingDocumentWriter::Pruefung;
+        using P = FeedingStore::SaveCheck;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("art");
         QTest::addColumn<double>("nummer");
         QTest::addColumn<bool>("lesbar");
         QTest::addColumn<int>("erwartet");
-        QTest::newRow("new, free number") << 4 << 25 << 3.0 << true << int(P::Gespeichert);
-        QTest::newRow("new, number in use") << 4 << 25 << 1.0 << true << int(P::NummerVergeben);
-        QTest::newRow("new, number of another kind") << 4 << 26 << 1.0 << true << int(P::Gespeichert);
-        QTest::newRow("cancellation, number in use") << 6 << 25 << 1.0 << true << int(P::NummerVergeben);
-        QTest::newRow("change under its number") << 3 << 25 << 2.0 << true << int(P::Gespeichert);
-        QTest::newRow("change to a number in use") << 3 << 25 << 1.0 << true << int(P::NummerVergeben);
-        QTest::newRow("plant unreadable") << 4 << 25 << 3.0 << false << int(P::Fehler);
+        QTest::newRow("new, free number") << 4 << 25 << 3.0 << true << int(P::Saved);
+        QTest::newRow("new, number in use") << 4 << 25 << 1.0 << true << int(P::NumberTaken);
+        QTest::newRow("new, number of another kind") << 4 << 26 << 1.0 << true << int(P::Saved);
+        QTest::newRow("cancellation, number in use") << 6 << 25 << 1.0 << true << int(P::NumberTaken);
+        QTest::newRow("change under its number") << 3 << 25 << 2.0 << true << int(P::Saved);
+        QTest::newRow("change to a number in use") << 3 << 25 << 1.0 << true << int(P::NumberTaken);
+        QTest::newRow("plant unreadable") << 4 << 25 << 3.0 << false << int(P::Failed);
     }
     void pruefen()
     {
@@ -100,11 +100,11 @@ private slots:
         if (!lesbar)
             a.exec("alter table \"Vorgänge\" rename to Weg");
         const int vorher = lesbar ? a.wert("select count(*) from \"Vorgänge\"").toInt() : 0;
-        FeedingDocumentWriter::Feeding f = FeedingDocumentWriter::ausFenster(aktion, aktion == 3 ? eigener : 0);
+        FeedingStore::Feeding f = FeedingStore::ausFenster(aktion, aktion == 3 ? eigener : 0);
         f.art = art;
         f.nummer = nummer;
-        const FeedingDocumentWriter::Pruefung p = FeedingDocumentWriter::pruefen(Betrieb::datenbank(), f, 2);
-        QCOMPARE(int(p.art), erwartet);
+        const FeedingStore::SaveCheck p = FeedingStore::checkSave(Betrieb::datenbank(), f, 2);
+        QCOMPARE(int(p.outcome), erwartet);
         QCOMPARE(bool(p.fehler), !lesbar);
         if (lesbar)
             QCOMPARE(a.wert("select count(*) from \"Vorgänge\"").toInt(), vorher);

@@ -27,7 +27,7 @@ public:
     QStringList rufe;
     JournalProbe() { JournalLink::anmelden(this); }
     ~JournalProbe() override { JournalLink::abmelden(this); }
-    std::optional<qint64> blaettern(int) override { return std::nullopt; }
+    std::optional<qint64> browse(int) override { return std::nullopt; }
     void aktualisieren() override { rufe << QStringLiteral("aktualisieren"); }
     void fokusZurueck() override {}
     void periodeAlle() override { rufe << QStringLiteral("periodeAlle"); }

@@ -3,13 +3,13 @@
 // plant as it was, also inside a caller's transaction.
 #include "feedingplant.h"
 
-#include "feeding/feedingdocumentwriter.h"
+#include "feeding/feedingstore.h"
 
 #include <QTest>
 
 namespace {
 
-namespace W = FeedingDocumentWriter;
+namespace W = FeedingStore;
 
 Currency c(const char *text)
 {

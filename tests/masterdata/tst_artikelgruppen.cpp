@@ -21,8 +21,8 @@ class TestArtikelgruppen : public QObject
     Q_OBJECT
 private slots:
     void matrixAnzeige();
-    void blaettern_data();
-    void blaettern();
+    void browse_data();
+    void browse();
     void speichernUndLaden_data();
     void speichernUndLaden();
     void feldpruefungen_data();
@@ -154,7 +154,7 @@ void TestArtikelgruppen::matrixAnzeige()
     QCOMPARE(ed->cbosteuergruppenverkaufustsatz[1]->text(), QStringLiteral("  2 7%"));
 }
 
-void TestArtikelgruppen::blaettern_data()
+void TestArtikelgruppen::browse_data()
 {
     QTest::addColumn<int>("feld");     // field of visible row 0 typed into, -1 none
     QTest::addColumn<QString>("text"); // what is typed
@@ -171,7 +171,7 @@ void TestArtikelgruppen::blaettern_data()
 
 // Paging checks the touched rows first: a failing check keeps the page and what was typed; a
 // passed one takes the rows into the store, which the next save writes.
-void TestArtikelgruppen::blaettern()
+void TestArtikelgruppen::browse()
 {
     QFETCH(int, feld);
     QFETCH(QString, text);

@@ -23,8 +23,8 @@ private slots:
     void liste_data();
     void liste();
     void zahlFilterMitBuchstaben();
-    void naechsteNummer_data();
-    void naechsteNummer();
+    void nextNumber_data();
+    void nextNumber();
     void speichern_data();
     void speichern();
     void doppelteNummer_data();
@@ -132,7 +132,7 @@ void TestCatalogueTable::zahlFilterMitBuchstaben()
     QCOMPARE(l.refusal.text, QStringLiteral("Datentypen im Kriterienausdruck unverträglich."));
 }
 
-void TestCatalogueTable::naechsteNummer_data()
+void TestCatalogueTable::nextNumber_data()
 {
     QTest::addColumn<QList<int>>("nummern"); // besides the built-in row 0; negative: inactive
     QTest::addColumn<bool>("eingebaut");
@@ -146,7 +146,7 @@ void TestCatalogueTable::naechsteNummer_data()
     QTest::newRow("above 999 proposes 0") << QList<int>{1500} << true << qint64(0);
 }
 
-void TestCatalogueTable::naechsteNummer()
+void TestCatalogueTable::nextNumber()
 {
     QFETCH(QList<int>, nummern);
     QFETCH(bool, eingebaut);

@@ -31,8 +31,8 @@ private slots:
     void init();
     void cleanup();
 
-    void naechsteNummer_data();
-    void naechsteNummer();
+    void nextNumber_data();
+    void nextNumber();
     void neu();
     void ersteAdresse_data();
     void ersteAdresse();
@@ -65,7 +65,7 @@ void TestKundenBefehle::cleanup()
     a.reset();
 }
 
-void TestKundenBefehle::naechsteNummer_data()
+void TestKundenBefehle::nextNumber_data()
 {
     QTest::addColumn<QStringList>("nummern"); // besides the built-in row "0"
     QTest::addColumn<QString>("vorschlag");
@@ -79,7 +79,7 @@ void TestKundenBefehle::naechsteNummer_data()
     QTest::newRow("non-numeric A7 ranks above digits") << QStringList{"99", "A7"} << "";
 }
 
-void TestKundenBefehle::naechsteNummer()
+void TestKundenBefehle::nextNumber()
 {
     QFETCH(QStringList, nummern);
     QFETCH(QString, vorschlag);

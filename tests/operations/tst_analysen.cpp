@@ -131,7 +131,7 @@ private slots:
     void wertTasten();
     void enterLetzterWert_data();
     void enterLetzterWert();
-    void blaettern();
+    void browse();
 };
 
 void tst_analysen::neu_data()
@@ -715,7 +715,7 @@ void tst_analysen::enterLetzterWert()
 // ">>" and "<<" through the journal: the analysis is checked and saved, then the journal's next
 // or previous one is loaded; a refused check keeps the analysis unsaved; at the end of the list
 // the button goes off and the analysis shown stays.
-void tst_analysen::blaettern()
+void tst_analysen::browse()
 {
     Anlage a;
     for (int n : {3, 4, 5})

@@ -709,10 +709,10 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
     exec(QStringLiteral("INSERT INTO Bewegungen (Belegeart, Richtung, Datum, position, artikel, mengeist, "
                         "\"Zählerstand\") VALUES (40, 1, '20240315', 1, 9020, 0, NULL)"),
          {});
-    QCOMPARE(pr.letztesDatum(), std::optional<QString>(QStringLiteral("20240301")));
+    QCOMPARE(pr.lastDate(), std::optional<QString>(QStringLiteral("20240301")));
     QCOMPARE(pr.erstesDatum(), std::optional<QString>(QStringLiteral("20240226")));
     exec(QStringLiteral("UPDATE Bewegungen SET \"Zählerstand\" = 10000 WHERE Datum = '20240315'"), {});
-    QCOMPARE(pr.letztesDatum(), std::optional<QString>(QStringLiteral("20240315")));
+    QCOMPARE(pr.lastDate(), std::optional<QString>(QStringLiteral("20240315")));
 }
 
 QTEST_MAIN(tst_chart)

@@ -7,7 +7,7 @@
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
 #include "operations/tanken.h"
-#include "operations/tankung.h"
+#include "operations/fuellingstore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -109,7 +109,7 @@ public:
 
     Tanken *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<Tanken>(Editor, Tankung::Art, aktion, schluessel, QStringLiteral("Tankungen"));
+        return WindowFixture::oeffnen<Tanken>(Editor, FuellingStore::Art, aktion, schluessel, QStringLiteral("Tankungen"));
     }
 
     // Row z's article chosen by name, then the fields of `schritte` ("m=", "p=", "b=") typed in order.
@@ -125,9 +125,9 @@ public:
     }
 
     // The head of a stored fuelling of the loader on the farm pump.
-    Tankung::Kopf kopf(double nummer) const
+    FuellingStore::Kopf kopf(double nummer) const
     {
-        Tankung::Kopf k;
+        FuellingStore::Kopf k;
         k.nummer = nummer;
         k.datum = QStringLiteral("20240301");
         k.fahrzeug = lader;
@@ -227,7 +227,7 @@ void tst_tanken::betriebsstunden()
     } else if (fall == QStringLiteral("fehlt")) {
         fahrzeug = 99999;
     }
-    QCOMPARE(Tankung::BetriebsstundenVorbelegen(Betrieb::datenbank(), fahrzeug), *Currency::parse(erwartet));
+    QCOMPARE(FuellingStore::BetriebsstundenVorbelegen(Betrieb::datenbank(), fahrzeug), *Currency::parse(erwartet));
 }
 
 void tst_tanken::mengensumme2_data()
@@ -257,7 +257,7 @@ void tst_tanken::mengensumme2()
     QFETCH(QString, betrag);
     QFETCH(QString, menge);
     QFETCH(QString, erwartet);
-    QCOMPARE(Tankung::mengensumme2(*Currency::parse(betrag), *Currency::parse(menge)), *Currency::parse(erwartet));
+    QCOMPARE(FuellingStore::mengensumme2(*Currency::parse(betrag), *Currency::parse(menge)), *Currency::parse(erwartet));
 }
 
 // A new fuelling: next number, now, the first active list, pump and vehicle, one open line;
@@ -583,9 +583,9 @@ void tst_tanken::kontrolleAllerFelder()
     zeilen[1].wert = c("100");
     zeilen[1].anzahleingabe = 0;
     zeilen[1].preiseingabe = 0;
-    const Tankung::Kopf k = a.kopf(1);
-    QCOMPARE(Tankung::speichern(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).art,
-             Tankung::Ergebnis::Gespeichert);
+    const FuellingStore::Kopf k = a.kopf(1);
+    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).outcome,
+             FuellingStore::SaveResult::Saved);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
     Tanken *w = a.oeffnen(JournalLink::Aendern, quelle);
@@ -670,14 +670,14 @@ void tst_tanken::pruefen_data()
     QTest::addColumn<double>("nummer");
     QTest::addColumn<bool>("lesbar");
     QTest::addColumn<int>("erwartet");
-    QTest::newRow("new, free number") << int(JournalLink::Neu) << 2.0 << true << int(Tankung::Ergebnis::Gespeichert);
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << 2.0 << true << int(FuellingStore::SaveResult::Saved);
     QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1.0 << true
-                                        << int(Tankung::Ergebnis::NummerVergeben);
+                                        << int(FuellingStore::SaveResult::NumberTaken);
     QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 1.0 << true
-                                         << int(Tankung::Ergebnis::NummerVergeben);
+                                         << int(FuellingStore::SaveResult::NumberTaken);
     QTest::newRow("change under its number") << int(JournalLink::Aendern) << 1.0 << true
-                                             << int(Tankung::Ergebnis::Gespeichert);
-    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 2.0 << false << int(Tankung::Ergebnis::Fehler);
+                                             << int(FuellingStore::SaveResult::Saved);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 2.0 << false << int(FuellingStore::SaveResult::Failed);
 }
 
 void tst_tanken::pruefen()
@@ -691,15 +691,15 @@ void tst_tanken::pruefen()
     zeilen.setAnzahl(1);
     zeilen[1].artikel = a.diesel;
     zeilen[1].mengeist = c("10");
-    Tankung::Kopf k = a.kopf(1);
-    QCOMPARE(Tankung::speichern(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).art,
-             Tankung::Ergebnis::Gespeichert);
+    FuellingStore::Kopf k = a.kopf(1);
+    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).outcome,
+             FuellingStore::SaveResult::Saved);
     if (!lesbar)
         a.exec("alter table \"Vorgänge\" rename to Weg");
     const int vorher = a.wert("select count(*) from Bewegungen").toInt();
     k.nummer = nummer;
-    const Tankung::Ergebnis e = Tankung::pruefen(Betrieb::datenbank(), aktion, k);
-    QCOMPARE(int(e.art), erwartet);
+    const FuellingStore::SaveResult e = FuellingStore::checkSave(Betrieb::datenbank(), aktion, k);
+    QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), vorher);
 }

@@ -6,7 +6,7 @@
 #include "common/journalimporte.h"
 #include "common/standardwerte.h"
 #include "common/texte.h"
-#include "operations/tankung.h"
+#include "operations/fuellingstore.h"
 #include "operations/tankungimport.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -431,10 +431,10 @@ void TestTankungimport::befehl()
 {
     Anlage a;
     Tankungimport::registrieren();
-    QVERIFY(JournalImporte::vorhanden(Tankung::Art));
+    QVERIFY(JournalImporte::vorhanden(FuellingStore::Art));
     ScriptedDialogs &d = a.env.dialogs();
     d.expectOpenFile(QString());
-    QVERIFY(JournalImporte::ausfuehren(Tankung::Art));
+    QVERIFY(JournalImporte::ausfuehren(FuellingStore::Art));
     QCOMPARE(d.shown().size(), 1);
     QCOMPARE(d.shown().first().title, QStringLiteral("Datenbank auswählen"));
 
@@ -452,7 +452,7 @@ void TestTankungimport::befehl()
     const int vorher = int(d.shown().size());
     Tankung_Importieren();
     QCOMPARE(int(d.shown().size()), vorher);
-    JournalImporte::registrieren(Tankung::Art, {});
+    JournalImporte::registrieren(FuellingStore::Art, {});
 }
 
 QTEST_MAIN(TestTankungimport)

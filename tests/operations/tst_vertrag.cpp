@@ -14,7 +14,7 @@
 #include "evaluations/ausbaum.h"
 #include "operations/ausvertraege.h"
 #include "operations/vertrag.h"
-#include "operations/vertragssatz.h"
+#include "operations/contractstore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -202,7 +202,7 @@ public:
 
     Vertrag *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<Vertrag>(Editor, Vertragssatz::Art, aktion, schluessel,
+        return WindowFixture::oeffnen<Vertrag>(Editor, ContractStore::Art, aktion, schluessel,
                                                QStringLiteral("Vertrag"));
     }
     // The window activated again, as a user clicking back into it.
@@ -943,18 +943,18 @@ void tst_vertrag::einfacheListe()
 // keep its own; nothing is written.
 void tst_vertrag::pruefen_data()
 {
-    using E = Vertragssatz::Ergebnis;
+    using E = ContractStore::SaveResult;
     QTest::addColumn<int>("aktion");
     QTest::addColumn<double>("nummer");
     QTest::addColumn<bool>("lesbar");
     QTest::addColumn<int>("erwartet");
-    QTest::newRow("new, free number") << int(JournalLink::Neu) << 3.0 << true << int(E::Gespeichert);
-    QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1.0 << true << int(E::NummerVergeben);
-    QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2.0 << true << int(E::NummerVergeben);
-    QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2.0 << true << int(E::Gespeichert);
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << 3.0 << true << int(E::Saved);
+    QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1.0 << true << int(E::NumberTaken);
+    QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2.0 << true << int(E::NumberTaken);
+    QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2.0 << true << int(E::Saved);
     QTest::newRow("change to a number in use") << int(JournalLink::Aendern) << 1.0 << true
-                                               << int(E::NummerVergeben);
-    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 3.0 << false << int(E::Fehler);
+                                               << int(E::NumberTaken);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 3.0 << false << int(E::Failed);
 }
 
 void tst_vertrag::pruefen()
@@ -969,10 +969,10 @@ void tst_vertrag::pruefen()
     if (!lesbar)
         a.exec("alter table Vertraege rename to Weg");
     const int vorher = lesbar ? a.wert("select count(*) from VertraegeDetails").toInt() : 0;
-    Vertragssatz::Kopf k;
+    ContractStore::Kopf k;
     k.nummer = nummer;
-    const Vertragssatz::Ergebnis e = Vertragssatz::pruefen(Betrieb::datenbank(), aktion, eigener, k);
-    QCOMPARE(int(e.art), erwartet);
+    const ContractStore::SaveResult e = ContractStore::checkSave(Betrieb::datenbank(), aktion, eigener, k);
+    QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     if (lesbar)
         QCOMPARE(a.wert("select count(*) from VertraegeDetails").toInt(), vorher);

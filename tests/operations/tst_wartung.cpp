@@ -6,7 +6,7 @@
 #include "common/standardwerte.h"
 #include "common/texte.h"
 #include "operations/wartung.h"
-#include "operations/wartungsbeleg.h"
+#include "operations/maintenancestore.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/rights.h"
@@ -79,7 +79,7 @@ public:
 
     Wartung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<Wartung>(Editor, Wartungsbeleg::Art, aktion, schluessel,
+        return WindowFixture::oeffnen<Wartung>(Editor, MaintenanceStore::Art, aktion, schluessel,
                                                QStringLiteral("Wartung"));
     }
     void alleMeldungen()
@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(1));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
         QCOMPARE(Belegformular::tagSchluessel(w->cboWartungen),
-                 Wartungsbeleg::ersteWartungsarbeit(Betrieb::datenbank()));
-        QCOMPARE(Belegformular::tagSchluessel(w->cboFahrzeug), Wartungsbeleg::erstesFahrzeug(Betrieb::datenbank()));
+                 MaintenanceStore::ersteWartungsarbeit(Betrieb::datenbank()));
+        QCOMPARE(Belegformular::tagSchluessel(w->cboFahrzeug), MaintenanceStore::erstesFahrzeug(Betrieb::datenbank()));
         QCOMPARE(w->positionen().PositionenAnzahl(), 0);
         QVERIFY(!w->cboArtikel[0]->isEnabled());
         QVERIFY(!w->cbopreisliste->isVisible());

@@ -5,7 +5,7 @@
 #include "common/betrieb.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
-#include "operations/wartungsbeleg.h"
+#include "operations/maintenancestore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -14,7 +14,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-using VoucherStore::Ergebnis;
+using VoucherStore::SaveResult;
 
 namespace {
 
@@ -55,9 +55,9 @@ public:
         Betrieb::schliessen();
     }
 
-    Wartungsbeleg::Kopf kopf(double nummer) const
+    MaintenanceStore::Kopf kopf(double nummer) const
     {
-        Wartungsbeleg::Kopf k;
+        MaintenanceStore::Kopf k;
         k.nummer = nummer;
         k.datum = QStringLiteral("20240301");
         k.wartungsarbeit = job;
@@ -161,24 +161,24 @@ void TestWartungsbeleg::speichern()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray p;
     Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
-    const Ergebnis erste = Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
-    QCOMPARE(erste.art, Ergebnis::Gespeichert);
+    const SaveResult erste = MaintenanceStore::save(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
+    QCOMPARE(erste.outcome, SaveResult::Saved);
     qint64 schluessel = erste.lnummer;
     if (aktion != JournalLink::Neu) {
         PositionArray geladen;
-        const std::optional<Wartungsbeleg::Kopf> k =
-            Wartungsbeleg::laden(db, erste.lnummer, aktion == JournalLink::Stornieren, geladen);
+        const std::optional<MaintenanceStore::Kopf> k =
+            MaintenanceStore::load(db, erste.lnummer, aktion == JournalLink::Stornieren, geladen);
         QVERIFY(k);
         QCOMPARE(k->anmerkung, QStringLiteral(" Filter neu "));
         QCOMPARE(k->bh, Currency::fromInt(812));
         QCOMPARE(geladen.PositionenAnzahl(), 2);
         if (aktion == JournalLink::Aendern)
             geladen.setAnzahl(1);
-        Wartungsbeleg::Kopf neu = *k;
+        MaintenanceStore::Kopf neu = *k;
         if (aktion != JournalLink::Aendern)
             neu.nummer = 2;
-        const Ergebnis r = Wartungsbeleg::speichern(db, aktion, erste.lnummer, k->nummer, neu, geladen);
-        QCOMPARE(r.art, Ergebnis::Gespeichert);
+        const SaveResult r = MaintenanceStore::save(db, aktion, erste.lnummer, k->nummer, neu, geladen);
+        QCOMPARE(r.outcome, SaveResult::Saved);
         QCOMPARE(r.lnummer == erste.lnummer, aktion == JournalLink::Aendern);
         schluessel = r.lnummer;
     }
@@ -193,17 +193,17 @@ void TestWartungsbeleg::fehlerNimmtZurueck()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray p;
     Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
-    const Ergebnis erste = Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
+    const SaveResult erste = MaintenanceStore::save(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
     const QString vorher = a.gespeichert(erste.lnummer);
-    Wartungsbeleg::Kopf k = a.kopf(1);
+    MaintenanceStore::Kopf k = a.kopf(1);
     k.anmerkung = QStringLiteral("geändert");
     p[2].artikel = 999999;
-    const Ergebnis r = Wartungsbeleg::speichern(db, JournalLink::Aendern, erste.lnummer, 1, k, p);
-    QCOMPARE(r.art, Ergebnis::Fehler);
+    const SaveResult r = MaintenanceStore::save(db, JournalLink::Aendern, erste.lnummer, 1, k, p);
+    QCOMPARE(r.outcome, SaveResult::Failed);
     QCOMPARE(a.gespeichert(erste.lnummer), vorher);
     k.wartungsarbeit = 999999;
     p[2].artikel = a.oel;
-    QCOMPARE(Wartungsbeleg::speichern(db, JournalLink::Aendern, erste.lnummer, 1, k, p).art, Ergebnis::Fehler);
+    QCOMPARE(MaintenanceStore::save(db, JournalLink::Aendern, erste.lnummer, 1, k, p).outcome, SaveResult::Failed);
     QCOMPARE(a.gespeichert(erste.lnummer), vorher);
 }
 
@@ -214,11 +214,11 @@ void TestWartungsbeleg::nummer()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray p;
     a.exec("insert into \"Vorgänge\" (Art, nummer, Datum1) values (42, 1, '20240101')");
-    const Ergebnis erste = Wartungsbeleg::speichern(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
-    QCOMPARE(erste.art, Ergebnis::Gespeichert);
-    QCOMPARE(Wartungsbeleg::speichern(db, JournalLink::Kopieren, 0, 0, a.kopf(1), p).art, Ergebnis::NummerVergeben);
-    QCOMPARE(Wartungsbeleg::speichern(db, JournalLink::Aendern, erste.lnummer, 1, a.kopf(1), p).art,
-             Ergebnis::Gespeichert);
+    const SaveResult erste = MaintenanceStore::save(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
+    QCOMPARE(erste.outcome, SaveResult::Saved);
+    QCOMPARE(MaintenanceStore::save(db, JournalLink::Kopieren, 0, 0, a.kopf(1), p).outcome, SaveResult::NumberTaken);
+    QCOMPARE(MaintenanceStore::save(db, JournalLink::Aendern, erste.lnummer, 1, a.kopf(1), p).outcome,
+             SaveResult::Saved);
     QCOMPARE(a.wert("select count(*) from Bewegungen where Vorgang = ?", {erste.lnummer}).toInt(), 0);
 }
 
@@ -228,13 +228,13 @@ void TestWartungsbeleg::neueWerte()
 {
     Anlage a;
     const QSqlDatabase db = Betrieb::datenbank();
-    QCOMPARE(Wartungsbeleg::ersteWartungsarbeit(db), g().StdLNrWartungsarbeit);
-    QCOMPARE(Wartungsbeleg::erstesFahrzeug(db), g().StdLNrFahrzeuge);
+    QCOMPARE(MaintenanceStore::ersteWartungsarbeit(db), g().StdLNrWartungsarbeit);
+    QCOMPARE(MaintenanceStore::erstesFahrzeug(db), g().StdLNrFahrzeuge);
     a.exec("update Wartungsarbeit set aktiv = 0 where aktiv = -1");
     a.exec("update Fahrzeuge set aktiv = 0 where aktiv = -1");
     a.exec("insert into Fahrzeuge (aktiv, nummer, bezeichnung, warten) values (1, 2, 'Lader', 0)");
-    QCOMPARE(Wartungsbeleg::ersteWartungsarbeit(db), a.job);
-    QCOMPARE(Wartungsbeleg::erstesFahrzeug(db), a.traktor);
+    QCOMPARE(MaintenanceStore::ersteWartungsarbeit(db), a.job);
+    QCOMPARE(MaintenanceStore::erstesFahrzeug(db), a.traktor);
 }
 
 QTEST_MAIN(TestWartungsbeleg)

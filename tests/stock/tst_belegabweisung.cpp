@@ -67,7 +67,7 @@ private slots:
     }
     void cleanup()
     {
-        RecordEditor::entladen(
+        RecordEditor::unloadEditors(
             {"eigen", "repr", "bestand", "schwund", "befüllung", "Wartung", "Tanken", "erzeugung"});
         QCoreApplication::processEvents();
         buehne.reset();

@@ -95,7 +95,7 @@ public:
             p.lagerstelle = halle;
             p.ustsatz = satz;
         }
-        VoucherStore::Auftrag auftrag;
+        VoucherStore::SaveRequest auftrag;
         auftrag.schalter = s;
         auftrag.aktion = aktion;
         auftrag.lnummer = lnummer;
@@ -106,9 +106,9 @@ public:
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
         auftrag.kopf.info = QStringLiteral("Inventur");
-        const VoucherStore::Ergebnis e = VoucherStore::speichern(Betrieb::datenbank(), auftrag, a);
-        if (e.art != VoucherStore::Ergebnis::Gespeichert)
-            qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
+        const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
+        if (e.outcome != VoucherStore::SaveResult::Saved)
+            qFatal("fixture voucher: %d %s", e.outcome, qPrintable(e.fehler.text));
         return e.lnummer;
     }
 

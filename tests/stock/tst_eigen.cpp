@@ -112,7 +112,7 @@ public:
             p.lagerstelle = halle;
             p.ustsatz = saetze[i - 1];
         }
-        VoucherStore::Auftrag auftrag;
+        VoucherStore::SaveRequest auftrag;
         auftrag.schalter = eigen::schalterwerte();
         auftrag.kopf.art = 28;
         auftrag.kopf.nummer = nummer;
@@ -120,10 +120,10 @@ public:
         auftrag.kopf.kommastellenmenge = 2;
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
-        auftrag.kopfZusatz = {{QStringLiteral("steuergruppe"), ausland}};
-        const VoucherStore::Ergebnis e = VoucherStore::speichern(Betrieb::datenbank(), auftrag, a);
-        if (e.art != VoucherStore::Ergebnis::Gespeichert)
-            qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
+        auftrag.headExtra = {{QStringLiteral("steuergruppe"), ausland}};
+        const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
+        if (e.outcome != VoucherStore::SaveResult::Saved)
+            qFatal("fixture voucher: %d %s", e.outcome, qPrintable(e.fehler.text));
         return e.lnummer;
     }
 

@@ -11,7 +11,7 @@
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "stock/erzeugung.h"
-#include "stock/produktionsmonat.h"
+#include "stock/productionstore.h"
 #include "support/windowfixture.h"
 #include "ui/fenster.h"
 #include "ui/lookupcombo.h"
@@ -65,7 +65,7 @@ public:
     qint64 monat(double nummer, int jahr, int monat, QList<int> leer = {})
     {
         PositionArray tage(erzeugung::Zeilen);
-        const int n = Produktionsmonat::tageImMonat(monat, jahr);
+        const int n = ProductionStore::tageImMonat(monat, jahr);
         tage.setAnzahl(n);
         for (int d = 1; d <= n; ++d) {
             if (leer.contains(d))
@@ -74,10 +74,10 @@ public:
             tage[d].zaehlerstand1 = Currency::fromInt(1000 + 10 * d);
             tage[d].mengeist1 = Currency::fromInt(10);
         }
-        Produktionsmonat::Kopf k{nummer, jahr, monat, 2, gas, g().StdLNrArtikel, {}, {}};
-        std::tie(k.summe1, k.summe2) = Produktionsmonat::summen(tage);
-        const auto e = Produktionsmonat::speichern(Betrieb::datenbank(), 4, 0, k, tage, 0);
-        if (e.art != Produktionsmonat::Ergebnis::Gespeichert)
+        ProductionStore::Kopf k{nummer, jahr, monat, 2, gas, g().StdLNrArtikel, {}, {}};
+        std::tie(k.summe1, k.summe2) = ProductionStore::summen(tage);
+        const auto e = ProductionStore::save(Betrieb::datenbank(), 4, 0, k, tage, 0);
+        if (e.outcome != ProductionStore::SaveResult::Saved)
             qFatal("fixture month: %s", qPrintable(e.fehler.text));
         return e.lnummer;
     }
@@ -156,16 +156,16 @@ private slots:
     // number was edited; nothing is written.
     void pruefen_data()
     {
-        using E = Produktionsmonat::Ergebnis;
+        using E = ProductionStore::SaveResult;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<double>("nummer");
         QTest::addColumn<bool>("lesbar");
         QTest::addColumn<int>("erwartet");
-        QTest::newRow("new, free number") << 4 << 3.0 << true << int(E::Gespeichert);
-        QTest::newRow("new, number in use") << 4 << 1.0 << true << int(E::NummerVergeben);
-        QTest::newRow("change under its number") << 3 << 2.0 << true << int(E::Gespeichert);
-        QTest::newRow("change to a number in use") << 3 << 1.0 << true << int(E::NummerVergeben);
-        QTest::newRow("plant unreadable") << 4 << 3.0 << false << int(E::Fehler);
+        QTest::newRow("new, free number") << 4 << 3.0 << true << int(E::Saved);
+        QTest::newRow("new, number in use") << 4 << 1.0 << true << int(E::NumberTaken);
+        QTest::newRow("change under its number") << 3 << 2.0 << true << int(E::Saved);
+        QTest::newRow("change to a number in use") << 3 << 1.0 << true << int(E::NumberTaken);
+        QTest::newRow("plant unreadable") << 4 << 3.0 << false << int(E::Failed);
     }
     void pruefen()
     {
@@ -179,9 +179,9 @@ private slots:
         if (!lesbar)
             anlage->exec("alter table \"Vorgänge\" rename to Weg");
         const int vorher = lesbar ? anlage->wert("select count(*) from Bewegungen").toInt() : 0;
-        Produktionsmonat::Kopf k{nummer, 2024, 2, 2, anlage->gas, g().StdLNrArtikel, {}, {}};
-        const auto e = Produktionsmonat::pruefen(Betrieb::datenbank(), aktion, eigener, k, 2);
-        QCOMPARE(int(e.art), erwartet);
+        ProductionStore::Kopf k{nummer, 2024, 2, 2, anlage->gas, g().StdLNrArtikel, {}, {}};
+        const auto e = ProductionStore::checkSave(Betrieb::datenbank(), aktion, eigener, k, 2);
+        QCOMPARE(int(e.outcome), erwartet);
         QCOMPARE(bool(e.fehler), !lesbar);
         if (lesbar)
             QCOMPARE(anlage->wert("select count(*) from Bewegungen").toInt(), vorher);
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, t0);
         QFETCH(QString, t1);
         QFETCH(int, tage);
-        const auto w = Produktionsmonat::ablesen(*Currency::parse(stand), *Currency::parse(vorher), t0, t1, tage);
+        const auto w = ProductionStore::ablesen(*Currency::parse(stand), *Currency::parse(vorher), t0, t1, tage);
         QFETCH(QString, menge);
         QFETCH(QString, proStunde);
         QFETCH(QString, proTag);
@@ -287,7 +287,7 @@ private slots:
         emit w->cbojahr->activated(w->cbojahr->currentIndex());
         QCOMPARE(w->tage().PositionenAnzahl(), tage);
         QCOMPARE(w->vsb1->maximum(), tage - 15);
-        QCOMPARE(Produktionsmonat::tageImMonat(monat, jahr), tage);
+        QCOMPARE(ProductionStore::tageImMonat(monat, jahr), tage);
 
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCoreApplication::processEvents();

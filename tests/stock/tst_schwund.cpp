@@ -81,7 +81,7 @@ public:
             p.anzahleingabe = 0;
             p.lagerstelle = halle;
         }
-        VoucherStore::Auftrag auftrag;
+        VoucherStore::SaveRequest auftrag;
         auftrag.schalter = schwund::schalterwerte();
         auftrag.aktion = JournalLink::Neu;
         auftrag.kopf.art = 27;
@@ -90,9 +90,9 @@ public:
         auftrag.kopf.kommastellenmenge = 2;
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
-        const VoucherStore::Ergebnis e = VoucherStore::speichern(Betrieb::datenbank(), auftrag, a);
-        if (e.art != VoucherStore::Ergebnis::Gespeichert)
-            qFatal("fixture voucher: %d %s", e.art, qPrintable(e.fehler.text));
+        const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
+        if (e.outcome != VoucherStore::SaveResult::Saved)
+            qFatal("fixture voucher: %d %s", e.outcome, qPrintable(e.fehler.text));
         return e.lnummer;
     }
 

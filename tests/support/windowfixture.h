@@ -58,7 +58,7 @@ public:
     }
     virtual ~WindowFixture()
     {
-        RecordEditor::entladen(m_editoren);
+        RecordEditor::unloadEditors(m_editoren);
         WindowFactory::close(WindowName::Journal);
         QCoreApplication::processEvents();
         Clock::reset();

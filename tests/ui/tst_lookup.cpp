@@ -490,7 +490,7 @@ void TestLookup::meldungenDesFensters()
     texteHinzufuegen(env.programDir(), {{"probe", "Allgemein", "speichern", "fehler", "Speichern ging nicht."}});
     Probefenster w;
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Speichern ging nicht.\n\n3022: doppelt");
-    w.fehlerMelden("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
+    w.reportError("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
     QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
     QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
 }
@@ -538,7 +538,7 @@ void TestLookup::zuLangerWert()
     Db::close("probe");
     QVERIFY(e);
     env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-    w.fehlerMelden("speichern", e);
+    w.reportError("speichern", e);
     QCOMPARE(env.dialogs().pending(), 0);
     QCOMPARE(env.dialogs().shown().last().text, meldung);
     QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));

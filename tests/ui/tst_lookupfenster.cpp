@@ -13,12 +13,12 @@
 #include "masterdata/stammfahrzeuge.h"
 #include "masterdata/stammlaender.h"
 #include "masterdata/stammschlaege.h"
-#include "operations/analysensatz.h"
+#include "operations/analysisstore.h"
 #include "operations/frmanalysen.h"
 #include "operations/tanken.h"
-#include "operations/tankung.h"
+#include "operations/fuellingstore.h"
 #include "operations/vertrag.h"
-#include "operations/vertragssatz.h"
+#include "operations/contractstore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -106,11 +106,11 @@ Fall editor(RecordEditor *w, LookupCombo *feld)
 Fall oeffnen(Anlage &a, const QString &familie)
 {
     if (familie == "analysis kind" || familie == "analysis sampler") {
-        auto *w = qobject_cast<frmAnalysen *>(a.neu(QStringLiteral("frmAnalysen"), Analysensatz::Art));
+        auto *w = qobject_cast<frmAnalysen *>(a.neu(QStringLiteral("frmAnalysen"), AnalysisStore::Art));
         return editor(w, familie == "analysis kind" ? w->cboAnalyse : w->cboProbenehmer);
     }
     if (familie == "contract field") {
-        auto *w = qobject_cast<Vertrag *>(a.neu(QStringLiteral("Vertrag"), Vertragssatz::Art));
+        auto *w = qobject_cast<Vertrag *>(a.neu(QStringLiteral("Vertrag"), ContractStore::Art));
         return editor(w, w->cboSchlag[0]);
     }
     if (familie == "stock voucher row") {
@@ -122,7 +122,7 @@ Fall oeffnen(Anlage &a, const QString &familie)
         return editor(w, w->cboArtikel[0]);
     }
     if (familie == "fuelling row") {
-        auto *w = qobject_cast<Tanken *>(a.neu(QStringLiteral("Tanken"), Tankung::Art));
+        auto *w = qobject_cast<Tanken *>(a.neu(QStringLiteral("Tanken"), FuellingStore::Art));
         return editor(w, w->cboArtikel[0]);
     }
     if (familie == "address window") {

@@ -110,13 +110,13 @@ private slots:
 
     // Scrolling stores the entered rows and shows the rows from the new first position; a failed
     // check puts the bar back, stores nothing and leaves the bar usable.
-    void blaettern_data()
+    void browse_data()
     {
         QTest::addColumn<bool>("pruefungGeht");
         QTest::newRow("check passes") << true;
         QTest::newRow("check fails") << false;
     }
-    void blaettern()
+    void browse()
     {
         QFETCH(bool, pruefungGeht);
         Zeilen z(11);

@@ -111,7 +111,7 @@ public:
     {
         txtnummer = new QLineEdit(this);
         txtnummer->setObjectName(QStringLiteral("txtnummer"));
-        requestPreparation({.datenquellen = false});
+        requestPreparation({.dataSources = false});
     }
 
     QLineEdit *txtnummer;
@@ -181,7 +181,7 @@ private slots:
 
     // Enter presses the save button unless it moves on like Tab; a text box keeps it for its line
     // break; the chain moves across tab pages.
-    void enterTaste_data()
+    void handleEnter_data()
     {
         QTest::addColumn<int>("enterAlsTab");
         QTest::addColumn<QString>("feld");
@@ -196,7 +196,7 @@ private slots:
         QTest::newRow("chain to the button") << 1 << "txtrand" << true << 0 << "cmdok";
         QTest::newRow("not in the chain") << 1 << "txtzahl" << true << 0 << "txtzahl";
     }
-    void enterTaste()
+    void handleEnter()
     {
         QFETCH(int, enterAlsTab);
         QFETCH(QString, feld);
@@ -404,7 +404,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w->protokoll, QStringList({"Neu Erster", "Neu Zweiter"}));
         QPointer<Probe> weg = w;
-        RecordEditor::entladen({QStringLiteral("Betriebe")});
+        RecordEditor::unloadEditors({QStringLiteral("Betriebe")});
         QCoreApplication::processEvents();
         QVERIFY(!weg);
         QVERIFY(!RecordEditor::oeffnen(QStringLiteral("unbekannt"), {}));

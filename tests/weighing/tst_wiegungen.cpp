@@ -109,9 +109,9 @@ class tst_wiegungen : public QObject
     }
 
     // A save order as the window makes it for the figures of the table.
-    WeighingStore::Auftrag auftrag(int modus, qint64 artikel, qint64 adresse) const
+    WeighingStore::SaveRequest auftrag(int modus, qint64 artikel, qint64 adresse) const
     {
-        WeighingStore::Auftrag a;
+        WeighingStore::SaveRequest a;
         a.aktion = JournalLink::Neu;
         a.nummer = 500;
         a.felder = {{QStringLiteral("nummer"), 500}, {QStringLiteral("Leergewichtverwenden"), modus}};
@@ -291,8 +291,8 @@ private slots:
                                                  {"trocken", stamm.trocken},
                                                  {"kilo", stamm.kilo},
                                                  {"ohnePreis", stamm.ohnePreis}};
-        const auto antwort = WeighingStore::speichern(auftrag(modus, artikelNach.value(artikel), stamm.kunde));
-        QCOMPARE(int(antwort.ergebnis), int(WeighingStore::Ergebnis::Gespeichert));
+        const auto antwort = WeighingStore::save(auftrag(modus, artikelNach.value(artikel), stamm.kunde));
+        QCOMPARE(int(antwort.outcome), int(WeighingStore::Outcome::Saved));
         QCOMPARE(gespeichert(QStringLiteral("Leergewicht, Nettogewicht, NettoTM, Preis, Betrag")), erwartet);
         // Hours times the driver's and the vehicles' rates; the built-in vehicle's are 0.
         QCOMPARE(gespeichert(QStringLiteral("FahrerKürzel, FahrerBezeichnung, FahrerKosten, FahrzeugKosten1")),
@@ -305,19 +305,19 @@ private slots:
     // its number was edited; nothing is written.
     void pruefen_data()
     {
-        using E = WeighingStore::Ergebnis;
+        using E = WeighingStore::Outcome;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("nummer");
         QTest::addColumn<bool>("lesbar");
         QTest::addColumn<int>("erwartet");
-        QTest::newRow("new, free number") << int(JournalLink::Neu) << 500 << true << int(E::Gespeichert);
-        QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1 << true << int(E::NummerVorhanden);
-        QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2 << true << int(E::NummerVorhanden);
-        QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2 << true << int(E::Gespeichert);
+        QTest::newRow("new, free number") << int(JournalLink::Neu) << 500 << true << int(E::Saved);
+        QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1 << true << int(E::NumberTaken);
+        QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2 << true << int(E::NumberTaken);
+        QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2 << true << int(E::Saved);
         QTest::newRow("change to a number in use") << int(JournalLink::Aendern) << 1 << true
-                                                   << int(E::NummerVorhanden);
-        QTest::newRow("change to a free number") << int(JournalLink::Aendern) << 500 << true << int(E::Gespeichert);
-        QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 500 << false << int(E::Fehler);
+                                                   << int(E::NumberTaken);
+        QTest::newRow("change to a free number") << int(JournalLink::Aendern) << 500 << true << int(E::Saved);
+        QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 500 << false << int(E::Failed);
     }
     void pruefen()
     {
@@ -325,15 +325,15 @@ private slots:
         QFETCH(int, nummer);
         QFETCH(bool, lesbar);
         QFETCH(int, erwartet);
-        WeighingStore::Auftrag a = auftrag(1, stamm.gewicht, stamm.kunde);
+        WeighingStore::SaveRequest a = auftrag(1, stamm.gewicht, stamm.kunde);
         a.aktion = aktion;
         a.schluessel = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 2")).toLongLong();
-        a.geladeneNummer = 2;
+        a.loadedNumber = 2;
         a.nummer = nummer;
         if (!lesbar)
             anlage->exec(QStringLiteral("ALTER TABLE Wiegungen RENAME TO Weg"));
-        const auto antwort = WeighingStore::pruefen(Betrieb::datenbank(), a);
-        QCOMPARE(int(antwort.ergebnis), erwartet);
+        const auto antwort = WeighingStore::checkSave(Betrieb::datenbank(), a);
+        QCOMPARE(int(antwort.outcome), erwartet);
         QCOMPARE(!antwort.fehler.text.isEmpty(), !lesbar);
         if (lesbar)
             QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
@@ -353,20 +353,20 @@ private slots:
         QFETCH(bool, ohneListe);
         QFETCH(int, kopien);
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET DatumAenderung = '20200101' WHERE nummer = 2"));
-        WeighingStore::Auftrag a = auftrag(1, stamm.gewicht, ohneListe ? stamm.ohneListe : stamm.kunde);
+        WeighingStore::SaveRequest a = auftrag(1, stamm.gewicht, ohneListe ? stamm.ohneListe : stamm.kunde);
         a.aktion = JournalLink::Aendern;
         a.schluessel = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 2")).toLongLong();
-        a.nummer = a.geladeneNummer = 2;
+        a.nummer = a.loadedNumber = 2;
         a.felder = {{QStringLiteral("nummer"), 2},
                     {QStringLiteral("Anmerkung"), QStringLiteral("geändert")},
                     {QStringLiteral("Kopien"), kopien}};
-        const auto antwort = WeighingStore::speichern(a);
-        QCOMPARE(int(antwort.ergebnis), int(WeighingStore::Ergebnis::Fehler));
+        const auto antwort = WeighingStore::save(a);
+        QCOMPARE(int(antwort.outcome), int(WeighingStore::Outcome::Failed));
         QVERIFY(antwort.fehler.number != 0);
         QCOMPARE(gespeichert(QStringLiteral("Anmerkung, DatumAenderung"), 2), QStringLiteral("NULL|20200101"));
         a.aktion = JournalLink::Neu;
         a.nummer = 501;
-        QCOMPARE(int(WeighingStore::speichern(a).ergebnis), int(WeighingStore::Ergebnis::Fehler));
+        QCOMPARE(int(WeighingStore::save(a).outcome), int(WeighingStore::Outcome::Failed));
         QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
     }
 

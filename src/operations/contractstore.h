@@ -11,7 +11,7 @@
 
 // A supply contract as it is stored: its head in `Vertraege` and one `VertraegeDetails` row per
 // position. The SQL of the contract window, apart from its widgets.
-namespace Vertragssatz {
+namespace ContractStore {
 
 inline constexpr int Art = 45;
 // `Position` is a Byte column: a contract holds at most this many positions.
@@ -45,10 +45,10 @@ struct Kopf
 
 // The head `lnummer`, its positions appended to `positionen` (after its `beginLoad`) in the order
 // of their numbers; none when the head is gone. Throws DbError.
-std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen);
 
 // The highest contract number plus 1, or 1 without contracts. Throws DbError.
-double naechsteNummer(const QSqlDatabase &db);
+double nextNumber(const QSqlDatabase &db);
 
 // The print settings of the contract slot: the report template and the copies. Empty and 0
 // without the row. Throws DbError.
@@ -62,24 +62,24 @@ Druckvorgabe druckvorgabe(const QSqlDatabase &db);
 // The base price of the article in the price list; none without a row. Throws DbError.
 std::optional<Currency> lieferantenpreis(const QSqlDatabase &db, qint64 artikel, qint64 preisliste);
 
-struct Ergebnis
+struct SaveResult
 {
-    enum Art {
-        Gespeichert,
-        NummerVergeben, // another contract holds the number
-        Geloescht, // the contract to change is gone
-        Fehler,
+    enum Outcome {
+        Saved,
+        NumberTaken, // another contract holds the number
+        RecordGone, // the contract to change is gone
+        Failed,
     };
-    Art art = Fehler;
+    Outcome outcome = Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
 
 // The rule a save checks before it writes anything (the save runs it inside its transaction):
-// the number is free among the contracts (a change may keep its own; else NummerVergeben).
-// Gespeichert when nothing stands in the way, Fehler when the plant could not be read. Shows
+// the number is free among the contracts (a change may keep its own; else NumberTaken).
+// Saved when nothing stands in the way, Failed when the plant could not be read. Shows
 // nothing and writes nothing.
-Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k);
+SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k);
 
 // Writes head and positions in one transaction. The number must be free among the other
 // contracts, checked inside the transaction also for a change. Action 3 rewrites the head
@@ -87,7 +87,7 @@ Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf 
 // (stamped for 4 and 5) and its positions under the key the insert gave. The name copies of
 // supplier, article, unit, fields and varieties are read from their rows; a missing row fails the
 // whole save.
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
                    const PositionArray &positionen);
 
-} // namespace Vertragssatz
+} // namespace ContractStore

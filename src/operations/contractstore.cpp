@@ -1,4 +1,4 @@
-#include "vertragssatz.h"
+#include "contractstore.h"
 
 #include "common/satzschreiben.h"
 #include "platform/db.h"
@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-namespace Vertragssatz {
+namespace ContractStore {
 
 namespace {
 
@@ -62,7 +62,7 @@ int zahl(const QVariant &v)
 
 } // namespace
 
-std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -116,7 +116,7 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, PositionArray 
     return k;
 }
 
-double naechsteNummer(const QSqlDatabase &db)
+double nextNumber(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -147,24 +147,24 @@ std::optional<Currency> lieferantenpreis(const QSqlDatabase &db, qint64 artikel,
     return Currency::fromSql(q.value(0));
 }
 
-Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k)
+SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k)
 {
-    Ergebnis e;
+    SaveResult e;
     try {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         run(q, QStringLiteral("select 1 from Vertraege where Nummer = ? and Lnummer <> ? limit 1"),
             {k.nummer, aktion == 3 ? lnummer : qint64(0)});
-        e.art = q.next() ? Ergebnis::NummerVergeben : Ergebnis::Gespeichert;
+        e.outcome = q.next() ? SaveResult::NumberTaken : SaveResult::Saved;
     } catch (const DbError &f) {
         e.fehler = f;
     }
     return e;
 }
 
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k, const PositionArray &positionen)
 {
-    Ergebnis e;
+    SaveResult e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
@@ -174,7 +174,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     try {
         // Checked here, inside the write, so that no other save can take the number meanwhile;
         // a change may keep its own number but not take another contract's.
-        if (Ergebnis geprueft = pruefen(db, aktion, lnummer, k); geprueft.art != Ergebnis::Gespeichert)
+        if (SaveResult geprueft = checkSave(db, aktion, lnummer, k); geprueft.outcome != SaveResult::Saved)
             return geprueft;
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -222,7 +222,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
             setze("Vertragsbedingungen", k.vertragsbedingungen);
         e.lnummer = lnummer;
         if (!SatzSchreiben(db, QStringLiteral("Vertraege"), aktion, e.lnummer, namen, werte)) {
-            e.art = Ergebnis::Geloescht;
+            e.outcome = SaveResult::RecordGone;
             e.lnummer = 0;
             return e;
         }
@@ -249,13 +249,13 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
         }
         if (DbError f = tx.commit())
             throw f;
-        e.art = Ergebnis::Gespeichert;
+        e.outcome = SaveResult::Saved;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
         e.lnummer = 0;
     }
     return e;
 }
 
-} // namespace Vertragssatz
+} // namespace ContractStore

@@ -1,11 +1,11 @@
-#include "stundenwerte.h"
+#include "measuredvaluestore.h"
 
 #include "common/satzschreiben.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
 
-namespace Stundenwerte {
+namespace MeasuredValueStore {
 
 namespace {
 
@@ -38,7 +38,7 @@ QList<Definition> definitionen(const QSqlDatabase &db)
     return l;
 }
 
-std::optional<Stunde> laden(const QSqlDatabase &db, qint64 lnummer)
+std::optional<Stunde> load(const QSqlDatabase &db, qint64 lnummer)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -67,9 +67,9 @@ bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 aus
     return q.next();
 }
 
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s)
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s)
 {
-    Ergebnis e;
+    SaveResult e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
@@ -78,11 +78,11 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stu
     const bool aendern = aktion == 3;
     try {
         if (belegt(db, s.datum, s.stunde.value_or(0), aendern ? lnummer : 0)) {
-            e.art = Ergebnis::Belegt;
+            e.outcome = SaveResult::SlotTaken;
             return e;
         }
     } catch (const DbError &f) {
-        e.art = Ergebnis::PruefungFehler;
+        e.outcome = SaveResult::CheckFailed;
         e.fehler = f;
         return e;
     }
@@ -94,19 +94,19 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stu
             werte << (w ? w->toSql() : QVariant());
         e.lnummer = lnummer;
         if (!SatzSchreiben(db, QStringLiteral("MesswerteStunde"), aktion, e.lnummer, namen, werte)) {
-            e.art = Ergebnis::Geloescht;
+            e.outcome = SaveResult::RecordGone;
             e.lnummer = 0;
             return e;
         }
         if (DbError f = tx.commit())
             throw f;
-        e.art = Ergebnis::Gespeichert;
+        e.outcome = SaveResult::Saved;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
         e.lnummer = 0;
     }
     return e;
 }
 
-} // namespace Stundenwerte
+} // namespace MeasuredValueStore

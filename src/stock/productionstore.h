@@ -14,7 +14,7 @@
 // element per day holds both products: `zeit1`, `zaehlerstand1`, `mengeist1` (the day's
 // quantity) and `mengesoll` (units per hour) for product 1; `zeit2`, `zaehlerstand2`,
 // `mengeist2` and `mengeist` for product 2.
-namespace Produktionsmonat {
+namespace ProductionStore {
 
 inline constexpr int Art = 40;
 inline constexpr int Produkt2Versatz = 31;
@@ -81,27 +81,27 @@ struct Geladen
     bool gefunden = false;
 };
 // Reads the head and fills `tage`; `storniert` negates the quantities. Throws DbError.
-Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert);
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert);
 
 // Month totals of the day quantities, in Currency.
 std::pair<Currency, Currency> summen(const PositionArray &tage);
 
-struct Ergebnis
+struct SaveResult
 {
-    enum Art { Gespeichert, NummerVergeben, Geloescht, Fehler } art = Fehler;
+    enum Outcome { Saved, NumberTaken, RecordGone, Failed } outcome = Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
 // The rule a save checks before it writes anything (the save runs it inside its transaction):
 // the number is free among the production documents (a change only when its number was edited;
-// else NummerVergeben). Gespeichert when nothing stands in the way, Fehler when the plant could
+// else NumberTaken). Saved when nothing stands in the way, Failed when the plant could
 // not be read. Shows nothing and writes nothing.
-Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double geladeneNummer);
+SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double loadedNumber);
 
 // Writes the month in one transaction: for action 3 the head `lnummer` rewritten and its
 // movements replaced, else a new head; one movement per product and day up to the month's
 // length. A number used by another production document refuses before anything is written.
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
-                   double geladeneNummer);
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
+                   double loadedNumber);
 
-} // namespace Produktionsmonat
+} // namespace ProductionStore

@@ -11,7 +11,7 @@
 
 // A fuelling as it is stored: one head of kind 42 and one movement out of stock per fuel line.
 // Widget-free, so the window and the dispenser import book the same record.
-namespace Tankung {
+namespace FuellingStore {
 
 inline constexpr int Art = 42;
 
@@ -26,7 +26,7 @@ QString bewegungEinfuegen();
 Currency BetriebsstundenVorbelegen(const QSqlDatabase &db, qint64 fahrzeug);
 
 // The highest number of the kind plus one; 1 for the first.
-double naechsteNummer(const QSqlDatabase &db);
+double nextNumber(const QSqlDatabase &db);
 
 // The average unit price of the head: 0 when the amount sum or the quantity sum is 0, else
 // their quotient rounded commercially to two decimals.
@@ -55,25 +55,25 @@ struct Geladen
 };
 // Reads the head `lnummer` and its lines into `positionen` (after `neu`); `storniert` negates
 // quantity and amount, never the price. Throws DbError.
-Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert);
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert);
 
-struct Ergebnis
+struct SaveResult
 {
-    enum Art { Gespeichert, NummerVergeben, Geloescht, Fehler } art = Fehler;
+    enum Outcome { Saved, NumberTaken, RecordGone, Failed } outcome = Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
 // The rule a save checks before it writes anything (the save runs it inside its transaction):
-// a new fuelling's number is free in the kind (else NummerVergeben); a change keeps its row.
-// Gespeichert when nothing stands in the way, Fehler when the plant could not be read. Shows
+// a new fuelling's number is free in the kind (else NumberTaken); a change keeps its row.
+// Saved when nothing stands in the way, Failed when the plant could not be read. Shows
 // nothing and writes nothing.
-Ergebnis pruefen(const QSqlDatabase &db, int aktion, const Kopf &kopf);
+SaveResult checkSave(const QSqlDatabase &db, int aktion, const Kopf &kopf);
 
 // Writes the fuelling in one transaction: for action 3 the head `lnummer` rewritten and its
 // movements replaced, else a new head (stamped unless it cancels) after the number was found
 // free in the kind. Each line's containers and unit are read from its article; a line whose
 // article does not exist fails the whole save.
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
                    const PositionArray &positionen);
 
-} // namespace Tankung
+} // namespace FuellingStore

@@ -1,4 +1,4 @@
-#include "wartungsbeleg.h"
+#include "maintenancestore.h"
 
 #include "common/vorgangskopf.h"
 #include "platform/db.h"
@@ -6,7 +6,7 @@
 
 #include <QSqlQuery>
 
-namespace Wartungsbeleg {
+namespace MaintenanceStore {
 
 namespace {
 
@@ -55,9 +55,9 @@ qint64 erstesFahrzeug(const QSqlDatabase &db)
                                      "order by nummer, Lnummer limit 1"));
 }
 
-std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
-    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::laden(db, lnummer, storno, positionen);
+    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionen);
     if (!beleg)
         return std::nullopt;
     QSqlQuery q(db);
@@ -79,10 +79,10 @@ std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, P
     return k;
 }
 
-VoucherStore::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
+VoucherStore::SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, double loadedNumber,
                                   const Kopf &kopf, const PositionArray &positionen)
 {
-    VoucherStore::Ergebnis e;
+    VoucherStore::SaveResult e;
     try {
         const auto name = [&db](const QString &tabelle, qint64 schluessel) {
             QSqlQuery q(db);
@@ -92,11 +92,11 @@ VoucherStore::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnum
                                     QStringLiteral("Kein Datensatz %1 in %2.").arg(schluessel).arg(tabelle));
             return q.value(0).toString();
         };
-        VoucherStore::Auftrag a;
+        VoucherStore::SaveRequest a;
         a.schalter = schalterwerte();
         a.aktion = aktion;
         a.lnummer = lnummer;
-        a.geladeneNummer = geladeneNummer;
+        a.loadedNumber = loadedNumber;
         a.kopf.art = Art;
         a.kopf.nummer = kopf.nummer;
         a.kopf.datum1 = kopf.datum;
@@ -105,16 +105,16 @@ VoucherStore::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnum
         a.kopf.preisliste = g().StdLNrPreislisten;
         a.kopf.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
         a.kopf.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
-        a.kopfZusatz = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},
+        a.headExtra = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},
                         {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
                         {QStringLiteral("Bh"), kopf.bh.toSql()},
                         {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
-        return VoucherStore::speichern(db, a, positionen);
+        return VoucherStore::save(db, a, positionen);
     } catch (const DbError &f) {
-        e.art = VoucherStore::Ergebnis::Fehler;
+        e.outcome = VoucherStore::SaveResult::Failed;
         e.fehler = f;
     }
     return e;
 }
 
-} // namespace Wartungsbeleg
+} // namespace MaintenanceStore

@@ -1,4 +1,4 @@
-#include "analysensatz.h"
+#include "analysisstore.h"
 
 #include "common/satzschreiben.h"
 #include "platform/db.h"
@@ -7,7 +7,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-namespace Analysensatz {
+namespace AnalysisStore {
 
 namespace {
 
@@ -56,7 +56,7 @@ void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
 
 } // namespace
 
-std::optional<QVariantMap> laden(const QSqlDatabase &db, qint64 lnummer)
+std::optional<QVariantMap> load(const QSqlDatabase &db, qint64 lnummer)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -70,7 +70,7 @@ std::optional<QVariantMap> laden(const QSqlDatabase &db, qint64 lnummer)
     return m;
 }
 
-qint64 naechsteNummer(const QSqlDatabase &db)
+qint64 nextNumber(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -86,9 +86,9 @@ bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer)
     return q.next();
 }
 
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s)
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s)
 {
-    Ergebnis e;
+    SaveResult e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
@@ -98,7 +98,7 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Sat
     try {
         // A change keeps its number; only the unique index refuses one another row holds.
         if (!aendern && nummerVorhanden(db, s.nummer)) {
-            e.art = Ergebnis::NummerVergeben;
+            e.outcome = SaveResult::NumberTaken;
             return e;
         }
         QStringList namen;
@@ -106,15 +106,15 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Sat
         spalten(s, namen, werte);
         e.lnummer = lnummer;
         if (!SatzSchreiben(db, QStringLiteral("Analysen"), aktion, e.lnummer, namen, werte)) {
-            e.art = Ergebnis::Geloescht;
+            e.outcome = SaveResult::RecordGone;
             e.lnummer = 0;
             return e;
         }
         if (DbError f = tx.commit())
             throw f;
-        e.art = Ergebnis::Gespeichert;
+        e.outcome = SaveResult::Saved;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
         e.lnummer = 0;
     }
@@ -134,4 +134,4 @@ std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<q
     return w;
 }
 
-} // namespace Analysensatz
+} // namespace AnalysisStore

@@ -19,7 +19,7 @@
 //
 // It runs inside the caller's transaction (a guard of its own joins it, or stands alone when the
 // caller has none): the head and all its movements are stored together or not at all.
-namespace FeedingDocumentWriter {
+namespace FeedingStore {
 
 struct Component
 {
@@ -110,18 +110,18 @@ Component komponente(const Artikelzeile &a, int position);
 Currency mengeGerundet(Currency wert, int kommastellen);
 
 // The rule the feeding window's save checks before it writes (inside its transaction): the
-// number is free in the kind (a change only when its number was edited, `geladeneNummer` being
-// the one it was loaded with; else NummerVergeben). Gespeichert when nothing stands in the way,
-// Fehler with the error when the plant could not be read. Shows nothing and writes nothing.
-struct Pruefung
+// number is free in the kind (a change only when its number was edited, `loadedNumber` being
+// the one it was loaded with; else NumberTaken). Saved when nothing stands in the way,
+// Failed with the error when the plant could not be read. Shows nothing and writes nothing.
+struct SaveCheck
 {
-    enum Art { Gespeichert, NummerVergeben, Fehler } art = Fehler;
+    enum Outcome { Saved, NumberTaken, Failed } outcome = Failed;
     DbError fehler;
 };
-Pruefung pruefen(const QSqlDatabase &db, const Feeding &f, double geladeneNummer);
+SaveCheck checkSave(const QSqlDatabase &db, const Feeding &f, double loadedNumber);
 
 // Writes the document and returns the head's key; nothing when a changed head no longer exists
 // (then nothing is written). Throws DbError: a head without its movements is never left behind.
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f);
 
-} // namespace FeedingDocumentWriter
+} // namespace FeedingStore

@@ -13,7 +13,7 @@
 
 // One laboratory analysis as it is stored in `Analysen`: the SQL of the analysis window, apart
 // from its widgets.
-namespace Analysensatz {
+namespace AnalysisStore {
 
 inline constexpr int Art = 46;
 inline constexpr int Slots = 10;
@@ -43,23 +43,23 @@ struct Satz
 };
 
 // The stored row with this key by column name; none when it is gone. Throws DbError.
-std::optional<QVariantMap> laden(const QSqlDatabase &db, qint64 lnummer);
+std::optional<QVariantMap> load(const QSqlDatabase &db, qint64 lnummer);
 
 // The highest number plus 1, or 1 in an empty table. Throws DbError.
-qint64 naechsteNummer(const QSqlDatabase &db);
+qint64 nextNumber(const QSqlDatabase &db);
 
 // Whether a row holds this number. Throws DbError.
 bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer);
 
-struct Ergebnis
+struct SaveResult
 {
-    enum Art {
-        Gespeichert,
-        NummerVergeben, // a new record's number is taken
-        Geloescht,      // the row to change is gone
-        Fehler,
+    enum Outcome {
+        Saved,
+        NumberTaken, // a new record's number is taken
+        RecordGone,      // the row to change is gone
+        Failed,
     };
-    Art art = Fehler;
+    Outcome outcome = Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
@@ -67,9 +67,9 @@ struct Ergebnis
 // Writes the record in one transaction: for action 3 the row `lnummer`, stamped as changed before
 // it is written; for 4, 5 and 6 a new row, whose number must be free (checked in the same
 // transaction), stamped after (creation and change for 4 and 5, nothing for 6).
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s);
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s);
 
 // The target values of these parameters, by key (0 where a row is missing). Throws DbError.
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter);
 
-} // namespace Analysensatz
+} // namespace AnalysisStore

@@ -13,7 +13,7 @@
 // A maintenance record as it is stored: one head of kind 41 naming the job, the vehicle and its
 // operating hours, and one movement out of stock per consumable, without any price. Widget-free,
 // so the window, the evaluations and the tests read and write the same record.
-namespace Wartungsbeleg {
+namespace MaintenanceStore {
 
 inline constexpr int Art = 41;
 
@@ -41,12 +41,12 @@ qint64 erstesFahrzeug(const QSqlDatabase &db);
 
 // The head `lnummer` and its consumables into `positionen` (after its `neu`); a cancellation
 // negates count and quantity. Nothing when the head does not exist. Throws DbError.
-std::optional<Kopf> laden(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
 
-// Writes the record in one transaction, or nothing (see VoucherStore::speichern): for action 3
+// Writes the record in one transaction, or nothing (see VoucherStore::save): for action 3
 // the head `lnummer` rewritten and its movements replaced, else a new head under a number that
 // must be free in the kind.
-VoucherStore::Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, double geladeneNummer,
+VoucherStore::SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, double loadedNumber,
                                   const Kopf &kopf, const PositionArray &positionen);
 
-} // namespace Wartungsbeleg
+} // namespace MaintenanceStore

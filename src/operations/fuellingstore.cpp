@@ -1,4 +1,4 @@
-#include "tankung.h"
+#include "fuellingstore.h"
 
 #include "messwertspalte.h"
 
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace Tankung {
+namespace FuellingStore {
 
 QString bewegungEinfuegen()
 {
@@ -46,7 +46,7 @@ QString zeitText(const QString &zeit)
 }
 
 // The head: the built-in address as customer, the rest from the window.
-Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
+ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
     Vorgangskopf::Werte w;
     w.art = Art;
@@ -61,7 +61,7 @@ Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
     w.preisliste = k.preisliste;
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
-    Spaltenwerte f = Vorgangskopf::felder(db, w);
+    ColumnValues f = Vorgangskopf::felder(db, w);
     Vorgangskopf::setzen(f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
                              {QStringLiteral("Fahrzeug"), k.fahrzeug},
                              {QStringLiteral("Bh"), k.bh.toSql()},
@@ -96,7 +96,7 @@ Currency BetriebsstundenVorbelegen(const QSqlDatabase &db, qint64 fahrzeug)
     return q.next() ? Currency::fromSql(q.value(0)) : Currency();
 }
 
-double naechsteNummer(const QSqlDatabase &db)
+double nextNumber(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art = ?"), {Art});
@@ -110,7 +110,7 @@ Currency mengensumme2(Currency betragssumme, Currency mengensumme)
     return (betragssumme / mengensumme).rounded(2);
 }
 
-Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert)
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert)
 {
     Geladen l;
     QSqlQuery q(db);
@@ -164,15 +164,15 @@ Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen,
     return l;
 }
 
-Ergebnis pruefen(const QSqlDatabase &db, int aktion, const Kopf &kopf)
+SaveResult checkSave(const QSqlDatabase &db, int aktion, const Kopf &kopf)
 {
-    return Vorgangskopf::nummerPruefen<Ergebnis>(db, aktion != 3, Art, kopf.nummer, 0);
+    return Vorgangskopf::nummerPruefen<SaveResult>(db, aktion != 3, Art, kopf.nummer, 0);
 }
 
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
                    const PositionArray &positionen)
 {
-    Ergebnis e;
+    SaveResult e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
@@ -180,12 +180,12 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     }
     try {
         QSqlQuery q(db);
-        if (Ergebnis geprueft = pruefen(db, aktion, kopf); geprueft.art != Ergebnis::Gespeichert)
+        if (SaveResult geprueft = checkSave(db, aktion, kopf); geprueft.outcome != SaveResult::Saved)
             return geprueft;
         const std::optional<qint64> gespeichert =
             Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!gespeichert) {
-            e.art = Ergebnis::Geloescht;
+            e.outcome = SaveResult::RecordGone;
             return e;
         }
         const qint64 schluessel = *gespeichert;
@@ -224,16 +224,16 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
         }
         if (DbError f = tx.commit())
             throw f;
-        e.art = Ergebnis::Gespeichert;
+        e.outcome = SaveResult::Saved;
         e.lnummer = schluessel;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
     } catch (const CurrencyError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = DbError::make(DbError::Kind::Other, f.number(), f.description());
     }
     return e;
 }
 
-} // namespace Tankung
+} // namespace FuellingStore

@@ -1,4 +1,4 @@
-#include "feedingdocumentwriter.h"
+#include "feedingstore.h"
 
 #include "common/vorgangskopf.h"
 #include "common/zahlen.h"
@@ -10,7 +10,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace FeedingDocumentWriter {
+namespace FeedingStore {
 
 namespace {
 
@@ -20,7 +20,7 @@ void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
         throw e;
 }
 
-void setzen(Spaltenwerte &felder, const QString &name, const QVariant &wert)
+void setzen(ColumnValues &felder, const QString &name, const QVariant &wert)
 {
     for (auto &[n, w] : felder)
         if (n == name) {
@@ -30,7 +30,7 @@ void setzen(Spaltenwerte &felder, const QString &name, const QVariant &wert)
     felder.append({name, wert});
 }
 
-Spaltenwerte kopf(const QSqlDatabase &db, const Feeding &f)
+ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
 {
     const Globals &gl = g();
     QSqlQuery q(db);
@@ -49,7 +49,7 @@ Spaltenwerte kopf(const QSqlDatabase &db, const Feeding &f)
     w.mengensumme2 = f.mengensumme2;
     w.preisliste = gl.StdLNrPreislisten;
     w.info = info;
-    Spaltenwerte felder = Vorgangskopf::felder(db, w);
+    ColumnValues felder = Vorgangskopf::felder(db, w);
     setzen(felder, QStringLiteral("lagerstelle"), f.mischer);
     setzen(felder, QStringLiteral("Zeit"), f.kopfZeit);
     setzen(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
@@ -145,11 +145,11 @@ Feeding ausLadelauf()
     return f;
 }
 
-Pruefung pruefen(const QSqlDatabase &db, const Feeding &f, double geladeneNummer)
+SaveCheck checkSave(const QSqlDatabase &db, const Feeding &f, double loadedNumber)
 {
     const bool aendern = f.aktion == 3;
     // The journal finds feedings by number.
-    return Vorgangskopf::nummerPruefen<Pruefung>(db, !aendern || f.nummer != geladeneNummer, f.art, f.nummer,
+    return Vorgangskopf::nummerPruefen<SaveCheck>(db, !aendern || f.nummer != loadedNumber, f.art, f.nummer,
                                                  aendern ? f.lnummer : 0);
 }
 
@@ -279,4 +279,4 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     return schluessel;
 }
 
-} // namespace FeedingDocumentWriter
+} // namespace FeedingStore

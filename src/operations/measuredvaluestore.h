@@ -14,7 +14,7 @@
 
 // One row of hourly readings as it is stored in `MesswerteStunde`, and the definitions that give
 // the hourly window its rows: the SQL of that window, apart from its widgets.
-namespace Stundenwerte {
+namespace MeasuredValueStore {
 
 inline constexpr int Art = 43;
 
@@ -41,18 +41,18 @@ struct Stunde
 };
 
 // The row with this key; none when it is gone. Throws DbError.
-std::optional<Stunde> laden(const QSqlDatabase &db, qint64 lnummer);
+std::optional<Stunde> load(const QSqlDatabase &db, qint64 lnummer);
 
-struct Ergebnis
+struct SaveResult
 {
-    enum Art {
-        Gespeichert,
-        Belegt,         // another row holds this date and hour
-        PruefungFehler, // the look for such a row failed: nothing written
-        Geloescht,      // the row to change is gone
-        Fehler,
+    enum Outcome {
+        Saved,
+        SlotTaken,         // another row holds this date and hour
+        CheckFailed, // the look for such a row failed: nothing written
+        RecordGone,      // the row to change is gone
+        Failed,
     };
-    Art art = Fehler;
+    Outcome outcome = Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
@@ -61,9 +61,9 @@ struct Ergebnis
 // before it is written; for 4, 5 and 6 a new row, stamped after (creation and change for 4 and 5,
 // nothing for 6). The date and hour must be free, the changed row's own excepted; that is checked
 // inside the same transaction. All fifty columns are written.
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s);
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s);
 
 // The bare look-up whether another row holds date and hour. Throws DbError.
 bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 ausser);
 
-} // namespace Stundenwerte
+} // namespace MeasuredValueStore

@@ -1,4 +1,4 @@
-#include "produktionsmonat.h"
+#include "productionstore.h"
 
 #include "common/vorgangskopf.h"
 #include "platform/db.h"
@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace Produktionsmonat {
+namespace ProductionStore {
 
 namespace {
 
@@ -44,7 +44,7 @@ QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
 }
 
 // The head of table H: everything but the built-in keys comes from the window.
-Spaltenwerte kopfFelder(const QSqlDatabase &db, const Kopf &k)
+ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
     const Globals &gl = g();
     Vorgangskopf::Werte w;
@@ -140,7 +140,7 @@ std::optional<Letzter> letzterBeleg(const QSqlDatabase &db)
     return Letzter{q.value(0).toDouble(), datum.mid(4, 2).toInt(), datum.left(4).toInt()};
 }
 
-Geladen laden(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert)
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert)
 {
     Geladen g;
     QSqlQuery q(db);
@@ -200,17 +200,17 @@ std::pair<Currency, Currency> summen(const PositionArray &tage)
     return {s1, s2};
 }
 
-Ergebnis pruefen(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double geladeneNummer)
+SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double loadedNumber)
 {
     // A change keeps its number unchecked only while the number stays as loaded.
-    return Vorgangskopf::nummerPruefen<Ergebnis>(db, aktion != 3 || kopf.nummer != geladeneNummer, Art, kopf.nummer,
+    return Vorgangskopf::nummerPruefen<SaveResult>(db, aktion != 3 || kopf.nummer != loadedNumber, Art, kopf.nummer,
                                                  aktion == 3 ? lnummer : 0);
 }
 
-Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
-                   double geladeneNummer)
+SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
+                   double loadedNumber)
 {
-    Ergebnis e;
+    SaveResult e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
         e.fehler = tx.beginError();
@@ -218,13 +218,13 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
     }
     try {
         QSqlQuery q(db);
-        if (Ergebnis geprueft = pruefen(db, aktion, lnummer, kopf, geladeneNummer);
-            geprueft.art != Ergebnis::Gespeichert)
+        if (SaveResult geprueft = checkSave(db, aktion, lnummer, kopf, loadedNumber);
+            geprueft.outcome != SaveResult::Saved)
             return geprueft;
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!schluessel) {
-            e.art = Ergebnis::Geloescht;
+            e.outcome = SaveResult::RecordGone;
             return e;
         }
         if (aktion == 3)
@@ -265,13 +265,13 @@ Ergebnis speichern(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kop
         }
         if (DbError f = tx.commit())
             throw f;
-        e.art = Ergebnis::Gespeichert;
+        e.outcome = SaveResult::Saved;
         e.lnummer = *schluessel;
     } catch (const DbError &f) {
-        e.art = Ergebnis::Fehler;
+        e.outcome = SaveResult::Failed;
         e.fehler = f;
     }
     return e;
 }
 
-} // namespace Produktionsmonat
+} // namespace ProductionStore
