@@ -72,15 +72,6 @@ QString tt(const QString &datum)
     return datum.mid(6, 2) + QLatin1Char('.') + datum.mid(4, 2) + QLatin1Char('.') + datum.left(4);
 }
 
-QLabel *panel(QWidget *parent, const QString &name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
 QPushButton *knopf(QWidget *parent, const QString &name, const QString &text)
 {
     auto *b = new QPushButton(text, parent);
@@ -117,16 +108,16 @@ void grafik::buildForm()
     schrift.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     schrift.setPointSizeF(8.25);
     setFont(schrift);
-    pangrafik = panel(this, QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"));
+    pangrafik = panel(QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"), this, QFrame::Sunken);
     pangrafik->setFrameShadow(QFrame::Raised);
     cbografik = new LookupCombo(QStringLiteral("cbografik"), this);
-    pantage = panel(this, QStringLiteral("pantage"), QStringLiteral(" Betrachtungszeitraum:"));
+    pantage = panel(QStringLiteral("pantage"), QStringLiteral(" Betrachtungszeitraum:"), this, QFrame::Sunken);
     pantage->setFrameShadow(QFrame::Raised);
     cbotage = new QComboBox(this);
     cbotage->setObjectName(QStringLiteral("cbotage"));
     cbotage->setEditable(true);
     cbotage->setInsertPolicy(QComboBox::NoInsert);
-    pantage1 = panel(this, QStringLiteral("pantage1"), QStringLiteral(" Tage"));
+    pantage1 = panel(QStringLiteral("pantage1"), QStringLiteral(" Tage"), this, QFrame::Sunken);
     pantage1->setFrameShadow(QFrame::Raised);
     cmdanfang = knopf(this, QStringLiteral("cmdanfang"), QStringLiteral("| <<"));
     cmdzurueck1 = knopf(this, QStringLiteral("cmdzurück1"), QStringLiteral("<<"));
@@ -141,18 +132,18 @@ void grafik::buildForm()
     paninfo->setObjectName(QStringLiteral("paninfo"));
     paninfo->setFrameShape(QFrame::Panel);
     paninfo->setFrameShadow(QFrame::Raised);
-    paninfodatum = panel(paninfo, QStringLiteral("paninfodatum"));
-    paninfozeit = panel(paninfo, QStringLiteral("paninfozeit"));
+    paninfodatum = panel(QStringLiteral("paninfodatum"), {}, paninfo, QFrame::Sunken);
+    paninfozeit = panel(QStringLiteral("paninfozeit"), {}, paninfo, QFrame::Sunken);
     platzieren(paninfodatum, 15, 15, PaninfodatumBreite, 240);
     platzieren(paninfozeit, 15, 240, PaninfodatumBreite, 240);
     for (int i = 0; i < Legende::Eintraege; ++i) {
-        auto *f = panel(paninfo, QStringLiteral("paninfofarbe_%1").arg(i));
+        auto *f = panel(QStringLiteral("paninfofarbe_%1").arg(i), {}, paninfo, QFrame::Sunken);
         f->setAutoFillBackground(true);
         paninfofarbe << f;
-        paninfokurzbezeichnung << panel(paninfo, QStringLiteral("paninfokurzbezeichnung_%1").arg(i));
-        paninfowert << panel(paninfo, QStringLiteral("paninfowert_%1").arg(i));
+        paninfokurzbezeichnung << panel(QStringLiteral("paninfokurzbezeichnung_%1").arg(i), {}, paninfo, QFrame::Sunken);
+        paninfowert << panel(QStringLiteral("paninfowert_%1").arg(i), {}, paninfo, QFrame::Sunken);
         paninfowert.last()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paninfoeinheit << panel(paninfo, QStringLiteral("paninfoeinheit_%1").arg(i));
+        paninfoeinheit << panel(QStringLiteral("paninfoeinheit_%1").arg(i), {}, paninfo, QFrame::Sunken);
     }
     cmdschliessen = knopf(this, QStringLiteral("cmdschliessen"), QStringLiteral("&Schließen"));
     QFont fett = cmdschliessen->font();

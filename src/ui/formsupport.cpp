@@ -269,10 +269,10 @@ void VorgaengeFensterOeffnen()
     }
 }
 
-QLabel *panel(const QString &name, const QString &text, QWidget *parent)
+QLabel *panel(const QString &name, const QString &text, QWidget *parent, QFrame::Shadow shadow)
 {
     auto *l = named<QLabel>(name, parent);
     l->setText(text);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    l->setFrameStyle(QFrame::Panel | shadow);
     return l;
 }
