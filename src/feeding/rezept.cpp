@@ -64,7 +64,8 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
         m->setRange(-*Currency::parse(u"99999999,9999"), *Currency::parse(u"999999999,9999"));
         m->setFixedWidth(130);
         txtmenge << m;
-        QLabel *e = panel(QStringLiteral("paneinheit_%1").arg(i), {}, this, QFrame::Sunken);
+        QLabel *e = panel(QStringLiteral("paneinheit_%1").arg(i), {}, this);
+        e->setFrameShadow(QFrame::Sunken);
         e->setMinimumWidth(60);
         paneinheit << e;
         zeilenLayout->addWidget(l, i, 0);

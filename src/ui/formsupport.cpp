@@ -269,10 +269,10 @@ void VorgaengeFensterOeffnen()
     }
 }
 
-QLabel *panel(const QString &name, const QString &text, QWidget *parent, QFrame::Shadow shadow)
+QLabel *panel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *l = named<QLabel>(name, parent);
     l->setText(text);
-    l->setFrameStyle(QFrame::Panel | shadow);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return l;
 }

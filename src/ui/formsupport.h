@@ -3,7 +3,6 @@
 #include "common/aenderungstempeln.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -59,9 +58,8 @@ template <class T> T *named(const QString &name, QWidget *parent)
     w->setObjectName(name);
     return w;
 }
-// A panel label under its specified name: raised, as the record windows head their fields, or
-// sunken, as read-outs show a value.
-QLabel *panel(const QString &name, const QString &text, QWidget *parent, QFrame::Shadow shadow = QFrame::Raised);
+// A raised panel label under its specified name, as the record windows head their fields.
+QLabel *panel(const QString &name, const QString &text, QWidget *parent);
 
 // Write right of the signed-on user for the two-digit right codes, as the window's
 // `NurLesenRecht`: -1 read only, 0 may change. The window keeps it; nothing shared is written.
