@@ -106,17 +106,9 @@ QString AusBaum::fensterZu(const QString &schluessel)
     return {};
 }
 
-AusBaum::AusBaum(QWidget *parent) : WindowBase(Name, parent), tvAusBaum(new QTreeWidget(this))
+AusBaum::AusBaum(QWidget *parent) : WindowBase(Name, parent)
 {
-    setWindowTitle(QStringLiteral("Auswertungen"));
-    tvAusBaum->setObjectName(QStringLiteral("tvAusBaum"));
-    tvAusBaum->setHeaderHidden(true);
-    QFont f = tvAusBaum->font();
-    f.setBold(true);
-    tvAusBaum->setFont(f);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(tvAusBaum);
+    setupUi(this);
     resize(sizeHint());
     connect(tvAusBaum, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { knotensetzen(item->data(0, Qt::UserRole).toString()); });

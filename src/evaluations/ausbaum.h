@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_ausbaum.h"
+
 #include "ui/windowbase.h"
 
 class QTreeWidget;
@@ -8,7 +10,7 @@ class QTreeWidgetItem;
 // The evaluation tree: the evaluations the signed-on user's rights admit, grouped under four
 // headings. A click on a node closes the evaluation window the tree has open and opens the node's
 // window beside the tree; the tree's closing closes the whole evaluation group.
-class AusBaum : public WindowBase
+class AusBaum : public WindowBase, public Ui::AusBaum
 {
     Q_OBJECT
 public:
@@ -26,8 +28,6 @@ public:
     static const QList<Knoten> &knotentabelle();
     // The window a node's key opens: "Aus" followed by the key; empty for a heading.
     static QString fensterZu(const QString &schluessel);
-
-    QTreeWidget *tvAusBaum;
 
     // 3105 x 7875 twips.
     QSize sizeHint() const override { return {207, 525}; }

@@ -8,11 +8,8 @@
 #include "ui/evaluationtree.h"
 #include "ui/formularuebersetzen.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -100,27 +97,17 @@ void Katalogliste::registrieren()
 }
 
 Katalogliste::Katalogliste(const CatalogueListParameters &p, QWidget *parent)
-    : AuswertungsDruck(QString::fromUtf8(p.fenster), parent), panHintergrund(new QFrame(this)),
-      panFilter(new QLabel(QStringLiteral(" Filter:"), panHintergrund)), cboFilter(new QComboBox(panHintergrund)),
-      panLL(new QLabel(QStringLiteral("Formular:"), panHintergrund)), m_p(p)
+    : AuswertungsDruck(QString::fromUtf8(p.fenster), parent), m_p(p)
 {
+    setupUi(this);
     setWindowTitle(QString::fromUtf8(p.titel));
-    setFixedSize(px(10020), px(7875));
-    panHintergrund->setObjectName(QStringLiteral("panHintergrund"));
-    panHintergrund->setFrameShape(QFrame::StyledPanel);
-    panHintergrund->setGeometry(twips(60, 60, 9855, 7290));
-    panFilter->setObjectName(QStringLiteral("panFilter"));
-    panFilter->setGeometry(twips(240, 240, 1000, 315));
-    cboFilter->setObjectName(QStringLiteral("cboFilter"));
-    cboFilter->setProperty("Tag", QStringLiteral("0"));
-    cboFilter->setGeometry(twips(1200, 240, p.breiterFilter ? 2800 : 2400, 315));
-    panLL->setObjectName(QStringLiteral("panLL"));
-    panLL->setGeometry(twips(240, 6795, 1000, 315));
+    if (p.breiterFilter)
+        cboFilter->resize(px(2800), cboFilter->height());
+    // The print group is the evaluation base's, placed as the form's other controls are.
     cboLLFilter->setParent(panHintergrund);
     cboLLFilter->setGeometry(twips(1200, 6795, 7290, 315));
     druck->setGeometry(twips(60, 7425, 1605, 375));
     cmdschliessen->setGeometry(twips(8385, 7425, 1575, 375));
-    panFilter->setBuddy(cboFilter);
     panLL->setBuddy(cboLLFilter);
 
     if (p.enterWeiter) {

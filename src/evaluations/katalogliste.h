@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ui_katalogliste.h"
+
 #include "reports/auswertungsdruck.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
 
 // One row of the catalogue lists: the window, its caption, the table its template lists, the
 // report name its templates contain, the column the rows are ordered by, whether the row filter
@@ -22,7 +21,7 @@ struct CatalogueListParameters
 
 // The list print of one master-data catalogue: active, inactive or all rows (never the built-in
 // row), through a list template whose name contains the catalogue's report name.
-class Katalogliste : public AuswertungsDruck
+class Katalogliste : public AuswertungsDruck, public Ui::Katalogliste
 {
     Q_OBJECT
 public:
@@ -32,11 +31,6 @@ public:
     static const CatalogueListParameters *parameter(const QString &fenster);
     // Registers every catalogue list with the evaluation group.
     static void registrieren();
-
-    QFrame *panHintergrund;
-    QLabel *panFilter;
-    QComboBox *cboFilter;
-    QLabel *panLL;
 
     const CatalogueListParameters &daten() const { return m_p; }
 

@@ -14,18 +14,16 @@
 #include "platform/globals.h"
 #include "ui/belegformular.h"
 #include "ui/focusdispatcher.h"
+#include "ui/formsupport.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookupfamily.h"
 #include "ui/numberfield.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,19 +39,12 @@ QString mitFehler(const QString &text, const DbError &e)
 
 rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
 {
-    setObjectName(QStringLiteral("rezept"));
-    setWindowTitle(QStringLiteral("Rezept"));
-    setModal(true);
+    setupUi(this);
     m_focus = new FocusDispatcher(this);
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-    auto *raster = new QGridLayout;
-    haupt->addLayout(raster);
+    // The ten lines fill the form's empty grid.
     const QSqlDatabase db = Betrieb::datenbank();
     for (int i = 0; i < Zeilen; ++i) {
-        auto *l = new QLabel(QStringLiteral(" Artikel %1:").arg(i + 1), this);
-        l->setObjectName(QStringLiteral("panartikel_%1").arg(i));
-        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        QLabel *l = panel(QStringLiteral("panartikel_%1").arg(i), QStringLiteral(" Artikel %1:").arg(i + 1), this);
         panartikel << l;
         auto *d = new DataControl(QStringLiteral("datArtikel_%1").arg(i), this);
         d->setDatabase(db);
@@ -73,15 +64,14 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
         m->setRange(-*Currency::parse(u"99999999,9999"), *Currency::parse(u"999999999,9999"));
         m->setFixedWidth(130);
         txtmenge << m;
-        auto *e = new QLabel(this);
-        e->setObjectName(QStringLiteral("paneinheit_%1").arg(i));
-        e->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QLabel *e = panel(QStringLiteral("paneinheit_%1").arg(i), {}, this);
+        e->setFrameShadow(QFrame::Sunken);
         e->setMinimumWidth(60);
         paneinheit << e;
-        raster->addWidget(l, i, 0);
-        raster->addWidget(c, i, 1);
-        raster->addWidget(m, i, 2);
-        raster->addWidget(e, i, 3);
+        zeilenLayout->addWidget(l, i, 0);
+        zeilenLayout->addWidget(c, i, 1);
+        zeilenLayout->addWidget(m, i, 2);
+        zeilenLayout->addWidget(e, i, 3);
 
         m_focus->onGotFocus(c, [this, i] { cboArtikel_GotFocus(i); });
         m_focus->onLostFocus(c, [this, i] { cboArtikel_LostFocus(i); });
@@ -101,17 +91,6 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
         connect(m, &EntryField::keyPress, this, [this, i](int &k) { txtmenge_KeyPress(i, k); });
         connect(m, &EntryField::invalidEntry, this, [this, i] { mengeAbgelehnt(i); });
     }
-    auto *knoepfe = new QHBoxLayout;
-    haupt->addLayout(knoepfe);
-    knoepfe->addStretch();
-    cmd1 = new QPushButton(QStringLiteral("&Ok"), this);
-    cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmd2->setObjectName(QStringLiteral("cmd2"));
-    knoepfe->addWidget(cmd1);
-    knoepfe->addWidget(cmd2);
-    for (QPushButton *b : {cmd1, cmd2})
-        b->setAutoDefault(false);
     connect(cmd1, &QPushButton::clicked, this, [this] { cmd1_Click(); });
     connect(cmd2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_rezept.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -14,7 +16,7 @@ class QPushButton;
 // row, which the loading runs of the radio display take their components from. A modal dialog
 // the journal's import opens; it reads what it shows from the plant and writes it back there in
 // one update, so a reader sees the whole old recipe or the whole new one.
-class rezept : public QDialog
+class rezept : public QDialog, public Ui::rezept
 {
     Q_OBJECT
 public:
@@ -27,7 +29,6 @@ public:
     QVector<NumberField *> txtmenge;
     QVector<QLabel *> paneinheit;
     QVector<DataControl *> datArtikel;
-    QPushButton *cmd1 = nullptr, *cmd2 = nullptr;
 
     // 1: leaving a field checks it; 1 in `FeldFehler`: the last check failed.
     int FeldKontrolle = 0;

@@ -19,14 +19,11 @@
 #include "ui/windownames.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -38,48 +35,13 @@ const QString Gruppierung = QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierun
 
 AusVertraege::AusVertraege(QWidget *parent) : AuswertungsDruck(WindowName::ContractEvaluation, parent)
 {
-    setWindowTitle(QStringLiteral("Auswertung Vertraege"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-    auto *jahrZeile = new QHBoxLayout;
-    panErnteJahr = panel(QStringLiteral("panErnteJahr"), QStringLiteral(" Erntejahr:"), this);
-    cboErnteJahr = new QComboBox(this);
-    cboErnteJahr->setObjectName(QStringLiteral("cboErnteJahr"));
-    jahrZeile->addWidget(panErnteJahr);
-    jahrZeile->addWidget(cboErnteJahr);
-    jahrZeile->addStretch();
-    haupt->addLayout(jahrZeile);
-
-    const auto liste = [this](QGroupBox *&rahmen, QListWidget *&lst, QPushButton *&alle, const QString &titel,
-                              const QString &name) {
-        rahmen = new QGroupBox(titel, this);
-        rahmen->setObjectName(QStringLiteral("fra") + name);
-        lst = new QListWidget(rahmen);
-        lst->setObjectName(QStringLiteral("lst") + name);
-        lst->setSelectionMode(QAbstractItemView::MultiSelection);
-        lst->setMinimumSize(260, 160);
-        alle = new QPushButton(QStringLiteral("Alle"), rahmen);
-        alle->setObjectName(QStringLiteral("cmd") + name);
-        auto *l = new QVBoxLayout(rahmen);
-        l->addWidget(lst);
-        l->addWidget(alle);
-        return rahmen;
-    };
-    auto *listen = new QHBoxLayout;
-    listen->addWidget(
-        liste(fraLieferant, lstLieferant, cmdLieferant, QStringLiteral("Lieferant"), QStringLiteral("Lieferant")));
-    listen->addWidget(liste(fraKultur, lstKultur, cmdKultur, QStringLiteral("Kultur"), QStringLiteral("Kultur")));
-    haupt->addLayout(listen);
-
-    auto *druckZeile = new QHBoxLayout;
-    panLL = panel(QStringLiteral("panLL"), QStringLiteral("Formular:"), this);
+    setupUi(this);
+    // The print group is the evaluation base's: the chooser, the print switch and close.
     cboLLFilter->setMinimumWidth(280);
-    druckZeile->addWidget(panLL);
-    druckZeile->addWidget(cboLLFilter);
-    druckZeile->addWidget(druck);
-    druckZeile->addStretch();
-    druckZeile->addWidget(cmdschliessen);
-    haupt->addLayout(druckZeile);
+    druckLayout->addWidget(cboLLFilter);
+    druckLayout->addWidget(druck);
+    druckLayout->addStretch();
+    druckLayout->addWidget(cmdschliessen);
 
     connect(cboErnteJahr, &QComboBox::currentIndexChanged, this, [this] {
         if (m_geladen)
@@ -89,10 +51,6 @@ AusVertraege::AusVertraege(QWidget *parent) : AuswertungsDruck(WindowName::Contr
     connect(cmdKultur, &QPushButton::clicked, this, [this] { cmdKultur_Click(); });
     for (QWidget *w : QList<QWidget *>{cboErnteJahr, lstLieferant, lstKultur, cboLLFilter})
         w->installEventFilter(this);
-    setTabOrder(cboErnteJahr, lstLieferant);
-    setTabOrder(lstLieferant, cmdLieferant);
-    setTabOrder(cmdLieferant, lstKultur);
-    setTabOrder(lstKultur, cmdKultur);
     setTabOrder(cmdKultur, cboLLFilter);
     setTabOrder(cboLLFilter, druck->cmdLL);
     setTabOrder(druck->cmdLL, cmdschliessen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_ausvertraege.h"
 #include "vertragsauswertung.h"
 
 #include "reports/auswertungsdruck.h"
@@ -9,27 +10,17 @@
 
 #include <memory>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QListWidget;
-class QPushButton;
 
 // The contract evaluation beside the evaluation tree: the contracts of a harvest year, chosen by
 // supplier and crop, as a plain list the report layer reads (each position with the yields of
 // the year's contract deliveries on its field) or as the grouped list of lines this window
 // prepares by crop and cadastral community.
-class AusVertraege : public AuswertungsDruck, public ReportDataSource
+class AusVertraege : public AuswertungsDruck, public ReportDataSource, public Ui::AusVertraege
 {
     Q_OBJECT
 public:
     explicit AusVertraege(QWidget *parent = nullptr);
-
-    QLabel *panErnteJahr = nullptr, *panLL = nullptr;
-    QComboBox *cboErnteJahr = nullptr;
-    QGroupBox *fraLieferant = nullptr, *fraKultur = nullptr;
-    QListWidget *lstLieferant = nullptr, *lstKultur = nullptr;
-    QPushButton *cmdLieferant = nullptr, *cmdKultur = nullptr;
 
     int Abbruch = 0;
     // Line (1, i) of the grouped list is element i - 1; the sample line is apart.

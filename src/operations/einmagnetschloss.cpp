@@ -28,47 +28,19 @@ constexpr int Ports = 32;
 
 einmagnetschloss::einmagnetschloss(QWidget *parent) : SettingsPage(QStringLiteral("einmagnetschloss"), parent)
 {
-    setWindowTitle(QStringLiteral("Magnetschloss"));
-    tabmagnetschloss = new QTabWidget(this);
-    tabmagnetschloss->setObjectName(QStringLiteral("tabmagnetschloss"));
-    auto *seite = new QWidget;
-    seite->setObjectName(QStringLiteral("Allgemeine Einstellungen"));
-    tabmagnetschloss->addTab(seite, QStringLiteral("Allgemeine Einstellungen"));
-
-    chkverwenden = new QCheckBox(QStringLiteral("Magnetschloss für Arbeitszeiterfassung verwenden"), seite);
-    chkverwenden->setObjectName(QStringLiteral("chkverwenden"));
-    chkverwendenb = new QCheckBox(QStringLiteral("Magnetschloss für Benutzeranmeldung verwenden"), seite);
-    chkverwendenb->setObjectName(QStringLiteral("chkverwendenb"));
-    pandauer = new QLabel(QStringLiteral(" Dauer der Signalisierung in Sekunden:"), seite);
-    pandauer->setObjectName(QStringLiteral("pandauer"));
-    txtdauer = new QLineEdit(seite);
-    txtdauer->setObjectName(QStringLiteral("txtdauer"));
+    setupUi(this);
+    // The page is named by its caption, which a name in the form cannot hold.
+    seiteAllgemein->setObjectName(QStringLiteral("Allgemeine Einstellungen"));
     txtdauer->setValidator(new QIntValidator(0, 999, txtdauer));
-    txtdauer->setAlignment(Qt::AlignRight);
     txtdauer->setMaximumWidth(txtdauer->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    pancomport = new QLabel(QStringLiteral(" COM Port:"), seite);
-    pancomport->setObjectName(QStringLiteral("pancomport"));
-    cbocomport = new QComboBox(seite);
-    cbocomport->setObjectName(QStringLiteral("cbocomport"));
     {
         const QSignalBlocker still(cbocomport);
         for (int i = 1; i <= Ports; ++i)
             cbocomport->addItem(QStringLiteral("COM %1").arg(i));
     }
 
-    auto *form = new QFormLayout(seite);
-    form->addRow(chkverwenden);
-    form->addRow(chkverwendenb);
-    form->addRow(pandauer, txtdauer);
-    form->addRow(pancomport, cbocomport);
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(tabmagnetschloss);
-    l->addLayout(knoepfe);
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
     connect(cmdok, &QPushButton::clicked, this, &einmagnetschloss::cmdok_Click);
 
     const QList<QWidget *> felder{chkverwenden, chkverwendenb, txtdauer, cbocomport};

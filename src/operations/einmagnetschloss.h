@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_einmagnetschloss.h"
+
 #include "ui/settingspage.h"
 
 class QCheckBox;
@@ -10,19 +12,11 @@ class QTabWidget;
 
 // The key reader's settings: whether it is used, its port and how long the sign-on window
 // stays. The switches and the port take effect at the next start, the duration at the next key.
-class einmagnetschloss : public SettingsPage
+class einmagnetschloss : public SettingsPage, public Ui::einmagnetschloss
 {
     Q_OBJECT
 public:
     explicit einmagnetschloss(QWidget *parent = nullptr);
-
-    QTabWidget *tabmagnetschloss;
-    QCheckBox *chkverwenden;
-    QCheckBox *chkverwendenb;
-    QLabel *pandauer;
-    QLineEdit *txtdauer;
-    QLabel *pancomport;
-    QComboBox *cbocomport;
 
     // 1 while the range check of the duration is armed; 1 after it refused.
     int Kontrolle = 0;

@@ -72,11 +72,10 @@ QString tt(const QString &datum)
     return datum.mid(6, 2) + QLatin1Char('.') + datum.mid(4, 2) + QLatin1Char('.') + datum.left(4);
 }
 
-QLabel *panel(QWidget *parent, const QString &name, const QString &text = {})
+// The read-outs are the shared panel labels, sunken.
+QLabel *anzeige(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
+    QLabel *l = panel(name, text, parent);
     l->setFrameShadow(QFrame::Sunken);
     return l;
 }
@@ -117,16 +116,16 @@ void grafik::buildForm()
     schrift.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     schrift.setPointSizeF(8.25);
     setFont(schrift);
-    pangrafik = panel(this, QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"));
+    pangrafik = anzeige(QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"), this);
     pangrafik->setFrameShadow(QFrame::Raised);
     cbografik = new LookupCombo(QStringLiteral("cbografik"), this);
-    pantage = panel(this, QStringLiteral("pantage"), QStringLiteral(" Betrachtungszeitraum:"));
+    pantage = anzeige(QStringLiteral("pantage"), QStringLiteral(" Betrachtungszeitraum:"), this);
     pantage->setFrameShadow(QFrame::Raised);
     cbotage = new QComboBox(this);
     cbotage->setObjectName(QStringLiteral("cbotage"));
     cbotage->setEditable(true);
     cbotage->setInsertPolicy(QComboBox::NoInsert);
-    pantage1 = panel(this, QStringLiteral("pantage1"), QStringLiteral(" Tage"));
+    pantage1 = anzeige(QStringLiteral("pantage1"), QStringLiteral(" Tage"), this);
     pantage1->setFrameShadow(QFrame::Raised);
     cmdanfang = knopf(this, QStringLiteral("cmdanfang"), QStringLiteral("| <<"));
     cmdzurueck1 = knopf(this, QStringLiteral("cmdzurück1"), QStringLiteral("<<"));
@@ -141,18 +140,18 @@ void grafik::buildForm()
     paninfo->setObjectName(QStringLiteral("paninfo"));
     paninfo->setFrameShape(QFrame::Panel);
     paninfo->setFrameShadow(QFrame::Raised);
-    paninfodatum = panel(paninfo, QStringLiteral("paninfodatum"));
-    paninfozeit = panel(paninfo, QStringLiteral("paninfozeit"));
+    paninfodatum = anzeige(QStringLiteral("paninfodatum"), {}, paninfo);
+    paninfozeit = anzeige(QStringLiteral("paninfozeit"), {}, paninfo);
     platzieren(paninfodatum, 15, 15, PaninfodatumBreite, 240);
     platzieren(paninfozeit, 15, 240, PaninfodatumBreite, 240);
     for (int i = 0; i < Legende::Eintraege; ++i) {
-        auto *f = panel(paninfo, QStringLiteral("paninfofarbe_%1").arg(i));
+        auto *f = anzeige(QStringLiteral("paninfofarbe_%1").arg(i), {}, paninfo);
         f->setAutoFillBackground(true);
         paninfofarbe << f;
-        paninfokurzbezeichnung << panel(paninfo, QStringLiteral("paninfokurzbezeichnung_%1").arg(i));
-        paninfowert << panel(paninfo, QStringLiteral("paninfowert_%1").arg(i));
+        paninfokurzbezeichnung << anzeige(QStringLiteral("paninfokurzbezeichnung_%1").arg(i), {}, paninfo);
+        paninfowert << anzeige(QStringLiteral("paninfowert_%1").arg(i), {}, paninfo);
         paninfowert.last()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paninfoeinheit << panel(paninfo, QStringLiteral("paninfoeinheit_%1").arg(i));
+        paninfoeinheit << anzeige(QStringLiteral("paninfoeinheit_%1").arg(i), {}, paninfo);
     }
     cmdschliessen = knopf(this, QStringLiteral("cmdschliessen"), QStringLiteral("&Schließen"));
     QFont fett = cmdschliessen->font();

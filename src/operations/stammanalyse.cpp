@@ -27,14 +27,6 @@ CatalogueParameters katalogParameter()
     return p;
 }
 
-QLabel *kopf(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return l;
-}
-
 } // namespace
 
 stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
@@ -49,16 +41,16 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
     auto *raster = new QGridLayout(rahmen);
     raster->setContentsMargins(0, 0, 0, 0);
     raster->setVerticalSpacing(2);
-    panU1 = kopf(QStringLiteral("panU1"), QStringLiteral("Messwerte"), rahmen);
-    panU3 = kopf(QStringLiteral("panU3"), QStringLiteral("Nr."), rahmen);
-    panU4 = kopf(QStringLiteral("panU4"), QStringLiteral("Bezeichnung"), rahmen);
-    panU5 = kopf(QStringLiteral("panU5"), QStringLiteral("Farbe"), rahmen);
+    panU1 = panel(QStringLiteral("panU1"), QStringLiteral("Messwerte"), rahmen);
+    panU3 = panel(QStringLiteral("panU3"), QStringLiteral("Nr."), rahmen);
+    panU4 = panel(QStringLiteral("panU4"), QStringLiteral("Bezeichnung"), rahmen);
+    panU5 = panel(QStringLiteral("panU5"), QStringLiteral("Farbe"), rahmen);
     raster->addWidget(panU1, 0, 0);
     raster->addWidget(panU3, 0, 1);
     raster->addWidget(panU4, 0, 2);
     raster->addWidget(panU5, 0, 3);
     for (int i = 0; i < Plaetze; ++i) {
-        QLabel *l = kopf(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), rahmen);
+        QLabel *l = panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), rahmen);
         auto *d = new DataControl(QStringLiteral("datWert_%1").arg(i), this);
         auto *c = new LookupCombo(QStringLiteral("cboWert_%1").arg(i));
         c->setDataControl(d);

@@ -14,16 +14,13 @@
 #include "ui/windownames.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QVBoxLayout>
 
 void benutzerSetzen(const QSqlRecord &konto)
 {
@@ -44,40 +41,7 @@ void benutzerSetzen(const QSqlRecord &konto)
 Benutzerkonto::Benutzerkonto(QWidget *parent) : QDialog(parent)
 {
     setObjectName(WindowName::SignOn);
-    setWindowTitle(QStringLiteral("Benutzerkonto"));
-    setModal(true);
-    fraBenutzerdaten = new QGroupBox(QStringLiteral("Benutzerdaten"), this);
-    fraBenutzerdaten->setObjectName(QStringLiteral("fraBenutzerdaten"));
-    panBenutzername = new QLabel(QStringLiteral(" Benutzername:"), fraBenutzerdaten);
-    panBenutzername->setObjectName(QStringLiteral("panBenutzername"));
-    txtbenutzername = new QComboBox(fraBenutzerdaten);
-    txtbenutzername->setObjectName(QStringLiteral("txtbenutzername"));
-    txtbenutzername->setEditable(true);
-    txtbenutzername->setInsertPolicy(QComboBox::NoInsert);
-    panKennwort1 = new QLabel(QStringLiteral(" Kennwort:"), fraBenutzerdaten);
-    panKennwort1->setObjectName(QStringLiteral("panKennwort1"));
-    txtKennwort1 = new QLineEdit(fraBenutzerdaten);
-    txtKennwort1->setObjectName(QStringLiteral("txtKennwort1"));
-    txtKennwort1->setEchoMode(QLineEdit::Password);
-    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
-    cmdok->setAutoDefault(false);
-    cmdabbrechen->setAutoDefault(false);
-
-    auto *grid = new QGridLayout(fraBenutzerdaten);
-    grid->addWidget(panBenutzername, 0, 0);
-    grid->addWidget(txtbenutzername, 0, 1);
-    grid->addWidget(panKennwort1, 1, 0);
-    grid->addWidget(txtKennwort1, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdok);
-    buttons->addWidget(cmdabbrechen);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraBenutzerdaten);
-    layout->addLayout(buttons);
+    setupUi(this);
 
     txtbenutzername->installEventFilter(this);
     txtKennwort1->installEventFilter(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_benutzerkonto.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -15,7 +17,7 @@ void benutzerSetzen(const QSqlRecord &konto);
 
 // The sign-on window: user name and password of an account of the open plant (table `System`).
 // It is left only by a successful sign-on or by the end of the program.
-class Benutzerkonto : public QDialog
+class Benutzerkonto : public QDialog, public Ui::Benutzerkonto
 {
     Q_OBJECT
 public:
@@ -29,14 +31,6 @@ public:
     // Shows the window modally; false when the program is ending.
     static bool anmelden(QWidget *parent = nullptr);
     bool angemeldet() const { return m_angemeldet; }
-
-    QGroupBox *fraBenutzerdaten;
-    QLabel *panBenutzername;
-    QComboBox *txtbenutzername;
-    QLabel *panKennwort1;
-    QLineEdit *txtKennwort1;
-    QPushButton *cmdok;
-    QPushButton *cmdabbrechen;
 
 protected:
     // Activation: the default button and the first field.

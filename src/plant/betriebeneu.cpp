@@ -18,16 +18,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString FensterName = QStringLiteral("Betriebeneu");
@@ -36,51 +33,7 @@ const QString FensterName = QStringLiteral("Betriebeneu");
 Betriebeneu::Betriebeneu(Betriebe *betriebe, QWidget *parent) : QDialog(parent), m_betriebe(betriebe)
 {
     setObjectName(FensterName);
-    setWindowTitle(QStringLiteral("Betrieb neu anlegen"));
-    setModal(true);
-    franame = new QGroupBox(QStringLiteral("Betriebsdaten"), this);
-    franame->setObjectName(QStringLiteral("franame"));
-    panname = new QLabel(QStringLiteral(" Name des Betriebes:"), franame);
-    panname->setObjectName(QStringLiteral("panname"));
-    txtname = new QLineEdit(franame);
-    txtname->setObjectName(QStringLiteral("txtname"));
-    txtname->setMaxLength(30);
-    frabetrieb = new QGroupBox(QStringLiteral("Art des Betriebes"), this);
-    frabetrieb->setObjectName(QStringLiteral("frabetrieb"));
-    auto option = [this](const QString &name, const QString &text) {
-        auto *o = new QRadioButton(text, frabetrieb);
-        o->setObjectName(name);
-        return o;
-    };
-    opt1 = option(QStringLiteral("opt1"), QStringLiteral("Betrieb in Österreich"));
-    opt2 = option(QStringLiteral("opt2"), QStringLiteral("Betrieb in Österreich"));
-    opt1a = option(QStringLiteral("opt1a"), QStringLiteral("Betrieb in Deutschland"));
-    opt2a = option(QStringLiteral("opt2a"), QStringLiteral("Betrieb in Deutschland"));
-    opt3 = option(QStringLiteral("opt3"), QStringLiteral("Betrieb zur Teilnahme an folgendem Arbeitskreis:"));
-    lstbetriebe = new QListWidget(frabetrieb);
-    lstbetriebe->setObjectName(QStringLiteral("lstbetriebe"));
-    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
-    cmdabbrechen->setAutoDefault(false);
-
-    auto *n = new QHBoxLayout(franame);
-    n->addWidget(panname);
-    n->addWidget(txtname, 1);
-    auto *b = new QVBoxLayout(frabetrieb);
-    for (QWidget *w :
-         {static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2), static_cast<QWidget *>(opt1a),
-          static_cast<QWidget *>(opt2a), static_cast<QWidget *>(opt3), static_cast<QWidget *>(lstbetriebe)})
-        b->addWidget(w);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdabbrechen);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(franame);
-    layout->addWidget(frabetrieb);
-    layout->addLayout(knoepfe);
+    setupUi(this);
 
     for (QWidget *w : {static_cast<QWidget *>(txtname), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2),
                        static_cast<QWidget *>(opt1a), static_cast<QWidget *>(opt2a), static_cast<QWidget *>(opt3),

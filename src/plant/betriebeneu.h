@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_betriebeneu.h"
+
 #include <QDialog>
 
 class Betriebe;
@@ -12,7 +14,7 @@ class QRadioButton;
 
 // A new plant from a template: the template is copied to "<name>.0001" in the data folder, the
 // plant's name written in and its address emptied, and the new plant is opened.
-class Betriebeneu : public QDialog
+class Betriebeneu : public QDialog, public Ui::Betriebeneu
 {
     Q_OBJECT
 public:
@@ -26,19 +28,6 @@ public:
     void datenleeren();
     void cmdok_Click();
     void cmdabbrechen_Click();
-
-    QGroupBox *franame;
-    QLabel *panname;
-    QLineEdit *txtname;
-    QGroupBox *frabetrieb;
-    QRadioButton *opt1;
-    QRadioButton *opt2;
-    QRadioButton *opt1a;
-    QRadioButton *opt2a;
-    QRadioButton *opt3;
-    QListWidget *lstbetriebe;
-    QPushButton *cmdok;
-    QPushButton *cmdabbrechen;
 
 protected:
     // Activation: the default button and the first field.

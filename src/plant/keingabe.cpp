@@ -26,10 +26,7 @@ keingabe::keingabe(const QString &gespeichert, QWidget *parent)
       m_gespeichert(gespeichert)
 {
     pana = beschriftung(QStringLiteral("pana"), QString());
-    m_raster->addWidget(pana, 0, 0, 1, 2);
-    m_raster->addWidget(pan1, 1, 0);
-    m_raster->addWidget(txt1, 1, 1);
-    knoepfeAnordnen();
+    zeilenLayout->addWidget(pana, 0, 0, 1, 2);
     setTabOrder(txt1, cmd1);
     setTabOrder(cmd1, cmd2);
 

@@ -25,11 +25,8 @@ kneu::kneu(QWidget *parent) : PasswordDialog(QStringLiteral("kneu"), QStringLite
 {
     pan2 = beschriftung(QStringLiteral("pan2"), QStringLiteral(" Wiederholung"));
     txt2 = kennwortFeld(QStringLiteral("txt2"));
-    m_raster->addWidget(pan1, 0, 0);
-    m_raster->addWidget(txt1, 0, 1);
-    m_raster->addWidget(pan2, 1, 0);
-    m_raster->addWidget(txt2, 1, 1);
-    knoepfeAnordnen();
+    zeilenLayout->addWidget(pan2, 2, 0);
+    zeilenLayout->addWidget(txt2, 2, 1);
     setTabOrder(txt1, txt2);
     setTabOrder(txt2, cmd1);
     setTabOrder(cmd1, cmd2);

@@ -5,27 +5,17 @@
 #include "platform/globals.h"
 #include "ui/focusdispatcher.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 PasswordDialog::PasswordDialog(const QString &name, const QString &titel, QWidget *parent) : QDialog(parent)
 {
     setObjectName(name);
+    setupUi(this);
     setWindowTitle(titel);
-    setModal(true);
     m_focus = new FocusDispatcher(this);
-    cmd1 = new QPushButton(QStringLiteral("&Ok"), this);
-    cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmd2->setObjectName(QStringLiteral("cmd2"));
-    pan1 = beschriftung(QStringLiteral("pan1"), QStringLiteral(" Kennwort:"));
-    txt1 = kennwortFeld(QStringLiteral("txt1"));
-    m_raster = new QGridLayout;
-    (new QVBoxLayout(this))->addLayout(m_raster);
+    txt1->setMaxLength(Kennwort::Hoechstlaenge);
 }
 
 QLineEdit *PasswordDialog::kennwortFeld(const QString &name)
@@ -42,15 +32,6 @@ QLabel *PasswordDialog::beschriftung(const QString &name, const QString &text)
     auto *l = new QLabel(text, this);
     l->setObjectName(name);
     return l;
-}
-
-void PasswordDialog::knoepfeAnordnen()
-{
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmd1);
-    knoepfe->addWidget(cmd2);
-    m_raster->addLayout(knoepfe, m_raster->rowCount(), 0, 1, 2);
 }
 
 void PasswordDialog::Form_Activate()

@@ -1,25 +1,22 @@
 #pragma once
 
+#include "ui_passworddialog.h"
+
 #include <QDialog>
 
 class FocusDispatcher;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // What the two plant-password dialogs share: OK and Cancel, the masked entry `txt1` with its
 // label, the leave-check flags, and the activation (OK the default button unless Enter moves on).
-class PasswordDialog : public QDialog
+// The form's grid keeps row 0 (above the password) and row 2 (below it) for a dialog's own lines.
+class PasswordDialog : public QDialog, public Ui::PasswordDialog
 {
     Q_OBJECT
 public:
     void Form_Activate();
-
-    QPushButton *cmd1;
-    QPushButton *cmd2;
-    QLabel *pan1;
-    QLineEdit *txt1;
 
     int Kontrolle = 0;
     int Fehler = 0;
@@ -31,9 +28,6 @@ protected:
     // A masked field of at most ten characters on the dialog.
     QLineEdit *kennwortFeld(const QString &name);
     QLabel *beschriftung(const QString &name, const QString &text);
-    // Puts the rows given so far above the buttons.
-    void knoepfeAnordnen();
 
     FocusDispatcher *m_focus;
-    QGridLayout *m_raster;
 };

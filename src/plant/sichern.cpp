@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
+#include "ui/formsupport.h"
 #include "ui/progressdisplay.h"
 
 #include <QApplication>
@@ -51,10 +52,10 @@ QLineEdit *anzeige(QWidget *parent, const QString &name)
     return e;
 }
 
-QLabel *panel(QWidget *parent, const QString &name, const QString &text)
+QLabel *beschriftung(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
+    auto *l = named<QLabel>(name, parent);
+    l->setText(text);
     return l;
 }
 
@@ -83,14 +84,14 @@ sichern::sichern(QWidget *parent)
     : BackupDialog(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
                    parent)
 {
-    panb_1 = panel(this, QStringLiteral("panb_1"),
+    panb_1 = beschriftung(this, QStringLiteral("panb_1"),
                    QStringLiteral(" Die letzte Datensicherung dieses Betriebes wurde erstellt per:"));
     txtdatum1 = anzeige(this, QStringLiteral("txtdatum1"));
     txtzeit1 = anzeige(this, QStringLiteral("txtzeit1"));
-    panb_0 = panel(this, QStringLiteral("panb_0"), QStringLiteral(" Die aktuelle Datensicherung wird erstellt per:"));
+    panb_0 = beschriftung(this, QStringLiteral("panb_0"), QStringLiteral(" Die aktuelle Datensicherung wird erstellt per:"));
     txtdatum2 = anzeige(this, QStringLiteral("txtdatum2"));
     txtzeit2 = anzeige(this, QStringLiteral("txtzeit2"));
-    panb_21 = panel(this, QStringLiteral("panb_21"), QStringLiteral(" Sichern nach:"));
+    panb_21 = beschriftung(this, QStringLiteral("panb_21"), QStringLiteral(" Sichern nach:"));
     txtpfad = pfadfeld();
     cmdpfad = new QPushButton(QStringLiteral("..."), this);
     cmdpfad->setObjectName(QStringLiteral("cmdpfad"));

@@ -44,24 +44,15 @@ const QString Eigene = QStringLiteral("*** ");
 } // namespace
 
 EinBriefkopf::EinBriefkopf(QWidget *parent)
-    : SettingsPage(QStringLiteral("EinBriefkopf"), parent, false),
-      fraBriefkopf(new QGroupBox(QStringLiteral("Briefköpfe"), this)), lstBriefkopf(new QListWidget(fraBriefkopf)),
-      druck(new Druckschalter(this))
+    : SettingsPage(QStringLiteral("EinBriefkopf"), parent, false)
 {
-    setWindowTitle(QStringLiteral("Briefkopf"));
-    fraBriefkopf->setObjectName(QStringLiteral("fraBriefkopf"));
-    lstBriefkopf->setObjectName(QStringLiteral("lstBriefkopf"));
-    lstBriefkopf->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto *rahmen = new QVBoxLayout(fraBriefkopf);
-    rahmen->addWidget(lstBriefkopf);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(druck);
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(fraBriefkopf);
-    l->addLayout(knoepfe);
-    setMinimumWidth(360);
+    setupUi(this);
+    // The print switch keeps its own object names; it and the page base's close button fill the
+    // form's button row.
+    druck = new Druckschalter(this);
+    knopfLayout->addWidget(druck);
+    knopfLayout->addStretch();
+    knopfLayout->addWidget(cmdschliessen);
 
     connect(druck->cmdLL, &QPushButton::clicked, this, &EinBriefkopf::cmdLL_Click);
     connect(lstBriefkopf, &QListWidget::itemDoubleClicked, this, &EinBriefkopf::lstBriefkopf_DblClick);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui_einbriefkopf.h"
+
 #include "ui/settingspage.h"
 
 class Druckschalter;
-class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
 
@@ -11,15 +12,13 @@ class QListWidgetItem;
 // in the program's report folder and then in the plant's own one ("*** " in front), opened in
 // the designer (the mode the page starts in), previewed or exported as a PDF. Nothing is stored
 // here, so its close button always closes the navigator.
-class EinBriefkopf : public SettingsPage
+class EinBriefkopf : public SettingsPage, public Ui::EinBriefkopf
 {
     Q_OBJECT
 public:
     explicit EinBriefkopf(QWidget *parent = nullptr);
 
-    QGroupBox *fraBriefkopf;
-    QListWidget *lstBriefkopf;
-    Druckschalter *druck;
+    Druckschalter *druck = nullptr;
 
     // The export name of preview and PDF.
     static inline const QString ExportName = QStringLiteral("Stammdaten_Briefkopf");

@@ -21,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QShortcut>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,17 +33,10 @@ const QString Wurzel = QStringLiteral("Einstellungen");
 
 } // namespace
 
-ein::ein(QWidget *parent) : WindowBase(WindowName::Settings, parent), tveinstellungen(new QTreeWidget(this))
+ein::ein(QWidget *parent) : WindowBase(WindowName::Settings, parent)
 {
-    setWindowTitle(QStringLiteral("Einstellungen"));
-    tveinstellungen->setObjectName(QStringLiteral("tveinstellungen"));
-    tveinstellungen->setHeaderHidden(true);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(px(60), px(60), px(60), px(60));
-    l->addWidget(tveinstellungen);
     // The frame may be wider than the tree asks for (its caption); the tree then fills it.
-    setMinimumWidth(px(2775));
-    setFixedHeight(px(7875));
+    setupUi(this);
     connect(tveinstellungen, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { tveinstellungen_NodeClick(item); });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_ein.h"
+
 #include "ui/windowbase.h"
 
 class QTreeWidget;
@@ -9,13 +11,12 @@ class QTreeWidgetItem;
 // node unloads the page shown and shows the page of that node beside the tree; at most one page
 // is loaded. A page with unsaved changes locks the tree. Closing the navigator unloads its page.
 // The key of the page shown last (`Einstellungsart`) outlives the window.
-class ein : public WindowBase
+class ein : public WindowBase, public Ui::ein
 {
     Q_OBJECT
 public:
     explicit ein(QWidget *parent = nullptr);
 
-    QTreeWidget *tveinstellungen;
 
     void Form_Load();
     // Selects the node of `schluessel`, remembers the key, unloads every page and shows the

@@ -26,13 +26,6 @@ namespace {
 const QString Zeile = QStringLiteral("SELECT rowid AS zeile, BezDr1, NameDr1, BezDr2, NameDr2, BezDr3, NameDr3, "
                                      "BezDr4, NameDr4, BezDr5, NameDr5 FROM Einstellungen ORDER BY rowid LIMIT 1");
 
-QLabel *ueberschrift(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 QString leerNichtNull(const QString &s)
 {
     return s.isNull() ? QStringLiteral("") : s;
@@ -42,11 +35,7 @@ QString leerNichtNull(const QString &s)
 
 EinDrucker::EinDrucker(QWidget *parent) : SettingsPage(QStringLiteral("EinDrucker"), parent)
 {
-    setWindowTitle(QStringLiteral("Drucker"));
-    auto *raster = new QGridLayout;
-    raster->addWidget(ueberschrift(QStringLiteral("lblNr"), QStringLiteral("Nr"), this), 0, 0);
-    raster->addWidget(ueberschrift(QStringLiteral("lblBezeichnung"), QStringLiteral("Bezeichnung"), this), 0, 1);
-    raster->addWidget(ueberschrift(QStringLiteral("lblDrucker"), QStringLiteral("Drucker"), this), 0, 2);
+    setupUi(this);
 
     // The lists: an empty entry, then the installed printers in alphabetical order, whatever
     // order the system gives them in.
@@ -80,17 +69,9 @@ EinDrucker::EinDrucker(QWidget *parent) : SettingsPage(QStringLiteral("EinDrucke
         txt->installEventFilter(this);
         cbo->installEventFilter(this);
     }
-    raster->setColumnStretch(1, 1);
-    raster->setColumnStretch(2, 1);
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(raster);
-    l->addStretch();
-    l->addLayout(knoepfe);
+    // The page base's buttons close the form.
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
     connect(cmdok, &QPushButton::clicked, this, &EinDrucker::cmdok_Click);
 
     QWidget::setTabOrder(cmdok, cmdschliessen);

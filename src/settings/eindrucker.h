@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_eindrucker.h"
+
 #include "ui/settingspage.h"
 
 #include <QList>
@@ -11,7 +13,7 @@ class QLineEdit;
 // (BezDr1..BezDr5, NameDr1..NameDr5). Every printer choice of the program names one of them.
 // The printer lists are filled once when the page opens; a printer installed later shows after
 // the navigator is opened again.
-class EinDrucker : public SettingsPage
+class EinDrucker : public SettingsPage, public Ui::EinDrucker
 {
     Q_OBJECT
 public:

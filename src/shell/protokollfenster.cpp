@@ -48,58 +48,16 @@ const QStringList &Protokoll::monatsnamen()
 }
 
 Protokoll::Protokoll(QWidget *parent)
-    : WindowBase(WindowName::ActivityLog, parent), fraDatum(new QGroupBox(QStringLiteral("Datum"), this)),
-      panDatumVon(new QLabel(QStringLiteral(" Datum:"), fraDatum)), txtDatumVon(new DateField(fraDatum)),
-      panDatumBis(new QLabel(QStringLiteral("bis"), fraDatum)), txtDatumBis(new DateField(fraDatum)),
-      cmdHeute(new QPushButton(QStringLiteral("Heute"), fraDatum)),
-      cmdMonat(new QPushButton(QStringLiteral("Monat:"), fraDatum)),
-      cmdJahr(new QPushButton(QStringLiteral("Jahr:"), fraDatum)),
-      cmdAlle(new QPushButton(QStringLiteral("Alle"), fraDatum)), grdProtokoll(new QTableView(this)),
-      cmdschliessen(new QPushButton(QStringLiteral("&Schließen"), this)), m_model(new QStandardItemModel(0, 4, this)),
+    : WindowBase(WindowName::ActivityLog, parent), m_model(new QStandardItemModel(0, 4, this)),
       m_verbindung(QStringLiteral("fermo_protokoll_anzeige"))
 {
-    setWindowTitle(QStringLiteral("Protokoll"));
-    const QList<std::pair<QWidget *, const char *>> namen = {{fraDatum, "fraDatum"},
-                                                             {panDatumVon, "panDatumVon"},
-                                                             {txtDatumVon, "txtDatumVon"},
-                                                             {panDatumBis, "panDatumBis"},
-                                                             {txtDatumBis, "txtDatumBis"},
-                                                             {cmdHeute, "cmdHeute"},
-                                                             {cmdMonat, "cmdMonat"},
-                                                             {cmdJahr, "cmdJahr"},
-                                                             {cmdAlle, "cmdAlle"},
-                                                             {grdProtokoll, "grdProtokoll"},
-                                                             {cmdschliessen, "cmdschliessen"}};
-    for (const auto &[w, name] : namen)
-        w->setObjectName(QString::fromLatin1(name));
-
+    setupUi(this);
     const QStringList spalten{"Benutzer", "Datum", "Zeit", "Text"};
     for (int c = 0; c < spalten.size(); ++c) {
         m_model->setHeaderData(c, Qt::Horizontal, spalten[c]);
         m_model->setHeaderData(c, Qt::Horizontal, spalten[c], Qt::UserRole);
     }
     grdProtokoll->setModel(m_model);
-    grdProtokoll->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdProtokoll->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdProtokoll->horizontalHeader()->setStretchLastSection(true);
-    grdProtokoll->verticalHeader()->hide();
-    grdProtokoll->setWordWrap(false);
-    // The date fields widen, never the labels beside them shrink.
-    for (QLabel *l : {panDatumVon, panDatumBis})
-        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-
-    auto *zeile = new QHBoxLayout(fraDatum);
-    for (QWidget *w :
-         {static_cast<QWidget *>(panDatumVon), static_cast<QWidget *>(txtDatumVon), static_cast<QWidget *>(panDatumBis),
-          static_cast<QWidget *>(txtDatumBis), static_cast<QWidget *>(cmdHeute), static_cast<QWidget *>(cmdMonat),
-          static_cast<QWidget *>(cmdJahr), static_cast<QWidget *>(cmdAlle)})
-        zeile->addWidget(w);
-    zeile->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraDatum);
-    layout->addWidget(grdProtokoll, 1);
-    layout->addWidget(cmdschliessen, 0, Qt::AlignRight);
-    resize(700, 450);
 
     connect(txtDatumVon, &DateField::valueChanged, this, [this] {
         if (!m_setzen)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_protokollfenster.h"
+
 #include "ui/datefield.h"
 #include "ui/windowbase.h"
 
@@ -12,7 +14,7 @@ class QTableView;
 namespace Shell {
 
 // The activity log: the entries of a period, newest first. The class is the window `Protokoll`.
-class Protokoll : public WindowBase
+class Protokoll : public WindowBase, public Ui::Protokoll
 {
     Q_OBJECT
 public:
@@ -26,18 +28,6 @@ public:
     void cmdJahr_Click();
     void cmdAlle_Click();
     void cmdschliessen_Click();
-
-    QGroupBox *fraDatum;
-    QLabel *panDatumVon;
-    DateField *txtDatumVon;
-    QLabel *panDatumBis;
-    DateField *txtDatumBis;
-    QPushButton *cmdHeute;
-    QPushButton *cmdMonat;
-    QPushButton *cmdJahr;
-    QPushButton *cmdAlle;
-    QTableView *grdProtokoll;
-    QPushButton *cmdschliessen;
 
     // The month names of the month button (by the journal's month).
     static const QStringList &monatsnamen();

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ui_spracheneu.h"
+
 #include <QDialog>
 
 class QListWidget;
 class QPushButton;
 
 // The language choice, shown at start when no language was chosen yet.
-class spracheneu : public QDialog
+class spracheneu : public QDialog, public Ui::spracheneu
 {
     Q_OBJECT
 public:
@@ -15,9 +17,6 @@ public:
     void cmdok_Click();
     // The language number chosen with OK (list position + 1).
     int gewaehlt() const { return m_gewaehlt; }
-
-    QListWidget *lstSprache;
-    QPushButton *cmdok;
 
 private:
     int m_gewaehlt = 1;
