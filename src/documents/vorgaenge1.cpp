@@ -25,27 +25,19 @@
 #include "ui/richtexttools.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -134,13 +126,6 @@ QLabel *label(const QString &name, const QString &caption, QWidget *parent)
     return l;
 }
 
-QPushButton *befehl(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = neu<QPushButton>(name, parent);
-    b->setText(caption);
-    return b;
-}
-
 } // namespace
 
 vorgaenge1::vorgaenge1(QWidget *parent) : RecordEditor(Form, parent)
@@ -162,59 +147,14 @@ vorgaenge1::~vorgaenge1()
 
 void vorgaenge1::buildForm()
 {
-    setWindowTitle(QStringLiteral("Neue Rechnung"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-    panea = neu<QFrame>(QStringLiteral("panea"), this);
-    haupt->addWidget(panea);
-    auto *ea = new QVBoxLayout(panea);
-    ea->setContentsMargins(0, 0, 0, 0);
-
-    // Head.
-    auto *kopf = new QGridLayout;
-    ea->addLayout(kopf);
-    panfinanzkonto = label(QStringLiteral("panfinanzkonto"), QStringLiteral("  Kunde:"), panea);
-    cboKunde = new LookupCombo(QStringLiteral("cboKunde"), panea);
+    setupUi(this);
     cboKunde->setColumns({QStringLiteral("kürzel"), QStringLiteral("Namenszeile"), QStringLiteral("Straße"),
                           QStringLiteral("Plz"), QStringLiteral("Ort"), QStringLiteral("Namezusatz"),
                           QStringLiteral("Branche")});
     cboKunde->setColumnCaption(QStringLiteral("Namenszeile"), QStringLiteral("Name"));
-    txtadresse = neu<QLineEdit>(QStringLiteral("txtadresse"), panea);
-    txtadresse->setReadOnly(true);
-    txtadresse->setFocusPolicy(Qt::NoFocus);
-    panbelegnummer = label(QStringLiteral("panbelegnummer"), QStringLiteral(" Belegnummer:"), panea);
-    txtbelegnummer = neu<NumberField>(QStringLiteral("txtbelegnummer"), panea);
     txtbelegnummer->setFormat(QStringLiteral("########0"));
-    pandatum = label(QStringLiteral("pandatum"), QStringLiteral(" Rechnungsdatum:"), panea);
-    txtdatum = neu<DateField>(QStringLiteral("txtdatum"), panea);
-    panlieferdatum = label(QStringLiteral("panlieferdatum"), QStringLiteral(" Lieferdatum:"), panea);
-    txtlieferdatum = neu<DateField>(QStringLiteral("txtlieferdatum"), panea);
-    panbarziel = neu<QFrame>(QStringLiteral("panbarziel"), panea);
-    optbar = neu<QRadioButton>(QStringLiteral("optbar"), panbarziel);
-    optbar->setText(QStringLiteral("Barrechnung"));
-    optziel = neu<QRadioButton>(QStringLiteral("optziel"), panbarziel);
-    optziel->setText(QStringLiteral("Zielrechnung"));
-    auto *bz = new QHBoxLayout(panbarziel);
-    bz->setContentsMargins(0, 0, 0, 0);
-    bz->addWidget(optbar);
-    bz->addWidget(optziel);
-    kopf->addWidget(panfinanzkonto, 0, 0);
-    kopf->addWidget(cboKunde, 0, 1);
-    kopf->addWidget(txtadresse, 0, 2, 1, 3);
-    kopf->addWidget(panbelegnummer, 0, 5);
-    kopf->addWidget(txtbelegnummer, 0, 6);
-    kopf->addWidget(pandatum, 1, 0);
-    kopf->addWidget(txtdatum, 1, 1);
-    kopf->addWidget(panlieferdatum, 1, 2);
-    kopf->addWidget(txtlieferdatum, 1, 3);
-    kopf->addWidget(panbarziel, 1, 4, 1, 3);
-    cboKunde->setMinimumWidth(220);
 
-    // Position rows with their scroll bar and row commands.
-    auto *zeilenZeile = new QHBoxLayout;
-    ea->addLayout(zeilenZeile);
-    paneingabe = neu<QFrame>(QStringLiteral("paneingabe"), panea);
-    zeilenZeile->addWidget(paneingabe);
+    // Position rows, in the form's empty row frame.
     auto *raster = new QGridLayout(paneingabe);
     raster->setContentsMargins(0, 0, 0, 0);
     raster->setHorizontalSpacing(2);
@@ -287,258 +227,62 @@ void vorgaenge1::buildForm()
             raster->addWidget(reihe[s], i + 1, s);
         txtTM[i]->setVisible(false);
     }
-    vsb1 = neu<QScrollBar>(QStringLiteral("vsb1"), panea);
-    vsb1->setOrientation(Qt::Vertical);
-    zeilenZeile->addWidget(vsb1);
-    auto *zeilenbefehle = new QVBoxLayout;
-    zeilenZeile->addLayout(zeilenbefehle);
-    cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"), panea);
-    cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"), panea);
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"), panea);
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"), panea);
-    for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
-        zeilenbefehle->addWidget(b);
-    zeilenbefehle->addStretch();
 
-    // Tabs and sums.
-    auto *unten = new QHBoxLayout;
-    ea->addLayout(unten);
-    tabStamm = neu<QTabWidget>(QStringLiteral("tabStamm"), panea);
-    unten->addWidget(tabStamm, 1);
-    auto *summen = new QGridLayout;
-    unten->addLayout(summen);
-    const auto summe = [this](const QString &name) {
-        auto *n = neu<NumberField>(name, panea);
-        n->setFixedWidth(100);
-        return n;
-    };
-    int sz = 0;
-    const auto summenZeile = [&](QLabel *&l, const char *ln, const char *lc, std::initializer_list<NumberField *> f) {
-        l = label(QString::fromUtf8(ln), QString::fromUtf8(lc), panea);
-        summen->addWidget(l, sz, 0);
-        int s = 1;
-        for (NumberField *n : f)
-            summen->addWidget(n, sz, f.size() == 1 ? 2 : s++);
-        ++sz;
-    };
-    txtzwischensumme1 = summe(QStringLiteral("txtzwischensumme1"));
-    txtsummenrabattprozent1 = summe(QStringLiteral("txtsummenrabattprozent1"));
-    txtsummenrabattbetrag1 = summe(QStringLiteral("txtsummenrabattbetrag1"));
-    txtzwischensumme2 = summe(QStringLiteral("txtzwischensumme2"));
-    txtsummenrabattprozent2 = summe(QStringLiteral("txtsummenrabattprozent2"));
-    txtsummenrabattbetrag2 = summe(QStringLiteral("txtsummenrabattbetrag2"));
-    txtnettosumme = summe(QStringLiteral("txtnettosumme"));
-    txtustsumme = summe(QStringLiteral("txtustsumme"));
-    txtbruttosumme = summe(QStringLiteral("txtbruttosumme"));
-    txtanzahlung = summe(QStringLiteral("txtanzahlung"));
-    txtrestbetrag = summe(QStringLiteral("txtrestbetrag"));
-    txtSumme = summe(QStringLiteral("txtSumme"));
-    txtSummeTM = summe(QStringLiteral("txtSummeTM"));
-    summenZeile(panuezwischensumme1, "panüzwischensumme1", " Zwischensumme:", {txtzwischensumme1});
-    summenZeile(panRabatt1, "panRabatt1", " % Rabatt von", {txtsummenrabattprozent1, txtsummenrabattbetrag1});
-    summenZeile(panuezwischensumme2, "panüzwischensumme2", " Zwischensumme:", {txtzwischensumme2});
-    summenZeile(panRabatt2, "panRabatt2", " % Rabatt:", {txtsummenrabattprozent2, txtsummenrabattbetrag2});
-    summenZeile(panNetto, "panNetto", " Rechnungsbetrag netto:", {txtnettosumme});
-    summenZeile(panUst, "panUst", " Ust:", {txtustsumme});
-    summenZeile(panBrutto, "panBrutto", " Rechnungsbetrag brutto:", {txtbruttosumme});
-    summenZeile(panAnzahlung, "panAnzahlung", " abzüglich Anzahlung:", {txtanzahlung});
-    summenZeile(panBetrag, "panBetrag", " Restbetrag:", {txtrestbetrag});
-    // The quantity sum; its neighbour is the dry matter's.
-    summenZeile(panSumme, "panSumme", " Summe:", {txtSumme});
-    summenZeile(panSummeTM, "panSummeTM", " Summe TM:", {txtSummeTM});
-    for (NumberField *n : {txtzwischensumme1, txtsummenrabattbetrag1, txtzwischensumme2, txtsummenrabattbetrag2,
-                           txtnettosumme, txtustsumme, txtbruttosumme, txtrestbetrag, txtSumme, txtSummeTM})
-        n->setReadOnly(true);
-
-    const auto seite = [this](const QString &name, const QString &titel) {
-        auto *p = neu<QFrame>(name, tabStamm);
-        tabStamm->addTab(p, titel);
-        return p;
-    };
-    // 0 "Einstellungen".
-    panzahlung = seite(QStringLiteral("panzahlung"), QStringLiteral("Einstellungen"));
-    auto *ez = new QGridLayout(panzahlung);
-    const auto kopfLookup = [this](const QString &name, QWidget *parent, bool kuerzel = false) {
-        auto *c = new LookupCombo(name, parent);
-        c->setColumns(kuerzel ? QStringList{QStringLiteral("kürzel"), QStringLiteral("Namenszeile")}
-                              : QStringList{QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
-        return c;
-    };
-    cbosteuergruppe = kopfLookup(QStringLiteral("cbosteuergruppe"), panzahlung);
-    cbopreisliste = kopfLookup(QStringLiteral("cbopreisliste"), panzahlung);
-    cbozahlungsziel = kopfLookup(QStringLiteral("cbozahlungsziel"), panzahlung);
-    cbostandort = kopfLookup(QStringLiteral("cbostandort"), panzahlung);
-    cbovertreter = kopfLookup(QStringLiteral("cbovertreter"), panzahlung, true);
-    cbotour = kopfLookup(QStringLiteral("cbotour"), panzahlung);
-    const QList<std::tuple<const char *, const char *, LookupCombo *>> einst{
-        {"pansteuergruppe", " Steuergruppe:", cbosteuergruppe}, {"panpreisliste", " Preisliste:", cbopreisliste},
-        {"panzahlungsziel", " Zahlungsziel:", cbozahlungsziel}, {"panstandort", " Standort:", cbostandort},
-        {"panvertreter", " Vertreter:", cbovertreter},          {"pantour", " Tour:", cbotour},
-    };
-    for (int r = 0; r < einst.size(); ++r) {
-        const auto &[n, c, feld] = einst[r];
-        ez->addWidget(label(QString::fromUtf8(n), QString::fromUtf8(c), panzahlung), r % 3, (r / 3) * 2);
-        ez->addWidget(feld, r % 3, (r / 3) * 2 + 1);
-    }
-    txtInfo = neu<QLineEdit>(QStringLiteral("txtInfo"), panzahlung);
-    txtInfo1 = neu<QLineEdit>(QStringLiteral("txtInfo1"), panzahlung);
+    // The tabs' look-ups, report lists, address lines and texts.
+    for (LookupCombo *c : {cbosteuergruppe, cbopreisliste, cbozahlungsziel, cbostandort, cbotour, cbobankverbindung})
+        c->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
+    cbovertreter->setColumns({QStringLiteral("kürzel"), QStringLiteral("Namenszeile")});
     // The head's texts take what their columns take.
     txtInfo->setMaxLength(KopftextLaenge);
     txtInfo1->setMaxLength(KopftextLaenge);
-    ez->addWidget(label(QStringLiteral("panInfo"), QStringLiteral(" Info:"), panzahlung), 3, 0);
-    ez->addWidget(txtInfo, 3, 1);
-    ez->addWidget(txtInfo1, 3, 2, 1, 2);
-    chkVerarbeitet = neu<QCheckBox>(QStringLiteral("chkVerarbeitet"), panzahlung);
-    chkVerarbeitet->setText(QStringLiteral("verarbeitet"));
-    chkRe = neu<QCheckBox>(QStringLiteral("chkRe"), panzahlung);
-    chkRe->setText(QStringLiteral("Lagerbewegung"));
-    ez->addWidget(chkVerarbeitet, 4, 1);
-    ez->addWidget(chkRe, 4, 3);
-
-    // 1 "Zahlung".
-    panmahnung = seite(QStringLiteral("panmahnung"), QStringLiteral("Zahlung"));
-    auto *mz = new QGridLayout(panmahnung);
-    chkmahnen = neu<QCheckBox>(QStringLiteral("chkmahnen"), panmahnung);
-    chkmahnen->setText(QStringLiteral("Diese Rechnung mahnen"));
-    chkzahlungabgeschlossen = neu<QCheckBox>(QStringLiteral("chkzahlungabgeschlossen"), panmahnung);
-    chkzahlungabgeschlossen->setText(QStringLiteral("Zahlung abgeschlossen"));
-    txtbetragbezahlt = neu<NumberField>(QStringLiteral("txtbetragbezahlt"), panmahnung);
-    txtoffen = neu<NumberField>(QStringLiteral("txtoffen"), panmahnung);
-    txtoffen->setReadOnly(true);
-    txtletztezahlungam = neu<DateField>(QStringLiteral("txtletztezahlungam"), panmahnung);
-    cbobankverbindung = kopfLookup(QStringLiteral("cbobankverbindung"), panmahnung);
-    mz->addWidget(chkmahnen, 0, 0, 1, 2);
-    mz->addWidget(chkzahlungabgeschlossen, 0, 2, 1, 2);
-    mz->addWidget(
-        label(QStringLiteral("panbetragbezahlt"), QStringLiteral(" Summe der bereits bezahlten Beträge:"), panmahnung),
-        1, 0);
-    mz->addWidget(txtbetragbezahlt, 1, 1);
-    mz->addWidget(label(QStringLiteral("panoffen"), QStringLiteral(" offen:"), panmahnung), 1, 2);
-    mz->addWidget(txtoffen, 1, 3);
-    mz->addWidget(label(QStringLiteral("panletztezahlungam"), QStringLiteral(" letzte Zahlung am:"), panmahnung), 2, 0);
-    mz->addWidget(txtletztezahlungam, 2, 1);
-    mz->addWidget(label(QStringLiteral("panbankverbindung"), QStringLiteral(" Bankverbindung:"), panmahnung), 3, 0);
-    mz->addWidget(cbobankverbindung, 3, 1, 1, 3);
-
-    // 2 "Drucken": three print rows.
-    paneinstellung = seite(QStringLiteral("paneinstellung"), QStringLiteral("Drucken"));
-    auto *dz = new QGridLayout(paneinstellung);
-    QComboBox **drucker[] = {&cbodrucker1, &cbodrucker2, &cbodrucker3};
-    NumberField **kopien[] = {&txtkopien1, &txtkopien2, &txtkopien3};
-    QPushButton **druck[] = {&cmdLL1, &cmdLL2, &cmdLL3};
-    QPushButton **druckAuf[] = {&cmdLLDown1, &cmdLLDown2, &cmdLLDown3};
-    QComboBox **modus[] = {&cboLL1, &cboLL2, &cboLL3};
-    for (int n = 1; n <= 3; ++n) {
-        const int r = n - 1;
-        cboLLFilter << neu<QComboBox>(QStringLiteral("cboLLFilter_%1").arg(r), paneinstellung);
-        *drucker[r] = neu<QComboBox>(QStringLiteral("cbodrucker%1").arg(n), paneinstellung);
-        *kopien[r] = neu<NumberField>(QStringLiteral("txtkopien%1").arg(n), paneinstellung);
-        (*kopien[r])->setFormat(QStringLiteral("##0"));
-        (*kopien[r])->setFixedWidth(50);
-        *druck[r] = befehl(QStringLiteral("cmdLL%1").arg(n), QStringLiteral("&Vorschau"), paneinstellung);
-        *druckAuf[r] = befehl(QStringLiteral("cmdLLDown%1").arg(n), QStringLiteral("▾"), paneinstellung);
-        (*druckAuf[r])->setFixedWidth(24);
-        *modus[r] = neu<QComboBox>(QStringLiteral("cboLL%1").arg(n), paneinstellung);
-        dz->addWidget(
-            label(QStringLiteral("panformular_%1").arg(r), QStringLiteral(" Formular %1:").arg(n), paneinstellung), r,
-            0);
-        dz->addWidget(cboLLFilter[r], r, 1);
-        dz->addWidget(label(QStringLiteral("pandrucker_%1").arg(r), QStringLiteral(" Drucker:"), paneinstellung), r, 2);
-        dz->addWidget(*drucker[r], r, 3);
-        dz->addWidget(label(QStringLiteral("pankopien_%1").arg(r), QStringLiteral(" Kopien:"), paneinstellung), r, 4);
-        dz->addWidget(*kopien[r], r, 5);
-        dz->addWidget(*druck[r], r, 6);
-        dz->addWidget(*druckAuf[r], r, 7);
-        dz->addWidget(*modus[r], r, 8);
-        cboLLFilter[r]->setMinimumWidth(200);
-        (*drucker[r])->setMinimumWidth(160);
-    }
-
-    // 3 and 4: invoice and delivery address.
-    const auto adressseite = [&](QFrame *&seiteP, const char *name, const QString &titel, QComboBox *&liste,
-                                 const char *listenname, const QString &listentitel, QVector<QLineEdit *> &zeilen,
-                                 const QString &zeilenname, const QString &tafelname) {
-        seiteP = seite(QString::fromUtf8(name), titel);
-        auto *g = new QGridLayout(seiteP);
-        liste = neu<QComboBox>(QString::fromUtf8(listenname), seiteP);
-        g->addWidget(label(tafelname + QStringLiteral("liste"), listentitel, seiteP), 0, 0);
-        g->addWidget(liste, 0, 1);
-        for (int i = 0; i < 6; ++i) {
-            zeilen << neu<QLineEdit>(QStringLiteral("%1_%2").arg(zeilenname).arg(i), seiteP);
-            zeilen.last()->setMaxLength(KopftextLaenge);
-            g->addWidget(label(QStringLiteral("%1%2").arg(tafelname).arg(i + 1),
-                               QStringLiteral(" Adresszeile %1:").arg(i + 1), seiteP),
-                         i + 1, 0);
-            g->addWidget(zeilen[i], i + 1, 1);
-        }
-    };
-    adressseite(pankontengruppen, "pankontengruppen", QStringLiteral("Re. Adresse"), cborechnungsadresse,
-                "cborechnungsadresse", QStringLiteral(" Rechnungsadresse:"), txtrechnungsadresse,
-                QStringLiteral("txtrechnungsadresse"), QStringLiteral("panAdresse"));
-    adressseite(panKostenstellen, "panKostenstellen", QStringLiteral("Li. Adresse"), cbolieferadresse,
-                "cbolieferadresse", QStringLiteral(" Lieferadresse:"), txtlieferadresse,
-                QStringLiteral("txtlieferadresse"), QStringLiteral("panLieferadresse"));
-
-    // 5 "Werbetext".
-    pansteuersaetze = seite(QStringLiteral("pansteuersätze"), QStringLiteral("Werbetext"));
-    txtwerbetext = neu<QPlainTextEdit>(QStringLiteral("txtwerbetext"), pansteuersaetze);
+    cboLLFilter = {cboLLFilter_0, cboLLFilter_1, cboLLFilter_2};
+    for (NumberField *k : {txtkopien1, txtkopien2, txtkopien3})
+        k->setFormat(QStringLiteral("##0"));
+    txtrechnungsadresse = {txtrechnungsadresse_0, txtrechnungsadresse_1, txtrechnungsadresse_2,
+                           txtrechnungsadresse_3, txtrechnungsadresse_4, txtrechnungsadresse_5};
+    txtlieferadresse = {txtlieferadresse_0, txtlieferadresse_1, txtlieferadresse_2,
+                        txtlieferadresse_3, txtlieferadresse_4, txtlieferadresse_5};
+    for (QLineEdit *z : txtrechnungsadresse + txtlieferadresse)
+        z->setMaxLength(KopftextLaenge);
     FieldLimit::set(txtwerbetext, KopftextLaenge);
-    (new QVBoxLayout(pansteuersaetze))->addWidget(txtwerbetext);
-
-    // 6 "Umsatzsteuer": four VAT lines.
-    panEinheiten = seite(QStringLiteral("panEinheiten"), QStringLiteral("Umsatzsteuer"));
-    auto *uz = new QGridLayout(panEinheiten);
     panustsatz = neu<QLabel>(QStringLiteral("panustsatz"), panEinheiten);
-    QLabel **saetze[] = {&panUstSatz1, &panUstSatz2, &panUstSatz3, &panUstSatz4};
-    QLabel **texte[] = {&panUstText1, &panUstText2, &panUstText3, &panUstText4};
-    QLabel **gleich[] = {&panGleich1, &panGleich2, &panGleich3, &panGleich4};
-    NumberField **brutto[] = {&txtUstBrutto1, &txtUstBrutto2, &txtUstBrutto3, &txtUstBrutto4};
-    NumberField **tara[] = {&txtUstTara1, &txtUstTara2, &txtUstTara3, &txtUstTara4};
-    for (int n = 1; n <= 4; ++n) {
-        const int r = n - 1;
-        *saetze[r] = label(QStringLiteral("panUstSatz%1").arg(n), QString(), panEinheiten);
-        *texte[r] = label(QStringLiteral("panUstText%1").arg(n), QStringLiteral(" % Ust von"), panEinheiten);
-        *gleich[r] = label(QStringLiteral("panGleich%1").arg(n), QStringLiteral("="), panEinheiten);
-        *brutto[r] = neu<NumberField>(QStringLiteral("txtUstBrutto%1").arg(n), panEinheiten);
-        *tara[r] = neu<NumberField>(QStringLiteral("txtUstTara%1").arg(n), panEinheiten);
-        (*brutto[r])->setReadOnly(true);
-        (*tara[r])->setReadOnly(true);
-        uz->addWidget(*saetze[r], r, 0);
-        uz->addWidget(*texte[r], r, 1);
-        uz->addWidget(*brutto[r], r, 2);
-        uz->addWidget(*gleich[r], r, 3);
-        uz->addWidget(*tara[r], r, 4);
-    }
-
-    // 7 "Artikel Text".
-    panArtikelText = seite(QStringLiteral("panArtikelText"), QStringLiteral("Artikel Text"));
-    auto *az = new QVBoxLayout(panArtikelText);
+    // The article text's tool bar, above its editor.
     tbFormat = neu<QToolBar>(QStringLiteral("tbFormat"), panArtikelText);
     cboFontname = neu<QComboBox>(QStringLiteral("cboFontname"), tbFormat);
     cboFontSize = neu<QComboBox>(QStringLiteral("cboFontSize"), tbFormat);
     tbFormat->addWidget(cboFontname);
     tbFormat->addWidget(cboFontSize);
-    rtfArtikelText = neu<QTextEdit>(QStringLiteral("rtfArtikelText"), panArtikelText);
-    rtfArtikelText->setAcceptRichText(true);
-    az->addWidget(tbFormat);
-    az->addWidget(rtfArtikelText);
+    artikelTextLayout->insertWidget(0, tbFormat);
 
-    // Commands.
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    cmdzurueck = befehl(QStringLiteral("cmdzurück"), QStringLiteral("<<"), this);
-    cmdweiter = befehl(QStringLiteral("cmdweiter"), QStringLiteral(">>"), this);
-    cmdLL = befehl(QStringLiteral("cmdLL"), QStringLiteral("&Vorschau"), this);
-    cmdLLDown = befehl(QStringLiteral("cmdLLDown"), QStringLiteral("▾"), this);
-    cmdLLDown->setFixedWidth(24);
-    cboLL = neu<QComboBox>(QStringLiteral("cboLL"), this);
-    cmdok = befehl(QStringLiteral("cmdok"), QStringLiteral("&Ok"), this);
-    cmdabbrechen = befehl(QStringLiteral("cmdabbrechen"), QStringLiteral("&Abbrechen"), this);
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdzurueck, cmdweiter, cmdLL, cmdLLDown, cboLL})
-        befehle->addWidget(w);
-    befehle->addStretch();
-    befehle->addWidget(cmdok);
-    befehle->addWidget(cmdabbrechen);
+    // Tab order: the head, row by row, the row commands, the tabs with the sums first, then each
+    // page's fields, and the commands.
+    QList<QWidget *> folge{cboKunde, txtbelegnummer, txtdatum, txtlieferdatum, optbar, optziel};
+    for (int i = 0; i < PositionRows::Zeilen; ++i)
+        folge << cboArtikel[i] << txtTM[i] << cbolagerstelle[i] << cboustsatz[i] << txtanzahl[i] << txtmenge[i]
+              << txtPreis[i] << txtrabatt[i] << txtbetrag[i];
+    folge << cmdneu << cmdloeschen << cmdoben << cmdunten << tabStamm << txtzwischensumme1 << txtsummenrabattprozent1
+          << txtsummenrabattbetrag1 << txtzwischensumme2 << txtsummenrabattprozent2 << txtsummenrabattbetrag2
+          << txtnettosumme << txtustsumme << txtbruttosumme << txtanzahlung << txtrestbetrag << txtSumme << txtSummeTM
+          << cbosteuergruppe << cbopreisliste << cbozahlungsziel << cbostandort << cbovertreter << cbotour << txtInfo
+          << txtInfo1 << chkVerarbeitet << chkRe << chkmahnen << chkzahlungabgeschlossen << txtbetragbezahlt << txtoffen
+          << txtletztezahlungam << cbobankverbindung;
+    for (int r = 0; r < 3; ++r)
+        folge << cboLLFilter[r] << druckerlisten()[r] << kopienfelder()[r] << druckknoepfe()[r + 1]
+              << aufklappknoepfe()[r + 1] << moduslisten()[r + 1];
+    folge << cborechnungsadresse;
+    for (QLineEdit *z : txtrechnungsadresse)
+        folge << z;
+    folge << cbolieferadresse;
+    for (QLineEdit *z : txtlieferadresse)
+        folge << z;
+    folge << txtwerbetext << txtUstBrutto1 << txtUstTara1 << txtUstBrutto2 << txtUstTara2 << txtUstBrutto3
+          << txtUstTara3 << txtUstBrutto4 << txtUstTara4 << cboFontname << cboFontSize << rtfArtikelText << cmdzurueck
+          << cmdweiter << cmdLL << cmdLLDown << cboLL << cmdok << cmdabbrechen;
+    for (int k = 1; k < folge.size(); ++k)
+        setTabOrder(folge[k - 1], folge[k]);
+    // While the pages' fields still followed the tab bar, the tab widget counted them as its own
+    // and the first sum went behind them; with the pages' fields in place, it goes after the bar.
+    setTabOrder(tabStamm, txtzwischensumme1);
 
     // Data controls.
     const auto daten = [this](const QString &name) { return new DataControl(name, this); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_vorgaenge1.h"
+
 #include "common/belegsummen.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
@@ -62,7 +64,7 @@ struct vorgaenge1Zustand
 // kind and opens the record.
 //
 // The position rows are control arrays: element i of `cboArtikel` is named "cboArtikel_i".
-class vorgaenge1 : public RecordEditor, public vorgaenge1Zustand
+class vorgaenge1 : public RecordEditor, public Ui::vorgaenge1, public vorgaenge1Zustand
 {
     Q_OBJECT
 public:
@@ -193,65 +195,21 @@ public:
     PositionArray &positionen() { return m_positionen; }
     PositionRows &zeilen() { return *m_zeilen; }
 
-    // Head.
-    QFrame *panea;
-    QLabel *panfinanzkonto, *panbelegnummer, *pandatum, *panlieferdatum;
-    LookupCombo *cboKunde;
-    QLineEdit *txtadresse;
-    NumberField *txtbelegnummer;
-    DateField *txtdatum, *txtlieferdatum;
-    QFrame *panbarziel;
-    QRadioButton *optbar, *optziel;
-
-    // Position rows.
-    QFrame *paneingabe;
+    // The head, the row commands, the sums, the tabs and the commands are the form's
+    // (vorgaenge1.ui); the position rows, the print rows' report lists, the address lines and
+    // the article text's tool bar are made in code.
     QVector<QLabel *> panPos; // 0-7 the rows' numbers, 8 the heading
     QLabel *panueartikel, *panuegebinde, *panueanzahl, *panueeinheit, *panuemenge, *panTM, *panuepreis,
         *panuepreiseinheit, *panuerabatt1, *panuebetrag, *panueustsatz, *panlagerstelle;
     QVector<LookupCombo *> cboArtikel, cboustsatz, cbolagerstelle;
     QVector<QLabel *> pangebinde, paneinheit, panpreiseinheit;
     QVector<NumberField *> txtanzahl, txtmenge, txtTM, txtPreis, txtrabatt, txtbetrag;
-    QScrollBar *vsb1;
-    QPushButton *cmdneu, *cmdloeschen, *cmdoben, *cmdunten;
-
-    // Sums.
-    QLabel *panuezwischensumme1, *panRabatt1, *panuezwischensumme2, *panRabatt2, *panNetto, *panUst, *panBrutto,
-        *panAnzahlung, *panBetrag, *panSummeTM, *panSumme;
-    NumberField *txtzwischensumme1, *txtsummenrabattprozent1, *txtsummenrabattbetrag1, *txtzwischensumme2,
-        *txtsummenrabattprozent2, *txtsummenrabattbetrag2, *txtnettosumme, *txtustsumme, *txtbruttosumme, *txtanzahlung,
-        *txtrestbetrag, *txtSumme, *txtSummeTM;
-
-    // Tabs.
-    QTabWidget *tabStamm;
-    QFrame *panzahlung, *panmahnung, *paneinstellung, *pankontengruppen, *panKostenstellen, *pansteuersaetze,
-        *panEinheiten, *panArtikelText;
-    LookupCombo *cbosteuergruppe, *cbopreisliste, *cbozahlungsziel, *cbostandort, *cbovertreter, *cbotour,
-        *cbobankverbindung;
-    QLineEdit *txtInfo, *txtInfo1;
-    QCheckBox *chkVerarbeitet, *chkRe, *chkmahnen, *chkzahlungabgeschlossen;
-    NumberField *txtbetragbezahlt, *txtoffen;
-    DateField *txtletztezahlungam;
     QVector<QComboBox *> cboLLFilter;
-    QComboBox *cbodrucker1, *cbodrucker2, *cbodrucker3;
-    NumberField *txtkopien1, *txtkopien2, *txtkopien3;
-    QPushButton *cmdLL1, *cmdLL2, *cmdLL3, *cmdLLDown1, *cmdLLDown2, *cmdLLDown3;
-    QComboBox *cboLL1, *cboLL2, *cboLL3;
-    QComboBox *cborechnungsadresse, *cbolieferadresse;
     QVector<QLineEdit *> txtrechnungsadresse, txtlieferadresse;
-    QPlainTextEdit *txtwerbetext;
     QLabel *panustsatz;
-    QLabel *panUstSatz1, *panUstSatz2, *panUstSatz3, *panUstSatz4, *panUstText1, *panUstText2, *panUstText3,
-        *panUstText4, *panGleich1, *panGleich2, *panGleich3, *panGleich4;
-    NumberField *txtUstBrutto1, *txtUstBrutto2, *txtUstBrutto3, *txtUstBrutto4, *txtUstTara1, *txtUstTara2,
-        *txtUstTara3, *txtUstTara4;
     QToolBar *tbFormat;
     QComboBox *cboFontname, *cboFontSize;
-    QTextEdit *rtfArtikelText;
     RichTextTools *textTools = nullptr;
-
-    // Commands.
-    QPushButton *cmdok, *cmdabbrechen, *cmdzurueck, *cmdweiter, *cmdLL, *cmdLLDown;
-    QComboBox *cboLL;
 
     // Data controls of the look-ups and the row captions.
     DataControl *datKunde;

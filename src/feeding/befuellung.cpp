@@ -80,9 +80,9 @@ void befuellung::buildForm()
         l->setFrameStyle(QFrame::Panel | schatten);
         return l;
     };
-    panmischer = panel(QStringLiteral("panmischer"), QStringLiteral(" Mischer:"), QFrame::Raised);
-    cbomischer = new LookupCombo(QStringLiteral("cbomischer"), this);
-    cbomischer->setMinimumWidth(220);
+    auto *kopf = new QWidget(this);
+    Ui::befuellungKopf::setupUi(kopf);
+    kopfRaster()->addWidget(kopf, 0, 4, 1, 2);
     datmischer = new DataControl(QStringLiteral("datmischer"), this);
     cbomischer->setDataControl(datmischer);
     cbomischer->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
@@ -90,8 +90,6 @@ void befuellung::buildForm()
     cbomischer->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
     cbomischer->setListField(QStringLiteral("bezeichnung"));
     cbomischer->setTag(QStringLiteral("-1"));
-    kopfRaster()->addWidget(panmischer, 0, 4);
-    kopfRaster()->addWidget(cbomischer, 0, 5);
 
     QGridLayout *raster = zeilenRaster();
     panuemengesoll = panel(QStringLiteral("panümengesoll"), QStringLiteral("Menge SOLL"), QFrame::Raised);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_befuellung.h"
+
 #include "ui/belegformular.h"
 
 // A feeding of the digester's mixer (kind 25): the mixer in the head, and per component its dry
@@ -7,7 +9,7 @@
 // under the rows the mass and the dry matter of all target and all actual quantities in kg. The
 // target quantity is entered only while the feeding controller is in use. Each component with an
 // actual quantity is booked out of its storage place into the mixer.
-class befuellung : public Belegformular
+class befuellung : public Belegformular, public Ui::befuellungKopf
 {
     Q_OBJECT
 public:
@@ -15,8 +17,8 @@ public:
 
     static Belegschalter schalterwerte();
 
-    QLabel *panmischer = nullptr;
-    LookupCombo *cbomischer = nullptr;
+    // The mixer in the head is the feeding's own form (befuellung.ui), in the voucher's head
+    // where the price list stands in the other vouchers.
     DataControl *datmischer = nullptr;
     QLabel *panuemengesoll = nullptr;
     QVector<NumberField *> txtmengesoll;

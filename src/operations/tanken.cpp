@@ -16,13 +16,10 @@
 #include "ui/timefield.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -140,45 +137,11 @@ void Tanken::zeilenbefehleEinrichten()
 
 void Tanken::buildForm()
 {
-    setWindowTitle(QStringLiteral("Tankungen"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto *kopf = new QGridLayout;
-    haupt->addLayout(kopf);
-    txtbelegnummer = named<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    setupUi(this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
-    txtdatum = named<DateField>(QStringLiteral("txtdatum"), this);
-    txtzeit = named<TimeField>(QStringLiteral("txtzeit"), this);
-    cboWartungen = new LookupCombo(QStringLiteral("cboWartungen"), this);
-    cboFahrzeug = new LookupCombo(QStringLiteral("cboFahrzeug"), this);
-    txtBh = named<NumberField>(QStringLiteral("txtBh"), this);
     txtBh->setFormat(QStringLiteral("###,###,##0.00"));
-    cbopreisliste = new LookupCombo(QStringLiteral("cbopreisliste"), this);
-    txtanmerkung = named<QLineEdit>(QStringLiteral("txtanmerkung"), this);
-    // Stored in the head's werbetext, which takes 255 characters.
-    txtanmerkung->setMaxLength(255);
-    const QList<std::tuple<QString, QString, QWidget *, int>> kopffelder{
-        {QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), txtbelegnummer, 0},
-        {QStringLiteral("pandatum"), QStringLiteral(" Datum:"), txtdatum, 0},
-        {QStringLiteral("panzeit"), QStringLiteral(" Zeit:"), txtzeit, 0},
-        {QStringLiteral("panwartung"), QStringLiteral(" Zapfsäule:"), cboWartungen, 1},
-        {QStringLiteral("panfahrzeug"), QStringLiteral(" Fahrzeug:"), cboFahrzeug, 1},
-        {QStringLiteral("panbh"), QStringLiteral(" Betriebsstunden:"), txtBh, 1},
-        {QStringLiteral("panpreisliste"), QStringLiteral(" Preisliste:"), cbopreisliste, 2},
-        {QStringLiteral("pananmerkung"), QStringLiteral(" Anmerkung:"), txtanmerkung, 2},
-    };
-    int spalte[3] = {0, 0, 0};
-    for (const auto &[name, titel, feld, zeile] : kopffelder) {
-        kopf->addWidget(panel(name, titel, this), zeile, spalte[zeile]++);
-        kopf->addWidget(feld, zeile, spalte[zeile]++, 1, feld == txtanmerkung ? 3 : 1);
-    }
-    for (LookupCombo *c : {cboWartungen, cboFahrzeug, cbopreisliste})
-        c->setMinimumWidth(200);
 
-    auto *raster = new QGridLayout;
-    raster->setSpacing(1);
-    haupt->addLayout(raster);
+    QGridLayout *raster = zeilenLayout;
     const QStringList ueber{QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
                             QStringLiteral("Menge"),       QStringLiteral("Einheit"),
                             QStringLiteral("Bruttopreis"), QStringLiteral("Preiseinheit"),
@@ -233,24 +196,6 @@ void Tanken::buildForm()
     raster->addWidget(txtSummeMenge, PositionRows::Zeilen + 1, 2);
     raster->addWidget(panSummeEinheit, PositionRows::Zeilen + 1, 3);
     raster->addWidget(txtsummebetrag, PositionRows::Zeilen + 1, 6);
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = named<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
-    cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"));
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"));
-    createCommands(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
-    for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
-        befehle->addWidget(b);
-    befehle->addStretch();
-    for (QPushButton *b : {cmdok, cmdzurueck, cmdweiter, cmdabbrechen})
-        befehle->addWidget(b);
 
     QList<QWidget *> folge{txtbelegnummer, txtdatum, txtzeit,       cboWartungen,
                            cboFahrzeug,    txtBh,    cbopreisliste, txtanmerkung};

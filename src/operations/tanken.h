@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fuellingstore.h"
+#include "ui_tanken.h"
 
 #include "common/positionarray.h"
 #include "ui/lookupfamily.h"
@@ -22,22 +23,13 @@ class QScrollBar;
 
 // One fuelling: date, time, pump, vehicle and its operating hours, and the fuel lines priced by
 // quantity from the chosen price list. One record of kind 42, opened from the journal.
-class Tanken : public RecordEditor
+class Tanken : public RecordEditor, public Ui::Tanken
 {
     Q_OBJECT
 public:
     explicit Tanken(QWidget *parent = nullptr);
 
-    // Head.
-    NumberField *txtbelegnummer = nullptr;
-    DateField *txtdatum = nullptr;
-    TimeField *txtzeit = nullptr;
-    LookupCombo *cboWartungen = nullptr;
-    LookupCombo *cboFahrzeug = nullptr;
-    NumberField *txtBh = nullptr;
-    LookupCombo *cbopreisliste = nullptr;
-    QLineEdit *txtanmerkung = nullptr;
-    // Lines.
+    // The head and the commands are the form's (tanken.ui); the lines are made in code.
     QLabel *panuepreis = nullptr, *panuebetrag = nullptr;
     QVector<LookupCombo *> cboArtikel, cbolagerstelle;
     QVector<NumberField *> txtmenge, txtPreis, txtbetrag;
@@ -45,8 +37,6 @@ public:
     QScrollBar *vsb1 = nullptr;
     NumberField *txtSummeMenge = nullptr, *txtsummebetrag = nullptr;
     QLabel *panSummeEinheit = nullptr;
-    QPushButton *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
-    QPushButton *cmdok = nullptr, *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdabbrechen = nullptr;
 
     int MengenStellen = 0;
     int PreisStellen = 0;

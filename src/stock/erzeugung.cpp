@@ -14,12 +14,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,42 +44,18 @@ erzeugung::erzeugung(QWidget *parent) : RecordEditor(Form, parent)
 
 void erzeugung::buildForm()
 {
-    setWindowTitle(QStringLiteral("Neue Erzeugung"));
-    auto *haupt = new QVBoxLayout(this);
-    haupt->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto *kopf = new QGridLayout;
-    haupt->addLayout(kopf);
-    txtbelegnummer = named<NumberField>(QStringLiteral("txtbelegnummer"), this);
+    setupUi(this);
     txtbelegnummer->setFormat(QStringLiteral("########"));
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
-    txtbelegnummer->setFixedWidth(105);
-    cbomonat = named<QComboBox>(QStringLiteral("cbomonat"), this);
-    cbojahr = named<QComboBox>(QStringLiteral("cbojahr"), this);
-    cboartikel1 = new LookupCombo(QStringLiteral("cboartikel1"), this);
-    cboartikel2 = new LookupCombo(QStringLiteral("cboartikel2"), this);
-    kopf->addWidget(panel(QStringLiteral("panbelegnummer"), QStringLiteral(" Nummer:"), this), 0, 0);
-    kopf->addWidget(txtbelegnummer, 0, 1);
-    kopf->addWidget(panel(QStringLiteral("panmonat"), QStringLiteral(" Monat:"), this), 0, 2);
-    kopf->addWidget(cbomonat, 0, 3);
-    kopf->addWidget(panel(QStringLiteral("panjahr"), QStringLiteral(" Jahr:"), this), 0, 4);
-    kopf->addWidget(cbojahr, 0, 5);
-    kopf->addWidget(panel(QStringLiteral("panüerzeugnis1"), QStringLiteral(" Erzeugnis 1:"), this), 1, 0);
-    kopf->addWidget(cboartikel1, 1, 1, 1, 3);
-    kopf->addWidget(panel(QStringLiteral("panüerzeugnis2"), QStringLiteral(" Erzeugnis 2:"), this), 1, 4);
-    kopf->addWidget(cboartikel2, 1, 5, 1, 3);
     for (LookupCombo *c : {cboartikel1, cboartikel2}) {
         c->setColumns({QStringLiteral("kürzel"), QStringLiteral("bezeichnung")});
         c->setColumnCaption(QStringLiteral("kürzel"), QStringLiteral("Kürzel"));
         c->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
         c->setListField(QStringLiteral("bezeichnung"));
         c->setTag(QStringLiteral("-1"));
-        c->setMinimumWidth(260);
     }
 
-    auto *raster = new QGridLayout;
-    raster->setSpacing(1);
-    haupt->addLayout(raster);
+    QGridLayout *raster = zeilenLayout;
     raster->addWidget(panel(QStringLiteral("panütag"), QStringLiteral("Tag"), this), 0, 0);
     const QStringList kopfzeile{QStringLiteral("Ablesezeit"), QStringLiteral("Zählerstand"),
                                 QStringLiteral("Einheiten"), QStringLiteral("Einheiten/h"),
@@ -140,15 +114,6 @@ void erzeugung::buildForm()
     }
     raster->addWidget(txtsumme1, Zeilen + 1, 3);
     raster->addWidget(txtsumme2, Zeilen + 1, 8);
-
-    auto *befehle = new QHBoxLayout;
-    haupt->addLayout(befehle);
-    createCommands(cmdok, cmdzurueck, cmdweiter, cmdabbrechen);
-    befehle->addWidget(cmdzurueck);
-    befehle->addWidget(cmdweiter);
-    befehle->addStretch();
-    befehle->addWidget(cmdok);
-    befehle->addWidget(cmdabbrechen);
 
     datArtikel1 = new DataControl(QStringLiteral("datArtikel1"), this);
     datartikel2 = new DataControl(QStringLiteral("datartikel2"), this);

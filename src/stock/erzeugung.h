@@ -5,6 +5,7 @@
 #include "ui/recordeditor.h"
 
 #include "productionstore.h"
+#include "ui_erzeugung.h"
 
 #include <QPointer>
 #include <QVector>
@@ -20,7 +21,7 @@ class QScrollBar;
 
 // Production of one month: per day a meter reading and its time for up to two products, the
 // day's quantity and rates, the month's totals. One record of kind 40, opened from the journal.
-class erzeugung : public RecordEditor
+class erzeugung : public RecordEditor, public Ui::erzeugung
 {
     Q_OBJECT
 public:
@@ -28,12 +29,7 @@ public:
 
     explicit erzeugung(QWidget *parent = nullptr);
 
-    // Head.
-    NumberField *txtbelegnummer = nullptr;
-    QComboBox *cbomonat = nullptr;
-    QComboBox *cbojahr = nullptr;
-    LookupCombo *cboartikel1 = nullptr;
-    LookupCombo *cboartikel2 = nullptr;
+    // The head and the commands are the form's (erzeugung.ui); the day rows are made in code.
     QLabel *panueeinheiten1 = nullptr, *panueeinheitenh1 = nullptr, *panueeinheitent1 = nullptr;
     QLabel *panueeinheiten2 = nullptr, *panueeinheitenh2 = nullptr, *panueeinheitent2 = nullptr;
     // The day rows.
@@ -44,7 +40,6 @@ public:
     QScrollBar *vsb1 = nullptr;
     NumberField *txtsumme1 = nullptr;
     NumberField *txtsumme2 = nullptr;
-    QPushButton *cmdzurueck = nullptr, *cmdweiter = nullptr, *cmdok = nullptr, *cmdabbrechen = nullptr;
     DataControl *datArtikel1 = nullptr;
     DataControl *datartikel2 = nullptr;
 

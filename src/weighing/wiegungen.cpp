@@ -1,5 +1,4 @@
 #include "wiegungen.h"
-#include "ui_wiegungen.h"
 
 #include "talvikprotokoll.h"
 #include "textanzeige.h"
@@ -102,68 +101,10 @@ Currency zahl(const QVariant &v)
 
 } // namespace
 
-Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent), ui(std::make_unique<Ui::Wiegungen>())
+Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setObjectName(Fenstername);
-    setWindowTitle(QStringLiteral("Wiegung"));
-
-    tabwiegungen = ui->tabwiegungen;
-    optw1 = ui->optw1;
-    optw2 = ui->optw2;
-    optw3 = ui->optw3;
-    optw4 = ui->optw4;
-    cboleerverwiegung = ui->cboleerverwiegung;
-    cmdImportieren = ui->cmdImportieren;
-    txtnummer = ui->txtnummer;
-    txtdatum = ui->txtdatum;
-    txtzeit = ui->txtzeit;
-    txtgewicht1 = ui->txtgewicht1;
-    panID = ui->panID;
-    cmdrichtung = ui->cmdrichtung;
-    panrichtung = ui->panrichtung;
-    cbofahrzeug1 = ui->cbofahrzeug1;
-    cbofahrzeug2 = ui->cbofahrzeug2;
-    cbofahrzeug3 = ui->cbofahrzeug3;
-    txtfahrzeuggewicht1 = ui->txtfahrzeuggewicht1;
-    txtfahrzeuggewicht2 = ui->txtfahrzeuggewicht2;
-    txtfahrzeuggewicht3 = ui->txtfahrzeuggewicht3;
-    cmdleer1 = ui->cmdleer1;
-    cmdleer2 = ui->cmdleer2;
-    cmdleer3 = ui->cmdleer3;
-    txtleergewichtsumme = ui->txtleergewichtsumme;
-    panleergewicht = ui->panleergewicht;
-    cboFahrer = ui->cboFahrer;
-    cboadresse = ui->cboadresse;
-    cboSchlag = ui->cboSchlag;
-    txtKm = ui->txtKm;
-    txtH = ui->txtH;
-    cboArtikel = ui->cboArtikel;
-    txtTM = ui->txtTM;
-    cbolagerstelle = ui->cbolagerstelle;
-    cbozuordnung = ui->cbozuordnung;
-    txtanmerkung = ui->txtanmerkung;
-    pickamera = ui->pickamera;
-    picbilder = ui->picbilder;
-    hsb1 = ui->hsb1;
-    chkvertragslieferung = ui->chkvertragslieferung;
-    cmdprotokoll = ui->cmdprotokoll;
-    chkok = ui->chkok;
-    grdgewichte = ui->grdgewichte;
-    grdmesswerte = ui->grdmesswerte;
-    picDiagramm = ui->picDiagramm;
-    cboKalibrierung = ui->cboKalibrierung;
-    cboMesswerte = ui->cboMesswerte;
-    txtMesswert = ui->txtMesswert;
-    txtTemperatur = ui->txtTemperatur;
-    txtFeuchtigkeit = ui->txtFeuchtigkeit;
-    txtTrockenmasse = ui->txtTrockenmasse;
-    cboLLFilter = ui->cboLLFilter;
-    txtkopien = ui->txtkopien;
-    cmdzurueck = ui->cmdzurueck;
-    cmdweiter = ui->cmdweiter;
-    cmdok = ui->cmdok;
-    cmdabbrechen = ui->cmdabbrechen;
 
     const auto daten = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
     datleerverwiegung = daten("datleerverwiegung");

@@ -2,6 +2,8 @@
 
 #include "common/wiegungsrechnung.h"
 #include "textanzeige.h"
+#include "ui_wiegungen.h"
+
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
 
@@ -10,7 +12,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 
 class BoundGrid;
 class DataControl;
@@ -28,60 +29,19 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class TimeField;
-namespace Ui {
-class Wiegungen;
-}
 
 // The weighing window: one passage of a vehicle over the weighbridge, one row of `Wiegungen`.
 // The journal opens it for the weighings; it stays loaded, and the journal's next hand-over sets
 // it up again. What its load decides from the settings (the scale mode, the direction, the tabs,
 // the picture folder) stays until it is unloaded.
-class Wiegungen : public RecordEditor
+class Wiegungen : public RecordEditor, public Ui::Wiegungen
 {
     Q_OBJECT
 public:
     explicit Wiegungen(QWidget *parent = nullptr);
     ~Wiegungen() override;
 
-    // Tab "Wiegung"
-    QTabWidget *tabwiegungen;
-    QRadioButton *optw1, *optw2, *optw3, *optw4;
-    LookupCombo *cboleerverwiegung;
-    QPushButton *cmdImportieren;
-    NumberField *txtnummer;
-    DateField *txtdatum;
-    TimeField *txtzeit;
-    NumberField *txtgewicht1;
-    QLabel *panID;
-    QPushButton *cmdrichtung;
-    QLabel *panrichtung;
-    LookupCombo *cbofahrzeug1, *cbofahrzeug2, *cbofahrzeug3;
-    NumberField *txtfahrzeuggewicht1, *txtfahrzeuggewicht2, *txtfahrzeuggewicht3;
-    QPushButton *cmdleer1, *cmdleer2, *cmdleer3;
-    NumberField *txtleergewichtsumme;
-    QLabel *panleergewicht;
-    LookupCombo *cboFahrer, *cboadresse, *cboSchlag;
-    NumberField *txtKm, *txtH;
-    LookupCombo *cboArtikel;
-    NumberField *txtTM;
-    LookupCombo *cbolagerstelle, *cbozuordnung;
-    QPlainTextEdit *txtanmerkung;
-    QLabel *pickamera, *picbilder;
-    QScrollBar *hsb1;
-    QCheckBox *chkvertragslieferung;
-    // Tab "Messwerte"
-    QPushButton *cmdprotokoll;
-    QCheckBox *chkok;
-    BoundGrid *grdgewichte, *grdmesswerte;
-    PictureBox *picDiagramm;
-    // Tab "Feuchtigkeit"
-    LookupCombo *cboKalibrierung, *cboMesswerte;
-    NumberField *txtMesswert, *txtTemperatur, *txtFeuchtigkeit, *txtTrockenmasse;
-    // Tab "Sonstiges"
-    QComboBox *cboLLFilter;
-    NumberField *txtkopien;
-    // Outside the tabs
-    QPushButton *cmdzurueck, *cmdweiter, *cmdok, *cmdabbrechen;
+    // The tabs, their controls and the commands are the form's (wiegungen.ui).
 
     // The tab indexes.
     enum Tab { TabWiegung = 0, TabMesswerte = 1, TabFeuchtigkeit = 2, TabSonstiges = 3 };
@@ -286,7 +246,6 @@ private:
     // Reads that row; kept with its prepared statement, since the wide row made preparing the
     // read anew a good part of opening a weighing.
     DataControl *datwiegung = nullptr;
-    std::unique_ptr<Ui::Wiegungen> ui;
 };
 
 // Registers the weighing window with the journal's editors.
