@@ -835,16 +835,24 @@ DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::p
         }
     }
     addQueuedOf(db, table);
-    QStringList sets;
-    QVariantList bound;
+    if (values.isEmpty())
+        return {};
+    // A row that holds every value already, of the same storage class and byte for byte, is left
+    // as it is: rewriting it would write the same row, and on a big table the rewrite of every
+    // row is what the fill costs.
+    QStringList sets, same;
+    QVariantList bound, compared;
     for (const auto &[field, value] : values) {
         sets << quoted(field) + QStringLiteral(" = ?");
         bound << value;
+        same << QStringLiteral("(%1 IS ? COLLATE BINARY AND typeof(%1) = typeof(?))").arg(quoted(field));
+        compared << value << value;
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(quoted(table), sets.join(QStringLiteral(", ")));
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return Db::exec(db, sql, bound);
+        sql += QStringLiteral("(%1) AND ").arg(where);
+    sql += QStringLiteral("NOT (%1)").arg(same.join(QStringLiteral(" AND ")));
+    return Db::exec(db, sql, bound + compared);
 }
 
 bool isBigTable(const QSqlDatabase &db, const QString &table)
