@@ -148,7 +148,9 @@ QList<Relation> relationsOf(const QSqlDatabase &db, const QString &foreignTable)
     return out;
 }
 
-DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false)
+// The index `i` of `table`, built on `on` when given (a rebuild's new table, named for `table`).
+DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false,
+                          const QString &on = {})
 {
     QStringList cols;
     for (const QString &c : i.fields)
@@ -157,7 +159,8 @@ DbError createIndexObject(const QSqlDatabase &db, const QString &table, const In
                     QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
                         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
                              unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(),
-                             quoted(indexObjectName(table, i.name)), quoted(table), cols.join(QStringLiteral(", "))));
+                             quoted(indexObjectName(table, i.name)), quoted(on.isEmpty() ? table : on),
+                             cols.join(QStringLiteral(", "))));
 }
 
 struct IndexObject
@@ -441,6 +444,14 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         // SQLite's own way: the new table beside the old one, then renamed.
         if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
             return e;
+        // The indexes of relations made while the rebuild waited go on the new table before its
+        // rows: their fields mostly name one row each (the built-in row the step pointed them at),
+        // and such an index takes the rows in their order more cheaply than a scan and sort of
+        // the whole table after the copy.
+        if (DeferredTable *t = deferredTable(db, name))
+            for (const Index &i : std::exchange(t->indexes, {}))
+                if (DbError e = createIndexObject(db, name, i, false, RebuildName))
+                    return e;
         // Values that passed their checks when they were written need not pass them again.
         if (valuesChecked)
             if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
