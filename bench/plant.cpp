@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +68,18 @@ void printPhases(const Schema::PhaseTimes &p)
     std::sort(steps.begin(), steps.end(), std::greater<>());
     for (int i = 0; i < steps.size() && i < 12; ++i)
         std::printf("    step %3d %10.1f ms\n", steps[i].second, steps[i].first);
+}
+
+// FERMO_BENCH_STATEMENTS=N: every statement of the chain that takes N ms or more, with its time.
+int statementProfile(unsigned, void *threshold, void *statement, void *nanoseconds)
+{
+    const double ms = *static_cast<sqlite3_int64 *>(nanoseconds) / 1e6;
+    if (ms >= *static_cast<double *>(threshold)) {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+        std::printf("  %9.1f ms  %.160s\n", ms, sql ? sql : sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        sqlite3_free(sql);
+    }
+    return 0;
 }
 
 // FERMO_BENCH_STEPS=1: the same upgrade one step at a time (the way a failed jump is redone), with
@@ -248,6 +261,11 @@ int upgradeBench(const QString &folder, int rows)
     Schema::PhaseTimes times;
     Db::openExisting(copy, conn);
     Schema::collectPhaseTimes(phases ? &times : nullptr);
+    static double threshold = 0;
+    if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
+        threshold = qEnvironmentVariable("FERMO_BENCH_STATEMENTS").toDouble();
+        sqlite3_trace_v2(Db::rawHandle(Db::connection(conn)), SQLITE_TRACE_PROFILE, statementProfile, &threshold);
+    }
     QElapsedTimer t;
     t.start();
     const auto failure = Upgrade::runChain(Db::connection(conn), 1 << 30, copy);

@@ -148,7 +148,9 @@ QList<Relation> relationsOf(const QSqlDatabase &db, const QString &foreignTable)
     return out;
 }
 
-DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false)
+// The index `i` of `table`, built on `on` when given (a rebuild's new table, named for `table`).
+DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false,
+                          const QString &on = {})
 {
     QStringList cols;
     for (const QString &c : i.fields)
@@ -157,7 +159,8 @@ DbError createIndexObject(const QSqlDatabase &db, const QString &table, const In
                     QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
                         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
                              unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(),
-                             quoted(indexObjectName(table, i.name)), quoted(table), cols.join(QStringLiteral(", "))));
+                             quoted(indexObjectName(table, i.name)), quoted(on.isEmpty() ? table : on),
+                             cols.join(QStringLiteral(", "))));
 }
 
 struct IndexObject
@@ -441,6 +444,14 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         // SQLite's own way: the new table beside the old one, then renamed.
         if (DbError e = Db::exec(db, createTableSql(RebuildName, target, relationsOf(db, name))))
             return e;
+        // The indexes of relations made while the rebuild waited go on the new table before its
+        // rows: their fields mostly name one row each (the built-in row the step pointed them at),
+        // and such an index takes the rows in their order more cheaply than a scan and sort of
+        // the whole table after the copy.
+        if (DeferredTable *t = deferredTable(db, name))
+            for (const Index &i : std::exchange(t->indexes, {}))
+                if (DbError e = createIndexObject(db, name, i, false, RebuildName))
+                    return e;
         // Values that passed their checks when they were written need not pass them again.
         if (valuesChecked)
             if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
@@ -835,16 +846,24 @@ DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::p
         }
     }
     addQueuedOf(db, table);
-    QStringList sets;
-    QVariantList bound;
+    if (values.isEmpty())
+        return {};
+    // A row that holds every value already, of the same storage class and byte for byte, is left
+    // as it is: rewriting it would write the same row, and on a big table the rewrite of every
+    // row is what the fill costs.
+    QStringList sets, same;
+    QVariantList bound, compared;
     for (const auto &[field, value] : values) {
         sets << quoted(field) + QStringLiteral(" = ?");
         bound << value;
+        same << QStringLiteral("(%1 IS ? COLLATE BINARY AND typeof(%1) = typeof(?))").arg(quoted(field));
+        compared << value << value;
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), sets.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(quoted(table), sets.join(QStringLiteral(", ")));
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return Db::exec(db, sql, bound);
+        sql += QStringLiteral("(%1) AND ").arg(where);
+    sql += QStringLiteral("NOT (%1)").arg(same.join(QStringLiteral(" AND ")));
+    return Db::exec(db, sql, bound + compared);
 }
 
 bool isBigTable(const QSqlDatabase &db, const QString &table)

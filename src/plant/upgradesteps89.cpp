@@ -660,9 +660,12 @@ QList<Step> steps()
                  return Upgrade::setAll(db, QStringLiteral("EinstellungenWaage"), {{"AltMessverfahren", 20}});
              }});
     s << versionOnly(Step{100, {Change::addField(QStringLiteral("Betrieb1"), txtEmptyOk("UID", 20))}});
-    // A Null dry matter of the moisture meter is no 0 and stays Null.
+    // A Null dry matter of the moisture meter is no 0 and stays Null. A weighing whose dry matter
+    // is the same 0 already is left as it is (every weighing older than the dry-matter field).
     s << versionOnly(Step{101, {}, [](const QSqlDatabase &db) {
-                              return Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = TM WHERE FTM = 0"));
+                              return Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = TM WHERE FTM = 0 AND NOT "
+                                                                 "(TM IS FTM COLLATE BINARY AND typeof(TM) = "
+                                                                 "typeof(FTM))"));
                           }});
     s << versionOnly(Step{102, {Change::addField(QStringLiteral("Bewegungen"), noteEmptyOk("Artikeltext"))}});
     s << versionOnly(Step{103, {Change::addField(QStringLiteral("Artikel"), noteEmptyOk("Artikeltext"))}});

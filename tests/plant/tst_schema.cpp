@@ -271,6 +271,56 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM Gross WHERE Stufe = 7 AND Kennung = 'ab'").toInt(), BigTableRows + 10);
     }
 
+    // A fill rewrites only the rows that do not hold its values already, and every row reads
+    // afterwards exactly what the update of every row gives it: storage class, case and bytes.
+    void fillRewritesOnlyDifferingRows_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("fill");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("rewritten");
+        // Rows: 1, 1.0, '1', 2, Null, 3, 1; 1.5, 1, '1.5', Null, 2, 1.5, 1.5; 'abc', 'ABC', 'abc ', Null,
+        // '1', x'616263', 'abc'.
+        QTest::newRow("a whole number") << "Stufe" << QVariant(1) << "" << 3;
+        QTest::newRow("a real") << "Wert" << QVariant(1.5) << "" << 3;
+        QTest::newRow("a text the collation takes as equal to others") << "Name" << QVariant(QString("abc")) << ""
+                                                                       << 5;
+        QTest::newRow("a number into a text field") << "Name" << QVariant(1) << "" << 7;
+        QTest::newRow("Null") << "Name" << QVariant() << "" << 6;
+        QTest::newRow("with a condition") << "Stufe" << QVariant(1) << "Lnummer > 2" << 3;
+        QTest::newRow("a condition no row meets") << "Stufe" << QVariant(2) << "Lnummer > 7" << 0;
+    }
+    void fillRewritesOnlyDifferingRows()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, fill);
+        QFETCH(QString, where);
+        QFETCH(int, rewritten);
+        const QList<Field> fields{integer("Stufe"), doubleField("Wert"), text("Name", 10)};
+        QVERIFY(!applyAll({Change::createTable(keyedTable("Werte", fields)),
+                           Change::createTable(keyedTable("Vergleich", fields))}));
+        for (const char *table : {"Werte", "Vergleich"})
+            QVERIFY(!Db::exec(db, QString("INSERT INTO %1 (Stufe, Wert, Name) VALUES (1, 1.5, 'abc'), (1.0, 1, 'ABC'), "
+                                          "('1', '1.5', 'abc '), (2, NULL, NULL), (NULL, 2, '1'), (3, 1.5, "
+                                          "x'616263'), (1, 1.5, 'abc')")
+                                      .arg(table)));
+        QVERIFY(!Db::exec(db, "CREATE TABLE Umgeschrieben (k)"));
+        QVERIFY(!Db::exec(db, "CREATE TRIGGER zaehlen AFTER UPDATE ON Werte BEGIN INSERT INTO Umgeschrieben VALUES "
+                              "(new.Lnummer); END"));
+        QVERIFY(!fillAll(db, "Werte", {{field, fill}}, where));
+        QVERIFY(!Db::exec(db,
+                          QString("UPDATE Vergleich SET %1 = ?%2").arg(field, where.isEmpty() ? "" : " WHERE " + where),
+                          {fill}));
+        const auto rows = [&](const QString &table) {
+            return value(QString("SELECT group_concat(r, ' ') FROM (SELECT quote(Stufe) || '/' || quote(Wert) || '/' || "
+                                 "quote(Name) AS r FROM %1 ORDER BY Lnummer)")
+                             .arg(table))
+                .toString();
+        };
+        QCOMPARE(rows("Werte"), rows("Vergleich"));
+        QCOMPARE(value("SELECT count(*) FROM Umgeschrieben").toInt(), rewritten);
+    }
+
     // What a rebuild per change would refuse, the waiting rebuilds refuse too, and nothing stays.
     void waitingRebuildsRefuseWhatRebuildsRefuse_data()
     {

@@ -401,6 +401,46 @@ private slots:
                  QString("125000 300000 NULL NULL"));
     }
 
+    // Steps 101 and 107 leave alone the rows that hold their values already: the plant they
+    // give, structure and every row, is the one their statements over every row gave.
+    void equalRowsLeftAlone()
+    {
+        plantAt(101);
+        exec("INSERT INTO Wiegungen (TM, FTM) VALUES (0, 0), (125000, 0), (NULL, 0), (0, 300000), (125000, 125000), "
+             "(0, NULL), (0.0, 0), (0, 0.0)");
+        exec("INSERT INTO Vorgänge (Art, nummer, Aktiv) VALUES (1, 1, 1), (1, 2, -1), (1, 3, 0), (1, 4, NULL), "
+             "(1, 5, '1'), (1, 6, 1.0), (1, 7, 1.5)");
+        const auto plant = [&] {
+            QStringList out{structureDump()};
+            for (const QString table : {"Wiegungen", "Vorgänge", "Betrieb2"}) {
+                QStringList columns;
+                for (const QString &f : fieldNames(table))
+                    columns << QString("quote(\"%1\")").arg(f);
+                QSqlQuery q(db());
+                Db::query(q, QString("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(" || '/' || "), table));
+                while (q.next())
+                    out << q.value(0).toString();
+            }
+            return out.join('\n');
+        };
+        Db::close(conn);
+        const QString former = env->dataDir() + "/Vorher.0001";
+        QVERIFY(QFile::copy(path, former));
+        QVERIFY(!Db::openExisting(path, conn));
+        runTo(108);
+        const QString now = plant();
+        Db::close(conn);
+        QVERIFY(!Db::openExisting(former, conn));
+        exec("UPDATE Wiegungen SET FTM = TM WHERE FTM = 0");
+        exec("UPDATE Betrieb2 SET datenbankversion3 = 102");
+        runTo(107);
+        exec("UPDATE Vorgänge SET Aktiv = 1");
+        QVERIFY(!Upgrade::ProgrammversionSpeichern(db()));
+        exec("UPDATE Betrieb2 SET datenbankversion3 = 108");
+        QCOMPARE(now, plant());
+        QVERIFY(now.contains("125000"));
+    }
+
     // Step 115: an article whose short name reads as the number 0 is offered for contracts under
     // the built-in name; every other one is not.
     void contractArticles()
