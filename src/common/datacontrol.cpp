@@ -164,6 +164,9 @@ bool DataControl::refresh()
         return false;
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
+    // Taken before the rows are read: a write after it shows in the log.
+    m_stand = Db::changeStamp(m_db);
+    m_marke = Db::rowChangeMark(m_db);
     if (m_chunked && !begrenzt(m_sql)) {
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
@@ -259,6 +262,116 @@ bool DataControl::refresh()
     // would hold up the keystroke in a filter cell that asked for the new one.
     if (vorher.size() > 1000)
         QTimer::singleShot(0, this, [vorher = std::make_shared<decltype(vorher)>(std::move(vorher))] {});
+    return true;
+}
+
+bool DataControl::geaenderteZeilenLesen()
+{
+    if (m_modus != Modus::Keiner || m_fields.isEmpty() || !m_db.isValid() || !m_db.isOpen())
+        return false;
+    const Db::ChangeStamp jetzt = Db::changeStamp(m_db);
+    if (jetzt.connection != m_stand.connection || jetzt.dataVersion != m_stand.dataVersion)
+        return false;
+    const std::optional<QList<Db::RowChange>> aenderungen = Db::rowChangesSince(m_db, m_marke);
+    if (!aenderungen)
+        return false;
+    const QString tabelle = table();
+    QList<qint64> schluessel;
+    for (const Db::RowChange &c : *aenderungen) {
+        if (QString::fromUtf8(c.table).compare(tabelle, Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.art != Db::RowChange::Update)
+            return false;
+        if (!schluessel.contains(c.rowid))
+            schluessel << c.rowid;
+    }
+    // Many rows changed: reading the list again is as quick.
+    if (schluessel.size() > 64)
+        return false;
+    int k = -1;
+    for (int i = 0; i < m_fields.count() && k < 0; ++i)
+        if (m_fields.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) == 0)
+            k = i;
+    if (k < 0 && !schluessel.isEmpty())
+        return false;
+    // The columns of the order, each a plain name of the list.
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(
+        QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(?:ASC|DESC))?\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const qsizetype ordnung = ordnungsStelle(m_sql);
+    QList<int> ordnungsSpalten;
+    if (ordnung >= 0) {
+        static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString &t : m_sql.mid(ordnung).section(by, 1).split(u',')) {
+            const auto m = term.match(t);
+            if (!m.hasMatch())
+                return false;
+            const QString name = m.captured(1) + m.captured(2) + m.captured(3);
+            const int c = fieldIndex(name);
+            if (c < 0)
+                return false;
+            ordnungsSpalten << c;
+        }
+    } else if (orderBy.match(m_sql).hasMatch()) {
+        return false;
+    }
+    const QString basis = ordnung < 0 ? m_sql : m_sql.left(ordnung);
+    struct Neu
+    {
+        int zeile;
+        QVector<QVariant> werte;
+    };
+    QList<Neu> neu;
+    bool zaehlen = false;
+    for (const qint64 key : std::as_const(schluessel)) {
+        int r = -1;
+        for (int z = 0; z < m_rows.size() && r < 0; ++z)
+            if ((m_gelesen.isEmpty() || m_gelesen[z / Stueckzeilen]) && m_rows[z].size() > k &&
+                !m_rows[z][k].isNull() && m_rows[z][k].toLongLong() == key)
+                r = z;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (const DbError e = Db::query(q,
+                                        QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
+                                            .arg(basis, quoted(m_fields.fieldName(k))),
+                                        m_binds + QVariantList{key}))
+            throw e;
+        if (!q.next()) {
+            // Gone from the list, or never in it: a row of a chunk not read yet shows in the count.
+            if (r >= 0)
+                return false;
+            zaehlen = true;
+            continue;
+        }
+        // In the list now but not among the rows read: its place is not known.
+        if (r < 0 || q.record().count() != m_fields.count())
+            return false;
+        QVector<QVariant> werte(m_fields.count());
+        for (int i = 0; i < m_fields.count(); ++i)
+            werte[i] = fromStore(i, q.value(i));
+        for (const int c : std::as_const(ordnungsSpalten))
+            if (werte[c] != m_rows[r][c])
+                return false;
+        neu.append({r, std::move(werte)});
+    }
+    if (zaehlen && !m_gelesen.isEmpty()) {
+        QSqlQuery z(m_db);
+        z.setForwardOnly(true);
+        if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds))
+            throw e;
+        if (!z.next() || z.value(0).toLongLong() != m_rows.size())
+            return false;
+    }
+    for (Neu &n : neu) {
+        if (n.werte == m_rows[n.zeile])
+            continue;
+        m_rows[n.zeile] = std::move(n.werte);
+        emit dataChanged(index(n.zeile, 0), index(n.zeile, m_fields.count() - 1));
+    }
+    m_stand = jetzt;
+    m_marke = Db::rowChangeMark(m_db);
     return true;
 }
 

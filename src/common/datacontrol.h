@@ -12,7 +12,9 @@
 //  - never fails: set-up (setDatabase, setRecordSource, release), the row counters, cancelUpdate
 //    and the model's functions, which answer an invalid index with an empty value.
 
+#include "platform/db.h"
 #include "platform/dberror.h"
+#include "platform/rowchanges.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -90,6 +92,13 @@ public:
     // chunk, when it is first asked for (a view asks for the rows it shows). Adding or deleting a
     // row reads the rest first. A query with a LIMIT of its own is read whole.
     void setChunked(bool chunked) { m_chunked = chunked; }
+    // After writes of this connection since the last refresh: when they changed rows of the
+    // table in place only (nothing added or deleted, nothing written by another connection),
+    // and each changed row this control holds still belongs to the list at its place (the
+    // columns of the order unchanged), those rows are read again and shown; true when the rows
+    // are then what a refresh would give. False changes nothing: the caller refreshes.
+    // Throws DbError.
+    bool geaenderteZeilenLesen();
     // Before the window closes: offers the current row to `validate`; false when cancelled.
     bool schliessen();
 
@@ -214,6 +223,9 @@ private:
     mutable int m_ungelesen = 0;
     mutable QSqlQuery m_stueck;
     mutable QString m_stueckSql;
+    // What the rows were read under: the connection's stamp and its write log's place.
+    Db::ChangeStamp m_stand;
+    Db::RowChangeMark m_marke;
     QMap<int, QString> m_captions;
     int m_current = -1;
     Modus m_modus = Modus::Keiner;

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QMetaObject>
 
 namespace JournalSummen {
 
@@ -160,37 +161,49 @@ int zeilen(int art)
     return z.tabelle.isEmpty() ? 0 : z.zeilen;
 }
 
-DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte,
-                  const std::function<QString(const QString &feld)> &format)
-{
-    const Summenzeile z = summenzeile(art);
-    if (z.tabelle.isEmpty())
-        return {};
-    (*texte)[Beschriftung] = z.zeilen == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
+namespace {
 
-    // Every column once, in the order the cells name them.
+// Every column once, in the order the cells name them.
+QStringList spaltenVon(const Summenzeile &z)
+{
     QStringList spalten;
     for (const Wert &w : z.werte)
         for (const QString &s : {w.spalte, w.a, w.b})
             if (!s.isEmpty() && !spalten.contains(s, Qt::CaseInsensitive))
                 spalten << s;
+    return spalten;
+}
+
+} // namespace
+
+std::optional<Abfrage> abfrage(int art, const SqlFilter &filter)
+{
+    const Summenzeile z = summenzeile(art);
+    if (z.tabelle.isEmpty())
+        return std::nullopt;
     QStringList teile;
-    for (int i = 0; i < spalten.size(); ++i)
-        teile << QStringLiteral("SUM(%1), COUNT(%1)").arg(Db::quotedName(spalten[i]));
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q,
-                                    QStringLiteral("SELECT ") + teile.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" FROM ") + Db::quotedName(z.tabelle) + filter.whereClause(),
-                                    filter.binds()))
-        return e;
-    if (!q.next())
-        return Db::exec(q);
+    for (const QString &s : spaltenVon(z))
+        teile << QStringLiteral("SUM(%1), COUNT(%1)").arg(Db::quotedName(s));
+    return Abfrage{QStringLiteral("SELECT ") + teile.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                       Db::quotedName(z.tabelle) + filter.whereClause(),
+                   filter.binds()};
+}
+
+void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format)
+{
+    const Summenzeile z = summenzeile(art);
+    if (z.tabelle.isEmpty())
+        return;
+    (*texte)[Beschriftung] = z.zeilen == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
+    if (zeile.isEmpty())
+        return;
+    const QStringList spalten = spaltenVon(z);
     QHash<QString, Aggregat> werte;
     QHash<QString, bool> waehrung;
     for (int i = 0; i < spalten.size(); ++i) {
         const QString k = spalten[i].toLower();
-        werte[k] = {q.value(2 * i), q.value(2 * i + 1).toLongLong()};
-        waehrung[k] = q.value(2 * i).typeId() != QMetaType::Double;
+        werte[k] = {zeile.value(2 * i), zeile.value(2 * i + 1).toLongLong()};
+        waehrung[k] = zeile.value(2 * i).typeId() != QMetaType::Double;
     }
     const auto summe = [&](const QString &s) { return werte.value(s.toLower()).summe; };
     const auto rohsumme = [&](const QString &s) { return roh(summe(s), waehrung.value(s.toLower())); };
@@ -224,7 +237,87 @@ DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Text
             break;
         }
     }
+}
+
+DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *t, const Zahlenformat &format)
+{
+    const std::optional<Abfrage> a = abfrage(art, filter);
+    if (!a)
+        return {};
+    // The label stands even when the query fails.
+    texte(art, {}, t, format);
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, a->sql, a->binds))
+        return e;
+    if (!q.next())
+        return Db::exec(q);
+    QVariantList zeile;
+    for (int i = 0; i < q.record().count(); ++i)
+        zeile << q.value(i);
+    texte(art, zeile, t, format);
     return {};
+}
+
+Rechner::Rechner(QObject *parent) : QObject(parent)
+{
+    m_faden.setMaxThreadCount(1);
+    // The reader thread stays for the next aggregate: a node switch follows another.
+    m_faden.setExpiryTimeout(-1);
+}
+
+Rechner::~Rechner()
+{
+    abbrechen();
+    // Its answer is posted before the job ends and goes with this object.
+    m_faden.waitForDone();
+}
+
+void Rechner::abbrechen()
+{
+    ++m_auftrag;
+    m_offen = false;
+    const std::lock_guard l(m_sperre);
+    if (m_leser)
+        m_leser->interrupt();
+}
+
+void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Ergebnis fertig)
+{
+    abbrechen();
+    const std::optional<Abfrage> a = abfrage(art, filter);
+    if (!a)
+        return;
+    const quint64 auftrag = m_auftrag;
+    m_offen = true;
+    m_faden.start([this, auftrag, pfad, a = *a, fertig = std::move(fertig)] {
+        DbError e;
+        QVariantList zeile;
+        if (m_auftrag == auftrag) {
+            Db::Reader leser;
+            e = leser.open(pfad);
+            if (!e) {
+                {
+                    const std::lock_guard l(m_sperre);
+                    m_leser = &leser;
+                }
+                if (m_auftrag == auftrag)
+                    e = leser.firstRow(a.sql, a.binds, &zeile);
+                const std::lock_guard l(m_sperre);
+                m_leser = nullptr;
+            }
+        }
+        if (m_auftrag != auftrag)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, auftrag, e, zeile, fertig] {
+                if (m_auftrag != auftrag)
+                    return;
+                m_offen = false;
+                fertig(e, zeile);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace JournalSummen

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/sqlfilter.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 // The sum row under a journal list: for the value columns of the kind, the sum over every record
 // the list's condition selects on the first footer line and the mean over the records with a
@@ -27,7 +33,44 @@ int zeilen(int art);
 
 // The footers of kind `art` for the rows `filter` selects. `format` gives the number pattern the
 // window set for a field (the measured values' decimals); an empty one takes the column's own.
-DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte,
-                  const std::function<QString(const QString &feld)> &format = {});
+using Zahlenformat = std::function<QString(const QString &feld)>;
+DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte, const Zahlenformat &format = {});
+
+// The one aggregate statement of a kind's sum row; nothing for a kind without one.
+struct Abfrage
+{
+    QString sql;
+    QVariantList binds;
+};
+std::optional<Abfrage> abfrage(int art, const SqlFilter &filter);
+// The footers from the aggregate's row, as `berechnen` gives them.
+void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format = {});
+
+// Runs the aggregate of a sum row on a read connection of its own, on a thread of its own, so
+// that a long list shows before its sums are in. One aggregate at a time: a new start stops the
+// one running, and only the last start's answer arrives, on this object's thread.
+class Rechner : public QObject
+{
+    Q_OBJECT
+public:
+    using Ergebnis = std::function<void(const DbError &fehler, const QVariantList &zeile)>;
+    explicit Rechner(QObject *parent = nullptr);
+    // Waits for the aggregate running: its answer is dropped.
+    ~Rechner() override;
+    // The aggregate of kind `art` under `filter` over the file at `pfad`; `fertig` gets the
+    // aggregate's row or the failure.
+    void starten(const QString &pfad, int art, const SqlFilter &filter, Ergebnis fertig);
+    // Drops the answer of the aggregate running and stops it.
+    void abbrechen();
+    bool laeuft() const { return m_offen; }
+
+private:
+    QThreadPool m_faden;
+    std::atomic<quint64> m_auftrag{0};
+    bool m_offen = false;
+    std::mutex m_sperre;
+    // The reader of the running aggregate, under m_sperre.
+    Db::Reader *m_leser = nullptr;
+};
 
 } // namespace JournalSummen

@@ -46,6 +46,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString Formular = QStringLiteral("vorgänge");
@@ -198,7 +200,7 @@ template <class F> void jedesSchema(const QWidget *w, F &&f)
 
 vorgaenge::vorgaenge(QWidget *parent)
     : WindowBase(WindowName::Journal, parent),
-      m_geraete(new JournalDeviceHost(this))
+      m_geraete(new JournalDeviceHost(this)), m_rechner(std::make_unique<JournalSummen::Rechner>())
 {
     setupUi(this);
     setWindowTitle(QStringLiteral("Vorgänge"));
@@ -823,6 +825,13 @@ void vorgaenge::Anzeige()
             gl.JournalFilter == m_gelesen) {
             if (datvorgaenge->recordCount() > 0)
                 datvorgaenge->moveFirst();
+        } else if (sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen &&
+                   datvorgaenge->geaenderteZeilenLesen()) {
+            // Only rows on show were changed, in place (a record saved): those rows are read
+            // again, the list stays, and the sum row follows off the list's way.
+            m_gelesenStand = stand;
+            if (datvorgaenge->recordCount() > 0)
+                datvorgaenge->moveFirst();
         } else {
             datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
             m_gelesen = SqlFilter();
@@ -840,6 +849,9 @@ void vorgaenge::Anzeige()
         // The rows are gone whatever step failed: the next node switch reads its list again.
         m_gelesen = SqlFilter();
         datvorgaenge->release();
+        // The failure is told once: the sums of that list are not looked for.
+        m_rechner->abbrechen();
+        m_summenLaufend.reset();
         fehler(QStringLiteral("anzeige"), e);
     }
     try {
@@ -983,23 +995,56 @@ void vorgaenge::summenZeileBerechnen()
         return;
     const QSqlDatabase db = Betrieb::datenbankOderFehler();
     const Summen fuer{art, g().JournalFilter, Db::changeStamp(db)};
-    if (m_summenGelesen == fuer)
+    if (m_summenGelesen == fuer || (m_rechner->laeuft() && m_summenLaufend == fuer))
         return;
     m_summenGelesen.reset();
+    m_summenLaufend.reset();
     grd->setFusszeilen(zeilen);
-    JournalSummen::Texte texte;
-    const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte,
-                                               [grd](const QString &feld) {
-                                                   const int c = grd->spalte(feld);
-                                                   return c < 0 ? QString() : grd->zahlenformat(c);
-                                               });
-    // The label stands even when the query fails; the value cells keep what they showed.
-    for (auto it = texte.cbegin(); it != texte.cend(); ++it)
-        if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
-            grd->setFusstext(c, *it);
-    if (e)
-        throw e;
-    m_summenGelesen = fuer;
+    const JournalSummen::Zahlenformat format = [grd](const QString &feld) {
+        const int c = grd->spalte(feld);
+        return c < 0 ? QString() : grd->zahlenformat(c);
+    };
+    const auto zeigen = [grd](const JournalSummen::Texte &texte) {
+        for (auto it = texte.cbegin(); it != texte.cend(); ++it)
+            if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
+                grd->setFusstext(c, *it);
+    };
+    // Inside a transaction the rows this connection wrote are not in the file yet: the aggregate
+    // runs here, on this connection.
+    const QString pfad = Db::filePathOf(db.connectionName());
+    if (pfad.isEmpty() || !sqlite3_get_autocommit(Db::rawHandle(db))) {
+        m_rechner->abbrechen();
+        JournalSummen::Texte texte;
+        const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte, format);
+        // The label stands even when the query fails; the value cells keep what they showed.
+        zeigen(texte);
+        if (e)
+            throw e;
+        m_summenGelesen = fuer;
+        return;
+    }
+    // The label at once, the values once the aggregate over the whole selection is in: the rows
+    // in view do not wait for it.
+    JournalSummen::Texte beschriftung;
+    JournalSummen::texte(art, {}, &beschriftung);
+    grd->fusstexteLeeren();
+    zeigen(beschriftung);
+    m_summenLaufend = fuer;
+    m_rechner->starten(pfad, art, g().JournalFilter,
+                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, zeigen](const DbError &e,
+                                                                                   const QVariantList &zeile) {
+                           m_summenLaufend.reset();
+                           if (e) {
+                               fehler(QStringLiteral("anzeige"), e);
+                               return;
+                           }
+                           if (!grd)
+                               return;
+                           JournalSummen::Texte texte;
+                           JournalSummen::texte(fuer.art, zeile, &texte, format);
+                           zeigen(texte);
+                           m_summenGelesen = fuer;
+                       });
 }
 
 // ---- Period ---------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct DbError;
+namespace JournalSummen {
+class Rechner;
+}
 
 // The journal: the tree of record kinds that the program type and the user's rights offer, and
 // the list of the chosen kind for the chosen period, one grid per kind over the one data control
@@ -252,6 +255,9 @@ private:
         bool operator==(const Summen &) const = default;
     };
     std::optional<Summen> m_summenGelesen;
+    // The sum row whose aggregate runs on the reader thread.
+    std::optional<Summen> m_summenLaufend;
+    std::unique_ptr<JournalSummen::Rechner> m_rechner;
     QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
     bool m_ladeversuch = false;

@@ -1,4 +1,5 @@
 #include "db.h"
+#include "rowchanges.h"
 
 #include "currency.h"
 
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
@@ -21,6 +23,9 @@
 #include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <memory>
+#include <deque>
+#include <utility>
 
 namespace {
 
@@ -663,17 +668,198 @@ ChangeStamp changeStamp(const QSqlDatabase &db)
     return s;
 }
 
+namespace {
+DbError configureHandle(sqlite3 *h, int busyTimeoutMs);
+
+// The writes of one connection: the latest `Kapazitaet`, numbered from 1. The number of rows the
+// engine says it changed is kept beside them: a write that passes the hook (a table emptied at
+// once) shows as a difference.
+struct Schreiblog
+{
+    static constexpr int Kapazitaet = 512;
+    quint64 letzte = 0;
+    std::deque<std::pair<quint64, RowChange>> eintraege;
+    sqlite3 *h = nullptr;
+};
+QMutex schreiblogSperre;
+QHash<sqlite3 *, std::shared_ptr<Schreiblog>> schreiblogs;
+
+void schreibHook(void *arg, int op, const char *, const char *table, sqlite3_int64 rowid)
+{
+    auto *log = static_cast<Schreiblog *>(arg);
+    const QMutexLocker l(&schreiblogSperre);
+    RowChange c;
+    c.art = op == SQLITE_INSERT ? RowChange::Insert : op == SQLITE_DELETE ? RowChange::Delete : RowChange::Update;
+    c.table = QByteArray(table);
+    c.rowid = rowid;
+    log->eintraege.emplace_back(++log->letzte, std::move(c));
+    while (log->eintraege.size() > size_t(Schreiblog::Kapazitaet))
+        log->eintraege.pop_front();
+}
+
+std::shared_ptr<Schreiblog> schreiblog(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    const QMutexLocker l(&schreiblogSperre);
+    return h ? schreiblogs.value(h) : nullptr;
+}
+} // namespace
+
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
 {
     sqlite3 *h = rawHandle(db);
     if (!h)
         return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung"));
-    sqlite3_extended_result_codes(h, 1);
-    sqlite3_busy_timeout(h, busyTimeoutMs);
     {
         const QMutexLocker l(&verbindungenSperre);
         verbindungen.insert(h, naechsteVerbindung++);
     }
+    {
+        auto log = std::make_shared<Schreiblog>();
+        log->h = h;
+        const QMutexLocker l(&schreiblogSperre);
+        schreiblogs.insert(h, log);
+        sqlite3_update_hook(h, schreibHook, log.get());
+    }
+    return configureHandle(h, busyTimeoutMs);
+}
+
+RowChangeMark rowChangeMark(const QSqlDatabase &db)
+{
+    const std::shared_ptr<Schreiblog> log = schreiblog(db);
+    if (!log)
+        return {};
+    const QMutexLocker l(&schreiblogSperre);
+    return {log->letzte + 1, sqlite3_total_changes64(log->h) - qint64(log->letzte)};
+}
+
+std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const RowChangeMark &mark)
+{
+    const std::shared_ptr<Schreiblog> log = schreiblog(db);
+    if (!log || mark == RowChangeMark())
+        return std::nullopt;
+    const QMutexLocker l(&schreiblogSperre);
+    // Rows the engine counts as changed that the hook never saw (a table emptied at once).
+    if (sqlite3_total_changes64(log->h) - qint64(log->letzte) != mark.rest)
+        return std::nullopt;
+    if (log->letzte >= mark.log && (log->eintraege.empty() || log->eintraege.front().first > mark.log))
+        return std::nullopt;
+    QList<RowChange> out;
+    for (const auto &[nummer, c] : log->eintraege)
+        if (nummer >= mark.log)
+            out << c;
+    return out;
+}
+
+Reader::~Reader()
+{
+    sqlite3_close_v2(m_h);
+}
+
+DbError Reader::open(const QString &path, int busyTimeoutMs)
+{
+    sqlite3_close_v2(std::exchange(m_h, nullptr));
+    const QByteArray uri = uriFor(path, true).toUtf8();
+    sqlite3 *h = nullptr;
+    const int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError e = DbError::fromSqlite(rc, h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString());
+        sqlite3_close_v2(h);
+        return e;
+    }
+    if (const DbError e = configureHandle(h, busyTimeoutMs)) {
+        sqlite3_close_v2(h);
+        return e;
+    }
+    m_h = h;
+    return {};
+}
+
+DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVariantList *row)
+{
+    row->clear();
+    if (!m_h)
+        return DbError::make(DbError::Kind::Other, SQLITE_MISUSE, QStringLiteral("Keine SQLite-Verbindung"));
+    const auto fehler = [this] {
+        return DbError::fromSqlite(sqlite3_extended_errcode(m_h), QString::fromUtf8(sqlite3_errmsg(m_h)));
+    };
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        return fehler();
+    const auto fertig = qScopeGuard([st] { sqlite3_finalize(st); });
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant v = sqlValue(values[i]);
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(st, i + 1);
+            } else {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+        }
+        if (rc != SQLITE_OK)
+            return fehler();
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW)
+        return fehler();
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            *row << QVariant(qint64(sqlite3_column_int64(st, i)));
+            break;
+        case SQLITE_FLOAT:
+            *row << QVariant(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_NULL:
+            *row << QVariant();
+            break;
+        case SQLITE_BLOB:
+            *row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                        sqlite3_column_bytes(st, i)));
+            break;
+        default:
+            *row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                               sqlite3_column_bytes(st, i)));
+        }
+    return {};
+}
+
+void Reader::interrupt()
+{
+    if (m_h)
+        sqlite3_interrupt(m_h);
+}
+
+namespace {
+
+DbError configureHandle(sqlite3 *h, int busyTimeoutMs)
+{
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
@@ -721,6 +907,8 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
     }
     return {};
 }
+
+} // namespace
 
 DbError openExisting(const QString &path, const QString &connectionName, const Options &options)
 {
@@ -801,8 +989,13 @@ void close(const QString &connectionName)
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (sqlite3 *h = rawHandle(db)) {
-            const QMutexLocker l(&verbindungenSperre);
-            verbindungen.remove(h);
+            {
+                const QMutexLocker l(&verbindungenSperre);
+                verbindungen.remove(h);
+            }
+            sqlite3_update_hook(h, nullptr, nullptr);
+            const QMutexLocker l(&schreiblogSperre);
+            schreiblogs.remove(h);
         }
         db.close();
     }

@@ -68,6 +68,27 @@ DbError followReplacedFile(const QSqlDatabase &db);
 // Sets a connection up as ours (collation, LIKE, pragmas); used for connections made elsewhere.
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);
 
+// A read-only connection of its own on a file, set up as every connection is, but outside the
+// named connections (no closeAllOn reaches it): for a statement run on another thread. One
+// thread uses it at a time; `interrupt` may come from any thread while it is open.
+class Reader
+{
+public:
+    Reader() = default;
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+    ~Reader();
+    DbError open(const QString &path, int busyTimeoutMs = 5000);
+    // The first row of a statement with bound values (empty when it gives none): integers as
+    // qint64, reals as double, texts, blobs, Null as an invalid value.
+    DbError firstRow(const QString &sql, const QVariantList &values, QVariantList *row);
+    // Stops the statement running now: it fails.
+    void interrupt();
+
+private:
+    sqlite3 *m_h = nullptr;
+};
+
 // What a connection sees of the rows of its database: two stamps are equal only while no row
 // changed, through this connection or another. A result read under a stamp holds as long as the
 // stamp does. A connection not set up as ours gives a stamp equal to no other.

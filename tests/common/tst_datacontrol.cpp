@@ -5,6 +5,7 @@
 
 #include "platform/db.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class tst_datacontrol : public QObject
@@ -94,6 +95,58 @@ private slots:
             QCOMPARE(stuecke.currentRow(), vorher);
         }
         Db::close("chunks");
+    }
+
+    // Rows changed in place are read again where the list shows them; whatever may have moved,
+    // joined or left the list, or sits in a chunk not read, asks for a refresh.
+    void geaenderteZeilen_data()
+    {
+        QTest::addColumn<QString>("sql");      // run after the list was read
+        QTest::addColumn<bool>("anOrt");       // the rows are read again in place
+        QTest::addColumn<int>("zeile");        // a row then holding `name`
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a row read, not the order") << "UPDATE t SET name = 'neu' WHERE lnummer = 5" << true << 4 << "neu";
+        QTest::newRow("rows outside the list") << "UPDATE t SET name = 'neu' WHERE grp = 9" << true << 4 << "Zeile 5";
+        QTest::newRow("the order's column") << "UPDATE t SET grp = 2 WHERE lnummer = 5" << false << 4 << "Zeile 5";
+        QTest::newRow("a row of a chunk not read") << "UPDATE t SET name = 'neu' WHERE lnummer = 1400" << false << 4
+                                                   << "Zeile 5";
+        QTest::newRow("a row leaves the list") << "UPDATE t SET grp = 9 WHERE lnummer = 1400" << false << 4 << "Zeile 5";
+        QTest::newRow("a row joins the list") << "UPDATE t SET grp = 1 WHERE grp = 9 AND lnummer = 1501" << false << 4
+                                              << "Zeile 5";
+        QTest::newRow("a row added") << "INSERT INTO t VALUES (2000, 1, 'neu')" << false << 4 << "Zeile 5";
+        QTest::newRow("a row deleted") << "DELETE FROM t WHERE lnummer = 5" << false << 4 << "Zeile 5";
+    }
+    void geaenderteZeilen()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, anOrt);
+        QFETCH(int, zeile);
+        QFETCH(QString, name);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("rows.0001"), "rows"));
+        QSqlDatabase db = Db::connection("rows");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT)"));
+        // 1500 rows in the list (grp 1), ordered by grp and key; a few outside it (grp 9).
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                              "INSERT INTO t SELECT i, 1, 'Zeile ' || i FROM n"));
+        QVERIFY(!Db::exec(db, "INSERT INTO t VALUES (1501, 9, 'draussen'), (1502, 9, 'draussen')"));
+        {
+            DataControl d;
+            d.setDatabase(db);
+            d.setRecordSource("SELECT * FROM t WHERE grp IN (1, 2) ORDER BY grp, lnummer");
+            d.setChunked(true);
+            QVERIFY(d.refresh());
+            QCOMPARE(d.value(zeile, "name").toString(), QStringLiteral("Zeile 5"));
+            QVERIFY(!Db::exec(db, sql));
+            QSignalSpy geaendert(&d, &QAbstractItemModel::dataChanged);
+            QCOMPARE(d.geaenderteZeilenLesen(), anOrt);
+            QCOMPARE(d.value(zeile, "name").toString(), name);
+            QCOMPARE(geaendert.size(), anOrt && name == u"neu" ? 1 : 0);
+            // Nothing written since: the rows stand as they are.
+            if (anOrt)
+                QVERIFY(d.geaenderteZeilenLesen());
+        }
+        Db::close("rows");
     }
 };
 

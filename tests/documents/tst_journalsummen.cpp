@@ -50,6 +50,24 @@ class tst_journalsummen : public QObject
         return q.lastInsertId().toLongLong();
     }
 
+    // The footers as the reader thread's aggregate gives them.
+    static JournalSummen::Texte nebenbei(int art, const SqlFilter &filter, const JournalSummen::Zahlenformat &format)
+    {
+        JournalSummen::Rechner rechner;
+        std::optional<JournalSummen::Texte> texte;
+        rechner.starten(Db::filePathOf(Betrieb::Verbindung), art, filter,
+                        [&](const DbError &e, const QVariantList &zeile) {
+                            if (e)
+                                qFatal("%s", qPrintable(e.text));
+                            JournalSummen::Texte t;
+                            JournalSummen::texte(art, zeile, &t, format);
+                            texte = t;
+                        });
+        if (!QTest::qWaitFor([&] { return texte.has_value(); }))
+            qFatal("no answer from the reader thread");
+        return *texte;
+    }
+
 private slots:
     void init()
     {
@@ -137,6 +155,41 @@ private slots:
             const QString feld = e.section(u'=', 0, 0);
             QCOMPARE(texte.value(feld), e.section(u'=', 1));
         }
+        // The aggregate on the reader thread gives the very same footers.
+        QCOMPARE(nebenbei(art, Journalliste::bedingung(art, 0), format), texte);
+    }
+
+    // Only the last start's answer arrives; a cancelled aggregate answers never; a failure of
+    // the reader reaches the caller.
+    void rechnerLetzterAuftrag()
+    {
+        einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=1;Nettosumme=10"));
+        einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=4;Nettosumme=20"));
+        const QString pfad = Db::filePathOf(Betrieb::Verbindung);
+        JournalSummen::Rechner rechner;
+        QStringList antworten;
+        const auto merken = [&](int art) {
+            return [&antworten, art](const DbError &e, const QVariantList &zeile) {
+                JournalSummen::Texte t;
+                JournalSummen::texte(art, zeile, &t);
+                antworten << (e ? e.text : t.value(QStringLiteral("Nettosumme")));
+            };
+        };
+        rechner.starten(pfad, 1, Journalliste::bedingung(1, 0), merken(1));
+        rechner.starten(pfad, 4, Journalliste::bedingung(4, 0), merken(4));
+        QVERIFY(rechner.laeuft());
+        QTRY_VERIFY(!rechner.laeuft());
+        QCOMPARE(antworten, QStringList{QStringLiteral("20,00\n20,00")});
+
+        rechner.starten(pfad, 1, Journalliste::bedingung(1, 0), merken(1));
+        rechner.abbrechen();
+        QVERIFY(!rechner.laeuft());
+        QTest::qWait(100);
+        QCOMPARE(antworten.size(), 1);
+
+        rechner.starten(pfad, 7, SqlFilter(QStringLiteral("gibtsnicht = 1")), merken(7));
+        QTRY_COMPARE(antworten.size(), 2);
+        QVERIFY(antworten[1].contains(QStringLiteral("gibtsnicht")));
     }
 
     // The footer keeps its label when the condition fails, and the failure reaches the caller.

@@ -7,6 +7,7 @@
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
 
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -607,26 +608,27 @@ private slots:
         };
         setzen("100");
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
-        const QString vorher = grd->fusstext(spalte);
-        QCOMPARE(vorher, erwartet());
-        QVERIFY(vorher.startsWith(QStringLiteral("100,00")));
+        // The values fill in once the aggregate is in; the label stands at once.
+        QCOMPARE(grd->fusstext(0), QStringLiteral("Summe:\nMittelwert:"));
+        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
+        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("100,00")));
 
         setzen("1234,5");
         w->Form_Activate();
-        QCOMPARE(grd->fusstext(spalte), erwartet());
+        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
         QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("1.234,50")));
 
         setzen("7");
         JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
         QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("7,00")));
-        QCOMPARE(grd->fusstext(spalte), erwartet());
 
         // A header click reads the list again, the sums with it.
         setzen("8");
         w->grd_HeadClick(grd, spalte);
+        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
         QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("8,00")));
-        QCOMPARE(grd->fusstext(spalte), erwartet());
 
         // A record another workstation adds shows at the next activation.
         const QStringList vorherNummern = JournalAnlage::nummern(w);
@@ -640,7 +642,82 @@ private slots:
         w->Form_Activate();
         QCOMPARE(JournalAnlage::nummern(w).size(), vorherNummern.size() + 1);
         QVERIFY(JournalAnlage::nummern(w).contains(QStringLiteral("99")));
+        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
         QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("9,00")));
+    }
+
+    // A record saved, back in the journal: rows changed in place are read again where they stand
+    // and the list stays; any other change reads the list again. Either way the rows and the sum
+    // row are what a fresh read gives.
+    void gespeicherteZeile_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("andere"); // written through another connection
+        QTest::addColumn<bool>("anOrt");  // the list stays (no reset of the grid's model)
+        QTest::addColumn<QStringList>("nummern");
+        const QString v = QStringLiteral("UPDATE \"Vorgänge\" SET ");
+        QTest::newRow("a row on show") << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2"
+                                       << false << true << QStringList{"1", "2", "4", "5"};
+        QTest::newRow("rows of another kind")
+            << v + "Info = 'neu', Nettosumme = 10 WHERE Art = 7" << false << true << QStringList{"1", "2", "4", "5"};
+        QTest::newRow("a column of the order, place kept")
+            << v + "Info = 'neu', Datum1 = '20240116' WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"1", "2", "4", "5"};
+        QTest::newRow("a column of the order, place moved")
+            << v + "Info = 'neu', nummer = 6 WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"1", "4", "5", "6"};
+        QTest::newRow("a row leaves the list")
+            << v + "Info = 'neu', Aktiv = 0 WHERE Art = 1 AND nummer = 2" << false << false
+            << QStringList{"1", "4", "5"};
+        QTest::newRow("a row joins the list")
+            << v + "Info = 'neu', Aktiv = 1 WHERE Art = 1 AND nummer = 3" << false << false
+            << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("a row added") << QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Info) "
+                                                       "VALUES (1, 7, '20240101', 1, 'neu')")
+                                     << false << false << QStringList{"1", "2", "4", "5", "7"};
+        QTest::newRow("another workstation")
+            << v + "Info = 'neu', Nettosumme = 2500000 WHERE Art = 1 AND nummer = 2" << true << false
+            << QStringList{"1", "2", "4", "5"};
+    }
+    void gespeicherteZeile()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, andere);
+        QFETCH(bool, anOrt);
+        QFETCH(QStringList, nummern);
+        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = 10000 * nummer"));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        const int spalte = grd->spalte(QStringLiteral("Nettosumme"));
+        QVERIFY(spalte >= 0);
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
+        QTRY_VERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("12,00\n")));
+        if (andere) {
+            QVERIFY(!Db::openExisting(Db::filePathOf(Betrieb::Verbindung), QStringLiteral("andere")));
+            QVERIFY(!Db::exec(Db::connection(QStringLiteral("andere")), sql));
+            Db::close(QStringLiteral("andere"));
+        } else {
+            anlage->exec(sql);
+        }
+        QSignalSpy zurueckgesetzt(w->datvorgaenge, &QAbstractItemModel::modelReset);
+        g().JournalNummer = 2;
+        w->aktualisieren();
+        QCOMPARE(zurueckgesetzt.isEmpty(), anOrt);
+        QCOMPARE(JournalAnlage::nummern(w), nummern);
+        // Every row as the table holds it now.
+        for (int r = 0; r < w->datvorgaenge->recordCount(); ++r)
+            QCOMPARE(w->datvorgaenge->value(r, QStringLiteral("Info")).toString(),
+                     anlage->wert(QStringLiteral("SELECT Info FROM \"Vorgänge\" WHERE lnummer = ?"),
+                                  {w->datvorgaenge->value(r, QStringLiteral("lnummer"))})
+                         .toString());
+        JournalSummen::Texte t;
+        QVERIFY(!JournalSummen::berechnen(Betrieb::datenbank(), g().JournalArt, g().JournalFilter, &t));
+        QTRY_COMPARE(grd->fusstext(spalte), t.value(QStringLiteral("Nettosumme")));
+        // The saved record is current where it is on show.
+        if (nummern.contains(QStringLiteral("2")))
+            QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 2);
     }
 
     // A list that cannot be read: one message, no rows of another condition on show, and the

@@ -1,5 +1,6 @@
 #include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/rowchanges.h"
 #include "support/platformenvironment.h"
 
 #include <QDir>
@@ -189,6 +190,53 @@ private slots:
         QVERIFY(!Db::openExisting(p, QStringLiteral("s1")));
         QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("s1"))) == fremd));
         QVERIFY(!(Db::changeStamp(QSqlDatabase()) == Db::changeStamp(QSqlDatabase())));
+    }
+
+    // The write log names each row this connection wrote, in order; it has no answer where it
+    // cannot be complete: a table emptied at once, writes beyond what it keeps.
+    void rowChangesFollowWrites()
+    {
+        const QString p = makeDb(QStringLiteral("log.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("l1")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("l2")));
+        const QSqlDatabase eins = Db::connection(QStringLiteral("l1"));
+        const auto text = [](const std::optional<QList<Db::RowChange>> &l) {
+            if (!l)
+                return QStringLiteral("none");
+            QStringList out;
+            for (const Db::RowChange &c : *l)
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(QLatin1String(c.art == Db::RowChange::Insert   ? "insert"
+                                              : c.art == Db::RowChange::Update ? "update"
+                                                                               : "delete"),
+                                QString::fromUtf8(c.table))
+                           .arg(c.rowid);
+            return out.join(u',');
+        };
+        const Db::RowChangeMark anfang = Db::rowChangeMark(eins);
+        QCOMPARE(text(Db::rowChangesSince(eins, anfang)), QString());
+        QVERIFY(!Db::exec(eins, QStringLiteral("INSERT INTO t (x) VALUES ('a'), ('b')")));
+        QVERIFY(!Db::exec(eins, QStringLiteral("UPDATE t SET x = 'c' WHERE rowid = 2")));
+        const Db::RowChangeMark mitte = Db::rowChangeMark(eins);
+        QVERIFY(!Db::exec(eins, QStringLiteral("DELETE FROM t WHERE rowid = 1")));
+        // Another connection's writes are its own.
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("l2")), QStringLiteral("UPDATE t SET x = 'd'")));
+        QCOMPARE(text(Db::rowChangesSince(eins, anfang)),
+                 QStringLiteral("insert t 1,insert t 2,update t 2,delete t 1"));
+        QCOMPARE(text(Db::rowChangesSince(eins, mitte)), QStringLiteral("delete t 1"));
+
+        const Db::RowChangeMark vorLeeren = Db::rowChangeMark(eins);
+        QVERIFY(!Db::exec(eins, QStringLiteral("INSERT INTO t (x) VALUES ('e'), ('f')")));
+        const Db::RowChangeMark vorVielen = Db::rowChangeMark(eins);
+        QVERIFY(!Db::exec(eins, QStringLiteral("DELETE FROM t")));
+        QCOMPARE(text(Db::rowChangesSince(eins, vorLeeren)), QStringLiteral("none"));
+        QCOMPARE(text(Db::rowChangesSince(eins, vorVielen)), QStringLiteral("none"));
+
+        const Db::RowChangeMark alt = Db::rowChangeMark(eins);
+        QVERIFY(!Db::exec(eins, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                               "WHERE i < 1000) INSERT INTO t (x) SELECT i FROM n")));
+        QCOMPARE(text(Db::rowChangesSince(eins, alt)), QStringLiteral("none"));
+        QCOMPARE(text(Db::rowChangesSince(QSqlDatabase(), alt)), QStringLiteral("none"));
     }
 
     void closeAllOnClosesOnlyThatFile()
