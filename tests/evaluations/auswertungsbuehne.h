@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/reportplant.h"
+#include "support/windowfixture.h"
 
 #include "report/pdftext.h"
 
@@ -17,42 +18,42 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
-// A plant made from the template database and a main window with a work area, on 16.12.2024; the
-// evaluation windows open through the evaluation tree's node, as the user opens them (a window
-// shown without the tree is closed and reopened by the tree's opening).
-class Auswertungsbuehne
+// A plant made from the template database with its report side, and a main window with a work
+// area, on 16.12.2024.
+class AuswertungsAnlage : public WindowFixture, public ReportSetup
 {
-protected:
-    std::unique_ptr<ReportPlant> p;
-    std::unique_ptr<QMainWindow> haupt;
-
-    // False when the main window did not become active.
-    bool aufbauen()
+public:
+    AuswertungsAnlage()
+        : WindowFixture({}, {.jetzt = QDateTime(QDate(2024, 12, 16), QTime(9, 0)),
+                             .standardwerte = false})
     {
-        p = std::make_unique<ReportPlant>();
-        haupt = std::make_unique<QMainWindow>();
-        haupt->setCentralWidget(new QMdiArea);
-        haupt->resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return haupt.get(); };
+        Fenster::setScreenWidthOverride(1280);
+        buehne.haupt.resize(1400, 900);
         auswertungenFensterRegistrieren();
         g().Rechte = Rights();
-        g().EnterAlsTab = 0;
-        Fenster::setScreenWidthOverride(1280);
-        Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
-        haupt->show();
-        return QTest::qWaitForWindowActive(haupt.get());
+        zeigen();
     }
-    void abbauen()
+    ~AuswertungsAnlage() override
     {
         EvaluationTree::close();
         QCoreApplication::processEvents();
-        haupt.reset();
-        resetUpcalls();
-        Clock::reset();
+        buehne.schliessen();
         Report::PrinterCatalog::install(nullptr);
         Fenster::setScreenWidthOverride(std::nullopt);
-        p.reset();
     }
+
+    using ReportSetup::exec;
+};
+
+// The evaluation windows open through the evaluation tree's node, as the user opens them (a
+// window shown without the tree is closed and reopened by the tree's opening).
+class Auswertungsbuehne
+{
+protected:
+    std::unique_ptr<AuswertungsAnlage> p;
+
+    void aufbauen() { p = std::make_unique<AuswertungsAnlage>(); }
+    void abbauen() { p.reset(); }
 
     template <class W> W *oeffnen(const QString &name)
     {

@@ -55,7 +55,7 @@ class tst_arbeitszeitauswertung : public QObject, public Auswertungsbuehne
 private slots:
     void init()
     {
-        QVERIFY(aufbauen());
+        aufbauen();
         m_nummer = 0;
         g().JournalJahr = 2024;
         g().JournalMonat = 12;

@@ -2,7 +2,7 @@
 // in a main window with a work area: the nodes the rights admit, the group's life (show by key,
 // reopen, the tree opened by an evaluation window's placement, closing as one), and each of the
 // thirty lists exported as a real PDF whose text is read back.
-#include "reports/reportplant.h"
+#include "auswertungsbuehne.h"
 
 #include "report/pdftext.h"
 
@@ -50,12 +50,9 @@ AusBaum *baum()
 
 } // namespace
 
-class tst_auswertungen : public QObject
+class tst_auswertungen : public QObject, public Auswertungsbuehne
 {
     Q_OBJECT
-
-    std::unique_ptr<ReportPlant> p;
-    std::unique_ptr<QMainWindow> haupt;
 
     void oeffnen(const QString &art)
     {
@@ -65,30 +62,8 @@ class tst_auswertungen : public QObject
     }
 
 private slots:
-    void init()
-    {
-        p = std::make_unique<ReportPlant>();
-        haupt = std::make_unique<QMainWindow>();
-        haupt->setCentralWidget(new QMdiArea);
-        haupt->resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return haupt.get(); };
-        auswertungenFensterRegistrieren();
-        g().Rechte = Rights();
-        g().EnterAlsTab = 0;
-        Fenster::setScreenWidthOverride(1280);
-        haupt->show();
-        QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
-    }
-    void cleanup()
-    {
-        EvaluationTree::close();
-        QCoreApplication::processEvents();
-        haupt.reset();
-        resetUpcalls();
-        Clock::reset();
-        Fenster::setScreenWidthOverride(std::nullopt);
-        p.reset();
-    }
+    void init() { aufbauen(); }
+    void cleanup() { abbauen(); }
 
     void rechteGebenKnoten_data()
     {

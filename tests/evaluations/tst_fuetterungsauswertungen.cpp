@@ -136,7 +136,7 @@ class tst_fuetterungsauswertungen : public QObject, public Auswertungsbuehne
 private slots:
     void init()
     {
-        QVERIFY(aufbauen());
+        aufbauen();
         StandardwerteLaden();
         g().JournalJahr = 2024;
         g().JournalMonat = 12;

@@ -71,7 +71,7 @@ class tst_stammauswertungen : public QObject, public Auswertungsbuehne
 private slots:
     void init()
     {
-        QVERIFY(aufbauen());
+        aufbauen();
 
         // The template's articles stand aside as built-in rows, so only these are printed.
         p->exec("UPDATE Artikel SET aktiv = -1");

@@ -109,7 +109,7 @@ private slots:
         qunsetenv("FERMO_SERIAL_COM4");
 
         d->cbocomport->setCurrentIndex(-1);
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("\n\n8002: "));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("\n\n8002: "));
         d->cmdcomporttest->click();
         QCOMPARE(d->SpeicherStatus, 0);
     }

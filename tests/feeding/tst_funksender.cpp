@@ -34,14 +34,6 @@ public:
     stammFunksender *ed = nullptr;
 };
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 } // namespace
 
 class TestFunksender : public QObject

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include "common/betrieb.h"
 #include "common/upcalls.h"
@@ -21,20 +21,13 @@
 // A plant made from the German merchandise template, as the program has it open with the main
 // window shown: its articles replaced by the test's own, a few containers, a location and three
 // addresses (an active and an inactive supplier, a customer) besides the template's catalogues.
-class ArtikelAnlage
+class ArtikelAnlage : public WindowFixture
 {
 public:
     ArtikelAnlage()
+        : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false, .programmfenster = true})
     {
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
-            qFatal("fixture: no template");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-        g().Datenpfad = env.dataDir();
-        g().Betriebsdatei = datei;
         g().BenutzerNr = 7;
-        g().EnterAlsTab = 0;
         exec("delete from Preise");
         exec("delete from Artikel where aktiv <> -1");
         for (const auto &[n, name, aktiv] : {std::tuple{1, "Sack", 1}, {2, "Palette", 1}, {5, "Big Bag", 0}})
@@ -42,32 +35,11 @@ public:
         exec("insert into Standorte (nummer, bezeichnung, aktiv, status) values (1, 'Hof', 1, 0)");
         exec("insert into Kunden (\"kürzel\", Namenszeile, aktiv, ZuordnungLieferant) values "
              "('L1', 'Landhandel Meier', 1, 1), ('L2', 'Agrar Huber', 0, 1), ('K1', 'Kunde Kurz', 1, 0)");
-        upcalls().mainWindow = [this]() -> QWidget * { return m_haupt.get(); };
         artikelFensterRegistrieren();
-        m_haupt->show();
-        if (!QTest::qWaitForWindowActive(m_haupt.get()))
-            qFatal("fixture: main window not active");
-    }
-    ~ArtikelAnlage()
-    {
-        m_haupt.reset();
-        QCoreApplication::processEvents();
-        Betrieb::schliessen();
+        zeigen();
     }
 
-    QSqlDatabase db() const { return Betrieb::datenbank(); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(db(), sql, v))
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(db());
-        if (Db::query(q, sql, v) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    static QSqlDatabase db() { return Betrieb::datenbank(); }
     qint64 schluessel(const QString &tabelle, int nummer) const
     {
         return wert(QStringLiteral("select lnummer from \"%1\" where nummer = ?").arg(tabelle), {nummer}).toLongLong();
@@ -124,9 +96,9 @@ public:
     }
 
     // Opens the window as the main window's tool does and waits for its first activation.
-    artikel *oeffnen()
+    ::artikel *oeffnen()
     {
-        auto *w = qobject_cast<artikel *>(WindowFactory::open(WindowName::Articles));
+        auto *w = qobject_cast<::artikel *>(WindowFactory::open(WindowName::Articles));
         if (!w)
             return nullptr;
         if (!QTest::qWaitFor([w] { return w->windowTitle() == QLatin1String("Artikel bearbeiten"); }, 2000))
@@ -134,7 +106,4 @@ public:
         QCoreApplication::processEvents();
         return w;
     }
-
-    TestEnvironment env;
-    std::unique_ptr<MDI0> m_haupt = std::make_unique<MDI0>();
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 // Moves the focus as a user does and lets the leave checks run.
@@ -20,6 +21,16 @@ inline void schreiben(QWidget *w, const QString &text)
         QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &druck);
     }
+}
+
+// Enters a field and types its new text as the user does (the old text selected and deleted
+// first), staying in it.
+inline void tippen(QLineEdit *l, const QString &text)
+{
+    fokus(l);
+    l->selectAll();
+    l->del();
+    schreiben(l, text);
 }
 
 // Enter in a control, as the user presses it there: where the focus went.

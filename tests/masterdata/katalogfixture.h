@@ -3,6 +3,8 @@
 #include "catalogueplant.h"
 #include "eingabe.h"
 
+#include "support/windowfixture.h"
+
 #include "masterdata/stamm.h"
 #include "platform/globals.h"
 #include "shell/mdi0.h"
@@ -16,28 +18,22 @@
 
 #include <functional>
 
-// The catalogue plant as the program has it open: its file, a signed-on user, the main window
-// shown and active.
-class KatalogAnlage : public CataloguePlant
+// The catalogue plant as the program has it open: its file, a signed-on user, the program's main
+// window shown and active.
+class KatalogAnlage : public WindowFixture, public CatalogueTables
 {
 public:
     explicit KatalogAnlage(const QString &programmtyp = QStringLiteral("Biogas"))
+        : WindowFixture({}, {.vorlage = {}, .jetzt = std::nullopt, .standardwerte = false, .programmfenster = true}),
+          haupt(static_cast<MDI0 &>(buehne.haupt))
     {
-        g().Betriebsdatei = QStringLiteral("probe.0001");
+        anlegen();
         g().Programmtyp = programmtyp;
         g().ProgrammtypNr = programmtyp == QLatin1String("Biogas")            ? 7
                             : programmtyp == QLatin1String("Warenwirtschaft") ? 3
                                                                               : 0;
         g().BenutzerNr = 7;
-        g().EnterAlsTab = 0;
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("fixture: main window not active");
-    }
-    ~KatalogAnlage()
-    {
-        m_haupt.reset();
-        QCoreApplication::processEvents();
+        zeigen();
     }
 
     // Opens the master-data window on a catalogue, as a click on its node does.
@@ -54,8 +50,9 @@ public:
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 
-    std::unique_ptr<MDI0> m_haupt = std::make_unique<MDI0>();
-    MDI0 &haupt = *m_haupt;
+    static QSqlDatabase db() { return plant(); }
+
+    MDI0 &haupt;
 };
 
 // Enters a field, replaces its text, leaves it to `weiter`.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eingabe.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include "common/betrieb.h"
 #include "common/upcalls.h"
@@ -43,44 +43,25 @@ private:
 
 // A real plant made from a shipped template (its keys, indexes and collation), open as the
 // program has it, with the main window shown and the address window registered by name.
-class KundenAnlage
+class KundenAnlage : public WindowFixture
 {
 public:
     KundenAnlage()
+        : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false, .programmfenster = true})
     {
-        if (!env.plantFromTemplate())
-            qFatal("fixture: no template");
         g().BenutzerNr = 7;
-        g().EnterAlsTab = 0;
         SystemShell::install(std::make_unique<ShellRecorder>(&geoeffnet));
         kundenFensterRegistrieren();
-        upcalls().mainWindow = [this]() -> QWidget * { return m_haupt.get(); };
-        m_haupt->show();
-        if (!QTest::qWaitForWindowActive(m_haupt.get()))
-            qFatal("fixture: main window not active");
+        zeigen();
     }
-    ~KundenAnlage()
+    ~KundenAnlage() override
     {
-        m_haupt.reset();
-        QCoreApplication::processEvents();
+        buehne.schliessen();
         WindowFactory::unregisterWindow(WindowName::Addresses);
         SystemShell::install(nullptr);
-        Betrieb::schliessen();
     }
 
-    QSqlDatabase db() const { return Betrieb::datenbank(); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(db(), sql, v))
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(db());
-        if (Db::query(q, sql, v) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    static QSqlDatabase db() { return Betrieb::datenbank(); }
     // The built-in row "nicht zugeordnet" of a table.
     qint64 eingebaut(const QString &tabelle) const
     {
@@ -169,9 +150,7 @@ public:
         return k;
     }
 
-    TestEnvironment env;
     QList<QUrl> geoeffnet;
-    std::unique_ptr<MDI0> m_haupt = std::make_unique<MDI0>();
 };
 
 // Enters a field, types its new text as the user does (the old text selected and replaced).

@@ -2,6 +2,8 @@
 
 #include "katalogfixture.h"
 
+#include "support/windowfixture.h"
+
 #include "common/betrieb.h"
 #include "platform/db.h"
 
@@ -13,31 +15,21 @@
 // A plant made from the shipped template "Stammdaten Deutschland" (the real structure with its
 // relations, tax groups, VAT rates, payment terms and matrix), open as the program has it, with a
 // signed-on user and the main window shown and active.
-class SteuerAnlage
+class SteuerAnlage : public WindowFixture
 {
 public:
     SteuerAnlage()
+        : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false, .programmfenster = true}),
+          haupt(static_cast<MDI0 &>(buehne.haupt))
     {
-        const QString ziel = QDir(env.dataDir()).filePath(QStringLiteral("probe.0001"));
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), ziel))
-            qFatal("fixture: no template plant");
-        QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner);
         Globals &gl = g();
-        gl.Datenpfad = env.dataDir();
-        gl.Betriebsdatei = QStringLiteral("probe.0001");
         gl.Programmtyp = QStringLiteral("Biogas");
         gl.ProgrammtypNr = 7;
         gl.BenutzerNr = 7;
-        gl.EnterAlsTab = 0;
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("fixture: main window not active");
-    }
-    ~SteuerAnlage()
-    {
-        m_haupt.reset();
-        QCoreApplication::processEvents();
-        Betrieb::schliessen();
+        zeigen();
+        // The windows these tests open from the factory (the cash desk) stand alone, with no
+        // main window as their parent.
+        upcalls().mainWindow = nullptr;
     }
 
     template <class T> T *editor(const QString &schluessel)
@@ -48,12 +40,8 @@ public:
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 
-    QSqlDatabase db() const { return Betrieb::datenbank(); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(db(), sql, v))
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(e.text));
-    }
+    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    // The first value of the first row; "<none>" without a row or on an error.
     QVariant wert(const QString &sql, const QVariantList &v = {}) const
     {
         QSqlQuery q(db());
@@ -77,7 +65,5 @@ public:
         return out;
     }
 
-    TestEnvironment env;
-    std::unique_ptr<MDI0> m_haupt = std::make_unique<MDI0>();
-    MDI0 &haupt = *m_haupt;
+    MDI0 &haupt;
 };

@@ -805,7 +805,7 @@ void TestArtikel::fenster()
     QTest::keyClick(w->cboEinheit->lineEdit(), Qt::Key_Escape);
     QVERIFY(!w->cboEinheit->isDroppedDown());
     QTRY_VERIFY(!WindowFactory::find(WindowName::Articles));
-    QCOMPARE(a.m_haupt->mdiArea()->subWindowList().size(), 0);
+    QCOMPARE(a.buehne.flaeche->subWindowList().size(), 0);
     g().Rechte = Rights();
     w = a.oeffnen();
     QVERIFY(w);

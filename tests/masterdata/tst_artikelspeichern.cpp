@@ -72,15 +72,6 @@ int preiszeilen(ArtikelAnlage &a, qint64 artikel)
     return a.wert("select count(*) from Preise where artikel = ?", {artikel}).toInt();
 }
 
-// Replaces a field's text as typed.
-void tippen(QLineEdit *feld, const QString &text)
-{
-    fokus(feld);
-    feld->selectAll();
-    QTest::keyClick(feld, Qt::Key_Delete);
-    schreiben(feld, text);
-}
-
 } // namespace
 
 void TestArtikelSpeichern::init()

@@ -1,5 +1,6 @@
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
+#include "common/betrieb.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stamm.h"
 #include "plant/upgrade.h"
@@ -8,10 +9,10 @@
 #include "shell/mdi0.h"
 #include "ui/formsupport.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The six editors on a plant made by the real upgrade chain: every field they read and write
@@ -23,19 +24,33 @@ private slots:
     void neueZeile();
 };
 
+namespace {
+
+// A plant the upgrade chain makes at its current version, made once for the test program.
+QString kettenAnlage()
+{
+    static QTemporaryDir ordner;
+    static const QString pfad = [] {
+        const QString p = ordner.filePath(QStringLiteral("kette.0001"));
+        const QString c = QStringLiteral("kette");
+        if (const DbError e = Upgrade::createPlantAtVersion(p, Upgrade::Registry::instance().currentVersion(), c))
+            qFatal("%s", qPrintable(e.text));
+        Db::close(c);
+        return p;
+    }();
+    return pfad;
+}
+
+} // namespace
+
 void TestKatalogstruktur::neueZeile()
 {
-    TestEnvironment env;
-    const QString path = QDir(env.dataDir()).filePath(QStringLiteral("kette.0001"));
-    const int version = Upgrade::Registry::instance().currentVersion();
-    if (const DbError e = Upgrade::createPlantAtVersion(path, version, QStringLiteral("betrieb")))
-        QFAIL(qPrintable(e.text));
-    g().Betriebsdatei = QStringLiteral("kette.0001");
+    WindowFixture a({}, {.vorlage = kettenAnlage(), .jetzt = std::nullopt, .standardwerte = false,
+                         .programmfenster = true});
     g().BenutzerNr = 3;
     g().ProgrammtypNr = 7;
-    auto haupt = std::make_unique<MDI0>();
-    haupt->show();
-    QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
+    auto *haupt = static_cast<MDI0 *>(&a.buehne.haupt);
+    a.zeigen();
     for (const QString schluessel :
          {"Gebinde", "Kostenstellen", "Kundengruppen", "Einheiten", "Bankverbindungen", "Lagerstellen"}) {
         g().StammdatenKnoten = schluessel;
@@ -53,7 +68,7 @@ void TestKatalogstruktur::neueZeile()
                 f->setText(QStringLiteral("x"));
         ed->cmdok->click();
         QCOMPARE(ed->Modus, WindowMode::Change);
-        QSqlQuery q(Db::connection(QStringLiteral("betrieb")));
+        QSqlQuery q(Betrieb::datenbank());
         QVERIFY(!Db::query(q,
                            QStringLiteral("select LNrAnlage, bezeichnung from \"%1\" where nummer = ?").arg(schluessel),
                            {nummer.toInt()}));
@@ -61,9 +76,7 @@ void TestKatalogstruktur::neueZeile()
         QCOMPARE(q.value(1).toString(), QStringLiteral("Probe"));
         QCOMPARE(q.value(0).toInt(), 3);
     }
-    QCOMPARE(env.dialogs().shown().size(), 0);
-    haupt.reset();
-    Db::close(QStringLiteral("betrieb"));
+    QCOMPARE(a.dialogs().shown().size(), 0);
 }
 
 QTEST_MAIN(TestKatalogstruktur)

@@ -69,11 +69,7 @@ QLineEdit *eingabefeld(QWidget *w)
 // Types into a field as the user does, replacing what it held.
 void tippen(QWidget *w, const QString &text)
 {
-    QLineEdit *l = eingabefeld(w);
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
+    ::tippen(eingabefeld(w), text);
 }
 
 } // namespace

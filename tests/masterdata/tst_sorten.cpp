@@ -48,14 +48,6 @@ public:
     StammSorten *ed = nullptr;
 };
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 } // namespace
 
 class TestSorten : public QObject

@@ -1,40 +1,29 @@
 #pragma once
 
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
-#include "common/betrieb.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stamm.h"
-#include "platform/db.h"
-#include "platform/globals.h"
 #include "shell/mdi0.h"
 
-#include <QSqlQuery>
-#include <QTest>
-
 // A real plant made from the template of a program type, open as the program has it, with the
-// main window shown and a signed-on user without an account row.
-class Anlage
+// program's main window shown and a signed-on user without an account row; the master-data
+// window opens on a catalogue as a click on its node opens it.
+class Anlage : public WindowFixture
 {
 public:
     explicit Anlage(bool biogas)
+        : WindowFixture({}, {.vorlage = biogas ? QStringLiteral("Stammdaten Biogas Deutschland.0000")
+                                               : QStringLiteral("Stammdaten Deutschland.0000"),
+                             .jetzt = std::nullopt,
+                             .standardwerte = false,
+                             .programmfenster = true}),
+          haupt(static_cast<MDI0 *>(&buehne.haupt))
     {
-        if (!env.plantFromTemplate(biogas ? QStringLiteral("Stammdaten Biogas Deutschland.0000")
-                                          : QStringLiteral("Stammdaten Deutschland.0000")))
-            qFatal("fixture: no template");
         g().Programmtyp = biogas ? QStringLiteral("Biogas") : QStringLiteral("Warenwirtschaft");
         g().ProgrammtypNr = biogas ? 7 : 3;
         g().BenutzerNr = 7;
-        g().EnterAlsTab = 0;
-        haupt->show();
-        if (!QTest::qWaitForWindowActive(haupt.get()))
-            qFatal("fixture: main window not active");
-    }
-    ~Anlage()
-    {
-        haupt.reset();
-        QCoreApplication::processEvents();
-        Betrieb::schliessen();
+        zeigen();
     }
 
     stamm *oeffnen(const QString &schluessel)
@@ -50,21 +39,8 @@ public:
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 
-    QSqlDatabase db() const { return Betrieb::datenbank(); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(db(), sql, v))
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql, const QVariantList &v = {}) const
-    {
-        QSqlQuery q(db());
-        if (Db::query(q, sql, v) || !q.next())
-            return {};
-        return q.value(0);
-    }
-    ScriptedDialogs &dialoge() { return env.dialogs(); }
+    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    ScriptedDialogs &dialoge() { return dialogs(); }
 
-    TestEnvironment env;
-    std::unique_ptr<MDI0> haupt = std::make_unique<MDI0>();
+    MDI0 *const haupt;
 };

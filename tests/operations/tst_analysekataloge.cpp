@@ -48,14 +48,6 @@ public:
     qint64 schwefel = 0, stickstoff = 0, eingebaut = 0;
 };
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 } // namespace
 
 class TestAnalysekataloge : public QObject

@@ -67,14 +67,6 @@ public:
     qint64 diesel = 0;
 };
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 QLineEdit *zeile(Katalogformular *ed, const QString &feld)
 {
     auto *w = ed->findChild<QWidget *>(feld);

@@ -84,9 +84,9 @@ private slots:
         betreten(d, d->txtdauer);
         d->txtdauer->setText(dauer);
         if (abgewiesen)
-            f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, "zwischen 1 und 99");
+            f->env.dialogs().expectMessage(Dialogs::Answer::Ok, "zwischen 1 und 99");
         d->cbocomport->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(f->p.env.dialogs().pending(), 0);
+        QTRY_COMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->Fehler, abgewiesen ? 1 : 0);
         if (abgewiesen)
             QTRY_VERIFY(d->txtdauer->hasFocus());

@@ -11,8 +11,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
-#include "support/planttest.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/lookupcombo.h"
 #include "ui/picturebox.h"
 #include "ui/windowfactory.h"
@@ -31,17 +30,11 @@
 
 namespace {
 
-class Anlage
+class Anlage : public WindowFixture
 {
 public:
-    Anlage()
+    Anlage() : WindowFixture({}, {.jetzt = QDateTime(QDate(2024, 3, 8), QTime(8, 30))})
     {
-        if (!env.plantFromTemplate())
-            qFatal("cannot copy the plant");
-        Globals &gl = g();
-        gl.EnterAlsTab = 0;
-        StandardwerteLaden();
-        Clock::set(QDateTime(QDate(2024, 3, 8), QTime(8, 30)));
 
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) "
              "values (90, 'm³', 'Kubikmeter', 1, 10000)");
@@ -62,29 +55,16 @@ public:
             exec("insert into MesswerteStunde (Datum, Stunde, Messwert3) values (?, 12, ?)",
                  {d.toString("yyyyMMdd"), qint64(d.day()) * 10000});
 
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        buehne.haupt.resize(1400, 900);
         grafikFensterRegistrieren();
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("main window not active");
+        zeigen();
     }
-    ~Anlage()
+    ~Anlage() override
     {
         WindowFactory::unload(QStringLiteral("grafik"));
         QCoreApplication::processEvents();
-        Clock::reset();
-        for (const QString &n : QSqlDatabase::connectionNames())
-            Db::close(n);
     }
 
-    void exec(const char *sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
-            qFatal("%s: %s", sql, qPrintable(e.text));
-    }
-    QVariant wert(const char *sql) const { return PlantTest::value(Betrieb::datenbank(), QString::fromUtf8(sql)); }
     // A chart made from the built-in one, with its first measured value and a target line.
     void grafik(int nummer, int aktiv, const char *name, int perioden, const QVariant &messwert)
     {
@@ -92,9 +72,9 @@ public:
         for (int i = 1; i <= 10; ++i)
             werte << QStringLiteral("Wert%1").arg(i);
         const QString spalten = werte.join(',');
-        exec(qPrintable(QStringLiteral("insert into Grafiken (Status, Aktiv, Nummer, Bezeichnung, Perioden, Periodenr, "
-                                       "%1) select 0, ?, ?, ?, ?, 999, %1 from Grafiken where Nummer = 0")
-                            .arg(spalten)),
+        exec(QStringLiteral("insert into Grafiken (Status, Aktiv, Nummer, Bezeichnung, Perioden, Periodenr, "
+                            "%1) select 0, ?, ?, ?, ?, 999, %1 from Grafiken where Nummer = 0")
+                 .arg(spalten),
              {aktiv, nummer, QString::fromUtf8(name), perioden});
         if (messwert.isValid())
             exec("update Grafiken set Wert1 = ?, FarbeMesswert1 = 255 where Nummer = ?", {messwert, nummer});
@@ -109,22 +89,7 @@ public:
         return w;
     }
 
-    // Types a text into the chart list and leaves it for the period list, as a user does.
-    static void grafikTippen(::grafik *w, const QString &text)
-    {
-        w->cbografik->setFocus();
-        QCoreApplication::processEvents();
-        w->cbografik->lineEdit()->selectAll();
-        QTest::keyClicks(w->cbografik->lineEdit(), text);
-        w->cbotage->setFocus();
-        QCoreApplication::processEvents();
-    }
-
     static QString tag(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
-
-    TestEnvironment env;
-    QMainWindow haupt;
-    QMdiArea *flaeche = nullptr;
 };
 
 const QDate Letzter(2024, 3, 5);
@@ -274,7 +239,7 @@ void tst_grafik::grafikwahl()
     QFETCH(int, linien);
     Anlage a;
     ::grafik *w = a.oeffnen();
-    Anlage::grafikTippen(w, text);
+    Anlage::tippen(w->cbografik, text, w->cbotage);
     QCOMPARE(w->cbografik->text(), liste);
     QCOMPARE(w->chart.Tage, tage);
     QCOMPARE(w->cbotage->currentIndex(), index);
@@ -293,7 +258,7 @@ void tst_grafik::unbekannteGrafikMeldetUndBehaeltDieAlte()
     const QString tag = w->cbografik->tag();
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die eingegebene Grafik ist nicht vorhanden.\n\n"
                                                                       "Bitte wählen Sie eine Grafik aus der Liste."));
-    Anlage::grafikTippen(w, QStringLiteral("Nichts"));
+    Anlage::tippen(w->cbografik, QStringLiteral("Nichts"), w->cbotage);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(a.env.dialogs().shown().last().title, MeldungTitel(1));
     QCOMPARE(w->GrafikFehler, 1);

@@ -121,14 +121,6 @@ void zeigen(StammGrafiken *ed, int nummer)
     QFAIL("definition not listed");
 }
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 LookupCombo *combo(StammGrafiken *ed, const QString &name)
 {
     auto *c = ed->findChild<LookupCombo *>(name);

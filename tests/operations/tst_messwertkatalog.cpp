@@ -40,14 +40,6 @@ public:
     stammMesswerte *ed = nullptr;
 };
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 // A complete new definition, ready for OK.
 void ausfuellen(stammMesswerte *ed)
 {

@@ -73,29 +73,23 @@ public:
     }
 };
 
-// A plant made from the template database the build made, with the relation of positions to
-// their document that a form prints as a sub-table; the shipped report templates in the program
+// The report side of a plant test, on the open plant: the relation of positions to their
+// document that a form prints as a sub-table; the shipped report templates in the program
 // folder's "Reporte", as a start puts them there; a fresh report host and recorded dialogs.
-class ReportPlant
+class ReportSetup
 {
 public:
-    TestEnvironment env;
     std::shared_ptr<TestBox> box = std::make_shared<TestBox>();
     RecordedDialogs *shown = nullptr;
 
-    ReportPlant()
+    ReportSetup()
     {
         Globals &gl = g();
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env.dataDir()).filePath(datei);
-        if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad))
-            qFatal("fixture: no template database");
-        QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-        gl.Betriebsdatei = datei;
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
         Datei::fillFromInstallFolder({Datei::Reporte});
-        QDir(env.programDir()).mkpath(QStringLiteral("eigene"));
-        gl.Auswertungspfad = QDir(env.programDir()).filePath(QStringLiteral("eigene")) + u'/';
+        // The program folder is the test environment's.
+        QDir(gl.Programmpfad).mkpath(QStringLiteral("eigene"));
+        gl.Auswertungspfad = QDir(gl.Programmpfad).filePath(QStringLiteral("eigene")) + u'/';
         {
             const QSqlDatabase db = plant();
             Schema::Transaction t(db);
@@ -114,13 +108,15 @@ public:
         shown = dialogs.get();
         Report::ReportDialogs::install(std::move(dialogs));
     }
-    ~ReportPlant()
+    ~ReportSetup()
     {
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory({});
         Report::ReportDialogs::install(nullptr);
         Betrieb::schliessen();
     }
+    ReportSetup(const ReportSetup &) = delete;
+    ReportSetup &operator=(const ReportSetup &) = delete;
 
     static QSqlDatabase plant() { return Betrieb::datenbank(); }
     static void exec(const QString &sql, const QVariantList &values = {})
@@ -147,4 +143,21 @@ public:
     }
     QString reporte() const { return Datei::imProgrammordner(Datei::Reporte); }
     QString exporte() const { return Datei::imProgrammordner(Datei::Exporte); }
+};
+
+// The test's world with a plant copied from the template database the build made; first, so
+// that the report side finds the plant open.
+struct TemplatePlant
+{
+    TemplatePlant()
+    {
+        if (!env.plantFromTemplate())
+            qFatal("fixture: no template database");
+    }
+    TestEnvironment env;
+};
+
+// A plant made from the template database with the report side, no window.
+class ReportPlant : public TemplatePlant, public ReportSetup
+{
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/reportplant.h"
+#include "support/windowfixture.h"
 
 #include "common/betrieb.h"
 #include "common/upcalls.h"
@@ -54,30 +55,25 @@ private:
     QStringList m_names;
 };
 
-// A plant from the template database in a main window with a work area, the settings windows
-// registered, and the printers the test installs.
-class EinstellungenFixture
+// A plant from the template database with its report side in a main window with a work area,
+// the settings windows registered, and the printers the test installs.
+class EinstellungenFixture : public WindowFixture
 {
 public:
-    ReportPlant p;
-    QMainWindow haupt;
+    ReportSetup p;
 
     explicit EinstellungenFixture(const QStringList &drucker = {})
+        : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false})
     {
+        Fenster::setScreenWidthOverride(1280);
         Report::PrinterCatalog::install(std::make_unique<NamedPrinters>(drucker));
-        haupt.setCentralWidget(new QMdiArea);
-        haupt.resize(1400, 900);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        buehne.haupt.resize(1400, 900);
         einstellungenFensterRegistrieren();
         briefkopfSeiteRegistrieren();
-        g().EnterAlsTab = 0;
         g().EinstellungenKnoten.clear();
-        Fenster::setScreenWidthOverride(1280);
-        haupt.show();
-        if (!QTest::qWaitForWindowActive(&haupt))
-            qFatal("fixture: main window not active");
+        zeigen();
     }
-    ~EinstellungenFixture()
+    ~EinstellungenFixture() override
     {
         SettingsNavigatorHost::close();
         QCoreApplication::processEvents();

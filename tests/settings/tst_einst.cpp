@@ -156,7 +156,7 @@ private slots:
         betreten(e, e->txtkopien[20]);
         e->txtkopien[20]->setText(kopien);
         e->tabeinstellungen->setCurrentIndex(0);
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, Einst::KopienMeldung.join(QStringLiteral("\n\n")));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, Einst::KopienMeldung.join(QStringLiteral("\n\n")));
         e->cmdok->click();
         QCOMPARE(e->Fehler, 1);
         QCOMPARE(QApplication::focusWidget(), e->txtkopien[20]);
@@ -197,7 +197,7 @@ private slots:
         cbo->setText(text);
         e->tabeinstellungen->setCurrentIndex(2);
         if (!meldung.isEmpty())
-            f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+            f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         const QVariant mahnen = einstellung("Mahnen");
         e->chkmahnen->setChecked(true);
         e->cmdok->click();
@@ -231,7 +231,7 @@ private slots:
         betreten(e, le);
         re->setChecked(true);
         le->setChecked(true);
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                          textlesen(QStringLiteral("Einst"), QStringLiteral("Lagerbewegung"),
                                                    verkauf ? QStringLiteral("Verkauf") : QStringLiteral("Zukauf"),
                                                    QStringLiteral("Re")));
@@ -295,7 +295,7 @@ private slots:
         betreten(e, e->chkmahnen);
         e->chkmahnen->setChecked(!e->chkmahnen->isChecked());
         e->txtkopien[0]->setText(QStringLiteral("7"));
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                          QStringLiteral("Fehler 3021 beim Speichern der Einstallungen."));
         e->cmdok->click();
         QCOMPARE(e->SpeicherStatus, 1);

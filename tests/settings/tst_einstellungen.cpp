@@ -275,7 +275,7 @@ private slots:
             d->txtbezeichnung[i]->setText(bezeichnungen[i]);
             d->cboDrucker[i]->setCurrentText(drucker[i]);
         }
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         d->cmdok->click();
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
@@ -293,7 +293,7 @@ private slots:
         d->txtbezeichnung[1]->setText(QStringLiteral("Zwei"));
         d->cboDrucker[1]->setCurrentText(QStringLiteral("Laser"));
         f->p.exec("DELETE FROM Einstellungen");
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                          QStringLiteral("Die Druckereinstellungen konnten nicht gespeichert werden."));
         d->cmdok->click();
         // The change stays pending, so it can be saved once the row is back.

@@ -112,10 +112,10 @@ private slots:
         einTalvik *d = oeffnen();
         QVERIFY(d);
         betreten(d);
-        f->p.env.dialogs().expectChooseFolder(QStringLiteral(" /daten/Bilder "));
+        f->env.dialogs().expectChooseFolder(QStringLiteral(" /daten/Bilder "));
         d->cmdwiegungen_Click();
-        f->p.env.dialogs().expectChooseFolder(QString());
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Ordner"));
+        f->env.dialogs().expectChooseFolder(QString());
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Ordner"));
         d->cmdwiegungen_Click();
         QCOMPARE(d->txtbildordner->text(), QStringLiteral("/daten/Bilder"));
         d->cmdok->click();
@@ -229,7 +229,7 @@ private slots:
         QTRY_COMPARE(pty.empfangen.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
 
         d->cbocomport->setCurrentIndex(-1);
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("8002"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("8002"));
         d->cmdcomporttest->click();
         QCOMPARE(d->SpeicherStatus, 0);
         ::close(halten);

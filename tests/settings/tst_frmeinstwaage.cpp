@@ -108,7 +108,7 @@ private slots:
         setzen(QStringLiteral("EinstellungenWaage"), Werte, werte);
         frmEinstWaage *d = oeffnen();
         QVERIFY(d);
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QString seiten;
         for (int i = 1; i <= 5; ++i)
             seiten += d->tab1->isTabEnabled(i) ? u'1' : u'0';
@@ -127,9 +127,9 @@ private slots:
         // the list does not offer is stored as none, which changes the device.
         QFETCH(bool, geraeteMeldung);
         if (geraeteMeldung)
-            f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+            f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QTEST(spalten(QStringLiteral("EinstellungenWaage"), Geraete), "geraeteNachher");
         QTEST(spalten(QStringLiteral("EinstellungenWaage"), Werte), "werteNachher");
@@ -146,7 +146,7 @@ private slots:
         betreten(d, d->cbodrucker1);
         d->cbodrucker1->setCurrentIndex(2);
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QCOMPARE(d->GeraeteGeaendert, 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Drucker1")).trimmed(),
@@ -193,16 +193,16 @@ private slots:
         betreten(d, d->chkFerovia);
         liste->setCurrentIndex(liste->currentIndex() == 1 ? 2 : 1);
         if (meldung)
-            f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+            f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->GeraeteGeaendert, meldung ? 1 : 0);
         if (!meldung)
             return;
         betreten(d, d->chkFerovia);
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
     }
 
     // The amplifier's only rate and a display rate above 16 bits are stored, and the next load
@@ -232,9 +232,9 @@ private slots:
         betreten(d, d->chkFerovia);
         d->cbobaudwaage->setCurrentIndex(d->cbobaudwaage->findText(QStringLiteral("57600")));
         d->cbobaudanzeige->setCurrentIndex(d->cbobaudanzeige->findText(QStringLiteral("38400")));
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
 
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(d->cbobaudanzeige->currentText(), QStringLiteral("38400"));
         betreten(d, d->cbowaage);
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->GeraeteGeaendert, 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
     }
@@ -313,9 +313,9 @@ private slots:
         QVERIFY(f1);
         const int seite = d->tab1->indexOf(f1->parentWidget()->parentWidget());
         if (!meldung.isEmpty())
-            f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+            f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         tippen(d, f1, text);
-        QTRY_COMPARE(f->p.env.dialogs().pending(), 0);
+        QTRY_COMPARE(f->env.dialogs().pending(), 0);
         if (meldung.isEmpty()) {
             QVERIFY(QApplication::focusWidget() != f1);
             QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::Allgemein));
@@ -339,13 +339,13 @@ private slots:
         betreten(d, d->txtfahrzeugende);
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
         d->tab1->setCurrentIndex(frmEinstWaage::Allgemein);
         QCoreApplication::processEvents();
-        QTRY_COMPARE(f->p.env.dialogs().pending(), 0);
+        QTRY_COMPARE(f->env.dialogs().pending(), 0);
         // OK right after the message (the click that took the focus away): no second box.
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().shown().size(), 1);
+        QCOMPARE(f->env.dialogs().shown().size(), 1);
         QCOMPARE(d->txtfahrzeugende->text(), QStringLiteral("101"));
         QTRY_COMPARE(QApplication::focusWidget(), d->txtfahrzeugende);
         QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::WaageMessverstaerker));
@@ -354,14 +354,14 @@ private slots:
         // Typed anew, Enter on OK without leaving the field: it is reported again.
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("4"));
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("50"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("50"));
         QCOMPARE(d->SpeicherStatus, 0);
     }
@@ -402,7 +402,7 @@ private slots:
         QTest::keyClick(w, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget()->objectName(), nach);
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
     }
 
     // Without `EnterAlsTab`, Enter saves what the fields hold, as OK does.
@@ -415,7 +415,7 @@ private slots:
         QTest::keyClicks(d->txtq1, QStringLiteral("7"));
         // A quality limit is no device: no device message, though the row's ports are Null.
         QTest::keyClick(d->txtq1, Qt::Key_Return);
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Q1")), QStringLiteral("7"));
     }
@@ -442,11 +442,11 @@ private slots:
     {
         setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"), QStringLiteral("2, 300"));
         // Shown and activated: the page loads twice.
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
         frmEinstWaage *d = oeffnen();
         QVERIFY(d);
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QVERIFY(d->txtabstand->text().isEmpty());
 
         setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage"), QStringLiteral("0"));
@@ -455,9 +455,9 @@ private slots:
         betreten(d, d->cbowaage);
         d->cbowaage->setCurrentIndex(1);
         // A save that did not happen changed no device: no device message.
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Speichern"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Speichern"));
         d->cmdok->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 1);
         QCOMPARE(d->GeraeteGeaendert, 0);
         QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand")),
@@ -485,9 +485,9 @@ private slots:
             port = p;
             return ergebnis;
         };
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         d->cmdtarieren_Click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(port, 7);
     }
 
@@ -497,9 +497,9 @@ private slots:
         frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         d->cbokamera->setCurrentIndex(1);
-        f->p.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Treiber"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Treiber"));
         d->cmdformat->click();
-        QCOMPARE(f->p.env.dialogs().pending(), 0);
+        QCOMPARE(f->env.dialogs().pending(), 0);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -11,17 +11,33 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <memory>
+
 // A main window with a work area in which record editors open as the journal opens them: the
 // hand-over given, the editor shown and really activated (another child window is made active
 // in between when the editor was active already), until it has taken the hand-over.
 class EditorStage
 {
 public:
-    EditorStage()
+    // A bare main window with nothing but its work area.
+    EditorStage() : EditorStage(bare()) {}
+    // `fenster` (the program's own main window, say) with `area`, its work area.
+    EditorStage(std::unique_ptr<QMainWindow> fenster, QMdiArea *area)
+        : m_haupt(std::move(fenster)), haupt(*m_haupt), flaeche(area)
     {
-        haupt.setCentralWidget(flaeche = new QMdiArea);
-        haupt.resize(1600, 1000);
         upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+    }
+    EditorStage(const EditorStage &) = delete;
+    EditorStage &operator=(const EditorStage &) = delete;
+
+    // Closes the main window and every window in it now, not when the stage goes.
+    void schliessen()
+    {
+        m_haupt.reset();
+        anderes = nullptr;
+        flaeche = nullptr;
+        upcalls().mainWindow = nullptr;
+        QCoreApplication::processEvents();
     }
 
     // Shows the main window; call it after the editors are registered.
@@ -62,7 +78,19 @@ public:
         QCoreApplication::processEvents();
     }
 
-    QMainWindow haupt;
+private:
+    explicit EditorStage(std::unique_ptr<QMainWindow> fenster)
+        : EditorStage(std::move(fenster), nullptr)
+    {
+        haupt.setCentralWidget(flaeche = new QMdiArea);
+        haupt.resize(1600, 1000);
+    }
+    static std::unique_ptr<QMainWindow> bare() { return std::make_unique<QMainWindow>(); }
+
+    std::unique_ptr<QMainWindow> m_haupt;
+
+public:
+    QMainWindow &haupt;
     QMdiArea *flaeche = nullptr;
     QMdiSubWindow *anderes = nullptr;
 };

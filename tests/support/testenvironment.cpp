@@ -1,5 +1,6 @@
 #include "testenvironment.h"
 
+#include "common/betrieb.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -35,6 +36,17 @@ bool TestEnvironment::plantFromTemplate(const QString &vorlage, const QString &d
     if (!QFile::copy(QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(vorlage), pfad))
         return false;
     QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
+    g().Datenpfad = dataDir();
+    g().Betriebsdatei = datei;
+    return true;
+}
+
+bool TestEnvironment::emptyPlant(const QString &datei)
+{
+    if (const DbError e = Db::create(QDir(dataDir()).filePath(datei), Betrieb::Verbindung)) {
+        qWarning("%s", qPrintable(e.text));
+        return false;
+    }
     g().Datenpfad = dataDir();
     g().Betriebsdatei = datei;
     return true;

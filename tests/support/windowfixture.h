@@ -10,6 +10,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "platform/rights.h"
+#include "shell/mdi0.h"
 #include "ui/lookupcombo.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
@@ -25,31 +26,36 @@
 
 #include <optional>
 
-// The world of a record-window test: a plant copied from a template the build made and made the
-// open plant, the program's defaults read from it, a fixed "now", a main window with a work area
-// in which the editors open as the journal opens them (EditorStage), scripted dialogs (the
-// environment's), typing as a user does and reads of what was stored. A test derives its plant
-// from it: the constructor adds the rows the cases need, registers the windows and shows the
-// stage; the cases open the windows, type and read back.
+// The world of a window test: a plant copied from a template the build made (or a new, empty one)
+// and made the open plant, the program's defaults read from it, a fixed "now", a main window with
+// a work area (a bare one or the program's own) in which the editors open as the journal opens
+// them (EditorStage), scripted dialogs (the environment's), typing as a user does and reads of
+// what was stored. A test derives its plant from it: the constructor adds the rows the cases
+// need, registers the windows and shows the stage; the cases open the windows, type and read back.
 class WindowFixture
 {
 public:
     struct Options
     {
-        // A template database the build made, or the absolute path of another plant file.
+        // A template database the build made, the absolute path of another plant file, or empty:
+        // a new plant file without a table.
         QString vorlage = QStringLiteral("Stammdaten Deutschland.0000");
         // The clock the program reads; none leaves the real one.
         std::optional<QDateTime> jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         // Reads the plant's defaults (`StdLNr...`) as the program start does.
         bool standardwerte = true;
+        // The program's main window (menu, tool bars, work area) in place of a bare one; it and
+        // every window in it close before the plant does.
+        bool programmfenster = false;
     };
 
     // `editoren` are the record editors the test registers; they are unloaded at the end.
     explicit WindowFixture(const QStringList &editoren = {}) : WindowFixture(editoren, Options()) {}
-    WindowFixture(const QStringList &editoren, const Options &o) : m_editoren(editoren)
+    WindowFixture(const QStringList &editoren, const Options &o)
+        : buehne(stage(o)), m_editoren(editoren), m_programmfenster(o.programmfenster)
     {
-        if (!env.plantFromTemplate(o.vorlage))
-            qFatal("cannot copy the plant %s", qPrintable(o.vorlage));
+        if (o.vorlage.isEmpty() ? !env.emptyPlant() : !env.plantFromTemplate(o.vorlage))
+            qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
         if (o.standardwerte)
             StandardwerteLaden();
@@ -58,6 +64,8 @@ public:
     }
     virtual ~WindowFixture()
     {
+        if (m_programmfenster)
+            buehne.schliessen();
         RecordEditor::unloadEditors(m_editoren);
         WindowFactory::close(WindowName::Journal);
         QCoreApplication::processEvents();
@@ -131,5 +139,14 @@ public:
     EditorStage buehne;
 
 private:
+    static EditorStage stage(const Options &o)
+    {
+        if (!o.programmfenster)
+            return EditorStage();
+        auto *mdi = new MDI0;
+        return EditorStage(std::unique_ptr<QMainWindow>(mdi), mdi->mdiArea());
+    }
+
     QStringList m_editoren;
+    bool m_programmfenster = false;
 };

@@ -2,7 +2,7 @@
 // against the rows it adds, falls back on or skips; whole runs through the window on a SQLite
 // stand-in of the older program's database; and the older engine's reader on files it must refuse.
 #include "support/recordingprogressbox.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include "common/betrieb.h"
 #include "common/standardwerte.h"
@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -32,34 +30,29 @@ namespace {
 const QString Quelle = QStringLiteral("standin");
 
 // A plant, a main window with its work area, and an empty stand-in `waage.mdb` in a folder.
-struct Anlage
+struct Anlage : WindowFixture
 {
-    TestEnvironment env;
-    QMainWindow haupt;
     QString ordner;
     QList<int> beendet;
 
     explicit Anlage(const QString &datei = QStringLiteral("waage.mdb"))
+        : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false})
     {
-        if (!env.plantFromTemplate())
-            qFatal("no template");
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel5 = QStringLiteral("Titel5");
         ordner = env.tempPath(QStringLiteral("Achslastwaage"));
         QDir().mkpath(ordner);
         if (const DbError e = standInAnlegen(QDir(ordner).filePath(datei), Quelle))
             qFatal("stand-in: %s", qPrintable(e.text));
-        haupt.setCentralWidget(new QMdiArea);
-        haupt.resize(1000, 700);
-        upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
+        buehne.haupt.resize(1000, 700);
         upcalls().programmBeenden = [this](int f) {
             beendet << f;
             return true;
         };
         importWaageRegistrieren();
-        haupt.show();
+        zeigen();
     }
-    ~Anlage()
+    ~Anlage() override
     {
         WindowFactory::close(WindowName::ScaleTakeover);
         QCoreApplication::processEvents();

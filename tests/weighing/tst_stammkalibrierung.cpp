@@ -55,14 +55,6 @@ public:
     StammKalibrierung *ed = nullptr;
 };
 
-void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 // Types the pairs into the rows of a new curve, adding rows as it goes.
 void paareTippen(StammKalibrierung *ed, const QString &paare)
 {
