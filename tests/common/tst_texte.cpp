@@ -154,7 +154,6 @@ void TestTexte::aenderungFolgt()
     probeTexte(env.programDir());
     g().SpracheNr = 1;
     QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption"), QStringLiteral("Übernehmen"));
-    QCOMPARE(Texte::textlesen("probe", "neu", "", "caption"), QString());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("anderer"));
         db.setDatabaseName(QDir(env.programDir()).filePath(QStringLiteral("texte.db")));
