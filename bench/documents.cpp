@@ -396,6 +396,9 @@ int nachschlagenBench(const QString &folder)
     // "Artikel 1": the first row of the list narrowed by each character typed before.
     LookupCombo *cbo = w->cboArtikel[0];
     cbo->setListField(QStringLiteral("Bezeichnung"));
+    // The item types the same text again and again with nothing changed, which the rows' shared
+    // lists answer from memory; timed without them it shows what a new text costs.
+    w->datArtikel[0]->setShare(nullptr);
     const double tippenMs = timeMs(
         [&] {
             cbo->setText(QStringLiteral("Artikel 1"));

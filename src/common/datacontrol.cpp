@@ -109,6 +109,24 @@ int Fehlernummer::von(const DbError &e)
     }
 }
 
+const ListShare::List *ListShare::find(const QString &sql, const QVariantList &binds, const Db::ChangeStamp &stamp) const
+{
+    for (const List &l : m_lists)
+        if (l.stamp == stamp && l.sql == sql && l.binds == binds)
+            return &l;
+    return nullptr;
+}
+
+void ListShare::store(List list)
+{
+    ++m_reads;
+    // A list read anew replaces the one of the same statement: that one is stale.
+    m_lists.removeIf([&list](const List &l) { return l.sql == list.sql && l.binds == list.binds; });
+    if (m_lists.size() >= MaxLists)
+        m_lists.removeFirst();
+    m_lists.append(std::move(list));
+}
+
 DataControl::DataControl(const QString &name, QObject *parent) : QAbstractTableModel(parent)
 {
     setObjectName(name);
@@ -220,6 +238,29 @@ bool DataControl::refresh()
     }
     m_gelesen.clear();
     m_ungelesen = 0;
+    const auto zeigen = [this](const QSqlRecord &fields, const QVector<bool> &currency,
+                               QVector<QVector<QVariant>> rows) {
+        beginResetModel();
+        m_fields = fields;
+        m_currency = currency;
+        QVector<QVector<QVariant>> vorher = std::exchange(m_rows, std::move(rows));
+        m_current = m_rows.isEmpty() ? -1 : 0;
+        m_modus = Modus::Keiner;
+        endResetModel();
+        emit reposition();
+        // The rows read before are freed once the new ones have been shown: freeing a long list
+        // would hold up the keystroke in a filter cell that asked for the new one.
+        if (vorher.size() > 1000)
+            QTimer::singleShot(0, this, [vorher = std::make_shared<decltype(vorher)>(std::move(vorher))] {});
+    };
+    Db::ChangeStamp stand;
+    if (m_share) {
+        stand = Db::changeStamp(m_db);
+        if (const ListShare::List *l = m_share->find(m_sql, m_binds, stand)) {
+            zeigen(l->fields, l->currency, l->rows);
+            return true;
+        }
+    }
     QSqlQuery &q = m_statement;
     const auto lesen = [&] {
         if (m_statementSql == m_sql && q.driver() == m_db.driver()) {
@@ -250,18 +291,9 @@ bool DataControl::refresh()
             row[i] = currency[i] ? currencyOf(q.value(i)) : q.value(i);
         rows.append(std::move(row));
     }
-    beginResetModel();
-    m_fields = fields;
-    m_currency = currency;
-    QVector<QVector<QVariant>> vorher = std::exchange(m_rows, std::move(rows));
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    m_modus = Modus::Keiner;
-    endResetModel();
-    emit reposition();
-    // The rows read before are freed once the new ones have been shown: freeing a long list
-    // would hold up the keystroke in a filter cell that asked for the new one.
-    if (vorher.size() > 1000)
-        QTimer::singleShot(0, this, [vorher = std::make_shared<decltype(vorher)>(std::move(vorher))] {});
+    if (m_share)
+        m_share->store({m_sql, m_binds, stand, fields, currency, rows});
+    zeigen(fields, currency, std::move(rows));
     return true;
 }
 
@@ -485,6 +517,15 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         return -1;
     }();
     return erster >= 0 && moveTo(erster, Suchen);
+}
+
+int DataControl::rowOf(const QString &name, qint64 key) const
+{
+    const int i = indexOrThrow(name);
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (zeile(r)[i].toLongLong() == key)
+            return r;
+    return -1;
 }
 
 QStringList DataControl::fieldNames() const

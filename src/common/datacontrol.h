@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 // The old engine's error numbers where callers branch on them.
@@ -38,6 +39,35 @@ inline constexpr int VerknuepfterDatensatzFehlt = 3201;
 // The number a caller sees for an error of the data layer.
 int von(const DbError &e);
 } // namespace Fehlernummer
+
+// The lists that several data controls of one window read with the same statement and values:
+// the first control that refreshes reads the rows, the others take the same rows while nothing in
+// the database changed (`Db::changeStamp`). The rows are shared, not copied: a control that
+// later edits its own rows gets a copy of its own.
+class ListShare
+{
+public:
+    struct List
+    {
+        QString sql;
+        QVariantList binds;
+        Db::ChangeStamp stamp;
+        QSqlRecord fields;
+        QVector<bool> currency;
+        QVector<QVector<QVariant>> rows;
+    };
+    // The list read with that statement and values under that stamp, or null.
+    const List *find(const QString &sql, const QVariantList &binds, const Db::ChangeStamp &stamp) const;
+    void store(List list);
+    // How many lists were read into it (for the checks of the windows that use it).
+    int reads() const { return m_reads; }
+
+private:
+    // A few lists at a time: a window's rows read two or three conditions of each table.
+    static constexpr int MaxLists = 8;
+    QList<List> m_lists;
+    int m_reads = 0;
+};
 
 // A record set bound to one query on one connection, with a current row, as the windows of the
 // program expect it: a cancellable `validate` before the current row is left, `reposition`
@@ -99,6 +129,9 @@ public:
     // are then what a refresh would give. False changes nothing: the caller refreshes.
     // Throws DbError.
     bool geaenderteZeilenLesen();
+    // Lists read with the same statement as another control of the share are read once (not with
+    // chunked reading).
+    void setShare(std::shared_ptr<ListShare> share) { m_share = std::move(share); }
     // Before the window closes: offers the current row to `validate`; false when cancelled.
     bool schliessen();
 
@@ -118,6 +151,8 @@ public:
     bool moveTo(int row, int aktion = Lesezeichen);
     // Makes the first row whose field equals the value current (text compared without case).
     bool findFirst(const QString &field, const QVariant &value);
+    // The first row whose field holds that key, or -1; the current row stays.
+    int rowOf(const QString &field, qint64 key) const;
 
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;
@@ -218,6 +253,7 @@ private:
     QVector<bool> m_currency; // per column: declared CURRENCY
     mutable QVector<QVector<QVariant>> m_rows;
     bool m_chunked = false;
+    std::shared_ptr<ListShare> m_share;
     // Per chunk of rows: read yet; and how many chunks are not.
     mutable QVector<bool> m_gelesen;
     mutable int m_ungelesen = 0;

@@ -8,6 +8,7 @@
 #include "platform/globals.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -54,38 +55,93 @@ struct TextMatch
     QVariant deutsch;
 };
 
+// One row of a form's texts, its keys as the collation compares them.
+struct Eintrag
+{
+    QByteArray element, teil, eigenschaft;
+    QVariant sprache, deutsch;
+};
+
+struct Formular
+{
+    Db::ChangeStamp stand;
+    QVector<Eintrag> eintraege;
+};
+
+// The texts of the forms read so far, per language and form name: a window asks for hundreds of
+// keys of its form as it opens, and the table has no index the collation could use.
+QHash<QString, Formular> &formulare()
+{
+    static QHash<QString, Formular> f;
+    return f;
+}
+
+// The rows of a form in the stored order, read again whenever the text database changed.
+const QVector<Eintrag> &eintraege(const QString &formular)
+{
+    const QSqlDatabase db = datenbank();
+    const QString spalte = sprachSpalte(g().SpracheNr);
+    const Db::ChangeStamp stand = Db::changeStamp(db);
+    Formular &f = formulare()[spalte + u'\n' + formular];
+    if (f.stand == stand)
+        return f.eintraege;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(
+            q,
+            QStringLiteral("select element, teil, eigenschaft, %1, deutsch from Texte where formular = ? collate DE "
+                           "order by rowid")
+                .arg(spalte),
+            {formular}))
+        throw e;
+    QVector<Eintrag> zeilen;
+    while (q.next())
+        zeilen.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
+                       q.value(3), q.value(4)});
+    f.stand = stand;
+    f.eintraege = std::move(zeilen);
+    return f.eintraege;
+}
+
+bool gleich(const QByteArray &gespeichert, const QByteArray &gesucht)
+{
+    return Db::compareUtf8(gespeichert.constData(), int(gespeichert.size()), gesucht.constData(),
+                           int(gesucht.size())) == 0;
+}
+
 // The key is matched as the look-up rules say; of several rows the one without a part comes
 // first, then the stored order.
 TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
                  bool teilLeer = false)
 {
-    // A key part that is not given is the empty text, never SQL's NULL, which equals nothing.
-    const auto text = [](const QString &s) { return s.isNull() ? QStringLiteral("") : s; };
-    QString sql =
-        QStringLiteral("select %1, deutsch from Texte where formular = ? collate DE and element = ? collate DE")
-            .arg(sprachSpalte(g().SpracheNr));
-    QVariantList binds{text(formular), text(element)};
-    if (teilLeer) {
-        sql += QStringLiteral(" and teil = '' and eigenschaft = ? collate DE");
-        binds << text(eigenschaft);
-    } else if (!teil.isEmpty()) {
-        sql += QStringLiteral(" and teil = ? collate DE and eigenschaft = ? collate DE");
-        binds << text(teil) << text(eigenschaft);
-    } else if (!eigenschaft.isEmpty()) {
-        sql += QStringLiteral(" and eigenschaft = ? collate DE");
-        binds << text(eigenschaft);
+    const QByteArray e = element.toUtf8(), t = teil.toUtf8(), p = eigenschaft.toUtf8();
+    const auto passt = [&](const Eintrag &z) {
+        if (!gleich(z.element, e))
+            return false;
+        if (teilLeer)
+            return z.teil.isEmpty() && gleich(z.eigenschaft, p);
+        if (!teil.isEmpty())
+            return gleich(z.teil, t) && gleich(z.eigenschaft, p);
+        return eigenschaft.isEmpty() || gleich(z.eigenschaft, p);
+    };
+    const Eintrag *gefunden = nullptr;
+    for (const Eintrag &z : eintraege(formular.isNull() ? QStringLiteral("") : formular)) {
+        if (!passt(z))
+            continue;
+        if (z.teil.isEmpty()) {
+            gefunden = &z;
+            break;
+        }
+        if (!gefunden)
+            gefunden = &z;
     }
-    sql += QStringLiteral(" order by (teil = '') desc, rowid limit 1");
-    QSqlQuery q(datenbank());
-    if (const DbError e = Db::query(q, sql, binds))
-        throw e;
-    TextMatch t;
-    if (q.next()) {
-        t.gefunden = true;
-        t.sprache = q.value(0);
-        t.deutsch = q.value(1);
+    TextMatch m;
+    if (gefunden) {
+        m.gefunden = true;
+        m.sprache = gefunden->sprache;
+        m.deutsch = gefunden->deutsch;
     }
-    return t;
+    return m;
 }
 
 void protokollieren(const QString &text)
@@ -182,6 +238,7 @@ MissHandler setMissHandler(MissHandler handler)
 
 void schliessen()
 {
+    formulare().clear();
     Db::close(Verbindung);
     offeneDatei().clear();
 }

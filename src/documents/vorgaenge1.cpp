@@ -3,6 +3,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
+#include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
@@ -705,9 +706,7 @@ enum class Regel { Adresse, Nummer, Satz };
 // control stays on it.
 bool verweisAnzeigen(DataControl *dat, LookupCombo *feld, qint64 key, Regel regel)
 {
-    for (int r = 0; r < dat->recordCount(); ++r) {
-        if (dat->value(r, QStringLiteral("lnummer")).toLongLong() != key)
-            continue;
+    if (const int r = dat->rowOf(QStringLiteral("lnummer"), key); r >= 0) {
         dat->moveTo(r);
         QString text;
         switch (regel) {
@@ -773,9 +772,7 @@ bool vorgaenge1::textanzeigeustsatz(int Index, qint64 key)
 bool vorgaenge1::TextAnzeigeArtikel(int Index, qint64 key)
 {
     DataControl *dat = datArtikel[Index];
-    for (int r = 0; r < dat->recordCount(); ++r) {
-        if (dat->value(r, QStringLiteral("lnummer")).toLongLong() != key)
-            continue;
+    if (const int r = dat->rowOf(QStringLiteral("lnummer"), key); r >= 0) {
         dat->moveTo(r);
         cboArtikel[Index]->setTag(QString::number(key));
         cboArtikel[Index]->setText(feldText(dat, r, QStringLiteral("kürzel")) + u' ' +
@@ -993,6 +990,8 @@ void vorgaenge1::lookupsVerdrahten()
         LookupFeld &a = m_artikel[i];
         a.familie = artikelFamilie();
         binden(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
+        for (DataControl *d : {datArtikel[i], datlagerstelle[i], datustsatz[i]})
+            d->setShare(m_zeilenlisten);
         a.binding.stillEinmal = &ArtikelfehlerIgnorieren;
         a.anzeigen = [this, i](qint64 key) { TextAnzeigeArtikel(i, key); };
         a.betreten = [this, i] {
@@ -1420,15 +1419,10 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     const bool anzeige = art == PositionRows::Fuellung::Anzeige;
     // The rows of a new fill offer the active entries; after scrolling, the built-in one too.
     const QString aktiv = anzeige ? QStringLiteral("aktiv = 1") : QStringLiteral("aktiv <> 0");
-    datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv + QStringLiteral(" or lnummer = ?")), {p.artikel});
-    datArtikel[z]->refresh();
-    datlagerstelle[z]->setRecordSource(LagerstellenSpalten.arg(aktiv + QStringLiteral(" or lnummer = ?")),
-                                       {p.lagerstelle});
-    datlagerstelle[z]->refresh();
-    datustsatz[z]->setRecordSource(SaetzeSpalten.arg((anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv) +
-                                                     QStringLiteral(" or lnummer = ?")),
-                                   {p.ustsatz});
-    datustsatz[z]->refresh();
+    zeilenliste(datArtikel[z], ArtikelSpalten, QStringLiteral("Artikel"), aktiv, p.artikel);
+    zeilenliste(datlagerstelle[z], LagerstellenSpalten, QStringLiteral("Lagerstellen"), aktiv, p.lagerstelle);
+    zeilenliste(datustsatz[z], SaetzeSpalten, QStringLiteral("Steuersätze"),
+                anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv, p.ustsatz);
     panPos[z]->setText(QString::number(p.position));
     if (p.artikel == 0 || !TextAnzeigeArtikel(z, p.artikel)) {
         cboArtikel[z]->setText(QString());
@@ -1473,6 +1467,26 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     txtrabatt[z]->setValue(p.zeilenrabattprozent1);
     txtPreis[z]->setValue(p.preis);
     txtbetrag[z]->setValue(p.wert);
+}
+
+void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
+                             qint64 key)
+{
+    // Most rows' own entry is among the rows the condition names, or names no row at all: then the
+    // row's list is the condition's alone, which the other rows share. Only a row whose entry is
+    // outside it (an inactive article) reads a list of its own.
+    d->setRecordSource(spalten.arg(bedingung));
+    d->refresh();
+    if (d->rowOf(QStringLiteral("lnummer"), key) >= 0)
+        return;
+    QSqlQuery q(d->database());
+    if (const DbError e = Db::query(q, QStringLiteral("select 1 from %1 where lnummer = ?").arg(quoted(tabelle)), {key}))
+        throw e;
+    if (!q.next())
+        return;
+    q.finish();
+    d->setRecordSource(spalten.arg(bedingung + QStringLiteral(" or lnummer = ?")), {key});
+    d->refresh();
 }
 
 void vorgaenge1::zeileMalen(int z, const Belegposition &p)

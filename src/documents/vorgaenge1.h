@@ -3,6 +3,7 @@
 #include "ui_vorgaenge1.h"
 
 #include "common/belegsummen.h"
+#include "common/datacontrol.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "ui/lookupfeld.h"
@@ -249,6 +250,9 @@ private:
     void zeileSpeichern(int zeile, Belegposition &p);
     void zeileLeeren(int zeile);
     void zeileMalen(int zeile, const Belegposition &p);
+    // A row's list: the rows of `tabelle` that `bedingung` names, and the row's own entry `key`.
+    void zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
+                     qint64 key);
     // The leave protocol of a field: false while disarmed (the call only arms the checks).
     bool strictChecks();
     void feldAbgelehnt(QWidget *feld);
@@ -291,6 +295,8 @@ private:
     // The look-up fields: the head's, and one of each per row.
     LookupFeld m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour, m_bankverbindung;
     std::array<LookupFeld, PositionRows::Zeilen> m_artikel, m_lagerstelle, m_ustsatz;
+    // The rows' article, storage-place and VAT-rate lists: rows whose lists are the same read them once.
+    std::shared_ptr<ListShare> m_zeilenlisten = std::make_shared<ListShare>();
 
     PositionArray m_positionen;
     PositionRows *m_zeilen = nullptr;

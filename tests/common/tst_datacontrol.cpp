@@ -148,6 +148,63 @@ private slots:
         }
         Db::close("rows");
     }
+
+    // Controls of one share read a statement once while nothing changes; a write through the
+    // same connection or another one, or other values, read it anew. A control that edits its
+    // rows keeps the others' rows as they were read.
+    void sharedList()
+    {
+        PlatformEnvironment env;
+        const QString pfad = env.tempPath("share.0001");
+        QVERIFY(!Db::create(pfad, "share"));
+        QSqlDatabase db = Db::connection("share");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, name TEXT)"));
+        QVERIFY(!Db::exec(db, "INSERT INTO t VALUES (1, 'eins'), (2, 'zwei')"));
+        QVERIFY(!Db::openExisting(pfad, "share2"));
+        {
+            auto share = std::make_shared<ListShare>();
+            DataControl a, b;
+            const auto lesen = [&](DataControl &d, const QVariantList &binds = {0}) {
+                d.setDatabase(db);
+                d.setShare(share);
+                d.setRecordSource("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer", binds);
+                d.refresh();
+                QStringList namen;
+                for (int r = 0; r < d.recordCount(); ++r)
+                    namen << d.value(r, "name").toString();
+                return namen;
+            };
+            QCOMPARE(lesen(a), (QStringList{"eins", "zwei"}));
+            QCOMPARE(lesen(b), (QStringList{"eins", "zwei"}));
+            QCOMPARE(share->reads(), 1);
+            QCOMPARE(b.rowOf("lnummer", 2), 1);
+            QCOMPARE(b.rowOf("lnummer", 3), -1);
+
+            QCOMPARE(lesen(b, {1}), QStringList{"zwei"});
+            QCOMPARE(share->reads(), 2);
+
+            QVERIFY(!Db::exec(db, "INSERT INTO t VALUES (3, 'drei')"));
+            QCOMPARE(lesen(a), (QStringList{"eins", "zwei", "drei"}));
+            QCOMPARE(lesen(b), (QStringList{"eins", "zwei", "drei"}));
+            QCOMPARE(share->reads(), 3);
+
+            QVERIFY(!Db::exec(Db::connection("share2"), "UPDATE t SET name = 'EINS' WHERE lnummer = 1"));
+            QCOMPARE(lesen(b), (QStringList{"EINS", "zwei", "drei"}));
+            QCOMPARE(share->reads(), 4);
+            QCOMPARE(lesen(a), (QStringList{"EINS", "zwei", "drei"}));
+
+            // An edit writes and shows the edited row in its own control only until the next read.
+            QVERIFY(a.moveTo(1));
+            a.edit();
+            a.setField("name", "ZWEI");
+            a.update();
+            QCOMPARE(a.value(1, "name").toString(), QStringLiteral("ZWEI"));
+            QCOMPARE(b.value(1, "name").toString(), QStringLiteral("zwei"));
+            QCOMPARE(lesen(b), (QStringList{"EINS", "ZWEI", "drei"}));
+        }
+        Db::close("share2");
+        Db::close("share");
+    }
 };
 
 QTEST_MAIN(tst_datacontrol)

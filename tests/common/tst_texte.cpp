@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 class TestTexte : public QObject
@@ -19,6 +21,7 @@ private slots:
     void textlesen();
     void protokoll();
     void teilOhneEigenschaft();
+    void aenderungFolgt();
     void fehlendeTextdatenbank_data();
     void fehlendeTextdatenbank();
     void sprachdatei_data();
@@ -141,6 +144,30 @@ void TestTexte::teilOhneEigenschaft()
     probeTexte(env.programDir());
     QCOMPARE(Texte::textlesen("probe", "teil", "a"), QStringLiteral("Teil a leer"));
     QCOMPARE(Texte::textlesen("probe", "teil", "a", QString()), QStringLiteral("Teil a leer"));
+}
+
+// A form's texts follow the text database while it stays open: a row another connection changed
+// or added since the last look-up is what the next one reads.
+void TestTexte::aenderungFolgt()
+{
+    TestEnvironment env;
+    probeTexte(env.programDir());
+    g().SpracheNr = 1;
+    QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption"), QStringLiteral("Übernehmen"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("anderer"));
+        db.setDatabaseName(QDir(env.programDir()).filePath(QStringLiteral("texte.db")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("update Texte set deutsch = 'OK' where formular = 'probe' and element = 'cmdok' and "
+                       "eigenschaft = 'caption'"));
+        QVERIFY(q.exec("insert into Texte (formular, element, teil, eigenschaft, deutsch) values "
+                       "('probe', 'neu', '', 'caption', 'Neu')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("anderer"));
+    QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption"), QStringLiteral("OK"));
+    QCOMPARE(Texte::textlesen("probe", "neu", "", "caption"), QStringLiteral("Neu"));
 }
 
 void TestTexte::protokoll()

@@ -6,6 +6,36 @@
 
 #include "common/steps.h"
 
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+// The reads of the rows' article list that the plant's connection starts while it lives.
+struct Artikellisten
+{
+    Artikellisten() : handle(*static_cast<sqlite3 *const *>(Betrieb::datenbank().driver()->handle().constData()))
+    {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &gestartet, this);
+    }
+    ~Artikellisten() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+    static int gestartet(unsigned, void *selbst, void *anweisung, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(anweisung));
+        if (sql && std::strncmp(sql, "select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit", 55) == 0 &&
+            !std::strstr(sql, "where lnummer = ?"))
+            ++static_cast<Artikellisten *>(selbst)->gelesen;
+        return 0;
+    }
+    sqlite3 *handle;
+    int gelesen = 0;
+};
+
+} // namespace
+
 class tst_vorgaenge1nachschlagen : public QObject
 {
     Q_OBJECT
@@ -457,6 +487,113 @@ private slots:
         emit w->cbolieferadresse->activated(0);
         QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("von Hand"));
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
+    // The rows of a stored document read each list once between them; each row still stands on
+    // its own article, and only the rows of an article no longer active hold it in their list.
+    void zeilenTeilenListen()
+    {
+        Anlage &a = *anlage;
+        const auto beschriftung = [&a](qint64 artikel) {
+            return a.wert("select \"kürzel\" || ' ' || bezeichnung from Artikel where lnummer = ?", {artikel}).toString();
+        };
+        a.exec("update Artikel set aktiv = 0 where lnummer = 3");
+        Artikellisten listen;
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
+        // The active articles once, and once the list that holds the inactive article.
+        QVERIFY2(listen.gelesen <= 2, qPrintable(QString::number(listen.gelesen)));
+        for (int i = 0; i < PositionRows::Zeilen; ++i) {
+            const qint64 artikel = 2 + i % 3;
+            QCOMPARE(w->cboArtikel[i]->tag(), QString::number(artikel));
+            QCOMPARE(w->cboArtikel[i]->text(), beschriftung(artikel));
+            QCOMPARE(w->datArtikel[i]->field("lnummer").toLongLong(), artikel);
+            QCOMPARE(w->datArtikel[i]->rowOf("lnummer", 3) >= 0, artikel == 3);
+        }
+        // Entering a row reads the rows' lists again, once for all of them.
+        listen.gelesen = 0;
+        QTest::mouseClick(w->cboArtikel[2]->lineEdit(), Qt::LeftButton);
+        warten();
+        QVERIFY2(listen.gelesen <= 2, qPrintable(QString::number(listen.gelesen)));
+    }
+
+    // Two rows choose different articles from the lists they share; the other rows keep theirs,
+    // also after the rows were scrolled away and back.
+    void zeilenWaehlenVerschieden()
+    {
+        Anlage &a = *anlage;
+        const QString apfel = a.wert("select lnummer from Artikel where \"kürzel\" = 'A1'").toString();
+        const QString saft = a.wert("select lnummer from Artikel where \"kürzel\" = '77'").toString();
+        // More positions than rows, not yet processed: the rows scroll and store what was typed.
+        const qint64 beleg = a.speichern(1, 101, 12, 2);
+        a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {beleg});
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, beleg);
+        const QString dritte = w->cboArtikel[2]->text();
+        tippen(w->cboArtikel[0], QStringLiteral("77 x"));
+        tippen(w->cboArtikel[1], QStringLiteral("Apfel"));
+        verlassen(w->txtInfo);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        const auto pruefen = [&] {
+            QCOMPARE(w->cboArtikel[0]->text(), QStringLiteral("77 Apfelsaft"));
+            QCOMPARE(w->cboArtikel[0]->tag(), saft);
+            QCOMPARE(w->cboArtikel[1]->text(), QStringLiteral("A1 Apfel"));
+            QCOMPARE(w->cboArtikel[1]->tag(), apfel);
+            QCOMPARE(w->cboArtikel[2]->text(), dritte);
+            QCOMPARE(w->cboArtikel[2]->tag(), QStringLiteral("4"));
+        };
+        pruefen();
+        w->vsb1->setValue(w->vsb1->maximum());
+        warten();
+        QCOMPARE(w->positionen().PositionErsteZeile(), 5);
+        w->vsb1->setValue(w->vsb1->minimum());
+        warten();
+        pruefen();
+        QCOMPARE(w->positionen()[1].artikel, saft.toLongLong());
+        QCOMPARE(w->positionen()[2].artikel, apfel.toLongLong());
+        QCOMPARE(w->positionen()[3].artikel, qint64(4));
+    }
+
+    // An article added after a document was open, through this connection or by another
+    // workstation, is in the rows' lists when the document is active again, and can be typed
+    // into the next document.
+    void neuerArtikelImNaechstenBeleg_data()
+    {
+        QTest::addColumn<bool>("andereVerbindung");
+        QTest::newRow("this connection") << false;
+        QTest::newRow("another workstation") << true;
+    }
+    void neuerArtikelImNaechstenBeleg()
+    {
+        QFETCH(bool, andereVerbindung);
+        Anlage &a = *anlage;
+        const qint64 naechster = a.speichern(1, 101, 3, 2);
+        a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {naechster});
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
+        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
+        verlassen(w->txtInfo);
+        a.wiederAktivieren(w);
+        const QString einfuegen = QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, "
+                                                 "Artikelgruppe, Einheit, lagerstelle, gebinde1) values "
+                                                 "('N1', 'Neuling', 1, 'n', 2, 2, 2, 1)");
+        if (andereVerbindung) {
+            QVERIFY(!Db::openExisting(Db::filePathOf(Betrieb::Verbindung), "zweiter"));
+            QVERIFY(!Db::exec(Db::connection("zweiter"), einfuegen));
+            Db::close("zweiter");
+        } else {
+            a.exec(einfuegen);
+        }
+        const qint64 neu = a.wert("select lnummer from Artikel where \"kürzel\" = 'N1'").toLongLong();
+        // Back in the open document, every row can choose it.
+        a.wiederAktivieren(w);
+        for (int i = 0; i < PositionRows::Zeilen; ++i)
+            QVERIFY(w->datArtikel[i]->rowOf("lnummer", neu) >= 0);
+        vorgaenge1 *n = a.oeffnen(1, JournalLink::Aendern, naechster);
+        QCOMPARE(n, w);
+        QVERIFY(n->datArtikel[0]->rowOf("lnummer", neu) >= 0);
+        tippen(n->cboArtikel[0], QStringLiteral("Neuling"));
+        verlassen(n->txtInfo);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(n->cboArtikel[0]->text(), QStringLiteral("N1 Neuling"));
+        QCOMPARE(n->cboArtikel[0]->tag(), QString::number(neu));
     }
 
     // Cash or credit: the payment fields follow; the journal's kind is left alone.
