@@ -202,6 +202,54 @@ int addressBench(const QString &folder)
         tx.commit();
     }
     const double updateMs = t.nsecsElapsed() / 1e6;
+    // The UPDATEs above set what F5 has just set, so SQLite writes no page for them. The same
+    // writes F5 makes, bare: per address a new change stamp and its address row deleted and
+    // inserted again from values read before, in transactions of 256 addresses as F5 commits.
+    QList<QVariantList> zeilen;
+    QStringList adressSpalten;
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select * from Adressen where Kunde = ?"), {schluessel[0]});
+        const QSqlRecord r = q.record();
+        for (int c = 0; c < r.count(); ++c)
+            if (r.fieldName(c).compare(u"Lnummer", Qt::CaseInsensitive) != 0)
+                adressSpalten << quoted(r.fieldName(c));
+        for (int i = 0; i < listed - 1; ++i) {
+            Db::query(q, QStringLiteral("select %1 from Adressen where Kunde = ?").arg(adressSpalten.join(u',')),
+                      {schluessel[i]});
+            while (q.next()) {
+                QVariantList z;
+                for (int c = 0; c < adressSpalten.size(); ++c)
+                    z << q.value(c);
+                zeilen << z;
+            }
+        }
+    }
+    t.restart();
+    {
+        QSqlQuery stempel(db), loeschen(db), einfuegen(db);
+        stempel.prepare(QStringLiteral("update Kunden set UhrzeitAenderung = ? where Lnummer = ?"));
+        loeschen.prepare(QStringLiteral("delete from Adressen where Kunde = ?"));
+        einfuegen.prepare(QStringLiteral("insert into Adressen (%1) values (%2)")
+                              .arg(adressSpalten.join(u','),
+                                   QStringList(adressSpalten.size(), QStringLiteral("?")).join(u',')));
+        std::optional<TransactionGuard> tx;
+        for (int i = 0; i < listed - 1; ++i) {
+            if (i % 256 == 0) {
+                if (tx)
+                    tx->commit();
+                tx.emplace(db);
+            }
+            Db::rebind(stempel, {QStringLiteral("235959"), schluessel[i]});
+            Db::exec(stempel);
+            Db::rebind(loeschen, {schluessel[i]});
+            Db::exec(loeschen);
+            Db::rebind(einfuegen, zeilen[i]);
+            Db::exec(einfuegen);
+        }
+        tx->commit();
+    }
+    const double gleichMs = t.nsecsElapsed() / 1e6;
     delete fenster;
     Betrieb::schliessen();
     Dialogs::install(nullptr);
@@ -209,6 +257,8 @@ int addressBench(const QString &folder)
                 "address list, keystroke in Name", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
     std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d addresses, %d saved)\n", "address window F5",
                 f5Ms, updateMs, f5Ms / updateMs, listed, gestempelt);
+    std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (the same rows written)\n",
+                "address window F5, same writes", f5Ms, gleichMs, f5Ms / gleichMs);
     return gestempelt == listed - 1 ? 0 : 1;
 }
 

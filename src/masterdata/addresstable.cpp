@@ -12,9 +12,12 @@
 #include "platform/db.h"
 #include "platform/rights.h"
 
+#include <QBitArray>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <cmath>
 
 namespace AddressTable {
 
@@ -116,27 +119,46 @@ QVector<Adresssatz> adressen(const QSqlDatabase &db, qint64 kunde)
     return adressen(q, kunde);
 }
 
+namespace {
+
+// Reads the address rows of a statement over `Adressen` with every column.
+class AdresssatzLeser
+{
+public:
+    explicit AdresssatzLeser(const QSqlRecord &r)
+        : m_kunde(r.indexOf(QStringLiteral("Kunde"))), m_nummer(r.indexOf(QStringLiteral("nummer")))
+    {
+        for (const AdressSpalte &s : Adressspalten())
+            m_index << r.indexOf(s.spalte);
+    }
+    Adresssatz operator()(const QSqlQuery &q) const
+    {
+        Adresssatz a;
+        a.Kunde = qint32(q.value(m_kunde).toLongLong());
+        a.Nummer = qint16(q.value(m_nummer).toInt());
+        for (int i = 0; i < m_index.size(); ++i)
+            Adressspalten()[i].lesen(a, q.value(m_index[i]));
+        return a;
+    }
+
+private:
+    int m_kunde;
+    int m_nummer;
+    QVector<int> m_index;
+};
+
+} // namespace
+
 QVector<Adresssatz> adressen(QSqlQuery &q, qint64 kunde)
 {
     Db::rebind(q, {kunde});
     if (const DbError e = Db::exec(q))
         throw e;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
-    const QSqlRecord r = q.record();
-    QVector<int> index;
-    for (const AdressSpalte &s : Adressspalten())
-        index << r.indexOf(s.spalte);
-    const int kundeIndex = r.indexOf(QStringLiteral("Kunde"));
-    const int nummerIndex = r.indexOf(QStringLiteral("nummer"));
+    const AdresssatzLeser lesen(q.record());
     QVector<Adresssatz> saetze;
-    while (q.next()) {
-        Adresssatz a;
-        a.Kunde = qint32(q.value(kundeIndex).toLongLong());
-        a.Nummer = qint16(q.value(nummerIndex).toInt());
-        for (int i = 0; i < index.size(); ++i)
-            Adressspalten()[i].lesen(a, q.value(index[i]));
-        saetze << a;
-    }
+    while (q.next())
+        saetze << lesen(q);
     return saetze;
 }
 
@@ -213,14 +235,64 @@ const QStringList &rollenspalten()
 
 namespace {
 
+// A value as the database driver binds it: null where it binds NULL.
+bool sqlNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isNull();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isNull();
+    return false;
+}
+
+// Whether writing `neu` into a column that holds `gespeichert` (as read back) leaves the column
+// as it is: both null, or both of one storage class with the same value. Anything the column's
+// affinity might turn into another value counts as a change.
+bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
+{
+    const bool altNull = sqlNull(gespeichert);
+    if (altNull || sqlNull(neu))
+        return altNull && sqlNull(neu);
+    const auto ganzzahl = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (ganzzahl(gespeichert) && ganzzahl(neu))
+        return gespeichert.toLongLong() == neu.toLongLong();
+    if (gespeichert.typeId() != neu.typeId())
+        return false;
+    switch (neu.typeId()) {
+    case QMetaType::QString:
+        return gespeichert.toString() == neu.toString();
+    case QMetaType::QByteArray:
+        return gespeichert.toByteArray() == neu.toByteArray();
+    case QMetaType::Double: {
+        const double a = gespeichert.toDouble(), b = neu.toDouble();
+        // A NaN binds as NULL, and 0.0 and -0.0 are equal but not the same value.
+        return a == b && !std::isnan(b) && std::signbit(a) == std::signbit(b);
+    }
+    default:
+        return false;
+    }
+}
+
 // One address of a rewrite run: its stored rows made into what the window writes for them.
 class Rewriter
 {
 public:
     Rewriter(const QSqlDatabase &db, const RewriteRules &rules) : m_db(db), m_rules(rules)
     {
-        m_kunde = prepared(QStringLiteral("select * from Kunden where Lnummer = ?"));
-        m_adressen = prepared(adressenAbfrage());
         m_loeschen = prepared(QStringLiteral("delete from Adressen where Kunde = ?"));
         QStringList namen{QStringLiteral("Kunde"), QStringLiteral("status"), QStringLiteral("Aktiv")};
         for (const AdressSpalte &s : Adressspalten())
@@ -235,28 +307,59 @@ public:
                 m_rechte.insert(k, q.value(1).toString());
     }
 
-    // Writes the address again; false when the window could not have loaded it. Throws DbError.
-    bool write(qint64 key)
+    // Reads the stored rows of the addresses a batch writes, two statements for all of them.
+    // The batch's transaction holds the plant's write lock from before the reads, so what they
+    // read is what each address holds when it is written.
+    void stapelLesen(const QList<qint64> &keys)
     {
-        run(m_kunde, {key});
-        if (!m_kunde.next())
-            throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
-                                QStringLiteral("Der Datensatz wurde gelöscht"));
-        if (m_spalten.isEmpty()) {
-            const QSqlRecord r = m_kunde.record();
+        m_kunden.clear();
+        m_zeilen.clear();
+        QVariantList werte;
+        for (qint64 k : keys)
+            werte << k;
+        const QString platzhalter = QStringList(keys.size(), QStringLiteral("?")).join(u',');
+        QSqlQuery q = prepared(QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
+        run(q, werte);
+        const QSqlRecord r = q.record();
+        if (m_spalten.isEmpty())
             for (int i = 0; i < r.count(); ++i)
                 m_spalten.insert(r.fieldName(i).toLower(), i);
+        const int schluessel = r.indexOf(QStringLiteral("Lnummer"));
+        while (q.next()) {
+            QVariantList zeile;
+            zeile.reserve(r.count());
+            for (int i = 0; i < r.count(); ++i)
+                zeile << q.value(i);
+            m_kunden.insert(q.value(schluessel).toLongLong(), zeile);
         }
+        q = prepared(QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
+                         .arg(platzhalter));
+        run(q, werte);
+        const AdresssatzLeser lesen(q.record());
+        while (q.next()) {
+            const Adresssatz a = lesen(q);
+            m_zeilen[a.Kunde] << a;
+        }
+    }
+
+    // Writes the address again; false when the window could not have loaded it. Throws DbError.
+    // The address must belong to the batch read last.
+    bool write(qint64 key)
+    {
+        const auto gelesen = m_kunden.constFind(key);
+        if (gelesen == m_kunden.constEnd())
+            throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                                QStringLiteral("Der Datensatz wurde gelöscht"));
+        m_zeile = *gelesen;
         std::optional<Felder> felder = kundenFelder();
         if (felder && m_rechte.contains(key)) {
             QList<bool> boxen(Rights::Boxes, false);
             if (!Rights::show(m_rechte.value(key), boxen))
                 felder.reset();
         }
-        m_kunde.finish();
         if (!felder)
             return false;
-        QVector<Adresssatz> saetze = adressen(m_adressen, key);
+        QVector<Adresssatz> saetze = m_zeilen.value(key);
         if (saetze.isEmpty())
             saetze = {Adresssatz()};
         else
@@ -278,19 +381,26 @@ public:
         *felder << qMakePair(QStringLiteral("LNrAenderung"), stempel.benutzer)
                 << qMakePair(QStringLiteral("DatumAenderung"), QVariant(stempel.datum))
                 << qMakePair(QStringLiteral("UhrzeitAenderung"), QVariant(stempel.zeit));
+        // Only the columns whose value changes are set: the row ends the same, and an index
+        // over columns that keep their values is left as it is.
         QVariantList werte;
-        for (const auto &[spalte, wert] : std::as_const(*felder))
-            werte << wert;
-        werte << key;
-        if (m_aendern.lastQuery().isEmpty()) {
-            QStringList sets;
-            for (const auto &[spalte, wert] : std::as_const(*felder))
-                sets << quoted(spalte) + QStringLiteral(" = ?");
-            m_aendern =
-                prepared(QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(QStringLiteral(", "))));
+        QBitArray gesetzt(int(felder->size()));
+        for (int i = 0; i < felder->size(); ++i) {
+            const QVariant &roh = felder->at(i).second;
+            const QVariant neu = roh.metaType() == QMetaType::fromType<Currency>()
+                                     ? roh.value<Currency>().toSql()
+                                     : roh;
+            if (!gleichGespeichert(wert(felder->at(i).first), neu)) {
+                gesetzt.setBit(i);
+                werte << neu;
+            }
         }
-        run(m_aendern, werte);
-        if (m_aendern.numRowsAffected() == 0)
+        if (werte.isEmpty())
+            return true;
+        werte << key;
+        QSqlQuery &aendern = aenderung(*felder, gesetzt);
+        run(aendern, werte);
+        if (aendern.numRowsAffected() == 0)
             throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
         return true;
@@ -331,6 +441,24 @@ private:
             throw e;
     }
 
+    // The update of the columns `gesetzt` marks, prepared once for each set of columns.
+    QSqlQuery &aenderung(const Felder &felder, const QBitArray &gesetzt)
+    {
+        auto it = m_aendern.find(gesetzt);
+        if (it != m_aendern.end())
+            return *it;
+        // Addresses of many shapes prepare a statement now and then rather than keep them all.
+        if (m_aendern.size() >= 64)
+            m_aendern.clear();
+        QStringList sets;
+        for (int i = 0; i < felder.size(); ++i)
+            if (gesetzt.testBit(i))
+                sets << quoted(felder[i].first) + QStringLiteral(" = ?");
+        return *m_aendern.insert(
+            gesetzt,
+            prepared(QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(QStringLiteral(", ")))));
+    }
+
     // Whether the look-up list of `table` holds the key: it offers every row a stored key names.
     bool vorhanden(const QString &table, qint32 key)
     {
@@ -352,7 +480,7 @@ private:
     QVariant wert(const QString &spalte) const
     {
         const int i = m_spalten.value(spalte.toLower(), -1);
-        return i < 0 ? QVariant() : m_kunde.value(i);
+        return i < 0 ? QVariant() : m_zeile.value(i);
     }
 
     std::optional<Felder> kundenFelder()
@@ -419,7 +547,11 @@ private:
 
     QSqlDatabase m_db;
     const RewriteRules &m_rules;
-    QSqlQuery m_kunde, m_adressen, m_loeschen, m_einfuegen, m_aendern;
+    QSqlQuery m_loeschen, m_einfuegen;
+    QHash<QBitArray, QSqlQuery> m_aendern;
+    QHash<qint64, QVariantList> m_kunden;       // the batch's `Kunden` rows by key
+    QHash<qint64, QVector<Adresssatz>> m_zeilen; // the batch's address rows by address, in order
+    QVariantList m_zeile;                        // the `Kunden` row of the address being written
     QSqlQuery m_teil = prepared(QStringLiteral("SAVEPOINT adresse"));
     QSqlQuery m_teilEnde = prepared(QStringLiteral("RELEASE adresse"));
     QSqlQuery m_teilZurueck = prepared(QStringLiteral("ROLLBACK TO adresse"));
@@ -475,6 +607,7 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
                 if (tx->beginError())
                     throw tx->beginError();
                 stapelAnfang = i;
+                schreiber.stapelLesen(keys.mid(i, Stapel));
             }
             // Each address a savepoint of its own: one the database refuses leaves the ones
             // before it stored.

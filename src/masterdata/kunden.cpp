@@ -1673,9 +1673,18 @@ AddressTable::RewriteRules kunden::rewriteRules() const
             eintraege << cboLLFilter[k]->itemText(i);
         r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), eintraege);
     }
-    // A document of its own makes of a note what the note field does.
+    // A document of its own makes of a note what the note field does. The field gives back
+    // every text as it was given but for the few characters it reads as line breaks or blanks
+    // (carriage return, paragraph and line separators, no-break space and the two characters
+    // that stand for a frame): a note without them needs no document.
     auto dokument = std::make_shared<QTextDocument>();
     r.note = [dokument](const QString &t) {
+        const auto aendert = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u == u'\r' || u == 0x00a0 || u == 0x2028 || u == 0x2029 || u == 0xfdd0 || u == 0xfdd1;
+        };
+        if (std::none_of(t.begin(), t.end(), aendert))
+            return t;
         dokument->setPlainText(t);
         return dokument->toPlainText();
     };

@@ -99,6 +99,7 @@ private slots:
     void nurLesen();
     void f5();
     void f5WieFenster();
+    void f5NotizWieFeld();
     void mailUndWeb_data();
     void mailUndWeb();
     void enterChain_data();
@@ -767,7 +768,7 @@ void TestKunden::f5()
 
     // The run stops at the first address the database refuses, every earlier one whole.
     a->exec("update Kunden set UhrzeitAenderung = '000000'");
-    a->exec("create temp trigger scheitern before update of Namenszeile on main.Kunden when new.\"kürzel\" = '1' "
+    a->exec("create temp trigger scheitern before update of UhrzeitAenderung on main.Kunden when new.\"kürzel\" = '1' "
             "begin select raise(abort, 'eingespielter Fehler'); end");
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
     QTest::keyClick(k->grdKunden, Qt::Key_F5);
@@ -876,6 +877,12 @@ void TestKunden::f5WieFenster()
           {"kosten", Currency::fromRaw(123456).toSql()},
           {"Anmerkung", QStringLiteral("erste\r\nzweite\u00a0Zeile\u2029")}},
          {}},
+        {"plain note, empty and null texts",
+         {{"Anmerkung", "Bitte vorher anrufen\nTor 2"}, {"Telefon", ""}, {"Mobil", QVariant()}, {"Titel", QVariant()}},
+         {{"Telefax", ""}, {"Titel", QVariant()}}},
+        {"stored in other storage classes",
+         {{"Telefax", QByteArray("0815")}, {"Internet", QByteArray()}, {"Geschlecht", 2.0}, {"Branche", 42}},
+         {{"Mobil", QByteArray("0170")}}},
         {"no address row", {{"Straße", "Weg 1"}}, {}, 0},
         {"flag the box cannot show", {{"ZuordnungFirma", 2}}, {}, 1, false},
     };
@@ -967,6 +974,43 @@ void TestKunden::f5WieFenster()
     QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {keys[0]}).toString(),
              QStringLiteral("050607"));
     Clock::reset();
+}
+
+// F5 passes most notes by without the note field's round trip: it must give back what the
+// field gives back for every character and for texts that mix them.
+void TestKunden::f5NotizWieFeld()
+{
+    kunden *k = a->oeffnen();
+    QVERIFY(k);
+    const AddressTable::RewriteRules rules = k->rewriteRules();
+    // A field like the window's, not shown, so that a text costs no layout.
+    QPlainTextEdit feld;
+    QCOMPARE(k->txtkundenanmerkung->metaObject(), feld.metaObject());
+    const auto wieFeld = [&feld](const QString &t) {
+        feld.setPlainText(t);
+        return feld.toPlainText();
+    };
+    int geaendert = 0;
+    for (int c = 1; c <= 0xffff; ++c) {
+        const QString t = QStringLiteral("a") + QChar(char16_t(c)) + QStringLiteral("b");
+        const QString feld = wieFeld(t);
+        if (feld != t)
+            ++geaendert;
+        QVERIFY2(rules.note(t) == feld, qPrintable(QStringLiteral("U+%1").arg(c, 4, 16, QChar(u'0'))));
+    }
+    // The field does change some characters, so the comparison above can fail.
+    QVERIFY(geaendert > 0);
+    const QStringList texte{QString(),
+                            QStringLiteral("\n"),
+                            QStringLiteral("\r\n"),
+                            QStringLiteral("erste\r\nzweite\rdritte\n"),
+                            QStringLiteral("\n\nLeerzeilen\n\n"),
+                            QStringLiteral("\tTab und \u00e4\u00f6\u00fc\u00df \u20ac"),
+                            QStringLiteral("Zeile\u2028Absatz\u2029Ende\u00a0"),
+                            QString::fromUtf8("Smiley \xF0\x9F\x98\x80 und Text"),
+                            QString(QChar(0xd800)) + QStringLiteral("allein")};
+    for (const QString &t : texte)
+        QVERIFY2(rules.note(t) == wieFeld(t), qPrintable(t.toUtf8().toHex()));
 }
 
 void TestKunden::mailUndWeb_data()
