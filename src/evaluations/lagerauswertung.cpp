@@ -165,10 +165,9 @@ void Lagerauswertung::listenFuellen()
     for (const Liste &l : listen) {
         l.liste->clear();
         try {
-            for (const Stammauswahl::Eintrag &e :
-                 masterRowsUsedBy(db, QLatin1String(l.tabelle), QString::fromUtf8(l.name), QString::fromUtf8(l.ordnung),
-                                  QLatin1String(l.von), QLatin1String(l.spalte)))
-                l.liste->addEntry(e.text, e.schluessel);
+            l.liste->addEntries(masterRowsUsedBy(db, QLatin1String(l.tabelle), QString::fromUtf8(l.name),
+                                                 QString::fromUtf8(l.ordnung), QLatin1String(l.von),
+                                                 QLatin1String(l.spalte)));
         } catch (const DbError &e) {
             l.liste->clear();
             reportError(QStringLiteral("anzeige"), e);

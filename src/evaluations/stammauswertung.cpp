@@ -184,9 +184,8 @@ void Stammauswertung::listeFuellen(int i)
                 listen[i]->addEntry(t, 0);
             return;
         }
-        for (const Stammauswahl::Eintrag &e : Stammauswahl::verwendeteZeilen(
-                 Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte), s(d.ordnung), s(m_p.tabelle), s(d.referenz)))
-            listen[i]->addEntry(e.text, e.schluessel);
+        listen[i]->addEntries(Stammauswahl::verwendeteZeilen(Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte),
+                                                             s(d.ordnung), s(m_p.tabelle), s(d.referenz)));
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
     }

@@ -366,7 +366,7 @@ void artikel::leaveLookup(Lookup &n)
 
 int artikel::showKey(Lookup &n, qint64 lnummer)
 {
-    if (n.binding.data->isEmpty())
+    if (n.binding.data->isEmpty() && !n.binding.combo->listPending())
         return 0;
     return n.family->Anzeigen(lnummer, n.binding);
 }

@@ -397,6 +397,8 @@ void artikel::neuartikel()
     // assigned"), else the first.
     const auto vorbelegen = [this](Lookup &n, const std::function<int(qint64)> &zeigen) {
         n.family->ListeLaden(n.binding, 0);
+        // The default is looked for among the rows of the whole list.
+        n.binding.combo->completeList();
         const DataControl *d = n.binding.data;
         if (d->isEmpty())
             return;

@@ -1177,7 +1177,7 @@ void kunden::ladenkunden()
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         s([&] {
             const qint64 ref = notNull<qint64>(wert(m_felder[f].spalte));
-            familie(f).liste(*dat[f], familie(f).ladenBedingung, {ref});
+            familie(f).ladenListe(*dat[f], *cbo[f], ref);
         });
     s([&] { SpeicherStatusBenutzer = 0; });
     s([&] { txtkundenkuerzel->setText(notNull<QString>(wert(QStringLiteral("kürzel"))).trimmed()); });

@@ -399,6 +399,11 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Kunden"), {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
         {QStringLiteral("Kunden"),
          {QStringLiteral("AktivName"), {QStringLiteral("Aktiv"), QStringLiteral("Name"), QStringLiteral("Vorname")}}},
+        // The address evaluation's lists of the regions its addresses name and of their postcodes.
+        {QStringLiteral("Kunden"), {QStringLiteral("Staat"), {QStringLiteral("Staat")}}},
+        {QStringLiteral("Kunden"), {QStringLiteral("Land"), {QStringLiteral("Land")}}},
+        {QStringLiteral("Kunden"), {QStringLiteral("Bezirk"), {QStringLiteral("Bezirk")}}},
+        {QStringLiteral("Kunden"), {QStringLiteral("AktivPlz"), {QStringLiteral("Aktiv"), QStringLiteral("Plz")}}},
         // The working-time evaluation asks each employee and area whether it has a booking in
         // the period.
         {QStringLiteral("Arbeitszeit"),

@@ -13,6 +13,22 @@ public:
     explicit FilterList(QWidget *parent = nullptr);
 
     void addEntry(const QString &text, qint64 key);
+    // The entries at once, `keys[i]` the key of `texts[i]`: one insertion, where one per entry
+    // costs a master list of thousands tens of milliseconds.
+    void addEntries(const QStringList &texts, const QList<qint64> &keys);
+    // The same from rows with a `text` and a `schluessel`.
+    template <class Rows> void addEntries(const Rows &rows)
+    {
+        QStringList texts;
+        QList<qint64> keys;
+        texts.reserve(rows.size());
+        keys.reserve(rows.size());
+        for (const auto &r : rows) {
+            texts << r.text;
+            keys << r.schluessel;
+        }
+        addEntries(texts, keys);
+    }
     bool isEmpty() const { return count() == 0; }
     bool allSelected() const;
     // The list adds a condition: it has entries and not every one is selected (none selected is

@@ -80,7 +80,11 @@ void LookupCombo::setDataControl(DataControl *dat)
     m_model->setSourceModel(dat);
     disconnect(m_resetConnection);
     if (dat)
-        m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, &LookupCombo::spaltenAnwenden);
+        m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, [this] {
+            m_ausstehend = {};
+            spaltenAnwenden();
+        });
+    m_ausstehend = {};
     spaltenAnwenden();
 }
 
@@ -151,8 +155,26 @@ void LookupCombo::setText(const QString &text)
     m_edit->setText(text);
 }
 
+void LookupCombo::completeList() const
+{
+    if (!m_ausstehend)
+        return;
+    const std::function<void()> fill = std::move(m_ausstehend);
+    m_ausstehend = {};
+    const bool gezeigt = m_ausstehendGezeigt;
+    fill();
+    if (!gezeigt || !m_dat || !m_dat->hasField(m_boundColumn))
+        return;
+    for (int r = 0; r < m_dat->recordCount(); ++r)
+        if (m_dat->value(r, m_boundColumn).toLongLong() == m_ausstehendFuer) {
+            m_dat->moveTo(r);
+            return;
+        }
+}
+
 QTableView *LookupCombo::listView() const
 {
+    completeList();
     if (m_spaltenOffen)
         spaltenZeigen();
     return m_view;
@@ -162,6 +184,7 @@ void LookupCombo::dropDown()
 {
     if (m_view->isVisible())
         return;
+    completeList();
     if (m_spaltenOffen)
         spaltenZeigen();
     const QPoint below = mapToGlobal(QPoint(0, height()));
@@ -198,6 +221,7 @@ int LookupCombo::enterRow() const
 
 void LookupCombo::chooseRow(int row)
 {
+    completeList();
     if (!m_dat || row < 0 || row >= m_dat->recordCount())
         return;
     m_boundText = m_dat->value(row, m_boundColumn).toString();

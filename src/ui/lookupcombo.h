@@ -60,6 +60,23 @@ public:
     void chooseRow(int row);
     // The row Enter chooses: the open list's current row, or its only row; -1 when none.
     int enterRow() const;
+    // A list that holds only the row of key `key` (when the whole list has it) until it is
+    // first needed: `fill` reads the rest. The combo runs it before the list is shown, looked at
+    // or a row of it chosen; whoever needs the whole list otherwise calls `completeList`. Any
+    // other reading of the list drops it.
+    void setPendingList(qint64 key, std::function<void()> fill)
+    {
+        m_ausstehendFuer = key;
+        m_ausstehendGezeigt = false;
+        m_ausstehend = std::move(fill);
+    }
+    // The row of the key was shown from the part: the whole list, once read, stands on it too
+    // (else on its first row, as a list read whole does).
+    void pendingRowShown() { m_ausstehendGezeigt = true; }
+    bool listPending() const { return bool(m_ausstehend); }
+    // The key the part read is for; meaningful while the list is pending.
+    qint64 pendingKey() const { return m_ausstehendFuer; }
+    void completeList() const;
 
 signals:
     // The user changed the text (typing, deleting, pasting).
@@ -89,4 +106,7 @@ private:
     QString m_tag;
     // The columns wait for the list to be shown or asked for.
     mutable bool m_spaltenOffen = false;
+    mutable std::function<void()> m_ausstehend;
+    qint64 m_ausstehendFuer = 0;
+    mutable bool m_ausstehendGezeigt = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/globals.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <cmath>
@@ -83,7 +84,27 @@ void LookupFamily::ListeNeu(const LookupBinding &b) const
 
 void LookupFamily::ListeLaden(const LookupBinding &b, qint64 lnummer) const
 {
-    liste(*b.data, ladenBedingung, {lnummer});
+    if (b.combo)
+        ladenListe(*b.data, *b.combo, lnummer);
+    else
+        liste(*b.data, ladenBedingung, {lnummer});
+}
+
+void LookupFamily::ladenListe(DataControl &d, LookupCombo &cbo, qint64 lnummer) const
+{
+    if (!langeListe || cbo.dataControl() != &d) {
+        liste(d, ladenBedingung, {lnummer});
+        return;
+    }
+    // The bound values of the condition come first, then the record's key.
+    QVariantList binds;
+    for (qsizetype i = ladenBedingung.count(u'?'); i > 0; --i)
+        binds << lnummer;
+    liste(d, QStringLiteral("(%1) and lnummer = ?").arg(ladenBedingung), binds << lnummer);
+    cbo.setPendingList(lnummer, [f = *this, dat = QPointer<DataControl>(&d), lnummer] {
+        if (dat)
+            f.liste(*dat, f.ladenBedingung, {lnummer});
+    });
 }
 
 void LookupFamily::ListeOeffnen(const LookupBinding &b) const
@@ -145,10 +166,16 @@ QString LookupFamily::anzeigeText(const DataControl &d, int row) const
 
 int LookupFamily::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const
 {
+    // Another key than the one read yet may be in the rest of the list; that one is in the whole
+    // list only if it was read.
+    if (cbo.listPending() && cbo.dataControl() == &d && lnummer != cbo.pendingKey())
+        cbo.completeList();
     for (int r = 0; r < d.recordCount(); ++r) {
         if (d.value(r, QStringLiteral("lnummer")).toLongLong() != lnummer)
             continue;
         d.moveTo(r);
+        if (cbo.listPending() && cbo.dataControl() == &d)
+            cbo.pendingRowShown();
         cbo.setTag(QString::number(lnummer));
         cbo.setText(anzeigeText(d, r));
         return 1;
@@ -208,6 +235,9 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     fehler = 0;
     LookupCombo *cbo = b.combo;
     DataControl &d = *b.data;
+    // The text is resolved against the whole list, as a user who chose from it saw it.
+    if (cbo->dataControl() == &d)
+        cbo->completeList();
     const QString text = cbo->text().trimmed();
     const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, rohtext ? cbo->text() : text);
     if (row >= 0) {
@@ -553,6 +583,7 @@ const LookupFamily &Lieferant()
         f.kuerzelFilter = F::Schalter::Aus;
         f.meldungStamm = false;
         f.meldungElement = QStringLiteral("cbolieferant");
+        f.langeListe = true;
         return f;
     }();
     return f;
@@ -606,6 +637,7 @@ const LookupFamily &KundenMitarbeiter()
         f.meldungStamm = false;
         f.meldungElement = QStringLiteral("cbokundenmitarbeiter");
         f.rohtext = true;
+        f.langeListe = true;
         return f;
     }();
     return f;

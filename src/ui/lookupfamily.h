@@ -86,6 +86,9 @@ struct LookupFamily
     // The typed prefix keeps the old engine's wildcards (* and ?) while searching; otherwise every
     // character typed is matched as itself.
     bool jetMuster = false;
+    // A list that grows with the plant (addresses): the list of a loaded record holds the
+    // record's own row until the combo needs the whole list (see `ladenListe`).
+    bool langeListe = false;
 
     // The seven steps on the field a binding names. A family armed by the window's flags
     // throws FormError when the binding has none.
@@ -100,6 +103,11 @@ struct LookupFamily
 
     // Steps on a given combo and data control.
     void liste(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &ordnung = {}) const;
+    // The list of a loaded record (`ladenBedingung`). Of a long list only the record's own row
+    // is read at once, and the combo reads the rest when its list is first shown, a row of it is
+    // chosen or a check resolves a text; the list is then the one a whole read gives, standing
+    // on the same row.
+    void ladenListe(DataControl &d, LookupCombo &cbo, qint64 lnummer) const;
     int anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const;
     QString anzeigeText(const DataControl &d, int row) const;
     // The first row matching the text by name, then by the second key; -1 when none.

@@ -139,6 +139,11 @@ private slots:
         QTest::newRow("inactive addresses by name")
             << "Kunden.AktivName"
             << AddressTable::listing({}, 1, QStringLiteral("Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
+        // The address evaluation steps from one region the addresses name to the next.
+        QTest::newRow("next state named") << "Kunden.Staat" << "SELECT min(Staat) FROM Kunden WHERE Staat > 3";
+        QTest::newRow("next district named") << "Kunden.Bezirk" << "SELECT min(Bezirk) FROM Kunden WHERE Bezirk > 3";
+        QTest::newRow("postcodes of the active addresses")
+            << "Kunden.AktivPlz" << "SELECT Plz FROM Kunden WHERE Aktiv = 1 ORDER BY Plz";
     }
     void betriebOeffnenAddsTheSpeedIndexes()
     {
@@ -152,7 +157,8 @@ private slots:
                    "CREATE TABLE Kunden (Lnummer INTEGER PRIMARY KEY, Aktiv INTEGER, \"kürzel\" TEXT COLLATE DE, "
                    "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT, "
                    "\"Straße\" TEXT, Branche TEXT, Namezusatz TEXT, Kontaktperson TEXT, UID TEXT, Telefon TEXT, "
-                   "Telefax TEXT, Mobil TEXT, EMail TEXT, Internet TEXT, \"Geschäftszeit\" TEXT)"},
+                   "Telefax TEXT, Mobil TEXT, EMail TEXT, Internet TEXT, \"Geschäftszeit\" TEXT, Staat INTEGER, "
+                   "Land INTEGER, Bezirk INTEGER)"},
                   currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());

@@ -523,9 +523,9 @@ private slots:
         FilterList l;
         QVERIFY(l.isEmpty());
         QVERIFY(!l.restricts());
+        // One entry alone, the others at once behind it.
         l.addEntry("Gras", 10);
-        l.addEntry("Gülle", 20);
-        l.addEntry("Mais", 30);
+        l.addEntries(QStringList{"Gülle", "Mais"}, QList<qint64>{20, 30});
         l.show();
         QVERIFY(QTest::qWaitForWindowExposed(&l));
         // Ctrl-clicks as the user selects several entries.

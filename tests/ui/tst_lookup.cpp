@@ -161,6 +161,8 @@ private slots:
     void katastralgemeinde();
     void steuerelementFeld();
     void familieKopieren();
+    void langeListe_data();
+    void langeListe();
 };
 
 void TestLookup::pruefen_data()
@@ -879,6 +881,86 @@ void TestLookup::familieKopieren()
     b.combo->setTag({});
     EinheitListeOeffnen(b);
     QCOMPARE(keys(*b.data), (QList<qint64>{1, 2, 3}));
+}
+
+void TestLookup::langeListe_data()
+{
+    // What is done on a loaded record's list before the whole list is needed: 0 nothing, 1 the
+    // loaded key shown, 2 another key shown, 3 a text checked, 4 the list entered.
+    QTest::addColumn<qint64>("geladen");
+    QTest::addColumn<int>("schritt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("own key shown") << qint64(5) << 1 << QString();
+    QTest::newRow("another key shown") << qint64(5) << 2 << QString();
+    QTest::newRow("key without a row") << qint64(99) << 1 << QString();
+    QTest::newRow("inactive supplier of the record") << qint64(4) << 1 << QString();
+    QTest::newRow("twin name resolved in list order") << qint64(5) << 3 << QStringLiteral("Müller Hans");
+    QTest::newRow("short name resolved") << qint64(5) << 3 << QStringLiteral("50% Prozent");
+    QTest::newRow("list entered") << qint64(5) << 4 << QString();
+    QTest::newRow("nothing") << qint64(2) << 0 << QString();
+}
+
+// The supplier list of a loaded article read in part must end as the list read whole: the same
+// rows in the same order, the same row current, the same text and key in the field.
+void TestLookup::langeListe()
+{
+    QFETCH(qint64, geladen);
+    QFETCH(int, schritt);
+    QFETCH(QString, text);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungMitarbeiter, ZuordnungLieferant) "
+               "values ('MX', 'Müller Hans', 1, 0, 1)");
+    const LookupFamily &teil = Families::Artikelfenster::Lieferant();
+    QVERIFY(teil.langeListe);
+    LookupFamily ganz = teil;
+    ganz.langeListe = false;
+    struct Stand
+    {
+        QList<qint64> zeilen;
+        int aktuell = -1;
+        QString text, tag;
+        int ergebnis = -1;
+    };
+    const auto ablauf = [&](const LookupFamily &f, Stand &s, int &gelesen) {
+        Probefenster w;
+        const LookupBinding b = w.bindung("Lieferant");
+        f.ListeLaden(b, geladen);
+        gelesen = b.data->recordCount();
+        if (schritt == 1 || schritt == 3)
+            s.ergebnis = f.Anzeigen(geladen, b);
+        if (schritt == 2)
+            s.ergebnis = f.Anzeigen(3, b);
+        if (schritt == 3) {
+            b.combo->setText(text);
+            w.zustand.Kontrolle = 1;
+            s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
+        }
+        if (schritt == 4) {
+            w.show();
+            b.combo->dropDown();
+            s.ergebnis = b.combo->listView()->model()->rowCount();
+        }
+        // Whatever is asked of the list then sees it whole.
+        const QAbstractItemModel *gezeigt = b.combo->listView()->model();
+        QCOMPARE(gezeigt->rowCount(), b.data->recordCount());
+        s.zeilen = keys(*b.data);
+        s.aktuell = b.data->currentRow();
+        s.text = b.combo->text();
+        s.tag = b.combo->tag();
+    };
+    Stand erwartet, erhalten;
+    int ganzGelesen = 0, teilGelesen = 0;
+    ablauf(ganz, erwartet, ganzGelesen);
+    ablauf(teil, erhalten, teilGelesen);
+    QCOMPARE(ganzGelesen, geladen == 4 ? 5 : 4);
+    QCOMPARE(teilGelesen, geladen == 99 ? 0 : 1);
+    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
+    QCOMPARE(erhalten.aktuell, erwartet.aktuell);
+    QCOMPARE(erhalten.text, erwartet.text);
+    QCOMPARE(erhalten.tag, erwartet.tag);
+    QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
 }
 
 QTEST_MAIN(TestLookup)
