@@ -1,6 +1,7 @@
 #include "vorgangskopf.h"
 
 #include "aenderungstempeln.h"
+#include "storesave.h"
 
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -14,11 +15,7 @@ namespace Vorgangskopf {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "voucherstore.h"
 
+#include "common/storesave.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -13,11 +14,7 @@ namespace VoucherStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 // A movement column: a bound value, or an expression over the position's article row `a`.
 struct Spalte
@@ -100,9 +97,7 @@ QString einfuegen(const QList<Spalte> &z)
 
 double nextNumber(const QSqlDatabase &db, int art)
 {
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art = ?"), {art});
-    return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
+    return StoreSave::nextNumber<double>(db, QStringLiteral("Vorgänge"), QStringLiteral("Art = ?"), {art});
 }
 
 std::optional<QString> lastDate(const QSqlDatabase &db, int art)
@@ -183,24 +178,14 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen)
 {
-    SaveResult e;
-    TransactionGuard tx(db);
-    if (tx.beginError()) {
-        e.fehler = tx.beginError();
-        return e;
-    }
-    try {
-        // Inside the transaction, so that no other save takes the number in between.
-        if (SaveResult geprueft = checkSave(db, a, positionen); geprueft.outcome != SaveResult::Saved)
-            return geprueft;
+    const auto pruefen = [&] { return checkSave(db, a, positionen); };
+    const auto schreiben = [&]() -> std::optional<qint64> {
         ColumnValues kopf = Vorgangskopf::felder(db, a.kopf);
         Vorgangskopf::setzen(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, a.aktion, a.lnummer, kopf, a.schalter.stempel);
-        if (!schluessel) {
-            e.outcome = SaveResult::RecordGone;
-            return e;
-        }
+        if (!schluessel)
+            return std::nullopt;
         QSqlQuery q(db);
         if (a.aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
@@ -224,15 +209,9 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
                 throw DbError::make(DbError::Kind::Other, 3021,
                                     QStringLiteral("Artikel %1 nicht gefunden (Position %2)").arg(p.artikel).arg(i));
         }
-        if (DbError f = tx.commit())
-            throw f;
-        e.outcome = SaveResult::Saved;
-        e.lnummer = *schluessel;
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = f;
-    }
-    return e;
+        return schluessel;
+    };
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace VoucherStore

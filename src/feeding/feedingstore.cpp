@@ -1,5 +1,6 @@
 #include "feedingstore.h"
 
+#include "common/storesave.h"
 #include "common/vorgangskopf.h"
 #include "common/zahlen.h"
 #include "platform/clock.h"
@@ -14,11 +15,7 @@ namespace FeedingStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 void setzen(ColumnValues &felder, const QString &name, const QVariant &wert)
 {

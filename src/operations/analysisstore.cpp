@@ -1,6 +1,7 @@
 #include "analysisstore.h"
 
 #include "common/satzschreiben.h"
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -11,11 +12,7 @@ namespace AnalysisStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 // The columns in the order the record is written, with their values.
 void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
@@ -72,10 +69,7 @@ std::optional<QVariantMap> load(const QSqlDatabase &db, qint64 lnummer)
 
 qint64 nextNumber(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    run(q, QStringLiteral("select max(Nummer) from Analysen"));
-    return q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() + 1 : 1;
+    return StoreSave::nextNumber<qint64>(db, QStringLiteral("Analysen"));
 }
 
 bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer)
@@ -88,37 +82,22 @@ bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer)
 
 SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s)
 {
-    SaveResult e;
-    TransactionGuard tx(db);
-    if (tx.beginError()) {
-        e.fehler = tx.beginError();
-        return e;
-    }
-    const bool aendern = aktion == 3;
-    try {
+    const auto pruefen = [&] {
+        SaveResult e;
         // A change keeps its number; only the unique index refuses one another row holds.
-        if (!aendern && nummerVorhanden(db, s.nummer)) {
-            e.outcome = SaveResult::NumberTaken;
-            return e;
-        }
+        e.outcome = aktion != 3 && nummerVorhanden(db, s.nummer) ? SaveResult::NumberTaken : SaveResult::Saved;
+        return e;
+    };
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen;
         QVariantList werte;
         spalten(s, namen, werte);
-        e.lnummer = lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("Analysen"), aktion, e.lnummer, namen, werte)) {
-            e.outcome = SaveResult::RecordGone;
-            e.lnummer = 0;
-            return e;
-        }
-        if (DbError f = tx.commit())
-            throw f;
-        e.outcome = SaveResult::Saved;
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = f;
-        e.lnummer = 0;
-    }
-    return e;
+        qint64 schluessel = lnummer;
+        if (!SatzSchreiben(db, QStringLiteral("Analysen"), aktion, schluessel, namen, werte))
+            return std::nullopt;
+        return schluessel;
+    };
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter)

@@ -1,6 +1,7 @@
 #include "contractstore.h"
 
 #include "common/satzschreiben.h"
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QHash>
@@ -13,11 +14,7 @@ namespace ContractStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 // The number and name of a referenced row, read by its key; a missing row fails the save.
 struct Kopie
@@ -118,10 +115,7 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &
 
 double nextNumber(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    run(q, QStringLiteral("select max(Nummer) from Vertraege"));
-    return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
+    return StoreSave::nextNumber<double>(db, QStringLiteral("Vertraege"));
 }
 
 Druckvorgabe druckvorgabe(const QSqlDatabase &db)
@@ -164,18 +158,10 @@ SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const K
 
 SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k, const PositionArray &positionen)
 {
-    SaveResult e;
-    TransactionGuard tx(db);
-    if (tx.beginError()) {
-        e.fehler = tx.beginError();
-        return e;
-    }
     const bool aendern = aktion == 3;
-    try {
-        // Checked here, inside the write, so that no other save can take the number meanwhile;
-        // a change may keep its own number but not take another contract's.
-        if (SaveResult geprueft = checkSave(db, aktion, lnummer, k); geprueft.outcome != SaveResult::Saved)
-            return geprueft;
+    // A change may keep its own number but not take another contract's.
+    const auto pruefen = [&] { return checkSave(db, aktion, lnummer, k); };
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const auto einzeln = [&db](const char *sql, qint64 key) { return Kopien(db, QString::fromUtf8(sql)).von(key); };
@@ -220,14 +206,11 @@ SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &
             setze("Anmerkung", k.anmerkung);
         if (!k.vertragsbedingungen.isEmpty())
             setze("Vertragsbedingungen", k.vertragsbedingungen);
-        e.lnummer = lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("Vertraege"), aktion, e.lnummer, namen, werte)) {
-            e.outcome = SaveResult::RecordGone;
-            e.lnummer = 0;
-            return e;
-        }
+        qint64 schluessel = lnummer;
+        if (!SatzSchreiben(db, QStringLiteral("Vertraege"), aktion, schluessel, namen, werte))
+            return std::nullopt;
         if (aendern)
-            run(q, QStringLiteral("delete from VertraegeDetails where LNrVertrag = ?"), {e.lnummer});
+            run(q, QStringLiteral("delete from VertraegeDetails where LNrVertrag = ?"), {schluessel});
 
         Kopien schlaege(db, QStringLiteral("select Nummer, Bezeichnung from \"Schläge\" where Lnummer = ?"));
         Kopien sorten(db, QStringLiteral("select Nummer, Bezeichnung from Sorten where Lnummer = ?"));
@@ -240,22 +223,13 @@ SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &
             const Belegposition &p = positionen[i];
             const Kopie &schlag = schlaege.von(p.schlag);
             const Kopie &sorte = sorten.von(p.sorte);
-            const QVariantList v{e.lnummer, p.position,   p.schlag,   schlag.nummer,     schlag.name,
+            const QVariantList v{schluessel, p.position,   p.schlag,   schlag.nummer,     schlag.name,
                                  p.sorte,   sorte.nummer, sorte.name, p.flaeche.toSql(), p.menge.toSql()};
-            for (int b = 0; b < v.size(); ++b)
-                ein.bindValue(b, v[b]);
-            if (DbError f = Db::exec(ein))
-                throw f;
+            StoreSave::runPrepared(ein, v);
         }
-        if (DbError f = tx.commit())
-            throw f;
-        e.outcome = SaveResult::Saved;
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = f;
-        e.lnummer = 0;
-    }
-    return e;
+        return schluessel;
+    };
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace ContractStore

@@ -2,6 +2,7 @@
 
 #include "messwertspalte.h"
 
+#include "common/storesave.h"
 #include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -25,11 +26,7 @@ QString bewegungEinfuegen()
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 QString bezeichnung(const QSqlDatabase &db, const QString &tabelle, qint64 lnummer)
 {
@@ -98,9 +95,7 @@ Currency BetriebsstundenVorbelegen(const QSqlDatabase &db, qint64 fahrzeug)
 
 double nextNumber(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art = ?"), {Art});
-    return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
+    return StoreSave::nextNumber<double>(db, QStringLiteral("Vorgänge"), QStringLiteral("Art = ?"), {Art});
 }
 
 Currency mengensumme2(Currency betragssumme, Currency mengensumme)
@@ -172,22 +167,13 @@ SaveResult checkSave(const QSqlDatabase &db, int aktion, const Kopf &kopf)
 SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
                    const PositionArray &positionen)
 {
-    SaveResult e;
-    TransactionGuard tx(db);
-    if (tx.beginError()) {
-        e.fehler = tx.beginError();
-        return e;
-    }
-    try {
+    const auto pruefen = [&] { return checkSave(db, aktion, kopf); };
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
-        if (SaveResult geprueft = checkSave(db, aktion, kopf); geprueft.outcome != SaveResult::Saved)
-            return geprueft;
         const std::optional<qint64> gespeichert =
             Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
-        if (!gespeichert) {
-            e.outcome = SaveResult::RecordGone;
-            return e;
-        }
+        if (!gespeichert)
+            return std::nullopt;
         const qint64 schluessel = *gespeichert;
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
@@ -215,25 +201,21 @@ SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &
                                      p.preis.toSql(),
                                      p.wert.toSql(),
                                      p.artikel};
-            for (int b = 0; b < zeile.size(); ++b)
-                q.bindValue(b, zeile[b]);
-            if (DbError f = Db::exec(q))
-                throw f;
+            StoreSave::runPrepared(q, zeile);
             if (q.numRowsAffected() != 1)
                 throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(p.artikel));
         }
-        if (DbError f = tx.commit())
-            throw f;
-        e.outcome = SaveResult::Saved;
-        e.lnummer = schluessel;
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = f;
-    } catch (const CurrencyError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = DbError::make(DbError::Kind::Other, f.number(), f.description());
-    }
-    return e;
+        return schluessel;
+    };
+    // A value beyond the currency range fails the save as a plant error does.
+    const auto schreibenGeprueft = [&] {
+        try {
+            return schreiben();
+        } catch (const CurrencyError &f) {
+            throw DbError::make(DbError::Kind::Other, f.number(), f.description());
+        }
+    };
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreibenGeprueft);
 }
 
 } // namespace FuellingStore

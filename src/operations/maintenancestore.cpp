@@ -1,5 +1,6 @@
 #include "maintenancestore.h"
 
+#include "common/storesave.h"
 #include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -10,11 +11,7 @@ namespace MaintenanceStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 qint64 erster(const QSqlDatabase &db, const QString &sql)
 {

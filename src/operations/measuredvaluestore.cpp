@@ -1,6 +1,7 @@
 #include "measuredvaluestore.h"
 
 #include "common/satzschreiben.h"
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -9,11 +10,7 @@ namespace MeasuredValueStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 } // namespace
 
@@ -69,44 +66,29 @@ bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 aus
 
 SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s)
 {
-    SaveResult e;
-    TransactionGuard tx(db);
-    if (tx.beginError()) {
-        e.fehler = tx.beginError();
-        return e;
-    }
-    const bool aendern = aktion == 3;
-    try {
-        if (belegt(db, s.datum, s.stunde.value_or(0), aendern ? lnummer : 0)) {
-            e.outcome = SaveResult::SlotTaken;
-            return e;
+    const auto pruefen = [&] {
+        SaveResult e;
+        try {
+            e.outcome = belegt(db, s.datum, s.stunde.value_or(0), aktion == 3 ? lnummer : 0) ? SaveResult::SlotTaken
+                                                                                             : SaveResult::Saved;
+        } catch (const DbError &f) {
+            e.outcome = SaveResult::CheckFailed;
+            e.fehler = f;
         }
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::CheckFailed;
-        e.fehler = f;
         return e;
-    }
-    try {
+    };
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen{QStringLiteral("Stunde"), QStringLiteral("Datum")};
         namen << messwertSpalten();
         QVariantList werte{s.stunde ? QVariant(*s.stunde) : QVariant(), s.datum};
         for (const std::optional<Currency> &w : s.werte)
             werte << (w ? w->toSql() : QVariant());
-        e.lnummer = lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("MesswerteStunde"), aktion, e.lnummer, namen, werte)) {
-            e.outcome = SaveResult::RecordGone;
-            e.lnummer = 0;
-            return e;
-        }
-        if (DbError f = tx.commit())
-            throw f;
-        e.outcome = SaveResult::Saved;
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = f;
-        e.lnummer = 0;
-    }
-    return e;
+        qint64 schluessel = lnummer;
+        if (!SatzSchreiben(db, QStringLiteral("MesswerteStunde"), aktion, schluessel, namen, werte))
+            return std::nullopt;
+        return schluessel;
+    };
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace MeasuredValueStore

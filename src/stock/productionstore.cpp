@@ -1,5 +1,6 @@
 #include "productionstore.h"
 
+#include "common/storesave.h"
 #include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -14,11 +15,7 @@ namespace ProductionStore {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 QString monatstext(int jahr, int monat)
 {
@@ -210,23 +207,13 @@ SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const K
 SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
                    double loadedNumber)
 {
-    SaveResult e;
-    TransactionGuard tx(db);
-    if (tx.beginError()) {
-        e.fehler = tx.beginError();
-        return e;
-    }
-    try {
+    const auto pruefen = [&] { return checkSave(db, aktion, lnummer, kopf, loadedNumber); };
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
-        if (SaveResult geprueft = checkSave(db, aktion, lnummer, kopf, loadedNumber);
-            geprueft.outcome != SaveResult::Saved)
-            return geprueft;
         const std::optional<qint64> schluessel =
             Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
-        if (!schluessel) {
-            e.outcome = SaveResult::RecordGone;
-            return e;
-        }
+        if (!schluessel)
+            return std::nullopt;
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
@@ -253,25 +240,16 @@ SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &
                     gl.StdLNrLagerstellen,
                     produkt == 1 ? kopf.artikel1 : kopf.artikel2,
                 };
-                for (int b = 0; b < werteZeile.size(); ++b)
-                    q.bindValue(b, werteZeile[b]);
-                if (DbError f = Db::exec(q))
-                    throw f;
+                StoreSave::runPrepared(q, werteZeile);
                 if (q.numRowsAffected() != 1)
                     throw DbError::make(
                         DbError::Kind::Other, 3021,
                         QStringLiteral("Artikel %1 fehlt").arg(produkt == 1 ? kopf.artikel1 : kopf.artikel2));
             }
         }
-        if (DbError f = tx.commit())
-            throw f;
-        e.outcome = SaveResult::Saved;
-        e.lnummer = *schluessel;
-    } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
-        e.fehler = f;
-    }
-    return e;
+        return schluessel;
+    };
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace ProductionStore
