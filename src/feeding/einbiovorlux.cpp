@@ -11,47 +11,16 @@
 #include "ui/formularuebersetzen.h"
 #include "ui/settingsnavigatorhost.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 einbiovorlux::einbiovorlux(QWidget *parent) : SettingsPage(QStringLiteral("einbiovorlux"), parent)
 {
-    setWindowTitle(QStringLiteral("BIO-Vorlux"));
-    tabbiovorlux = new QTabWidget(this);
-    tabbiovorlux->setObjectName(QStringLiteral("tabbiovorlux"));
-    auto *seite = new QWidget;
-    chkBioVorlux = new QCheckBox(QStringLiteral("Bio Vorlux verwenden"), seite);
-    chkBioVorlux->setObjectName(QStringLiteral("chkBioVorlux"));
-    pancomport = new QLabel(QStringLiteral(" Nummer:"), seite);
-    pancomport->setObjectName(QStringLiteral("pancomport"));
-    cbocomport = new QComboBox(seite);
-    cbocomport->setObjectName(QStringLiteral("cbocomport"));
-    pancomport->setBuddy(cbocomport);
-    cmdcomporttest = new QPushButton(QStringLiteral("Test"), seite);
-    cmdcomporttest->setObjectName(QStringLiteral("cmdcomporttest"));
-    cmdcomporttest->setAutoDefault(false);
-    auto *port = new QHBoxLayout;
-    port->addWidget(pancomport);
-    port->addWidget(cbocomport, 1);
-    port->addWidget(cmdcomporttest);
-    auto *ls = new QVBoxLayout(seite);
-    ls->addWidget(chkBioVorlux);
-    ls->addLayout(port);
-    ls->addStretch();
-    tabbiovorlux->addTab(seite, QStringLiteral("BIO-Vorlux"));
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(tabbiovorlux);
-    l->addLayout(knoepfe);
+    setupUi(this);
+    // The page base's buttons close the form.
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "ui/settingspage.h"
+#include "ui_einbiovorlux.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QTabWidget;
+#include "ui/settingspage.h"
 
 // The feeding controller's settings: whether it is in use and its serial port, with a port test
 // that sends the controller the start and the end of a transfer.
-class einbiovorlux : public SettingsPage
+class einbiovorlux : public SettingsPage, public Ui::einbiovorlux
 {
     Q_OBJECT
 public:
     explicit einbiovorlux(QWidget *parent = nullptr);
-
-    QTabWidget *tabbiovorlux;
-    QCheckBox *chkBioVorlux;
-    QComboBox *cbocomport;
-    QLabel *pancomport;
-    QPushButton *cmdcomporttest;
 
     // Nothing on this page can be wrong.
     bool kontrollieren() { return true; }

@@ -4,74 +4,22 @@
 #include "ui/formularuebersetzen.h"
 #include "ui/settingsnavigatorhost.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr int Ports = 32;
-
-// A port list under its label " COM Port:", in a frame that names the device, since both labels
-// read the same.
-QGroupBox *portrahmen(const QString &name, const QString &titel, QLabel *&label, QComboBox *&liste, QWidget *seite)
-{
-    auto *rahmen = new QGroupBox(titel, seite);
-    rahmen->setObjectName(name);
-    label = new QLabel(QStringLiteral(" COM Port:"), rahmen);
-    liste = new QComboBox(rahmen);
-    label->setBuddy(liste);
-    {
-        const QSignalBlocker still(liste);
-        for (int i = 1; i <= Ports; ++i)
-            liste->addItem(QStringLiteral("COM %1").arg(i));
-        liste->setCurrentIndex(-1);
-    }
-    auto *l = new QVBoxLayout(rahmen);
-    l->addWidget(label);
-    l->addWidget(liste);
-    return rahmen;
-}
-
-} // namespace
 
 einfunkdisplay::einfunkdisplay(QWidget *parent) : SettingsPage(QStringLiteral("einfunkdisplay"), parent)
 {
-    setWindowTitle(QStringLiteral("Funkdisplay"));
-    tabfunkdisplay = new QTabWidget(this);
-    tabfunkdisplay->setObjectName(QStringLiteral("tabfunkdisplay"));
-    auto *seite = new QWidget;
-    chkverwenden = new QCheckBox(QStringLiteral("Funkdisplay verwenden"), seite);
-    chkverwenden->setObjectName(QStringLiteral("chkverwenden"));
-    frafunkdisplay =
-        portrahmen(QStringLiteral("frafunkdisplay"), QStringLiteral("Funkdisplay"), pancomport, cbocomport, seite);
-    pancomport->setObjectName(QStringLiteral("pancomport"));
-    cbocomport->setObjectName(QStringLiteral("cbocomport"));
-    framischer = portrahmen(QStringLiteral("framischer"), QStringLiteral("Mischerwaage"), pancomportmischer,
-                            cbocomportmischer, seite);
-    pancomportmischer->setObjectName(QStringLiteral("pancomportmischer"));
-    cbocomportmischer->setObjectName(QStringLiteral("cbocomportmischer"));
-    auto *ports = new QHBoxLayout;
-    ports->addWidget(frafunkdisplay);
-    ports->addWidget(framischer);
-    auto *ls = new QVBoxLayout(seite);
-    ls->addWidget(chkverwenden);
-    ls->addLayout(ports);
-    ls->addStretch();
-    tabfunkdisplay->addTab(seite, QStringLiteral("Allgemeine Einstellungen"));
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(tabfunkdisplay);
-    l->addLayout(knoepfe);
+    setupUi(this);
+    for (QComboBox *liste : {cbocomport, cbocomportmischer}) {
+        const QSignalBlocker still(liste);
+        for (int i = 1; i <= 32; ++i)
+            liste->addItem(QStringLiteral("COM %1").arg(i));
+        liste->setCurrentIndex(-1);
+    }
+    // The page base's buttons close the form.
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
     try {
         formularuebersetzen(this);
     } catch (const DbError &e) {

@@ -1,30 +1,17 @@
 #pragma once
 
-#include "ui/settingspage.h"
+#include "ui_einfunkdisplay.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QTabWidget;
+#include "ui/settingspage.h"
 
 // The radio display of loading runs and the mixer scale beside it: one switch for both, since the
 // scale is read only during a run, and each device's serial port. The journal reads them when it
 // opens, so a change takes effect with the next journal.
-class einfunkdisplay : public SettingsPage
+class einfunkdisplay : public SettingsPage, public Ui::einfunkdisplay
 {
     Q_OBJECT
 public:
     explicit einfunkdisplay(QWidget *parent = nullptr);
-
-    QTabWidget *tabfunkdisplay;
-    QCheckBox *chkverwenden;
-    QGroupBox *frafunkdisplay;
-    QLabel *pancomport;
-    QComboBox *cbocomport;
-    QGroupBox *framischer;
-    QLabel *pancomportmischer;
-    QComboBox *cbocomportmischer;
 
     // Nothing on this page can be wrong.
     bool kontrollieren() { return true; }

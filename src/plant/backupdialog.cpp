@@ -7,44 +7,28 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/elidedlabel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSqlRecord>
 #include <QUrl>
-#include <QVBoxLayout>
 
 BackupDialog::BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent)
     : QDialog(parent), m_helpPage(hilfeseite)
 {
+    Ui::BackupDialog::setupUi(this);
     setObjectName(name);
     setWindowTitle(titel);
-    setModal(true);
-    panstatus = new ElidedLabel(this);
-    panstatus->setObjectName(QStringLiteral("panstatus"));
-    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdabbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
-    cmdabbrechen->setAutoDefault(false);
     connect(cmdabbrechen, &QPushButton::clicked, this, &BackupDialog::cmdabbrechen_Click);
 }
 
-void BackupDialog::anordnen(QLayout *oben)
+QWidget *BackupDialog::zeilen()
 {
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(panstatus, 1);
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdabbrechen);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(oben);
-    layout->addLayout(knoepfe);
+    auto *w = new QWidget(this);
+    zeilenLayout->addWidget(w);
+    return w;
 }
 
 void BackupDialog::Form_Activate()
@@ -60,12 +44,9 @@ void BackupDialog::status(const QString &text)
     panstatus->setText(text);
 }
 
-QLineEdit *BackupDialog::pfadfeld()
+void BackupDialog::pfadfeld(QLineEdit *feld)
 {
-    auto *feld = new QLineEdit(this);
-    feld->setObjectName(QStringLiteral("txtpfad"));
     feld->setMinimumWidth(feld->fontMetrics().averageCharWidth() * 48);
-    return feld;
 }
 
 void BackupDialog::laufBeginnen(const QList<QWidget *> &aus)

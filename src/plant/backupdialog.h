@@ -1,38 +1,33 @@
 #pragma once
 
+#include "ui_backupdialog.h"
+
 #include <QDialog>
 #include <QList>
 
-class QLabel;
-class QLayout;
 class QLineEdit;
-class QPushButton;
 class QSqlRecord;
 
 // What the backup and the restore window share: the status line, OK and Cancel, the help page,
 // and a run that Escape and Cancel cannot cut short.
-class BackupDialog : public QDialog
+class BackupDialog : public QDialog, public Ui::BackupDialog
 {
     Q_OBJECT
 public:
     void Form_Activate();
     void cmdabbrechen_Click();
 
-    QLabel *panstatus;
-    QPushButton *cmdok;
-    QPushButton *cmdabbrechen;
-
 protected:
     // Activation: the default button and the first field.
     void showEvent(QShowEvent *event) override;
     BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
-    // The window's own rows above the status line and the buttons.
-    void anordnen(QLayout *oben);
+    // The widget above the status line and the buttons that takes the window's own rows.
+    QWidget *zeilen();
     // The status line shows a long text (a path) cut short in the middle; the whole text stays
     // its text and tool tip.
     void status(const QString &text);
-    // The field `txtpfad`, wide enough to read a usual path at a glance.
-    QLineEdit *pfadfeld();
+    // The path field wide enough to read a usual path at a glance.
+    static void pfadfeld(QLineEdit *feld);
     // The controls go off and the hourglass shows until `laufEnde`.
     void laufBeginnen(const QList<QWidget *> &aus);
     void laufEnde();

@@ -18,15 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QUrl>
-#include <QVBoxLayout>
 
 using namespace Sicherung;
 
@@ -45,18 +42,8 @@ rsichern::rsichern(QWidget *parent)
     : BackupDialog(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"), QStringLiteral("Rücksichern.HTM"),
                    parent)
 {
-    panb_21 = new QLabel(QStringLiteral(" Rücksichern des Betriebes:"), this);
-    panb_21->setObjectName(QStringLiteral("panb_21"));
-    txtpfad = pfadfeld();
-    cmdpfad = new QPushButton(QStringLiteral("..."), this);
-    cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
-    cmdpfad->setAutoDefault(false);
-
-    auto *pfad = new QHBoxLayout;
-    pfad->addWidget(panb_21);
-    pfad->addWidget(txtpfad, 1);
-    pfad->addWidget(cmdpfad);
-    anordnen(pfad);
+    Ui::rsichernRows::setupUi(zeilen());
+    pfadfeld(txtpfad);
 
     connect(cmdpfad, &QPushButton::clicked, this, &rsichern::cmdpfad_Click);
     connect(cmdok, &QPushButton::clicked, this, &rsichern::cmdok_Click);

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "ui_rsichern.h"
+
 #include "backupdialog.h"
 #include "sicherung.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // Brings a plant back from a backup (a database copy, an archive, or either on a diskette set).
 // The backup is copied into the data folder and checked before it replaces anything: a damaged
 // or foreign backup leaves the plant as it was.
-class rsichern : public BackupDialog
+class rsichern : public BackupDialog, public Ui::rsichernRows
 {
     Q_OBJECT
 public:
@@ -24,10 +22,6 @@ public:
     void ruecksicherung(const QString &arbeitskopie);
     Sicherung::Fehler expandieren(const QString &arbeitskopie);
     void kopieren(const QString &arbeitskopie);
-
-    QLabel *panb_21;
-    QLineEdit *txtpfad;
-    QPushButton *cmdpfad;
 
     int Fehler = 0;
 

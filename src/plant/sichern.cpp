@@ -19,45 +19,23 @@
 #include "ui/progressdisplay.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <optional>
 
 using namespace Sicherung;
 
 namespace {
-
-QLineEdit *anzeige(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    // A date or a time: as wide as it is, not as the path field below.
-    e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return e;
-}
-
-QLabel *beschriftung(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *l = named<QLabel>(name, parent);
-    l->setText(text);
-    return l;
-}
 
 QString datumAnzeigen(const QString &yyyymmdd)
 {
@@ -84,37 +62,11 @@ sichern::sichern(QWidget *parent)
     : BackupDialog(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
                    parent)
 {
-    panb_1 = beschriftung(this, QStringLiteral("panb_1"),
-                   QStringLiteral(" Die letzte Datensicherung dieses Betriebes wurde erstellt per:"));
-    txtdatum1 = anzeige(this, QStringLiteral("txtdatum1"));
-    txtzeit1 = anzeige(this, QStringLiteral("txtzeit1"));
-    panb_0 = beschriftung(this, QStringLiteral("panb_0"), QStringLiteral(" Die aktuelle Datensicherung wird erstellt per:"));
-    txtdatum2 = anzeige(this, QStringLiteral("txtdatum2"));
-    txtzeit2 = anzeige(this, QStringLiteral("txtzeit2"));
-    panb_21 = beschriftung(this, QStringLiteral("panb_21"), QStringLiteral(" Sichern nach:"));
-    txtpfad = pfadfeld();
-    cmdpfad = new QPushButton(QStringLiteral("..."), this);
-    cmdpfad->setObjectName(QStringLiteral("cmdpfad"));
-    chkkomprimieren = new QCheckBox(QStringLiteral("Daten vor dem Sichern komprimieren"), this);
-    chkkomprimieren->setObjectName(QStringLiteral("chkkomprimieren"));
-    cmdpfad->setAutoDefault(false);
+    Ui::sichernRows::setupUi(zeilen());
+    pfadfeld(txtpfad);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-
-    auto *grid = new QGridLayout;
-    grid->addWidget(panb_1, 0, 0);
-    grid->addWidget(txtdatum1, 0, 1);
-    grid->addWidget(txtzeit1, 0, 2);
-    grid->addWidget(panb_0, 1, 0);
-    grid->addWidget(txtdatum2, 1, 1);
-    grid->addWidget(txtzeit2, 1, 2);
-    grid->addWidget(panb_21, 2, 0);
-    grid->addWidget(txtpfad, 2, 1, 1, 3);
-    grid->addWidget(cmdpfad, 2, 4);
-    grid->addWidget(chkkomprimieren, 3, 1, 1, 4);
-    grid->setColumnStretch(3, 1);
-    anordnen(grid);
 
     connect(Timer1, &QTimer::timeout, this, &sichern::Timer1_Timer);
     connect(cmdpfad, &QPushButton::clicked, this, &sichern::cmdpfad_Click);

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "ui_sichern.h"
+
 #include "sicherung.h"
 #include "backupdialog.h"
 
 class Progress;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
 // Backs the open plant up: write probe of the target, compaction (left out while another
 // workstation has the plant open), a consistent snapshot of the plant, optionally an archive of
 // it checked by unpacking it again, the copy to a folder or a diskette set, and the record of the
 // run in `Betrieb2`.
-class sichern : public BackupDialog
+class sichern : public BackupDialog, public Ui::sichernRows
 {
     Q_OBJECT
 public:
@@ -34,16 +32,6 @@ public:
     void sicherung(const QString &datei);
     void Speichern();
 
-    QLabel *panb_1;
-    QLineEdit *txtdatum1;
-    QLineEdit *txtzeit1;
-    QLabel *panb_0;
-    QLineEdit *txtdatum2;
-    QLineEdit *txtzeit2;
-    QLabel *panb_21;
-    QLineEdit *txtpfad;
-    QPushButton *cmdpfad;
-    QCheckBox *chkkomprimieren;
     QTimer *Timer1;
 
     int Fehler = 0;

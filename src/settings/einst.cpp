@@ -136,30 +136,10 @@ bool istEnter(const QKeyEvent *k)
 
 Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
 {
-    setWindowTitle(QStringLiteral("Einstellungen"));
-    tabeinstellungen = new QTabWidget(this);
-    tabeinstellungen->setObjectName(QStringLiteral("tabeinstellungen"));
-
-    // The first tab: the look-ups in two columns, the switches below.
-    auto *fakturierung = new QWidget;
-    auto *raster = new QGridLayout(fakturierung);
-    const struct
-    {
-        const char *name;
-        const char *label;
-        Nachschlag n;
-    } felder[] = {
-        {"cbopreisliste", "Preisliste", Preisliste},
-        {"cbosteuergruppe", "Steuergruppe", Steuergruppe},
-        {"cbozahlungsziel", "Zahlungsziel", Zahlungsziel},
-        {"cbostandort", "Standort", Standort},
-        {"cbovertreter", "Vertreter", Vertreter},
-        {"cbotour", "Tour", Tour},
-        {"cbobankverbindung", "Bankverbindung", Bankverbindung},
-        {"cbokassakunde", "Kassakunde", Kassakunde},
-    };
-    m_cbo.resize(NachschlagAnzahl);
-    m_dat.resize(NachschlagAnzahl);
+    setupUi(this);
+    // By Nachschlag.
+    m_cbo = {cbopreisliste, cbosteuergruppe, cbozahlungsziel, cbostandort, cbovertreter, cbotour, cbobankverbindung,
+             cbokassakunde};
     auto k = [](const char *tabelle, const char *art, const char *welche, const char *einer) {
         return katalog(QString::fromUtf8(tabelle),
                        QStringLiteral("Sie haben %1 eingegeben.").arg(QString::fromUtf8(art)),
@@ -177,78 +157,26 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
         k("Bankverbindungen", "eine ungültige Bankverbindung", "eine Bankverbindung", "einer Bankverbindung"),
         adressen(QStringLiteral("ZuordnungKunde")),
     };
-    int zeile = 0;
-    for (const auto &f : felder) {
-        const QString name = QString::fromUtf8(f.name);
-        auto *label = new QLabel(QString::fromUtf8(f.label), fakturierung);
-        label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-        auto *cbo = new LookupCombo(name, fakturierung);
-        auto *dat = new DataControl(QStringLiteral("dat") + name.mid(3), this);
+    for (int n = 0; n < NachschlagAnzahl; ++n) {
+        LookupCombo *cbo = m_cbo[n];
+        auto *dat = new DataControl(QStringLiteral("dat") + cbo->objectName().mid(3), this);
         cbo->setDataControl(dat);
-        const bool adresse = f.n == Vertreter || f.n == Kassakunde;
-        if (f.n == Kassakunde)
+        if (n == Kassakunde)
             cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Namenszeile"), QStringLiteral("Straße"),
                              QStringLiteral("Plz"), QStringLiteral("Ort"), QStringLiteral("Namezusatz"),
                              QStringLiteral("Branche")});
-        else if (adresse)
+        else if (n == Vertreter)
             cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Namenszeile")});
         else
             cbo->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
-        if (f.n == Kassakunde)
+        if (n == Kassakunde)
             cbo->setColumnCaption(QStringLiteral("Namenszeile"), QStringLiteral("Name"));
         cbo->setListField(QStringLiteral("Bezeichnung"));
-        m_cbo[f.n] = cbo;
-        m_dat[f.n] = dat;
-        raster->addWidget(label, zeile / 2, (zeile % 2) * 2);
-        raster->addWidget(cbo, zeile / 2, (zeile % 2) * 2 + 1);
-        ++zeile;
+        m_dat << dat;
     }
-    cbopreisliste = m_cbo[Preisliste];
-    cbosteuergruppe = m_cbo[Steuergruppe];
-    cbozahlungsziel = m_cbo[Zahlungsziel];
-    cbostandort = m_cbo[Standort];
-    cbovertreter = m_cbo[Vertreter];
-    cbotour = m_cbo[Tour];
-    cbobankverbindung = m_cbo[Bankverbindung];
-    cbokassakunde = m_cbo[Kassakunde];
-    auto schalter = [fakturierung](const char *name, const char *text) {
-        auto *c = new QCheckBox(QString::fromUtf8(text), fakturierung);
-        c->setObjectName(QString::fromUtf8(name));
-        return c;
-    };
-    chkmahnen = schalter("chkmahnen", "Mahnungen erstellen");
-    chkVerkaufRe = schalter("chkVerkaufRe", "Verkauf: Lagerbewegung bei Rechnung");
-    chkVerkaufLe = schalter("chkVerkaufLe", "Verkauf: Lagerbewegung bei Lieferschein");
-    chkZukaufRe = schalter("chkZukaufRe", "Zukauf: Lagerbewegung bei Rechnung");
-    chkZukaufLe = schalter("chkZukaufLe", "Zukauf: Lagerbewegung bei Lieferschein");
-    const int unten = (zeile + 1) / 2;
-    raster->addWidget(chkmahnen, unten, 0, 1, 4);
-    raster->addWidget(chkVerkaufRe, unten + 1, 0, 1, 2);
-    raster->addWidget(chkVerkaufLe, unten + 2, 0, 1, 2);
-    raster->addWidget(chkZukaufRe, unten + 1, 2, 1, 2);
-    raster->addWidget(chkZukaufLe, unten + 2, 2, 1, 2);
-    raster->setRowStretch(unten + 3, 1);
-    raster->setColumnStretch(1, 1);
-    raster->setColumnStretch(3, 1);
-    tabeinstellungen->addTab(fakturierung, QStringLiteral("Fakturierung"));
 
-    // The slot tabs.
-    QList<QGridLayout *> reiter;
-    for (const char *titel : {"Formular Intern", "Formulare Verkauf", "Formulare Zukauf"}) {
-        auto *seite = new QWidget;
-        auto *g = new QGridLayout(seite);
-        const int nr = int(reiter.size());
-        const char *kopf[] = {"Beleg", "Formular", "Kopien", "Drucker"};
-        for (int s = 0; s < 4; ++s) {
-            auto *l = new QLabel(QString::fromUtf8(kopf[s]), seite);
-            l->setObjectName(QStringLiteral("lbl%1_%2").arg(QString::fromUtf8(kopf[s])).arg(nr));
-            g->addWidget(l, 0, s);
-        }
-        g->setColumnStretch(1, 2);
-        g->setColumnStretch(3, 1);
-        reiter << g;
-        tabeinstellungen->addTab(seite, QString::fromUtf8(titel));
-    }
+    // The slot tabs, by Slotgruppe::reiter.
+    const QList<QGridLayout *> reiter{slotsIntern, slotsVerkauf, slotsZukauf};
     const QList<Slot> s = slotListe();
     for (int i = 0; i < Formularslots; ++i) {
         QGridLayout *g = reiter[s[i].reiter - 1];
@@ -279,13 +207,9 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
     for (QGridLayout *g : reiter)
         g->setRowStretch(g->rowCount(), 1);
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(tabeinstellungen);
-    l->addLayout(knoepfe);
+    // The page base's buttons close the form.
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
     connect(cmdok, &QPushButton::clicked, this, &Einst::cmdok_Click);
 
     // Events.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_einst.h"
+
 #include "ui/formsupport.h"
 #include "ui/lookupfamily.h"
 #include "ui/settingspage.h"
@@ -8,16 +10,14 @@
 
 class DataControl;
 class LookupCombo;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QTabWidget;
 
 // The document settings page: the defaults new documents and addresses take (six catalogue rows,
 // the representative and the cash customer), the stock-movement and dunning switches, and for each
 // of the 26 document-form slots its report form, copies and printer. The settings row and the
 // slots are saved together or not at all.
-class Einst : public SettingsPage
+class Einst : public SettingsPage, public Ui::Einst
 {
     Q_OBJECT
 public:
@@ -36,10 +36,6 @@ public:
     static const QString LadenFehler;
     static const QString SpeichernFehler;
 
-    QTabWidget *tabeinstellungen;
-    LookupCombo *cbopreisliste, *cbosteuergruppe, *cbozahlungsziel, *cbostandort, *cbovertreter, *cbotour,
-        *cbobankverbindung, *cbokassakunde;
-    QCheckBox *chkmahnen, *chkVerkaufRe, *chkVerkaufLe, *chkZukaufLe, *chkZukaufRe;
     QList<QComboBox *> cboLLFilter;
     QList<QLineEdit *> txtkopien;
     QList<QComboBox *> cboDrucker;

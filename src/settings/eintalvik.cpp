@@ -17,9 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,22 +24,10 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSqlQuery>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
-using PageControls::button;
-using PageControls::comboBox;
 
 namespace {
 
 const QString Waage = QStringLiteral("frmEinstWaage");
-
-QGroupBox *rahmen(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *g = new QGroupBox(caption, parent);
-    g->setObjectName(name);
-    return g;
-}
 
 // A list index from a stored value: Null or outside the list leaves the list as it is.
 void indexSetzen(QComboBox *c, const QVariant &v)
@@ -63,117 +48,20 @@ QString anzeigeform(int nummer, const QString &bezeichnung)
 
 einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik"), parent)
 {
-    setWindowTitle(QStringLiteral("Waage - Talvik"));
-    tabTalvik = new QTabWidget(this);
-    tabTalvik->setObjectName(QStringLiteral("tabTalvik"));
-
-    auto *allgemein = new QWidget;
-    auto *bauteile = rahmen(QStringLiteral("fraVerwendeteBauteile"), {}, allgemein);
-    auto *fb = new QFormLayout(bauteile);
-    cbowaage = comboBox(QStringLiteral("cbowaage"), bauteile);
-    cbokamera = comboBox(QStringLiteral("cbokamera"), bauteile);
-    cboFeuchteMessg = comboBox(QStringLiteral("cboFeuchteMessg"), bauteile);
-    fb->addRow(QStringLiteral(" Waage:"), cbowaage);
-    fb->addRow(QStringLiteral(" Kamera:"), cbokamera);
-    fb->addRow(QStringLiteral(" Feuchtemessgerät:"), cboFeuchteMessg);
-    auto *fraR =
-        rahmen(QStringLiteral("fraRichtung"), QStringLiteral("Betrachtungsweise der Fahrtrichtung"), allgemein);
-    fraRichtung = fraR;
-    auto *fr = new QHBoxLayout(fraR);
-    cbolinks = comboBox(QStringLiteral("cbolinks"), fraR);
-    cborechts = comboBox(QStringLiteral("cborechts"), fraR);
-    fr->addWidget(cbolinks);
-    fr->addWidget(cborechts);
-    auto *la = new QVBoxLayout(allgemein);
-    la->addWidget(bauteile);
-    la->addWidget(fraR);
-    la->addStretch();
-
-    auto *talvik = new QWidget;
-    auto *fraT = rahmen(QStringLiteral("fraTalvik"), {}, talvik);
-    auto *ft = new QFormLayout(fraT);
-    cbocomport = comboBox(QStringLiteral("cbocomport"), fraT);
-    cmdcomporttest = button(QStringLiteral("cmdcomporttest"), QStringLiteral("Test"), fraT);
-    auto *portzeile = new QHBoxLayout;
-    portzeile->addWidget(cbocomport);
-    portzeile->addWidget(cmdcomporttest);
-    ft->addRow(QStringLiteral(" Nummer:"), portzeile);
-    auto *fraB = rahmen(QStringLiteral("frabauteile"), QStringLiteral("Verwendete Bauteile"), fraT);
-    chkampeltalvik = new QCheckBox(QStringLiteral("Ampel verw."), fraB);
-    chkampeltalvik->setObjectName(QStringLiteral("chkampeltalvik"));
-    (new QVBoxLayout(fraB))->addWidget(chkampeltalvik);
-    ft->addRow(fraB);
-    auto *lt = new QVBoxLayout(talvik);
-    lt->addWidget(fraT);
-    lt->addStretch();
-
-    auto *kamera = new QWidget;
-    auto *fraK = rahmen(QStringLiteral("frakamera"), QStringLiteral("Einstellungen Kamera"), kamera);
-    auto *fk = new QFormLayout(fraK);
-    chkBildErstellen = new QCheckBox(QStringLiteral("Einstellungen Kamera"), fraK);
-    chkBildErstellen->setObjectName(QStringLiteral("chkBildErstellen"));
-    txtbildordner = new QLineEdit(fraK);
-    txtbildordner->setObjectName(QStringLiteral("txtbildordner"));
-    txtbildordner->setMaxLength(200);
-    cmdwiegungen = button(QStringLiteral("cmdwiegungen"), QStringLiteral("..."), fraK);
-    cmdformat = button(QStringLiteral("cmdformat"), QStringLiteral("Format"), fraK);
-    cmdquelle = button(QStringLiteral("cmdquelle"), QStringLiteral("Quelle"), fraK);
-    cmdkomprimierung = button(QStringLiteral("cmdkomprimierung"), QStringLiteral("Komprimierung"), fraK);
-    fk->addRow(chkBildErstellen);
-    auto *ordnerzeile = new QHBoxLayout;
-    ordnerzeile->addWidget(txtbildordner);
-    ordnerzeile->addWidget(cmdwiegungen);
-    fk->addRow(QStringLiteral(" Speicherordner:"), ordnerzeile);
-    auto *dialogzeile = new QHBoxLayout;
-    dialogzeile->addWidget(cmdformat);
-    dialogzeile->addWidget(cmdquelle);
-    dialogzeile->addWidget(cmdkomprimierung);
-    fk->addRow(dialogzeile);
-    auto *lk = new QVBoxLayout(kamera);
-    lk->addWidget(fraK);
-    lk->addStretch();
-
-    auto *feucht = new QWidget;
-    auto *fraF = rahmen(QStringLiteral("fraFeuchtigkeit"), {}, feucht);
-    auto *ff = new QFormLayout(fraF);
-    cboFCom = comboBox(QStringLiteral("cboFCom"), fraF);
-    cboKalibrierung = comboBox(QStringLiteral("cboKalibrierung"), fraF);
-    cboKalibrierung->setEditable(true);
-    cboKalibrierung->setInsertPolicy(QComboBox::NoInsert);
-    cboFahrtrichtung = comboBox(QStringLiteral("cboFahrtrichtung"), fraF);
-    ff->addRow(QStringLiteral(" COM-Port:"), cboFCom);
-    ff->addRow(QStringLiteral(" Kalibriereung:"), cboKalibrierung);
-    ff->addRow(QStringLiteral(" Fahrtrichtung:"), cboFahrtrichtung);
-    auto *fraZ = rahmen(QStringLiteral("frazuordnung"),
-                        QStringLiteral("Automatische Zuordnung der Messwerte zu der Wiegung"), feucht);
-    auto *lz = new QVBoxLayout(fraZ);
+    setupUi(this);
     const QStringList zuordnung{
         QStringLiteral("nächste Wiegung erhält den nächsten eingelesenen Messwert"),
         QStringLiteral("alle nicht zugeordneten Wiegungen erhalten den nächsten eingelesenen Messwert"),
         QStringLiteral("neue Wiegungen erhalten den zuletzt eingelesenen Messwert")};
     for (int i = 0; i < zuordnung.size(); ++i) {
-        auto *o = new QRadioButton(zuordnung[i], fraZ);
+        auto *o = new QRadioButton(zuordnung[i], frazuordnung);
         o->setObjectName(QStringLiteral("optZuordnung%1").arg(i + 1));
-        lz->addWidget(o);
+        zuordnungLayout->addWidget(o);
         optZuordnung << o;
     }
-    auto *lf = new QVBoxLayout(feucht);
-    lf->addWidget(fraF);
-    lf->addWidget(fraZ);
-    lf->addStretch();
-
-    tabTalvik->addTab(allgemein, QStringLiteral("Allgemein"));
-    tabTalvik->addTab(talvik, QStringLiteral("Waage Talvik"));
-    tabTalvik->addTab(kamera, QStringLiteral("Kamera"));
-    tabTalvik->addTab(feucht, QStringLiteral("Feuchtigkeit"));
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(tabTalvik);
-    l->addLayout(knoepfe);
+    // The page base's buttons close the form.
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
 
     try {
         formularuebersetzen(this);

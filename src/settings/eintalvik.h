@@ -1,33 +1,23 @@
 #pragma once
 
+#include "ui_eintalvik.h"
+
 #include "ui/settingspage.h"
 
 #include <QList>
 
 class CaptureView;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QRadioButton;
-class QTabWidget;
-class QWidget;
 
 // The second scale, the camera and the moisture meter: which scale the weighing window works
 // with, the terminal's port, light and driving directions, the picture folder, and the moisture
 // meter's port, direction, calibration curve and allocation rule. Fields of both settings rows.
-class einTalvik : public SettingsPage
+class einTalvik : public SettingsPage, public Ui::einTalvik
 {
     Q_OBJECT
 public:
     explicit einTalvik(QWidget *parent = nullptr);
 
-    QTabWidget *tabTalvik;
-    QComboBox *cbowaage, *cbokamera, *cboFeuchteMessg, *cbolinks, *cborechts, *cbocomport, *cboFCom, *cboFahrtrichtung,
-        *cboKalibrierung;
-    QWidget *fraRichtung;
-    QCheckBox *chkampeltalvik, *chkBildErstellen;
-    QLineEdit *txtbildordner;
-    QPushButton *cmdcomporttest, *cmdwiegungen, *cmdformat, *cmdquelle, *cmdkomprimierung;
     QList<QRadioButton *> optZuordnung;
 
     void Laden() override;

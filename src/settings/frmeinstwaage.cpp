@@ -25,9 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,13 +32,8 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QSqlQuery>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
-
-using PageControls::button;
-using PageControls::comboBox;
 
 namespace {
 
@@ -59,24 +51,6 @@ QCheckBox *kaestchen(const QString &name, const QString &caption, QWidget *paren
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(name);
     return c;
-}
-
-QGroupBox *rahmen(const QString &name, const QString &caption, QFormLayout **form)
-{
-    auto *g = new QGroupBox(caption);
-    g->setObjectName(name);
-    *form = new QFormLayout(g);
-    return g;
-}
-
-QWidget *seite(std::initializer_list<QWidget *> inhalt)
-{
-    auto *w = new QWidget;
-    auto *l = new QVBoxLayout(w);
-    for (QWidget *i : inhalt)
-        l->addWidget(i);
-    l->addStretch();
-    return w;
 }
 
 // The stored list position; Null leaves the list as it is, a position the list does not have
@@ -145,156 +119,35 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     : SettingsPage(QStringLiteral("frmEinstWaage"), parent),
       dateinstellungen(new DataControl(QStringLiteral("dateinstellungen"), this))
 {
-    setWindowTitle(QStringLiteral("Einstellungen"));
+    setupUi(this);
     cmdschliessen->setText(QStringLiteral("&Abbrechen"));
-    tab1 = new QTabWidget(this);
-    tab1->setObjectName(QStringLiteral("tab1"));
+    // Their names carry the umlaut, which a member name cannot.
+    framessverstaerker->setObjectName(QStringLiteral("framessverstärker"));
+    fraqualitaet->setObjectName(QStringLiteral("fraqualität"));
 
-    const auto zahl = [this](const QString &name, const QString &format, double von, double bis) {
-        auto *f = new NumberField(this);
-        f->setObjectName(name);
-        f->setFormat(format);
-        f->setRange(Currency::fromDouble(von), Currency::fromDouble(bis));
-        return f;
+    const struct
+    {
+        NumberField *feld;
+        const char *format;
+        double von, bis;
+    } zahlen[] = {
+        {txtfrequenzwaage, "###0", 10, 1000},  {txtmitteln, "##0", 1, 100},
+        {txtmittelna, "##0", 1, 100},          {txtschwellenwertt, "##0", 0, 100},
+        {txtschwellenwert, "###0", 10, 1000},  {txtabweichung, "##0.00", 0.1, 10},
+        {txtfahrzeugende, "##0", 5, 100},      {txtgewichtsanzeige, "##0", 0, 100},
+        {txtnummernanzeige, "##0", 0, 100},    {txtabstand, "#,##0", 1, 9999},
+        {txtIntervall, "###0", 10, 1000},      {txtbildabstand, "##0", 1, 999},
+        {txtq1, "##0", 1, 20},                 {txtq2, "##0.00", 0.1, 20},
+        {txtq3, "##0.00", 0.1, 20},            {txtq4, "##0.00", 0.1, 30},
     };
-
-    // Page 0
-    QFormLayout *fb;
-    auto *frabauteile = rahmen(QStringLiteral("frabauteile"), QStringLiteral("Verwendete Bauteile"), &fb);
-    cbowaage = comboBox(QStringLiteral("cbowaage"), frabauteile);
-    cboanzeige = comboBox(QStringLiteral("cboanzeige"), frabauteile);
-    cbokamera = comboBox(QStringLiteral("cbokamera"), frabauteile);
-    cbolichtschranken = comboBox(QStringLiteral("cbolichtschranken"), frabauteile);
-    cbodrucker1 = comboBox(QStringLiteral("cbodrucker1"), frabauteile);
-    cbodrucker2 = comboBox(QStringLiteral("cbodrucker2"), frabauteile);
-    fb->addRow(QStringLiteral(" Waage/Messverstärker:"), cbowaage);
-    fb->addRow(QStringLiteral(" Lichtschranken:"), cbolichtschranken);
-    fb->addRow(QStringLiteral(" Zusatzanzeige:"), cboanzeige);
-    fb->addRow(QStringLiteral(" Kamera:"), cbokamera);
-    fb->addRow(QStringLiteral(" Standarddrucker:"), cbodrucker1);
-    fb->addRow(QStringLiteral(" Protokolldrucker:"), cbodrucker2);
-    QFormLayout *fr;
-    auto *fraRichtung =
-        rahmen(QStringLiteral("fraRichtung"), QStringLiteral("Betrachtungsweise der Fahrtrichtung"), &fr);
-    cbolinks = comboBox(QStringLiteral("cbolinks"), fraRichtung);
-    cborechts = comboBox(QStringLiteral("cborechts"), fraRichtung);
-    // Pictures of the two directions; they do nothing.
-    cmdlinks = button(QStringLiteral("cmdlinks"), QStringLiteral("←"), fraRichtung);
-    cmdrechts = button(QStringLiteral("cmdrechts"), QStringLiteral("→"), fraRichtung);
-    for (QPushButton *b : {cmdlinks, cmdrechts})
-        b->setFocusPolicy(Qt::NoFocus);
-    fr->addRow(cmdlinks, cbolinks);
-    fr->addRow(cmdrechts, cborechts);
-    chkFerovia = kaestchen(QStringLiteral("chkFerovia"), QStringLiteral("Achslastwaage verwenden"), this);
-
-    // Page 1
-    QFormLayout *fm;
-    auto *framessverstaerker =
-        rahmen(QStringLiteral("framessverstärker"), QStringLiteral("Einstellungen Messverstärker"), &fm);
-    cboportwaage = comboBox(QStringLiteral("cboportwaage"), framessverstaerker);
-    cbobaudwaage = comboBox(QStringLiteral("cbobaudwaage"), framessverstaerker);
-    txtfrequenzwaage = zahl(QStringLiteral("txtfrequenzwaage"), QStringLiteral("###0"), 10, 1000);
-    txtmitteln = zahl(QStringLiteral("txtmitteln"), QStringLiteral("##0"), 1, 100);
-    txtmittelna = zahl(QStringLiteral("txtmittelna"), QStringLiteral("##0"), 1, 100);
-    txtkalfaktor = new QLineEdit(this);
-    txtkalfaktor->setObjectName(QStringLiteral("txtkalfaktor"));
+    for (const auto &z : zahlen) {
+        z.feld->setFormat(QString::fromUtf8(z.format));
+        z.feld->setRange(Currency::fromDouble(z.von), Currency::fromDouble(z.bis));
+    }
     // Up to ten whole digits and eight decimals, German marks.
     txtkalfaktor->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9.]{0,13}(,[0-9]{0,8})?")), txtkalfaktor));
-    pannormfaktor = new QLabel(this);
-    pannormfaktor->setObjectName(QStringLiteral("pannormfaktor"));
-    pannormfaktor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmdkal = button(QStringLiteral("cmdkal"), QStringLiteral("Kalibrierung durchführen"), framessverstaerker);
-    cmdsuchenwaage = button(QStringLiteral("cmdsuchenwaage"), QStringLiteral("Suchen"), framessverstaerker);
-    auto *portzeile = new QHBoxLayout;
-    portzeile->addWidget(cboportwaage);
-    portzeile->addWidget(cmdsuchenwaage);
-    fm->addRow(QStringLiteral(" COM-Port:"), portzeile);
-    fm->addRow(QStringLiteral(" Baudrate:"), cbobaudwaage);
-    fm->addRow(QStringLiteral(" Messfrequenz (Hz):"), txtfrequenzwaage);
-    fm->addRow(QStringLiteral(" Messwerte mitteln für Berechnung (Anzahl):"), txtmitteln);
-    fm->addRow(QStringLiteral(" Messwerte mitteln für Anzeige (Anzahl):"), txtmittelna);
-    auto *kalzeile = new QHBoxLayout;
-    kalzeile->addWidget(txtkalfaktor);
-    kalzeile->addWidget(pannormfaktor);
-    fm->addRow(QStringLiteral(" Kalibrierungsfaktor Software:"), kalzeile);
-    fm->addRow(cmdkal);
-    QFormLayout *fw;
-    auto *frawaage = rahmen(QStringLiteral("frawaage"), QStringLiteral("Einstellungen Waage"), &fw);
-    cbomessverfahren = comboBox(QStringLiteral("cbomessverfahren"), frawaage);
-    txtschwellenwertt = zahl(QStringLiteral("txtschwellenwertt"), QStringLiteral("##0"), 0, 100);
-    txtschwellenwert = zahl(QStringLiteral("txtschwellenwert"), QStringLiteral("###0"), 10, 1000);
-    txtabweichung = zahl(QStringLiteral("txtabweichung"), QStringLiteral("##0.00"), 0.1, 10);
-    txtfahrzeugende = zahl(QStringLiteral("txtfahrzeugende"), QStringLiteral("##0"), 5, 100);
-    txtgewichtsanzeige = zahl(QStringLiteral("txtgewichtsanzeige"), QStringLiteral("##0"), 0, 100);
-    txtnummernanzeige = zahl(QStringLiteral("txtnummernanzeige"), QStringLiteral("##0"), 0, 100);
-    cmdtarieren =
-        button(QStringLiteral("cmdtarieren"), QStringLiteral("Tarierung (Nullabgleich) durchführen"), frawaage);
-    fw->addRow(QStringLiteral(" Standard Messverfahren:"), cbomessverfahren);
-    fw->addRow(QStringLiteral(" Schwellenwert automatische Tarierung (kg):"), txtschwellenwertt);
-    fw->addRow(QStringLiteral(" Schwellenwert Beginn/Ende Wiegung (kg):"), txtschwellenwert);
-    fw->addRow(QStringLiteral(" max. Abweichung für statische Wiegung (%):"), txtabweichung);
-    fw->addRow(QStringLiteral(" Wartezeit nach letzter Achse (Sekunden):"), txtfahrzeugende);
-    fw->addRow(QStringLiteral(" Dauer der Gewichtanzeige (Sekunden):"), txtgewichtsanzeige);
-    fw->addRow(QStringLiteral(" Dauer der Nummernanzeige (Sekunden):"), txtnummernanzeige);
-    fw->addRow(cmdtarieren);
 
-    // Page 2
-    QFormLayout *fl;
-    auto *fralichtschranken =
-        rahmen(QStringLiteral("fralichtschranken"), QStringLiteral("Einstellungen Lichtschranken"), &fl);
-    txtabstand = zahl(QStringLiteral("txtabstand"), QStringLiteral("#,##0"), 1, 9999);
-    chklichtschranken =
-        kaestchen(QStringLiteral("chklichtschranken"), QStringLiteral("Lichtschranken vertauschen"), fralichtschranken);
-    fl->addRow(QStringLiteral(" Abstand (mm):"), txtabstand);
-    fl->addRow(chklichtschranken);
-
-    // Page 3
-    QFormLayout *fa;
-    auto *fraanzeige = rahmen(QStringLiteral("fraanzeige"), QStringLiteral("Einstellungen Anzeige"), &fa);
-    cboportanzeige = comboBox(QStringLiteral("cboportanzeige"), fraanzeige);
-    cbobaudanzeige = comboBox(QStringLiteral("cbobaudanzeige"), fraanzeige);
-    txtIntervall = zahl(QStringLiteral("txtIntervall"), QStringLiteral("###0"), 10, 1000);
-    cmdsuchenanzeige = button(QStringLiteral("cmdsuchenanzeige"), QStringLiteral("Suchen"), fraanzeige);
-    auto *anzeigezeile = new QHBoxLayout;
-    anzeigezeile->addWidget(cboportanzeige);
-    anzeigezeile->addWidget(cmdsuchenanzeige);
-    fa->addRow(QStringLiteral(" COM-Port:"), anzeigezeile);
-    fa->addRow(QStringLiteral(" Baudrate:"), cbobaudanzeige);
-    fa->addRow(QStringLiteral(" Aktualisierungsintervall (ms):"), txtIntervall);
-
-    // Page 4
-    QFormLayout *fk;
-    auto *frakamera = rahmen(QStringLiteral("frakamera"), QStringLiteral("Einstellungen Kamera"), &fk);
-    txtbildordner = new QLineEdit(frakamera);
-    txtbildordner->setObjectName(QStringLiteral("txtbildordner"));
-    txtbildordner->setMaxLength(255);
-    cmdwiegungen = button(QStringLiteral("cmdwiegungen"), QStringLiteral("..."), frakamera);
-    txtbildabstand = zahl(QStringLiteral("txtbildabstand"), QStringLiteral("##0"), 1, 999);
-    chkbildfortlaufend =
-        kaestchen(QStringLiteral("chkbildfortlaufend"), QStringLiteral("Bilder fortlaufend"), frakamera);
-    chkbildachse = kaestchen(QStringLiteral("chkbildachse"), QStringLiteral("1 Bild bei jeder Achse"), frakamera);
-    cmdformat = button(QStringLiteral("cmdformat"), QStringLiteral("Format"), frakamera);
-    cmdquelle = button(QStringLiteral("cmdquelle"), QStringLiteral("Quelle"), frakamera);
-    cmdkomprimierung = button(QStringLiteral("cmdkomprimierung"), QStringLiteral("Komprimierung"), frakamera);
-    auto *ordnerzeile = new QHBoxLayout;
-    ordnerzeile->addWidget(txtbildordner);
-    ordnerzeile->addWidget(cmdwiegungen);
-    fk->addRow(QStringLiteral(" Speicherordner:"), ordnerzeile);
-    fk->addRow(QStringLiteral(" Bildabstand (Sekunden):"), txtbildabstand);
-    fk->addRow(chkbildfortlaufend);
-    fk->addRow(chkbildachse);
-    auto *dialogzeile = new QHBoxLayout;
-    dialogzeile->addWidget(cmdformat);
-    dialogzeile->addWidget(cmdquelle);
-    dialogzeile->addWidget(cmdkomprimierung);
-    fk->addRow(dialogzeile);
-    cmdkomprimieren = button(QStringLiteral("cmdkomprimieren"), QStringLiteral("Daten komprimieren"), this);
-
-    // Page 5
-    QFormLayout *fp;
-    auto *fraprotokolldruck =
-        rahmen(QStringLiteral("fraprotokolldruck"), QStringLiteral("Welche Elemente sollen gedruckt werden"), &fp);
     const QStringList elemente{QStringLiteral("Name/Adresse"),
                                QStringLiteral("Datum/Uhrzeit:"),
                                QStringLiteral("Nummer der Wiegung:"),
@@ -310,40 +163,12 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
                                QStringLiteral("voreingestellte Fahrzeuge")};
     for (int i = 0; i < elemente.size(); ++i) {
         chkprotokoll << kaestchen(QStringLiteral("chkprotokoll%1").arg(i), elemente[i], fraprotokolldruck);
-        fp->addRow(chkprotokoll.last());
+        protokollForm->addRow(chkprotokoll.last());
     }
 
-    // Page 6
-    QFormLayout *fq;
-    auto *fraqualitaet = rahmen(QStringLiteral("fraqualität"),
-                                QStringLiteral("Parameter zur Einstufung der Qualität einer dynamischen Wiegung"), &fq);
-    txtq1 = zahl(QStringLiteral("txtq1"), QStringLiteral("##0"), 1, 20);
-    txtq2 = zahl(QStringLiteral("txtq2"), QStringLiteral("##0.00"), 0.1, 20);
-    txtq3 = zahl(QStringLiteral("txtq3"), QStringLiteral("##0.00"), 0.1, 20);
-    txtq4 = zahl(QStringLiteral("txtq4"), QStringLiteral("##0.00"), 0.1, 30);
-    fq->addRow(QStringLiteral(" Anzahl der Messpunkte mind.:"), txtq1);
-    fq->addRow(QStringLiteral(" Fahrgeschwindigkeit (km/h) max.:"), txtq2);
-    fq->addRow(QStringLiteral(" Standardabweichung (%) max.:"), txtq3);
-    fq->addRow(QStringLiteral(" Steigung der Regressionsgerade (Grad) max.:"), txtq4);
-
-    tab1->addTab(seite({chkFerovia, frabauteile, fraRichtung}), QStringLiteral("Allgemein"));
-    // The scale's values first: Enter goes from them to the amplifier's port.
-    tab1->addTab(seite({frawaage, framessverstaerker}), QStringLiteral("Waage/Messverstärker"));
-    tab1->addTab(seite({fralichtschranken}), QStringLiteral("Lichtschranken"));
-    tab1->addTab(seite({fraanzeige}), QStringLiteral("Zusatzanzeige"));
-    tab1->addTab(seite({frakamera, cmdkomprimieren}), QStringLiteral("Kamera"));
-    tab1->addTab(seite({fraprotokolldruck}), QStringLiteral("Protokolldruck"));
-    tab1->addTab(seite({fraqualitaet}), QStringLiteral("Qualität"));
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(cmdok);
-    knoepfe->addWidget(cmdschliessen);
-    auto *l = new QVBoxLayout(this);
-    l->addWidget(tab1);
-    l->addLayout(knoepfe);
-    // Every page's caption shows, none behind scroll arrows.
-    tab1->setUsesScrollButtons(false);
+    // The page base's buttons close the form.
+    knopfLayout->addWidget(cmdok);
+    knopfLayout->addWidget(cmdschliessen);
 
     // Tab follows the pages from top to bottom, as Enter does.
     QList<QWidget *> reihe{

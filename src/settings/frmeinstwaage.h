@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_frmeinstwaage.h"
+
 #include "ui/settingspage.h"
 
 #include <QHash>
@@ -7,19 +9,15 @@
 
 class CaptureView;
 class DataControl;
-class NumberField;
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QTabWidget;
 
 // The axle-load scale installation: which devices are fitted (scale with measuring amplifier,
 // light barriers, additional display, camera, two printers), their ports and rates, the measuring
 // method, thresholds and times, the camera's picture options, what the weighing ticket prints and
 // the quality limits of an in-motion weighing. The row `EinstellungenWaage` and the flag
 // `Feroviaverwenden` of `Einstellungen`.
-class frmEinstWaage : public SettingsPage
+class frmEinstWaage : public SettingsPage, public Ui::frmEinstWaage
 {
     Q_OBJECT
 public:
@@ -28,38 +26,8 @@ public:
 
     enum Seite { Allgemein, WaageMessverstaerker, Lichtschranken, Zusatzanzeige, Kamera, Protokolldruck, Qualitaet };
 
-    QTabWidget *tab1;
-    // Page "Allgemein"
-    QComboBox *cbowaage, *cboanzeige, *cbokamera, *cbolichtschranken, *cbodrucker1, *cbodrucker2;
-    QComboBox *cbolinks, *cborechts;
-    QPushButton *cmdlinks, *cmdrechts;
-    QCheckBox *chkFerovia;
-    // Page "Waage/Messverstärker"
-    QComboBox *cboportwaage, *cbobaudwaage, *cbomessverfahren;
-    NumberField *txtfrequenzwaage, *txtmitteln, *txtmittelna;
-    // Eight decimals, more than a number field holds.
-    QLineEdit *txtkalfaktor;
-    QLabel *pannormfaktor;
-    QPushButton *cmdkal, *cmdsuchenwaage, *cmdtarieren;
-    NumberField *txtschwellenwert, *txtfahrzeugende, *txtgewichtsanzeige, *txtnummernanzeige, *txtschwellenwertt,
-        *txtabweichung;
-    // Page "Lichtschranken"
-    NumberField *txtabstand;
-    QCheckBox *chklichtschranken;
-    // Page "Zusatzanzeige"
-    QComboBox *cboportanzeige, *cbobaudanzeige;
-    NumberField *txtIntervall;
-    QPushButton *cmdsuchenanzeige;
-    // Page "Kamera"
-    QLineEdit *txtbildordner;
-    NumberField *txtbildabstand;
-    QCheckBox *chkbildfortlaufend, *chkbildachse;
-    QPushButton *cmdwiegungen, *cmdformat, *cmdquelle, *cmdkomprimierung, *cmdkomprimieren;
     // Page "Protokolldruck": `chkprotokoll0` .. `chkprotokoll12`
     QList<QCheckBox *> chkprotokoll;
-    // Page "Qualität"
-    NumberField *txtq1, *txtq2, *txtq3, *txtq4;
-
     DataControl *dateinstellungen;
 
     // 1 after a save that changed a device, a port, a rate, the frequency or the interval.
