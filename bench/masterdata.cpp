@@ -45,11 +45,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -377,17 +380,62 @@ int kassaBench(const QString &folder)
             tasten = int(k.cmdArtikel.size()) - 1;
         },
         5);
-    const double bareMs = timeMs(
+    const auto selects = [&] {
+        drain(db, QStringLiteral("select lnummer, Zeile, Spalte, Text, Hintergrundfarbe, Schriftname, Schriftfett, "
+                                 "Schriftkursiv, Schriftunterstrichen, Schriftdurchgestrichen, bild, bezeichnung "
+                                 "from Artikel where Zeile > 0 and Spalte > 0"));
+        drain(db, QStringLiteral("select artikel, preis from Preise where preisliste = 2"));
+    };
+    const double bareMs = timeMs(selects, 5);
+    // The window builds about 200 controls, which the SELECTs alone do not: the same SELECTs and a
+    // plain window with the desk's controls (the same kinds, texts and places, unstyled) shown.
+    struct Steuer
+    {
+        const QMetaObject *art;
+        QString text;
+        QRect ort;
+        bool sichtbar;
+    };
+    QList<Steuer> steuer;
+    QSize fenstergroesse;
+    {
+        kassa k;
+        k.Form_Load(QSize(1280 * 15, 800 * 15));
+        k.show();
+        QCoreApplication::processEvents();
+        fenstergroesse = k.size();
+        for (QWidget *w : k.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const auto *b = qobject_cast<QAbstractButton *>(w);
+            const auto *l = qobject_cast<QLabel *>(w);
+            steuer << Steuer{qobject_cast<QTableWidget *>(w) ? &QTableWidget::staticMetaObject
+                             : qobject_cast<QLineEdit *>(w) ? &QLineEdit::staticMetaObject
+                             : l                            ? &QLabel::staticMetaObject
+                                                            : &QPushButton::staticMetaObject,
+                             b ? b->text() : l ? l->text() : QString(), w->geometry(), !w->isHidden()};
+        }
+    }
+    const double gleichMs = timeMs(
         [&] {
-            drain(db, QStringLiteral("select lnummer, Zeile, Spalte, Text, Hintergrundfarbe, Schriftname, Schriftfett, "
-                                     "Schriftkursiv, Schriftunterstrichen, Schriftdurchgestrichen, bild, bezeichnung "
-                                     "from Artikel where Zeile > 0 and Spalte > 0"));
-            drain(db, QStringLiteral("select artikel, preis from Preise where preisliste = 2"));
+            selects();
+            QWidget fenster;
+            for (const Steuer &s : std::as_const(steuer)) {
+                QWidget *w = s.art == &QTableWidget::staticMetaObject ? new QTableWidget(0, 4, &fenster)
+                             : s.art == &QLineEdit::staticMetaObject  ? new QLineEdit(&fenster)
+                             : s.art == &QLabel::staticMetaObject     ? static_cast<QWidget *>(new QLabel(s.text, &fenster))
+                                                                      : new QPushButton(s.text, &fenster);
+                w->setGeometry(s.ort);
+                w->setVisible(s.sichtbar);
+            }
+            fenster.resize(fenstergroesse);
+            fenster.show();
+            QCoreApplication::processEvents();
         },
         5);
     Betrieb::schliessen();
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.1f (%d keys)\n", "cash desk to the shown window",
                 zeigenMs, bareMs, zeigenMs / bareMs, tasten);
+    std::printf("%-40s %10.1f ms  bare widgets %5.1f ms  ratio %.1f (the same SELECTs and %d plain controls)\n",
+                "cash desk, same controls", zeigenMs, gleichMs, zeigenMs / gleichMs, int(steuer.size()));
     return tasten == zeilen * spalten ? 0 : 1;
 }
 

@@ -259,28 +259,26 @@ void kassa::tastenraster(int W, int H)
         tasten = CashDesk::tasten(Betrieb::datenbank(), R, C);
     } catch (const DbError &) {
     }
-    const QPushButton *vorlage = cmdArtikel[0];
+    const QFont vorlage = cmdArtikel[0]->font();
+    // Keys of one colour share one palette: made once per colour, not once per key.
+    QHash<QRgb, QPalette> paletten;
     int n = 0;
     for (int z = 1; z <= R; ++z) {
         for (int s = 1; s <= C; ++s) {
             ++n;
             auto *b = new Taste(this);
             b->setObjectName(QStringLiteral("cmdArtikel_%1").arg(n));
-            b->setFont(vorlage->font());
             b->setAutoDefault(false);
             setzen(b, int((s - 1) * breite + s * Luecke), int((z - 1) * hoehe + z * Luecke), int(breite), int(hoehe));
             cmdArtikel << b;
             const auto k = tasten.constFind({z, s});
             if (k == tasten.constEnd()) {
                 // An empty place keeps its place in the grid.
+                b->setFont(vorlage);
                 b->setVisible(false);
                 continue;
             }
-            b->setProperty("Tag", k->lnummer);
-            b->setText(k->text);
-            if (!k->hintergrundfarbe.isNull())
-                hintergrund(b, fromVbColor(k->hintergrundfarbe.toLongLong()));
-            QFont f = b->font();
+            QFont f = vorlage;
             if (!k->schriftname.trimmed().isEmpty())
                 f.setFamily(k->schriftname);
             f.setBold(k->fett);
@@ -288,6 +286,18 @@ void kassa::tastenraster(int W, int H)
             f.setUnderline(k->unterstrichen);
             f.setStrikeOut(k->durchgestrichen);
             b->setFont(f);
+            b->setProperty("Tag", k->lnummer);
+            b->setText(k->text);
+            if (!k->hintergrundfarbe.isNull()) {
+                const QColor farbe = fromVbColor(k->hintergrundfarbe.toLongLong());
+                auto p = paletten.find(farbe.rgba());
+                if (p == paletten.end()) {
+                    QPalette neu = b->palette();
+                    neu.setColor(QPalette::Button, farbe);
+                    p = paletten.insert(farbe.rgba(), neu);
+                }
+                b->setPalette(*p);
+            }
             if (!k->bild.isEmpty()) {
                 const QPixmap bild(k->bild);
                 if (!bild.isNull()) {

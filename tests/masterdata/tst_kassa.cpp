@@ -1,5 +1,6 @@
 #include "steuerfixture.h"
 
+#include "common/upcalls.h"
 #include "masterdata/kassa.h"
 #include "ui/numberfield.h"
 #include "ui/windowfactory.h"
@@ -25,6 +26,7 @@ private slots:
     void loeschenUndLeeren();
     void zeileAnklicken();
     void nurLesen();
+    void registriert_data();
     void registriert();
 };
 
@@ -384,17 +386,33 @@ void TestKassa::nurLesen()
     QCOMPARE(pruefsumme(), vorher);
 }
 
-// The cash desk opens by its name as a maximised window of its own; the master-data area
-// registers it.
+void TestKassa::registriert_data()
+{
+    QTest::addColumn<bool>("ueberHaupt");
+    QTest::newRow("alone") << false;
+    // As the program opens it: over its main window, which is active until then.
+    QTest::newRow("over the main window") << true;
+}
+
+// The cash desk opens by its name as a maximised window of its own, the focus in its display; the
+// master-data area registers it.
 void TestKassa::registriert()
 {
+    QFETCH(bool, ueberHaupt);
     Kasse k;
+    if (ueberHaupt) {
+        upcalls().mainWindow = [&k]() -> QWidget * { return &k.a.haupt; };
+        QVERIFY(QTest::qWaitForWindowActive(&k.a.haupt));
+    }
     stammdatenFensterRegistrieren();
     QVERIFY(WindowFactory::has(WindowName::CashDesk));
     QWidget *w = WindowFactory::open(WindowName::CashDesk);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    // Not qWaitForWindowActive: a window over the active main window counts as active before its
+    // own activation has arrived, and the display takes the focus only with that activation.
+    QTRY_COMPARE(QApplication::activeWindow(), w);
     QVERIFY(qobject_cast<kassa *>(w));
     QVERIFY(w->isWindow());
+    QCOMPARE(w->parentWidget(), ueberHaupt ? &k.a.haupt : nullptr);
     QVERIFY(w->windowState() & Qt::WindowMaximized);
     QCOMPARE(w->windowTitle(), QStringLiteral("Kassa"));
     QCOMPARE(QApplication::focusWidget(), qobject_cast<kassa *>(w)->txtanzeige);
