@@ -364,14 +364,16 @@ Art art(int a)
         return beleg("(art = 3)", "grdBestellungen", "Bestellungen");
     case 4:
         return beleg("(art = 4)", "grdLieferscheine", "Lieferscheine");
+    // The unary plus keeps the kinds off ArtNummer, whose order of one kind does not serve
+    // two: the read steps through the partial index made for the pair in the list's order.
     case 7:
-        return beleg("(art = 7 or art = 8)", "grdRechnungen", "Rechnungen");
+        return beleg("(+art = 7 or +art = 8)", "grdRechnungen", "Rechnungen");
     case 13:
         return beleg("(art = 13)", "grdLieferantenBestellungen", "LieferantenBestellungen");
     case 14:
         return beleg("(art = 14)", "grdEingangsLieferscheine", "Eingangslieferscheine");
     case 17:
-        return beleg("(art = 17 or art = 18)", "grdEingangsRechnung", "EingangsRechnungen");
+        return beleg("(+art = 17 or +art = 18)", "grdEingangsRechnung", "EingangsRechnungen");
     case 20:
         return intern("grdbestand", "Bestände", false);
     case 25:
@@ -454,7 +456,10 @@ void aktivAnhaengen(SqlFilter &f, int eintrag)
 
 QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &sortierung)
 {
-    QString sql = QStringLiteral("select * from ") + Db::quotedName(tabelle) + filter.whereClause();
+    // A list of every row reads without a condition: the engine counts such a table from its
+    // smallest index without looking at a row.
+    QString sql = QStringLiteral("select * from ") + Db::quotedName(tabelle) +
+                  (filter.sql() == u"1 = 1" && filter.binds().isEmpty() ? QString() : filter.whereClause());
     if (!sortierung.isEmpty())
         sql += QStringLiteral(" order by ") + sortierung;
     return sql;

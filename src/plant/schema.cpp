@@ -155,12 +155,22 @@ DbError createIndexObject(const QSqlDatabase &db, const QString &table, const In
     QStringList cols;
     for (const QString &c : i.fields)
         cols << quoted(c);
-    return Db::exec(db,
-                    QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
-                        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
-                             unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(),
-                             quoted(indexObjectName(table, i.name)), quoted(on.isEmpty() ? table : on),
-                             cols.join(QStringLiteral(", "))));
+    return Db::exec(db, QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)%6")
+                            .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
+                                 unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(),
+                                 quoted(indexObjectName(table, i.name)), quoted(on.isEmpty() ? table : on),
+                                 cols.join(QStringLiteral(", ")),
+                                 i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where));
+}
+
+// The condition of a partial index as its definition `sql` states it, or empty.
+QString indexCondition(const QString &sql)
+{
+    static const QRegularExpression where(QStringLiteral("\\)\\s+WHERE\\s+(.*)$"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const auto m = where.match(sql);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
 struct IndexObject
@@ -816,7 +826,8 @@ DbError doRenameTable(const QSqlDatabase &db, const QString &from, const QString
         c.finish();
         if (DbError e = Db::exec(db, QStringLiteral("DROP INDEX %1").arg(quoted(i.name))))
             return e;
-        if (DbError e = createIndexObject(db, to, Index{i.name.mid(prefix.size()), cols, unique, false}))
+        if (DbError e =
+                createIndexObject(db, to, Index{i.name.mid(prefix.size()), cols, unique, false, indexCondition(i.sql)}))
             return e;
     }
     return {};
@@ -1509,6 +1520,7 @@ std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table)
         if (!Db::query(c, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {o.name}))
             while (c.next())
                 i.fields << c.value(0).toString();
+        i.where = indexCondition(o.sql);
         t.indexes << i;
     }
     return t;

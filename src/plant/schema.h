@@ -83,6 +83,9 @@ struct Index
     QStringList fields;
     bool unique = false;
     bool primary = false; // on the auto-increment field: that field is the key already
+    // A partial index's condition: it holds only the rows that pass it, and serves a read whose
+    // WHERE has this same condition as one of its AND terms.
+    QString where = {};
     bool operator==(const Index &) const = default;
 };
 

@@ -313,10 +313,11 @@ QString structureDump(const QSqlDatabase &db)
         std::sort(indexes.begin(), indexes.end(),
                   [](const Schema::Index &a, const Schema::Index &b) { return a.name < b.name; });
         for (const Schema::Index &i : indexes)
-            out << QStringLiteral("  Index %1 (%2)%3%4")
+            out << QStringLiteral("  Index %1 (%2)%3%4%5")
                        .arg(i.name, i.fields.join(QStringLiteral(", ")),
                             i.primary ? QStringLiteral(" primary") : QString(),
-                            i.unique ? QStringLiteral(" unique") : QString());
+                            i.unique ? QStringLiteral(" unique") : QString(),
+                            i.where.isEmpty() ? QString() : QStringLiteral(" where ") + i.where);
     }
     QList<Schema::Relation> relations = Schema::readRelations(db);
     std::sort(relations.begin(), relations.end(),

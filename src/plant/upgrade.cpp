@@ -391,6 +391,24 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtKundenname"),
           {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv")}}},
+        // The lists of invoices with credit notes and of incoming invoices with their credit
+        // notes in their shown order: two kinds cannot step through ArtNummer in that order. Rows
+        // of equal number and date come by kind and key as a sort of ArtNummer's rows gave them;
+        // the active mark at hand for the condition and the count.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("Rechnungen"),
+          {QStringLiteral("nummer"), QStringLiteral("Datum1"), QStringLiteral("Art"), QStringLiteral("Lnummer"),
+           QStringLiteral("Aktiv")},
+          false,
+          false,
+          QStringLiteral("+art = 7 or +art = 8")}},
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("Eingangsrechnungen"),
+          {QStringLiteral("nummer"), QStringLiteral("Datum1"), QStringLiteral("Art"), QStringLiteral("Lnummer"),
+           QStringLiteral("Aktiv")},
+          false,
+          false,
+          QStringLiteral("+art = 17 or +art = 18")}},
         // The fuelling evaluation's vehicle, owner and pump lists, from the fuellings alone.
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtFahrzeugZapfsäule"),

@@ -194,13 +194,13 @@ private slots:
                                 << "grdAngebote"
                                 << "1,2,4,5" << 3 << false;
         QTest::newRow("credit and cash invoices")
-            << 7 << "Rechnungen" << 7 << vorgaenge << "(art = 7 or art = 8) and aktiv = ?"
+            << 7 << "Rechnungen" << 7 << vorgaenge << "(+art = 7 or +art = 8) and aktiv = ?"
             << "1"
             << "Rechnungen"
             << "grdRechnungen"
             << "10,11" << 3 << false;
         QTest::newRow("incoming invoices")
-            << 7 << "Eingangsrechnungen" << 17 << vorgaenge << "(art = 17 or art = 18) and aktiv = ?"
+            << 7 << "Eingangsrechnungen" << 17 << vorgaenge << "(+art = 17 or +art = 18) and aktiv = ?"
             << "1"
             << "Eingangsrechnungen"
             << "grdEingangsRechnung"
@@ -580,6 +580,64 @@ private slots:
         w->cmdschliessen->click();
         QCoreApplication::processEvents();
         QCOMPARE(*mitschrift, QByteArray("<OC04><OC02>|zu"));
+    }
+
+    // The lists of invoices and of incoming invoices step through an index of their own and
+    // give the rows and order the kinds' sort gave: rows of equal number and date by kind and
+    // key, in every active state, over several chunks.
+    void belegpaarWieVorher_data()
+    {
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("invoices") << "Rechnungen" << 7 << "Vorgänge.Rechnungen";
+        QTest::newRow("incoming invoices") << "Eingangsrechnungen" << 17 << "Vorgänge.Eingangsrechnungen";
+    }
+    void belegpaarWieVorher()
+    {
+        QFETCH(QString, knoten);
+        QFETCH(int, art);
+        QFETCH(QString, index);
+        // Numbers repeat (some are Null) within and across both kinds and dates, the second
+        // kind's rows come first, the active marks differ within a number; a third kind between.
+        anlage->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                                    "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) SELECT "
+                                    "CASE i % 4 WHEN 0 THEN ? + 1 WHEN 1 THEN ? WHEN 2 THEN ? + 1 ELSE 4 END, "
+                                    "CASE WHEN i % 37 = 0 THEN NULL ELSE (i * 7) % 40 END, '2024010' || (i % 3), "
+                                    "(i / 8) % 2, 'Kunde ' || (i % 5) FROM n"),
+                     {art, art, art});
+        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
+        const auto schluessel = [](DataControl &d) {
+            QList<qint64> k;
+            for (int r = 0; r < d.recordCount(); ++r)
+                k << d.value(r, QStringLiteral("lnummer")).toLongLong();
+            return k;
+        };
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, knoten);
+        for (int eintrag : {2, 0, 1}) {
+            w->cboFilter->setCurrentIndex(eintrag);
+            emit w->cboFilter->activated(eintrag);
+            DataControl *d = w->datvorgaenge;
+            const QString bedingung = Journalliste::art(art).bedingung;
+            QVERIFY(d->recordSource().contains(bedingung));
+            DataControl vorher;
+            vorher.setDatabase(d->database());
+            vorher.setRecordSource(QString(d->recordSource()).replace(bedingung, QString(bedingung).remove(u'+')),
+                                   d->binds());
+            vorher.setChunked(true);
+            QVERIFY(vorher.refresh());
+            QVERIFY2(vorher.recordCount() > 300, qPrintable(QString::number(vorher.recordCount()) + vorher.recordSource()));
+            QCOMPARE(schluessel(*d), schluessel(vorher));
+        }
+        QSqlQuery plan(Betrieb::datenbank());
+        QVERIFY(!Db::query(plan, "EXPLAIN QUERY PLAN " + w->datvorgaenge->recordSource() + " LIMIT 256 OFFSET 0",
+                           w->datvorgaenge->binds()));
+        QStringList details;
+        while (plan.next())
+            details << plan.value(3).toString();
+        QVERIFY2(details.join(u'|').contains("INDEX " + index), qPrintable(details.join(u'|')));
+        QVERIFY2(!details.join(u'|').contains("TEMP B-TREE"), qPrintable(details.join(u'|')));
     }
 
     // The sum row is the aggregate of the rows of the condition on show; it and the list follow

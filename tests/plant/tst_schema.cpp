@@ -168,8 +168,9 @@ private slots:
     {
         Table child = keyedTable("Kind", {longField("Eltern"), integer("Menge"), text("Notiz", 10)});
         child.indexes << Index{"Menge", {"Menge", "Notiz"}, false, false};
-        QVERIFY(
-            !applyAll({Change::createTable(parent()), Change::createTable(child), relate("Eltern", "Kind", "Eltern")}));
+        const Index partial{"Gross", {"Nummer"}, false, false, "Nummer > 1"};
+        QVERIFY(!applyAll({Change::createTable(parent()), Change::createTable(child), relate("Eltern", "Kind", "Eltern"),
+                           Change::createIndex("Eltern", partial)}));
         QVERIFY(!Db::exec(db, "INSERT INTO Eltern (Nummer, Name) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
         QVERIFY(!Db::exec(db, "INSERT INTO Kind (Eltern, Menge, Notiz) VALUES (1, 5, 'x'), (2, 6, 'y')"));
         QVERIFY(!Db::exec(db, "DELETE FROM Eltern WHERE Lnummer = 3"));
@@ -189,6 +190,11 @@ private slots:
         QVERIFY(!Db::exec(db, "INSERT INTO Eltern (Nummer) VALUES (4)"));
         QCOMPARE(value("SELECT max(Lnummer) FROM Eltern").toInt(), 4);
         QCOMPARE(relationsBetween(db, "Eltern", "Kind"), QStringList{"ElternKind"});
+        // A partial index keeps its condition.
+        QVERIFY(readTable(db, "Eltern")->indexes.contains(partial));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name = 'Eltern.Gross' AND sql LIKE '% WHERE Nummer > 1'")
+                     .toInt(),
+                 1);
 
         // Dropping the relation frees the reference again; its index goes with it.
         QVERIFY(!applyAll({Change::dropRelation("ElternKind")}));
@@ -402,15 +408,17 @@ private slots:
     {
         QVERIFY(
             !applyAll({Change::createTable(parent()), Change::createTable(keyedTable("Kind", {longField("E")})),
-                       relate("Eltern", "Kind", "E"), Change::createIndex("Eltern", {"Name", {"Name"}, true, false})}));
+                       relate("Eltern", "Kind", "E"), Change::createIndex("Eltern", {"Name", {"Name"}, true, false}),
+                       Change::createIndex("Eltern", {"Gross", {"Nummer"}, false, false, "Nummer > 1"})}));
         const DbError e =
             applyAll({Change::renameField("Kind", "E", "Eltern"), Change::renameTable("Eltern", "Vater")});
         QVERIFY2(!e, qPrintable(e.text));
         QCOMPARE(readRelations(db).value(0), (Relation{"ElternKind", "Vater", "Lnummer", "Kind", "Eltern"}));
         QVERIFY(Db::exec(db, "INSERT INTO Kind (Eltern) VALUES (5)").kind == DbError::Kind::ForeignKey);
         const auto t = readTable(db, "Vater");
-        QCOMPARE(t->indexes.size(), 2);
+        QCOMPARE(t->indexes.size(), 3);
         QCOMPARE(t->indexes[1], (Index{"Name", {"Name"}, true, false}));
+        QCOMPARE(t->indexes[2], (Index{"Gross", {"Nummer"}, false, false, "Nummer > 1"}));
     }
 };
 
