@@ -13,12 +13,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -36,32 +34,15 @@ QVariantList gewaehlt(const FilterList *liste)
 } // namespace
 
 AusBefuellungen::AusBefuellungen(QWidget *parent)
-    : Zeitraumauswertung(QStringLiteral("AusBefuellungen"), ZeitraumArt{.datumVorBericht = true}, parent),
-      fraKomponenten(new QGroupBox(QStringLiteral("Artikelart"), panHintergrund)),
-      chkkomponente(new QCheckBox(QStringLiteral("Komponente"), fraKomponenten)),
-      chkZusatzKomponente(new QCheckBox(QStringLiteral("Zusatzkomponente"), fraKomponenten))
+    : Zeitraumauswertung(QStringLiteral("AusBefuellungen"), ZeitraumArt{.datumVorBericht = true}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Befüllungen"));
-    fraKomponenten->setObjectName(QStringLiteral("fraKomponenten"));
-    chkkomponente->setObjectName(QStringLiteral("chkkomponente"));
-    chkZusatzKomponente->setObjectName(QStringLiteral("chkZusatzKomponente"));
+    Ui::AusBefuellungenAuswahl::setupUi(choiceContainer());
     // Every opening starts with components and without additional components.
     chkkomponente->setChecked(true);
     chkZusatzKomponente->setChecked(false);
-    auto *arten = new QVBoxLayout(fraKomponenten);
-    arten->addWidget(chkkomponente);
-    arten->addWidget(chkZusatzKomponente);
-    arten->addStretch(1);
-
-    fraArtikel = listenRahmen(QStringLiteral("fraArtikel"), QStringLiteral("Artikel"), QStringLiteral("lstArtikel"),
-                              QStringLiteral("cmdArtikel"), lstArtikel, cmdArtikel);
-    fraMischer = listenRahmen(QStringLiteral("fraMischer"), QStringLiteral("Mischer"), QStringLiteral("lstMischer"),
-                              QStringLiteral("cmdMischer"), lstMischer, cmdMischer);
     connect(cmdArtikel, &QPushButton::clicked, lstArtikel, &FilterList::selectAll);
     connect(cmdMischer, &QPushButton::clicked, lstMischer, &FilterList::selectAll);
-    auswahlZeile->addWidget(fraKomponenten);
-    auswahlZeile->addWidget(fraArtikel, 1);
-    auswahlZeile->addWidget(fraMischer, 1);
 
     connect(chkkomponente, &QCheckBox::clicked, this, &AusBefuellungen::FilterlistenFuellen);
     connect(chkZusatzKomponente, &QCheckBox::clicked, this, &AusBefuellungen::FilterlistenFuellen);

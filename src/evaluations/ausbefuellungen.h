@@ -1,35 +1,23 @@
 #pragma once
 
+#include "ui_ausbefuellungen.h"
+
 #include "zeitraumauswertung.h"
 
 #include "reports/reportdatasource.h"
 
 #include <QHash>
 
-class FilterList;
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
-
 // `AusBefuellungen`: the feedings of a period, the movements into the mixers, narrowed to chosen
 // components and mixers and printed from `Bewegungen` by the templates "Vorgänge_Befüllungen_Liste",
 // by document and date. The two lists hold only what was fed in the period and follow its dates
-// and the two kind boxes.
-class AusBefuellungen : public Zeitraumauswertung, public ReportDataSource
+// and the two kind boxes. The kinds and the lists are the window's own form (ausbefuellungen.ui)
+// in the base's choice row.
+class AusBefuellungen : public Zeitraumauswertung, public ReportDataSource, public Ui::AusBefuellungenAuswahl
 {
     Q_OBJECT
 public:
     explicit AusBefuellungen(QWidget *parent = nullptr);
-
-    QGroupBox *fraKomponenten;
-    QCheckBox *chkkomponente;
-    QCheckBox *chkZusatzKomponente;
-    QGroupBox *fraArtikel;
-    FilterList *lstArtikel;
-    QPushButton *cmdArtikel;
-    QGroupBox *fraMischer;
-    FilterList *lstMischer;
-    QPushButton *cmdMischer;
 
     // The active articles of the kind boxes and the mixers, each with a feeding in the period, all
     // selected; the print command is enabled when both lists have entries.

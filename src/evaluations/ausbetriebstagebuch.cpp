@@ -12,46 +12,18 @@
 #include "ui/numberfield.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
 
 AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
-    : Zeitraumauswertung(QStringLiteral("AusBetriebstagebuch"), ZeitraumArt{.datumVorBericht = true}, parent),
-      panjahr(new QLabel(QStringLiteral("Jahr:"), panHintergrund)), cbojahr(new QComboBox(panHintergrund)),
-      panmonat(new QLabel(QStringLiteral("Monat:"), panHintergrund)), cbomonat(new QComboBox(panHintergrund)),
-      panmenge1(new QLabel(QStringLiteral("Zählerstand:"), panHintergrund)), txtmenge1(new NumberField(panHintergrund))
+    : Zeitraumauswertung(QStringLiteral("AusBetriebstagebuch"), ZeitraumArt{.datumVorBericht = true}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Betriebstagebuch"));
     // A month, not a period: the date frame of the base stays hidden.
     fraDatum->hide();
-    panjahr->setObjectName(QStringLiteral("panjahr"));
-    cbojahr->setObjectName(QStringLiteral("cbojahr"));
-    panmonat->setObjectName(QStringLiteral("panmonat"));
-    cbomonat->setObjectName(QStringLiteral("cbomonat"));
-    panmenge1->setObjectName(QStringLiteral("panmenge1"));
-    txtmenge1->setObjectName(QStringLiteral("txtmenge1"));
+    Ui::AusBetriebstagebuchAuswahl::setupUi(choiceContainer(1, Qt::AlignTop));
     txtmenge1->setFormat(QStringLiteral("###,###,##0.00"));
-    panjahr->setBuddy(cbojahr);
-    panmonat->setBuddy(cbomonat);
-    panmenge1->setBuddy(txtmenge1);
-
-    auto *fra = new QGroupBox(QStringLiteral("Verarbeitungsmonat"), panHintergrund);
-    fra->setObjectName(QStringLiteral("fraMonat"));
-    auto *zeile = new QHBoxLayout(fra);
-    zeile->addWidget(panjahr);
-    zeile->addWidget(cbojahr);
-    zeile->addSpacing(12);
-    zeile->addWidget(panmonat);
-    zeile->addWidget(cbomonat);
-    zeile->addSpacing(12);
-    zeile->addWidget(panmenge1);
-    zeile->addWidget(txtmenge1);
-    zeile->addStretch(1);
-    auswahlZeile->addWidget(fra, 1, Qt::AlignTop);
     // The window is as narrow as its month row; the template's long name must still show whole.
     cboLLFilter->setMinimumContentsLength(int(berichtsfilter().size()) + 4);
     cboLLFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

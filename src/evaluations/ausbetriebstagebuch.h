@@ -1,31 +1,24 @@
 #pragma once
 
 #include "diarymonth.h"
+#include "ui_ausbetriebstagebuch.h"
+
 #include "zeitraumauswertung.h"
 
 #include "reports/reportdatasource.h"
 
 #include <QSqlDatabase>
 
-class NumberField;
-class QComboBox;
-
 // `AusBetriebstagebuch`: the plant diary of one month, the quantity fed per article and day,
 // printed by the templates "Aufzeichnungen_Betriebstagebuch" as one row per article and half-month:
 // every article of the month with block 0 (days 1 to 16), then every article again with block 1
-// (days 17 to 31). The window chooses a year and a month instead of dates.
-class AusBetriebstagebuch : public Zeitraumauswertung, public ReportDataSource
+// (days 17 to 31). The window chooses a year and a month instead of dates, in its own form
+// (ausbetriebstagebuch.ui) in the base's choice row.
+class AusBetriebstagebuch : public Zeitraumauswertung, public ReportDataSource, public Ui::AusBetriebstagebuchAuswahl
 {
     Q_OBJECT
 public:
     explicit AusBetriebstagebuch(QWidget *parent = nullptr);
-
-    QLabel *panjahr;
-    QComboBox *cbojahr;
-    QLabel *panmonat;
-    QComboBox *cbomonat;
-    QLabel *panmenge1;
-    NumberField *txtmenge1;
 
     // Puts the articles fed in the chosen month into the report host's `datLL1`, by name; sets
     // `KeineDaten` (after the message) when there is none or the read failed.

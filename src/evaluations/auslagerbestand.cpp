@@ -12,13 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -43,25 +39,10 @@ QString schluesselliste(const QList<qint64> &keys)
 } // namespace
 
 AusLagerbestand::AusLagerbestand(QWidget *parent)
-    : Lagerauswertung(QStringLiteral("AusLagerbestand"), stichtagsArt(), parent),
-      panSortierung(new QLabel(QStringLiteral(" Sortierung:"), panHintergrund)),
-      cboSortierung(new QComboBox(panHintergrund)),
-      fraNullstellen(new QGroupBox(QStringLiteral("Nullstellen"), panHintergrund)),
-      chkNullArtikel(new QCheckBox(QStringLiteral("NullArtikel"), fraNullstellen))
+    : Lagerauswertung(QStringLiteral("AusLagerbestand"), stichtagsArt(), parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Lagerbestand"));
-    panSortierung->setObjectName(QStringLiteral("panSortierung"));
-    panSortierung->setBuddy(cboSortierung);
-    cboSortierung->setObjectName(QStringLiteral("cboSortierung"));
-    fraNullstellen->setObjectName(QStringLiteral("fraNullstellen"));
-    chkNullArtikel->setObjectName(QStringLiteral("chkNullArtikel"));
-    auto *null = new QHBoxLayout(fraNullstellen);
-    null->addWidget(chkNullArtikel);
-    kopfZeile->addWidget(panSortierung);
-    kopfZeile->addWidget(cboSortierung);
-    kopfZeile->addSpacing(12);
-    kopfZeile->addWidget(fraNullstellen);
-    kopfZeile->addStretch(1);
+    Ui::AusLagerbestandKopf::setupUi(headContainer());
     enterChain(cboSortierung);
     enterChain(chkNullArtikel);
     // The report chooser takes Enter as it comes here.

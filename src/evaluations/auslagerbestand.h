@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lagerauswertung.h"
+#include "ui_auslagerbestand.h"
 
 #include "reports/reportdatasource.h"
 
@@ -9,25 +10,16 @@
 
 #include <QHash>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-
 // `AusLagerbestand`: the stock of the chosen articles on a key date (count, quantity and dry
 // matter), printed as a list of articles whose rows the window declares itself while the job
 // runs ("Lager_Lagerbestand_Liste"). The figure is the shared stock figure of one article, one
-// base stock-taking per storage place and the counted movements after it.
-class AusLagerbestand : public Lagerauswertung, public ReportDataSource
+// base stock-taking per storage place and the counted movements after it. The order and the zero
+// box are the window's own form (auslagerbestand.ui) above the family's lists.
+class AusLagerbestand : public Lagerauswertung, public ReportDataSource, public Ui::AusLagerbestandKopf
 {
     Q_OBJECT
 public:
     explicit AusLagerbestand(QWidget *parent = nullptr);
-
-    QLabel *panSortierung;
-    QComboBox *cboSortierung;
-    QGroupBox *fraNullstellen;
-    QCheckBox *chkNullArtikel;
 
     // "Artikel.Bezeichnung" or "Artikel.Kürzel".
     QString Sortierfeld = QStringLiteral("Artikel.Bezeichnung");

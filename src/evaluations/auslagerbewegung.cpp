@@ -10,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,17 +28,11 @@ ZeitraumArt bewegungsArt()
 } // namespace
 
 AusLagerbewegung::AusLagerbewegung(QWidget *parent)
-    : Lagerauswertung(QStringLiteral("AusLagerbewegung"), bewegungsArt(), parent),
-      optRechnungsdatum(new QRadioButton(QStringLiteral("Rechnungsdatum"), panHintergrund)),
-      optLieferdatum(new QRadioButton(QStringLiteral("Lieferdatum"), panHintergrund))
+    : Lagerauswertung(QStringLiteral("AusLagerbewegung"), bewegungsArt(), parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Lagerbewegung"));
-    optRechnungsdatum->setObjectName(QStringLiteral("optRechnungsdatum"));
-    optLieferdatum->setObjectName(QStringLiteral("optLieferdatum"));
     // Which date of the documents the period bounds.
-    kopfZeile->addWidget(optRechnungsdatum);
-    kopfZeile->addWidget(optLieferdatum);
-    kopfZeile->addStretch(1);
+    Ui::AusLagerbewegungKopf::setupUi(headContainer());
     optRechnungsdatum->setChecked(true);
     enterChain(optRechnungsdatum);
     enterChain(optLieferdatum);

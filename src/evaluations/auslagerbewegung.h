@@ -1,20 +1,17 @@
 #pragma once
 
 #include "lagerauswertung.h"
-
-class QRadioButton;
+#include "ui_auslagerbewegung.h"
 
 // `AusLagerbewegung`: the movements that count for stock in a period of their documents' invoice
 // or delivery date, narrowed by storage place and by the chosen articles, printed by the
-// templates "Lager_Lagerbewegung_Liste" from one statement the window builds.
-class AusLagerbewegung : public Lagerauswertung
+// templates "Lager_Lagerbewegung_Liste" from one statement the window builds. The choice of the
+// date is the window's own form (auslagerbewegung.ui) above the family's lists.
+class AusLagerbewegung : public Lagerauswertung, public Ui::AusLagerbewegungKopf
 {
     Q_OBJECT
 public:
     explicit AusLagerbewegung(QWidget *parent = nullptr);
-
-    QRadioButton *optRechnungsdatum;
-    QRadioButton *optLieferdatum;
 
     // The statement of the rows to print and its bound values.
     QString AuswahlSQL;

@@ -11,8 +11,6 @@
 #include "ui/waitcursor.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -21,15 +19,11 @@
 AusPreise::AusPreise(QWidget *parent)
     : Stammauswertung(AusArtikel::parameter("AusPreise", "Auswertung Preise", "datArtikel1", "Aus_grdPreisliste",
                                             "Allgemein_Preislisten_Liste", "Allgemein_Staffelpreislisten_Liste", false),
-                      parent),
-      fraPreisliste(new QGroupBox(QStringLiteral("Preislisten"), this)), lstPreisliste(new FilterList(fraPreisliste))
+                      parent)
 {
-    fraPreisliste->setObjectName(QStringLiteral("fraPreisliste"));
-    lstPreisliste->setObjectName(QStringLiteral("lstPreisliste"));
-    lstPreisliste->setMaximumHeight(80);
-    auto *l = new QHBoxLayout(fraPreisliste);
-    l->addWidget(lstPreisliste);
-    band->addWidget(fraPreisliste, 1);
+    auto *preislisten = new QWidget(this);
+    Ui::AusPreiseAuswahl::setupUi(preislisten);
+    band->addWidget(preislisten, 1);
     lstPreisliste->installEventFilter(this);
     setTabOrder(opt2, lstPreisliste);
 }

@@ -8,12 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 QString Rechnungsarten(bool eingang, bool bar, bool offen, bool bezahlt)
 {
@@ -39,35 +36,10 @@ QString Rechnungsarten(bool eingang, bool bar, bool offen, bool bezahlt)
     return {};
 }
 
-AusRechnungen::AusRechnungen(QWidget *parent)
-    : Zeitraumauswertung(QStringLiteral("AusRechnungen"), {}, parent), fraRechnungen(new QGroupBox(panHintergrund)),
-      optAusgangsrechnungen(new QRadioButton(QStringLiteral("Ausgangsrechnungen"), fraRechnungen)),
-      optEingangsrechnung(new QRadioButton(QStringLiteral("Eingangsrechnungen"), fraRechnungen)),
-      fraKomponenten(new QGroupBox(panHintergrund)),
-      chkBarrechnung(new QCheckBox(QStringLiteral("Barrechnung"), fraKomponenten)),
-      chkZielrechnungOffen(new QCheckBox(QStringLiteral("Zielrechnungen offen"), fraKomponenten)),
-      chkZielrechnungBezahlt(new QCheckBox(QStringLiteral("Zielrechnungen bezahlt"), fraKomponenten))
+AusRechnungen::AusRechnungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusRechnungen"), {}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Rechnungen"));
-    fraRechnungen->setObjectName(QStringLiteral("fraRechnungen"));
-    optAusgangsrechnungen->setObjectName(QStringLiteral("optAusgangsrechnungen"));
-    optEingangsrechnung->setObjectName(QStringLiteral("optEingangsrechnung"));
-    fraKomponenten->setObjectName(QStringLiteral("fraKomponenten"));
-    chkBarrechnung->setObjectName(QStringLiteral("chkBarrechnung"));
-    chkZielrechnungOffen->setObjectName(QStringLiteral("chkZielrechnungOffen"));
-    chkZielrechnungBezahlt->setObjectName(QStringLiteral("chkZielrechnungBezahlt"));
-
-    auto *r = new QVBoxLayout(fraRechnungen);
-    r->addWidget(optAusgangsrechnungen);
-    r->addWidget(optEingangsrechnung);
-    r->addStretch(1);
-    auto *k = new QVBoxLayout(fraKomponenten);
-    k->addWidget(chkBarrechnung);
-    k->addWidget(chkZielrechnungBezahlt);
-    k->addWidget(chkZielrechnungOffen);
-    k->addStretch(1);
-    auswahlZeile->addWidget(fraRechnungen, 1);
-    auswahlZeile->addWidget(fraKomponenten, 1);
+    Ui::AusRechnungenAuswahl::setupUi(choiceContainer());
 
     for (QWidget *w : {static_cast<QWidget *>(optAusgangsrechnungen), static_cast<QWidget *>(optEingangsrechnung),
                        static_cast<QWidget *>(chkBarrechnung), static_cast<QWidget *>(chkZielrechnungOffen),

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "zeitraumauswertung.h"
+#include "ui_ausrechnungen.h"
 
-class QCheckBox;
-class QGroupBox;
-class QRadioButton;
+#include "zeitraumauswertung.h"
 
 // The kinds of the invoice evaluation: the outgoing (7 on payment terms, 8 cash) or the incoming
 // invoices (17, 18), narrowed by payment state. The clause on `Vorgänge` for the three boxes;
@@ -13,19 +11,12 @@ QString Rechnungsarten(bool eingang, bool bar, bool offen, bool bezahlt);
 
 // `AusRechnungen`: the invoice heads of a period as the list "Allgemein_Rechnungen_Liste", by
 // direction (as the user's rights allow: code "04" outgoing, "07" incoming) and payment state.
-class AusRechnungen : public Zeitraumauswertung
+// Both choices are the window's own form (ausrechnungen.ui) in the base's choice row.
+class AusRechnungen : public Zeitraumauswertung, public Ui::AusRechnungenAuswahl
 {
     Q_OBJECT
 public:
     explicit AusRechnungen(QWidget *parent = nullptr);
-
-    QGroupBox *fraRechnungen;
-    QRadioButton *optAusgangsrechnungen;
-    QRadioButton *optEingangsrechnung;
-    QGroupBox *fraKomponenten;
-    QCheckBox *chkBarrechnung;
-    QCheckBox *chkZielrechnungOffen;
-    QCheckBox *chkZielrechnungBezahlt;
 
     // The condition on `Vorgänge`: the period on `Datum1` and the kinds. Sets `KeineDaten`; after
     // a message (nothing found, a failure) the condition matches nothing.

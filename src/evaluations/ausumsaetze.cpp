@@ -10,11 +10,9 @@
 #include "ui/filterlist.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,32 +32,10 @@ QVariantList gewaehlt(const FilterList *l)
 
 } // namespace
 
-AusUmsaetze::AusUmsaetze(QWidget *parent)
-    : Zeitraumauswertung(QStringLiteral("AusUmsaetze"), {}, parent), fraRechnungen(new QGroupBox(panHintergrund)),
-      optAusgangsrechnungen(new QRadioButton(QStringLiteral("Ausgangsrechnungen"), fraRechnungen)),
-      optEingangsrechnung(new QRadioButton(QStringLiteral("Eingangsrechnungen"), fraRechnungen))
+AusUmsaetze::AusUmsaetze(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusUmsaetze"), {}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Umsaetze"));
-    fraRechnungen->setObjectName(QStringLiteral("fraRechnungen"));
-    optAusgangsrechnungen->setObjectName(QStringLiteral("optAusgangsrechnungen"));
-    optEingangsrechnung->setObjectName(QStringLiteral("optEingangsrechnung"));
-    auto *r = new QVBoxLayout(fraRechnungen);
-    r->addWidget(optAusgangsrechnungen);
-    r->addWidget(optEingangsrechnung);
-    r->addStretch(1);
-    fraKundengruppen = listenRahmen(QStringLiteral("fraKundengruppen"), QStringLiteral("Kundengruppen"),
-                                    QStringLiteral("lstKundengruppen"), QStringLiteral("cmdKundengruppen"),
-                                    lstKundengruppen, cmdKundengruppen);
-    fraKunden = listenRahmen(QStringLiteral("fraKunden"), QStringLiteral("Kunden"), QStringLiteral("lstKunden"),
-                             QStringLiteral("cmdKunden"), lstKunden, cmdKunden);
-    fraArtikelgruppen = listenRahmen(QStringLiteral("fraArtikelgruppen"), QStringLiteral("Artikelgruppen"),
-                                     QStringLiteral("lstArtikelgruppen"), QStringLiteral("cmdArtikelgruppen"),
-                                     lstArtikelgruppen, cmdArtikelgruppen);
-    fraArtikel = listenRahmen(QStringLiteral("fraArtikel"), QStringLiteral("Artikel"), QStringLiteral("lstArtikel"),
-                              QStringLiteral("cmdArtikel"), lstArtikel, cmdArtikel);
-    auswahlZeile->addWidget(fraRechnungen);
-    for (QGroupBox *f : {fraKundengruppen, fraKunden, fraArtikelgruppen, fraArtikel})
-        auswahlZeile->addWidget(f, 1);
+    Ui::AusUmsaetzeAuswahl::setupUi(choiceContainer());
 
     connect(optAusgangsrechnungen, &QRadioButton::clicked, this, &AusUmsaetze::FilterlistenFuellen);
     connect(optEingangsrechnung, &QRadioButton::clicked, this, &AusUmsaetze::FilterlistenFuellen);

@@ -1,37 +1,19 @@
 #pragma once
 
-#include "zeitraumauswertung.h"
+#include "ui_ausumsaetze.h"
 
-class FilterList;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
+#include "zeitraumauswertung.h"
 
 // `AusUmsaetze`: the invoice positions of a period (outgoing or incoming), narrowed by customer
 // groups, customers, article groups and articles, printed as a list of rows the window prepares
 // ("Vorgänge_Umsätze_Liste"). The lists follow the period and the direction and offer only rows
-// with turnover in it.
-class AusUmsaetze : public Zeitraumauswertung
+// with turnover in it. The direction and the lists are the window's own form (ausumsaetze.ui) in
+// the base's choice row.
+class AusUmsaetze : public Zeitraumauswertung, public Ui::AusUmsaetzeAuswahl
 {
     Q_OBJECT
 public:
     explicit AusUmsaetze(QWidget *parent = nullptr);
-
-    QGroupBox *fraRechnungen;
-    QRadioButton *optAusgangsrechnungen;
-    QRadioButton *optEingangsrechnung;
-    QGroupBox *fraKundengruppen;
-    FilterList *lstKundengruppen;
-    QPushButton *cmdKundengruppen;
-    QGroupBox *fraKunden;
-    FilterList *lstKunden;
-    QPushButton *cmdKunden;
-    QGroupBox *fraArtikelgruppen;
-    FilterList *lstArtikelgruppen;
-    QPushButton *cmdArtikelgruppen;
-    QGroupBox *fraArtikel;
-    FilterList *lstArtikel;
-    QPushButton *cmdArtikel;
 
     // Reads the report rows into the report host's `datLL1`; `KeineDaten` 1 (after the message)
     // when there are none or the query failed.

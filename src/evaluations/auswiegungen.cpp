@@ -13,13 +13,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,55 +27,25 @@ QString s(const char *t)
 
 } // namespace
 
-AusWiegungen::AusWiegungen(QWidget *parent)
-    : Zeitraumauswertung(QStringLiteral("AusWiegungen"), {}, parent),
-      fraTM(new QGroupBox(QStringLiteral("Trockenmasse"), panHintergrund)), txtTMVon(new NumberField(fraTM)),
-      txtTMBis(new NumberField(fraTM)), fraRichtung(new QGroupBox(QStringLiteral("Richtung"), panHintergrund)),
-      chkEin(new QCheckBox(QStringLiteral("Ein"), fraRichtung)),
-      chkAus(new QCheckBox(QStringLiteral("Aus"), fraRichtung)),
-      fraArt(new QGroupBox(QStringLiteral("Art"), panHintergrund))
+AusWiegungen::AusWiegungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusWiegungen"), {}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Wiegungen"));
-    fraTM->setObjectName(QStringLiteral("fraTM"));
-    txtTMVon->setObjectName(QStringLiteral("txtTMVon"));
-    txtTMBis->setObjectName(QStringLiteral("txtTMBis"));
-    fraRichtung->setObjectName(QStringLiteral("fraRichtung"));
-    chkEin->setObjectName(QStringLiteral("chkEin"));
-    chkAus->setObjectName(QStringLiteral("chkAus"));
-    fraArt->setObjectName(QStringLiteral("fraArt"));
+    Ui::AusWiegungenAuswahl::setupUi(choiceContainer());
     for (NumberField *f : {txtTMVon, txtTMBis}) {
         f->setFormat(QStringLiteral("##0.00"));
         f->setRange(Currency::fromInt(0), Currency::fromInt(100));
     }
 
-    auto *tm = new QGridLayout(fraTM);
-    auto *panVon = new QLabel(QStringLiteral("von"), fraTM);
-    panVon->setBuddy(txtTMVon);
-    auto *panBis = new QLabel(QStringLiteral("bis"), fraTM);
-    panBis->setBuddy(txtTMBis);
-    tm->addWidget(panVon, 0, 0);
-    tm->addWidget(txtTMVon, 0, 1);
-    tm->addWidget(panBis, 1, 0);
-    tm->addWidget(txtTMBis, 1, 1);
-    auto *richtung = new QVBoxLayout(fraRichtung);
-    richtung->addWidget(chkEin);
-    richtung->addWidget(chkAus);
-    auto *art = new QVBoxLayout(fraArt);
+    // The tare modes and the master-row lists are arrays of controls, placed into the form's
+    // empty `artLayout` and `listenRaster`.
     static const char *const Arten[] = {"nicht zugeordnet", "Voll+Leergewicht", "Voll+Leerwiegung", "Leerwiegung"};
     for (int i = 0; i < 4; ++i) {
         auto *c = new QCheckBox(s(Arten[i]), fraArt);
         c->setObjectName(QStringLiteral("chkart%1").arg(i));
-        art->addWidget(c);
+        artLayout->addWidget(c);
         chkart << c;
         connect(c, &QCheckBox::clicked, this, [this, i] { chkart_Click(i); });
     }
-
-    auto *spalten = new QVBoxLayout;
-    spalten->addWidget(fraTM);
-    spalten->addWidget(fraRichtung);
-    spalten->addWidget(fraArt);
-    spalten->addStretch(1);
-    auto *raster = new QGridLayout;
     const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
     for (int i = 0; i < l.size(); ++i) {
         FilterList *liste = nullptr;
@@ -86,14 +53,12 @@ AusWiegungen::AusWiegungen(QWidget *parent)
         const QString name = s(l[i].name);
         QGroupBox *fra =
             listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].rahmen), name, s(l[i].knopf), liste, alle);
-        raster->addWidget(fra, i / 4, i % 4);
+        listenRaster->addWidget(fra, i / 4, i % 4);
         listen << liste;
         alleKnoepfe << alle;
         connect(alle, &QPushButton::clicked, liste, &FilterList::selectAll);
         enterChain(liste);
     }
-    auswahlZeile->addLayout(raster, 1);
-    auswahlZeile->addLayout(spalten);
     resize(820, 600);
 
     for (NumberField *f : {txtTMVon, txtTMBis}) {

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "ui_auswiegungen.h"
 #include "wiegungsauswahl.h"
 #include "zeitraumauswertung.h"
 
 #include <QVector>
 
 class FilterList;
-class NumberField;
 class QCheckBox;
-class QGroupBox;
 class QPushButton;
 
 // `AusWiegungen`: the weighings of a period with their master rows as a list of rows the window
 // prepares ("Vorgänge_Wiegungen_Liste"), narrowed by seven lists of the master rows the period's
 // weighings use, a dry-matter range, the directions and the tare modes. Every change of the period
-// refills the lists, the range and the directions.
-class AusWiegungen : public Zeitraumauswertung
+// refills the lists, the range and the directions. The choices are the window's own form
+// (auswiegungen.ui) in the base's choice row.
+class AusWiegungen : public Zeitraumauswertung, public Ui::AusWiegungenAuswahl
 {
     Q_OBJECT
 public:
@@ -25,13 +25,6 @@ public:
     // their "Alle" buttons in the same order.
     QVector<FilterList *> listen;
     QVector<QPushButton *> alleKnoepfe;
-    QGroupBox *fraTM;
-    NumberField *txtTMVon;
-    NumberField *txtTMBis;
-    QGroupBox *fraRichtung;
-    QCheckBox *chkEin;
-    QCheckBox *chkAus;
-    QGroupBox *fraArt;
     QVector<QCheckBox *> chkart;
 
     void FilterlistenFuellen();

@@ -10,12 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -40,60 +37,11 @@ void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalt
 } // namespace
 
 Lagerauswertung::Lagerauswertung(const QString &name, const ZeitraumArt &art, QWidget *parent)
-    : Zeitraumauswertung(name, art, parent), frazuordnung(new QGroupBox(QStringLiteral("Zuordnung"), panHintergrund)),
-      chkverkaufsartikel(new QCheckBox(QStringLiteral("Verkaufsartikel"), frazuordnung)),
-      chkkomponente(new QCheckBox(QStringLiteral("Komponente"), frazuordnung)),
-      chkZusatzKomponente(new QCheckBox(QStringLiteral("Zusatzkomponente"), frazuordnung)),
-      chkTankstelle(new QCheckBox(QStringLiteral("Tankstellenartikel"), frazuordnung)),
-      chkVerbrauch(new QCheckBox(QStringLiteral("Verbrauchsartikel"), frazuordnung)),
-      chkerzeugnis(new QCheckBox(QStringLiteral("Erzeugnis"), frazuordnung)),
-      cmdAktivieren(new QPushButton(QStringLiteral("Alle Aktivieren"), frazuordnung)),
-      cmdDeaktivieren(new QPushButton(QStringLiteral("Alle Dektivieren"), frazuordnung)),
-      fraArtikel(new QGroupBox(QStringLiteral("Auswahl der Artikel für die Auswertung"), panHintergrund))
+    : Zeitraumauswertung(name, art, parent)
 {
-    fraLager = listenRahmen(QStringLiteral("fraLager"), QStringLiteral("Lager"), QStringLiteral("lstLager"),
-                            QStringLiteral("cmdLager"), lstLager, cmdLager);
-    fraArtikelgruppen = listenRahmen(QStringLiteral("fraArtikelgruppen"), QStringLiteral("Artikelgruppen"),
-                                     QStringLiteral("lstArtikelgruppen"), QStringLiteral("cmdArtikelgruppen"),
-                                     lstArtikelgruppen, cmdArtikelgruppen);
-    fraLieferant =
-        listenRahmen(QStringLiteral("fraLieferant"), QStringLiteral("Lieferanten"), QStringLiteral("lstLieferant"),
-                     QStringLiteral("cmdLieferant"), lstLieferant, cmdLieferant);
-    fraStandort = listenRahmen(QStringLiteral("fraStandort"), QStringLiteral("Standorte"),
-                               QStringLiteral("lstStandort"), QStringLiteral("cmdStandort"), lstStandort, cmdStandort);
-    fraLagerstelle =
-        listenRahmen(QStringLiteral("fraLagerstelle"), QStringLiteral("Lagerstellen"), QStringLiteral("lstLagerstelle"),
-                     QStringLiteral("cmdLagerstelle"), lstLagerstelle, cmdLagerstelle);
-    frazuordnung->setObjectName(QStringLiteral("frazuordnung"));
-    fraArtikel->setObjectName(QStringLiteral("fraArtikel"));
-    const QStringList artNamen{QStringLiteral("chkverkaufsartikel"),  QStringLiteral("chkkomponente"),
-                               QStringLiteral("chkZusatzKomponente"), QStringLiteral("chkTankstelle"),
-                               QStringLiteral("chkVerbrauch"),        QStringLiteral("chkerzeugnis")};
-    auto *zuordnung = new QVBoxLayout(frazuordnung);
-    for (int i = 0; i < 6; ++i) {
-        arten()[i]->setObjectName(artNamen[i]);
-        zuordnung->addWidget(arten()[i]);
-        enterChain(arten()[i]);
-    }
-    zuordnung->addStretch(1);
-    cmdAktivieren->setObjectName(QStringLiteral("cmdAktivieren"));
-    cmdDeaktivieren->setObjectName(QStringLiteral("cmdDeaktivieren"));
-    zuordnung->addWidget(cmdAktivieren);
-    zuordnung->addWidget(cmdDeaktivieren);
-
-    auto *artikel = new QHBoxLayout(fraArtikel);
-    for (QGroupBox *f : {fraArtikelgruppen, fraLieferant, fraStandort, fraLagerstelle})
-        artikel->addWidget(f, 1);
-
-    auto *spalte = new QVBoxLayout;
-    kopfZeile = new QHBoxLayout;
-    spalte->addLayout(kopfZeile);
-    auto *mitte = new QHBoxLayout;
-    mitte->addWidget(fraLager, 2);
-    mitte->addWidget(frazuordnung, 1);
-    spalte->addLayout(mitte, 1);
-    spalte->addWidget(fraArtikel, 1);
-    auswahlZeile->addLayout(spalte, 1);
+    Ui::LagerauswertungAuswahl::setupUi(choiceContainer());
+    for (QCheckBox *c : arten())
+        enterChain(c);
 
     connect(cmdLager, &QPushButton::clicked, this, &Lagerauswertung::cmdLager_Click);
     connect(cmdArtikelgruppen, &QPushButton::clicked, lstArtikelgruppen, &FilterList::selectAll);
@@ -104,6 +52,13 @@ Lagerauswertung::Lagerauswertung(const QString &name, const ZeitraumArt &art, QW
     connect(cmdDeaktivieren, &QPushButton::clicked, this, &Lagerauswertung::cmdDeaktivieren_Click);
     for (QWidget *w : {lstLager, lstArtikelgruppen, lstLieferant, lstStandort, lstLagerstelle})
         enterChain(w);
+}
+
+QWidget *Lagerauswertung::headContainer()
+{
+    auto *container = new QWidget(panHintergrund);
+    kopfZeile->addWidget(container, 1);
+    return container;
 }
 
 std::array<QCheckBox *, 6> Lagerauswertung::arten() const

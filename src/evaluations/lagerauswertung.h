@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_lagerauswertung.h"
+
 #include "zeitraumauswertung.h"
 
 #include <QList>
@@ -7,48 +9,19 @@
 #include <array>
 #include <optional>
 
-class FilterList;
 class QCheckBox;
-class QGroupBox;
-class QPushButton;
-class QVBoxLayout;
 
 // What the two stock evaluations share: the storage places of the movements (`lstLager`, whose
 // "Alle" leaves the mixers out), the six article kinds with their buttons that tick or clear all,
 // and the four lists that narrow the articles by group, supplier, location and storage place.
 // Every list offers only rows that something uses, and starts fully selected as its "Alle" button
-// selects it.
-class Lagerauswertung : public Zeitraumauswertung
+// selects it. The lists and kinds are the family's form (lagerauswertung.ui) in the base's choice
+// row, with an empty `kopfZeile` above them where an instance puts its own small form.
+class Lagerauswertung : public Zeitraumauswertung, public Ui::LagerauswertungAuswahl
 {
     Q_OBJECT
 public:
     Lagerauswertung(const QString &name, const ZeitraumArt &art, QWidget *parent = nullptr);
-
-    QGroupBox *fraLager;
-    FilterList *lstLager;
-    QPushButton *cmdLager;
-    QGroupBox *frazuordnung;
-    QCheckBox *chkverkaufsartikel;
-    QCheckBox *chkkomponente;
-    QCheckBox *chkZusatzKomponente;
-    QCheckBox *chkTankstelle;
-    QCheckBox *chkVerbrauch;
-    QCheckBox *chkerzeugnis;
-    QPushButton *cmdAktivieren;
-    QPushButton *cmdDeaktivieren;
-    QGroupBox *fraArtikel;
-    QGroupBox *fraArtikelgruppen;
-    FilterList *lstArtikelgruppen;
-    QPushButton *cmdArtikelgruppen;
-    QGroupBox *fraLieferant;
-    FilterList *lstLieferant;
-    QPushButton *cmdLieferant;
-    QGroupBox *fraStandort;
-    FilterList *lstStandort;
-    QPushButton *cmdStandort;
-    QGroupBox *fraLagerstelle;
-    FilterList *lstLagerstelle;
-    QPushButton *cmdLagerstelle;
 
     // Every storage place that is not a mixer; a mixer keeps its selection, except as the first
     // entry, which is cleared.
@@ -66,8 +39,8 @@ public:
     };
 
 protected:
-    // A row above the lists for the instance's own choices.
-    QHBoxLayout *kopfZeile;
+    // A container in `kopfZeile` for the instance's own form.
+    QWidget *headContainer();
 
     // The five lists filled with the rows in use and selected as their buttons select them, and
     // every kind ticked.

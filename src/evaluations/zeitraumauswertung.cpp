@@ -76,6 +76,13 @@ void Zeitraumauswertung::enterChain(QWidget *w)
     w->installEventFilter(this);
 }
 
+QWidget *Zeitraumauswertung::choiceContainer(int stretch, Qt::Alignment alignment)
+{
+    auto *container = new QWidget(panHintergrund);
+    auswahlZeile->addWidget(container, stretch, alignment);
+    return container;
+}
+
 QGroupBox *Zeitraumauswertung::listenRahmen(const QString &rahmen, const QString &titel, const QString &liste,
                                             const QString &knopf, FilterList *&l, QPushButton *&alle)
 {

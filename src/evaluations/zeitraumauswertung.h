@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Enter acts as Tab on `w` too (the instance's choices).
     void enterChain(QWidget *w);
+    // A container in `auswahlZeile` for an instance's own form (its choices), with `stretch`.
+    QWidget *choiceContainer(int stretch = 1, Qt::Alignment alignment = {});
     // A framed selection list with its "Alle" button below it, on the background panel.
     QGroupBox *listenRahmen(const QString &rahmen, const QString &titel, const QString &liste, const QString &knopf,
                             FilterList *&l, QPushButton *&alle);

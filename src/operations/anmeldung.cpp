@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -24,48 +23,17 @@ QPointer<anmeldung> &instanz()
     return w;
 }
 
-QLabel *feld(QWidget *parent, const char *name, int punkte = 0)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    QFont f = l->font();
-    f.setBold(true);
-    if (punkte > 0)
-        f.setPointSize(punkte);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
-anmeldung::anmeldung(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), panstart(feld(this, "panstart", 36)),
-      txtcode(new QLineEdit(this)), panname(feld(this, "panname")), panzeit(feld(this, "panzeit")),
-      panstunden(feld(this, "panstunden")), Timer1(new QTimer(this))
+anmeldung::anmeldung(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), Timer1(new QTimer(this))
 {
-    setObjectName(QStringLiteral("anmeldung"));
-    setWindowTitle(QStringLiteral("Schlüsselanmeldung"));
+    setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    txtcode->setObjectName(QStringLiteral("txtcode"));
-    txtcode->setAlignment(Qt::AlignCenter);
-    txtcode->setReadOnly(true);
-    QFont f = txtcode->font();
-    f.setBold(true);
-    txtcode->setFont(f);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &QWidget::close);
-    auto *l = new QVBoxLayout(this);
-    for (QWidget *w :
-         {static_cast<QWidget *>(panstart), static_cast<QWidget *>(txtcode), static_cast<QWidget *>(panname),
-          static_cast<QWidget *>(panzeit), static_cast<QWidget *>(panstunden)})
-        l->addWidget(w);
     panstart->setMinimumHeight(panstart->fontMetrics().height() + 12);
-    setMinimumWidth(420);
 }
 
 anmeldung *anmeldung::offen()

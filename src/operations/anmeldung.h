@@ -1,16 +1,17 @@
 #pragma once
 
+#include "ui_anmeldung.h"
+
 #include <QWidget>
 
 class KeyReader;
-class QLabel;
-class QLineEdit;
 class QTimer;
 
 // The window the staff see after holding a key to the reader: who it is, START or STOP, and
 // the hours of a closed record. Its load books the time; it closes itself after the configured
-// duration. It stays on top so it is seen even when the main window is covered.
-class anmeldung : public QWidget
+// duration. It stays on top so it is seen even when the main window is covered. Its fields are
+// its form (anmeldung.ui).
+class anmeldung : public QWidget, public Ui::anmeldung
 {
     Q_OBJECT
 public:
@@ -19,11 +20,6 @@ public:
     static void zeigen(KeyReader &reader);
     static anmeldung *offen();
 
-    QLabel *panstart;
-    QLineEdit *txtcode;
-    QLabel *panname;
-    QLabel *panzeit;
-    QLabel *panstunden;
     QTimer *Timer1;
 
 private:

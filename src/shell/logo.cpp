@@ -5,13 +5,12 @@
 
 #include "common/dateien.h"
 #include "plant/upgrade.h"
-#include "ui/fenster.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,54 +34,18 @@ QString versionstext(const QSqlQuery &q, const QString &feld)
 
 const QString logo::Programmdatum = QStringLiteral(FERMO_PROGRAM_DATE);
 
-logo::logo(QWidget *parent)
-    : QDialog(parent), Image1(new QLabel(this)), Label3(new QLabel(this)),
-      Label8(new QLabel(QStringLiteral("Programmversion"), this)), lblprogrammversion(new QLabel(this)),
-      Label11(new QLabel(QStringLiteral("Programmdatum"), this)), lblprogrammdatum(new QLabel(Programmdatum, this)),
-      Label10(new QLabel(QStringLiteral("Datenbankversion"), this)), lbldatenbankversion(new QLabel(this)),
-      Label1(new QLabel(QStringLiteral("erstellt mit Version"), this)), lbldbprogrammversion(new QLabel(this)),
-      Line1(new QFrame(this)), cmdSysInfo(new QPushButton(QStringLiteral("&Systeminfo..."), this)),
-      Command1(new QPushButton(QStringLiteral("&Ok"), this))
+logo::logo(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("logo"));
-    setWindowTitle(QStringLiteral("Ferovia-Biogas - Info"));
-    const QList<std::pair<QWidget *, const char *>> namen = {
-        {Image1, "Image1"},    {Label3, "Label3"},
-        {Label8, "Label8"},    {lblprogrammversion, "lblprogrammversion"},
-        {Label11, "Label11"},  {lblprogrammdatum, "lblprogrammdatum"},
-        {Label10, "Label10"},  {lbldatenbankversion, "lbldatenbankversion"},
-        {Label1, "Label1"},    {lbldbprogrammversion, "lbldbprogrammversion"},
-        {Line1, "Line1"},      {cmdSysInfo, "cmdSysInfo"},
-        {Command1, "Command1"}};
-    for (const auto &[w, name] : namen)
-        w->setObjectName(QString::fromLatin1(name));
-    Line1->setFrameShape(QFrame::HLine);
+    setupUi(this);
+    lblprogrammdatum->setText(Programmdatum);
     Image1->setPixmap(Programmbild::bild(64));
-    Image1->setAlignment(Qt::AlignCenter);
     QFont gross = Label3->font();
     gross.setPointSize(gross.pointSize() * 3 / 2);
     gross.setBold(true);
     Label3->setFont(gross);
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(Image1, 0, 0, 1, 2);
-    grid->addWidget(Label3, 1, 0, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(Label8, 2, 0);
-    grid->addWidget(lblprogrammversion, 2, 1);
-    grid->addWidget(Label11, 3, 0);
-    grid->addWidget(lblprogrammdatum, 3, 1);
-    grid->addWidget(Label10, 4, 0);
-    grid->addWidget(lbldatenbankversion, 4, 1);
-    grid->addWidget(Label1, 5, 0);
-    grid->addWidget(lbldbprogrammversion, 5, 1);
-    grid->addWidget(Line1, 6, 0, 1, 2);
-    grid->addWidget(cmdSysInfo, 7, 0);
-    grid->addWidget(Command1, 7, 1);
     // The fixed size follows the contents; a row as wide as the caption keeps it whole.
-    grid->addItem(new QSpacerItem(Dialogs::titleWidth(windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 8,
-                  0, 1, 2);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Command1->setDefault(true);
+    logoRaster->addItem(
+        new QSpacerItem(Dialogs::titleWidth(windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 8, 0, 1, 2);
     connect(Command1, &QPushButton::clicked, this, &logo::Command1_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &logo::cmdSysInfo_Click);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_logo.h"
+
 #include "platform/dberror.h"
 
 #include <QDialog>
@@ -7,12 +9,9 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
-class QLabel;
-class QPushButton;
-
 // The about window: program title and version, and the versions of the open plant database.
-class logo : public QDialog
+// Its labels and buttons are its form (logo.ui).
+class logo : public QDialog, public Ui::logo
 {
     Q_OBJECT
 public:
@@ -40,20 +39,6 @@ public:
 
     // Starts the system-information program; false when there is none (this system has none).
     static std::function<bool()> &systemInfoStarten();
-
-    QLabel *Image1;
-    QLabel *Label3;
-    QLabel *Label8;
-    QLabel *lblprogrammversion;
-    QLabel *Label11;
-    QLabel *lblprogrammdatum;
-    QLabel *Label10;
-    QLabel *lbldatenbankversion;
-    QLabel *Label1;
-    QLabel *lbldbprogrammversion;
-    QFrame *Line1;
-    QPushButton *cmdSysInfo;
-    QPushButton *Command1;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -7,26 +7,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 WiegungVorschau::WiegungVorschau(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("WiegungVorschau"));
+    setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    img1 = new QLabel(this);
-    img1->setObjectName(QStringLiteral("img1"));
-    img1->setScaledContents(true);
-    // 9705 x 7305 twips
-    img1->setMinimumSize(647, 487);
     // The picture itself is a way to close the window.
     img1->installEventFilter(this);
-    cmdschliessen = new QPushButton(QStringLiteral("&Schließen"), this);
-    cmdschliessen->setObjectName(QStringLiteral("cmdschliessen"));
-    cmdschliessen->setDefault(true);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(img1, 1);
-    l->addWidget(cmdschliessen, 0, Qt::AlignRight);
     connect(cmdschliessen, &QPushButton::clicked, this, &QDialog::accept);
 }
 

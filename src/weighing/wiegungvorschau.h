@@ -1,19 +1,16 @@
 #pragma once
 
+#include "ui_wiegungvorschau.h"
+
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
-// One weighing picture enlarged, in a sizable window of its own over the weighing window.
-class WiegungVorschau : public QDialog
+// One weighing picture enlarged, in a sizable window of its own over the weighing window. The
+// picture (`img1`, at least 9705 x 7305 twips) and `cmdschliessen` are its form.
+class WiegungVorschau : public QDialog, public Ui::WiegungVorschau
 {
     Q_OBJECT
 public:
     explicit WiegungVorschau(QWidget *parent = nullptr);
-
-    QLabel *img1;
-    QPushButton *cmdschliessen;
 
     // Translates the window, places it over the weighing window `wiegungen` and shows the picture
     // file `datei`; false when any of it fails, and the window is then not to be shown.
