@@ -3,6 +3,7 @@
 #include "protokoll.h"
 
 #include "platform/db.h"
+#include "platform/collationkey.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
@@ -66,6 +67,9 @@ struct Formular
 {
     Db::ChangeStamp stand;
     QVector<Eintrag> eintraege;
+    // The rows of each element (by its collation key) in the stored order: a window asks for
+    // hundreds of keys of a form of hundreds of rows.
+    QHash<QByteArray, QVector<int>> nachElement;
 };
 
 // The texts of the forms read so far, per language and form name: a window asks for hundreds of
@@ -77,14 +81,14 @@ QHash<QString, Formular> &formulare()
 }
 
 // The rows of a form in the stored order, read again whenever the text database changed.
-const QVector<Eintrag> &eintraege(const QString &formular)
+const Formular &eintraege(const QString &formular)
 {
     const QSqlDatabase db = datenbank();
     const QString spalte = sprachSpalte(g().SpracheNr);
     const Db::ChangeStamp stand = Db::changeStamp(db);
     Formular &f = formulare()[spalte + u'\n' + formular];
     if (f.stand == stand)
-        return f.eintraege;
+        return f;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (const DbError e = Db::query(
@@ -98,9 +102,13 @@ const QVector<Eintrag> &eintraege(const QString &formular)
     while (q.next())
         zeilen.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
                        q.value(3), q.value(4)});
+    QHash<QByteArray, QVector<int>> nachElement;
+    for (int i = 0; i < zeilen.size(); ++i)
+        nachElement[Db::collationKey(zeilen[i].element.constData(), int(zeilen[i].element.size()))] << i;
     f.stand = stand;
     f.eintraege = std::move(zeilen);
-    return f.eintraege;
+    f.nachElement = std::move(nachElement);
+    return f;
 }
 
 bool gleich(const QByteArray &gespeichert, const QByteArray &gesucht)
@@ -116,8 +124,6 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
 {
     const QByteArray e = element.toUtf8(), t = teil.toUtf8(), p = eigenschaft.toUtf8();
     const auto passt = [&](const Eintrag &z) {
-        if (!gleich(z.element, e))
-            return false;
         if (teilLeer)
             return z.teil.isEmpty() && gleich(z.eigenschaft, p);
         if (!teil.isEmpty())
@@ -125,7 +131,9 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
         return eigenschaft.isEmpty() || gleich(z.eigenschaft, p);
     };
     const Eintrag *gefunden = nullptr;
-    for (const Eintrag &z : eintraege(formular.isNull() ? QStringLiteral("") : formular)) {
+    const Formular &f = eintraege(formular.isNull() ? QStringLiteral("") : formular);
+    for (const int i : f.nachElement.value(Db::collationKey(e.constData(), int(e.size())))) {
+        const Eintrag &z = f.eintraege[i];
         if (!passt(z))
             continue;
         if (z.teil.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "db.h"
+#include "collationkey.h"
 #include "rowchanges.h"
 
 #include "currency.h"
@@ -534,6 +535,20 @@ int compareUtf8(const char *a, int lenA, const char *b, int lenB)
         if (!secondary && ua.secondary != ub.secondary)
             secondary = ua.secondary < ub.secondary ? -1 : 1;
     }
+}
+
+QByteArray collationKey(const char *s, int len)
+{
+    // Equal means the same units, primary and secondary weight alike (see compareUtf8).
+    QByteArray key;
+    key.reserve(len * 8);
+    UnitReader r(s, len);
+    Unit u;
+    while (r.next(u)) {
+        key.append(reinterpret_cast<const char *>(&u.primary), sizeof u.primary);
+        key.append(reinterpret_cast<const char *>(&u.secondary), sizeof u.secondary);
+    }
+    return key;
 }
 
 int compareText(const QString &a, const QString &b)

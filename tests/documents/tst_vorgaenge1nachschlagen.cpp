@@ -489,6 +489,33 @@ private slots:
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
     }
 
+    // The representatives' list a new document starts from holds the rows of the whole address
+    // statement it replaced, in its order: short names with umlauts and letter case, rows without
+    // a short name (equal in the order), the built-in row, and no inactive employee or non-employee.
+    void vertreterListe()
+    {
+        Anlage &a = *anlage;
+        a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) values "
+               "('Ärger', 'Ä', 'Umlaut', 1, 1), ('arm', 'a', 'klein', 1, 1), ('Zorn', 'Z', 'Z', 1, 1), "
+               "(null, 'Ohne', 'ohne eins', 1, 1), (null, 'Ohne', 'ohne zwei', 1, 1), "
+               "('Alt', 'Alt', 'nicht mehr', 0, 1), ('Kunde', 'K', 'kein Mitarbeiter', 1, 0), "
+               "(null, 'Ohne', 'ohne drei', 1, 1), ('ß', 'ß', 'Eszett', 1, 1)");
+        QSqlQuery q(Betrieb::datenbank());
+        QVERIFY(q.exec(QStringLiteral("select * from Kunden where (aktiv = 1 and ZuordnungMitarbeiter = 1) or "
+                                      "aktiv = -1 order by \"kürzel\"")));
+        QList<qint64> vorher;
+        while (q.next())
+            vorher << q.value(QStringLiteral("lnummer")).toLongLong();
+        q.finish();
+        QVERIFY(vorher.size() >= 8);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        QList<qint64> jetzt;
+        for (int r = 0; r < w->datvertreter->recordCount(); ++r)
+            jetzt << w->datvertreter->value(r, QStringLiteral("lnummer")).toLongLong();
+        QCOMPARE(jetzt, vorher);
+        QCOMPARE(w->cbovertreter->tag(), QString::number(vorher.front()));
+    }
+
     // The rows of a stored document read each list once between them; each row still stands on
     // its own article, and only the rows of an article no longer active hold it in their list.
     void zeilenTeilenListen()

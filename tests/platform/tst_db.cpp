@@ -1,5 +1,6 @@
 #include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/collationkey.h"
 #include "platform/rowchanges.h"
 #include "support/platformenvironment.h"
 
@@ -275,7 +276,10 @@ private slots:
         QTest::newRow("accented latin") << QStringLiteral("Éclair") << QStringLiteral("Ecke") << 1;
         QTest::newRow("plain e first") << QStringLiteral("Eclair") << QStringLiteral("éclair") << -1;
         QTest::newRow("empty") << QString() << QStringLiteral("a") << -1;
+        QTest::newRow("capital sharp s") << QStringLiteral("STRAẞE") << QStringLiteral("straße") << 0;
+        QTest::newRow("ascii then umlaut case") << QStringLiteral("cmdÖl") << QStringLiteral("CMDöl") << 0;
     }
+    // The hash key of a text agrees with the collation's equality.
     void collationOrder()
     {
         QFETCH(QString, a);
@@ -283,6 +287,9 @@ private slots:
         QFETCH(int, expected);
         QCOMPARE(Db::compareText(a, b), expected);
         QCOMPARE(Db::compareText(b, a), -expected);
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        QCOMPARE(Db::collationKey(ua.constData(), int(ua.size())) == Db::collationKey(ub.constData(), int(ub.size())),
+                 expected == 0);
     }
 
     void collationAndLikeInSql()
