@@ -11,8 +11,6 @@
 #include "ui/filterlist.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -39,16 +37,9 @@ void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalt
 AusArbeitszeit::AusArbeitszeit(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusArbeitszeit"), {}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Arbeitszeit"));
-    fraMitarbeiter =
-        listenRahmen(QStringLiteral("fraMitarbeiter"), QStringLiteral("Mitarbeiter"), QStringLiteral("lstMitarbeiter"),
-                     QStringLiteral("cmdMitarbeiter"), lstMitarbeiter, cmdMitarbeiter);
-    fraArbeitsbereich = listenRahmen(QStringLiteral("fraArbeitsbereich"), QStringLiteral("Arbeitsbereich"),
-                                     QStringLiteral("lstArbeitsbereich"), QStringLiteral("cmdArbeitsbereich"),
-                                     lstArbeitsbereich, cmdArbeitsbereich);
+    Ui::AusArbeitszeitAuswahl::setupUi(choiceContainer());
     connect(cmdMitarbeiter, &QPushButton::clicked, lstMitarbeiter, &FilterList::selectAll);
     connect(cmdArbeitsbereich, &QPushButton::clicked, lstArbeitsbereich, &FilterList::selectAll);
-    auswahlZeile->addWidget(fraMitarbeiter, 1);
-    auswahlZeile->addWidget(fraArbeitsbereich, 1);
     // The lists follow the period however it is set: typed, or by a quick button.
     connect(txtDatumVon, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);
     connect(txtDatumBis, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);

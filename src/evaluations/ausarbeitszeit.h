@@ -1,26 +1,17 @@
 #pragma once
 
+#include "ui_ausarbeitszeit.h"
 #include "zeitraumauswertung.h"
-
-class FilterList;
-class QGroupBox;
-class QPushButton;
 
 // `AusArbeitszeit`: the working time booked in a period, narrowed to chosen employees and working
 // areas, printed from `Arbeitszeit` by the templates "Vorgänge_Arbeitszeit_Liste". The two lists
-// hold only what has time in the period and follow its dates.
-class AusArbeitszeit : public Zeitraumauswertung
+// hold only what has time in the period and follow its dates. The lists are the window's own form
+// (ausarbeitszeit.ui) in the base's choice row.
+class AusArbeitszeit : public Zeitraumauswertung, public Ui::AusArbeitszeitAuswahl
 {
     Q_OBJECT
 public:
     explicit AusArbeitszeit(QWidget *parent = nullptr);
-
-    QGroupBox *fraMitarbeiter;
-    FilterList *lstMitarbeiter;
-    QPushButton *cmdMitarbeiter;
-    QGroupBox *fraArbeitsbereich;
-    FilterList *lstArbeitsbereich;
-    QPushButton *cmdArbeitsbereich;
 
     // Every address with time in the period, and every active working area with time in it, all
     // selected.

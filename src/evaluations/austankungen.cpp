@@ -9,11 +9,9 @@
 #include "ui/filterlist.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,20 +36,17 @@ void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalt
 AusTankungen::AusTankungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusTankungen"), {}, parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Tankungen"));
-    fraEigentuemer =
-        listenRahmen(QStringLiteral("fraEigentümer"), QStringLiteral("Eigentümer"), QStringLiteral("lstEigentümer"),
-                     QStringLiteral("cmdEigentümer"), lstEigentuemer, cmdEigentuemer);
-    fraFahrzeug = listenRahmen(QStringLiteral("fraFahrzeug"), QStringLiteral("Fahrzeug"), QStringLiteral("lstFahrzeug"),
-                               QStringLiteral("cmdFahrzeug"), lstFahrzeug, cmdFahrzeug);
-    fraZapfsaeule =
-        listenRahmen(QStringLiteral("fraZapfsäule"), QStringLiteral("Zapfsäule"), QStringLiteral("lstZapfsäule"),
-                     QStringLiteral("cmdZapfsäule"), lstZapfsaeule, cmdZapfsaeule);
+    Ui::AusTankungenAuswahl::setupUi(choiceContainer());
+    // A form's names are plain identifiers; the controls keep their names with umlauts.
+    fraEigentuemer->setObjectName(QStringLiteral("fraEigentümer"));
+    lstEigentuemer->setObjectName(QStringLiteral("lstEigentümer"));
+    cmdEigentuemer->setObjectName(QStringLiteral("cmdEigentümer"));
+    fraZapfsaeule->setObjectName(QStringLiteral("fraZapfsäule"));
+    lstZapfsaeule->setObjectName(QStringLiteral("lstZapfsäule"));
+    cmdZapfsaeule->setObjectName(QStringLiteral("cmdZapfsäule"));
     connect(cmdEigentuemer, &QPushButton::clicked, lstEigentuemer, &FilterList::selectAll);
     connect(cmdFahrzeug, &QPushButton::clicked, lstFahrzeug, &FilterList::selectAll);
     connect(cmdZapfsaeule, &QPushButton::clicked, lstZapfsaeule, &FilterList::selectAll);
-    auswahlZeile->addWidget(fraEigentuemer, 1);
-    auswahlZeile->addWidget(fraFahrzeug, 1);
-    auswahlZeile->addWidget(fraZapfsaeule, 1);
     for (QWidget *w : {lstEigentuemer, lstFahrzeug, lstZapfsaeule})
         enterChain(w);
     QList<QWidget *> kette{txtDatumVon,    txtDatumBis,      cmdHeute,    cmdMonat,     cmdJahr,       cmdAlle,

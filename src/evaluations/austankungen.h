@@ -1,29 +1,17 @@
 #pragma once
 
+#include "ui_austankungen.h"
 #include "zeitraumauswertung.h"
-
-class FilterList;
-class QGroupBox;
-class QPushButton;
 
 // `AusTankungen`: the fuellings of a period, narrowed to chosen owners, vehicles and pumps, printed
 // from the work table `AusTankungen` by the templates "Vorgänge_Tankungen_Liste". The three lists
-// are built once at load from every fuelling, whatever its date.
-class AusTankungen : public Zeitraumauswertung
+// are built once at load from every fuelling, whatever its date. The lists are the window's own
+// form (austankungen.ui) in the base's choice row.
+class AusTankungen : public Zeitraumauswertung, public Ui::AusTankungenAuswahl
 {
     Q_OBJECT
 public:
     explicit AusTankungen(QWidget *parent = nullptr);
-
-    QGroupBox *fraEigentuemer;
-    FilterList *lstEigentuemer;
-    QPushButton *cmdEigentuemer;
-    QGroupBox *fraFahrzeug;
-    FilterList *lstFahrzeug;
-    QPushButton *cmdFahrzeug;
-    QGroupBox *fraZapfsaeule;
-    FilterList *lstZapfsaeule;
-    QPushButton *cmdZapfsaeule;
 
     // Fills the work table for the period and the lists' choices; `KeineDaten` 1 (after the
     // message) when it holds no row or the fill failed.
