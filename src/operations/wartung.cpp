@@ -39,32 +39,21 @@ QString nummeriertAnzeigen(const DataControl *d, int r)
 Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwerte(), QStringLiteral("Wartung"), parent)
 {
     panueartikel->setText(QStringLiteral("Artikel"));
-    const auto panel = [this](const QString &name, const QString &text) {
-        auto *l = named<QLabel>(name, this);
-        l->setText(text);
-        l->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        return l;
-    };
-    const auto suche = [this](const QString &name, DataControl *&d, const QString &datName) {
-        auto *c = new LookupCombo(name, this);
-        c->setMinimumWidth(220);
+    Ui::Wartung::setupUi(this);
+    const auto suche = [this](LookupCombo *c, DataControl *&d, const QString &datName) {
         d = new DataControl(datName, this);
         c->setDataControl(d);
         c->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
         c->setColumnCaption(QStringLiteral("nummer"), QStringLiteral("Nummer"));
         c->setColumnCaption(QStringLiteral("bezeichnung"), QStringLiteral("Bezeichnung"));
         c->setListField(QStringLiteral("bezeichnung"));
-        return c;
     };
-    panWartungen = panel(QStringLiteral("panWartungen"), QStringLiteral(" Wartung:"));
-    panFahrzeug = panel(QStringLiteral("panFahrzeug"), QStringLiteral(" Fahrzeug:"));
-    panBh = panel(QStringLiteral("panBh"), QStringLiteral(" Bh:"));
-    cboWartungen = suche(QStringLiteral("cboWartungen"), datWartung, QStringLiteral("datWartung"));
-    cboFahrzeug = suche(QStringLiteral("cboFahrzeug"), datFahrzeug, QStringLiteral("datFahrzeug"));
-    txtBh = named<NumberField>(QStringLiteral("txtBh"), this);
+    suche(cboWartungen, datWartung, QStringLiteral("datWartung"));
+    suche(cboFahrzeug, datFahrzeug, QStringLiteral("datFahrzeug"));
     txtBh->setFormat(QStringLiteral("########"));
     txtBh->setRange(Currency(), Currency::fromInt(99999999));
-    txtBh->setFixedWidth(100);
+    // The job stands where the other vouchers have their price list; the vehicle and its hours
+    // make a line of their own under the remark.
     QGridLayout *kopf = kopfRaster();
     kopf->addWidget(panWartungen, 0, 4);
     kopf->addWidget(cboWartungen, 0, 5);

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "ui_wartung.h"
+
 #include "ui/belegformular.h"
 
 // A maintenance record (kind 41): the job done and the vehicle maintained with its operating
 // hours in the head, and per consumable used its count, container, quantity and the storage
 // place it is taken from; under the rows their total in kg. Saving books each consumable out of
-// stock. Without any consumable article the row commands stay closed.
-class Wartung : public Belegformular
+// stock. Without any consumable article the row commands stay closed. The head's own fields are
+// the window's form (wartung.ui), placed into the cells of the voucher's head grid beside the
+// voucher's own fields, whose columns they share.
+class Wartung : public Belegformular, public Ui::Wartung
 {
     Q_OBJECT
 public:
     explicit Wartung(QWidget *parent = nullptr);
 
-    QLabel *panWartungen = nullptr, *panFahrzeug = nullptr, *panBh = nullptr;
-    LookupCombo *cboWartungen = nullptr, *cboFahrzeug = nullptr;
     DataControl *datWartung = nullptr, *datFahrzeug = nullptr;
-    NumberField *txtBh = nullptr;
 
     void Neu() override;
     void Laden() override;
