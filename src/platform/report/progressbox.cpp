@@ -1,19 +1,24 @@
 #include "progressbox.h"
+#include "ui_progressbox.h"
 
 #include "platform/report/reporttexts.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace Report {
 
 namespace {
+
+// The box's fixed layout is its form (progressbox.ui): the text, the bar and "Abbrechen".
+class ProgressDialog : public QDialog, public Ui::ReportProgress
+{
+public:
+    explicit ProgressDialog(QWidget *parent) : QDialog(parent) { setupUi(this); }
+};
 
 class QtProgressBox : public ProgressBox
 {
@@ -23,25 +28,15 @@ public:
     void open(const QString &title) override
     {
         m_owner = QApplication::activeWindow();
-        m_dialog = std::make_unique<QDialog>(m_owner);
-        m_dialog->setObjectName(QStringLiteral("ReportProgress"));
+        m_dialog = std::make_unique<ProgressDialog>(m_owner);
         m_dialog->setWindowTitle(title);
         m_dialog->setWindowModality(Qt::ApplicationModal);
-        auto *layout = new QVBoxLayout(m_dialog.get());
-        m_text = new QLabel(title, m_dialog.get());
-        m_text->setMinimumWidth(320);
-        m_bar = new QProgressBar(m_dialog.get());
-        m_bar->setRange(0, 100);
-        auto *cancel =
-            new QPushButton(text(QStringLiteral("Fortschritt"), QStringLiteral("cmdabbrechen")), m_dialog.get());
-        cancel->setObjectName(QStringLiteral("cmdabbrechen"));
-        cancel->setVisible(m_cancellable);
-        QObject::connect(cancel, &QPushButton::clicked, [this] { m_aborted = true; });
+        m_dialog->progressText->setText(title);
+        m_dialog->cmdabbrechen->setText(text(QStringLiteral("Fortschritt"), QStringLiteral("cmdabbrechen")));
+        m_dialog->cmdabbrechen->setVisible(m_cancellable);
+        QObject::connect(m_dialog->cmdabbrechen, &QPushButton::clicked, [this] { m_aborted = true; });
         // Closing the box is an abort as well.
         QObject::connect(m_dialog.get(), &QDialog::rejected, [this] { m_aborted = true; });
-        layout->addWidget(m_text);
-        layout->addWidget(m_bar);
-        layout->addWidget(cancel, 0, Qt::AlignHCenter);
         m_dialog->show();
         m_clock.start();
         QCoreApplication::processEvents();
@@ -52,10 +47,10 @@ public:
         if (!m_dialog)
             return;
         percent = std::clamp(percent, 0, 100);
-        if (text == m_text->text() && percent == m_bar->value())
+        if (text == m_dialog->progressText->text() && percent == m_dialog->progressBar->value())
             return;
-        m_text->setText(text);
-        m_bar->setValue(percent);
+        m_dialog->progressText->setText(text);
+        m_dialog->progressBar->setValue(percent);
         // A run that lets no events through between its checks still shows how far it is; a
         // few times a second is enough for the eye, and a run of thousands of steps pays no more.
         if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
@@ -84,9 +79,7 @@ public:
 
 private:
     QPointer<QWidget> m_owner;
-    std::unique_ptr<QDialog> m_dialog;
-    QLabel *m_text = nullptr;
-    QProgressBar *m_bar = nullptr;
+    std::unique_ptr<ProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     QElapsedTimer m_painted;
     bool m_aborted = false;
