@@ -14,9 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -63,35 +61,22 @@ StammParameter parameter()
 
 } // namespace
 
-AusKunden::AusKunden(QWidget *parent)
-    : Stammauswertung(parameter(), parent), cboEMail(new QComboBox(panTab1)), cboAnordnung(new QComboBox(this)),
-      opt3(new QRadioButton(QStringLiteral("Adressetiketten"), fraLL)),
-      cmdEMail(new QPushButton(QStringLiteral("E-Mail in Zwischensp."), this))
+AusKunden::AusKunden(QWidget *parent) : Stammauswertung(parameter(), parent)
 {
+    Ui::AusKunden::setupUi(this);
     cboFilter->setObjectName(QStringLiteral("cboKunden"));
-    cboEMail->setObjectName(QStringLiteral("cboEMail"));
-    cboAnordnung->setObjectName(QStringLiteral("cboAnordnung"));
-    opt3->setObjectName(QStringLiteral("opt3"));
-    cmdEMail->setObjectName(QStringLiteral("cmdEMail"));
     opt2->setText(QStringLiteral("Serienbrief"));
 
     // The e-mail choice sits beside the role filter.
     auto *l1 = static_cast<QGridLayout *>(panTab1->layout());
     l1->removeWidget(cboFilter);
     l1->addWidget(cboFilter, 0, 1);
-    auto *panEMail = new QLabel(QStringLiteral(" E-Mail:"), panTab1);
-    panEMail->setObjectName(QStringLiteral("panEMail"));
-    panEMail->setBuddy(cboEMail);
     l1->addWidget(panEMail, 0, 2, Qt::AlignRight);
     l1->addWidget(cboEMail, 0, 3);
 
-    auto *fraZusatz = findChild<QGroupBox *>(QStringLiteral("fraZusatzeinstellungen"));
-    auto *panAnordnung = new QLabel(QStringLiteral(" Anordnung:"), fraZusatz);
-    panAnordnung->setObjectName(QStringLiteral("panAnordnung"));
-    panAnordnung->setBuddy(cboAnordnung);
-    fraZusatz->layout()->addWidget(panAnordnung);
-    fraZusatz->layout()->addWidget(cboAnordnung);
-    fraLL->layout()->addWidget(opt3);
+    zusatzLayout->addWidget(panAnordnung);
+    zusatzLayout->addWidget(cboAnordnung);
+    modusLayout->addWidget(opt3);
     unten->insertWidget(unten->indexOf(cmdschliessen), cmdEMail);
     unten->insertSpacing(unten->indexOf(cmdschliessen), 12);
 

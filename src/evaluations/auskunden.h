@@ -1,20 +1,18 @@
 #pragma once
 
+#include "ui_auskunden.h"
 #include "stammauswertung.h"
 
 // The address evaluation: address lists, form letters and address labels, chosen by role and
 // activity, e-mail presence and region, or by marks; the e-mail addresses of the global selection
-// go to the clipboard.
-class AusKunden : public Stammauswertung
+// go to the clipboard. Its own controls are the window's form (auskunden.ui), each placed beside
+// the base's controls of its kind: the e-mail choice by the role filter, the arrangement by the
+// sort order, the address labels by the other kinds, the e-mail button in the print row.
+class AusKunden : public Stammauswertung, public Ui::AusKunden
 {
     Q_OBJECT
 public:
     explicit AusKunden(QWidget *parent = nullptr);
-
-    QComboBox *cboEMail;
-    QComboBox *cboAnordnung;
-    QRadioButton *opt3;
-    QPushButton *cmdEMail;
 
     bool etiketten() const override;
     void cmdLL_Click() override;
