@@ -22,10 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,7 +30,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,88 +47,22 @@ void kritisch(const QString &text, int titel)
 
 formulare::formulare(QWidget *parent) : WindowBase(WindowName::FormSettings, parent)
 {
-    setWindowTitle(QStringLiteral("Formulare"));
     datformulare = new DataControl(QStringLiteral("datformulare"), this);
     dattemp = new DataControl(QStringLiteral("dattemp"), this);
 
-    grdformulare = new FilterGrid(this);
-    grdformulare->setObjectName(QStringLiteral("grdformulare"));
+    setupUi(this);
+    // The object name a form cannot give: it has an umlaut.
+    cmdloeschen->setObjectName(QStringLiteral("cmdlöschen"));
+
     grdformulare->binden(datformulare, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
                                         {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
     grdformulare->setColumnWidth(0, 60);
     grdformulare->setColumnWidth(1, 170);
-    panfilter = new QLabel(QStringLiteral(" Filter:"), this);
-    cboformulare = new QComboBox(this);
-    cboformulare->setObjectName(QStringLiteral("cboformulare"));
-    cmdformulare = new QPushButton(QStringLiteral("..."), this);
-    cmdformulare->setObjectName(QStringLiteral("cmdformulare"));
-
-    tabformulare = new QTabWidget(this);
-    tabformulare->setObjectName(QStringLiteral("tabformulare"));
-    auto *seite0 = new QWidget;
-    pannummer = new QLabel(QStringLiteral(" Nummer:"), seite0);
-    txtnummer = new QLineEdit(seite0);
-    txtnummer->setObjectName(QStringLiteral("txtnummer"));
+    // The filter cells come with the columns, after the form: Tab reaches them right after the list.
+    setTabOrder(grdformulare, grdformulare->filterZelle(0));
+    setTabOrder(grdformulare->filterZelle(0), grdformulare->filterZelle(1));
     // Digits only; a value above 999 is refused when the field is left.
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
-    txtnummer->setFixedWidth(60);
-    chkaktiv = new QCheckBox(QStringLiteral("Aktiv"), seite0);
-    chkaktiv->setObjectName(QStringLiteral("chkaktiv"));
-    panbezeichnung = new QLabel(QStringLiteral(" Bezeichnung:"), seite0);
-    txtbezeichnung = new QLineEdit(seite0);
-    txtbezeichnung->setObjectName(QStringLiteral("txtbezeichnung"));
-    txtbezeichnung->setMaxLength(255);
-    panart = new QLabel(QStringLiteral(" Formular:"), seite0);
-    cboart = new QComboBox(seite0);
-    cboart->setObjectName(QStringLiteral("cboart"));
-    cmddesign = new QPushButton(QStringLiteral("&Design"), seite0);
-    cmddesign->setObjectName(QStringLiteral("cmddesign"));
-    auto *g0 = new QGridLayout(seite0);
-    auto *nummerZeile = new QHBoxLayout;
-    nummerZeile->addWidget(txtnummer);
-    nummerZeile->addStretch();
-    nummerZeile->addWidget(chkaktiv);
-    g0->addWidget(pannummer, 0, 0);
-    g0->addLayout(nummerZeile, 0, 1);
-    g0->addWidget(panbezeichnung, 1, 0);
-    g0->addWidget(txtbezeichnung, 1, 1);
-    g0->addWidget(panart, 2, 0);
-    g0->addWidget(cboart, 2, 1);
-    g0->addWidget(cmddesign, 3, 1, Qt::AlignRight);
-    g0->setRowStretch(4, 1);
-    tabformulare->addTab(seite0, QStringLiteral("Allgemeine Daten"));
-    txtanmerkung = new QPlainTextEdit;
-    txtanmerkung->setObjectName(QStringLiteral("txtanmerkung"));
-    tabformulare->addTab(txtanmerkung, QStringLiteral("Anmerkung"));
-
-    cmdneu = new QPushButton(QStringLiteral("&Neu"), this);
-    cmdneu->setObjectName(QStringLiteral("cmdneu"));
-    cmdkopieren = new QPushButton(QStringLiteral("&Kopieren"), this);
-    cmdkopieren->setObjectName(QStringLiteral("cmdkopieren"));
-    cmdloeschen = new QPushButton(QStringLiteral("&Löschen"), this);
-    cmdloeschen->setObjectName(QStringLiteral("cmdlöschen"));
-    cmdok = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdschliessen = new QPushButton(QStringLiteral("&Schließen"), this);
-    cmdschliessen->setObjectName(QStringLiteral("cmdschliessen"));
-
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(panfilter);
-    filter->addWidget(cboformulare, 1);
-    filter->addWidget(cmdformulare);
-    auto *links = new QVBoxLayout;
-    links->addWidget(grdformulare, 1);
-    links->addLayout(filter);
-    auto *knoepfe = new QHBoxLayout;
-    for (QPushButton *b : {cmdneu, cmdkopieren, cmdloeschen, cmdok, cmdschliessen})
-        knoepfe->addWidget(b);
-    auto *rechts = new QVBoxLayout;
-    rechts->addWidget(tabformulare, 1);
-    rechts->addLayout(knoepfe);
-    auto *l = new QHBoxLayout(this);
-    l->addLayout(links, 2);
-    l->addLayout(rechts, 3);
-    resize(760, 330);
 
     connect(cmdneu, &QPushButton::clicked, this, &formulare::cmdneu_Click);
     connect(cmdkopieren, &QPushButton::clicked, this, &formulare::cmdkopieren_Click);

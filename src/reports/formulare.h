@@ -2,23 +2,17 @@
 
 #include "ui/windowbase.h"
 
+#include "ui_formulare.h"
+
 #include <QString>
 
 class DataControl;
-class FilterGrid;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 // The catalogue of report forms: a filtered list of table `Formulare` beside the form's number,
 // name, document kind, activity and note, with new, copy, delete, OK and close, and "Design",
 // which shows the layout sketch. Its messages are fixed German texts; it applies no user rights
 // and writes no record stamps.
-class formulare : public WindowBase
+class formulare : public WindowBase, public Ui::formulare
 {
     Q_OBJECT
 public:
@@ -55,25 +49,6 @@ public:
 
     DataControl *datformulare;
     DataControl *dattemp;
-    FilterGrid *grdformulare;
-    QLabel *panfilter;
-    QComboBox *cboformulare;
-    QPushButton *cmdformulare;
-    QTabWidget *tabformulare;
-    QLabel *pannummer;
-    QLineEdit *txtnummer;
-    QCheckBox *chkaktiv;
-    QLabel *panbezeichnung;
-    QLineEdit *txtbezeichnung;
-    QLabel *panart;
-    QComboBox *cboart;
-    QPushButton *cmddesign;
-    QPlainTextEdit *txtanmerkung;
-    QPushButton *cmdneu;
-    QPushButton *cmdkopieren;
-    QPushButton *cmdloeschen;
-    QPushButton *cmdok;
-    QPushButton *cmdschliessen;
 
     int Aktion = 3;
     int SpeicherStatus = 0;

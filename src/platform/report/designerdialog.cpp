@@ -6,6 +6,8 @@
 #include "platform/report/reporttexts.h"
 #include "platform/report/template.h"
 
+#include "ui_designerdialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,15 +16,12 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QSplitter>
 #include <QTextBlock>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace Report {
 
@@ -48,47 +47,30 @@ QString typeName(ValueType type)
     return QString();
 }
 
-class Designer : public QDialog
+class Designer : public QDialog, public Ui::ReportDesigner
 {
 public:
     explicit Designer(const DesignRequest &request) : QDialog(QApplication::activeWindow()), m_request(request)
     {
-        setObjectName(QStringLiteral("ReportDesigner"));
         setWindowTitle(request.title + QStringLiteral(" - ") + QFileInfo(request.templatePath).fileName());
         setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-        m_names = new QTreeWidget(this);
-        m_names->setObjectName(QStringLiteral("tvwNamen"));
-        m_names->setHeaderLabels({t("spaltename"), t("spalteinhalt")});
-        m_names->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        setupUi(this);
+        // Templates indent with blanks, so Tab in the text goes on to the next control (the form
+        // says so); the tree's headings and the buttons' captions are the language's texts.
+        tvwNamen->setHeaderLabels({t("spaltename"), t("spalteinhalt")});
+        tvwNamen->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         fillNames();
-        m_text = new QPlainTextEdit(this);
-        m_text->setObjectName(QStringLiteral("txtVorlage"));
-        m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-        // Templates indent with blanks, so Tab goes on to the next control.
-        m_text->setTabChangesFocus(true);
-        m_split = new QSplitter(this);
-        m_split->addWidget(m_names);
-        m_split->addWidget(m_text);
-        m_split->setStretchFactor(1, 3);
-        m_status = new QLabel(this);
-        m_status->setObjectName(QStringLiteral("lblStatus"));
-        m_status->setWordWrap(true);
-        m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        txtVorlage->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        split->setStretchFactor(1, 3);
 
-        auto *buttons = new QDialogButtonBox(this);
         QPushButton *check = add(buttons, "cmdpruefen");
         QPushButton *preview = add(buttons, "cmdvorschau");
         QPushButton *save = add(buttons, "cmdspeichern");
         QPushButton *close = add(buttons, "cmdschliessen");
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(m_split, 1);
-        layout->addWidget(m_status);
-        layout->addWidget(buttons);
 
-        connect(m_names, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { insert(item); });
-        m_names->installEventFilter(this);
+        connect(tvwNamen, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { insert(item); });
+        tvwNamen->installEventFilter(this);
         connect(check, &QPushButton::clicked, this, [this] { checkText(); });
         connect(preview, &QPushButton::clicked, this, [this] { showPreview(); });
         connect(save, &QPushButton::clicked, this, [this] { saveText(); });
@@ -97,23 +79,23 @@ public:
         QFile file(request.templatePath);
         if (file.exists()) {
             if (file.open(QIODevice::ReadOnly))
-                m_text->setPlainText(QString::fromUtf8(file.readAll()));
+                txtVorlage->setPlainText(QString::fromUtf8(file.readAll()));
             checkText();
         } else {
-            m_text->setPlainText(
+            txtVorlage->setPlainText(
                 DesignerDialog::emptyTemplate(request.kind, QFileInfo(request.templatePath).completeBaseName()));
-            m_status->setText(t("neu"));
+            lblStatus->setText(t("neu"));
         }
-        m_text->document()->setModified(false);
-        m_text->setFocus();
+        txtVorlage->document()->setModified(false);
+        txtVorlage->setFocus();
         const QRect screen = this->screen()->availableGeometry();
         resize(std::max(760, screen.width() * 3 / 4), std::max(520, screen.height() * 3 / 4));
-        m_split->setSizes({width() * 2 / 5, width() * 3 / 5});
+        split->setSizes({width() * 2 / 5, width() * 3 / 5});
     }
 
     void reject() override
     {
-        if (m_text->document()->isModified()) {
+        if (txtVorlage->document()->isModified()) {
             switch (dialogs().message(t("aenderungen"), m_request.title, Dialogs::Icon::Question,
                                       Dialogs::Buttons::YesNoCancel)) {
             case Dialogs::Answer::Yes:
@@ -133,10 +115,10 @@ protected:
     // Enter on a name puts it into the text; it does not press a button of the dialog.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_names && event->type() == QEvent::KeyPress) {
+        if (watched == tvwNamen && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_names->currentItem()) {
-                insert(m_names->currentItem());
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && tvwNamen->currentItem()) {
+                insert(tvwNamen->currentItem());
                 return true;
             }
         }
@@ -153,7 +135,7 @@ private:
 
     QTreeWidgetItem *node(const char *name)
     {
-        auto *n = new QTreeWidgetItem(m_names, {t(name)});
+        auto *n = new QTreeWidgetItem(tvwNamen, {t(name)});
         n->setExpanded(true);
         return n;
     }
@@ -204,25 +186,25 @@ private:
         const QString s = item->data(0, Qt::UserRole).toString();
         if (s.isEmpty())
             return;
-        m_text->insertPlainText(s);
-        m_text->setFocus();
+        txtVorlage->insertPlainText(s);
+        txtVorlage->setFocus();
     }
 
     // Parses the text; a fault is named in the status line and the cursor put on its line.
     std::optional<Template> checkText()
     {
         TemplateError error;
-        Template tpl = Template::parse(m_text->toPlainText(), m_request.templatePath, m_request.folders, &error);
+        Template tpl = Template::parse(txtVorlage->toPlainText(), m_request.templatePath, m_request.folders, &error);
         if (!error) {
-            m_status->setText(t("inordnung"));
+            lblStatus->setText(t("inordnung"));
             return tpl;
         }
-        m_status->setText(error.text());
+        lblStatus->setText(error.text());
         if (error.line > 0 && QFileInfo(error.file) == QFileInfo(m_request.templatePath)) {
-            QTextCursor c(m_text->document()->findBlockByNumber(error.line - 1));
+            QTextCursor c(txtVorlage->document()->findBlockByNumber(error.line - 1));
             c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            m_text->setTextCursor(c);
-            m_text->centerCursor();
+            txtVorlage->setTextCursor(c);
+            txtVorlage->centerCursor();
         }
         return std::nullopt;
     }
@@ -243,26 +225,22 @@ private:
     bool saveText()
     {
         if (!checkText() &&
-            dialogs().message(m_status->text() + QStringLiteral("\n\n") + t("trotzdem"), m_request.title,
+            dialogs().message(lblStatus->text() + QStringLiteral("\n\n") + t("trotzdem"), m_request.title,
                               Dialogs::Icon::Exclamation, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return false;
         QSaveFile file(m_request.templatePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_text->toPlainText().toUtf8()) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(txtVorlage->toPlainText().toUtf8()) < 0 || !file.commit()) {
             dialogs().message(t("speicherfehler") + QStringLiteral("\n") + m_request.templatePath +
                                   QStringLiteral("\n") + file.errorString(),
                               g().Programmtitel, Dialogs::Icon::Critical);
             return false;
         }
-        m_text->document()->setModified(false);
-        m_status->setText(m_status->text() + QStringLiteral(" ") + t("gespeichert"));
+        txtVorlage->document()->setModified(false);
+        lblStatus->setText(lblStatus->text() + QStringLiteral(" ") + t("gespeichert"));
         return true;
     }
 
     DesignRequest m_request;
-    QSplitter *m_split = nullptr;
-    QTreeWidget *m_names = nullptr;
-    QPlainTextEdit *m_text = nullptr;
-    QLabel *m_status = nullptr;
 };
 
 } // namespace

@@ -3,16 +3,15 @@
 #include "platform/dialogs.h"
 #include "platform/report/reporttexts.h"
 
+#include "ui_optionsdialog.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace Report {
 
@@ -23,37 +22,31 @@ QString t(const QString &property)
     return text(QStringLiteral("Optionen"), property);
 }
 
+// The form's frame of targets; each choice carries its target code. The captions come from the
+// language's texts.
+class Options : public QDialog, public Ui::ReportOptions
+{
+public:
+    explicit Options(QWidget *parent) : QDialog(parent) { setupUi(this); }
+};
+
 } // namespace
 
 std::optional<OutputChoice> OptionsDialog::exec(const QString &title, const OutputChoice &preset,
                                                 const QStringList &printers)
 {
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("ReportOptions"));
+    Options dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
-    auto *frame = new QGroupBox(t(QStringLiteral("fraausgabe")), &dialog);
-    frame->setObjectName(QStringLiteral("fraAusgabe"));
-    auto *grid = new QGridLayout(frame);
+    dialog.fraAusgabe->setTitle(t(QStringLiteral("fraausgabe")));
     QButtonGroup targets(&dialog);
-    const struct
-    {
-        const char *name;
-        const char *target;
-    } options[] = {{"optVorschau", "PRV"}, {"optDrucker", "PRN"}, {"optPdf", "PDF"}, {"optXls", "XLS"}};
-    for (int i = 0; i < 4; ++i) {
-        const QString name = QString::fromLatin1(options[i].name);
-        auto *b = new QRadioButton(t(name.toLower()), frame);
-        b->setObjectName(name);
-        b->setProperty("target", QString::fromLatin1(options[i].target));
-        targets.addButton(b, i);
-        grid->addWidget(b, i, 0);
+    int id = 0;
+    for (QRadioButton *b : {dialog.optVorschau, dialog.optDrucker, dialog.optPdf, dialog.optXls}) {
+        b->setText(t(b->objectName().toLower()));
+        targets.addButton(b, id++);
     }
-    auto *printer = new QComboBox(frame);
-    printer->setObjectName(QStringLiteral("cboDrucker"));
+    QComboBox *printer = dialog.cboDrucker;
     printer->addItems(printers);
     printer->setCurrentIndex(std::max(0, int(printers.indexOf(preset.printer))));
-    grid->addWidget(printer, 1, 1);
-    grid->setColumnStretch(1, 1);
     QAbstractButton *paper = targets.button(1);
     paper->setEnabled(!printers.isEmpty());
     for (QAbstractButton *b : targets.buttons()) {
@@ -65,7 +58,7 @@ std::optional<OutputChoice> OptionsDialog::exec(const QString &title, const Outp
     printer->setEnabled(paper->isChecked());
     QObject::connect(paper, &QAbstractButton::toggled, printer, &QWidget::setEnabled);
 
-    auto *buttons = new QDialogButtonBox(&dialog);
+    QDialogButtonBox *buttons = dialog.buttons;
     QPushButton *ok = buttons->addButton(t(QStringLiteral("cmdok")), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdok"));
     ok->setDefault(true);
@@ -73,9 +66,6 @@ std::optional<OutputChoice> OptionsDialog::exec(const QString &title, const Outp
     cancel->setObjectName(QStringLiteral("cmdabbrechen"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(frame);
-    layout->addWidget(buttons);
     // The frame shows the caller's title whole.
     dialog.setMinimumWidth(std::max(dialog.sizeHint().width(), Dialogs::titleWidth(title)));
     targets.checkedButton()->setFocus();

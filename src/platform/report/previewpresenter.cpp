@@ -3,11 +3,12 @@
 #include "platform/report/renderer.h"
 #include "platform/report/reporttexts.h"
 
+#include "ui_previewpresenter.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -15,7 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 namespace Report {
 
@@ -69,65 +69,38 @@ private:
     double m_scale = 1;
 };
 
-class PreviewWindow : public QDialog
+class PreviewWindow : public QDialog, public Ui::ReportPreview
 {
 public:
     PreviewWindow(const DisplayDocument &doc, const QString &title) : QDialog(QApplication::activeWindow()), m_doc(doc)
     {
-        setObjectName(QStringLiteral("ReportPreview"));
         setWindowTitle(title.isEmpty() ? t("caption") : t("caption") + QStringLiteral(" - ") + title);
         setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-        auto *first = button("cmderste");
-        auto *previous = button("cmdvorige");
-        m_pageLabel = new QLabel(this);
-        m_pageLabel->setObjectName(QStringLiteral("lblSeite"));
-        m_pageLabel->setAlignment(Qt::AlignCenter);
-        auto *next = button("cmdnaechste");
-        auto *last = button("cmdletzte");
-        auto *zoomLabel = new QLabel(t("lblzoom"), this);
-        m_zoom = new QComboBox(this);
-        m_zoom->setObjectName(QStringLiteral("cboZoom"));
-        zoomLabel->setBuddy(m_zoom);
-        m_zoom->addItem(t("ganzeseite"), FitPage);
-        m_zoom->addItem(t("seitenbreite"), FitWidth);
+        setupUi(this);
+        for (QPushButton *b : {cmderste, cmdvorige, cmdnaechste, cmdletzte, cmdschliessen})
+            b->setText(t(b->objectName().toLatin1().constData()));
+        lblZoom->setText(t("lblzoom"));
+        cboZoom->addItem(t("ganzeseite"), FitPage);
+        cboZoom->addItem(t("seitenbreite"), FitWidth);
         for (int percent : {50, 75, 100, 150, 200})
-            m_zoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
-        auto *close = button("cmdschliessen");
+            cboZoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
 
-        m_area = new QScrollArea(this);
-        m_area->setObjectName(QStringLiteral("Seiten"));
-        m_area->setAlignment(Qt::AlignCenter);
-        m_area->setBackgroundRole(QPalette::Dark);
-        m_view = new PageView(doc, m_area);
-        m_area->setWidget(m_view);
-        m_area->viewport()->installEventFilter(this);
+        Seiten->setBackgroundRole(QPalette::Dark);
+        m_view = new PageView(doc, Seiten);
+        Seiten->setWidget(m_view);
+        Seiten->viewport()->installEventFilter(this);
 
         // The page number needs room for the widest it will show.
-        m_pageLabel->setMinimumWidth(
-            m_pageLabel->fontMetrics().horizontalAdvance(pageText(int(doc.pages.size()), int(doc.pages.size()))) + 16);
+        lblSeite->setMinimumWidth(
+            lblSeite->fontMetrics().horizontalAdvance(pageText(int(doc.pages.size()), int(doc.pages.size()))) + 16);
 
-        auto *bar = new QHBoxLayout;
-        bar->addWidget(first);
-        bar->addWidget(previous);
-        bar->addWidget(m_pageLabel);
-        bar->addWidget(next);
-        bar->addWidget(last);
-        bar->addSpacing(16);
-        bar->addWidget(zoomLabel);
-        bar->addWidget(m_zoom);
-        bar->addStretch();
-        bar->addWidget(close);
-        auto *layout = new QVBoxLayout(this);
-        layout->addLayout(bar);
-        layout->addWidget(m_area, 1);
-
-        connect(first, &QPushButton::clicked, this, [this] { go(0); });
-        connect(previous, &QPushButton::clicked, this, [this] { go(m_page - 1); });
-        connect(next, &QPushButton::clicked, this, [this] { go(m_page + 1); });
-        connect(last, &QPushButton::clicked, this, [this] { go(int(m_doc.pages.size()) - 1); });
-        connect(close, &QPushButton::clicked, this, &QDialog::accept);
-        connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
+        connect(cmderste, &QPushButton::clicked, this, [this] { go(0); });
+        connect(cmdvorige, &QPushButton::clicked, this, [this] { go(m_page - 1); });
+        connect(cmdnaechste, &QPushButton::clicked, this, [this] { go(m_page + 1); });
+        connect(cmdletzte, &QPushButton::clicked, this, [this] { go(int(m_doc.pages.size()) - 1); });
+        connect(cmdschliessen, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cboZoom, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
         shortcut(QKeySequence(Qt::Key_PageDown), [this] { go(m_page + 1); });
         shortcut(QKeySequence(Qt::Key_PageUp), [this] { go(m_page - 1); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { go(0); });
@@ -137,14 +110,14 @@ public:
 
         const QRect screen = this->screen()->availableGeometry();
         resize(std::max(640, screen.width() * 3 / 4), std::max(480, screen.height() * 9 / 10));
-        close->setDefault(true);
+        cmdschliessen->setDefault(true);
         go(0);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_area->viewport() && event->type() == QEvent::Resize && m_zoom->currentData().toInt() < 0)
+        if (watched == Seiten->viewport() && event->type() == QEvent::Resize && cboZoom->currentData().toInt() < 0)
             applyZoom();
         return QDialog::eventFilter(watched, event);
     }
@@ -152,13 +125,6 @@ protected:
 private:
     static constexpr int FitPage = -1;
     static constexpr int FitWidth = -2;
-
-    QPushButton *button(const char *name)
-    {
-        auto *b = new QPushButton(t(name), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    }
 
     void shortcut(const QKeySequence &keys, std::function<void()> f)
     {
@@ -171,13 +137,13 @@ private:
     {
         const int count = int(m_doc.pages.size());
         m_page = std::clamp(page, 0, std::max(0, count - 1));
-        m_pageLabel->setText(pageText(count ? m_page + 1 : 0, count));
-        for (const char *name : {"cmderste", "cmdvorige"})
-            findChild<QPushButton *>(QString::fromLatin1(name))->setEnabled(m_page > 0);
-        for (const char *name : {"cmdnaechste", "cmdletzte"})
-            findChild<QPushButton *>(QString::fromLatin1(name))->setEnabled(m_page < count - 1);
+        lblSeite->setText(pageText(count ? m_page + 1 : 0, count));
+        for (QPushButton *b : {cmderste, cmdvorige})
+            b->setEnabled(m_page > 0);
+        for (QPushButton *b : {cmdnaechste, cmdletzte})
+            b->setEnabled(m_page < count - 1);
         applyZoom();
-        m_area->verticalScrollBar()->setValue(0);
+        Seiten->verticalScrollBar()->setValue(0);
     }
 
     void applyZoom()
@@ -185,13 +151,13 @@ private:
         const QSizeF mm = m_doc.pages.value(m_page).size;
         if (mm.isEmpty())
             return;
-        const int zoom = m_zoom->currentData().toInt();
-        const QSize room = m_area->viewport()->size() - QSize(2 * Gap, 2 * Gap);
+        const int zoom = cboZoom->currentData().toInt();
+        const QSize room = Seiten->viewport()->size() - QSize(2 * Gap, 2 * Gap);
         double scale;
         if (zoom == FitPage)
             scale = std::min(room.width() / mm.width(), room.height() / mm.height());
         else if (zoom == FitWidth)
-            scale = (room.width() - m_area->verticalScrollBar()->sizeHint().width()) / mm.width();
+            scale = (room.width() - Seiten->verticalScrollBar()->sizeHint().width()) / mm.width();
         else
             scale = logicalDpiX() / 25.4 * zoom / 100.0;
         m_view->setPage(m_page, std::max(scale, 0.2));
@@ -199,14 +165,11 @@ private:
 
     void stepZoom(int step)
     {
-        m_zoom->setCurrentIndex(std::clamp(m_zoom->currentIndex() + step, 0, m_zoom->count() - 1));
+        cboZoom->setCurrentIndex(std::clamp(cboZoom->currentIndex() + step, 0, cboZoom->count() - 1));
     }
 
     const DisplayDocument &m_doc;
     int m_page = 0;
-    QLabel *m_pageLabel = nullptr;
-    QComboBox *m_zoom = nullptr;
-    QScrollArea *m_area = nullptr;
     PageView *m_view = nullptr;
 };
 
