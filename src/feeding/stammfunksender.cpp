@@ -61,7 +61,7 @@ LookupFamily nummern(const QString &tabelle)
 } // namespace
 
 stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
-    : Katalogformular(senderParameter(), baum, parent), m_formular(formularAufbauen()),
+    : Katalogformular(senderParameter(), baum, parent), m_formular(formular<Ui::stammFunksender>(*this)),
       artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Artikel"),
               preset(Families::Artikel(0))),
       kunde(*this, panKunde, cboKunde, QStringLiteral("Kunden"), QStringLiteral("Adresse"), adresse()),
@@ -88,13 +88,6 @@ stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
     feldAnmelden(txtsendertaste, [this] { txtsendertaste_LostFocus(); });
     zahlfeldAnmelden(txtsendertaste, [this] { txtsendertaste_LostFocus(); });
     feldAnmelden(chksenderleergewicht, [this] { Kontrolle = 1; });
-}
-
-QWidget *stammFunksender::formularAufbauen()
-{
-    auto *w = new QWidget;
-    Ui::stammFunksender::setupUi(w);
-    return w;
 }
 
 QList<ParentLookup *> stammFunksender::voreinstellungen()

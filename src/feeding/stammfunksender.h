@@ -43,6 +43,5 @@ protected:
     QList<QWidget *> enterChain() const override;
 
 private:
-    QWidget *formularAufbauen();
     QList<ParentLookup *> voreinstellungen();
 };

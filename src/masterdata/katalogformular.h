@@ -234,6 +234,14 @@ protected:
     // the first column and its field in the second (with the cell's alignment), or a field over
     // both. The emptied form widget is deleted.
     void formZeilen(QWidget *formular);
+    // An instance's form set up on a widget of its own (for formZeilen and the instance's own
+    // placing); usable in the member initialisers, before look-ups that take the form's controls.
+    template <class Form> static QWidget *formular(Form &form)
+    {
+        auto *w = new QWidget;
+        form.setupUi(w);
+        return w;
+    }
     // Registers a field an instance adds: entering it starts editing, leaving it runs `verlassen`,
     // Enter follows the Enter chain.
     void feldAnmelden(QWidget *feld, std::function<void()> verlassen);

@@ -74,7 +74,7 @@ QVariant eingebaut(DataControl &d, const QString &tabelle)
 } // namespace
 
 stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
-    : Katalogformular(fahrzeugParameter(), baum, parent), m_formular(formularAufbauen()),
+    : Katalogformular(fahrzeugParameter(), baum, parent), m_formular(formular<Ui::stammFahrzeuge>(*this)),
       eigentuemer(*this, paneigentuemer, cboeigentuemer, QStringLiteral("Kunden"), QStringLiteral("Eigentümer"),
                   adressen(QStringLiteral("ZuordnungEigentuemer"))),
       mitarbeiter(*this, panMitarbeiter, cboMitarbeiter, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"),
@@ -323,13 +323,6 @@ QList<QWidget *> stammFahrzeuge::tabReihenfolge() const
     for (QWidget *t : std::initializer_list<QWidget *>{txtTKey, txtTPin, txtTBezeichnung, txtTNummer})
         r.insert(anmerkung, t);
     return r;
-}
-
-QWidget *stammFahrzeuge::formularAufbauen()
-{
-    auto *w = new QWidget;
-    Ui::stammFahrzeuge::setupUi(w);
-    return w;
 }
 
 // ---- checks of the weight, cost, date and time fields ---------------------------------------

@@ -59,7 +59,6 @@ protected:
     QList<QWidget *> tabReihenfolge() const override;
 
 private:
-    QWidget *formularAufbauen();
     QList<ParentLookup *> lookups();
     // The leave check of the tare date or time: an empty field takes now; one still empty is
     // refused. It ends armed, whatever happened.
