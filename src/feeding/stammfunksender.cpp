@@ -8,8 +8,6 @@
 #include "ui/numberfield.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -63,43 +61,29 @@ LookupFamily nummern(const QString &tabelle)
 } // namespace
 
 stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
-    : Katalogformular(senderParameter(), baum, parent),
-      artikel(*this, ParentLookup::named("Artikel", "Artikel", "Artikel", " Ware/Artikel:"),
+    : Katalogformular(senderParameter(), baum, parent), m_formular(formular<Ui::stammFunksender>(*this)),
+      artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Artikel"),
               preset(Families::Artikel(0))),
-      kunde(*this, ParentLookup::named("Kunden", "Adresse", "Kunde", " Kunde/Lieferant:"), adresse()),
-      schlag(*this, ParentLookup::named("Schläge", "Schlag", "senderschlag", " Schlag:"),
+      kunde(*this, panKunde, cboKunde, QStringLiteral("Kunden"), QStringLiteral("Adresse"), adresse()),
+      schlag(*this, pansenderschlag, cbosenderschlag, QStringLiteral("Schläge"), QStringLiteral("Schlag"),
              nummern(QStringLiteral("Schläge"))),
-      zuordnung(*this, ParentLookup::named("Zuordnungen", "Zuordnung", "senderzuordnung", " Sonstige Zuordnung:"),
-                nummern(QStringLiteral("Zuordnungen"))),
-      fahrzeug1(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug1", "senderfahrzeug1", " Fahrzeug 1:"),
+      zuordnung(*this, pansenderzuordnung, cbosenderzuordnung, QStringLiteral("Zuordnungen"),
+                QStringLiteral("Zuordnung"), nummern(QStringLiteral("Zuordnungen"))),
+      fahrzeug1(*this, pansenderfahrzeug1, cbosenderfahrzeug1, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug1"),
                 nummern(QStringLiteral("Fahrzeuge"))),
-      fahrzeug2(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug2", "senderfahrzeug2", " Fahrzeug 2:"),
+      fahrzeug2(*this, pansenderfahrzeug2, cbosenderfahrzeug2, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug2"),
                 nummern(QStringLiteral("Fahrzeuge"))),
-      fahrzeug3(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug3", "senderfahrzeug3", " Fahrzeug 3:"),
+      fahrzeug3(*this, pansenderfahrzeug3, cbosenderfahrzeug3, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug3"),
                 nummern(QStringLiteral("Fahrzeuge")))
 {
     artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung")});
     kunde.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Name")});
 
-    pansendertaste = beschriftung(QStringLiteral("pansendertaste"), QStringLiteral(" Taste:"));
-    txtsendertaste =
-        betragsfeld(QStringLiteral("txtsendertaste"), QStringLiteral("##0"), Currency::fromInt(HoechsteTaste));
-    txtsendertaste->setFixedWidth(px(800));
-    feldZeile(pansendertaste, txtsendertaste);
-
-    frazuordnung = new QGroupBox(QStringLiteral("Voreinstellungen"));
-    frazuordnung->setObjectName(QStringLiteral("frazuordnung"));
-    auto *raster = new QGridLayout(frazuordnung);
-    int zeile = 0;
-    for (ParentLookup *l : voreinstellungen()) {
-        raster->addWidget(l->pan, zeile, 0);
-        raster->addWidget(l->cbo, zeile++, 1);
+    betragsfeld(txtsendertaste, QStringLiteral("##0"), Currency::fromInt(HoechsteTaste));
+    formZeilen(m_formular);
+    m_formular = nullptr;
+    for (ParentLookup *l : voreinstellungen())
         nachschlagAnmelden(*l);
-    }
-    chksenderleergewicht = new QCheckBox(QStringLiteral("Leergewichte der Fahrzeuge als Taragewicht verwenden"));
-    chksenderleergewicht->setObjectName(QStringLiteral("chksenderleergewicht"));
-    raster->addWidget(chksenderleergewicht, zeile, 0, 1, 2);
-    feldZeile(nullptr, frazuordnung);
 
     feldAnmelden(txtsendertaste, [this] { txtsendertaste_LostFocus(); });
     zahlfeldAnmelden(txtsendertaste, [this] { txtsendertaste_LostFocus(); });

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ui_stammfunksender.h"
 #include "masterdata/parentlookup.h"
-
-class NumberField;
-class QCheckBox;
-class QGroupBox;
 
 // The radio transmitters of the feeding: each a key number the driver presses and the presets a
 // loading run started from it takes over (article, address, field, allocation, up to three
 // vehicles, and whether the vehicles' tare serves as tare weight).
-class stammFunksender : public Katalogformular
+class stammFunksender : public Katalogformular, public Ui::stammFunksender
 {
     Q_OBJECT
 public:
@@ -20,9 +17,11 @@ public:
     qint64 neueTaste() const;
     void txtsendertaste_LostFocus();
 
-    QLabel *pansendertaste;
-    NumberField *txtsendertaste;
-    QGroupBox *frazuordnung;
+private:
+    // The form, set up before the presets that take their label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup artikel;
     ParentLookup kunde;
     ParentLookup schlag;
@@ -30,7 +29,6 @@ public:
     ParentLookup fahrzeug1;
     ParentLookup fahrzeug2;
     ParentLookup fahrzeug3;
-    QCheckBox *chksenderleergewicht;
 
     // Gives the master-data window this editor for its node.
     static void registrieren();

@@ -902,6 +902,29 @@ void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
     ++m_zeilen;
 }
 
+void Katalogformular::formZeilen(QWidget *formular)
+{
+    auto *raster = qobject_cast<QGridLayout *>(formular->layout());
+    Q_ASSERT(raster);
+    int zeilen = 0;
+    while (raster->count() > 0) {
+        int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
+        raster->getItemPosition(0, &zeile, &spalte, &hoehe, &breite);
+        std::unique_ptr<QLayoutItem> eintrag(raster->takeAt(0));
+        if (QWidget *w = eintrag->widget()) {
+            w->setParent(pan1[0]);
+            seite0->addWidget(w, m_zeilen + zeile, spalte, hoehe, breite, eintrag->alignment());
+        } else if (QLayout *l = eintrag->layout()) {
+            // A row of several controls: the layout moves with them.
+            eintrag.release();
+            seite0->addLayout(l, m_zeilen + zeile, spalte, hoehe, breite, l->alignment());
+        }
+        zeilen = std::max(zeilen, zeile + hoehe);
+    }
+    m_zeilen += zeilen;
+    delete formular;
+}
+
 QLabel *Katalogformular::beschriftung(const QString &name, const QString &text)
 {
     auto *l = new QLabel(text);
@@ -962,6 +985,11 @@ NumberField *Katalogformular::betragsfeld(const QString &name, const QString &fo
 {
     auto *n = new NumberField;
     n->setObjectName(name);
+    return betragsfeld(n, format, hoechstens);
+}
+
+NumberField *Katalogformular::betragsfeld(NumberField *n, const QString &format, Currency hoechstens)
+{
     n->setFormat(format);
     n->setCutExcessDecimals(true);
     n->setRange(Currency::fromInt(0), hoechstens);

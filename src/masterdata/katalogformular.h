@@ -211,6 +211,8 @@ protected:
     // An amount field from 0 to `hoechstens` in one pattern for showing and editing, right-aligned,
     // decimals beyond the pattern's cut off.
     static NumberField *betragsfeld(const QString &name, const QString &format, Currency hoechstens);
+    // The same for a field of a form.
+    static NumberField *betragsfeld(NumberField *feld, const QString &format, Currency hoechstens);
     // A stored amount into its field (Null: empty), and the field's amount to store (empty: 0).
     static void betragZeigen(NumberField *feld, const QVariant &gespeichert);
     static QVariant betrag(const NumberField *feld);
@@ -228,6 +230,18 @@ protected:
     static void pflichtfeld(QWidget *feld);
     // A further row of the first page: label and field (without a label, the field spans both).
     void feldZeile(QLabel *label, QWidget *feld, int breite = 0);
+    // The rows of a form's grid as further rows of the first page, in the form's order: a label in
+    // the first column and its field in the second (with the cell's alignment), or a field over
+    // both. The emptied form widget is deleted.
+    void formZeilen(QWidget *formular);
+    // An instance's form set up on a widget of its own (for formZeilen and the instance's own
+    // placing); usable in the member initialisers, before look-ups that take the form's controls.
+    template <class Form> static QWidget *formular(Form &form)
+    {
+        auto *w = new QWidget;
+        form.setupUi(w);
+        return w;
+    }
     // Registers a field an instance adds: entering it starts editing, leaving it runs `verlassen`,
     // Enter follows the Enter chain.
     void feldAnmelden(QWidget *feld, std::function<void()> verlassen);

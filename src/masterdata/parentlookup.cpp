@@ -42,22 +42,37 @@ ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b)
 ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie)
     : m_fenster(fenster), m_b(b), m_familie(familie)
 {
-    // An element of a control array ("cboArtikel_3") says the array's messages.
-    m_familie.meldungElement = QString(b.combo).remove(QRegularExpression(QStringLiteral("_\\d+$")));
-
-    dat = new DataControl(b.daten, &fenster);
     cbo = new LookupCombo(b.combo);
+    pan = new QLabel(b.beschriftung);
+    pan->setObjectName(b.panel);
+    binden();
+}
+
+ParentLookup::ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle,
+                           const QString &feld, const LookupFamily &familie)
+    : cbo(combo), pan(label), m_fenster(fenster),
+      m_b{tabelle, feld, combo->objectName(), QStringLiteral("dat") + combo->objectName().mid(3), label->objectName(),
+          label->text()},
+      m_familie(familie)
+{
+    binden();
+}
+
+void ParentLookup::binden()
+{
+    // An element of a control array ("cboArtikel_3") says the array's messages.
+    m_familie.meldungElement = QString(m_b.combo).remove(QRegularExpression(QStringLiteral("_\\d+$")));
+
+    dat = new DataControl(m_b.daten, &m_fenster);
     cbo->setDataControl(dat);
     cbo->setColumns({m_familie.nummerSpalte, m_familie.nameSpalte});
     cbo->setListField(m_familie.nameSpalte);
-    pan = new QLabel(b.beschriftung);
-    pan->setObjectName(b.panel);
 
     m_bindung.combo = cbo;
     m_bindung.data = dat;
-    m_bindung.window = &fenster;
-    m_bindung.editState = &fenster;
-    m_bindung.tab = fenster.tab;
+    m_bindung.window = &m_fenster;
+    m_bindung.editState = &m_fenster;
+    m_bindung.tab = m_fenster.tab;
     m_bindung.seite = 0;
 }
 

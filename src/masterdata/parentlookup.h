@@ -31,6 +31,10 @@ public:
     // A look-up over another family (other rows, the address flavour): its lists, display and
     // resolution are the family's; the message element stays the combo's name.
     ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie);
+    // A look-up over the label and combo of a window's form: their names and the caption are the
+    // form's, the data control is named after the combo ("cboArtikel": "datArtikel").
+    ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle, const QString &feld,
+                 const LookupFamily &familie);
 
     // The controls named after `name` ("cbo", "dat" and "pan" before it) over `feld` of a row.
     static Beschreibung named(const QString &tabelle, const QString &feld, const QString &name,
@@ -69,6 +73,8 @@ public:
     QLabel *pan;
 
 private:
+    void binden();
+
     Katalogformular &m_fenster;
     Beschreibung m_b;
     LookupFamily m_familie;

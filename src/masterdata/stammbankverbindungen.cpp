@@ -16,25 +16,10 @@ stammbankverbindungen::stammbankverbindungen(stamm *baum, QWidget *parent)
                        QStringLiteral("tabBankverbindungen"), QStringLiteral("Bankverbindungen")},
                       baum, parent)
 {
-    auto zeile = [this](const char *label, const char *name, const QString &caption, int laenge, bool pflicht) {
-        auto *l = new QLabel(caption);
-        l->setObjectName(QString::fromLatin1(label));
-        auto *f = new QLineEdit;
-        f->setObjectName(QString::fromLatin1(name));
-        f->setMaxLength(laenge);
-        if (pflicht)
-            pflichtfeld(f);
-        feldZeile(l, f);
-        return std::pair{l, f};
-    };
-    std::tie(panKontoinhaber, txtKontoinhaber) =
-        zeile("panKontoinhaber", "txtKontoinhaber", QStringLiteral(" Kontoinhaber:"), 30, true);
-    std::tie(panKontoNr, txtKontoNr) = zeile("panKontoNr", "txtKontoNr", QStringLiteral(" Kontonummer:"), 15, true);
-    std::tie(panBLZ, txtBLZ) = zeile("panBLZ", "txtBLZ", QStringLiteral(" Bankleitzahl:"), 10, true);
-    std::tie(panBankbezeichnung, txtBankbezeichnung) =
-        zeile("panBankbezeichnung", "txtBankbezeichnung", QStringLiteral(" Bank Bez.:"), 30, true);
-    std::tie(panIBAN, txtIBAN) = zeile("panIBAN", "txtIBAN", QStringLiteral(" IBAN:"), 34, false);
-    std::tie(panBIC, txtBIC) = zeile("panBIC", "txtBIC", QStringLiteral(" BIC:"), 11, false);
+    auto *zeilen = formular<Ui::stammbankverbindungen>(*this);
+    for (QLineEdit *f : {txtKontoinhaber, txtKontoNr, txtBLZ, txtBankbezeichnung})
+        pflichtfeld(f);
+    formZeilen(zeilen);
     feldAnmelden(txtKontoinhaber, [this] { txtKontoinhaber_LostFocus(); });
     feldAnmelden(txtKontoNr, [this] { txtKontoNr_LostFocus(); });
     feldAnmelden(txtBLZ, [this] { txtBLZ_LostFocus(); });

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui_stammbankverbindungen.h"
 #include "katalogformular.h"
 
 // The plant's bank connections: the template with holder, account number, bank code, bank name,
 // IBAN and BIC.
-class stammbankverbindungen : public Katalogformular
+class stammbankverbindungen : public Katalogformular, public Ui::stammbankverbindungen
 {
     Q_OBJECT
 public:
@@ -19,18 +20,6 @@ public:
     void txtIBAN_LostFocus();
     void txtBIC_LostFocus();
 
-    QLabel *panKontoinhaber;
-    QLineEdit *txtKontoinhaber;
-    QLabel *panKontoNr;
-    QLineEdit *txtKontoNr;
-    QLabel *panBLZ;
-    QLineEdit *txtBLZ;
-    QLabel *panBankbezeichnung;
-    QLineEdit *txtBankbezeichnung;
-    QLabel *panIBAN;
-    QLineEdit *txtIBAN;
-    QLabel *panBIC;
-    QLineEdit *txtBIC;
 
 protected:
     void ladenExtra() override;

@@ -19,22 +19,13 @@ stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
                        QStringLiteral("panEinheiten"), QStringLiteral("tabeinheiten"), QStringLiteral("Einheiten")},
                       baum, parent)
 {
-    panKurzbezeichnung = new QLabel(QStringLiteral(" Kurzbezeichnung:"));
-    panKurzbezeichnung->setObjectName(QStringLiteral("panKurzbezeichnung"));
-    txtKurzbezeichnung = new QLineEdit;
-    txtKurzbezeichnung->setObjectName(QStringLiteral("txtKurzbezeichnung"));
-    txtKurzbezeichnung->setMaxLength(5);
+    auto *zeilen = formular<Ui::stammeinheiten>(*this);
     pflichtfeld(txtKurzbezeichnung);
-    feldZeile(panKurzbezeichnung, txtKurzbezeichnung, px(615));
-    panfaktor = new QLabel(QStringLiteral(" Umrechnungsfaktor auf Kg:"));
-    panfaktor->setObjectName(QStringLiteral("panfaktor"));
-    txtfaktor = new QLineEdit;
-    txtfaktor->setObjectName(QStringLiteral("txtfaktor"));
     // A number field: digits, the decimal comma and thousands points.
     txtfaktor->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,16}")), txtfaktor));
     pflichtfeld(txtfaktor);
-    feldZeile(panfaktor, txtfaktor, px(1215));
+    formZeilen(zeilen);
     feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
     feldAnmelden(txtfaktor, [this] { txtfaktor_LostFocus(); });
 }

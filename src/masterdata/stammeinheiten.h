@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui_stammeinheiten.h"
 #include "katalogformular.h"
 
 // The units: the template with a short name and the factor to kilograms.
-class stammeinheiten : public Katalogformular
+class stammeinheiten : public Katalogformular, public Ui::stammeinheiten
 {
     Q_OBJECT
 public:
@@ -17,10 +18,6 @@ public:
     void txtKurzbezeichnung_KeyPress(int &KeyAscii);
     void txtKurzbezeichnung_LostFocus();
 
-    QLabel *panKurzbezeichnung;
-    QLineEdit *txtKurzbezeichnung;
-    QLabel *panfaktor;
-    QLineEdit *txtfaktor;
 
 protected:
     void ladenExtra() override;

@@ -56,40 +56,6 @@ LookupFamily anhaenger()
     return f;
 }
 
-ParentLookup::Beschreibung lookup(const char *combo, const char *daten, const char *panel, const char *feld,
-                                  const char *beschriftung, const char *tabelle)
-{
-    return {QString::fromUtf8(tabelle), QString::fromUtf8(feld),  QString::fromUtf8(combo),
-            QString::fromUtf8(daten),   QString::fromUtf8(panel), QString::fromUtf8(beschriftung)};
-}
-
-QCheckBox *kontrollkaestchen(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QLineEdit *textfeld(const QString &name, int laenge, QWidget *parent = nullptr)
-{
-    auto *t = new QLineEdit(parent);
-    t->setObjectName(name);
-    t->setMaxLength(laenge);
-    return t;
-}
-
-// A row of several controls in one cell of the first page.
-QWidget *reihe(std::initializer_list<QWidget *> teile)
-{
-    auto *w = new QWidget;
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *t : teile)
-        l->addWidget(t);
-    l->addStretch();
-    return w;
-}
-
 QVariant schluesselOder(const QVariant &v, qint64 ersatz)
 {
     return v.isNull() ? QVariant(ersatz) : v;
@@ -108,98 +74,25 @@ QVariant eingebaut(DataControl &d, const QString &tabelle)
 } // namespace
 
 stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
-    : Katalogformular(fahrzeugParameter(), baum, parent),
-      eigentuemer(*this,
-                  lookup("cboeigentümer", "dateigentümer", "paneigentümer", "Eigentümer", " Eigentümer:", "Kunden"),
+    : Katalogformular(fahrzeugParameter(), baum, parent), m_formular(formular<Ui::stammFahrzeuge>(*this)),
+      eigentuemer(*this, paneigentuemer, cboeigentuemer, QStringLiteral("Kunden"), QStringLiteral("Eigentümer"),
                   adressen(QStringLiteral("ZuordnungEigentuemer"))),
-      mitarbeiter(
-          *this, lookup("cboMitarbeiter", "datMitarbeiter", "panMitarbeiter", "Mitarbeiter", " Mitarbeiter:", "Kunden"),
-          adressen(QStringLiteral("ZuordnungMitarbeiter"))),
-      messwert(*this, lookup("cboMesswert", "datMesswert", "panMesswert", "Messwert", " Messwert:", "Messwerte")),
-      anhaenger1(*this,
-                 lookup("cboanhänger1", "datanhänger1", "panAnhänger1", "Anhänger1", " Anhänger 1:", "Fahrzeuge"),
+      mitarbeiter(*this, panMitarbeiter, cboMitarbeiter, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"),
+                  adressen(QStringLiteral("ZuordnungMitarbeiter"))),
+      messwert(*this, panMesswert, cboMesswert, QStringLiteral("Messwerte"), QStringLiteral("Messwert"),
+               ParentLookup::katalogFamilie(QStringLiteral("Messwerte"))),
+      anhaenger1(*this, panAnhaenger1, cboanhaenger1, QStringLiteral("Fahrzeuge"), QStringLiteral("Anhänger1"),
                  anhaenger()),
-      anhaenger2(*this,
-                 lookup("cboanhänger2", "datanhänger2", "panAnhänger2", "Anhänger2", " Anhänger 2:", "Fahrzeuge"),
+      anhaenger2(*this, panAnhaenger2, cboanhaenger2, QStringLiteral("Fahrzeuge"), QStringLiteral("Anhänger2"),
                  anhaenger())
 {
-    panZugmaschine = new QWidget;
-    panZugmaschine->setObjectName(QStringLiteral("panZugmaschine"));
-    chkZugmaschine = kontrollkaestchen(QStringLiteral("chkZugmaschine"), QStringLiteral("Zugmaschine"), panZugmaschine);
-    auto *zug = new QHBoxLayout(panZugmaschine);
-    zug->setContentsMargins(0, 0, 0, 0);
-    zug->addWidget(chkZugmaschine);
-    feldZeile(beschriftung({}, {}), panZugmaschine);
-
-    for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert})
-        feldZeile(l->pan, l->cbo);
-
-    paneigengewicht = beschriftung(QStringLiteral("paneigengewicht"), QStringLiteral(" Eigengewicht:"));
-    txteigengewicht =
-        betragsfeld(QStringLiteral("txteigengewicht"), QStringLiteral("###,##0"), Currency::fromInt(999999));
-    panvom = beschriftung(QStringLiteral("panvom"), QStringLiteral(" vom:"));
-    txteigengewichtdatum = new DateField;
-    txteigengewichtdatum->setObjectName(QStringLiteral("txteigengewichtdatum"));
-    txteigengewichtuhrzeit = new TimeField;
-    txteigengewichtuhrzeit->setObjectName(QStringLiteral("txteigengewichtuhrzeit"));
-    txteigengewicht->setFixedWidth(px(1300));
-    txteigengewichtdatum->setFixedWidth(px(1800));
-    txteigengewichtuhrzeit->setFixedWidth(px(1400));
-    feldZeile(paneigengewicht, reihe({txteigengewicht, panvom, txteigengewichtdatum, txteigengewichtuhrzeit}));
-
-    pankennzeichen = beschriftung(QStringLiteral("pankennzeichen"), QStringLiteral(" Kennzeichen:"));
-    txtkennzeichen = textfeld(QStringLiteral("txtkennzeichen"), 15);
-    feldZeile(pankennzeichen, txtkennzeichen, px(2400));
-    panFixeKosten = beschriftung(QStringLiteral("panFixeKosten"), QStringLiteral(" Fixe Kosten / h:"));
-    txtFixeKosten =
-        betragsfeld(QStringLiteral("txtFixeKosten"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
-    feldZeile(panFixeKosten, txtFixeKosten, px(1500));
-    panVariableKosten = beschriftung(QStringLiteral("panVariableKosten"), QStringLiteral(" Variable Kosten / h:"));
-    txtVariableKosten =
-        betragsfeld(QStringLiteral("txtVariableKosten"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
-    feldZeile(panVariableKosten, txtVariableKosten, px(1500));
-
-    panZug = beschriftung(QStringLiteral("panZug"), QStringLiteral(" Voreinstellung für Zugzusammenstellung"));
-    feldZeile(panZug, new QWidget);
-    for (ParentLookup *l : {&anhaenger1, &anhaenger2})
-        feldZeile(l->pan, l->cbo);
-
-    panverwenden = beschriftung(QStringLiteral("panverwenden"), QStringLiteral(" Fahrzeug verwenden für:"));
-    auto *verwenden = new QWidget;
-    verwenden->setObjectName(QStringLiteral("panFlags"));
-    chkwiegen = kontrollkaestchen(QStringLiteral("chkwiegen"), QStringLiteral("wiegen"), verwenden);
-    chkverrechnen = kontrollkaestchen(QStringLiteral("chkverrechnen"), QStringLiteral("verrechnen"), verwenden);
-    chkwarten = kontrollkaestchen(QStringLiteral("chkwarten"), QStringLiteral("warten"), verwenden);
-    chktanken = kontrollkaestchen(QStringLiteral("chktanken"), QStringLiteral("tanken"), verwenden);
-    auto *flags = new QHBoxLayout(verwenden);
-    flags->setContentsMargins(0, 0, 0, 0);
-    for (QCheckBox *c : {chkwiegen, chkverrechnen, chkwarten, chktanken})
-        flags->addWidget(c);
-    flags->addStretch();
-    feldZeile(panverwenden, verwenden);
-
-    panTanken = new QWidget;
-    panTanken->setObjectName(QStringLiteral("panTanken"));
-    auto *tanken = new QGridLayout(panTanken);
-    txtTNummer = textfeld(QStringLiteral("txtTNummer"), 5, panTanken);
-    txtTBezeichnung = textfeld(QStringLiteral("txtTBezeichnung"), 50, panTanken);
-    txtTPin = textfeld(QStringLiteral("txtTPin"), 10, panTanken);
-    txtTKey = textfeld(QStringLiteral("txtTKey"), 10, panTanken);
-    const QList<QPair<QLineEdit *, QString>> tankfelder{{txtTNummer, QStringLiteral(" Nummer:")},
-                                                        {txtTBezeichnung, QStringLiteral(" Bezeichnung:")},
-                                                        {txtTPin, QStringLiteral(" Pin:")},
-                                                        {txtTKey, QStringLiteral(" Key:")}};
-    for (int i = 0; i < tankfelder.size(); ++i) {
-        QLineEdit *t = tankfelder[i].first;
-        tanken->addWidget(beschriftung(QStringLiteral("pan") + t->objectName().mid(3), tankfelder[i].second), i, 0);
-        tanken->addWidget(t, i, 1);
-    }
-    tanken->setColumnStretch(2, 1);
-    tanken->setRowStretch(tankfelder.size(), 1);
-    txtTNummer->setFixedWidth(px(900));
-    txtTPin->setFixedWidth(px(1500));
-    txtTKey->setFixedWidth(px(1500));
+    betragsfeld(txteigengewicht, QStringLiteral("###,##0"), Currency::fromInt(999999));
+    betragsfeld(txtFixeKosten, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    betragsfeld(txtVariableKosten, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    formZeilen(fahrzeugRows);
     seiteEinfuegen(panTanken, QStringLiteral("Tanken"));
+    delete m_formular;
+    m_formular = nullptr;
 
     // The look-up fields: entering lists, typing searches, a chosen row is taken, leaving checks.
     for (ParentLookup *l : {&eigentuemer, &mitarbeiter, &messwert, &anhaenger1, &anhaenger2})

@@ -1,12 +1,7 @@
 #pragma once
 
+#include "ui_stammfahrzeuge.h"
 #include "parentlookup.h"
-
-class DateField;
-class NumberField;
-class TimeField;
-class QCheckBox;
-class QLineEdit;
 
 // The vehicles: the template with owner, driver, measured value and two default trailers chosen
 // in look-up fields, the tare weight with the date and time it was taken, the licence plate, two
@@ -17,7 +12,7 @@ class QLineEdit;
 // The checks refuse in two ways: number, name and look-up refusals disarm the check of the
 // field the focus went to; weight and cost refusals keep it armed; the date and time checks
 // disarm on refusal and re-arm when they finish.
-class stammFahrzeuge : public Katalogformular
+class stammFahrzeuge : public Katalogformular, public Ui::stammFahrzeuge
 {
     Q_OBJECT
 public:
@@ -43,36 +38,16 @@ public:
     void txteigengewichtuhrzeit_LostFocus();
     void txteigengewichtuhrzeit_Error();
 
+private:
+    // The form, set up before the look-ups that take their label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup eigentuemer;
     ParentLookup mitarbeiter;
     ParentLookup messwert;
     ParentLookup anhaenger1;
     ParentLookup anhaenger2;
-
-    QWidget *panZugmaschine;
-    QCheckBox *chkZugmaschine;
-    QLabel *paneigengewicht;
-    NumberField *txteigengewicht;
-    QLabel *panvom;
-    DateField *txteigengewichtdatum;
-    TimeField *txteigengewichtuhrzeit;
-    QLabel *pankennzeichen;
-    QLineEdit *txtkennzeichen;
-    QLabel *panFixeKosten;
-    NumberField *txtFixeKosten;
-    QLabel *panVariableKosten;
-    NumberField *txtVariableKosten;
-    QLabel *panZug;
-    QLabel *panverwenden;
-    QCheckBox *chkwiegen;
-    QCheckBox *chkverrechnen;
-    QCheckBox *chkwarten;
-    QCheckBox *chktanken;
-    QWidget *panTanken;
-    QLineEdit *txtTNummer;
-    QLineEdit *txtTBezeichnung;
-    QLineEdit *txtTPin;
-    QLineEdit *txtTKey;
 
 protected:
     void vorLaden() override;

@@ -23,16 +23,11 @@ CatalogueParameters kgParameter()
 
 stammkg::stammkg(stamm *baum, QWidget *parent) : Katalogformular(kgParameter(), baum, parent)
 {
-    panentfernung = new QLabel(QStringLiteral(" Entfernung:"));
-    panentfernung->setObjectName(QStringLiteral("panentfernung"));
+    auto *zeilen = formular<Ui::stammkg>(*this);
     // The field takes up to 999.999,99; its check refuses what lies above 999.999.
-    txtentfernung =
-        betragsfeld(QStringLiteral("txtentfernung"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
-    feldZeile(panentfernung, txtentfernung, px(1500));
-    panFahrzeit = new QLabel(QStringLiteral(" Fahrzeit:"));
-    panFahrzeit->setObjectName(QStringLiteral("panFahrzeit"));
-    txtFahrzeit = betragsfeld(QStringLiteral("txtFahrzeit"), QStringLiteral("##0.00"), Currency::fromRaw(9999900));
-    feldZeile(panFahrzeit, txtFahrzeit, px(1500));
+    betragsfeld(txtentfernung, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    betragsfeld(txtFahrzeit, QStringLiteral("##0.00"), Currency::fromRaw(9999900));
+    formZeilen(zeilen);
 
     feldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
     feldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammkg.h"
 #include "katalogformular.h"
 
 class NumberField;
@@ -8,7 +9,7 @@ class NumberField;
 // catalogue takes over into a field of the community. The driving time is checked before the
 // distance; a community a field names is not deleted (the database refuses it). No right of its
 // own: the general master-data right governs the window.
-class stammkg : public Katalogformular
+class stammkg : public Katalogformular, public Ui::stammkg
 {
     Q_OBJECT
 public:
@@ -19,10 +20,6 @@ public:
     void txtFahrzeit_LostFocus();
     void txtFahrzeit_Error();
 
-    QLabel *panentfernung;
-    NumberField *txtentfernung;
-    QLabel *panFahrzeit;
-    NumberField *txtFahrzeit;
 
 protected:
     void ladenExtra() override;

@@ -14,12 +14,7 @@ stammLagerstellen::stammLagerstellen(stamm *baum, QWidget *parent)
                        QStringLiteral("tabLagerstellen"), QStringLiteral("Lagerstellen")},
                       baum, parent)
 {
-    panart = new QLabel(QStringLiteral(" Art:"));
-    panart->setObjectName(QStringLiteral("panart"));
-    cboart = new QComboBox;
-    cboart->setObjectName(QStringLiteral("cboart"));
-    cboart->setEditable(false);
-    feldZeile(panart, cboart);
+    formZeilen(formular<Ui::stammLagerstellen>(*this));
     feldAnmelden(cboart, [this] { cboart_LostFocus(); });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui_stammlagerstellen.h"
 #include "katalogformular.h"
 
 // The storage places: the template with the kind (standard storage place, mixer, digester).
-class stammLagerstellen : public Katalogformular
+class stammLagerstellen : public Katalogformular, public Ui::stammLagerstellen
 {
     Q_OBJECT
 public:
@@ -13,8 +14,6 @@ public:
     void cboart_KeyPress(int &KeyAscii);
     void cboart_LostFocus();
 
-    QLabel *panart;
-    QComboBox *cboart;
 
 protected:
     void formLoadExtra() override;

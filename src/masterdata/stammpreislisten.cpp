@@ -6,8 +6,6 @@
 #include "ui/datefield.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QRadioButton>
 
 namespace {
@@ -25,42 +23,12 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
           }(),
           baum, parent)
 {
-    panpreise = new QLabel(QStringLiteral(" Preise:"));
-    panpreise->setObjectName(QStringLiteral("panpreise"));
-    panbruttonetto = new QWidget;
-    panbruttonetto->setObjectName(QStringLiteral("panbruttonetto"));
-    optnetto = new QRadioButton(QStringLiteral("netto"), panbruttonetto);
-    optnetto->setObjectName(QStringLiteral("optnetto"));
-    optbrutto = new QRadioButton(QStringLiteral("brutto"), panbruttonetto);
-    optbrutto->setObjectName(QStringLiteral("optbrutto"));
+    auto *zeilen = new QWidget;
+    Ui::stammpreislisten::setupUi(zeilen);
     auto *gruppe = new QButtonGroup(panbruttonetto);
     gruppe->addButton(optnetto);
     gruppe->addButton(optbrutto);
-    auto *optionen = new QHBoxLayout(panbruttonetto);
-    optionen->setContentsMargins(0, 0, 0, 0);
-    optionen->addWidget(optnetto);
-    optionen->addWidget(optbrutto);
-    optionen->addStretch();
-    feldZeile(panpreise, panbruttonetto);
-
-    panDatum = new QLabel(QStringLiteral(" Gültig von"));
-    panDatum->setObjectName(QStringLiteral("panDatum"));
-    auto *daten = new QWidget;
-    txtDatumVon = new DateField(daten);
-    txtDatumVon->setObjectName(QStringLiteral("txtDatumVon"));
-    panbis = new QLabel(QStringLiteral("bis"), daten);
-    panbis->setObjectName(QStringLiteral("panbis"));
-    txtDatumBis = new DateField(daten);
-    txtDatumBis->setObjectName(QStringLiteral("txtDatumBis"));
-    auto *zeile = new QHBoxLayout(daten);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->addWidget(txtDatumVon);
-    zeile->addWidget(panbis);
-    zeile->addWidget(txtDatumBis);
-    zeile->addStretch();
-    for (DateField *d : {txtDatumVon, txtDatumBis})
-        d->setFixedWidth(px(1800));
-    feldZeile(panDatum, daten);
+    formZeilen(zeilen);
 
     // The options only re-arm the checks when left; Enter goes on to the "from" date.
     for (QRadioButton *o : {optnetto, optbrutto}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammpreislisten.h"
 #include "katalogformular.h"
 
 class DateField;
@@ -8,7 +9,7 @@ class QRadioButton;
 // The price lists: the template with net or gross prices and the validity from and to. An empty
 // "from" becomes 01.01.1980, an empty "to" today; the two dates are not compared. A list that an
 // address, a document, the settings or a price names is not deleted.
-class stammpreislisten : public Katalogformular
+class stammpreislisten : public Katalogformular, public Ui::stammpreislisten
 {
     Q_OBJECT
 public:
@@ -18,15 +19,6 @@ public:
     void txtDatumVon_LostFocus();
     void txtDatumBis_Error();
     void txtDatumBis_LostFocus();
-
-    QLabel *panpreise;
-    QWidget *panbruttonetto;
-    QRadioButton *optnetto;
-    QRadioButton *optbrutto;
-    QLabel *panDatum;
-    DateField *txtDatumVon;
-    QLabel *panbis;
-    DateField *txtDatumBis;
 
 protected:
     void ladenExtra() override;

@@ -65,15 +65,10 @@ bool istNull(const NumberField *f)
 } // namespace
 
 stammschlaege::stammschlaege(stamm *baum, QWidget *parent)
-    : Katalogformular(schlagParameter(), baum, parent),
-      eigentuemer(*this,
-                  {QStringLiteral("Kunden"), QStringLiteral("Eigentümer"), QStringLiteral("cboeigentümer"),
-                   QStringLiteral("dateigentümer"), QStringLiteral("paneigentümer"), QStringLiteral(" Eigentümer:")},
+    : Katalogformular(schlagParameter(), baum, parent), m_formular(formular<Ui::stammschlaege>(*this)),
+      eigentuemer(*this, paneigentuemer, cboeigentuemer, QStringLiteral("Kunden"), QStringLiteral("Eigentümer"),
                   eigentuemerFamilie()),
-      kg(*this,
-         {QStringLiteral("Katastralgemeinde"), QStringLiteral("Kg"), QStringLiteral("cboKg"), QStringLiteral("datKg"),
-          QStringLiteral("panKg"), QStringLiteral("Katastralgemeinde:")},
-         Families::Katastralgemeinde())
+      kg(*this, panKg, cboKg, QStringLiteral("Katastralgemeinde"), QStringLiteral("Kg"), Families::Katastralgemeinde())
 {
     // The owner column shows the built-in address as blank; its data stays as stored.
     grd->setFormatter([](int spalte, const QVariant &w) -> std::optional<QString> {
@@ -86,24 +81,13 @@ stammschlaege::stammschlaege(stamm *baum, QWidget *parent)
     grd->setColumnWidth(1, px(1350));
     grd->setColumnWidth(2, px(1350));
 
-    panMFA = beschriftung(QStringLiteral("panMFA"), QStringLiteral(" MFA Nummer:"));
-    txtMFA = new QLineEdit;
-    txtMFA->setObjectName(QStringLiteral("txtMFA"));
     txtMFA->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtMFA));
     txtMFA->setAlignment(Qt::AlignRight);
-    feldZeile(panMFA, txtMFA, px(900));
-    feldZeile(eigentuemer.pan, eigentuemer.cbo);
-    feldZeile(kg.pan, kg.cbo);
-    panflaeche = beschriftung(QStringLiteral("panfläche"), QStringLiteral(" Fläche:"));
-    txtflaeche = betragsfeld(QStringLiteral("txtfläche"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
-    feldZeile(panflaeche, txtflaeche, px(1500));
-    panentfernung = beschriftung(QStringLiteral("panentfernung"), QStringLiteral(" Entfernung:"));
-    txtentfernung =
-        betragsfeld(QStringLiteral("txtentfernung"), QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
-    feldZeile(panentfernung, txtentfernung, px(1500));
-    panFahrzeit = beschriftung(QStringLiteral("panFahrzeit"), QStringLiteral(" Fahrzeit:"));
-    txtFahrzeit = betragsfeld(QStringLiteral("txtFahrzeit"), QStringLiteral("##0.00"), Currency::fromRaw(9999900));
-    feldZeile(panFahrzeit, txtFahrzeit, px(1500));
+    betragsfeld(txtflaeche, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    betragsfeld(txtentfernung, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
+    betragsfeld(txtFahrzeit, QStringLiteral("##0.00"), Currency::fromRaw(9999900));
+    formZeilen(m_formular);
+    m_formular = nullptr;
 
     nachschlagAnmelden(eigentuemer);
     nachschlagAnmelden(kg, [this] { cboKg_LostFocus(); });

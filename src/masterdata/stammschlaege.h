@@ -1,16 +1,14 @@
 #pragma once
 
+#include "ui_stammschlaege.h"
 #include "parentlookup.h"
-
-class NumberField;
-class QLineEdit;
 
 // The fields (plots): the template with an MFA number, the owner (an address) and the cadastral
 // community chosen in look-up fields, the area, the distance and the driving time. The list
 // shows the owner's name as a third column, filtered by prefix and sortable; the name is copied
 // into the field's row at every save. Leaving the community takes its distance and driving time
 // into a field whose own is 0. Numbers run to 9999.
-class stammschlaege : public Katalogformular
+class stammschlaege : public Katalogformular, public Ui::stammschlaege
 {
     Q_OBJECT
 public:
@@ -29,17 +27,13 @@ public:
     void txtentfernung_LostFocus();
     void txtFahrzeit_LostFocus();
 
+private:
+    // The form, set up before the look-ups that take their label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup eigentuemer;
     ParentLookup kg;
-
-    QLabel *panMFA;
-    QLineEdit *txtMFA;
-    QLabel *panflaeche;
-    NumberField *txtflaeche;
-    QLabel *panentfernung;
-    NumberField *txtentfernung;
-    QLabel *panFahrzeit;
-    NumberField *txtFahrzeit;
 
 protected:
     void vorLaden() override;

@@ -39,26 +39,17 @@ constexpr int ZuechterLaenge = 30;
 } // namespace
 
 StammSorten::StammSorten(stamm *baum, QWidget *parent)
-    : Katalogformular(sortenParameter(), baum, parent),
-      artikel(*this,
-              {QStringLiteral("Artikel"), QStringLiteral("Kultur"), QStringLiteral("cboArtikel"),
-               QStringLiteral("datArtikel"), QStringLiteral("panArtikel"), QStringLiteral(" Kultur:")},
-              kulturFamilie())
+    : Katalogformular(sortenParameter(), baum, parent), m_formular(formular<Ui::StammSorten>(*this)),
+      artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Kultur"), kulturFamilie())
 {
     // The template's number field, under the name this window's texts know it by.
     txtnummer->setObjectName(QStringLiteral("txtKürzel"));
     artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnungvertrag")});
 
-    panzuechter = new QLabel(QStringLiteral(" Züchter:"));
-    panzuechter->setObjectName(QStringLiteral("panzüchter"));
-    txtzuechter = new QComboBox;
-    txtzuechter->setObjectName(QStringLiteral("txtzüchter"));
-    txtzuechter->setEditable(true);
-    txtzuechter->setInsertPolicy(QComboBox::NoInsert);
     // Longer texts are cut to the column's width, the caret after them.
     txtzuechter->lineEdit()->setMaxLength(ZuechterLaenge);
-    feldZeile(panzuechter, txtzuechter, px(3000));
-    feldZeile(artikel.pan, artikel.cbo);
+    formZeilen(m_formular);
+    m_formular = nullptr;
 
     onGotFocus(txtzuechter, [this] { txtzuechter_GotFocus(); });
     onLostFocus(txtzuechter, [this] { Kontrolle = 1; });

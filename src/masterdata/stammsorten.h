@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammsorten.h"
 #include "parentlookup.h"
 
 class QComboBox;
@@ -8,7 +9,7 @@ class QComboBox;
 // look-up field (its short name and contract name copied beside its key at every save), and the
 // breeder, free text with a list of the breeders of the active varieties. The number field is
 // the template's, under the name `txtKürzel`.
-class StammSorten : public Katalogformular
+class StammSorten : public Katalogformular, public Ui::StammSorten
 {
     Q_OBJECT
 public:
@@ -18,9 +19,12 @@ public:
     // Entering the breeder: its list anew, the text kept and selected.
     void txtzuechter_GotFocus();
 
+private:
+    // The form, set up before the crop look-up that takes its label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup artikel;
-    QLabel *panzuechter;
-    QComboBox *txtzuechter;
 
 protected:
     void vorLaden() override;

@@ -8,13 +8,9 @@ stammstaaten::stammstaaten(stamm *baum, QWidget *parent)
                        QStringLiteral("panstaaten"), QStringLiteral("tabstaaten"), QStringLiteral("staaten")},
                       baum, parent)
 {
-    panKuerzel = new QLabel(QStringLiteral(" Kürzel:"));
-    panKuerzel->setObjectName(QStringLiteral("panKürzel"));
-    txtKuerzel = new QLineEdit;
-    txtKuerzel->setObjectName(QStringLiteral("txtKürzel"));
-    txtKuerzel->setMaxLength(5);
+    auto *zeilen = formular<Ui::stammstaaten>(*this);
     pflichtfeld(txtKuerzel);
-    feldZeile(panKuerzel, txtKuerzel, px(615));
+    formZeilen(zeilen);
     feldAnmelden(txtKuerzel, [this] { txtKuerzel_LostFocus(); });
 }
 

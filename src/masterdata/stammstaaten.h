@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui_stammstaaten.h"
 #include "katalogformular.h"
 
 // The states: the template with a short code, which must not be blank (no other test: "1A" is a
 // valid code, and two states may share one).
-class stammstaaten : public Katalogformular
+class stammstaaten : public Katalogformular, public Ui::stammstaaten
 {
     Q_OBJECT
 public:
@@ -14,8 +15,6 @@ public:
     void txtKuerzel_KeyPress(int &KeyAscii);
     void txtKuerzel_LostFocus();
 
-    QLabel *panKuerzel;
-    QLineEdit *txtKuerzel;
 
 protected:
     void ladenExtra() override;

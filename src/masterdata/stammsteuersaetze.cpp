@@ -24,13 +24,10 @@ stammsteuersaetze::stammsteuersaetze(stamm *baum, QWidget *parent)
                        QStringLiteral("Steuersätze")},
                       baum, parent)
 {
-    panprozent = new QLabel(QStringLiteral(" Prozent:"));
-    panprozent->setObjectName(QStringLiteral("panprozent"));
-    txtprozent = new NumberField;
-    txtprozent->setObjectName(QStringLiteral("txtprozent"));
+    auto *zeilen = formular<Ui::stammsteuersaetze>(*this);
     txtprozent->setFormat(QStringLiteral("#0.00"));
     txtprozent->setCutExcessDecimals(true);
-    feldZeile(panprozent, txtprozent, px(800));
+    formZeilen(zeilen);
     feldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     zahlfeldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     connect(txtprozent, &NumberField::keyPress, this, [](int &k) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui_stammsteuersaetze.h"
 #include "katalogformular.h"
 
 // The VAT rates: the template with the percentage that documents compute their VAT from.
-class stammsteuersaetze : public Katalogformular
+class stammsteuersaetze : public Katalogformular, public Ui::stammsteuersaetze
 {
     Q_OBJECT
 public:
@@ -16,8 +17,6 @@ public:
     // number. Unlike the other checks it leaves `Kontrolle` as it is.
     void txtprozent_Error();
 
-    QLabel *panprozent;
-    NumberField *txtprozent;
 
 protected:
     void ladenExtra() override;

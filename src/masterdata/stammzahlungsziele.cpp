@@ -2,8 +2,6 @@
 
 #include "ui/numberfield.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -17,56 +15,14 @@ stammZahlungsziele::stammZahlungsziele(stamm *baum, QWidget *parent)
                        QStringLiteral("tabZahlungsziele"), QStringLiteral("Zahlungsziele")},
                       baum, parent)
 {
-    auto label = [](const char *name, const char *caption) {
-        auto *l = new QLabel(QString::fromUtf8(caption));
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto zahl = [](const char *name, const char *muster) {
-        auto *f = new NumberField;
-        f->setObjectName(QString::fromLatin1(name));
-        f->setFormat(QString::fromLatin1(muster));
-        f->setFixedWidth(px(700));
-        return f;
-    };
-    panText = label("panText", " Text:");
-    txtText = new QLineEdit;
-    txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setMaxLength(100);
+    auto *zeilen = new QWidget;
+    Ui::stammZahlungsziele::setupUi(zeilen);
     pflichtfeld(txtText);
-    feldZeile(panText, txtText);
-    panSkontoTage1 = label("panSkontoTage1", " Skontotage 1:");
-    txtSkontoTage1 = zahl("txtSkontoTage1", "##0");
-    panSkontoProzent1 = label("panSkontoProzent1", " Skonto-% 1:");
-    txtSkontoprozent1 = zahl("txtSkontoprozent1", "##0.00");
-    panSkontoTage2 = label("panSkontoTage2", " Skontotage 2:");
-    txtSkontoTage2 = zahl("txtSkontoTage2", "##0");
-    panSkontoProzent2 = label("panSkontoProzent2", " Skonto-% 2:");
-    txtSkontoProzent2 = zahl("txtSkontoProzent2", "##0.00");
-    // A discount tier is one row: its days, then its percentage with a label of its own.
-    auto stufe = [this](QLabel *tageLabel, NumberField *tage, QLabel *prozentLabel, NumberField *prozent) {
-        auto *zeile = new QWidget;
-        auto *l = new QHBoxLayout(zeile);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(tage);
-        l->addSpacing(px(300));
-        l->addWidget(prozentLabel);
-        l->addWidget(prozent);
-        l->addStretch(1);
-        feldZeile(tageLabel, zeile);
-    };
-    stufe(panSkontoTage1, txtSkontoTage1, panSkontoProzent1, txtSkontoprozent1);
-    stufe(panSkontoTage2, txtSkontoTage2, panSkontoProzent2, txtSkontoProzent2);
-    auto tage = [&](const char *labelName, const char *caption, const char *name) {
-        QLabel *l = label(labelName, caption);
-        NumberField *f = zahl(name, "##0");
-        feldZeile(l, f, px(700));
-        return std::pair{l, f};
-    };
-    std::tie(panZieltage, txtZieltage) = tage("panZieltage", " Zieltage:", "txtZieltage");
-    std::tie(panMahntage1, txtMahntage1) = tage("panMahntage1", " Mahntage 1:", "txtMahntage1");
-    std::tie(panMahntage2, txtMahntage2) = tage("panMahntage2", " Mahntage 2:", "txtMahntage2");
-    std::tie(panMahntage3, txtMahntage3) = tage("panMahntage3", " Mahntage 3:", "txtMahntage3");
+    for (NumberField *f : {txtSkontoTage1, txtSkontoTage2, txtZieltage, txtMahntage1, txtMahntage2, txtMahntage3})
+        f->setFormat(QStringLiteral("##0"));
+    for (NumberField *f : {txtSkontoprozent1, txtSkontoProzent2})
+        f->setFormat(QStringLiteral("##0.00"));
+    formZeilen(zeilen);
 
     feldAnmelden(txtText, [this] { txtText_LostFocus(); });
     for (const Zahl &z : zahlen()) {

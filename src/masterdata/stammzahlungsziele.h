@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammzahlungsziele.h"
 #include "katalogformular.h"
 
 #include "platform/currency.h"
@@ -10,7 +11,7 @@
 
 // The payment terms: the template with the text for documents, the net days, two cash-discount
 // tiers (days and percentage) and the days of three dunning levels.
-class stammZahlungsziele : public Katalogformular
+class stammZahlungsziele : public Katalogformular, public Ui::stammZahlungsziele
 {
     Q_OBJECT
 public:
@@ -22,25 +23,6 @@ public:
     // The eight number fields share one check and one range error, each with its own messages.
     void Zahl_LostFocus(NumberField *feld);
     void Zahl_Bereichsfehler(NumberField *feld);
-
-    QLabel *panText;
-    QLineEdit *txtText;
-    QLabel *panSkontoTage1;
-    NumberField *txtSkontoTage1;
-    QLabel *panSkontoProzent1;
-    NumberField *txtSkontoprozent1;
-    QLabel *panSkontoTage2;
-    NumberField *txtSkontoTage2;
-    QLabel *panSkontoProzent2;
-    NumberField *txtSkontoProzent2;
-    QLabel *panZieltage;
-    NumberField *txtZieltage;
-    QLabel *panMahntage1;
-    NumberField *txtMahntage1;
-    QLabel *panMahntage2;
-    NumberField *txtMahntage2;
-    QLabel *panMahntage3;
-    NumberField *txtMahntage3;
 
 protected:
     void ladenExtra() override;

@@ -37,18 +37,7 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
     m_familie.meldungElement = QStringLiteral("cboWert");
 
     auto *rahmen = new QWidget;
-    rahmen->setObjectName(QStringLiteral("fraWerte"));
-    auto *raster = new QGridLayout(rahmen);
-    raster->setContentsMargins(0, 0, 0, 0);
-    raster->setVerticalSpacing(2);
-    panU1 = panel(QStringLiteral("panU1"), QStringLiteral("Messwerte"), rahmen);
-    panU3 = panel(QStringLiteral("panU3"), QStringLiteral("Nr."), rahmen);
-    panU4 = panel(QStringLiteral("panU4"), QStringLiteral("Bezeichnung"), rahmen);
-    panU5 = panel(QStringLiteral("panU5"), QStringLiteral("Farbe"), rahmen);
-    raster->addWidget(panU1, 0, 0);
-    raster->addWidget(panU3, 0, 1);
-    raster->addWidget(panU4, 0, 2);
-    raster->addWidget(panU5, 0, 3);
+    Ui::stammAnalyse::setupUi(rahmen);
     for (int i = 0; i < Plaetze; ++i) {
         QLabel *l = panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), rahmen);
         auto *d = new DataControl(QStringLiteral("datWert_%1").arg(i), this);
@@ -61,9 +50,9 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
         const Farbzeile f = farbzeile(
             QStringLiteral("txtFarbeWert_%1").arg(i), QStringLiteral("cmdFarbeWert_%1").arg(i), px(600),
             [this, i] { cmdFarbeWert_Click(i); }, false);
-        raster->addWidget(l, i + 1, 0);
-        raster->addWidget(c, i + 1, 1, 1, 2);
-        raster->addWidget(f.zeile, i + 1, 3);
+        wertRaster->addWidget(l, i + 1, 0);
+        wertRaster->addWidget(c, i + 1, 1, 1, 2);
+        wertRaster->addWidget(f.zeile, i + 1, 3);
         panWert << l;
         datWert << d;
         cboWert << c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammanalyse.h"
 #include "masterdata/katalogformular.h"
 #include "ui/lookupfamily.h"
 
@@ -8,7 +9,7 @@ class LookupCombo;
 
 // The kinds of laboratory analysis: each names up to ten analysis parameters, in slots, each
 // slot with its own display colour. An analysis record of a kind takes its slots from here.
-class stammAnalyse : public Katalogformular
+class stammAnalyse : public Katalogformular, public Ui::stammAnalyse
 {
     Q_OBJECT
 public:
@@ -30,7 +31,6 @@ public:
     int cboWert_LostFocus(int Index);
     void cmdFarbeWert_Click(int Index);
 
-    QLabel *panU1, *panU3, *panU4, *panU5;
     QVector<QLabel *> panWert;
     QVector<LookupCombo *> cboWert;
     QVector<DataControl *> datWert;

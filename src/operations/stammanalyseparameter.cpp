@@ -24,44 +24,31 @@ CatalogueParameters katalogParameter()
 }
 
 // Two decimals, from -999,999,999.99 to 999,999,999.99; each field its own display pattern.
-NumberField *wertfeld(const QString &name, const QString &anzeige)
+void wertfeld(NumberField *n, const QString &anzeige)
 {
-    auto *n = new NumberField;
-    n->setObjectName(name);
     n->setEditFormat(QStringLiteral("###,###,##0.00"));
     n->setDisplayFormat(anzeige);
     const Currency grenze = *Currency::parse(u"999999999,99");
     n->setRange(-grenze, grenze);
     n->setAlignment(Qt::AlignRight);
-    n->setFixedWidth(Katalogformular::px(1800));
-    return n;
 }
 
 } // namespace
 
 stammAnalyseParameter::stammAnalyseParameter(stamm *baum, QWidget *parent)
-    : Katalogformular(katalogParameter(), baum, parent),
-      einheit(*this,
-              {QStringLiteral("Einheiten"), QStringLiteral("Einheit"), QStringLiteral("cboEinheit"),
-               QStringLiteral("datEinheit"), QStringLiteral("panEinheit"), QStringLiteral(" Einheit")},
-              Families::Einheit())
+    : Katalogformular(katalogParameter(), baum, parent), m_formular(formular<Ui::stammAnalyseParameter>(*this)),
+      einheit(*this, panEinheit, cboEinheit, QStringLiteral("Einheiten"), QStringLiteral("Einheit"), Families::Einheit())
 {
-    feldZeile(einheit.pan, einheit.cbo);
-    panFarbe = beschriftung(QStringLiteral("panFarbe"), QStringLiteral(" Farbe:"));
     const Farbzeile farbe =
         farbzeile(QStringLiteral("txtFarbe"), QStringLiteral("cmdFarbe"), px(900), [this] { cmdFarbe_Click(); });
     txtFarbe = farbe.feld;
     cmdFarbe = farbe.knopf;
-    feldZeile(panFarbe, farbe.zeile);
-    panSollWert = beschriftung(QStringLiteral("panSollWert"), QStringLiteral(" Sollwert:"));
-    txtSollWert = wertfeld(QStringLiteral("txtSollWert"), QStringLiteral("###,###,##0.00"));
-    feldZeile(panSollWert, txtSollWert, px(1800));
-    panVon = beschriftung(QStringLiteral("panVon"), QStringLiteral(" von:"));
-    txtVon = wertfeld(QStringLiteral("txtVon"), QStringLiteral("###,##0.00"));
-    feldZeile(panVon, txtVon, px(1800));
-    panBis = beschriftung(QStringLiteral("panBis"), QStringLiteral(" bis:"));
-    txtBis = wertfeld(QStringLiteral("txtBis"), QStringLiteral("##0.00"));
-    feldZeile(panBis, txtBis, px(1800));
+    parameterRowsLayout->addWidget(farbe.zeile, 1, 1);
+    wertfeld(txtSollWert, QStringLiteral("###,###,##0.00"));
+    wertfeld(txtVon, QStringLiteral("###,##0.00"));
+    wertfeld(txtBis, QStringLiteral("##0.00"));
+    formZeilen(m_formular);
+    m_formular = nullptr;
 
     nachschlagAnmelden(einheit);
     for (NumberField *f : werte()) {

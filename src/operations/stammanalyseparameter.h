@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammanalyseparameter.h"
 #include "masterdata/parentlookup.h"
 
 class ColorSwatch;
@@ -8,7 +9,7 @@ class QPushButton;
 
 // The quantities a laboratory analysis reports: each a numbered name with its unit, colour,
 // target value and normal range. The analysis kinds pick up to ten of them.
-class stammAnalyseParameter : public Katalogformular
+class stammAnalyseParameter : public Katalogformular, public Ui::stammAnalyseParameter
 {
     Q_OBJECT
 public:
@@ -18,12 +19,14 @@ public:
     // The leave check of the target and of both ends of the range: each its own value only.
     void wertPruefen(NumberField *feld);
 
+private:
+    // The form, set up before the unit look-up that takes its label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup einheit;
-    QLabel *panFarbe;
     ColorSwatch *txtFarbe;
     QPushButton *cmdFarbe;
-    QLabel *panSollWert, *panVon, *panBis;
-    NumberField *txtSollWert, *txtVon, *txtBis;
 
     static void registrieren();
 

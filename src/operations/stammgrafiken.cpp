@@ -102,13 +102,8 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
     txtbezeichnung->setMaxLength(60);
 
     // First page: the measured values with their colours and target lines, then the periods.
-    auto *werte = new QWidget;
-    auto *wg = new QGridLayout(werte);
-    wg->setContentsMargins(0, 0, 0, 0);
-    wg->addWidget(new QLabel(QStringLiteral("Messwerte")), 0, 1);
-    wg->addWidget(new QLabel(QStringLiteral("Farbe")), 0, 2);
-    wg->addWidget(new QLabel(QStringLiteral(" Sollwerte")), 0, 3);
-    wg->addWidget(new QLabel(QStringLiteral("Farbe")), 0, 4);
+    auto *form = new QWidget;
+    Ui::StammGrafiken::setupUi(form);
     for (int n = 1; n <= Messwertzeilen; ++n) {
         const QString nr = QString::number(n);
         m_werte.push_back(std::make_unique<ParentLookup>(
@@ -124,37 +119,21 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         txtFarbeWert << farbe(element(QStringLiteral("txtFarbeWert"), n - 1),
                               element(QStringLiteral("cmdFarbeWert"), n - 1), zeile, knopf);
         cmdFarbeWert << knopf;
-        wg->addWidget(l.pan, n, 0);
-        wg->addWidget(l.cbo, n, 1);
-        wg->addWidget(zeile, n, 2);
+        wertRaster->addWidget(l.pan, n, 0);
+        wertRaster->addWidget(l.cbo, n, 1);
+        wertRaster->addWidget(zeile, n, 2);
         chkSollwert << kasten(element(QStringLiteral("chkSollwert"), n - 1), QStringLiteral("anzeigen"));
-        wg->addWidget(chkSollwert.back(), n, 3);
+        wertRaster->addWidget(chkSollwert.back(), n, 3);
         txtSollWert << farbe(element(QStringLiteral("txtSollWert"), n - 1),
                              element(QStringLiteral("cmdSollwert"), n - 1), zeile, knopf);
         cmdSollwert << knopf;
-        wg->addWidget(zeile, n, 4);
+        wertRaster->addWidget(zeile, n, 4);
     }
-    wg->setColumnStretch(5, 1);
-    feldZeile(nullptr, werte);
-    QLabel *panPerioden = beschriftung(QStringLiteral("panPerioden"), QStringLiteral(" Anzahl der Perioden:"));
-    txtPerioden = betragsfeld(QStringLiteral("txtPerioden"), QStringLiteral("##0"), Currency::fromInt(999));
-    feldZeile(panPerioden, txtPerioden, px(900));
-    QLabel *panperiodenr = beschriftung(QStringLiteral("panperiodenr"),
-                                        QStringLiteral(" reduzieren auf Tagesdurchschnittswerte ab Perioden:"));
-    txtperiodenr = betragsfeld(QStringLiteral("txtperiodenr"), QStringLiteral("##0"), Currency::fromInt(999));
-    feldZeile(panperiodenr, txtperiodenr, px(900));
+    betragsfeld(txtPerioden, QStringLiteral("##0"), Currency::fromInt(999));
+    betragsfeld(txtperiodenr, QStringLiteral("##0"), Currency::fromInt(999));
+    formZeilen(grafikRows);
 
     // Second page: the feedstock articles, the products and the two fill sums.
-    auto *seite = new QWidget;
-    seite->setObjectName(QStringLiteral("panArtikel"));
-    auto *ag = new QGridLayout(seite);
-    ag->addWidget(new QLabel(QStringLiteral("Befüllungsartikel")), 0, 1);
-    ag->addWidget(new QLabel(QStringLiteral("Farbe")), 0, 2);
-    ag->addWidget(new QLabel(QStringLiteral("TM anzeigen")), 0, 3);
-    ag->addWidget(new QLabel(QStringLiteral("Erzeugungen")), Befuellungszeilen + 1, 1);
-    ag->addWidget(new QLabel(QStringLiteral("Farbe")), Befuellungszeilen + 1, 2);
-    ag->addWidget(new QLabel(QStringLiteral(" Sollwerte")), Befuellungszeilen + 1, 3);
-    ag->addWidget(new QLabel(QStringLiteral("Farbe")), Befuellungszeilen + 1, 4);
     const LookupFamily befuellung = artikelFamilie(QStringLiteral("Zusatzkomponente = 1 or komponente = 1"));
     const LookupFamily erzeugung = artikelFamilie(QStringLiteral("Erzeugnis = 1"));
     for (int i = 0; i < Artikelzeilen; ++i) {
@@ -176,35 +155,30 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         txtFarbeArtikel << farbe(element(QStringLiteral("txtFarbeArtikel"), i),
                                  element(QStringLiteral("cmdFarbeArtikel"), i), feld, knopf);
         cmdFarbeArtikel << knopf;
-        ag->addWidget(l.pan, zeile, 0);
-        ag->addWidget(l.cbo, zeile, 1);
-        ag->addWidget(feld, zeile, 2);
+        artikelRaster->addWidget(l.pan, zeile, 0);
+        artikelRaster->addWidget(l.cbo, zeile, 1);
+        artikelRaster->addWidget(feld, zeile, 2);
         if (!produkt) {
             chkTM << kasten(element(QStringLiteral("chkTM"), i));
-            ag->addWidget(chkTM.back(), zeile, 3);
+            artikelRaster->addWidget(chkTM.back(), zeile, 3);
             continue;
         }
         chkSollwert << kasten(element(QStringLiteral("chkSollwert"), i), QStringLiteral("anzeigen"));
-        ag->addWidget(chkSollwert.back(), zeile, 3);
+        artikelRaster->addWidget(chkSollwert.back(), zeile, 3);
         txtSollWert << farbe(element(QStringLiteral("txtSollWert"), i), element(QStringLiteral("cmdSollwert"), i), feld,
                              knopf);
         cmdSollwert << knopf;
-        ag->addWidget(feld, zeile, 4);
+        artikelRaster->addWidget(feld, zeile, 4);
     }
     const int summen = Artikelzeilen + 3;
-    chkSummeFM = kasten(QStringLiteral("chkSummeFM"), QStringLiteral("Summe : Frischmasse"));
-    chkSummeTM = kasten(QStringLiteral("chkSummeTM"), QStringLiteral("Summe : Trockenmasse"));
     QWidget *fm = nullptr;
     QWidget *tm = nullptr;
     txtFarbeFM = farbe(QStringLiteral("txtFarbeFM"), QStringLiteral("cmdFarbeFM"), fm, cmdFarbeFM);
     txtFarbeTM = farbe(QStringLiteral("txtFarbeTM"), QStringLiteral("cmdFarbeTM"), tm, cmdFarbeTM);
-    ag->addWidget(chkSummeFM, summen, 1);
-    ag->addWidget(fm, summen, 2);
-    ag->addWidget(chkSummeTM, summen + 1, 1);
-    ag->addWidget(tm, summen + 1, 2);
-    ag->setColumnStretch(5, 1);
-    ag->setRowStretch(summen + 2, 1);
-    seiteEinfuegen(seite, QStringLiteral("Artikel"));
+    artikelRaster->addWidget(fm, summen, 2);
+    artikelRaster->addWidget(tm, summen + 1, 2);
+    seiteEinfuegen(panArtikel, QStringLiteral("Artikel"));
+    delete form;
 
     // Handlers: entering starts editing; only the look-ups, the number and the periods check.
     zahlfeldAnmelden(txtPerioden, [this] { txtPerioden_LostFocus(txtPerioden); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_stammgrafiken.h"
 #include "masterdata/parentlookup.h"
 
 #include <QVector>
@@ -16,7 +17,7 @@ class QPushButton;
 // and products (two rows) a chart draws, each with its colour, the target lines and dry-matter
 // flags, the two fill sums, the period a chart opens with and from which period on it shows daily
 // averages. Control arrays are named by the array name and the element's index ("cboArtikel_3").
-class StammGrafiken : public Katalogformular
+class StammGrafiken : public Katalogformular, public Ui::StammGrafiken
 {
     Q_OBJECT
 public:
@@ -41,8 +42,6 @@ public:
     ParentLookup &cboWert(int n) { return *m_werte[n - 1]; }
     ParentLookup &cboArtikel(int index) { return *m_artikel[index]; }
 
-    NumberField *txtPerioden;
-    NumberField *txtperiodenr;
     QVector<ColorSwatch *> txtFarbeWert;    // 0-9
     QVector<QPushButton *> cmdFarbeWert;    // 0-9
     QVector<QCheckBox *> chkSollwert;       // 0-11
@@ -51,10 +50,8 @@ public:
     QVector<ColorSwatch *> txtFarbeArtikel; // 0-11
     QVector<QPushButton *> cmdFarbeArtikel; // 0-11
     QVector<QCheckBox *> chkTM;             // 0-9
-    QCheckBox *chkSummeFM;
     ColorSwatch *txtFarbeFM;
     QPushButton *cmdFarbeFM;
-    QCheckBox *chkSummeTM;
     ColorSwatch *txtFarbeTM;
     QPushButton *cmdFarbeTM;
 

@@ -40,63 +40,20 @@ qint64 ganz(const std::optional<Currency> &v)
     return v ? v->raw() / Currency::fromInt(1).raw() : 0;
 }
 
-QComboBox *liste(const QString &name, int hoechste)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    for (int i = 0; i <= hoechste; ++i)
-        c->addItem(QString::number(i));
-    c->setFixedWidth(Katalogformular::px(900));
-    return c;
-}
-
-QCheckBox *kasten(const QString &name, const QString &text)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(name);
-    return c;
-}
-
 } // namespace
 
 stammMesswerte::stammMesswerte(stamm *baum, QWidget *parent)
-    : Katalogformular(katalogParameter(), baum, parent),
-      einheit(*this, {QStringLiteral("Einheiten"), QStringLiteral("Einheit"), QStringLiteral("cboEinheit"),
-                      QStringLiteral("datEinheit"), QStringLiteral("panEinheit"), QStringLiteral(" Einheit:")})
+    : Katalogformular(katalogParameter(), baum, parent), m_formular(formular<Ui::stammMesswerte>(*this)),
+      einheit(*this, panEinheit, cboEinheit, QStringLiteral("Einheiten"), QStringLiteral("Einheit"),
+              ParentLookup::katalogFamilie(QStringLiteral("Einheiten")))
 {
     txtbezeichnung->setMaxLength(30);
-    panKurzbezeichnung = beschriftung(QStringLiteral("panKurzbezeichnung"), QStringLiteral(" Kurzbezeichnung:"));
-    txtKurzbezeichnung = new QLineEdit;
-    txtKurzbezeichnung->setObjectName(QStringLiteral("txtKurzbezeichnung"));
-    txtKurzbezeichnung->setMaxLength(10);
-    feldZeile(panKurzbezeichnung, txtKurzbezeichnung, px(1800));
-    feldZeile(einheit.pan, einheit.cbo);
-
-    panFarbe = beschriftung(QStringLiteral("panFarbe"), QStringLiteral(" Farbe:"));
     const Farbzeile farbe =
         farbzeile(QStringLiteral("txtFarbe"), QStringLiteral("cmdFarbe"), px(900), [this] { cmdFarbe_Click(); });
     txtFarbe = farbe.feld;
     cmdFarbe = farbe.knopf;
-    feldZeile(panFarbe, farbe.zeile);
-
-    panDezimalstellen = beschriftung(QStringLiteral("panDezimalstellen"), QStringLiteral(" Anzahl Dezimalstellen:"));
-    txtDezimalstellen = betragsfeld(QStringLiteral("txtDezimalstellen"), QStringLiteral("##0"), Currency::fromInt(4));
-    feldZeile(panDezimalstellen, txtDezimalstellen, px(900));
-    chkSummierung = kasten(QStringLiteral("chkSummierung"), QStringLiteral("aufsummierter Wert"));
-    feldZeile(nullptr, chkSummierung);
-    chknullwerteanzeigen = kasten(QStringLiteral("chknullwerteanzeigen"), QStringLiteral("Nullwerte anzeigen"));
-    feldZeile(nullptr, chknullwerteanzeigen);
-
-    panpunktgroesse = beschriftung(QStringLiteral("panpunktgröße"), QStringLiteral(" Punktgröße:"));
-    cbopunktgroesse = liste(QStringLiteral("cbopunktgröße"), 10);
-    feldZeile(panpunktgroesse, cbopunktgroesse, px(900));
-    panstrichstaerke = beschriftung(QStringLiteral("panstrichstärke"), QStringLiteral(" Strichstärke:"));
-    cbostrichstaerke = liste(QStringLiteral("cbostrichstärke"), 5);
-    feldZeile(panstrichstaerke, cbostrichstaerke, px(900));
-
-    panSollWert = beschriftung(QStringLiteral("panSollWert"), QStringLiteral(" Sollwert:"));
-    txtSollWert = new NumberField;
-    txtSollWert->setObjectName(QStringLiteral("txtSollWert"));
+    messwertRowsLayout->addWidget(farbe.zeile, 2, 1);
+    betragsfeld(txtDezimalstellen, QStringLiteral("##0"), Currency::fromInt(4));
     // The target is stored as a whole number: no decimals can be typed, whatever the decimals
     // of the readings show.
     txtSollWert->setEditFormat(Muster[0]);
@@ -104,14 +61,8 @@ stammMesswerte::stammMesswerte(stamm *baum, QWidget *parent)
     const Currency grenze = *Currency::parse(u"999999999,9999");
     txtSollWert->setRange(-grenze, grenze);
     txtSollWert->setAlignment(Qt::AlignRight);
-    feldZeile(panSollWert, txtSollWert, px(1800));
-    panpunktgroessesoll = beschriftung(QStringLiteral("panpunktgrößesoll"), QStringLiteral(" Punktgröße Sollwert:"));
-    cbopunktgroessesoll = liste(QStringLiteral("cbopunktgrößesoll"), 10);
-    feldZeile(panpunktgroessesoll, cbopunktgroessesoll, px(900));
-    panstrichstaerkesoll =
-        beschriftung(QStringLiteral("panstrichstärkesoll"), QStringLiteral(" Strichstärke Sollwert:"));
-    cbostrichstaerkesoll = liste(QStringLiteral("cbostrichstärkesoll"), 5);
-    feldZeile(panstrichstaerkesoll, cbostrichstaerkesoll, px(900));
+    formZeilen(m_formular);
+    m_formular = nullptr;
 
     feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
     nachschlagAnmelden(einheit);

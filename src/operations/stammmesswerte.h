@@ -1,17 +1,15 @@
 #pragma once
 
+#include "ui_stammmesswerte.h"
 #include "masterdata/parentlookup.h"
 
 class ColorSwatch;
-class NumberField;
-class QCheckBox;
-class QComboBox;
 class QPushButton;
 
 // The definitions of the plant's measured values, at most 50: each number names the column of
 // its hourly readings. Besides names and unit each carries how charts draw it (colour, target,
 // point sizes and line widths) and how many decimals its readings show.
-class stammMesswerte : public Katalogformular
+class stammMesswerte : public Katalogformular, public Ui::stammMesswerte
 {
     Q_OBJECT
 public:
@@ -31,26 +29,15 @@ public:
     // Shows the unit with this key when the unit list holds it.
     bool TextAnzeigeEinheit(qint64 lnummer);
 
-    QLabel *panKurzbezeichnung;
-    QLineEdit *txtKurzbezeichnung;
+private:
+    // The form, set up before the unit look-up that takes its label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup einheit;
-    QLabel *panFarbe;
+    // The colour row, made by the shared colour helper.
     ColorSwatch *txtFarbe;
     QPushButton *cmdFarbe;
-    QLabel *panDezimalstellen;
-    NumberField *txtDezimalstellen;
-    QCheckBox *chkSummierung;
-    QCheckBox *chknullwerteanzeigen;
-    QLabel *panpunktgroesse;
-    QComboBox *cbopunktgroesse;
-    QLabel *panstrichstaerke;
-    QComboBox *cbostrichstaerke;
-    QLabel *panSollWert;
-    NumberField *txtSollWert;
-    QLabel *panpunktgroessesoll;
-    QComboBox *cbopunktgroessesoll;
-    QLabel *panstrichstaerkesoll;
-    QComboBox *cbostrichstaerkesoll;
 
     // Gives the master-data window this editor for its node.
     static void registrieren();

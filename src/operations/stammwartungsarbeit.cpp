@@ -26,22 +26,19 @@ CatalogueParameters jobParameter()
 } // namespace
 
 StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
-    : Katalogformular(jobParameter(), baum, parent),
-      analyse(*this, ParentLookup::named("Analyse", "Analyse", "Analyse", " Analyse:"), Families::Analyse()),
-      arbeitsbereich(*this,
-                     ParentLookup::named("Arbeitsbereiche", "Arbeitsbereich", "Arbeitsbereich", " Arbeitsbereich:"),
-                     Families::Arbeitsbereich()),
-      kunde(*this, ParentLookup::named("Kunden", "Mitarbeiter", "Kunde", " Mitarbeiter:"), Families::KundeStamm()),
-      fahrzeug(*this, ParentLookup::named("Fahrzeuge", "Fahrzeug", "Fahrzeug", " Fahrzeug:"), Families::Fahrzeug())
+    : Katalogformular(jobParameter(), baum, parent), m_formular(formular<Ui::StammWartungsarbeit>(*this)),
+      analyse(*this, panAnalyse, cboAnalyse, QStringLiteral("Analyse"), QStringLiteral("Analyse"), Families::Analyse()),
+      arbeitsbereich(*this, panArbeitsbereich, cboArbeitsbereich, QStringLiteral("Arbeitsbereiche"),
+                     QStringLiteral("Arbeitsbereich"), Families::Arbeitsbereich()),
+      kunde(*this, panKunde, cboKunde, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"), Families::KundeStamm()),
+      fahrzeug(*this, panFahrzeug, cboFahrzeug, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug"),
+               Families::Fahrzeug())
 {
-    for (ParentLookup *l : verweise()) {
-        feldZeile(l->pan, l->cbo);
+    betragsfeld(txtIntervall, QStringLiteral("##0"), Currency::fromInt(HoechstesIntervall));
+    formZeilen(m_formular);
+    m_formular = nullptr;
+    for (ParentLookup *l : verweise())
         nachschlagAnmelden(*l);
-    }
-    panIntervall = beschriftung(QStringLiteral("panIntervall"), QStringLiteral("  Intervall:"));
-    txtIntervall =
-        betragsfeld(QStringLiteral("txtIntervall"), QStringLiteral("##0"), Currency::fromInt(HoechstesIntervall));
-    feldZeile(panIntervall, txtIntervall, px(800));
     txtbezeichnung->setMaxLength(30);
     feldAnmelden(txtIntervall, [this] { txtIntervall_LostFocus(); });
     zahlfeldAnmelden(txtIntervall, [this] { txtIntervall_LostFocus(); });

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui_stammwartungsarbeit.h"
 #include "masterdata/parentlookup.h"
 
 class NumberField;
 
 // The maintenance jobs a maintenance record names: each with the analysis kind, working area,
 // employee and vehicle it concerns, and an interval that is only kept.
-class StammWartungsarbeit : public Katalogformular
+class StammWartungsarbeit : public Katalogformular, public Ui::StammWartungsarbeit
 {
     Q_OBJECT
 public:
@@ -14,12 +15,15 @@ public:
 
     void txtIntervall_LostFocus();
 
+private:
+    // The form, set up before the look-ups that take their label and combo from it.
+    QWidget *m_formular;
+
+public:
     ParentLookup analyse;
     ParentLookup arbeitsbereich;
     ParentLookup kunde;
     ParentLookup fahrzeug;
-    QLabel *panIntervall;
-    NumberField *txtIntervall;
 
     // Gives the master-data window this editor for its node.
     static void registrieren();

@@ -55,15 +55,7 @@ void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
 StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogformular(kalibrierParameter(), baum, parent)
 {
     auto *werte = new QWidget;
-    werte->setObjectName(QStringLiteral("fraWertepaare"));
-    auto *raster = new QGridLayout(werte);
-    raster->setContentsMargins(0, 0, 0, 0);
-    raster->setVerticalSpacing(1);
-    const auto kopf = [&](const QString &name, const QString &text, int spalte) {
-        QLabel *l = beschriftung(name, text);
-        raster->addWidget(l, 0, spalte);
-        return l;
-    };
+    Ui::StammKalibrierung::setupUi(werte);
     for (int i = 0; i <= Zeilen; ++i) {
         auto *l = new QLabel;
         l->setObjectName(QStringLiteral("panPos"));
@@ -72,9 +64,7 @@ StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogform
         panPos << l;
     }
     panPos[Zeilen]->setText(QStringLiteral("Pos"));
-    raster->addWidget(panPos[Zeilen], 0, 0);
-    kopf(QStringLiteral("panMesswert"), QStringLiteral("Messwert"), 1);
-    kopf(QStringLiteral("panFeuchtigkeit"), QStringLiteral("Feuchtigkeit"), 2);
+    wertRaster->addWidget(panPos[Zeilen], 0, 0);
     const Currency feuchteGrenze = Currency::fromDouble(99.9);
     for (int i = 0; i < Zeilen; ++i) {
         auto *m = new NumberField;
@@ -95,30 +85,13 @@ StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogform
         }
         txtMesswert << m;
         txtFeuchtigkeit << f;
-        raster->addWidget(panPos[i], i + 1, 0);
-        raster->addWidget(m, i + 1, 1);
-        raster->addWidget(f, i + 1, 2);
+        wertRaster->addWidget(panPos[i], i + 1, 0);
+        wertRaster->addWidget(m, i + 1, 1);
+        wertRaster->addWidget(f, i + 1, 2);
     }
-    vsb1 = new QScrollBar(Qt::Vertical);
-    vsb1->setObjectName(QStringLiteral("vsb1"));
-    vsb1->setMinimum(1);
-    vsb1->setMaximum(1);
-    raster->addWidget(vsb1, 1, 3, Zeilen, 1);
     connect(vsb1, &QScrollBar::valueChanged, this, [this] { vsb1_Change(); });
-    cmdNeueZeile = new QPushButton(QStringLiteral("&Neue Zeile"));
-    cmdNeueZeile->setObjectName(QStringLiteral("cmdNeueZeile"));
-    cmdZeileLoeschen = new QPushButton(QStringLiteral("Zeile &löschen"));
-    cmdZeileLoeschen->setObjectName(QStringLiteral("cmdZeileLöschen"));
-    raster->addWidget(cmdNeueZeile, Zeilen + 1, 0, 1, 2);
-    raster->addWidget(cmdZeileLoeschen, Zeilen + 1, 2, 1, 2);
     connect(cmdNeueZeile, &QPushButton::clicked, this, [this] { cmdNeueZeile_Click(); });
     connect(cmdZeileLoeschen, &QPushButton::clicked, this, [this] { cmdZeileLoeschen_Click(); });
-    picDiagramm = new PictureBox;
-    picDiagramm->setObjectName(QStringLiteral("picDiagramm"));
-    picDiagramm->setMinimumSize(px(5000), px(4000));
-    picDiagramm->setFocusPolicy(Qt::NoFocus);
-    raster->addWidget(picDiagramm, 0, 4, Zeilen + 2, 1);
-    raster->setColumnStretch(4, 1);
     feldZeile(nullptr, werte);
     const QColor grau(192, 192, 192);
     picDiagramm->setUeberlagerung(0, {}, grau);

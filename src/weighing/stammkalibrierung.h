@@ -1,18 +1,16 @@
 #pragma once
 
+#include "ui_stammkalibrierung.h"
 #include "masterdata/katalogformular.h"
 
 #include <QVector>
-
-class PictureBox;
-class QScrollBar;
 
 // The calibration curves of the moisture meter: each a numbered, named row of `Kalibrierung`
 // with its value pairs (meter reading, moisture) in `Kalibrierungswerte`. The pairs are edited in
 // fifteen rows that scroll over all pairs of the curve, and drawn beside them. A saved curve's
 // weighings can have their dry matter computed again; a curve that a weighing or the scale
 // settings use is not deleted.
-class StammKalibrierung : public Katalogformular
+class StammKalibrierung : public Katalogformular, public Ui::StammKalibrierung
 {
     Q_OBJECT
 public:
@@ -38,15 +36,11 @@ public:
     int WerteFehler = 0;
     int ScrollenAktiv = 1;
 
-    // The value rows: a position panel (and the header "Pos" as element 15), the reading and the
-    // moisture of each row.
+    // The value rows, placed into the form's grid: a position panel (and the header "Pos" as
+    // element 15), the reading and the moisture of each row.
     QVector<QLabel *> panPos;
     QVector<NumberField *> txtMesswert;
     QVector<NumberField *> txtFeuchtigkeit;
-    QScrollBar *vsb1;
-    QPushButton *cmdNeueZeile;
-    QPushButton *cmdZeileLoeschen;
-    PictureBox *picDiagramm;
 
     void felderaktivieren(int zeile);
     void FelderDeaktivieren(int zeile);
