@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -213,8 +215,9 @@ namespace {
 // The work of one step inside the caller's transaction: its structure, its rows, the structure
 // after them, and its version stores.
 std::optional<Failure> stepWork(const QSqlDatabase &db, const Step &step, const QString &path,
-                                Schema::Transaction *jump = nullptr)
+                                Schema::Transaction *jump = nullptr, const RowPass *mergedRows = nullptr)
 {
+    const RowPass &rows = mergedRows ? *mergedRows : step.rows;
     const int n = step.number;
     Schema::PhaseTimes *times = Schema::collectedPhaseTimes();
     QElapsedTimer clock, whole;
@@ -227,12 +230,12 @@ std::optional<Failure> stepWork(const QSqlDatabase &db, const Step &step, const 
     };
     if (DbError e = Schema::apply(db, step.structure))
         return failure(Failure::Where::Step, n, e, path);
-    if (jump && !givesValuesOnly(step.rows))
+    if (jump && !givesValuesOnly(rows))
         if (DbError e = jump->addQueuedFields())
             return failure(Failure::Where::Step, n, e, path);
     lap(&Schema::PhaseTimes::structure);
-    if (step.rows)
-        if (DbError e = step.rows(db))
+    if (rows)
+        if (DbError e = rows(db))
             return failure(Failure::Where::Step, n, e, path);
     lap(&Schema::PhaseTimes::rowPasses);
     if (DbError e = Schema::apply(db, step.structureAfter))
@@ -266,9 +269,22 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
         if (Schema::isBigTable(db, table))
             big << table;
     tx.deferRebuilds(big);
+    // Row passes merged over steps that are all due: none for the first ones, the merged one in
+    // the last one's place.
+    QSet<int> numbers;
     for (const Step *step : due)
-        if (stepWork(db, *step, path, &tx))
+        numbers.insert(step->number);
+    QHash<int, RowPass> mergedRows;
+    for (const Stretch &s : Registry::instance().stretches())
+        for (const Stretch::MergedRows &m : s.merged)
+            if (!m.steps.isEmpty() && std::all_of(m.steps.begin(), m.steps.end(), [&](int n) { return numbers.contains(n); }))
+                for (int n : m.steps)
+                    mergedRows.insert(n, n == m.steps.last() ? m.rows : RowPass{});
+    for (const Step *step : due) {
+        const auto merged = mergedRows.constFind(step->number);
+        if (stepWork(db, *step, path, &tx, merged == mergedRows.constEnd() ? nullptr : &merged.value()))
             return false;
+    }
     return !tx.commit();
 }
 

@@ -112,6 +112,15 @@ struct Stretch
     int first = 0;
     int last = 0;
     QList<Step> steps;
+    // Row passes of several steps done as one pass while a jump runs all of them: their own row
+    // passes are left out, and `rows` runs in the last one's place. It must leave every row as
+    // the steps one by one do; step by step (and in a jump without all of them) they run alone.
+    struct MergedRows
+    {
+        QList<int> steps;
+        RowPass rows;
+    };
+    QList<MergedRows> merged;
     // Shows the stretch's messages and decides; empty means `generalFailure`.
     std::function<Outcome(const Failure &)> onFailure;
 };

@@ -284,6 +284,70 @@ DbError fillWeighing49(const QSqlDatabase &db, LookUpCache &cache, const QSqlRec
     return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
 }
 
+// Step 49's values for every weighing as SQL (`setBased`). The net weight is its own piece: a
+// later step reads it.
+const QString net49 = QStringLiteral(
+    "CASE WHEN Leergewichtverwenden = 1 THEN currency_sub(Gesamtgewicht, Leergewicht) ELSE 0 END");
+
+QString unusual49()
+{
+    // A key's look-up in a list of the keys made once, not one probe per weighing; a key that is
+    // an integer is found in it exactly when a probe finds it.
+    QString unusual = QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.fahrer) <> 'integer' OR w.fahrer NOT "
+                                     "IN (SELECT lnummer FROM Kunden) OR typeof(w.Leergewichtverwenden) NOT IN "
+                                     "('integer', 'null')");
+    for (int k = 1; k <= 3; ++k)
+        unusual += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR w.Fahrzeug%1 NOT IN "
+                                  "(SELECT lnummer FROM Fahrzeuge)")
+                       .arg(k);
+    return unusual + QStringLiteral(" UNION ALL SELECT 1 FROM Kunden WHERE ") +
+           mayBeCutDifferently(QStringLiteral("kürzel")) + QStringLiteral(" OR ") +
+           mayBeCutDifferently(QStringLiteral("Namenszeile"));
+}
+
+// The assignments, the storage place's three values bound in order (`storage49`).
+QString sets49(const QString &net)
+{
+    QString sets = QStringLiteral("lagerstelle = ?, lagerstelleNummer = ?, lagerstelleBezeichnung = ?, idwaage = 0");
+    for (int k = 1; k <= 3; ++k)
+        sets += QStringLiteral(", FahrzeugKosten%1 = (SELECT currency_mul(Wiegungen.h, currency_add(f.fixkostenh, "
+                               "f.variablekostenh)) FROM Fahrzeuge f WHERE f.lnummer = Wiegungen.Fahrzeug%1)")
+                    .arg(k);
+    // The driver's three values from one look-up of the driver.
+    return sets + QStringLiteral(", (FahrerKürzel, FahrerBezeichnung, FahrerKosten) = (SELECT substr(k.kürzel, 1, "
+                                 "20), substr(k.Namenszeile, 1, 30), currency_mul(Wiegungen.h, currency_add(k.kosten, "
+                                 "0)) FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer), Nettogewicht = ") +
+           net;
+}
+
+QVariantList storageValues49(const QSqlRecord &storage)
+{
+    return {storage.value(QStringLiteral("lnummer")), storage.value(QStringLiteral("nummer")),
+            fitted(storage.value(QStringLiteral("bezeichnung")), 30)};
+}
+
+// Every weighing gets the built-in storage place, the one numbered 0.
+DbError findStorage49(const QSqlDatabase &db, QSqlRecord &storage)
+{
+    return lookUp(db, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), 0, storage);
+}
+
+DbError rows49(const QSqlDatabase &db)
+{
+    if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
+        return {};
+    QSqlRecord storage;
+    if (DbError e = findStorage49(db, storage))
+        return e;
+    const auto rowByRow = [&] {
+        LookUpCache cache(db);
+        return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
+                          [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
+    };
+    return setBased(db, unusual49() + QStringLiteral(" LIMIT 1"),
+                    QStringLiteral("UPDATE Wiegungen SET ") + sets49(net49), storageValues49(storage), rowByRow);
+}
+
 Step step49()
 {
     const QString table = QStringLiteral("Wiegungen");
@@ -298,104 +362,64 @@ Step step49()
                               currency(QStringLiteral("FahrerKosten")),
                               longField(QStringLiteral("IDWaage")),
                               currency(QStringLiteral("Nettogewicht"))};
-    return Step{49, addFields(table, fields), [](const QSqlDatabase &db) {
-                    if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
-                        return DbError{};
-                    // Every weighing gets the built-in storage place, the one numbered 0.
-                    QSqlRecord storage;
-                    if (DbError e = lookUp(db, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), 0, storage))
-                        return e;
-                    const auto rowByRow = [&] {
-                        LookUpCache cache(db);
-                        return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
-                                          [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
-                    };
-                    // A key's look-up in a list of the keys made once, not one probe per weighing;
-                    // a key that is an integer is found in it exactly when a probe finds it.
-                    QString unusual = QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.fahrer) <> 'integer' "
-                                                     "OR w.fahrer NOT IN (SELECT lnummer FROM Kunden) OR "
-                                                     "typeof(w.Leergewichtverwenden) NOT IN ('integer', 'null')");
-                    QString update = QStringLiteral("UPDATE Wiegungen SET lagerstelle = ?, lagerstelleNummer = ?, "
-                                                    "lagerstelleBezeichnung = ?, idwaage = 0");
-                    for (int k = 1; k <= 3; ++k) {
-                        unusual += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR w.Fahrzeug%1 NOT IN "
-                                                  "(SELECT lnummer FROM Fahrzeuge)")
-                                       .arg(k);
-                        update += QStringLiteral(", FahrzeugKosten%1 = (SELECT currency_mul(Wiegungen.h, "
-                                                 "currency_add(f.fixkostenh, f.variablekostenh)) FROM Fahrzeuge f "
-                                                 "WHERE f.lnummer = Wiegungen.Fahrzeug%1)")
-                                      .arg(k);
-                    }
-                    unusual += QStringLiteral(" UNION ALL SELECT 1 FROM Kunden WHERE ") +
-                               mayBeCutDifferently(QStringLiteral("kürzel")) + QStringLiteral(" OR ") +
-                               mayBeCutDifferently(QStringLiteral("Namenszeile")) + QStringLiteral(" LIMIT 1");
-                    // The driver's three values from one look-up of the driver.
-                    update += QStringLiteral(
-                        ", (FahrerKürzel, FahrerBezeichnung, FahrerKosten) = (SELECT substr(k.kürzel, 1, 20), "
-                        "substr(k.Namenszeile, 1, 30), currency_mul(Wiegungen.h, currency_add(k.kosten, 0)) FROM "
-                        "Kunden k WHERE k.lnummer = Wiegungen.fahrer), Nettogewicht = CASE WHEN Leergewichtverwenden "
-                        "= 1 THEN currency_sub(Gesamtgewicht, Leergewicht) ELSE 0 END");
-                    return setBased(db, unusual, update,
-                                    {storage.value(QStringLiteral("lnummer")), storage.value(QStringLiteral("nummer")),
-                                     fitted(storage.value(QStringLiteral("bezeichnung")), 30)},
-                                    rowByRow);
-                }};
+    return Step{49, addFields(table, fields), rows49};
 }
 
 // --- steps 51 to 56: second scale, plots, weighing prices, fuelling work table -----------------
 
+// Step 54's price of a weighing's article in its address's price list, as SQL (`setBased`).
+const QString unusual54 = QStringLiteral(
+    "SELECT 1 FROM Wiegungen w WHERE typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE "
+    "k.lnummer = w.Adresse) OR EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse AND k.preisliste IS NOT "
+    "NULL AND (typeof(k.preisliste) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
+    "k.preisliste) OR typeof(w.artikel) <> 'integer'))");
+const QString price54 = QStringLiteral(
+    "(SELECT CASE WHEN k.preisliste IS NULL THEN 0 WHEN EXISTS (SELECT 1 FROM Preise p WHERE p.Preisliste = "
+    "k.preisliste AND p.Artikel = Wiegungen.artikel) THEN (SELECT p.preis FROM Preise p WHERE p.Preisliste = "
+    "k.preisliste AND p.Artikel = Wiegungen.artikel ORDER BY p.rowid LIMIT 1) ELSE 0 END FROM Kunden k WHERE "
+    "k.lnummer = Wiegungen.Adresse)");
+
+DbError rows54(const QSqlDatabase &db)
+{
+    const auto rowByRow = [&] {
+        LookUpCache cache(db);
+        return forEachRow(
+            db, QStringLiteral("SELECT rowid, Adresse, artikel FROM Wiegungen ORDER BY rowid"),
+            [&](const QSqlRecord &w) {
+                QSqlRecord address;
+                if (DbError e =
+                        cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
+                    return e;
+                const QVariant list = address.value(QStringLiteral("preisliste"));
+                QVariant price = 0;
+                // An address without a price list prices nothing.
+                if (!list.isNull()) {
+                    QSqlRecord found;
+                    if (DbError e =
+                            cache.find(QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
+                        return e;
+                    if (w.value(2).isNull())
+                        return incompleteQuery(QStringLiteral("Preise"), QStringLiteral("Artikel"));
+                    QList<QSqlRecord> prices;
+                    if (DbError e = rowsOf(db,
+                                           QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? "
+                                                          "AND Artikel = ? ORDER BY rowid LIMIT 1"),
+                                           prices, {list, w.value(2)}))
+                        return e;
+                    if (!prices.isEmpty())
+                        price = prices.first().value(0);
+                }
+                return updateRow(db, QStringLiteral("Wiegungen"), w.value(0),
+                                 {{QStringLiteral("Preis"), price}});
+            });
+    };
+    return setBased(db, unusual54 + QStringLiteral(" LIMIT 1"), QStringLiteral("UPDATE Wiegungen SET Preis = ") + price54,
+                    {}, rowByRow);
+}
+
 Step step54()
 {
-    return Step{
-        54,
-        {Change::addField(QStringLiteral("Wiegungen"), currency(QStringLiteral("Preis")))},
-        [](const QSqlDatabase &db) {
-            const auto rowByRow = [&] {
-                LookUpCache cache(db);
-                return forEachRow(
-                    db, QStringLiteral("SELECT rowid, Adresse, artikel FROM Wiegungen ORDER BY rowid"),
-                    [&](const QSqlRecord &w) {
-                        QSqlRecord address;
-                        if (DbError e =
-                                cache.find(QStringLiteral("Kunden"), QStringLiteral("lnummer"), w.value(1), address))
-                            return e;
-                        const QVariant list = address.value(QStringLiteral("preisliste"));
-                        QVariant price = 0;
-                        // An address without a price list prices nothing.
-                        if (!list.isNull()) {
-                            QSqlRecord found;
-                            if (DbError e =
-                                    cache.find(QStringLiteral("Preislisten"), QStringLiteral("lnummer"), list, found))
-                                return e;
-                            if (w.value(2).isNull())
-                                return incompleteQuery(QStringLiteral("Preise"), QStringLiteral("Artikel"));
-                            QList<QSqlRecord> prices;
-                            if (DbError e = rowsOf(db,
-                                                   QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? "
-                                                                  "AND Artikel = ? ORDER BY rowid LIMIT 1"),
-                                                   prices, {list, w.value(2)}))
-                                return e;
-                            if (!prices.isEmpty())
-                                price = prices.first().value(0);
-                        }
-                        return updateRow(db, QStringLiteral("Wiegungen"), w.value(0),
-                                         {{QStringLiteral("Preis"), price}});
-                    });
-            };
-            return setBased(
-                db,
-                QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT "
-                               "1 FROM Kunden k WHERE k.lnummer = w.Adresse) OR EXISTS (SELECT 1 FROM Kunden k WHERE "
-                               "k.lnummer = w.Adresse AND k.preisliste IS NOT NULL AND (typeof(k.preisliste) <> "
-                               "'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
-                               "k.preisliste) OR typeof(w.artikel) <> 'integer')) LIMIT 1"),
-                QStringLiteral("UPDATE Wiegungen SET Preis = (SELECT CASE WHEN k.preisliste IS NULL THEN 0 WHEN "
-                               "EXISTS (SELECT 1 FROM Preise p WHERE p.Preisliste = k.preisliste AND p.Artikel = "
-                               "Wiegungen.artikel) THEN (SELECT p.preis FROM Preise p WHERE p.Preisliste = "
-                               "k.preisliste AND p.Artikel = Wiegungen.artikel ORDER BY p.rowid LIMIT 1) ELSE 0 END "
-                               "FROM Kunden k WHERE k.lnummer = Wiegungen.Adresse)"),
-                {}, rowByRow);
-        }};
+    return Step{54, {Change::addField(QStringLiteral("Wiegungen"), currency(QStringLiteral("Preis")))}, rows54};
 }
 
 Step step55()
@@ -443,64 +467,106 @@ Currency commercial(const Currency &c)
     return c.rounded(2);
 }
 
+// Step 61's net dry matter and amount as SQL (`setBased`), from the net weight and the price as
+// `net` and `price` give them. The values are written where `found61` holds.
+const QString unusual61 = QStringLiteral("SELECT 1 FROM Wiegungen WHERE typeof(artikel) NOT IN ('integer', 'null') "
+                                         "UNION ALL SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN "
+                                         "('integer', 'null')");
+const QString found61 =
+    QStringLiteral("artikel IS NOT NULL AND EXISTS (SELECT 1 FROM Artikel a WHERE a.Lnummer = Wiegungen.artikel)");
+
+std::pair<QString, QString> amounts61(const QString &net, const QString &price)
+{
+    const QString netDry = QStringLiteral("currency_round(currency_div(currency_mul(%1, TM), %2), 2)")
+                               .arg(net)
+                               .arg(Currency::fromInt(100).raw());
+    // An empty operand gives an empty product, which leaves the amount as it is.
+    return {QStringLiteral("CASE WHEN %1 IS NOT NULL AND TM IS NOT NULL THEN %2 ELSE NettoTM END").arg(net, netDry),
+            QStringLiteral("coalesce(currency_round(currency_mul(CASE WHEN (SELECT a.VerrechnungTM FROM Artikel a "
+                           "WHERE a.Lnummer = Wiegungen.artikel) = 1 THEN %1 ELSE %2 END, %3), 2), Betrag)")
+                .arg(netDry, net, price)};
+}
+
+DbError rows61(const QSqlDatabase &db)
+{
+    const auto rowByRow = [&] {
+        return forEachRow(
+            db, QStringLiteral("SELECT rowid, artikel, Nettogewicht, TM, Preis FROM Wiegungen ORDER BY rowid"),
+            [&](const QSqlRecord &w) {
+                // A weighing without an article, like one whose article is gone, gets neither value.
+                if (w.value(1).isNull())
+                    return DbError{};
+                QList<QSqlRecord> article;
+                if (DbError e = rowsOf(db,
+                                       QStringLiteral("SELECT VerrechnungTM FROM Artikel WHERE Lnummer = ? "
+                                                      "ORDER BY rowid LIMIT 1"),
+                                       article, {w.value(1)}))
+                    return e;
+                if (article.isEmpty())
+                    return DbError{};
+                const QVariant net = w.value(2), dry = w.value(3), price = w.value(4);
+                // An empty operand leaves its result unwritten, and a result computed from it too.
+                std::optional<Currency> netDry;
+                Values v;
+                if (!net.isNull() && !dry.isNull()) {
+                    netDry = commercial(moneyOf(net) * moneyOf(dry) / Currency::fromInt(100));
+                    v << std::pair{QStringLiteral("NettoTM"), money(*netDry)};
+                }
+                const QVariant billing = article.first().value(0);
+                const bool byDryMatter = !billing.isNull() && billing.toLongLong() == 1;
+                if (!price.isNull()) {
+                    if (byDryMatter && netDry)
+                        v << std::pair{QStringLiteral("Betrag"), money(commercial(*netDry * moneyOf(price)))};
+                    else if (!byDryMatter && !net.isNull())
+                        v << std::pair{QStringLiteral("Betrag"),
+                                       money(commercial(moneyOf(net) * moneyOf(price)))};
+                }
+                return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
+            });
+    };
+    const auto [netDry, amount] = amounts61(QStringLiteral("Nettogewicht"), QStringLiteral("Preis"));
+    return setBased(db, unusual61 + QStringLiteral(" LIMIT 1"),
+                    QStringLiteral("UPDATE Wiegungen SET NettoTM = %1, Betrag = %2 WHERE %3").arg(netDry, amount, found61),
+                    {}, rowByRow);
+}
+
 Step step61()
 {
-    return Step{
-        61,
-        addFields(QStringLiteral("Wiegungen"),
-                  {currency(QStringLiteral("NettoTM")), currency(QStringLiteral("Betrag"))}),
-        [](const QSqlDatabase &db) {
-            const auto rowByRow = [&] {
-                return forEachRow(
-                    db, QStringLiteral("SELECT rowid, artikel, Nettogewicht, TM, Preis FROM Wiegungen ORDER BY rowid"),
-                    [&](const QSqlRecord &w) {
-                        // A weighing without an article, like one whose article is gone, gets neither value.
-                        if (w.value(1).isNull())
-                            return DbError{};
-                        QList<QSqlRecord> article;
-                        if (DbError e = rowsOf(db,
-                                               QStringLiteral("SELECT VerrechnungTM FROM Artikel WHERE Lnummer = ? "
-                                                              "ORDER BY rowid LIMIT 1"),
-                                               article, {w.value(1)}))
-                            return e;
-                        if (article.isEmpty())
-                            return DbError{};
-                        const QVariant net = w.value(2), dry = w.value(3), price = w.value(4);
-                        // An empty operand leaves its result unwritten, and a result computed from it too.
-                        std::optional<Currency> netDry;
-                        Values v;
-                        if (!net.isNull() && !dry.isNull()) {
-                            netDry = commercial(moneyOf(net) * moneyOf(dry) / Currency::fromInt(100));
-                            v << std::pair{QStringLiteral("NettoTM"), money(*netDry)};
-                        }
-                        const QVariant billing = article.first().value(0);
-                        const bool byDryMatter = !billing.isNull() && billing.toLongLong() == 1;
-                        if (!price.isNull()) {
-                            if (byDryMatter && netDry)
-                                v << std::pair{QStringLiteral("Betrag"), money(commercial(*netDry * moneyOf(price)))};
-                            else if (!byDryMatter && !net.isNull())
-                                v << std::pair{QStringLiteral("Betrag"),
-                                               money(commercial(moneyOf(net) * moneyOf(price)))};
-                        }
-                        return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
-                    });
-            };
-            const QString netDry = QStringLiteral("currency_round(currency_div(currency_mul(Nettogewicht, TM), %1), 2)")
-                                       .arg(Currency::fromInt(100).raw());
-            return setBased(
-                db,
-                QStringLiteral("SELECT 1 FROM Wiegungen WHERE typeof(artikel) NOT IN ('integer', 'null') UNION ALL "
-                               "SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN ('integer', 'null') LIMIT 1"),
-                QStringLiteral("UPDATE Wiegungen SET NettoTM = CASE WHEN Nettogewicht IS NOT NULL AND TM IS NOT NULL "
-                               "THEN %1 ELSE NettoTM END, Betrag = CASE WHEN Preis IS NULL THEN Betrag WHEN (SELECT "
-                               "a.VerrechnungTM FROM Artikel a WHERE a.Lnummer = Wiegungen.artikel) = 1 THEN CASE "
-                               "WHEN Nettogewicht IS NOT NULL AND TM IS NOT NULL THEN currency_round(currency_mul(%1, "
-                               "Preis), 2) ELSE Betrag END WHEN Nettogewicht IS NOT NULL THEN "
-                               "currency_round(currency_mul(Nettogewicht, Preis), 2) ELSE Betrag END WHERE artikel IS "
-                               "NOT NULL AND EXISTS (SELECT 1 FROM Artikel a WHERE a.Lnummer = Wiegungen.artikel)")
-                    .arg(netDry),
-                {}, rowByRow);
-        }};
+    return Step{61,
+                addFields(QStringLiteral("Wiegungen"),
+                          {currency(QStringLiteral("NettoTM")), currency(QStringLiteral("Betrag"))}),
+                rows61};
+}
+
+// Steps 49, 54 and 61 in one pass over the weighings, in step 61's place, when a jump runs all
+// three: each step rewrites every weighing, and nothing between them reads what 49 and 54 write
+// or changes what they read. The statement hands 49's net weight and 54's price to 61's amounts
+// as the steps would have stored them: both are integers or Null, which their columns keep as
+// they are; a price of another type stored in `Preise` sends the pass to the steps one by one.
+DbError weighingRows49To61(const QSqlDatabase &db)
+{
+    if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
+        return {};
+    const auto stepByStep = [&] {
+        for (const auto &rows : {rows49, rows54, rows61})
+            if (DbError e = rows(db))
+                return e;
+        return DbError{};
+    };
+    QSqlRecord storage;
+    if (findStorage49(db, storage))
+        return stepByStep();
+    const auto [netDry, amount] = amounts61(net49, price54);
+    const QString statement =
+        QStringLiteral("UPDATE Wiegungen SET %1, Preis = %2, NettoTM = CASE WHEN %3 THEN %4 ELSE NettoTM END, Betrag = "
+                       "CASE WHEN %3 THEN %5 ELSE Betrag END")
+            .arg(sets49(net49), price54, found61, netDry, amount);
+    const QString unusual = QStringList{unusual49(), unusual54, unusual61,
+                                        QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', "
+                                                       "'null')")}
+                                .join(QStringLiteral(" UNION ALL ")) +
+                            QStringLiteral(" LIMIT 1");
+    return setBased(db, unusual, statement, storageValues49(storage), stepByStep);
 }
 
 // --- steps 63 to 68: clean-ups and dry-matter sums ---------------------------------------------
@@ -872,6 +938,7 @@ void registerUpgradeSteps42(Upgrade::Registry &registry)
     s.first = 42;
     s.last = 88;
     s.steps = steps();
+    s.merged << Upgrade::Stretch::MergedRows{{49, 54, 61}, weighingRows49To61};
     // Any failure of these steps: the general upgrade message, and the program ends. The step
     // left nothing behind, so the next opening runs it again from its start.
     s.onFailure = [](const Upgrade::Failure &f) { return Upgrade::generalFailure(f); };

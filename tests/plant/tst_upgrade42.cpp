@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 #include <cmath>
+#include <cstring>
+#include <sqlite3.h>
 
 // Steps 42 to 88 of the upgrade chain (`DatenbankAnpassen2`) on plants made by the real chain.
 //
@@ -645,6 +647,134 @@ private slots:
         const DbError e = Db::exec(db(), update);
         QVERIFY2(!e, qPrintable(e.text));
         QCOMPARE(rows(check), afterStep);
+    }
+
+    // A jump over steps 49 to 61 gives every weighing, column for column, the storage class and
+    // value that the steps one by one give it: costs, drivers, net weights, prices and amounts
+    // from every kind of input, Nulls and extremes included. A fixture the one pass cannot take
+    // exactly runs the steps' own passes in the jump.
+    void mergedWeighingPass_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("updates"); // statements of the jump that update the weighings
+        const QString rows = QStringLiteral(
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (7, 0, $10, $4); "
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (8, 0, $0.5, NULL); "
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (9, 0, $3.3333, $-1); "
+            "INSERT INTO Preislisten (Nummer, Aktiv) VALUES (1, 0); "
+            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten, preisliste) VALUES ('F', 0, 'Fahrer Franz', $20, "
+            "(SELECT Lnummer FROM Preislisten WHERE Nummer = 1)); "
+            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten) VALUES ('G', 0, "
+            "'Gärtnerei Großmann und Söhne am Hang', NULL); "
+            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('A', 0); "
+            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('B', 0); "
+            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('gone', 0); "
+            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, $1.255 FROM Artikel a, "
+            "Preislisten p WHERE a.kürzel = 'A' AND p.Nummer = 1; "
+            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, $7 FROM Artikel a, "
+            "Preislisten p WHERE a.kürzel = 'A' AND p.Nummer = 0; "
+            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, NULL FROM Artikel a, "
+            "Preislisten p WHERE a.kürzel = 'B' AND p.Nummer = 1; "
+            "UPDATE Lagerstellen SET bezeichnung = 'Hauptlager des Betriebs am Feldweg 12' WHERE nummer = 0; ");
+        const QString weighing = QStringLiteral(
+            "INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, h, Leergewichtverwenden, "
+            "Gesamtgewicht, Leergewicht, Adresse, artikel, TM) VALUES (%1, (SELECT Lnummer FROM Fahrzeuge WHERE "
+            "Nummer = %2), (SELECT Lnummer FROM Fahrzeuge WHERE Nummer = %3), (SELECT Lnummer FROM Fahrzeuge WHERE "
+            "aktiv = -1), (SELECT Lnummer FROM Kunden WHERE kürzel = '%4'), %5, %6, %7, %8, (SELECT Lnummer FROM "
+            "Kunden WHERE kürzel = '%9'), %10, %11); ");
+        const char *hours[] = {"$1", "NULL", "$0.0001", "$7.75", "$-3", "$0"};
+        const char *flags[] = {"1", "0", "-1", "NULL", "1"};
+        const char *gross[] = {"$12340", "NULL", "$0", "$922337203", "$-7890"};
+        const char *tare[] = {"$7890", "NULL", "$0.0001"};
+        const char *articles[] = {"(SELECT Lnummer FROM Artikel WHERE kürzel = 'A')",
+                                  "(SELECT Lnummer FROM Artikel WHERE kürzel = 'B')",
+                                  "(SELECT Lnummer FROM Artikel WHERE kürzel = 'gone')",
+                                  "(SELECT Lnummer FROM Artikel WHERE aktiv = -1)"};
+        const char *dry[] = {"$33.3", "NULL", "$0", "$100", "$0.005"};
+        QString several = rows;
+        for (int i = 0; i < 60; ++i) {
+            // Weighings of the address without a price list may name no article.
+            const bool priced = i % 3 != 2;
+            several += weighing.arg(10 + i)
+                           .arg(7 + i % 3)
+                           .arg(7 + (i / 3) % 3)
+                           .arg(i % 4 ? "F" : "G", hours[i % 6], flags[(i / 6) % 5], gross[(i + 2) % 5],
+                                tare[i % 3], priced ? "F" : "G", priced || i % 2 ? articles[i % 4] : "NULL",
+                                dry[(i / 2) % 5]);
+        }
+        several += QStringLiteral("DELETE FROM Artikel WHERE kürzel = 'gone'; ");
+        QTest::newRow("weighings of every kind") << several << 1;
+        QTest::newRow("the built-in rows only")
+            << QStringLiteral("INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, Adresse, "
+                              "artikel, h) SELECT 1, f.Lnummer, f.Lnummer, f.Lnummer, k.Lnummer, k.Lnummer, a.Lnummer, "
+                              "$1 FROM Fahrzeuge f, Kunden k, Artikel a WHERE f.aktiv = -1 AND k.aktiv = -1 AND "
+                              "a.aktiv = -1")
+            << 1;
+        // Values the statements might read otherwise than the passes row by row: the steps' own
+        // passes run.
+        QTest::newRow("a price of another type")
+            << several + QStringLiteral("UPDATE Preise SET preis = 12550.5 WHERE preis = 12550") << 3;
+        QTest::newRow("a tare flag that is no whole number")
+            << several + QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 1.5 WHERE nummer = 11") << 2;
+    }
+    void mergedWeighingPass()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, updates);
+        openPlantAt(49);
+        for (const QString &sql : fixture.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            exec(sql);
+        Db::close(conn);
+        const QString former = path + QStringLiteral(".steps");
+        QFile::remove(former);
+        QVERIFY(QFile::copy(path, former));
+        const auto weighings = [&] {
+            QStringList columns;
+            QSqlQuery names(db());
+            Db::query(names, QStringLiteral("SELECT name FROM pragma_table_info('Wiegungen') ORDER BY name"));
+            while (names.next())
+                columns << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(names.value(0).toString());
+            QStringList out{columns.join(u',')};
+            QSqlQuery q(db());
+            Db::query(q, QStringLiteral("SELECT %1 FROM Wiegungen ORDER BY rowid").arg(columns.join(" || '/' || ")));
+            while (q.next())
+                out << q.value(0).toString();
+            return out;
+        };
+
+        QVERIFY(!Db::openExisting(path, conn));
+        struct Counter
+        {
+            static int started(unsigned, void *self, void *statement, void *)
+            {
+                const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+                if (sql && std::strncmp(sql, "UPDATE Wiegungen", 16) == 0)
+                    ++*static_cast<int *>(self);
+                return 0;
+            }
+        };
+        int counted = 0;
+        sqlite3_trace_v2(Db::rawHandle(db()), SQLITE_TRACE_STMT, &Counter::started, &counted);
+        const bool jumped = Upgrade::runJump(db(), 62);
+        sqlite3_trace_v2(Db::rawHandle(db()), 0, nullptr, nullptr);
+        QVERIFY(jumped);
+        QCOMPARE(counted, updates);
+        const QStringList merged = weighings();
+        Db::close(conn);
+
+        QVERIFY(!Db::openExisting(former, conn));
+        for (int v = 49; v <= 61; ++v) {
+            const auto f = Upgrade::runStep(db(), *Upgrade::Registry::instance().step(v));
+            QVERIFY2(!f, f ? qPrintable(QString::number(v) + ": " + f->error.text) : "");
+        }
+        const QStringList stepByStep = weighings();
+        Db::close(conn);
+        QFile::remove(former);
+        QVERIFY(!Db::openExisting(path, conn));
+        QVERIFY(merged.size() > 1);
+        QCOMPARE(merged.size(), stepByStep.size());
+        for (int i = 0; i < merged.size(); ++i)
+            QCOMPARE(merged[i], stepByStep[i]);
     }
 
     void runsOnlyTheRemainingSteps_data()
