@@ -88,6 +88,7 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     const KeySubquery keys = usedKeys(db, refTable, refColumn, condition, scan);
     sql += QStringLiteral("k.lnummer IN (") + keys.sql + QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
     QSqlQuery q(db);
+    q.setForwardOnly(true); // thousands of rows are read once: no cache of them
     if (const DbError e = Db::query(q, sql, masterCondition.binds() + keys.binds))
         throw e;
     while (q.next())
