@@ -64,11 +64,14 @@ QString AusArbeitszeit::alleAbfrage() const
 
 void AusArbeitszeit::anfangsauswahl()
 {
-    FilterlistenFuellen();
+    // Setting the opening period has filled the lists, unless the dates already held it.
+    if (m_gefuellt != std::pair(txtDatumVon->value(), txtDatumBis->value()))
+        FilterlistenFuellen();
 }
 
 void AusArbeitszeit::FilterlistenFuellen()
 {
+    m_gefuellt = {txtDatumVon->value(), txtDatumBis->value()};
     lstMitarbeiter->clear();
     lstArbeitsbereich->clear();
     // Unqualified: the subqueries' own table is searched first for the date column.
@@ -78,27 +81,26 @@ void AusArbeitszeit::FilterlistenFuellen()
     const QSqlDatabase db = Betrieb::datenbank();
     try {
         // The staff and areas that have bookings, each asked once whether one lies in the period
-        // (an index of the key and date answers it), then looked up by key: neither every
-        // address nor every booking of a long period is read.
+        // (an index of the key and date answers it), or the bookings of a short period read,
+        // then looked up by key: neither every address nor every booking of a long period is
+        // read.
         QSqlQuery q(db);
-        const auto liste = [&](const QString &spalte) {
-            return QStringLiteral(" IN (") +
-                   usedKeys(db, QStringLiteral("Arbeitszeit"), spalte, z, KeyScan::ProbeEachKey) + u')';
-        };
+        const KeySubquery mitarbeiter = usedKeys(db, QStringLiteral("Arbeitszeit"), QStringLiteral("Mitarbeiter"), z,
+                                                 KeyScan::ProbeEachKey);
         if (const DbError e = Db::query(q,
-                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer") +
-                                            liste(QStringLiteral("Mitarbeiter")) +
-                                            QStringLiteral(" ORDER BY k.Namenszeile, k.Lnummer"),
-                                        z.binds()))
+                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer IN (") +
+                                            mitarbeiter.sql + QStringLiteral(") ORDER BY k.Namenszeile, k.Lnummer"),
+                                        mitarbeiter.binds))
             throw e;
         while (q.next())
             lstMitarbeiter->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+        const KeySubquery bereiche = usedKeys(db, QStringLiteral("Arbeitszeit"), QStringLiteral("Arbeitsbereich"), z,
+                                              KeyScan::ProbeEachKey);
         if (const DbError e = Db::query(q,
                                         QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE "
-                                                       "b.aktiv <> 0 AND b.Lnummer") +
-                                            liste(QStringLiteral("Arbeitsbereich")) +
-                                            QStringLiteral(" ORDER BY b.Bezeichnung, b.Lnummer"),
-                                        z.binds()))
+                                                       "b.aktiv <> 0 AND b.Lnummer IN (") +
+                                            bereiche.sql + QStringLiteral(") ORDER BY b.Bezeichnung, b.Lnummer"),
+                                        bereiche.binds))
             throw e;
         while (q.next())
             lstArbeitsbereich->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());

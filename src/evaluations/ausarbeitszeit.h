@@ -27,4 +27,8 @@ protected:
     QWidget *ersteAuswahl() override;
     QWidget *enterZiel(QObject *watched) override;
     std::optional<ReportFilter> auswahl() override;
+
+private:
+    // The period the lists were last filled for (from, to).
+    std::pair<QString, QString> m_gefuellt;
 };

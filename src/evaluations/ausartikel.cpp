@@ -25,7 +25,7 @@ StammParameter AusArtikel::parameter(const char *fenster, const char *titel, con
               "Artikelgruppe"},
              {"lstLagerstellen", "Lagerstellen", "cmdLagerstellen", "Lagerstellen", "bezeichnung", "bezeichnung",
               "Lagerstelle"},
-             {"lstLieferanten", "Lieferanten", "cmdLieferanten", "Kunden", "Name", "Name", "Lieferant"}},
+             {"lstLieferanten", "Lieferanten", "cmdLieferanten", "Kunden", "Name", "Name", "Lieferant", true}},
             {"Kürzel,Bezeichnung", "Bezeichnung,Kürzel"},
             listenBericht,
             zweiterBericht,

@@ -81,25 +81,29 @@ void AusTankungen::listenFuellen()
         // the vehicles that have fuellings first, their owners looked up by key.
         const SqlFilter tankungen(QStringLiteral("Art = 42"));
         const SqlFilter aktiv(QStringLiteral("aktiv <> 0"));
+        // The vehicles and pumps step from one to the next within the fuellings' own index.
+        const KeyScan schritte = KeyScan::StepWithinCondition;
+        const KeySubquery fahrzeuge =
+            usedKeys(db, QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen, schritte);
         QSqlQuery q(db);
         if (const DbError e = Db::query(q,
                                         QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Fahrzeuge f JOIN Kunden k ON "
                                                        "k.Lnummer = f.Eigentümer WHERE f.Lnummer IN (") +
-                                            usedKeys(db, QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen) +
+                                            fahrzeuge.sql +
                                             QStringLiteral(") GROUP BY k.Lnummer ORDER BY min(f.Lnummer), k.Lnummer"),
-                                        tankungen.binds()))
+                                        fahrzeuge.binds))
             throw e;
         while (q.next())
             lstEigentuemer->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
         lstEigentuemer->selectAll();
         for (const Stammauswahl::Eintrag &e : masterRowsUsedBy(
                  db, QStringLiteral("Fahrzeuge"), QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung"),
-                 QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen, aktiv))
+                 QStringLiteral("Vorgänge"), QStringLiteral("Fahrzeug"), tankungen, aktiv, schritte))
             lstFahrzeug->addEntry(e.text, e.schluessel);
         lstFahrzeug->selectAll();
         for (const Stammauswahl::Eintrag &e :
              masterRowsUsedBy(db, QStringLiteral("Zapfsäulen"), QStringLiteral("Bezeichnung"), QStringLiteral("Kürzel"),
-                              QStringLiteral("Vorgänge"), QStringLiteral("Zapfsäule"), tankungen, aktiv))
+                              QStringLiteral("Vorgänge"), QStringLiteral("Zapfsäule"), tankungen, aktiv, schritte))
             lstZapfsaeule->addEntry(e.text, e.schluessel);
         lstZapfsaeule->selectAll();
     } catch (const DbError &e) {

@@ -108,11 +108,13 @@ void Lagerauswertung::listenFuellen()
         const char *ordnung;
         const char *von;
         const char *spalte;
+        KeyScan scan = KeyScan::PickedRows;
     };
+    // Nearly every article names a supplier of its own: the articles are read once for them.
     const QList<Liste> listen{
         {lstLager, "Lagerstellen", "bezeichnung", "bezeichnung", "Bewegungen", "Lagerstelle"},
         {lstArtikelgruppen, "Artikelgruppen", "bezeichnung", "bezeichnung", "Artikel", "Artikelgruppe"},
-        {lstLieferant, "Kunden", "Namenszeile", "Namenszeile", "Artikel", "Lieferant"},
+        {lstLieferant, "Kunden", "Namenszeile", "Namenszeile", "Artikel", "Lieferant", KeyScan::EveryRow},
         {lstStandort, "Standorte", "bezeichnung", "bezeichnung", "Artikel", "Standort"},
         {lstLagerstelle, "Lagerstellen", "bezeichnung", "bezeichnung", "Artikel", "Lagerstelle"},
     };
@@ -122,7 +124,7 @@ void Lagerauswertung::listenFuellen()
         try {
             l.liste->addEntries(masterRowsUsedBy(db, QLatin1String(l.tabelle), QString::fromUtf8(l.name),
                                                  QString::fromUtf8(l.ordnung), QLatin1String(l.von),
-                                                 QLatin1String(l.spalte)));
+                                                 QLatin1String(l.spalte), {}, {}, l.scan));
         } catch (const DbError &e) {
             l.liste->clear();
             reportError(QStringLiteral("anzeige"), e);

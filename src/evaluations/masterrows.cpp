@@ -18,37 +18,61 @@ bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &c
     return q.next();
 }
 
+// Whether `condition` picks at most `limit` rows of `table` (quoted): reads up to one more.
+bool picksFew(const QSqlDatabase &db, const QString &table, const SqlFilter &condition, int limit)
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 m WHERE ").arg(table) +
+                                        condition.sql() + QStringLiteral(" LIMIT %1)").arg(limit + 1),
+                                    condition.binds()))
+        throw e;
+    return q.next() && q.value(0).toInt() <= limit;
+}
+
 } // namespace
 
-QString usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition,
-                 KeyScan scan)
+KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition,
+                     KeyScan scan)
 {
     const QString t = Db::quotedName(refTable);
     const QString c = Db::quotedName(refColumn);
-    // Where an index leads with the key, its distinct values are found by seeking from one to the
-    // next, a step per value instead of a read of every row: when every naming row counts, or
-    // when the caller knows an index of the key and the condition's column answers whether a
-    // value has a row the condition picks.
-    if ((condition.isEmpty() || scan == KeyScan::ProbeEachKey) && leadingIndex(db, refTable, refColumn)) {
-        QString sql = QStringLiteral("WITH RECURSIVE used(x) AS (SELECT (SELECT min(m.%2) FROM %1 m) UNION ALL SELECT "
-                                     "(SELECT min(m.%2) FROM %1 m WHERE m.%2 > used.x) FROM used WHERE used.x IS NOT "
-                                     "NULL) SELECT x FROM used WHERE x IS NOT NULL")
-                          .arg(t, c);
-        if (!condition.isEmpty())
-            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 m WHERE m.%2 = used.x AND (").arg(t, c) +
-                   condition.sql() + QStringLiteral("))");
-        return sql;
+    // A step from one distinct key to the next (where an index leads with the key, or with the
+    // condition's column and then the key) instead of a read of every row.
+    const auto steps = [&](const QString &within, const QVariantList &binds) {
+        return KeySubquery{QStringLiteral("WITH RECURSIVE used(x) AS (SELECT (SELECT min(m.%2) FROM %1 m%3) UNION ALL "
+                                          "SELECT (SELECT min(m.%2) FROM %1 m WHERE %4m.%2 > used.x) FROM used WHERE "
+                                          "used.x IS NOT NULL) SELECT x FROM used WHERE x IS NOT NULL")
+                               .arg(t, c, within.isEmpty() ? QString() : QStringLiteral(" WHERE (") + within + u')',
+                                    within.isEmpty() ? QString() : u'(' + within + QStringLiteral(") AND ")),
+                           binds + binds};
+    };
+    // Reading a few hundred picked rows costs less than asking each of thousands of keys.
+    constexpr int FewRows = 1024;
+    if (scan == KeyScan::StepWithinCondition && !condition.isEmpty())
+        return steps(condition.sql(), condition.binds());
+    if (((condition.isEmpty() && scan != KeyScan::EveryRow) ||
+         (scan == KeyScan::ProbeEachKey && !picksFew(db, t, condition, FewRows))) &&
+        leadingIndex(db, refTable, refColumn)) {
+        KeySubquery k = steps(QString(), {});
+        if (!condition.isEmpty()) {
+            k.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 m WHERE m.%2 = used.x AND (").arg(t, c) +
+                     condition.sql() + QStringLiteral("))");
+            k.binds = condition.binds();
+        }
+        return k;
     }
     // Otherwise the rows the condition picks (a period through its date index), read once.
     QString sql = QStringLiteral("SELECT m.%2 FROM %1 m WHERE m.%2 IS NOT NULL").arg(t, c);
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND (") + condition.sql() + u')';
-    return sql;
+    return {sql, condition.binds()};
 }
 
 QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                               const QString &order, const QString &refTable, const QString &refColumn,
-                                              const SqlFilter &condition, const SqlFilter &masterCondition)
+                                              const SqlFilter &condition, const SqlFilter &masterCondition,
+                                              KeyScan scan)
 {
     QList<Stammauswahl::Eintrag> out;
     if (condition.matchesNothing() || masterCondition.matchesNothing())
@@ -61,10 +85,11 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
                       .arg(Db::quotedName(table), Db::quotedName(nameColumn));
     if (!masterCondition.isEmpty())
         sql += u'(' + masterCondition.sql() + QStringLiteral(") AND ");
-    sql += QStringLiteral("k.lnummer IN (") + usedKeys(db, refTable, refColumn, condition) +
-           QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
+    const KeySubquery keys = usedKeys(db, refTable, refColumn, condition, scan);
+    sql += QStringLiteral("k.lnummer IN (") + keys.sql + QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
     QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql, masterCondition.binds() + condition.binds()))
+    q.setForwardOnly(true); // thousands of rows are read once: no cache of them
+    if (const DbError e = Db::query(q, sql, masterCondition.binds() + keys.binds))
         throw e;
     while (q.next())
         out.append({q.value(1).toString().trimmed(), q.value(0).toLongLong()});

@@ -8,22 +8,42 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// How the keys that the naming rows hold are found. All give the same keys; they differ in what
+// they read.
+enum class KeyScan {
+    // The rows the condition picks (a period through its date index), read once; without a
+    // condition, where an index leads with the key, a step from each distinct key to the next.
+    PickedRows,
+    // For few keys over many rows, where an index leads with the key and the condition's column:
+    // each distinct key asked whether it has a row the condition picks. A condition that picks
+    // few rows (a day, a month; served by an index of its own) has them read instead.
+    ProbeEachKey,
+    // For few keys among the many rows an equality condition picks ("Art = 42"), where an index
+    // leads with the condition's column and then the key: a step from each key to the next
+    // within the condition.
+    StepWithinCondition,
+    // Every naming row read even where an index leads with the key: when nearly every row names
+    // a key of its own (each article its own supplier), a step per key costs more than the read.
+    EveryRow,
+};
+
 // The rows of the master table `table` that at least one row of `refTable` names through
 // `refColumn` (a key of `table`'s `lnummer`), each shown by its `nameColumn` trimmed and carrying
-// its key, in the order of the column `order`. `condition` narrows the naming rows (its columns are
-// `refTable`'s: the period, the record kind), `masterCondition` the master rows ("aktiv <> 0").
-// One set query driven from the naming rows, whatever the number of master rows; names come from
-// the callers' fixed lists, values are bound. Throws DbError.
+// its key, in the order of the column `order`, equal names by key. `condition` narrows the
+// naming rows (its columns are `refTable`'s: the period, the record kind), `masterCondition` the
+// master rows ("aktiv <> 0"). One set query driven from the naming rows, whatever the number of
+// master rows; names come from the callers' fixed lists, values are bound. Throws DbError.
 QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                               const QString &order, const QString &refTable, const QString &refColumn,
-                                              const SqlFilter &condition = {}, const SqlFilter &masterCondition = {});
-
-// How the keys a condition picks are found: from the rows the condition picks, or, for few keys
-// over many rows where an index leads with the key and the condition's column, by asking for
-// each distinct key whether it has such a row.
-enum class KeyScan { PickedRows, ProbeEachKey };
+                                              const SqlFilter &condition = {}, const SqlFilter &masterCondition = {},
+                                              KeyScan scan = KeyScan::PickedRows);
 
 // A subquery of the distinct non-Null values of `refColumn` among the rows of `refTable` (alias m)
-// that `condition` picks, its binds those of `condition`. Throws DbError.
-QString usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn,
-                 const SqlFilter &condition = {}, KeyScan scan = KeyScan::PickedRows);
+// that `condition` picks, with its binds. Throws DbError.
+struct KeySubquery
+{
+    QString sql;
+    QVariantList binds;
+};
+KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn,
+                     const SqlFilter &condition = {}, KeyScan scan = KeyScan::PickedRows);

@@ -9,9 +9,11 @@
 namespace Stammauswahl {
 
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
-                                const QString &ordnung, const QString &master, const QString &referenz)
+                                const QString &ordnung, const QString &master, const QString &referenz,
+                                bool jedeZeile)
 {
-    return masterRowsUsedBy(db, katalog, nameSpalte, ordnung, master, referenz);
+    return masterRowsUsedBy(db, katalog, nameSpalte, ordnung, master, referenz, {}, {},
+                            jedeZeile ? KeyScan::EveryRow : KeyScan::PickedRows);
 }
 
 QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte)

@@ -185,7 +185,8 @@ void Stammauswertung::listeFuellen(int i)
             return;
         }
         listen[i]->addEntries(Stammauswahl::verwendeteZeilen(Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte),
-                                                             s(d.ordnung), s(m_p.tabelle), s(d.referenz)));
+                                                             s(d.ordnung), s(m_p.tabelle), s(d.referenz),
+                                                             d.jedeZeile));
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
     }

@@ -41,6 +41,9 @@ struct StammListe
     const char *nameSpalte;
     const char *ordnung;
     const char *referenz;
+    // Every row of the master table read for the list's keys, not a step per key: for a column
+    // that nearly every row fills with a key of its own.
+    bool jedeZeile = false;
 };
 
 // What an instance of the master-data evaluation names: window and caption, the master table and

@@ -54,9 +54,9 @@ double zahl(const QVariant &v)
 QList<Eintrag> lieferanten(const QSqlDatabase &db, int jahr)
 {
     return eintraege(db,
-                     QStringLiteral("select k.lnummer, k.Namenszeile from Kunden k where exists (select 1 from "
-                                    "Vertraege v where v.Lieferant = k.lnummer and v.Erntejahr = ?) "
-                                    "order by k.Namenszeile"),
+                     QStringLiteral("select k.lnummer, k.Namenszeile from Kunden k where k.lnummer in (select "
+                                    "v.Lieferant from Vertraege v where v.Erntejahr = ?) "
+                                    "order by k.Namenszeile, k.lnummer"),
                      jahr);
 }
 
@@ -64,8 +64,8 @@ QList<Eintrag> kulturen(const QSqlDatabase &db, int jahr)
 {
     return eintraege(db,
                      QStringLiteral("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
-                                    "a.ZuordnungVertrag = 1 and exists (select 1 from Vertraege v where v.Artikel = "
-                                    "a.lnummer and v.Erntejahr = ?) order by a.Bezeichnung"),
+                                    "a.ZuordnungVertrag = 1 and a.lnummer in (select v.Artikel from Vertraege v "
+                                    "where v.Erntejahr = ?) order by a.Bezeichnung, a.lnummer"),
                      jahr);
 }
 

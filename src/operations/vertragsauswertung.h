@@ -19,11 +19,11 @@ struct Eintrag
     QString name;
 };
 
-// The addresses that supply a contract of the year (whatever their roles), by name line. Throws
-// DbError.
+// The addresses that supply a contract of the year (whatever their roles), by name line, equal
+// names by key. Throws DbError.
 QList<Eintrag> lieferanten(const QSqlDatabase &db, int jahr);
-// The active contract articles (and the built-in one) with a contract of the year, by name.
-// Throws DbError.
+// The active contract articles (and the built-in one) with a contract of the year, by name,
+// equal names by key. Throws DbError.
 QList<Eintrag> kulturen(const QSqlDatabase &db, int jahr);
 
 // The filter of the plain list: the year, the suppliers and crops as given (in the order of

@@ -397,6 +397,9 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         // The evaluations' filter lists of the masters that articles and movements name; the
         // weighings', working times', analyses' and contracts' lists in their shown order.
         {QStringLiteral("Artikel"), {QStringLiteral("Lieferant"), {QStringLiteral("Lieferant")}}},
+        {QStringLiteral("Artikel"), {QStringLiteral("Artikelgruppe"), {QStringLiteral("Artikelgruppe")}}},
+        {QStringLiteral("Artikel"), {QStringLiteral("lagerstelle"), {QStringLiteral("lagerstelle")}}},
+        {QStringLiteral("Artikel"), {QStringLiteral("Standort"), {QStringLiteral("Standort")}}},
         {QStringLiteral("Bewegungen"), {QStringLiteral("Lagerstelle"), {QStringLiteral("lagerstelle")}}},
         {QStringLiteral("Wiegungen"), {QStringLiteral("nummer"), {QStringLiteral("nummer")}}},
         {QStringLiteral("Arbeitszeit"), {QStringLiteral("Datum"), {QStringLiteral("Datum")}}},
@@ -425,10 +428,15 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
           false,
           false,
           QStringLiteral("+art = 17 or +art = 18")}},
-        // The fuelling evaluation's vehicle, owner and pump lists, from the fuellings alone.
+        // The fuelling evaluation's vehicle, owner and pump lists, from the fuellings alone: a
+        // step from one vehicle, or one pump, to the next (the pumps' index holds the fuellings
+        // alone and leads with the kind, so that the step is seen to narrow most).
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtFahrzeugZapfsäule"),
           {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("TankungenZapfsäule"), {QStringLiteral("Art"), QStringLiteral("Zapfsäule")}, false, false,
+          QStringLiteral("Art = 42")}},
         // The address window's list of the active (or inactive) addresses by number and by name.
         {QStringLiteral("Kunden"), {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
         {QStringLiteral("Kunden"),

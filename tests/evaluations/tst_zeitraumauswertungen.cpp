@@ -12,6 +12,7 @@
 #include "evaluations/auswiegungen.h"
 #include "evaluations/masterrows.h"
 #include "evaluations/tankungsaufbau.h"
+#include "plant/upgrade.h"
 #include "ui/datefield.h"
 #include "ui/numberfield.h"
 
@@ -520,6 +521,83 @@ private slots:
         w->druck->cboLL_Click(Ausgabemodus::Pdf);
         QCOMPARE(p->env.dialogs().pending(), 0);
         QVERIFY(pdf(QStringLiteral("Vorgänge_Tankungen_Liste")).isEmpty());
+    }
+    // Each way of finding the keys the naming rows hold gives the keys those rows hold, whatever
+    // it reads: Null keys, keys of other kinds or outside the period, a key whose row is gone, a
+    // short period read and a long one asked key by key.
+    void schluesselWege_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<QVariantList>("werte");
+        QTest::addColumn<int>("weg");
+        QTest::addColumn<bool>("schritte"); // a step from key to key, not a read of the rows
+        const int schritt = int(KeyScan::StepWithinCondition), frage = int(KeyScan::ProbeEachKey);
+        const QString zeitraum = QStringLiteral("Datum >= ? and Datum <= ?");
+        QTest::newRow("vehicles of the fuellings") << "Vorgänge" << "Fahrzeug" << "Art = 42" << QVariantList{} << schritt
+                                                   << true;
+        QTest::newRow("pumps of the fuellings") << "Vorgänge" << "Zapfsäule" << "Art = 42" << QVariantList{} << schritt
+                                                << true;
+        QTest::newRow("vehicles of a bound kind") << "Vorgänge" << "Fahrzeug" << "Art = ?" << QVariantList{42} << schritt
+                                                  << true;
+        QTest::newRow("staff of a day, read") << "Arbeitszeit" << "Mitarbeiter" << zeitraum
+                                              << QVariantList{"20241202", "20241203"} << frage << false;
+        QTest::newRow("staff of every year, asked") << "Arbeitszeit" << "Mitarbeiter" << zeitraum
+                                                    << QVariantList{"19000101", "29991231"} << frage << true;
+        QTest::newRow("areas of a year, asked") << "Arbeitszeit" << "Arbeitsbereich" << zeitraum
+                                                << QVariantList{"20230101", "20231231"} << frage << true;
+        QTest::newRow("suppliers, every article read")
+            << "Artikel" << "Lieferant" << QString() << QVariantList{} << int(KeyScan::EveryRow) << false;
+        QTest::newRow("suppliers, stepped") << "Artikel" << "Lieferant" << QString() << QVariantList{}
+                                            << int(KeyScan::PickedRows) << true;
+    }
+    void schluesselWege()
+    {
+        QFETCH(QString, tabelle);
+        QFETCH(QString, spalte);
+        QFETCH(QString, bedingung);
+        QFETCH(QVariantList, werte);
+        QFETCH(int, weg);
+        QFETCH(bool, schritte);
+        tankungen();
+        lagerUndZeiten();
+        // Vehicles named by documents of another kind, articles with and without suppliers, and
+        // more bookings of a year than a short period is read for.
+        p->exec("INSERT INTO Vorgänge (Art, nummer, Fahrzeug, Zapfsäule) SELECT 7, 900 + Lnummer, Lnummer, NULL "
+                "FROM Fahrzeuge");
+        p->exec("INSERT INTO Artikel (kürzel, bezeichnung, aktiv, Lieferant) SELECT 'Z' || k.Lnummer, 'Z', 0, "
+                "CASE WHEN k.Lnummer % 3 = 0 THEN NULL ELSE k.Lnummer END FROM Kunden k");
+        p->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100), "
+                "k AS (SELECT Lnummer, row_number() OVER (ORDER BY Lnummer) % 5 AS r FROM Kunden), "
+                "b AS (SELECT Lnummer, row_number() OVER (ORDER BY Lnummer) % 3 AS r FROM Arbeitsbereiche) "
+                "INSERT INTO Arbeitszeit (Status, Mitarbeiter, Arbeitsbereich, Datum, UhrzeitVon, Arbeitszeit, "
+                "manuell, DatumAnlage) SELECT 1, CASE WHEN i % 7 = 0 THEN NULL ELSE (SELECT min(Lnummer) FROM k "
+                "WHERE r = i % 5) END, CASE WHEN i % 5 = 0 THEN NULL ELSE (SELECT min(Lnummer) FROM b WHERE r = "
+                "i % 3) END, '2023' || printf('%02d%02d', 1 + i % 12, 1 + i % 28), '080000', 10000, 1, '20230101' "
+                "FROM n");
+        QVERIFY(!Upgrade::ensureSpeedIndexes(ReportPlant::plant()));
+        const SqlFilter f(bedingung, werte);
+        const KeySubquery k = usedKeys(ReportPlant::plant(), tabelle, spalte, f, KeyScan(weg));
+        QCOMPARE(k.sql.contains(QStringLiteral("WITH RECURSIVE")), schritte);
+        const auto schluessel = [](const QString &sql, const QVariantList &binds) {
+            QList<QVariant> r;
+            QSqlQuery q(ReportPlant::plant());
+            if (const DbError e = Db::query(q, sql, binds))
+                qFatal("%s", qPrintable(e.text));
+            while (q.next())
+                r << q.value(0);
+            return r;
+        };
+        const QList<QVariant> erwartet =
+            schluessel(QStringLiteral("SELECT DISTINCT m.%2 FROM %1 m WHERE m.%2 IS NOT NULL")
+                               .arg(Db::quotedName(tabelle), Db::quotedName(spalte)) +
+                           (bedingung.isEmpty() ? QString() : QStringLiteral(" AND (") + bedingung + u')') +
+                           QStringLiteral(" ORDER BY 1"),
+                       werte);
+        QVERIFY(erwartet.size() > 1);
+        QCOMPARE(schluessel(QStringLiteral("SELECT DISTINCT * FROM (") + k.sql + QStringLiteral(") ORDER BY 1"), k.binds),
+                 erwartet);
     }
     void tankungslisten()
     {

@@ -15,6 +15,7 @@
 #include "operations/ausvertraege.h"
 #include "operations/vertrag.h"
 #include "operations/contractstore.h"
+#include "operations/vertragsauswertung.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -277,6 +278,7 @@ private slots:
     void druckOhneGueltigeFelder();
     void druckOhneVorlage();
     void auswahllisten();
+    void auswahllistenWieVorher();
     void ertraegeGruppiert_data();
     void ertraegeGruppiert();
     void einfacheListe();
@@ -853,6 +855,62 @@ void tst_vertrag::auswahllisten()
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(w->Abbruch, 1);
     QVERIFY(QDir(Datei::imProgrammordner(Datei::Exporte)).entryList(QDir::Files).isEmpty());
+}
+
+// The choice lists are read from the year's contracts instead of probing every address and
+// article: the same rows in the same order as the probe gave them, over names equal under the
+// collation, Null names, keys and years, inactive rows and repeated contracts.
+void tst_vertrag::auswahllistenWieVorher()
+{
+    Anlage a;
+    const char *namen[] = {"Huber Hof", "huber hof", " Huber Hof", nullptr, "Ägidius", "aegidius", "Maier"};
+    QList<qint64> kunden{a.huber, a.maier}, artikel{a.mais, a.gerste};
+    for (int i = 0; i < 28; ++i) {
+        a.exec("insert into Kunden (aktiv, status, \"Kürzel\", Namenszeile) values (?, 0, ?, ?)",
+               {i % 3 - 1, QStringLiteral("T%1").arg(i), namen[i % 7] ? QVariant(namen[i % 7]) : QVariant()});
+        kunden << a.id("select lnummer from Kunden where \"Kürzel\" = ?", {QStringLiteral("T%1").arg(i)});
+        a.exec("insert into Artikel (aktiv, \"kürzel\", bezeichnung, ZuordnungVertrag, Einheit) values (?, ?, ?, ?, ?)",
+               {i % 3 - 1, QStringLiteral("T%1").arg(i), namen[(i + 2) % 7] ? QVariant(namen[(i + 2) % 7]) : QVariant(),
+                i % 4 == 3 ? 0 : 1, a.tonne});
+        artikel << a.id("select lnummer from Artikel where \"kürzel\" = ?", {QStringLiteral("T%1").arg(i)});
+    }
+    // Contracts in 2024, 2025 and none, some twice on one supplier or article, some without.
+    for (int i = 0; i < 40; ++i) {
+        const qint64 k = a.vertrag(100 + i, QStringLiteral("2024"), 0);
+        a.exec("update Vertraege set Erntejahr = ?, Lieferant = ?, Artikel = ? where lnummer = ?",
+               {i % 5 == 4 ? QVariant() : QVariant(i % 5 == 3 ? 2025 : 2024),
+                i % 9 == 8 ? QVariant() : QVariant(kunden[(i * 7) % kunden.size()]),
+                i % 11 == 10 ? QVariant() : QVariant(artikel[i % artikel.size()]), k});
+    }
+    const auto vorher = [&](const char *sql, int jahr) {
+        QList<std::pair<qint64, QString>> r;
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QString::fromUtf8(sql), {QString::number(jahr)});
+        while (q.next())
+            r.append({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
+        return r;
+    };
+    const auto jetzt = [](const QList<Vertragsauswertung::Eintrag> &l) {
+        QList<std::pair<qint64, QString>> r;
+        for (const auto &e : l)
+            r.append({e.lnummer, e.name});
+        return r;
+    };
+    for (int jahr : {2024, 2025, 2026}) {
+        const auto lieferanten = vorher("select k.lnummer, k.Namenszeile from Kunden k where exists (select 1 from "
+                                        "Vertraege v where v.Lieferant = k.lnummer and v.Erntejahr = ?) "
+                                        "order by k.Namenszeile",
+                                        jahr);
+        QCOMPARE(jetzt(Vertragsauswertung::lieferanten(Betrieb::datenbank(), jahr)), lieferanten);
+        const auto kulturen = vorher("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
+                                     "a.ZuordnungVertrag = 1 and exists (select 1 from Vertraege v where v.Artikel = "
+                                     "a.lnummer and v.Erntejahr = ?) order by a.Bezeichnung",
+                                     jahr);
+        QCOMPARE(jetzt(Vertragsauswertung::kulturen(Betrieb::datenbank(), jahr)), kulturen);
+        if (jahr == 2024)
+            QVERIFY2(lieferanten.size() > 10 && kulturen.size() > 5,
+                     qPrintable(QStringLiteral("%1 %2").arg(lieferanten.size()).arg(kulturen.size())));
+    }
 }
 
 void tst_vertrag::ertraegeGruppiert_data()

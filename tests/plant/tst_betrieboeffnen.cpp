@@ -144,6 +144,17 @@ private slots:
         QTest::newRow("next district named") << "Kunden.Bezirk" << "SELECT min(Bezirk) FROM Kunden WHERE Bezirk > 3";
         QTest::newRow("postcodes of the active addresses")
             << "Kunden.AktivPlz" << "SELECT Plz FROM Kunden WHERE Aktiv = 1 ORDER BY Plz";
+        // The article and stock evaluations step from one group, storage place or site the
+        // articles name to the next.
+        QTest::newRow("next article group named")
+            << "Artikel.Artikelgruppe" << "SELECT min(Artikelgruppe) FROM Artikel WHERE Artikelgruppe > 3";
+        QTest::newRow("next storage place named")
+            << "Artikel.lagerstelle" << "SELECT min(lagerstelle) FROM Artikel WHERE lagerstelle > 3";
+        QTest::newRow("next site named") << "Artikel.Standort" << "SELECT min(Standort) FROM Artikel WHERE Standort > 3";
+        // The fuelling evaluation steps from one pump the fuellings name to the next.
+        QTest::newRow("next pump fuelled") << "Vorgänge.TankungenZapfsäule"
+                                           << "SELECT min(m.\"Zapfsäule\") FROM \"Vorgänge\" m WHERE (Art = 42) AND "
+                                              "m.\"Zapfsäule\" > 3";
     }
     void betriebOeffnenAddsTheSpeedIndexes()
     {
@@ -151,8 +162,12 @@ private slots:
         QFETCH(QString, read);
         makePlant(inData("Hof.0001"),
                   {"ALTER TABLE \"Vorgänge\" ADD COLUMN Art INTEGER", "ALTER TABLE \"Vorgänge\" ADD COLUMN nummer REAL",
+                   "ALTER TABLE \"Vorgänge\" ADD COLUMN \"Zapfsäule\" INTEGER",
                    "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, Datum TEXT, Zeit TEXT)",
                    "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)",
+                   "DROP TABLE IF EXISTS Artikel",
+                   "CREATE TABLE Artikel (Lnummer INTEGER PRIMARY KEY, Lieferant INTEGER, Artikelgruppe INTEGER, "
+                   "lagerstelle INTEGER, Standort INTEGER)",
                    "DROP TABLE Kunden",
                    "CREATE TABLE Kunden (Lnummer INTEGER PRIMARY KEY, Aktiv INTEGER, \"kürzel\" TEXT COLLATE DE, "
                    "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT, "
