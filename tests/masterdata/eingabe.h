@@ -23,16 +23,6 @@ inline void schreiben(QWidget *w, const QString &text)
     }
 }
 
-// Enters a field and types its new text as the user does (the old text selected and deleted
-// first), staying in it.
-inline void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 // Enter in a control, as the user presses it there: where the focus went.
 inline QWidget *enterIn(QWidget *w)
 {

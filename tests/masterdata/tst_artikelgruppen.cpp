@@ -508,7 +508,7 @@ void TestArtikelgruppen::neuUndKopieUebernehmenMatrix()
     (kopie ? ed->cmdkopieren : ed->cmdneu)->click();
     QCoreApplication::processEvents();
     if (!kopie)
-        tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer);
+        WindowFixture::tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer, WindowFixture::gesetzt());
     ed->tab->setCurrentIndex(1);
     eingeben(ed->txtsteuergruppenzukaufkonto[2], "3000");
     fokus(ed->txtsteuergruppenzukaufkontoanz[2]);

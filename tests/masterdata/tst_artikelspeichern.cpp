@@ -190,7 +190,7 @@ void TestArtikelSpeichern::feldpruefung()
     auto *f = w->findChild<QLineEdit *>(feld);
     QVERIFY(f);
     w->tabArtikel->setCurrentIndex(seite);
-    tippen(f, eingabe);
+    WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::zeichenweise());
     if (!element.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
     // Left for the close button, which checks nothing of its own.
@@ -434,7 +434,7 @@ void TestArtikelSpeichern::okMitFalschemFeld()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cmdneu->click();
-    tippen(w->txtbezeichnung, QStringLiteral("Birne"));
+    WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Birne"), nullptr, WindowFixture::zeichenweise());
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(QStringLiteral("txtKurzbezeichnung")));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -492,9 +492,9 @@ void TestArtikelSpeichern::getippteWerte()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtinhalt2->displayFormat(), QStringLiteral("###,###,##0.00"));
-    tippen(w->txtinhalt2, QStringLiteral("999999999,9999"));
+    WindowFixture::tippen(w->txtinhalt2, QStringLiteral("999999999,9999"), nullptr, WindowFixture::zeichenweise());
     fokus(w->cmdschliessen);
-    tippen(w->txtzeile, QStringLiteral("3abc"));
+    WindowFixture::tippen(w->txtzeile, QStringLiteral("3abc"), nullptr, WindowFixture::zeichenweise());
     fokus(w->cmdschliessen);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QCOMPARE(w->EingabeFehler, 0);

@@ -258,7 +258,7 @@ void TestKatalogformular::modi()
         QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
         QVERIFY(!ed->cmdneu->isEnabled() && ed->cmdok->isEnabled());
         QCOMPARE(ed->cmdschliessen->text(), QStringLiteral("&Abbrechen"));
-        tippen(ed->txtbezeichnung, "Delta", ed->txtanmerkung);
+        WindowFixture::tippen(ed->txtbezeichnung, "Delta", ed->txtanmerkung, WindowFixture::gesetzt());
         if (aktion.endsWith("ok"))
             ed->cmdok->click();
         else if (aktion.endsWith("abbrechen"))
@@ -396,8 +396,8 @@ void TestKatalogformular::doppelteNummer()
     a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
-    tippen(ed->txtnummer, "2", ed->txtbezeichnung);
-    tippen(ed->txtbezeichnung, "Palette", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtnummer, "2", ed->txtbezeichnung, WindowFixture::gesetzt());
+    WindowFixture::tippen(ed->txtbezeichnung, "Palette", ed->txtanmerkung, WindowFixture::gesetzt());
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "bereits vergeben");
     ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -410,14 +410,14 @@ void TestKatalogformular::doppelteNummer()
     QCOMPARE(a.zeilen("Gebinde"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     // Corrected, the same entry is saved.
-    tippen(ed->txtnummer, "3", ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtnummer, "3", ed->txtbezeichnung, WindowFixture::gesetzt());
     ed->cmdok->click();
     QCOMPARE(a.zeilen("Gebinde"), 4);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
 
     // A changed row taking a used number keeps the row and its old number.
     QVERIFY(ed->dat->moveTo(0));
-    tippen(ed->txtnummer, "2", ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtnummer, "2", ed->txtbezeichnung, WindowFixture::gesetzt());
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "bereits vergeben");
     QVERIFY(!ed->dat->moveTo(1));
     QCOMPARE(a.wert("select nummer from Gebinde where bezeichnung = 'Sack'").toInt(), 1);
@@ -434,7 +434,7 @@ void TestKatalogformular::eintragUndListe()
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Jute"));
     // Copy takes what was typed into the shown row; the row it came from keeps what is stored.
-    tippen(ed->txtbezeichnung, "Großer Sack", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Großer Sack", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->cmdkopieren->click();
     QCoreApplication::processEvents();
     QVERIFY(!ed->cbo->isEnabled() && !ed->cmd->isEnabled());
@@ -496,7 +496,7 @@ void TestKatalogformular::aktivAusserhalb()
     ed->cbo->setCurrentIndex(2);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Büro"));
     QCOMPARE(ed->chkaktiv->checkState(), Qt::PartiallyChecked);
-    tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
     QCOMPARE(a.wert("select bezeichnung || aktiv from Kostenstellen where nummer = 1").toString(),
@@ -526,7 +526,7 @@ void TestKatalogformular::zeileVerlassen()
     a.fuellen("Kundengruppen", {"Bauern", "Händler"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     // A valid change is saved, stamped, when the list leaves the row.
-    tippen(ed->txtbezeichnung, "Landwirte", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Landwirte", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->grd->setFocus();
     ed->grd->setCurrentIndex(ed->grd->model()->index(1, 1));
     QCoreApplication::processEvents();
@@ -654,7 +654,7 @@ void TestKatalogformular::eingebauteZeile()
     ed->grd_FilterChange();
     ed->cmdneu->click();
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("1"));
-    tippen(ed->txtbezeichnung, "Verwaltung", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Verwaltung", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->cmdok->click();
     QCOMPARE(ed->dat->recordCount(), 1);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Verwaltung"));
@@ -745,7 +745,7 @@ void TestKatalogformular::nurLesen()
         ed->cmdschliessen->click();
     }
     // A change of the shown row is written on leaving the row only with the write right.
-    tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select bezeichnung from Kostenstellen where nummer = 1").toString(),
              nurLesen ? QStringLiteral("Büro") : QStringLiteral("Büros"));
@@ -1022,13 +1022,13 @@ void TestKatalogformular::instanzen()
     auto &d = a.env.dialogs();
 
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, " Zweite ", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, " Zweite ", ed->txtanmerkung, WindowFixture::gesetzt());
     if (auto *e = qobject_cast<stammeinheiten *>(ed)) {
         QCOMPARE(e->txtfaktor->text(), QStringLiteral("1"));
         d.expectMessage(Dialogs::Answer::Ok, "Kurzbezeichnung ein");
         ed->cmdok->click();
         QCOMPARE(QApplication::focusWidget(), e->txtKurzbezeichnung);
-        tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor);
+        WindowFixture::tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor, WindowFixture::gesetzt());
         e->txtfaktor->setText("0,00009"); // cut to four decimals: 0
         d.expectMessage(Dialogs::Answer::Ok, "Umrechnungsfaktor");
         fokus(ed->cmdok);
@@ -1206,7 +1206,7 @@ void TestKatalogformular::leererKatalog()
     QVERIFY(aus());
     QVERIFY(ed->cmdneu->isEnabled());
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->txtanmerkung->setPlainText("Notiz");
     ed->cmdschliessen->click();
     QCoreApplication::processEvents();
@@ -1215,7 +1215,7 @@ void TestKatalogformular::leererKatalog()
     QCOMPARE(ed->txtnummer->text() + ed->txtbezeichnung->text() + ed->txtanmerkung->toPlainText(), QString());
     // With a first row they come on, and off again when it is deleted.
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->cmdok->click();
     QVERIFY(ed->cmdkopieren->isEnabled() && ed->cmdloeschen->isEnabled());
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
@@ -1230,7 +1230,7 @@ void TestKatalogformular::lagerstelleOhneArt()
     a.fuellen("Lagerstellen", {"Silo", "Halle"});
     a.exec("update Lagerstellen set Art = null where nummer > 0");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
-    tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     ed->cmdkopieren->click();
     ed->cmdok->click();

@@ -66,12 +66,6 @@ QLineEdit *eingabefeld(QWidget *w)
     return qobject_cast<QLineEdit *>(w);
 }
 
-// Types into a field as the user does, replacing what it held.
-void tippen(QWidget *w, const QString &text)
-{
-    ::tippen(eingabefeld(w), text);
-}
-
 } // namespace
 
 class TestSchlaege : public QObject
@@ -107,11 +101,11 @@ void TestSchlaege::neuUndRundreise()
                                                   "ZuordnungEigentuemer = 1) order by kürzel limit 1"));
     QCOMPARE(ed->txtflaeche->text(), QStringLiteral("0,00"));
 
-    tippen(ed->txtnummer, QStringLiteral("9999"));
+    WindowFixture::tippen(ed->txtnummer, QStringLiteral("9999"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtMFA);
     QCOMPARE(ed->txtMFA->text(), QStringLiteral("9999"));
-    tippen(ed->txtbezeichnung, QStringLiteral(" Hausacker "));
-    tippen(ed->eigentuemer.cbo, QStringLiteral("Meier"));
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" Hausacker "), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->eigentuemer.cbo, QStringLiteral("Meier"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->kg.cbo);
     QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("12 Meier"));
     ed->txtflaeche->setValue(Currency::fromRaw(9999999900));
@@ -145,7 +139,7 @@ void TestSchlaege::neuUndRundreise()
     QCOMPARE(ed->kg.cbo->text(), QStringLiteral("  0 nicht zugeordnet"));
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("999.999,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("999,99"));
-    tippen(ed->eigentuemer.cbo, QStringLiteral("Müller"));
+    WindowFixture::tippen(ed->eigentuemer.cbo, QStringLiteral("Müller"), nullptr, WindowFixture::zeichenweise());
     ed->txtanmerkung->clear();
     fokus(ed->txtanmerkung);
     fokus(ed->grd);
@@ -264,7 +258,7 @@ void TestSchlaege::abweisung()
     QVERIFY(l);
     // The neighbour the focus goes to holds a value it refuses.
     QLineEdit *nachbar = feld == QLatin1String("txtMFA") ? ed->txtnummer : ed->txtMFA;
-    tippen(w, eingabe);
+    WindowFixture::tippen(w, eingabe, nullptr, WindowFixture::zeichenweise());
     nachbar->setText(QStringLiteral("10000"));
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
@@ -292,7 +286,7 @@ void TestSchlaege::gemeindeUebernahme()
     stammschlaege *ed = a.ed;
     ed->cmdneu->click();
     ed->txtentfernung->setValue(Currency::fromInt(7));
-    tippen(ed->kg.cbo, QStringLiteral("Au"));
+    WindowFixture::tippen(ed->kg.cbo, QStringLiteral("Au"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtflaeche);
     QCOMPARE(ed->kg.schluessel().toLongLong(), a.au);
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("7,00"));
@@ -300,7 +294,7 @@ void TestSchlaege::gemeindeUebernahme()
 
     // Another community keeps the values taken; a distance cleared to 0 takes the new one.
     ed->txtentfernung->setValue(Currency::fromInt(0));
-    tippen(ed->kg.cbo, QStringLiteral("Berg"));
+    WindowFixture::tippen(ed->kg.cbo, QStringLiteral("Berg"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtflaeche);
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("3,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("0,75"));
@@ -344,9 +338,9 @@ void TestSchlaege::eigentuemerSpalte()
     schreiben(ed->grd->filterZelle(2), QStringLiteral("Mü"));
     QCOMPARE(namen(), QStringList{QStringLiteral("Zwei")});
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(2));
-    tippen(ed->grd->filterZelle(2), QStringLiteral("M_"));
+    WindowFixture::tippen(ed->grd->filterZelle(2), QStringLiteral("M_"), nullptr, WindowFixture::zeichenweise());
     QCOMPARE(namen(), QStringList{QStringLiteral("Vier")});
-    tippen(ed->grd->filterZelle(2), {});
+    WindowFixture::tippen(ed->grd->filterZelle(2), {}, nullptr, WindowFixture::zeichenweise());
 
     ed->grd_HeadClick(2);
     QCOMPARE(namen(), (QStringList{"Vier", "Eins", "Zwei", "Drei"}));

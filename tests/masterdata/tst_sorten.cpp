@@ -76,8 +76,10 @@ void TestSorten::rundreise()
              a.wert("select lnummer from Artikel where (aktiv = 1 and Zuordnungvertrag = 1) or aktiv = -1 "
                     "order by kürzel limit 1"));
     ed->txtbezeichnung->setText(QStringLiteral("Amadeo"));
-    tippen(ed->txtzuechter->lineEdit(), QStringLiteral(" Saatzucht Nord "));
-    tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("Weizen"));
+    WindowFixture::tippen(ed->txtzuechter->lineEdit(), QStringLiteral(" Saatzucht Nord "), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("Weizen"), nullptr,
+                          WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
     QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("WE Weizen"));
     ed->txtanmerkung->setPlainText(QStringLiteral("früh"));
@@ -128,7 +130,7 @@ void TestSorten::kultur()
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
     QLineEdit *l = ed->artikel.cbo->lineEdit();
-    tippen(l, eingabe);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     if (erwartet.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Kultur"));
@@ -165,7 +167,7 @@ void TestSorten::zuechter()
         liste << ed->txtzuechter->itemText(i);
     QCOMPARE(liste, (QStringList{"West", "Nord", "Ost"}));
     QCOMPARE(ed->txtzuechter->currentText(), QStringLiteral("West"));
-    tippen(ed->txtzuechter->lineEdit(), QString(35, u'x'));
+    WindowFixture::tippen(ed->txtzuechter->lineEdit(), QString(35, u'x'), nullptr, WindowFixture::zeichenweise());
     QCOMPARE(ed->txtzuechter->currentText(), QString(30, u'x'));
 }
 

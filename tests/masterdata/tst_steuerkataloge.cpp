@@ -58,7 +58,7 @@ template <class T> T *neu(SteuerAnlage &a, const QString &schluessel, const QStr
     auto *ed = a.editor<T>(schluessel);
     ed->cmdneu->click();
     QCoreApplication::processEvents();
-    tippen(ed->txtbezeichnung, name, ed->txtnummer);
+    WindowFixture::tippen(ed->txtbezeichnung, name, ed->txtnummer, WindowFixture::gesetzt());
     return ed;
 }
 
@@ -230,7 +230,7 @@ void TestSteuerkataloge::zahlungsziel()
     SteuerAnlage a;
     auto *ed = neu<stammZahlungsziele>(a, "Zahlungsziele", "Probe");
     if (feld != "txtText")
-        tippen(ed->txtText, "Zahlbar", ed->txtbezeichnung);
+        WindowFixture::tippen(ed->txtText, "Zahlbar", ed->txtbezeichnung, WindowFixture::gesetzt());
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
     eingeben(f, text);
@@ -352,7 +352,7 @@ void TestSteuerkataloge::neueSteuergruppe()
     (kopie ? ed->cmdkopieren : ed->cmdneu)->click();
     QCoreApplication::processEvents();
     if (!kopie)
-        tippen(ed->txtbezeichnung, "Schweiz", ed->txtnummer);
+        WindowFixture::tippen(ed->txtbezeichnung, "Schweiz", ed->txtnummer, WindowFixture::gesetzt());
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QVariant neu = a.wert("select max(lnummer) from Steuergruppen");

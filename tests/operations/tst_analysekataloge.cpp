@@ -76,9 +76,9 @@ void TestAnalysekataloge::parameterSpeichern()
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("124"));
     QCOMPARE(ed->txtFarbe->vbColor(), 0xFFFFFF);
     ed->txtbezeichnung->setText(QStringLiteral("Phosphor"));
-    tippen(ed->txtSollWert, QStringLiteral("1,5"));
-    tippen(ed->txtVon, QStringLiteral("10"));
-    tippen(ed->txtBis, QStringLiteral("-2,25"));
+    WindowFixture::tippen(ed->txtSollWert, QStringLiteral("1,5"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtVon, QStringLiteral("10"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtBis, QStringLiteral("-2,25"), nullptr, WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(QColor(Qt::green));
     fokus(ed->txtFarbe);
@@ -129,7 +129,7 @@ void TestAnalysekataloge::parameterAbgewiesen()
     auto *l = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w) : w->findChild<QLineEdit *>();
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(l, eingabe);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
     fokus(ed->chkaktiv);
     if (d.pending() > 0)
         ed->cmdok->click();
@@ -166,7 +166,7 @@ void TestAnalysekataloge::platzAufloesen()
     ScriptedDialogs &d = a.dialoge();
     if (nummer < 0)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Analyseparameter"));
-    tippen(ed->cboWert[3]->lineEdit(), eingabe);
+    WindowFixture::tippen(ed->cboWert[3]->lineEdit(), eingabe, nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
     QCOMPARE(d.pending(), 0);
     if (nummer < 0) {
@@ -201,7 +201,8 @@ void TestAnalysekataloge::platzFarben()
     QVERIFY(zeile >= 0);
     ed->cboWert[0]->chooseRow(zeile);
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), Blau);
-    tippen(ed->cboWert[1]->lineEdit(), QStringLiteral("Schwefel"));
+    WindowFixture::tippen(ed->cboWert[1]->lineEdit(), QStringLiteral("Schwefel"), nullptr,
+                          WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
     QCOMPARE(ed->cboWert[1]->tag(), QString::number(a.schwefel));
     QCOMPARE(ed->txtFarbeWert[1]->vbColor(), 1234);

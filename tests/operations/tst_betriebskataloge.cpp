@@ -282,11 +282,12 @@ void TestBetriebskataloge::pruefungen()
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
     if (auto *p = qobject_cast<StammZapfsaeulen *>(ed))
-        tippen(p->artikel.cbo->lineEdit(), QStringLiteral("Diesel"));
+        WindowFixture::tippen(p->artikel.cbo->lineEdit(), QStringLiteral("Diesel"), nullptr,
+                              WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(zeile(ed, feld), eingabe);
+    WindowFixture::tippen(zeile(ed, feld), eingabe, nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung);
     if (meldung.isEmpty() || d.pending() > 0)
         ed->cmdok->click();
@@ -307,9 +308,9 @@ void TestBetriebskataloge::pumpeSpeichern()
     QVERIFY(ed);
     ed->cmdneu->click();
     QCOMPARE(ed->txtKuerzel->text(), QStringLiteral("11"));
-    tippen(ed->txtKuerzel, QStringLiteral("7"));
-    tippen(ed->txtbezeichnung, QStringLiteral("Feld"));
-    tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("4711"));
+    WindowFixture::tippen(ed->txtKuerzel, QStringLiteral("7"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Feld"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("4711"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
@@ -341,9 +342,9 @@ void TestBetriebskataloge::wartungsarbeitSpeichern()
     for (ParentLookup *l : {&ed->analyse, &ed->arbeitsbereich, &ed->fahrzeug})
         QVERIFY2(l->cbo->text().endsWith(QStringLiteral("nicht zugeordnet")), qPrintable(l->cbo->text()));
     QCOMPARE(ed->txtIntervall->text(), QStringLiteral("0"));
-    tippen(ed->txtbezeichnung, QStringLiteral("Filter"));
-    tippen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("3"));
-    tippen(ed->txtIntervall, QStringLiteral("90"));
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Filter"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("3"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtIntervall, QStringLiteral("90"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);

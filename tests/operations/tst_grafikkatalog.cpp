@@ -271,7 +271,7 @@ void TestGrafikkatalog::nachschlagen()
     ScriptedDialogs &d = a.dialoge();
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(c->lineEdit(), eingabe);
+    WindowFixture::tippen(c->lineEdit(), eingabe, nullptr, WindowFixture::zeichenweise());
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
@@ -301,12 +301,14 @@ void TestGrafikkatalog::farben()
     QCOMPARE(ed->Gesamtkontrolle, 0);
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
 
-    tippen(combo(ed, "cboWert1")->lineEdit(), QStringLiteral("Wert 2"));
+    WindowFixture::tippen(combo(ed, "cboWert1")->lineEdit(), QStringLiteral("Wert 2"), nullptr,
+                          WindowFixture::zeichenweise());
     fokus(ed->txtPerioden);
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), 0x020200);
     QCOMPARE(ed->txtSollWert[0]->vbColor(), 0x020200);
     ed->tab->setCurrentIndex(1);
-    tippen(combo(ed, "cboArtikel_10")->lineEdit(), QStringLiteral("Teststrom"));
+    WindowFixture::tippen(combo(ed, "cboArtikel_10")->lineEdit(), QStringLiteral("Teststrom"), nullptr,
+                          WindowFixture::zeichenweise());
     fokus(ed->chkSummeFM);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtSollWert[10]->vbColor(), 12255232);
@@ -359,7 +361,7 @@ void TestGrafikkatalog::perioden()
     ScriptedDialogs &d = a.dialoge();
     if (!gespeichert)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Perioden"));
-    tippen(f, eingabe);
+    WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::zeichenweise());
     ed->tab->setCurrentIndex(1);
     ed->cmdok->click();
     QCoreApplication::processEvents();

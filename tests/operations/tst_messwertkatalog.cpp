@@ -45,7 +45,7 @@ void ausfuellen(stammMesswerte *ed)
 {
     ed->txtbezeichnung->setText(QStringLiteral("Temperatur"));
     ed->txtKurzbezeichnung->setText(QStringLiteral("Temp"));
-    tippen(ed->einheit.cbo->lineEdit(), QStringLiteral("Grad"));
+    WindowFixture::tippen(ed->einheit.cbo->lineEdit(), QStringLiteral("Grad"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
 }
 
@@ -76,8 +76,8 @@ void TestMesswertkatalog::neuUndLaden()
     QCOMPARE(ed->cbostrichstaerkesoll->count(), 6);
     QCOMPARE(ed->cbopunktgroessesoll->count(), 11);
     ausfuellen(ed);
-    tippen(ed->txtDezimalstellen, QStringLiteral("2"));
-    tippen(ed->txtSollWert, QStringLiteral("-12"));
+    WindowFixture::tippen(ed->txtDezimalstellen, QStringLiteral("2"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtSollWert, QStringLiteral("-12"), nullptr, WindowFixture::zeichenweise());
     fokus(ed->txtbezeichnung);
     ed->cbostrichstaerke->setCurrentIndex(5);
     ScriptedDialogs &d = a.dialoge();
@@ -172,7 +172,7 @@ void TestMesswertkatalog::abgewiesen()
     QVERIFY(l);
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(l, eingabe);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);

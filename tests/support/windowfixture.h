@@ -11,6 +11,7 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "shell/mdi0.h"
+#include "ui/entryfield.h"
 #include "ui/lookupcombo.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
@@ -22,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 
 #include <optional>
@@ -117,22 +119,105 @@ public:
     }
 
     // --- Typing ----------------------------------------------------------------------------
-    // Types into a field of the window as a user does (its old text selected and deleted first;
-    // an empty text clears it), then moves the focus to `weiter`, so the field's leave check runs.
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
+    // How `tippen` enters a field, what becomes of its old text, and how the keys arrive.
+    struct Eingabe
+    {
+        enum Betreten {
+            Fokus, // the focus set on it
+            Maus,  // the focus given to it as a mouse click gives it
+            Klick, // a real mouse click into it
+            Drin,  // it has the focus already
+        };
+        enum Alt {
+            Loeschen,       // selected and deleted by its key first (an empty text clears it)
+            Ueberschreiben, // selected and typed over
+            Behalten,       // kept: the text is typed at the cursor
+            Setzen,         // replaced without keys
+        };
+        enum Tasten {
+            Tastatur, // ASCII by its keys, other characters (umlauts, "€") as key events of their text
+            Zeichen,  // every character as a key event of its text alone
+        };
+        Betreten betreten = Fokus;
+        Alt alt = Loeschen;
+        Tasten tasten = Tastatur;
+        // An entry field's value taken at once (as leaving it would), which must succeed.
+        bool festschreiben = false;
+    };
+    // After a click into the field, every character as its text (umlauts too).
+    static Eingabe geklickt() { return {Eingabe::Klick, Eingabe::Loeschen, Eingabe::Zeichen, false}; }
+    // After the focus a click gives, every character as its text.
+    static Eingabe zeichenweise() { return {Eingabe::Maus, Eingabe::Loeschen, Eingabe::Zeichen, false}; }
+    // After the focus a click gives, the new text put in without keys.
+    static Eingabe gesetzt() { return {Eingabe::Maus, Eingabe::Setzen, Eingabe::Tastatur, false}; }
+    // After the focus is set, the old text selected and typed over; `festschreiben` as in Eingabe.
+    static Eingabe ueberschrieben(bool festschreiben = false)
+    {
+        return {Eingabe::Fokus, Eingabe::Ueberschreiben, Eingabe::Tastatur, festschreiben};
+    }
+    // Types into a field of the window as a user does, then moves the focus to `weiter` (a field,
+    // or a tab page turned to) the way the field was entered, so the field's leave check runs; without
+    // `weiter` the focus stays in the field. A look-up takes the text in its line.
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter = nullptr)
+    {
+        tippen(feld, text, weiter, Eingabe());
+    }
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter, const Eingabe &e)
     {
         auto *zeile = qobject_cast<QLineEdit *>(feld);
         if (auto *cbo = qobject_cast<LookupCombo *>(feld))
             zeile = cbo->lineEdit();
         if (!zeile)
             qFatal("%s takes no typing", qPrintable(feld->objectName()));
-        zeile->setFocus();
-        QCoreApplication::processEvents();
-        zeile->selectAll();
-        QTest::keyClick(zeile, Qt::Key_Delete);
-        QTest::keyClicks(zeile, text);
-        weiter->setFocus();
-        QCoreApplication::processEvents();
+        if (e.betreten != Eingabe::Drin)
+            betreten(zeile, e.betreten);
+        switch (e.alt) {
+        case Eingabe::Loeschen:
+            zeile->selectAll();
+            QTest::keyClick(zeile, Qt::Key_Delete);
+            break;
+        case Eingabe::Ueberschreiben:
+            zeile->selectAll();
+            break;
+        case Eingabe::Behalten:
+            break;
+        case Eingabe::Setzen:
+            zeile->setText(text);
+            break;
+        }
+        if (e.alt != Eingabe::Setzen)
+            for (const QChar c : text) {
+                if (e.tasten == Eingabe::Tastatur && c.unicode() < 128)
+                    QTest::keyClick(zeile, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, zeile, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        warten();
+        if (e.festschreiben) {
+            auto *eintrag = qobject_cast<EntryField *>(feld);
+            QVERIFY2(eintrag && eintrag->commit(), qPrintable(feld->objectName()));
+        }
+        if (weiter)
+            betreten(weiter, e.betreten == Eingabe::Drin ? Eingabe::Fokus : e.betreten);
+    }
+    // Moves the focus into `w` as a user does, by `wie`, and lets what it set off run (a leave
+    // check runs after the event that moved the focus). A page of a tab control is turned to.
+    static void betreten(QWidget *w, Eingabe::Betreten wie = Eingabe::Fokus)
+    {
+        auto *tab = w->parentWidget() ? qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()) : nullptr;
+        if (tab && tab->indexOf(w) >= 0)
+            tab->setCurrentWidget(w);
+        else if (wie == Eingabe::Klick)
+            QTest::mouseClick(w, Qt::LeftButton);
+        else if (wie != Eingabe::Drin)
+            w->setFocus(wie == Eingabe::Maus ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+        warten();
+    }
+    // Lets what the last step set off run.
+    static void warten()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 
     TestEnvironment env;
