@@ -49,13 +49,32 @@ public:
         // The program's main window (menu, tool bars, work area) in place of a bare one; it and
         // every window in it close before the plant does.
         bool programmfenster = false;
+        // No main window at all: the window under test stands alone, as a top-level window.
+        bool hauptfenster = true;
     };
+    // The real clock and no defaults read, for windows that need neither.
+    static Options schlicht()
+    {
+        Options o;
+        o.jetzt.reset();
+        o.standardwerte = false;
+        return o;
+    }
+    // As `schlicht`, and the window under test stands alone without a main window.
+    static Options freistehend()
+    {
+        Options o = schlicht();
+        o.hauptfenster = false;
+        return o;
+    }
 
     // `editoren` are the record editors the test registers; they are unloaded at the end.
     explicit WindowFixture(const QStringList &editoren = {}) : WindowFixture(editoren, Options()) {}
     WindowFixture(const QStringList &editoren, const Options &o)
         : buehne(stage(o)), m_editoren(editoren), m_programmfenster(o.programmfenster)
     {
+        if (!o.hauptfenster)
+            upcalls().mainWindow = nullptr;
         if (o.vorlage.isEmpty() ? !env.emptyPlant() : !env.plantFromTemplate(o.vorlage))
             qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
