@@ -42,6 +42,8 @@ public:
         // A template database the build made, the absolute path of another plant file, or empty:
         // a new plant file without a table.
         QString vorlage = QStringLiteral("Stammdaten Deutschland.0000");
+        // The plant file's name in the data folder.
+        QString datei = QStringLiteral("probe.0001");
         // The clock the program reads; none leaves the real one.
         std::optional<QDateTime> jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         // Reads the plant's defaults (`StdLNr...`) as the program start does.
@@ -75,7 +77,7 @@ public:
     {
         if (!o.hauptfenster)
             upcalls().mainWindow = nullptr;
-        if (o.vorlage.isEmpty() ? !env.emptyPlant() : !env.plantFromTemplate(o.vorlage))
+        if (o.vorlage.isEmpty() ? !env.emptyPlant(o.datei) : !env.plantFromTemplate(o.vorlage, o.datei))
             qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
         if (o.standardwerte)
