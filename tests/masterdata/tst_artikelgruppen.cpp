@@ -68,21 +68,6 @@ QString text(QWidget *w)
     return qobject_cast<QLineEdit *>(w)->text();
 }
 
-// Replaces a field's text as the user types it, or (`tippen` false) as the program shows a text.
-void eingeben(QWidget *w, const QString &t, bool tippen = true)
-{
-    fokus(w);
-    QLineEdit *e =
-        qobject_cast<LookupCombo *>(w) ? qobject_cast<LookupCombo *>(w)->lineEdit() : qobject_cast<QLineEdit *>(w);
-    if (!tippen) {
-        e->setText(t);
-        return;
-    }
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
-}
-
 // The matrix row of an article group and a tax group, by their numbers: the ten values.
 QString matrixZeile(SteuerAnlage &a, int gruppe, int steuergruppe)
 {
@@ -186,7 +171,7 @@ void TestArtikelgruppen::browse()
     QCOMPARE(ed->vsbsteuergruppen->focusPolicy(), Qt::StrongFocus);
     ed->tab->setCurrentIndex(1);
     if (feld >= 0) {
-        eingeben(felder(ed, 0)[feld], text);
+        WindowFixture::tippen(felder(ed, 0)[feld], text, nullptr, WindowFixture::geloescht());
         if (!blaettert)
             a.env.dialogs().expectMessage();
     }
@@ -266,7 +251,7 @@ void TestArtikelgruppen::speichernUndLaden()
     auto *ed = a.editor<E>("Artikelgruppen");
     QCOMPARE(ed->SteuergruppenAnzahl, zeilen);
     ed->tab->setCurrentIndex(1);
-    eingeben(ed->txtsteuergruppenverkaufkonto[1], "4711");
+    WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
     fokus(ed->txtsteuergruppenverkaufkontoanz[1]);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -332,7 +317,7 @@ void TestArtikelgruppen::feldpruefungen()
     auto *ed = a.editor<E>("Artikelgruppen");
     ed->tab->setCurrentIndex(1);
     QWidget *w = felder(ed, 1)[feld];
-    eingeben(w, text, tippen);
+    WindowFixture::tippen(w, text, nullptr, tippen ? WindowFixture::geloescht() : WindowFixture::gesetzt());
     if (!gilt)
         a.env.dialogs().expectMessage();
     fokus(ed->grd);
@@ -371,13 +356,13 @@ void TestArtikelgruppen::pruefreihenfolge()
     ed->tab->setCurrentIndex(1);
     // Row 0 untouched but invalid, as a stored row may be: never checked.
     ed->txtsteuergruppenverkaufkonto[0]->setText("x");
-    eingeben(ed->txtsteuergruppenzukaufkontoanz[2], "1x");
+    WindowFixture::tippen(ed->txtsteuergruppenzukaufkontoanz[2], "1x", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
     fokus(ed->txtsteuergruppenzukaufkonto[2]);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     // Two failures in row 1: the share comes before the purchase account.
     ed->txtsteuergruppenzukaufkontoanz[2]->setText("1");
-    eingeben(ed->txtsteuergruppenzukaufkonto[1], "x");
+    WindowFixture::tippen(ed->txtsteuergruppenzukaufkonto[1], "x", nullptr, WindowFixture::geloescht());
     ed->txtsteuergruppenverkaufverrechnen[1]->setText("-5,00");
     ed->Kontrolle = 1;
     a.env.dialogs().expectMessage();
@@ -510,7 +495,7 @@ void TestArtikelgruppen::neuUndKopieUebernehmenMatrix()
     if (!kopie)
         WindowFixture::tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer, WindowFixture::gesetzt());
     ed->tab->setCurrentIndex(1);
-    eingeben(ed->txtsteuergruppenzukaufkonto[2], "3000");
+    WindowFixture::tippen(ed->txtsteuergruppenzukaufkonto[2], "3000", nullptr, WindowFixture::geloescht());
     fokus(ed->txtsteuergruppenzukaufkontoanz[2]);
     ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -562,7 +547,7 @@ void TestArtikelgruppen::nameAbgewiesenLeertBaum()
     QVERIFY(baum->currentItem());
     QTreeWidgetItem *waehrend = baum->currentItem();
     a.env.dialogs().whileMessageShown([&] { waehrend = baum->currentItem(); });
-    eingeben(ed->txtbezeichnung, "12 Kisten");
+    WindowFixture::tippen(ed->txtbezeichnung, "12 Kisten", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
     fokus(ed->txtnummer);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
@@ -602,9 +587,9 @@ void TestArtikelgruppen::fehlerRolltZurueck()
         QCOMPARE(ed->dat->recordCount(), 5);
         QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Handelswaren"));
     } else {
-        eingeben(ed->txtbezeichnung, "Waren");
+        WindowFixture::tippen(ed->txtbezeichnung, "Waren", nullptr, WindowFixture::geloescht());
         ed->tab->setCurrentIndex(1);
-        eingeben(ed->txtsteuergruppenverkaufkonto[1], "4711");
+        WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
         fokus(ed->txtsteuergruppenverkaufkontoanz[1]);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht gespeichert");
         QVERIFY(!ed->dat->moveTo(1));

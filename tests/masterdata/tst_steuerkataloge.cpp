@@ -38,15 +38,6 @@ private slots:
 
 namespace {
 
-// Replaces a field's text as the user types it.
-void eingeben(QLineEdit *e, const QString &t)
-{
-    fokus(e);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
-}
-
 QString meldung(const QString &fenster, const QString &element)
 {
     return textlesen(fenster, element, {}, "fehler1") + "\n\n" + textlesen(fenster, element, {}, "fehler2");
@@ -88,7 +79,7 @@ void TestSteuerkataloge::prozent()
     SteuerAnlage a;
     auto *ed = neu<stammsteuersaetze>(a, "Steuersätze", "Sondersatz");
     QCOMPARE(ed->txtprozent->text(), QStringLiteral("0"));
-    eingeben(ed->txtprozent, text);
+    WindowFixture::tippen(ed->txtprozent, text, nullptr, WindowFixture::geloescht());
     if (gespeichert < 0)
         a.env.dialogs().expectMessage();
     fokus(ed->cmdok);
@@ -123,7 +114,7 @@ void TestSteuerkataloge::prozentNachbarOhneZweiteMeldung()
 {
     SteuerAnlage a;
     auto *ed = a.editor<stammsteuersaetze>("Steuersätze");
-    eingeben(ed->txtprozent, "100");
+    WindowFixture::tippen(ed->txtprozent, "100", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
     fokus(ed->txtbezeichnung);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
@@ -233,7 +224,7 @@ void TestSteuerkataloge::zahlungsziel()
         WindowFixture::tippen(ed->txtText, "Zahlbar", ed->txtbezeichnung, WindowFixture::gesetzt());
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
-    eingeben(f, text);
+    WindowFixture::tippen(f, text, nullptr, WindowFixture::geloescht());
     if (!gilt)
         a.env.dialogs().expectMessage();
     fokus(ed->txtbezeichnung);
@@ -371,7 +362,7 @@ void TestSteuerkataloge::steuergruppeAendernUndLoeschen()
     a.exec("delete from Steuertabellen where steuergruppe = 2 and artikelgruppe = 3");
     const QStringList vorher = a.zeilen("select * from Steuertabellen order by lnummer");
     auto *ed = a.editor<stammsteuergruppen>("Steuergruppen");
-    eingeben(ed->txtbezeichnung, "Inland neu");
+    WindowFixture::tippen(ed->txtbezeichnung, "Inland neu", nullptr, WindowFixture::geloescht());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select Bezeichnung from Steuergruppen where lnummer = 2").toString(),
              QStringLiteral("Inland neu"));

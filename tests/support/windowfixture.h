@@ -17,6 +17,7 @@
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
@@ -152,6 +153,7 @@ public:
         enum Alt {
             Loeschen,       // selected and deleted by its key first (an empty text clears it)
             Ueberschreiben, // selected and typed over
+            Ersetzen,       // selected and typed over; an empty text deletes it by its key
             Behalten,       // kept: the text is typed at the cursor
             Setzen,         // replaced without keys
         };
@@ -165,10 +167,15 @@ public:
         // An entry field's value taken at once (as leaving it would), which must succeed.
         bool festschreiben = false;
     };
+    // After the focus a click gives, the old text typed over by characters as their text, an
+    // empty text deleted.
+    static Eingabe ersetzt() { return {Eingabe::Maus, Eingabe::Ersetzen, Eingabe::Zeichen, false}; }
     // After a click into the field, every character as its text (umlauts too).
     static Eingabe geklickt() { return {Eingabe::Klick, Eingabe::Loeschen, Eingabe::Zeichen, false}; }
     // After the focus a click gives, every character as its text.
     static Eingabe zeichenweise() { return {Eingabe::Maus, Eingabe::Loeschen, Eingabe::Zeichen, false}; }
+    // After the focus a click gives, the old text deleted by its key, then the keys.
+    static Eingabe geloescht() { return {Eingabe::Maus, Eingabe::Loeschen, Eingabe::Tastatur, false}; }
     // After the focus a click gives, the new text put in without keys.
     static Eingabe gesetzt() { return {Eingabe::Maus, Eingabe::Setzen, Eingabe::Tastatur, false}; }
     // After the focus is set, the old text selected and typed over; `festschreiben` as in Eingabe.
@@ -178,41 +185,40 @@ public:
     }
     // Types into a field of the window as a user does, then moves the focus to `weiter` (a field,
     // or a tab page turned to) the way the field was entered, so the field's leave check runs; without
-    // `weiter` the focus stays in the field. A look-up takes the text in its line.
+    // `weiter` the focus stays in the field.
     static void tippen(QWidget *feld, const QString &text, QWidget *weiter = nullptr)
     {
         tippen(feld, text, weiter, Eingabe());
     }
     static void tippen(QWidget *feld, const QString &text, QWidget *weiter, const Eingabe &e)
     {
-        auto *zeile = qobject_cast<QLineEdit *>(feld);
-        if (auto *cbo = qobject_cast<LookupCombo *>(feld))
+        // `ziel` takes the focus and the keys, `zeile` holds the text: a look-up's line takes both,
+        // a list box passes the keys to its line; a control without a line takes the keys as they come.
+        QWidget *ziel = feld->focusProxy() ? feld->focusProxy() : feld;
+        auto *zeile = qobject_cast<QLineEdit *>(ziel);
+        if (auto *cbo = qobject_cast<LookupCombo *>(ziel))
+            ziel = zeile = cbo->lineEdit();
+        else if (auto *cbo = qobject_cast<QComboBox *>(ziel))
             zeile = cbo->lineEdit();
-        if (!zeile)
-            qFatal("%s takes no typing", qPrintable(feld->objectName()));
         if (e.betreten != Eingabe::Drin)
-            betreten(zeile, e.betreten);
-        switch (e.alt) {
-        case Eingabe::Loeschen:
+            betreten(ziel, e.betreten);
+        const bool loeschen = e.alt == Eingabe::Loeschen || (e.alt == Eingabe::Ersetzen && text.isEmpty());
+        if (zeile && e.alt != Eingabe::Behalten)
             zeile->selectAll();
-            QTest::keyClick(zeile, Qt::Key_Delete);
-            break;
-        case Eingabe::Ueberschreiben:
-            zeile->selectAll();
-            break;
-        case Eingabe::Behalten:
-            break;
-        case Eingabe::Setzen:
+        if (loeschen)
+            QTest::keyClick(ziel, Qt::Key_Delete);
+        if (e.alt == Eingabe::Setzen) {
+            if (!zeile)
+                qFatal("%s holds no text to set", qPrintable(feld->objectName()));
             zeile->setText(text);
-            break;
-        }
-        if (e.alt != Eingabe::Setzen)
+        } else {
             for (const QChar c : text) {
                 if (e.tasten == Eingabe::Tastatur && c.unicode() < 128)
-                    QTest::keyClick(zeile, c.toLatin1());
+                    QTest::keyClick(ziel, c.toLatin1());
                 else
-                    QTest::sendKeyEvent(QTest::Click, zeile, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_unknown, QString(c), Qt::NoModifier);
             }
+        }
         warten();
         if (e.festschreiben) {
             auto *eintrag = qobject_cast<EntryField *>(feld);

@@ -172,18 +172,6 @@ class tst_wiegungen : public QObject
         einfuegen(sql, {14, "20240301", "060000", 70000000, 0, "CD 2", 1});
     }
 
-    // Enters a look-up by focus, types into it and leaves it for the kilometres.
-    static void eingeben(Wiegungen *w, LookupCombo *cbo, const QString &text)
-    {
-        w->activateWindow();
-        cbo->lineEdit()->setFocus();
-        QCoreApplication::processEvents();
-        cbo->lineEdit()->selectAll();
-        QTest::keyClicks(cbo->lineEdit(), text);
-        w->txtKm->setFocus();
-        QCoreApplication::processEvents();
-    }
-
     // Fields with their owners and the contracts that name them: the supplier LIEF holds a
     // contract of an earlier year, inactive, naming an inactive field of HOF, and a current one
     // naming an active field of HOF; the inactive supplier ALT holds a contract without fields.
@@ -1218,7 +1206,8 @@ private slots:
         if (nummer == 0 && !getippt.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                                 QStringLiteral("Sie haben eine ungültige Leerverwiegung eingetragen"));
-        eingeben(w, cbo, getippt);
+        w->activateWindow();
+        WindowFixture::tippen(cbo, getippt, w->txtKm, WindowFixture::ueberschrieben());
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (getippt.isEmpty()) {
             QVERIFY(w->optw2->isChecked());
@@ -1361,7 +1350,8 @@ private slots:
         QCOMPARE(w->TextAnzeigeAdresse(v.lief), 1);
         WindowFixture::tippen(w->txtH, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Fahrzeit"));
-        eingeben(w, w->cboSchlag, QStringLiteral("24"));
+        w->activateWindow();
+        WindowFixture::tippen(w->cboSchlag, QStringLiteral("24"), w->txtKm, WindowFixture::ueberschrieben());
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->cboSchlag->text(), QStringLiteral("  24 Hof aktiv"));
         QCOMPARE(w->txtKm->text(), QStringLiteral("12,50"));
