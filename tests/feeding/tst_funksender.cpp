@@ -59,7 +59,7 @@ void TestFunksender::rundreise()
     WindowFixture::tippen(ed->fahrzeug2.cbo->lineEdit(), QStringLiteral("Traktor"), nullptr,
                           WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->kunde.cbo->lineEdit(), QStringLiteral("Huber"), nullptr, WindowFixture::zeichenweise());
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->chksenderleergewicht->setChecked(true);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -84,7 +84,7 @@ void TestFunksender::nameMitZahl()
     stammFunksender *ed = a.ed;
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("12"), nullptr, WindowFixture::zeichenweise());
-    fokus(ed->txtsendertaste);
+    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().shown().size(), 0);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
@@ -92,7 +92,7 @@ void TestFunksender::nameMitZahl()
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" "), nullptr, WindowFixture::zeichenweise());
     a.dialoge().expectMessage(Dialogs::Answer::Ok);
-    fokus(ed->txtsendertaste);
+    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().pending(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
 }

@@ -176,7 +176,7 @@ void TestArtikelgruppen::browse()
             a.env.dialogs().expectMessage();
     }
     // Paging by the keyboard on the scroll bar, as the user does.
-    fokus(ed->vsbsteuergruppen);
+    WindowFixture::betreten(ed->vsbsteuergruppen, WindowFixture::Eingabe::Maus);
     if (!blaettert) {
         // The field's own check on leaving refused it and took the focus back.
         QCOMPARE(a.env.dialogs().shown().size(), 1);
@@ -252,7 +252,7 @@ void TestArtikelgruppen::speichernUndLaden()
     QCOMPARE(ed->SteuergruppenAnzahl, zeilen);
     ed->tab->setCurrentIndex(1);
     WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
-    fokus(ed->txtsteuergruppenverkaufkontoanz[1]);
+    WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QStringList gespeichert;
@@ -320,7 +320,7 @@ void TestArtikelgruppen::feldpruefungen()
     WindowFixture::tippen(w, text, nullptr, tippen ? WindowFixture::geloescht() : WindowFixture::gesetzt());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         const QString e = element(w);
@@ -358,7 +358,7 @@ void TestArtikelgruppen::pruefreihenfolge()
     ed->txtsteuergruppenverkaufkonto[0]->setText("x");
     WindowFixture::tippen(ed->txtsteuergruppenzukaufkontoanz[2], "1x", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    fokus(ed->txtsteuergruppenzukaufkonto[2]);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkonto[2], WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     // Two failures in row 1: the share comes before the purchase account.
     ed->txtsteuergruppenzukaufkontoanz[2]->setText("1");
@@ -390,7 +390,7 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(kst->text(), QStringLiteral("  3 Alte Halle"));
     // A key that names no cost centre (deleted since) shows nothing.
     QCOMPARE(ed->cbosteuergruppenzukaufkst[1]->text(), QString());
-    fokus(kst);
+    WindowFixture::betreten(kst, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->ZeileBearbeitet[1], 1);
     QCOMPARE(ed->SpeicherStatus, 1);
     DataControl *liste = ed->datsteuergruppenverkaufkst[1];
@@ -419,12 +419,12 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(kst->tag(), a.wert("select lnummer from Kostenstellen where nummer = 1").toString());
     // A digit chooses the number column and leaves the list as it is.
     LookupCombo *ust = ed->cbosteuergruppenzukaufustsatz[1];
-    fokus(ust);
+    WindowFixture::betreten(ust, WindowFixture::Eingabe::Maus);
     ust->lineEdit()->clear();
     QTest::keyClick(ust->lineEdit(), Qt::Key_2);
     QCOMPARE(ust->listField(), QStringLiteral("Nummer"));
     QCOMPARE(ed->datsteuergruppenzukaufustsatz[1]->recordCount(), 4);
-    fokus(ed->txtsteuergruppenzukaufkonto[1]);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkonto[1], WindowFixture::Eingabe::Maus);
     QCOMPARE(ust->text(), QStringLiteral("  2 7%"));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
@@ -463,7 +463,7 @@ void TestArtikelgruppen::enterChain()
         ed->cmdneu->click();
     ed->tab->setCurrentIndex(1);
     QWidget *w = felder(ed, zeile)[feld];
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QWidget *f = QApplication::focusWidget();
     QTest::keyClick(f, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -496,7 +496,7 @@ void TestArtikelgruppen::neuUndKopieUebernehmenMatrix()
         WindowFixture::tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer, WindowFixture::gesetzt());
     ed->tab->setCurrentIndex(1);
     WindowFixture::tippen(ed->txtsteuergruppenzukaufkonto[2], "3000", nullptr, WindowFixture::geloescht());
-    fokus(ed->txtsteuergruppenzukaufkontoanz[2]);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkontoanz[2], WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -549,7 +549,7 @@ void TestArtikelgruppen::nameAbgewiesenLeertBaum()
     a.env.dialogs().whileMessageShown([&] { waehrend = baum->currentItem(); });
     WindowFixture::tippen(ed->txtbezeichnung, "12 Kisten", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(waehrend, nullptr);
     QVERIFY(baum->selectedItems().isEmpty());
@@ -590,7 +590,7 @@ void TestArtikelgruppen::fehlerRolltZurueck()
         WindowFixture::tippen(ed->txtbezeichnung, "Waren", nullptr, WindowFixture::geloescht());
         ed->tab->setCurrentIndex(1);
         WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
-        fokus(ed->txtsteuergruppenverkaufkontoanz[1]);
+        WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht gespeichert");
         QVERIFY(!ed->dat->moveTo(1));
         QCOMPARE(ed->SpeicherFehler, 1);
@@ -615,7 +615,7 @@ void TestArtikelgruppen::tabDurchAlle()
         for (QWidget *w : felder(ed, r))
             reihe << w->objectName();
     reihe << "txtanmerkung";
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         if (f && qobject_cast<LookupCombo *>(f->parentWidget()))

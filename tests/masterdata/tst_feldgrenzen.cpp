@@ -153,7 +153,7 @@ void TestFeldgrenzen::eineZeileZuviel()
         QWidget *f = w->findChild<QWidget *>(feld);
         QVERIFY(f);
         showPagesHolding(f, w);
-        fokus(f);
+        WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
         if (auto *p = qobject_cast<QPlainTextEdit *>(f))
             p->selectAll();
         else

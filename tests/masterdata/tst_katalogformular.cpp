@@ -269,7 +269,7 @@ void TestKatalogformular::modi()
         ed->cmdkopieren->click();
         QCOMPARE(ed->Modus, WindowMode::Copy);
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
-        fokus(ed->txtnummer);
+        WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select Anmerkung from Kostenstellen where nummer = 4").toString(), QStringLiteral("Notiz"));
         QCOMPARE(
@@ -474,7 +474,7 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     KatalogAnlage a;
     a.fuellen("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     ed->cmdneu->click();
     QCoreApplication::processEvents();
     QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
@@ -508,7 +508,7 @@ void TestKatalogformular::aktivAusserhalb()
     ed->cmdok->click();
     QCOMPARE(a.wert("select aktiv from Kostenstellen where nummer = 3").toInt(), 2);
     QVERIFY(ed->dat->moveTo(0));
-    fokus(ed->chkaktiv);
+    WindowFixture::betreten(ed->chkaktiv, WindowFixture::Eingabe::Maus);
     ed->chkaktiv->click();
     QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
     ed->chkaktiv->click();
@@ -536,7 +536,7 @@ void TestKatalogformular::zeileVerlassen()
     QCOMPARE(a.wert("select LNrAenderung from Kundengruppen where nummer = 1").toInt(), 7);
     QVERIFY(a.wert("select LNrAnlage from Kundengruppen where nummer = 1").isNull());
     // An invalid one keeps the row, shows the field's message once and takes the focus back.
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText("1 Händler");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     ed->grd->setFocus();
@@ -821,7 +821,7 @@ void TestKatalogformular::enterChain()
         ed->cmdkopieren->click();
         QCoreApplication::processEvents();
     }
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QStringList gegangen;
     for (int i = 0; i < kette.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -834,11 +834,11 @@ void TestKatalogformular::enterChain()
     if (neu)
         return;
     // Enter in the list, also in its filter row, goes to the number field.
-    fokus(ed->grd->filterZelle(1));
+    WindowFixture::betreten(ed->grd->filterZelle(1), WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd->filterZelle(1), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
     // A double click on a row does the same, but not while the user types in the filter row.
-    fokus(ed->grd->filterZelle(1));
+    WindowFixture::betreten(ed->grd->filterZelle(1), WindowFixture::Eingabe::Maus);
     schreiben(ed->grd->filterZelle(1), "E");
     ed->grd_RowActivate();
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(1));
@@ -862,7 +862,7 @@ void TestKatalogformular::enterInLeererListe()
     g().Rechte = Rights(rechte, true);
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->dat->recordCount(), 0);
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd, Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *f = QApplication::focusWidget();
@@ -877,10 +877,10 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
     QCoreApplication::processEvents();
-    fokus(ed->txtanmerkung);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->txtanmerkung, Qt::Key_Return);
     QCOMPARE(ed->Modus, WindowMode::New);
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     schreiben(ed->txtbezeichnung, "Eimer");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -949,7 +949,7 @@ void TestKatalogformular::eingabegrenzen()
     QCoreApplication::processEvents();
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
-    fokus(f);
+    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
     schreiben(f, getippt);
     QCOMPARE(f->text(), bleibt);
@@ -1031,10 +1031,10 @@ void TestKatalogformular::instanzen()
         WindowFixture::tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor, WindowFixture::gesetzt());
         e->txtfaktor->setText("0,00009"); // cut to four decimals: 0
         d.expectMessage(Dialogs::Answer::Ok, "Umrechnungsfaktor");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         QCOMPARE(QApplication::focusWidget(), e->txtfaktor);
         e->txtfaktor->setText("1.234,56789");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select kurzbezeichnung || '/' || faktor from Einheiten where nummer = 2").toString(),
                  QStringLiteral("10/12345678"));
@@ -1048,11 +1048,11 @@ void TestKatalogformular::instanzen()
         b->txtBLZ->setText("0");
         b->txtBankbezeichnung->setText("12 Bank");
         d.expectMessage(Dialogs::Answer::Ok, "Bezeichnung der Bank ein");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(QApplication::focusWidget(), b->txtBankbezeichnung);
         b->txtBankbezeichnung->setText("Raiba");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select KontoInhaber||KontoNr||BLZ||BankBezeichnung||IBAN||BIC from Bankverbindungen "
                         "where nummer = 2")
@@ -1120,7 +1120,7 @@ void TestKatalogformular::tabDurchAlle()
     if (schluessel == "Bankverbindungen")
         a.exec("update Bankverbindungen set KontoInhaber = 'Hof', KontoNr = '1', BLZ = '2', BankBezeichnung = 'B'");
     auto *ed = a.editor<Katalogformular>(schluessel);
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
@@ -1150,7 +1150,7 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
     g().EnterAlsTab = 1;
     a.fuellen("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ed->cmdneu);
@@ -1183,7 +1183,7 @@ void TestKatalogformular::zeilenwechselEineMeldung()
     a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->grd->resize(400, 300);
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->selectAll();
     schreiben(ed->txtbezeichnung, "12 a");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");

@@ -344,12 +344,12 @@ void TestKunden::nachschlagen()
     if (getippt) {
         WindowFixture::tippen(c, eingabe, nullptr, WindowFixture::ersetzt());
     } else {
-        fokus(c);
+        WindowFixture::betreten(c, WindowFixture::Eingabe::Maus);
         c->setText(eingabe);
     }
     if (!element.isEmpty())
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
-    fokus(nachbar);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     if (!element.isEmpty()) {
         QCOMPARE(a->env.dialogs().pending(), 0);
         QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(1));
@@ -380,7 +380,7 @@ void TestKunden::nachschlagenListen()
     LookupCombo *tour = k->cbo[kunden::Tour];
     QCOMPARE(tour->text(), QStringLiteral(" 13 Alt"));
     k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
-    fokus(tour);
+    WindowFixture::betreten(tour, WindowFixture::Eingabe::Maus);
     auto namen = [&] {
         QStringList out;
         for (int r = 0; r < tour->dataControl()->recordCount(); ++r)
@@ -403,13 +403,13 @@ void TestKunden::nachschlagenListen()
     QCOMPARE(tour->text(), QStringLiteral(" 12 Süd"));
     // The employee field narrows by name line, in number order.
     LookupCombo *ma = k->cbo[kunden::Mitarbeiter];
-    fokus(ma);
+    WindowFixture::betreten(ma, WindowFixture::Eingabe::Maus);
     ma->lineEdit()->selectAll();
     schreiben(ma->lineEdit(), "m");
     QCOMPARE(ma->dataControl()->recordCount(), 1);
     QCOMPARE(ma->dataControl()->value(0, "kürzel").toString(), QStringLiteral("07"));
     ma->chooseRow(0);
-    fokus(k->cboLLFilter[0]);
+    WindowFixture::betreten(k->cboLLFilter[0], WindowFixture::Eingabe::Maus);
     QCOMPARE(ma->text(), QStringLiteral("07 Meier Hans"));
 }
 
@@ -500,7 +500,7 @@ void TestKunden::rundreise()
     for (const Eingabe &e : seite2)
         WindowFixture::tippen(e.feld, e.text, nullptr, WindowFixture::ersetzt());
     k->tabKunden->setCurrentIndex(kunden::SeiteAnmerkung);
-    fokus(k->txtkundenanmerkung);
+    WindowFixture::betreten(k->txtkundenanmerkung, WindowFixture::Eingabe::Maus);
     k->txtkundenanmerkung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
     k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
     zeile(k, 0);
@@ -661,7 +661,7 @@ void TestKunden::pruefungen()
     WindowFixture::tippen(w, eingabe, nullptr, WindowFixture::ersetzt());
     if (!element.isEmpty())
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
-    fokus(k->txtkundeninternet);
+    WindowFixture::betreten(k->txtkundeninternet, WindowFixture::Eingabe::Maus);
     QCOMPARE(a->env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), k->txtkundeninternet);
@@ -1130,7 +1130,7 @@ void TestKunden::enterChain()
     for (int s = 0; s < k->tabKunden->count(); ++s)
         if (k->tabKunden->widget(s)->isAncestorOf(w))
             k->tabKunden->setCurrentIndex(s);
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -1140,7 +1140,7 @@ void TestKunden::enterChain()
              qPrintable(QApplication::focusWidget()->objectName()));
     // Without Enter as Tab the key moves nothing.
     g().EnterAlsTab = 0;
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
@@ -1150,7 +1150,7 @@ void TestKunden::tabDurchAlle()
 {
     kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "6"));
-    fokus(k->grdKunden);
+    WindowFixture::betreten(k->grdKunden, WindowFixture::Eingabe::Maus);
     QSet<QString> besucht;
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -373,7 +373,7 @@ void TestKundenBefehle::auswahlfelder()
     // Typed text stays, selected; the list holds each stored value once, trimmed, no blank one.
     k->cbokundenanrede->setEditText("Familie");
     k->SpeicherStatusAdressen = 0;
-    fokus(k->cbokundenanrede);
+    WindowFixture::betreten(k->cbokundenanrede, WindowFixture::Eingabe::Maus);
     QStringList liste;
     for (int i = 0; i < k->cbokundenanrede->count(); ++i)
         liste << k->cbokundenanrede->itemText(i);
@@ -382,7 +382,7 @@ void TestKundenBefehle::auswahlfelder()
     QCOMPARE(k->cbokundenanrede->currentText(), QStringLiteral("Familie"));
     QCOMPARE(k->cbokundenanrede->lineEdit()->selectedText(), QStringLiteral("Familie"));
     QCOMPARE(k->SpeicherStatusAdressen, 1);
-    fokus(k->cbokundenbranche);
+    WindowFixture::betreten(k->cbokundenbranche, WindowFixture::Eingabe::Maus);
     QCOMPARE(k->cbokundenbranche->count(), 1);
     // Longer text is cut at the field's limit.
     struct Grenze
@@ -392,7 +392,7 @@ void TestKundenBefehle::auswahlfelder()
     };
     for (const Grenze &g : {Grenze{k->cbokundenanrede, 20}, Grenze{k->cbokundentitel, 20},
                             Grenze{k->cbokundenbriefanrede, 50}, Grenze{k->cbokundenbranche, 30}}) {
-        fokus(g.feld);
+        WindowFixture::betreten(g.feld, WindowFixture::Eingabe::Maus);
         g.feld->lineEdit()->selectAll();
         g.feld->lineEdit()->insert(QString(60, u'x'));
         QCOMPARE(g.feld->currentText().size(), g.laenge);

@@ -82,7 +82,7 @@ void TestSteuerkataloge::prozent()
     WindowFixture::tippen(ed->txtprozent, text, nullptr, WindowFixture::geloescht());
     if (gespeichert < 0)
         a.env.dialogs().expectMessage();
-    fokus(ed->cmdok);
+    WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
     if (gespeichert < 0) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammsteuersätze", "txtprozent"));
@@ -116,7 +116,7 @@ void TestSteuerkataloge::prozentNachbarOhneZweiteMeldung()
     auto *ed = a.editor<stammsteuersaetze>("Steuersätze");
     WindowFixture::tippen(ed->txtprozent, "100", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(ed->Kontrolle, 1);
     QCOMPARE(QApplication::focusWidget(), ed->txtprozent);
@@ -227,7 +227,7 @@ void TestSteuerkataloge::zahlungsziel()
     WindowFixture::tippen(f, text, nullptr, WindowFixture::geloescht());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammZahlungsziele", feld));
@@ -411,7 +411,7 @@ void TestSteuerkataloge::tabUndEnter()
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
     };
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
     QStringList rueckwaerts = reihe;
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
@@ -423,7 +423,7 @@ void TestSteuerkataloge::tabUndEnter()
             ed->cmdkopieren->click();
             QCoreApplication::processEvents();
         }
-        fokus(ed->txtbezeichnung);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         QStringList gegangen;
         for (int i = 0; i <= felder.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -288,7 +288,8 @@ void TestBetriebskataloge::pruefungen()
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
     WindowFixture::tippen(zeile(ed, feld), eingabe, nullptr, WindowFixture::zeichenweise());
-    fokus(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung,
+                            WindowFixture::Eingabe::Maus);
     if (meldung.isEmpty() || d.pending() > 0)
         ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -311,7 +312,7 @@ void TestBetriebskataloge::pumpeSpeichern()
     WindowFixture::tippen(ed->txtKuerzel, QStringLiteral("7"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Feld"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("4711"), nullptr, WindowFixture::zeichenweise());
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select \"Kürzel\" || '/' || typeof(\"Kürzel\") || '/' || Artikel || '/' || "
@@ -323,7 +324,7 @@ void TestBetriebskataloge::pumpeSpeichern()
     ed->cbo->setCurrentIndex(2);
     QVERIFY(ed->dat->moveTo(0));
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("alt"));
-    fokus(ed->txtanmerkung);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     ed->txtanmerkung->clear();
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select count(*) from \"Zapfsäulen\" where Anmerkung is null and \"Kürzel\" = '1'").toInt(), 1);
@@ -345,7 +346,7 @@ void TestBetriebskataloge::wartungsarbeitSpeichern()
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Filter"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("3"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->txtIntervall, QStringLiteral("90"), nullptr, WindowFixture::zeichenweise());
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select Nummer || '/' || Fahrzeug || '/' || Intervall || '/' || (Analyse = ?) || (Arbeitsbereich = "

@@ -303,13 +303,13 @@ void TestGrafikkatalog::farben()
 
     WindowFixture::tippen(combo(ed, "cboWert1")->lineEdit(), QStringLiteral("Wert 2"), nullptr,
                           WindowFixture::zeichenweise());
-    fokus(ed->txtPerioden);
+    WindowFixture::betreten(ed->txtPerioden, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), 0x020200);
     QCOMPARE(ed->txtSollWert[0]->vbColor(), 0x020200);
     ed->tab->setCurrentIndex(1);
     WindowFixture::tippen(combo(ed, "cboArtikel_10")->lineEdit(), QStringLiteral("Teststrom"), nullptr,
                           WindowFixture::zeichenweise());
-    fokus(ed->chkSummeFM);
+    WindowFixture::betreten(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtSollWert[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtFarbeArtikel[11]->vbColor(), 255);
@@ -317,8 +317,8 @@ void TestGrafikkatalog::farben()
     d.expectColor(QColor(1, 2, 3));
     ed->cmdFarbeArtikel[10]->click();
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 0x030201);
-    fokus(combo(ed, "cboArtikel_10")->lineEdit());
-    fokus(ed->chkSummeFM);
+    WindowFixture::betreten(combo(ed, "cboArtikel_10")->lineEdit(), WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 0x030201);
     d.expectColor(std::nullopt);
     ed->cmdFarbeTM->click();
