@@ -1,41 +1,11 @@
 #pragma once
 
-// Typing into the document editor as a user does, and a priced article to type.
+// A priced article to type into the document editor, and how a number field shows its value.
 #include "editoranlage.h"
 
 #include <QLineEdit>
 
 namespace {
-
-// Leaving a field runs its check after the event that moved the focus; let it run.
-void warten()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// A click into a field, its text replaced by the typed one (umlauts come as text).
-void tippen(QLineEdit *feld, const QString &text)
-{
-    QTest::mouseClick(feld, Qt::LeftButton);
-    warten();
-    feld->selectAll();
-    QTest::keyClick(feld, Qt::Key_Delete);
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    warten();
-}
-
-void tippen(LookupCombo *cbo, const QString &text)
-{
-    tippen(cbo->lineEdit(), text);
-}
-
-void verlassen(QWidget *ziel)
-{
-    QTest::mouseClick(ziel, Qt::LeftButton);
-    warten();
-}
 
 [[maybe_unused]] QString wertText(const NumberField *f)
 {

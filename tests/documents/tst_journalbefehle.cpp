@@ -72,17 +72,6 @@ class tst_journalbefehle : public QObject
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
         QCoreApplication::processEvents();
     }
-    // Typed as the keyboard does it, umlauts included.
-    static void tippen(QWidget *w, const QString &text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &druck);
-            QKeyEvent los(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &los);
-        }
-        QCoreApplication::processEvents();
-    }
     // A function chosen in the change command's list.
     static void aendernWaehlen(vorgaenge *w, int index)
     {
@@ -648,7 +637,9 @@ private slots:
         QLineEdit *zelle = w->grdAngebote->filterZelle(spalte(w->grdAngebote, feld));
         QVERIFY(zelle->isEnabled());
         zelle->setFocus(Qt::MouseFocusReason);
-        tippen(zelle, text);
+        WindowFixture::tippen(
+            zelle, text, nullptr,
+            {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QTEST(JournalAnlage::nummern(w).join(u','), "nummern");
         // Typing goes on in the cell after each new query.
         QVERIFY(zelle->hasFocus());
@@ -672,7 +663,9 @@ private slots:
         const int schlag = spalte(w->grdWiegungen, QStringLiteral("Schlagbezeichnung"));
         QLineEdit *zelle = w->grdWiegungen->filterZelle(schlag);
         zelle->setFocus(Qt::MouseFocusReason);
-        tippen(zelle, QStringLiteral("nicht"));
+        WindowFixture::tippen(
+            zelle, QStringLiteral("nicht"), nullptr,
+            {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1"}));
         QCOMPARE(w->grdWiegungen->model()->index(0, schlag).data().toString(), QString());
         QVERIFY(g().JournalFilter.sql().contains(QStringLiteral("jettext(\"schlagbezeichnung\") LIKE ?")));

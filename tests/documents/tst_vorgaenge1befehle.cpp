@@ -53,10 +53,10 @@ class tst_vorgaenge1befehle : public QObject
     vorgaenge1 *neuesAngebot()
     {
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
-        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
-        tippen(w->cboArtikel[0], QStringLiteral("Pellets"));
-        tippen(w->txtmenge[0], QStringLiteral("3"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Pellets"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         return w;
     }
 
@@ -102,19 +102,19 @@ private slots:
         vorgaenge1 *w = neuesAngebot();
         const int vorher = koepfe();
         if (fall == "rabatt")
-            tippen(w->txtrabatt[0], QStringLiteral("150"));
+            WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("150"), nullptr, WindowFixture::geklickt());
         if (fall == "nummer")
             w->txtbelegnummer->setValue(Currency::fromInt(100));
         if (fall == "leerzeile") {
-            verlassen(w->cmdneu);
+            WindowFixture::betreten(w->cmdneu, WindowFixture::Eingabe::Klick);
             QCOMPARE(w->positionen().PositionenAnzahl(), 2);
         }
         if (!meldung.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        verlassen(w->cmdok);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         if (fall == "zweimal") {
-            tippen(w->txtmenge[0], QStringLiteral("4"));
-            verlassen(w->cmdok);
+            WindowFixture::tippen(w->txtmenge[0], QStringLiteral("4"), nullptr, WindowFixture::geklickt());
+            WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         }
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (!meldung.isEmpty()) {
@@ -146,16 +146,16 @@ private slots:
         const qint64 zweites = anlage->speichern(1, 101, 2, 2);
         journal->schluessel = {anlage->angebot, zweites};
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
-        tippen(w->txtInfo, QStringLiteral("geändert"));
-        verlassen(w->cmdweiter);
+        WindowFixture::tippen(w->txtInfo, QStringLiteral("geändert"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("geändert"));
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QCOMPARE(w->positionen().PositionenAnzahl(), 2);
         QVERIFY(w->cmdzurueck->isEnabled());
-        verlassen(w->cmdweiter);
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QVERIFY(!w->cmdweiter->isEnabled());
-        verlassen(w->cmdzurueck);
+        WindowFixture::betreten(w->cmdzurueck, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
         QCOMPARE(koepfe(), 4);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
@@ -169,9 +169,9 @@ private slots:
         journal->schluessel = {anlage->angebot, zweites};
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         anlage->exec("create trigger nein before insert on Bewegungen begin select raise(abort, 'gesperrt'); end");
-        tippen(w->txtInfo, QStringLiteral("geändert"));
+        WindowFixture::tippen(w->txtInfo, QStringLiteral("geändert"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
-        verlassen(w->cmdweiter);
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
         QCOMPARE(artikelfolge(anlage->angebot).size(), 8);
@@ -196,7 +196,7 @@ private slots:
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
         QCOMPARE(w->txtbruttosumme->value(), Currency());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
-        verlassen(w->cmdok);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(wert("select Bruttosumme from \"Vorgänge\" where nummer = 300"), vorher);
@@ -208,7 +208,7 @@ private slots:
     void neueZeile()
     {
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
-        verlassen(w->cmdneu);
+        WindowFixture::betreten(w->cmdneu, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->positionen().PositionenAnzahl(), 9);
         QCOMPARE(w->positionen().PositionErsteZeile(), 2);
         QCOMPARE(w->vsb1->value(), 2);
@@ -236,14 +236,14 @@ private slots:
         QFETCH(QList<qint64>, artikelDanach);
         const qint64 beleg = anlage->speichern(1, 200, positionen, 2);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
-        verlassen(w->txtmenge[positionen == 1 ? 0 : 1]);
+        WindowFixture::betreten(w->txtmenge[positionen == 1 ? 0 : 1], WindowFixture::Eingabe::Klick);
         if (positionen == 1)
             anlage->env.dialogs().expectMessage(
                 Dialogs::Answer::Ok, QStringLiteral("Eine Zeile muss mindestens in der Eingabe verbleiben."));
         else
             anlage->env.dialogs().expectMessage(ja ? Dialogs::Answer::Yes : Dialogs::Answer::No,
                                                 QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"));
-        verlassen(w->cmdloeschen);
+        WindowFixture::betreten(w->cmdloeschen, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (positionen > 1) // Enter must not delete
             QCOMPARE(anlage->env.dialogs().shown().last().defaultButton, std::optional(Dialogs::Answer::No));
@@ -282,12 +282,12 @@ private slots:
         const qint64 beleg = anlage->speichern(1, 200, positionen, 2);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
         w->vsb1->setValue(ersteZeile);
-        warten();
+        WindowFixture::warten();
         QList<qint64> vorher;
         for (int i = 1; i <= positionen; ++i)
             vorher << w->positionen()[i].artikel;
-        verlassen(w->txtmenge[zeile]);
-        verlassen(hoch ? w->cmdoben : w->cmdunten);
+        WindowFixture::betreten(w->txtmenge[zeile], WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(hoch ? w->cmdoben : w->cmdunten, WindowFixture::Eingabe::Klick);
         QList<qint64> erwartet = vorher;
         if (getauscht)
             erwartet.swapItemsAt(getauscht - 1, getauscht);
@@ -303,7 +303,7 @@ private slots:
             QVERIFY(w->cboArtikel[neueZeile]->isAncestorOf(QApplication::focusWidget()));
         }
         QCOMPARE(w->positionen().PositionErsteZeile(), ersteZeile);
-        verlassen(w->cmdok);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(artikelfolge(beleg), erwartet);
     }
 
@@ -314,18 +314,18 @@ private slots:
         const qint64 beleg = anlage->speichern(1, 200, 20, 2);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
         QCOMPARE(w->vsb1->maximum(), 13);
-        tippen(w->txtrabatt[0], QStringLiteral("150"));
+        WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("150"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Rabatt-Prozentsatz"));
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->vsb1->value(), 1);
         QVERIFY(w->vsb1->isEnabled());
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("1"));
-        tippen(w->txtrabatt[0], QStringLiteral("10"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("9"));
         QCOMPARE(w->positionen()[1].zeilenrabattprozent1, Currency::fromInt(10));
     }
@@ -341,11 +341,11 @@ private slots:
         QVERIFY(rest > Currency());
         w->tabStamm->setCurrentIndex(1);
         QTest::mouseClick(w->chkzahlungabgeschlossen, Qt::LeftButton);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(w->txtbetragbezahlt->value(), rest);
         QCOMPARE(w->txtoffen->value(), Currency());
         QTest::mouseClick(w->chkzahlungabgeschlossen, Qt::LeftButton);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(w->txtbetragbezahlt->value(), Currency());
         QCOMPARE(w->txtoffen->value(), rest);
     }
@@ -357,7 +357,7 @@ private slots:
         const int vorher = koepfe();
         QTest::mouseClick(w->txtmenge[0], Qt::LeftButton);
         QTest::keyClick(w->txtmenge[0], Qt::Key_Escape);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(koepfe(), vorher);
         QCOMPARE(journal->zurueck, 1);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
@@ -378,8 +378,8 @@ private slots:
             QVERIFY(!aus->isEnabled());
         QVERIFY(w->cmdLL->isEnabled());
         QVERIFY(w->cmdLL2->isEnabled());
-        tippen(w->txtInfo, QStringLiteral("gelesen"));
-        verlassen(w->cmdweiter);
+        WindowFixture::tippen(w->txtInfo, QStringLiteral("gelesen"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
     }
@@ -390,9 +390,9 @@ private slots:
         vorgaenge1 *w = neuesAngebot();
         const int vorher = koepfe();
         w->cmdok->setFocus();
-        warten();
+        WindowFixture::warten();
         QTest::keyClick(w->cmdok, Qt::Key_N);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(koepfe(), vorher);
         QCOMPARE(w->positionen().PositionenAnzahl(), 2);
     }

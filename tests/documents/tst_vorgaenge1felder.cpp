@@ -13,8 +13,8 @@ class tst_vorgaenge1felder : public QObject
     vorgaenge1 *zeileMit(const QString &kuerzel)
     {
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
-        tippen(w->cboArtikel[0], kuerzel);
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboArtikel[0], kuerzel, nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         if (w->cboArtikel[0]->tag().isEmpty())
             qFatal("article not taken");
         return w;
@@ -83,8 +83,8 @@ private slots:
         vorgaenge1 *w = zeileMit(artikel);
         for (const QString &e : eingaben) {
             const QStringList t = e.split(u'=');
-            tippen(feld(w, t[0]), t[1]);
-            verlassen(w->txtInfo);
+            WindowFixture::tippen(feld(w, t[0]), t[1], nullptr, WindowFixture::geklickt());
+            WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         }
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         for (const QString &e : erwartet) {
@@ -140,19 +140,19 @@ private slots:
         QFETCH(QString, meldung);
         // An invoice of 6 pieces at 10.
         vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
-        tippen(w->cboArtikel[0], QStringLiteral("Pellets"));
-        tippen(w->txtmenge[0], QStringLiteral("6"));
-        tippen(w->txtPreis[0], QStringLiteral("10"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Pellets"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("6"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtPreis[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         const Currency brutto = *w->txtbruttosumme->value();
         const QString betrag = wertText(w->txtbetrag[0]);
         auto *f = w->findChild<NumberField *>(feld);
         if (eingabe.startsWith(QLatin1String("brutto")))
             eingabe = (brutto + c("0,01")).toString(2);
-        tippen(f, eingabe);
+        WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        verlassen(w->txtInfo);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), 1);
         QCOMPARE(g().FehlerGlobal, 1);
@@ -165,10 +165,10 @@ private slots:
     void abgeleitetZuGross()
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
-        tippen(w->txtmenge[0], QStringLiteral("0,01"));
-        tippen(w->txtbetrag[0], QStringLiteral("5000"));
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("0,01"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtbetrag[0], QStringLiteral("5000"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültigen Nettobetrag"));
-        verlassen(w->txtInfo);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(wertText(w->txtPreis[0]), QStringLiteral("10,0000"));
@@ -197,21 +197,22 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, spalte);
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
-        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
-        tippen(w->txtmenge[0], QStringLiteral("3"));
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), nullptr, WindowFixture::geklickt());
         QWidget *f = w->findChild<QWidget *>(feld);
         QVERIFY(f);
         showPagesHolding(f, w);
         const QString zuLang = QString(255, u'ö') + u'x';
         if (auto *l = qobject_cast<QLineEdit *>(f)) {
-            tippen(l, zuLang);
+            WindowFixture::tippen(l, zuLang, nullptr, WindowFixture::geklickt());
         } else {
-            verlassen(f);
+            WindowFixture::betreten(f, WindowFixture::Eingabe::Klick);
             for (const QChar ch : zuLang)
                 QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            warten();
+            WindowFixture::warten();
         }
-        verlassen(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo);
+        WindowFixture::betreten(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo,
+                                WindowFixture::Eingabe::Klick);
         w->felderspeichern();
         const qint64 beleg = w->Speichern();
         for (const QString &t : anlage->env.dialogs().texts())
@@ -240,7 +241,7 @@ private slots:
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         w->zeilen().bearbeitetLoeschen();
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        verlassen(w->findChild<QWidget *>(feld));
+        WindowFixture::betreten(w->findChild<QWidget *>(feld), WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(w->positionen()[1].preiseingabe, 1);
@@ -251,10 +252,10 @@ private slots:
     void eingabeFolge()
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
-        verlassen(w->txtanzahl[0]);
+        WindowFixture::betreten(w->txtanzahl[0], WindowFixture::Eingabe::Klick);
         QCOMPARE(w->positionen()[1].anzahleingabe, 1);
         QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
-        verlassen(w->txtmenge[0]);
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
         QCOMPARE(w->positionen()[1].anzahleingabe, 0);
         QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::weiss());
         QCOMPARE(w->txtmenge[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
@@ -267,16 +268,16 @@ private slots:
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
         w->txtdatum->setValue(QString());
-        verlassen(w->txtdatum);
-        verlassen(w->txtInfo);
+        WindowFixture::betreten(w->txtdatum, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
         w->txtlieferdatum->setValue(QString());
-        verlassen(w->txtlieferdatum);
+        WindowFixture::betreten(w->txtlieferdatum, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtlieferdatum->value(), QStringLiteral("20240101"));
         w->positionen()[1].summenrabattfaehig1 = 1;
-        tippen(w->txtmenge[0], QStringLiteral("10"));
-        tippen(w->txtsummenrabattprozent1, QStringLiteral("100"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtsummenrabattprozent1, QStringLiteral("100"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         QCOMPARE(w->positionen()[1].summenrabattprozent1, Currency::fromInt(100));
         QCOMPARE(w->positionen()[1].summenrabattprozent2, Currency());
@@ -308,9 +309,9 @@ private slots:
         auto *f = w->findChild<QWidget *>(von);
         w->tabStamm->setCurrentIndex(von.startsWith(QLatin1String("txtrechnung")) ? 3 : 0);
         QTest::mouseClick(f, Qt::LeftButton);
-        warten();
+        WindowFixture::warten();
         QTest::keyClick(f, Qt::Key_Return);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(QApplication::focusWidget()->objectName(), nach);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
     }
@@ -319,11 +320,11 @@ private slots:
     void zeichen()
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
-        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
-        tippen(w->txtmenge[0], QStringLiteral("1.5"));
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("1.5"), nullptr, WindowFixture::geklickt());
         QCOMPARE(w->txtmenge[0]->text(), QStringLiteral("1,5"));
         QTest::keyClicks(w->txtmenge[0], QStringLiteral("n"));
-        warten();
+        WindowFixture::warten();
         QCOMPARE(w->positionen().PositionenAnzahl(), 2);
         QCOMPARE(w->txtmenge[0]->value(), c("1,5"));
         QVERIFY(w->cboArtikel[1]->isAncestorOf(QApplication::focusWidget()));

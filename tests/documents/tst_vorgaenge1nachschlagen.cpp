@@ -122,14 +122,15 @@ private slots:
         auto *cbo = w->findChild<LookupCombo *>(feld);
         w->tabStamm->setCurrentIndex(seite);
         const QString tagVorher = cbo->tag();
-        tippen(cbo, eingabe);
+        WindowFixture::tippen(cbo, eingabe, nullptr, WindowFixture::geklickt());
         if (anzeige.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
         // The payment page is left for a field of its own.
         w->cbostandort->setText(QStringLiteral("kaputt"));
-        verlassen(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
-                  : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
-                               : w->txtkopien1);
+        WindowFixture::betreten(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
+                                : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
+                                             : w->txtkopien1,
+                                WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), anzeige.isEmpty() ? 1 : 0);
         if (anzeige.isEmpty()) {
@@ -169,10 +170,10 @@ private slots:
         QFETCH(QString, anzeige);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
-        tippen(w->cboustsatz[0], eingabe);
+        WindowFixture::tippen(w->cboustsatz[0], eingabe, nullptr, WindowFixture::geklickt());
         if (anzeige.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Umsatzsteuersatz"));
-        verlassen(w->txtInfo);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (!anzeige.isEmpty())
             QCOMPARE(w->cboustsatz[0]->text(), anzeige);
@@ -231,10 +232,10 @@ private slots:
         g().FilterArtikel = kuerzelFilter;
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         auto *cbo = w->findChild<LookupCombo *>(feld);
-        tippen(cbo, eingabe);
+        WindowFixture::tippen(cbo, eingabe, nullptr, WindowFixture::geklickt());
         if (anzeige.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
-        verlassen(w->txtInfo);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, anzeige.isEmpty() ? 1 : 0);
         if (anzeige.isEmpty()) {
@@ -277,11 +278,11 @@ private slots:
         QFETCH(bool, meldung);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         w->tabStamm->setCurrentIndex(0);
-        tippen(w->cboArtikel[0], QStringLiteral("gibt es nicht"));
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("gibt es nicht"), nullptr, WindowFixture::geklickt());
         if (meldung)
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
         auto *cbo = w->findChild<LookupCombo *>(ziel);
-        verlassen(cbo->lineEdit());
+        WindowFixture::betreten(cbo->lineEdit(), WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), meldung ? 1 : 0);
         QCOMPARE(w->ArtikelfehlerIgnorieren, 0);
@@ -299,13 +300,13 @@ private slots:
         anlage->exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto) values (2, 'Brutto', 1, 0)");
         w->tabStamm->setCurrentIndex(0);
         w->NettoPreise = 1;
-        tippen(w->cbopreisliste, QStringLiteral("Brutto"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cbopreisliste, QStringLiteral("Brutto"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->NettoPreise, 0);
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
-        tippen(w->cbopreisliste, QStringLiteral("1"));
+        WindowFixture::tippen(w->cbopreisliste, QStringLiteral("1"), nullptr, WindowFixture::geklickt());
         g().KontrolleGlobal = 0;
-        verlassen(w->txtInfo);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         // Disarmed: no check, the list's current row decides, the checks are armed again.
         QCOMPARE(g().KontrolleGlobal, 1);
         QCOMPARE(w->panuepreis->text(),
@@ -340,13 +341,13 @@ private slots:
         auto *cbo = w->findChild<LookupCombo *>(feld);
         w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
         if (feld == "cboKunde") {
-            tippen(cbo, QStringLiteral("Kunde Eins"));
+            WindowFixture::tippen(cbo, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
             cbo->closeUp();
         } else
             QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
-        warten();
+        WindowFixture::warten();
         QTest::keyClick(cbo->lineEdit(), Qt::Key_Return);
-        warten();
+        WindowFixture::warten();
         QWidget *z = w->findChild<QWidget *>(ziel);
         QVERIFY2(z == QApplication::focusWidget() || z->isAncestorOf(QApplication::focusWidget()),
                  qPrintable(QApplication::focusWidget()->objectName()));
@@ -411,7 +412,7 @@ private slots:
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst einen Artikel"));
         QTest::mouseClick(w->cboustsatz[0]->lineEdit(), Qt::LeftButton);
-        warten();
+        WindowFixture::warten();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(anlage->env.dialogs().shown().size(), 1);
@@ -447,8 +448,8 @@ private slots:
         w->MengenKommastellen = 1;
         w->PreisKommastellen = 2;
         w->cboustsatz[0]->setText(satzVorher);
-        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cboustsatz[0]->text(), satz);
         QCOMPARE(w->MengenKommastellen, 3);
@@ -463,8 +464,8 @@ private slots:
         anlage->exec("update Artikel set artikeltm = 1, TM = 350000 where \"kürzel\" = 'A1'");
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QVERIFY(!w->txtTM[0]->isVisible());
-        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QVERIFY(w->txtTM[0]->isVisible());
         QCOMPARE(w->txtTM[0]->value(), Currency::fromInt(35));
         QCOMPARE(QApplication::focusWidget(), w->txtTM[0]);
@@ -476,8 +477,8 @@ private slots:
     void adresswahl()
     {
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
-        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("Kunde "));
         w->txtlieferadresse[1]->setText(QStringLiteral("von Hand"));
         emit w->cbolieferadresse->activated(0);
@@ -522,7 +523,8 @@ private slots:
     {
         Anlage &a = *anlage;
         const auto beschriftung = [&a](qint64 artikel) {
-            return a.wert("select \"kürzel\" || ' ' || bezeichnung from Artikel where lnummer = ?", {artikel}).toString();
+            return a.wert("select \"kürzel\" || ' ' || bezeichnung from Artikel where lnummer = ?", {artikel})
+                .toString();
         };
         a.exec("update Artikel set aktiv = 0 where lnummer = 3");
         Artikellisten listen;
@@ -539,7 +541,7 @@ private slots:
         // Entering a row reads the rows' lists again, once for all of them.
         listen.gelesen = 0;
         QTest::mouseClick(w->cboArtikel[2]->lineEdit(), Qt::LeftButton);
-        warten();
+        WindowFixture::warten();
         QVERIFY2(listen.gelesen <= 2, qPrintable(QString::number(listen.gelesen)));
     }
 
@@ -555,9 +557,9 @@ private slots:
         a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {beleg});
         vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, beleg);
         const QString dritte = w->cboArtikel[2]->text();
-        tippen(w->cboArtikel[0], QStringLiteral("77 x"));
-        tippen(w->cboArtikel[1], QStringLiteral("Apfel"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("77 x"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[1], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         const auto pruefen = [&] {
             QCOMPARE(w->cboArtikel[0]->text(), QStringLiteral("77 Apfelsaft"));
@@ -569,10 +571,10 @@ private slots:
         };
         pruefen();
         w->vsb1->setValue(w->vsb1->maximum());
-        warten();
+        WindowFixture::warten();
         QCOMPARE(w->positionen().PositionErsteZeile(), 5);
         w->vsb1->setValue(w->vsb1->minimum());
-        warten();
+        WindowFixture::warten();
         pruefen();
         QCOMPARE(w->positionen()[1].artikel, saft.toLongLong());
         QCOMPARE(w->positionen()[2].artikel, apfel.toLongLong());
@@ -595,12 +597,13 @@ private slots:
         const qint64 naechster = a.speichern(1, 101, 3, 2);
         a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {naechster});
         vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
-        tippen(w->cboArtikel[0], QStringLiteral("Apfel"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         a.wiederAktivieren(w);
-        const QString einfuegen = QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, "
-                                                 "Artikelgruppe, Einheit, lagerstelle, gebinde1) values "
-                                                 "('N1', 'Neuling', 1, 'n', 2, 2, 2, 1)");
+        const QString einfuegen =
+            QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, "
+                           "Artikelgruppe, Einheit, lagerstelle, gebinde1) values "
+                           "('N1', 'Neuling', 1, 'n', 2, 2, 2, 1)");
         if (andereVerbindung) {
             QVERIFY(!Db::openExisting(Db::filePathOf(Betrieb::Verbindung), "zweiter"));
             QVERIFY(!Db::exec(Db::connection("zweiter"), einfuegen));
@@ -616,8 +619,8 @@ private slots:
         vorgaenge1 *n = a.oeffnen(1, JournalLink::Aendern, naechster);
         QCOMPARE(n, w);
         QVERIFY(n->datArtikel[0]->rowOf("lnummer", neu) >= 0);
-        tippen(n->cboArtikel[0], QStringLiteral("Neuling"));
-        verlassen(n->txtInfo);
+        WindowFixture::tippen(n->cboArtikel[0], QStringLiteral("Neuling"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(n->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(n->cboArtikel[0]->text(), QStringLiteral("N1 Neuling"));
         QCOMPARE(n->cboArtikel[0]->tag(), QString::number(neu));

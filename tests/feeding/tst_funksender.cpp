@@ -56,9 +56,10 @@ void TestFunksender::rundreise()
     ed->cmdneu->click();
     QCOMPARE(ed->txtsendertaste->text(), QStringLiteral("42"));
     ed->txtbezeichnung->setText(QStringLiteral("Silo"));
-    tippen(ed->fahrzeug2.cbo->lineEdit(), QStringLiteral("Traktor"));
-    tippen(ed->kunde.cbo->lineEdit(), QStringLiteral("Huber"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->fahrzeug2.cbo->lineEdit(), QStringLiteral("Traktor"), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->kunde.cbo->lineEdit(), QStringLiteral("Huber"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->chksenderleergewicht->setChecked(true);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -82,16 +83,16 @@ void TestFunksender::nameMitZahl()
     SenderAnlage a;
     stammFunksender *ed = a.ed;
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, QStringLiteral("12"));
-    fokus(ed->txtsendertaste);
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("12"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().shown().size(), 0);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select count(*) from Sender where bezeichnung = '12'").toInt(), 1);
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, QStringLiteral(" "));
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" "), nullptr, WindowFixture::zeichenweise());
     a.dialoge().expectMessage(Dialogs::Answer::Ok);
-    fokus(ed->txtsendertaste);
+    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().pending(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
 }
@@ -133,7 +134,7 @@ void TestFunksender::abgewiesen()
     QVERIFY(w);
     auto *l = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w) : w->findChild<QLineEdit *>();
     QVERIFY(l);
-    tippen(l, eingabe);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
     ed->cmdok->click();

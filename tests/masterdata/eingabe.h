@@ -1,17 +1,11 @@
 #pragma once
 
+#include "support/windowfixture.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
-
-// Moves the focus as a user does and lets the leave checks run.
-inline void fokus(QWidget *w)
-{
-    w->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 // Types text into a control as the user does, character by character (umlauts too, which
 // QTest::keyClicks refuses).
@@ -23,20 +17,10 @@ inline void schreiben(QWidget *w, const QString &text)
     }
 }
 
-// Enters a field and types its new text as the user does (the old text selected and deleted
-// first), staying in it.
-inline void tippen(QLineEdit *l, const QString &text)
-{
-    fokus(l);
-    l->selectAll();
-    l->del();
-    schreiben(l, text);
-}
-
 // Enter in a control, as the user presses it there: where the focus went.
 inline QWidget *enterIn(QWidget *w)
 {
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(w, &druck);
     QKeyEvent los(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

@@ -55,15 +55,6 @@ public:
     MDI0 &haupt;
 };
 
-// Enters a field, replaces its text, leaves it to `weiter`.
-inline void tippen(QWidget *feld, const QString &text, QWidget *weiter)
-{
-    fokus(feld);
-    if (auto *l = qobject_cast<QLineEdit *>(feld))
-        l->setText(text);
-    fokus(weiter);
-}
-
 // The controls the focus visits, named by `name`: where it is, then after each of `schritte`
 // presses of Tab (with Shift in `mod`: backwards).
 inline QStringList tabGehen(int schritte, Qt::KeyboardModifiers mod, const std::function<QString()> &name)

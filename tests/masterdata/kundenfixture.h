@@ -46,8 +46,7 @@ private:
 class KundenAnlage : public WindowFixture
 {
 public:
-    KundenAnlage()
-        : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false, .programmfenster = true})
+    KundenAnlage() : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false, .programmfenster = true})
     {
         g().BenutzerNr = 7;
         SystemShell::install(std::make_unique<ShellRecorder>(&geoeffnet));
@@ -152,22 +151,6 @@ public:
 
     QList<QUrl> geoeffnet;
 };
-
-// Enters a field, types its new text as the user does (the old text selected and replaced).
-inline void eingeben(QWidget *feld, const QString &text)
-{
-    fokus(feld);
-    QWidget *ziel = feld->focusProxy() ? feld->focusProxy() : feld;
-    if (auto *l = qobject_cast<QLineEdit *>(ziel))
-        l->selectAll();
-    else if (auto *c = qobject_cast<QComboBox *>(ziel); c && c->lineEdit())
-        c->lineEdit()->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(ziel, Qt::Key_Delete);
-    else
-        schreiben(ziel, text);
-    QCoreApplication::processEvents();
-}
 
 // Clicks the row of the list that shows this number, as the user does (the focus moves first).
 inline void zeileWaehlen(kunden *k, const QString &kuerzel)

@@ -99,7 +99,7 @@ QString meldung(const QString &element)
 // Moves to the list's row as a click does.
 void zeileWaehlen(artikel *w, int zeile)
 {
-    fokus(w->grdArtikel);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     w->grdArtikel->setCurrentIndex(w->grdArtikel->model()->index(zeile, 0));
     QCoreApplication::processEvents();
 }
@@ -309,14 +309,14 @@ void TestArtikel::nachschlagen()
     LookupCombo *cbo = combo(w, feld);
     QVERIFY(cbo);
     w->tabArtikel->setCurrentIndex(seite);
-    fokus(cbo);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
     const QString vorher = cbo->tag();
     cbo->lineEdit()->selectAll();
     QTest::keyClick(cbo->lineEdit(), Qt::Key_Backspace);
     schreiben(cbo->lineEdit(), getippt);
     if (!element.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
-    fokus(w->grdArtikel);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(cbo->text(), anzeige);
@@ -413,10 +413,10 @@ void TestArtikel::beschriftungen()
     // Kilogram, no container: as loaded.
     QCOMPARE(w->optverrechnung1->text(), tm ? QStringLiteral("pro Kilogramm TM") : QStringLiteral("pro Kilogramm"));
     LookupCombo *cbo = combo(w, feld);
-    fokus(cbo);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
     cbo->lineEdit()->selectAll();
     QTest::keyClicks(cbo->lineEdit(), getippt);
-    fokus(w->grdArtikel);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QStringList ist{w->txtinhalteinheit1->text(), w->txtinhalteinheit2->text(), w->txtinhalteinheit3->text(),
                           w->optverrechnung1->text(),   w->optverrechnung2->text(),   w->txtmenge1bezeichnung->text(),
@@ -476,7 +476,7 @@ void TestArtikel::preiszeilen()
         QCOMPARE(w->panpreisliste[4]->text(), QStringLiteral("  7 Liste 7"));
         // The validity shown is that of the list in the row entered.
         w->tabArtikel->setCurrentIndex(1);
-        fokus(w->txtpreis2[1]);
+        WindowFixture::betreten(w->txtpreis2[1], WindowFixture::Eingabe::Maus);
         QCOMPARE(w->AktuellePreiszeile, 2);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240104"));
         QCOMPARE(w->panDatum->text(), QStringLiteral("Gültigkeit der Preisliste 4"));
@@ -493,7 +493,7 @@ void TestArtikel::preiseBleibenBeimBlaettern()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     w->tabArtikel->setCurrentIndex(1);
-    fokus(w->txtpreis1[1]);
+    WindowFixture::betreten(w->txtpreis1[1], WindowFixture::Eingabe::Maus);
     w->txtpreis1[1]->selectAll();
     QTest::keyClicks(w->txtpreis1[1], QStringLiteral("12,5"));
     w->vsbpreislisten->setValue(2);
@@ -745,7 +745,7 @@ void TestArtikel::zeilenwechsel()
     a.artikelAnlegen("B1", "Birne");
     artikel *w = a.oeffnen();
     QVERIFY(w);
-    fokus(w->cboEinheit);
+    WindowFixture::betreten(w->cboEinheit, WindowFixture::Eingabe::Maus);
     w->cboEinheit->lineEdit()->selectAll();
     QTest::keyClicks(w->cboEinheit->lineEdit(), QStringLiteral("999"));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("cboeinheit"));
@@ -800,7 +800,7 @@ void TestArtikel::fenster()
     // field, also from a look-up whose list is down (the list closes on the way).
     w->grdArtikel_HeadClick(1);
     QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
-    fokus(w->cboEinheit);
+    WindowFixture::betreten(w->cboEinheit, WindowFixture::Eingabe::Maus);
     w->cboEinheit->dropDown();
     QTest::keyClick(w->cboEinheit->lineEdit(), Qt::Key_Escape);
     QVERIFY(!w->cboEinheit->isDroppedDown());
@@ -826,7 +826,7 @@ void TestArtikel::tabUndEnter()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     QSet<QWidget *> erreicht;
-    fokus(w->grdArtikel);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -847,7 +847,7 @@ void TestArtikel::tabUndEnter()
 
     g().EnterAlsTab = 1;
     w->tabArtikel->setCurrentIndex(0);
-    fokus(w->cboartikelgruppe);
+    WindowFixture::betreten(w->cboartikelgruppe, WindowFixture::Eingabe::Maus);
     for (QWidget *ziel :
          std::initializer_list<QWidget *>{w->cboEinheit, w->cbolagerstelle, w->cbogebinde1, w->txtinhalt1}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -856,7 +856,7 @@ void TestArtikel::tabUndEnter()
                  qPrintable(ziel->objectName()));
     }
     w->tabArtikel->setCurrentIndex(2);
-    fokus(w->cboLieferant);
+    WindowFixture::betreten(w->cboLieferant, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(w->cbostandort->isAncestorOf(QApplication::focusWidget()));
@@ -864,7 +864,7 @@ void TestArtikel::tabUndEnter()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtzeile));
     // Enter in the list goes into the article.
-    fokus(w->grdArtikel);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QTest::keyClick(w->grdArtikel, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtKuerzel));

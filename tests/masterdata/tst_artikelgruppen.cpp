@@ -68,21 +68,6 @@ QString text(QWidget *w)
     return qobject_cast<QLineEdit *>(w)->text();
 }
 
-// Replaces a field's text as the user types it, or (`tippen` false) as the program shows a text.
-void eingeben(QWidget *w, const QString &t, bool tippen = true)
-{
-    fokus(w);
-    QLineEdit *e =
-        qobject_cast<LookupCombo *>(w) ? qobject_cast<LookupCombo *>(w)->lineEdit() : qobject_cast<QLineEdit *>(w);
-    if (!tippen) {
-        e->setText(t);
-        return;
-    }
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
-}
-
 // The matrix row of an article group and a tax group, by their numbers: the ten values.
 QString matrixZeile(SteuerAnlage &a, int gruppe, int steuergruppe)
 {
@@ -186,12 +171,12 @@ void TestArtikelgruppen::browse()
     QCOMPARE(ed->vsbsteuergruppen->focusPolicy(), Qt::StrongFocus);
     ed->tab->setCurrentIndex(1);
     if (feld >= 0) {
-        eingeben(felder(ed, 0)[feld], text);
+        WindowFixture::tippen(felder(ed, 0)[feld], text, nullptr, WindowFixture::geloescht());
         if (!blaettert)
             a.env.dialogs().expectMessage();
     }
     // Paging by the keyboard on the scroll bar, as the user does.
-    fokus(ed->vsbsteuergruppen);
+    WindowFixture::betreten(ed->vsbsteuergruppen, WindowFixture::Eingabe::Maus);
     if (!blaettert) {
         // The field's own check on leaving refused it and took the focus back.
         QCOMPARE(a.env.dialogs().shown().size(), 1);
@@ -266,8 +251,8 @@ void TestArtikelgruppen::speichernUndLaden()
     auto *ed = a.editor<E>("Artikelgruppen");
     QCOMPARE(ed->SteuergruppenAnzahl, zeilen);
     ed->tab->setCurrentIndex(1);
-    eingeben(ed->txtsteuergruppenverkaufkonto[1], "4711");
-    fokus(ed->txtsteuergruppenverkaufkontoanz[1]);
+    WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
+    WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QStringList gespeichert;
@@ -332,10 +317,10 @@ void TestArtikelgruppen::feldpruefungen()
     auto *ed = a.editor<E>("Artikelgruppen");
     ed->tab->setCurrentIndex(1);
     QWidget *w = felder(ed, 1)[feld];
-    eingeben(w, text, tippen);
+    WindowFixture::tippen(w, text, nullptr, tippen ? WindowFixture::geloescht() : WindowFixture::gesetzt());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         const QString e = element(w);
@@ -371,13 +356,13 @@ void TestArtikelgruppen::pruefreihenfolge()
     ed->tab->setCurrentIndex(1);
     // Row 0 untouched but invalid, as a stored row may be: never checked.
     ed->txtsteuergruppenverkaufkonto[0]->setText("x");
-    eingeben(ed->txtsteuergruppenzukaufkontoanz[2], "1x");
+    WindowFixture::tippen(ed->txtsteuergruppenzukaufkontoanz[2], "1x", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    fokus(ed->txtsteuergruppenzukaufkonto[2]);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkonto[2], WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     // Two failures in row 1: the share comes before the purchase account.
     ed->txtsteuergruppenzukaufkontoanz[2]->setText("1");
-    eingeben(ed->txtsteuergruppenzukaufkonto[1], "x");
+    WindowFixture::tippen(ed->txtsteuergruppenzukaufkonto[1], "x", nullptr, WindowFixture::geloescht());
     ed->txtsteuergruppenverkaufverrechnen[1]->setText("-5,00");
     ed->Kontrolle = 1;
     a.env.dialogs().expectMessage();
@@ -405,7 +390,7 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(kst->text(), QStringLiteral("  3 Alte Halle"));
     // A key that names no cost centre (deleted since) shows nothing.
     QCOMPARE(ed->cbosteuergruppenzukaufkst[1]->text(), QString());
-    fokus(kst);
+    WindowFixture::betreten(kst, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->ZeileBearbeitet[1], 1);
     QCOMPARE(ed->SpeicherStatus, 1);
     DataControl *liste = ed->datsteuergruppenverkaufkst[1];
@@ -434,12 +419,12 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(kst->tag(), a.wert("select lnummer from Kostenstellen where nummer = 1").toString());
     // A digit chooses the number column and leaves the list as it is.
     LookupCombo *ust = ed->cbosteuergruppenzukaufustsatz[1];
-    fokus(ust);
+    WindowFixture::betreten(ust, WindowFixture::Eingabe::Maus);
     ust->lineEdit()->clear();
     QTest::keyClick(ust->lineEdit(), Qt::Key_2);
     QCOMPARE(ust->listField(), QStringLiteral("Nummer"));
     QCOMPARE(ed->datsteuergruppenzukaufustsatz[1]->recordCount(), 4);
-    fokus(ed->txtsteuergruppenzukaufkonto[1]);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkonto[1], WindowFixture::Eingabe::Maus);
     QCOMPARE(ust->text(), QStringLiteral("  2 7%"));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
@@ -478,7 +463,7 @@ void TestArtikelgruppen::enterChain()
         ed->cmdneu->click();
     ed->tab->setCurrentIndex(1);
     QWidget *w = felder(ed, zeile)[feld];
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QWidget *f = QApplication::focusWidget();
     QTest::keyClick(f, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -508,10 +493,10 @@ void TestArtikelgruppen::neuUndKopieUebernehmenMatrix()
     (kopie ? ed->cmdkopieren : ed->cmdneu)->click();
     QCoreApplication::processEvents();
     if (!kopie)
-        tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer);
+        WindowFixture::tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer, WindowFixture::gesetzt());
     ed->tab->setCurrentIndex(1);
-    eingeben(ed->txtsteuergruppenzukaufkonto[2], "3000");
-    fokus(ed->txtsteuergruppenzukaufkontoanz[2]);
+    WindowFixture::tippen(ed->txtsteuergruppenzukaufkonto[2], "3000", nullptr, WindowFixture::geloescht());
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkontoanz[2], WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -562,9 +547,9 @@ void TestArtikelgruppen::nameAbgewiesenLeertBaum()
     QVERIFY(baum->currentItem());
     QTreeWidgetItem *waehrend = baum->currentItem();
     a.env.dialogs().whileMessageShown([&] { waehrend = baum->currentItem(); });
-    eingeben(ed->txtbezeichnung, "12 Kisten");
+    WindowFixture::tippen(ed->txtbezeichnung, "12 Kisten", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(waehrend, nullptr);
     QVERIFY(baum->selectedItems().isEmpty());
@@ -602,10 +587,10 @@ void TestArtikelgruppen::fehlerRolltZurueck()
         QCOMPARE(ed->dat->recordCount(), 5);
         QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Handelswaren"));
     } else {
-        eingeben(ed->txtbezeichnung, "Waren");
+        WindowFixture::tippen(ed->txtbezeichnung, "Waren", nullptr, WindowFixture::geloescht());
         ed->tab->setCurrentIndex(1);
-        eingeben(ed->txtsteuergruppenverkaufkonto[1], "4711");
-        fokus(ed->txtsteuergruppenverkaufkontoanz[1]);
+        WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
+        WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht gespeichert");
         QVERIFY(!ed->dat->moveTo(1));
         QCOMPARE(ed->SpeicherFehler, 1);
@@ -630,7 +615,7 @@ void TestArtikelgruppen::tabDurchAlle()
         for (QWidget *w : felder(ed, r))
             reihe << w->objectName();
     reihe << "txtanmerkung";
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         if (f && qobject_cast<LookupCombo *>(f->parentWidget()))

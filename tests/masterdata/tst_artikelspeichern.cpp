@@ -190,11 +190,11 @@ void TestArtikelSpeichern::feldpruefung()
     auto *f = w->findChild<QLineEdit *>(feld);
     QVERIFY(f);
     w->tabArtikel->setCurrentIndex(seite);
-    tippen(f, eingabe);
+    WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::zeichenweise());
     if (!element.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
     // Left for the close button, which checks nothing of its own.
-    fokus(w->cmdschliessen);
+    WindowFixture::betreten(w->cmdschliessen, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -272,10 +272,10 @@ void TestArtikelSpeichern::speichernUndLaden()
     w->txtanmerkung->setPlainText(QStringLiteral("Bemerkung"));
     w->txtBarCode->setText(QStringLiteral(" 4001 "));
     // Prices of the second visible row and, after scrolling, of the seventh list.
-    fokus(w->txtPreis[1]);
+    WindowFixture::betreten(w->txtPreis[1], WindowFixture::Eingabe::Maus);
     w->txtPreis[1]->setValue(Currency::fromDouble(2.25));
     w->txtpreis3[1]->setValue(Currency::fromDouble(1.75));
-    fokus(w->txtkommapreis);
+    WindowFixture::betreten(w->txtkommapreis, WindowFixture::Eingabe::Maus);
     w->speichernartikel();
     QCOMPARE(w->SpeicherFehler, 0);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -406,7 +406,7 @@ void TestArtikelSpeichern::neuUndOk()
 
     w->txtbezeichnung->setText(QStringLiteral("Birne"));
     w->txtKurzbezeichnung->setText(QStringLiteral("Birne"));
-    fokus(w->txtPreis[2]);
+    WindowFixture::betreten(w->txtPreis[2], WindowFixture::Eingabe::Maus);
     w->txtPreis[2]->setValue(Currency::fromDouble(7));
     w->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -434,7 +434,7 @@ void TestArtikelSpeichern::okMitFalschemFeld()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cmdneu->click();
-    tippen(w->txtbezeichnung, QStringLiteral("Birne"));
+    WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Birne"), nullptr, WindowFixture::zeichenweise());
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(QStringLiteral("txtKurzbezeichnung")));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -492,10 +492,10 @@ void TestArtikelSpeichern::getippteWerte()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtinhalt2->displayFormat(), QStringLiteral("###,###,##0.00"));
-    tippen(w->txtinhalt2, QStringLiteral("999999999,9999"));
-    fokus(w->cmdschliessen);
-    tippen(w->txtzeile, QStringLiteral("3abc"));
-    fokus(w->cmdschliessen);
+    WindowFixture::tippen(w->txtinhalt2, QStringLiteral("999999999,9999"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(w->cmdschliessen, WindowFixture::Eingabe::Maus);
+    WindowFixture::tippen(w->txtzeile, QStringLiteral("3abc"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(w->cmdschliessen, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QCOMPARE(w->EingabeFehler, 0);
     QCOMPARE(w->txtzeile->text(), QStringLiteral("3"));
@@ -553,7 +553,7 @@ void TestArtikelSpeichern::abgelehnteAenderungLaesstAlles()
     QVERIFY(w);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("1"));
     w->txtKuerzel->setText(QStringLiteral("2"));
-    fokus(w->txtPreis[0]);
+    WindowFixture::betreten(w->txtPreis[0], WindowFixture::Eingabe::Maus);
     w->txtPreis[0]->setValue(Currency::fromDouble(9));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok);
     w->speichernartikel();
@@ -710,7 +710,7 @@ void TestArtikelSpeichern::artikeltext()
     QCOMPARE(w->cboFontSize->itemText(2), QStringLiteral("10"));
     w->tabArtikel->setCurrentIndex(3);
     QTextEdit *box = w->rtfArtikelText;
-    fokus(box);
+    WindowFixture::betreten(box, WindowFixture::Eingabe::Maus);
     // Pasted by the keyboard as plain text in the formatting at the caret.
     auto *formatiert = new QMimeData;
     formatiert->setHtml(QStringLiteral("<b>Mais</b>"));

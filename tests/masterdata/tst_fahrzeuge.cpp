@@ -253,14 +253,14 @@ void TestFahrzeuge::nachschlagen()
     ParentLookup *l = nachschlag(ed, feld);
     QVERIFY(l);
     const QVariant vorher = l->schluessel();
-    fokus(l->cbo->lineEdit());
+    WindowFixture::betreten(l->cbo->lineEdit(), WindowFixture::Eingabe::Maus);
     l->cbo->setText({});
     schreiben(l->cbo->lineEdit(), getippt);
     l->cbo->closeUp();
     ScriptedDialogs &d = a.dialoge();
     if (schluessel.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("aus der Liste"));
-    fokus(ed->txtkennzeichen);
+    WindowFixture::betreten(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (schluessel.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), l->cbo->lineEdit());
@@ -337,7 +337,7 @@ void TestFahrzeuge::abweisung()
     if (auto *c = qobject_cast<LookupCombo *>(w))
         l = c->lineEdit();
     QVERIFY(l);
-    fokus(l);
+    WindowFixture::betreten(l, WindowFixture::Eingabe::Maus);
     // The neighbour holds a value it refuses.
     QLineEdit *nachbar = feld == QLatin1String("txtnummer") ? ed->txtbezeichnung : ed->txtnummer;
     nachbar->setText(feld == QLatin1String("txtnummer") ? QString() : QStringLiteral("1000"));
@@ -350,7 +350,7 @@ void TestFahrzeuge::abweisung()
     d.expectMessage(Dialogs::Answer::Ok, meldung);
     if (nachbarPrueft)
         d.expectMessage(Dialogs::Answer::Ok);
-    fokus(nachbar);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
     QCOMPARE(d.shown().size(), nachbarPrueft ? 2 : 1);
@@ -381,19 +381,19 @@ void TestFahrzeuge::leererZeitpunkt()
 
     a.exec("update Fahrzeuge set Eigengewichtdatum = '20200101', Eigengewichtuhrzeit = '101010'");
     ed->Anzeige();
-    fokus(ed->txteigengewicht);
+    WindowFixture::betreten(ed->txteigengewicht, WindowFixture::Eingabe::Maus);
     ed->txteigengewicht->selectAll();
     QTest::keyClicks(ed->txteigengewicht, QStringLiteral("500"));
-    fokus(ed->txtkennzeichen);
+    WindowFixture::betreten(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select count(*) from Fahrzeuge where Eigengewicht = 5000000 and Eigengewichtdatum = '20200101' "
                     "and Eigengewichtuhrzeit = '101010'")
                  .toInt(),
              1);
 
-    fokus(ed->txteigengewichtuhrzeit);
+    WindowFixture::betreten(ed->txteigengewichtuhrzeit, WindowFixture::Eingabe::Maus);
     ed->txteigengewichtuhrzeit->clear();
-    fokus(ed->txtkennzeichen);
+    WindowFixture::betreten(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txteigengewichtuhrzeit->value(), QStringLiteral("090007"));
 }
 
@@ -461,7 +461,7 @@ void TestFahrzeuge::enterChain()
     stammFahrzeuge *ed = a.ed;
     g().EnterAlsTab = 1;
     const auto enter = [](QWidget *w) {
-        fokus(w);
+        WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
         QTest::keyClick(w, Qt::Key_Return);
         QCoreApplication::processEvents();
         return QApplication::focusWidget();

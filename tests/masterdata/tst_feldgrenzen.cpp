@@ -19,10 +19,10 @@ kunden *neueAdresse(KundenAnlage &a, const QString &kuerzel, const QString &name
         return nullptr;
     zeileWaehlen(k, "1");
     k->cmdneu->click();
-    eingeben(k->txtkundenkuerzel, kuerzel);
-    eingeben(k->txtkundenplz, QStringLiteral("89073"));
+    WindowFixture::tippen(k->txtkundenkuerzel, kuerzel, nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, QStringLiteral("89073"), nullptr, WindowFixture::ersetzt());
     if (!name.isEmpty())
-        eingeben(k->txtkundenname, name);
+        WindowFixture::tippen(k->txtkundenname, name, nullptr, WindowFixture::ersetzt());
     return k;
 }
 
@@ -130,7 +130,7 @@ void TestFeldgrenzen::eineZeileZuviel()
         QVERIFY(w);
         k->tabKunden->setCurrentIndex(0);
         showPagesHolding(w, k);
-        eingeben(w, zuLang);
+        WindowFixture::tippen(w, zuLang, nullptr, WindowFixture::ersetzt());
         klicken(k->cmdok);
         QCOMPARE(rohTexte(a.env.dialogs()), QStringList());
         QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -153,7 +153,7 @@ void TestFeldgrenzen::eineZeileZuviel()
         QWidget *f = w->findChild<QWidget *>(feld);
         QVERIFY(f);
         showPagesHolding(f, w);
-        fokus(f);
+        WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
         if (auto *p = qobject_cast<QPlainTextEdit *>(f))
             p->selectAll();
         else

@@ -256,7 +256,7 @@ void TestKassa::tastendruck()
     auto w = k.oeffnen();
     w->cmdArtikel[1]->click();
     QCOMPARE(zeilen(*w), QStringList{"1|Vorher|5,00|5,00"});
-    fokus(w->txtanzeige);
+    WindowFixture::betreten(w->txtanzeige, WindowFixture::Eingabe::Maus);
     w->txtanzeige->selectAll();
     QTest::keyClicks(w->txtanzeige, anzeige);
     // A click on the key, as the user does it.

@@ -258,7 +258,7 @@ void TestKatalogformular::modi()
         QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
         QVERIFY(!ed->cmdneu->isEnabled() && ed->cmdok->isEnabled());
         QCOMPARE(ed->cmdschliessen->text(), QStringLiteral("&Abbrechen"));
-        tippen(ed->txtbezeichnung, "Delta", ed->txtanmerkung);
+        WindowFixture::tippen(ed->txtbezeichnung, "Delta", ed->txtanmerkung, WindowFixture::gesetzt());
         if (aktion.endsWith("ok"))
             ed->cmdok->click();
         else if (aktion.endsWith("abbrechen"))
@@ -269,7 +269,7 @@ void TestKatalogformular::modi()
         ed->cmdkopieren->click();
         QCOMPARE(ed->Modus, WindowMode::Copy);
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
-        fokus(ed->txtnummer);
+        WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select Anmerkung from Kostenstellen where nummer = 4").toString(), QStringLiteral("Notiz"));
         QCOMPARE(
@@ -396,8 +396,8 @@ void TestKatalogformular::doppelteNummer()
     a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
-    tippen(ed->txtnummer, "2", ed->txtbezeichnung);
-    tippen(ed->txtbezeichnung, "Palette", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtnummer, "2", ed->txtbezeichnung, WindowFixture::gesetzt());
+    WindowFixture::tippen(ed->txtbezeichnung, "Palette", ed->txtanmerkung, WindowFixture::gesetzt());
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "bereits vergeben");
     ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -410,14 +410,14 @@ void TestKatalogformular::doppelteNummer()
     QCOMPARE(a.zeilen("Gebinde"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     // Corrected, the same entry is saved.
-    tippen(ed->txtnummer, "3", ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtnummer, "3", ed->txtbezeichnung, WindowFixture::gesetzt());
     ed->cmdok->click();
     QCOMPARE(a.zeilen("Gebinde"), 4);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
 
     // A changed row taking a used number keeps the row and its old number.
     QVERIFY(ed->dat->moveTo(0));
-    tippen(ed->txtnummer, "2", ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtnummer, "2", ed->txtbezeichnung, WindowFixture::gesetzt());
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "bereits vergeben");
     QVERIFY(!ed->dat->moveTo(1));
     QCOMPARE(a.wert("select nummer from Gebinde where bezeichnung = 'Sack'").toInt(), 1);
@@ -434,7 +434,7 @@ void TestKatalogformular::eintragUndListe()
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Jute"));
     // Copy takes what was typed into the shown row; the row it came from keeps what is stored.
-    tippen(ed->txtbezeichnung, "Großer Sack", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Großer Sack", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->cmdkopieren->click();
     QCoreApplication::processEvents();
     QVERIFY(!ed->cbo->isEnabled() && !ed->cmd->isEnabled());
@@ -474,7 +474,7 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     KatalogAnlage a;
     a.fuellen("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     ed->cmdneu->click();
     QCoreApplication::processEvents();
     QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
@@ -496,7 +496,7 @@ void TestKatalogformular::aktivAusserhalb()
     ed->cbo->setCurrentIndex(2);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Büro"));
     QCOMPARE(ed->chkaktiv->checkState(), Qt::PartiallyChecked);
-    tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
     QCOMPARE(a.wert("select bezeichnung || aktiv from Kostenstellen where nummer = 1").toString(),
@@ -508,7 +508,7 @@ void TestKatalogformular::aktivAusserhalb()
     ed->cmdok->click();
     QCOMPARE(a.wert("select aktiv from Kostenstellen where nummer = 3").toInt(), 2);
     QVERIFY(ed->dat->moveTo(0));
-    fokus(ed->chkaktiv);
+    WindowFixture::betreten(ed->chkaktiv, WindowFixture::Eingabe::Maus);
     ed->chkaktiv->click();
     QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
     ed->chkaktiv->click();
@@ -526,7 +526,7 @@ void TestKatalogformular::zeileVerlassen()
     a.fuellen("Kundengruppen", {"Bauern", "Händler"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     // A valid change is saved, stamped, when the list leaves the row.
-    tippen(ed->txtbezeichnung, "Landwirte", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Landwirte", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->grd->setFocus();
     ed->grd->setCurrentIndex(ed->grd->model()->index(1, 1));
     QCoreApplication::processEvents();
@@ -536,7 +536,7 @@ void TestKatalogformular::zeileVerlassen()
     QCOMPARE(a.wert("select LNrAenderung from Kundengruppen where nummer = 1").toInt(), 7);
     QVERIFY(a.wert("select LNrAnlage from Kundengruppen where nummer = 1").isNull());
     // An invalid one keeps the row, shows the field's message once and takes the focus back.
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText("1 Händler");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     ed->grd->setFocus();
@@ -654,7 +654,7 @@ void TestKatalogformular::eingebauteZeile()
     ed->grd_FilterChange();
     ed->cmdneu->click();
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("1"));
-    tippen(ed->txtbezeichnung, "Verwaltung", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Verwaltung", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->cmdok->click();
     QCOMPARE(ed->dat->recordCount(), 1);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Verwaltung"));
@@ -745,7 +745,7 @@ void TestKatalogformular::nurLesen()
         ed->cmdschliessen->click();
     }
     // A change of the shown row is written on leaving the row only with the write right.
-    tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Büros", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select bezeichnung from Kostenstellen where nummer = 1").toString(),
              nurLesen ? QStringLiteral("Büro") : QStringLiteral("Büros"));
@@ -821,7 +821,7 @@ void TestKatalogformular::enterChain()
         ed->cmdkopieren->click();
         QCoreApplication::processEvents();
     }
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QStringList gegangen;
     for (int i = 0; i < kette.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -834,11 +834,11 @@ void TestKatalogformular::enterChain()
     if (neu)
         return;
     // Enter in the list, also in its filter row, goes to the number field.
-    fokus(ed->grd->filterZelle(1));
+    WindowFixture::betreten(ed->grd->filterZelle(1), WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd->filterZelle(1), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
     // A double click on a row does the same, but not while the user types in the filter row.
-    fokus(ed->grd->filterZelle(1));
+    WindowFixture::betreten(ed->grd->filterZelle(1), WindowFixture::Eingabe::Maus);
     schreiben(ed->grd->filterZelle(1), "E");
     ed->grd_RowActivate();
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(1));
@@ -862,7 +862,7 @@ void TestKatalogformular::enterInLeererListe()
     g().Rechte = Rights(rechte, true);
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->dat->recordCount(), 0);
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd, Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *f = QApplication::focusWidget();
@@ -877,10 +877,10 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
     QCoreApplication::processEvents();
-    fokus(ed->txtanmerkung);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->txtanmerkung, Qt::Key_Return);
     QCOMPARE(ed->Modus, WindowMode::New);
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     schreiben(ed->txtbezeichnung, "Eimer");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -949,7 +949,7 @@ void TestKatalogformular::eingabegrenzen()
     QCoreApplication::processEvents();
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
-    fokus(f);
+    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
     schreiben(f, getippt);
     QCOMPARE(f->text(), bleibt);
@@ -1022,19 +1022,19 @@ void TestKatalogformular::instanzen()
     auto &d = a.env.dialogs();
 
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, " Zweite ", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, " Zweite ", ed->txtanmerkung, WindowFixture::gesetzt());
     if (auto *e = qobject_cast<stammeinheiten *>(ed)) {
         QCOMPARE(e->txtfaktor->text(), QStringLiteral("1"));
         d.expectMessage(Dialogs::Answer::Ok, "Kurzbezeichnung ein");
         ed->cmdok->click();
         QCOMPARE(QApplication::focusWidget(), e->txtKurzbezeichnung);
-        tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor);
+        WindowFixture::tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor, WindowFixture::gesetzt());
         e->txtfaktor->setText("0,00009"); // cut to four decimals: 0
         d.expectMessage(Dialogs::Answer::Ok, "Umrechnungsfaktor");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         QCOMPARE(QApplication::focusWidget(), e->txtfaktor);
         e->txtfaktor->setText("1.234,56789");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select kurzbezeichnung || '/' || faktor from Einheiten where nummer = 2").toString(),
                  QStringLiteral("10/12345678"));
@@ -1048,11 +1048,11 @@ void TestKatalogformular::instanzen()
         b->txtBLZ->setText("0");
         b->txtBankbezeichnung->setText("12 Bank");
         d.expectMessage(Dialogs::Answer::Ok, "Bezeichnung der Bank ein");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(QApplication::focusWidget(), b->txtBankbezeichnung);
         b->txtBankbezeichnung->setText("Raiba");
-        fokus(ed->cmdok);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select KontoInhaber||KontoNr||BLZ||BankBezeichnung||IBAN||BIC from Bankverbindungen "
                         "where nummer = 2")
@@ -1120,7 +1120,7 @@ void TestKatalogformular::tabDurchAlle()
     if (schluessel == "Bankverbindungen")
         a.exec("update Bankverbindungen set KontoInhaber = 'Hof', KontoNr = '1', BLZ = '2', BankBezeichnung = 'B'");
     auto *ed = a.editor<Katalogformular>(schluessel);
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
@@ -1150,7 +1150,7 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
     g().EnterAlsTab = 1;
     a.fuellen("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ed->cmdneu);
@@ -1183,7 +1183,7 @@ void TestKatalogformular::zeilenwechselEineMeldung()
     a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->grd->resize(400, 300);
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->selectAll();
     schreiben(ed->txtbezeichnung, "12 a");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
@@ -1206,7 +1206,7 @@ void TestKatalogformular::leererKatalog()
     QVERIFY(aus());
     QVERIFY(ed->cmdneu->isEnabled());
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->txtanmerkung->setPlainText("Notiz");
     ed->cmdschliessen->click();
     QCoreApplication::processEvents();
@@ -1215,7 +1215,7 @@ void TestKatalogformular::leererKatalog()
     QCOMPARE(ed->txtnummer->text() + ed->txtbezeichnung->text() + ed->txtanmerkung->toPlainText(), QString());
     // With a first row they come on, and off again when it is deleted.
     ed->cmdneu->click();
-    tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Eimer", ed->txtanmerkung, WindowFixture::gesetzt());
     ed->cmdok->click();
     QVERIFY(ed->cmdkopieren->isEnabled() && ed->cmdloeschen->isEnabled());
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
@@ -1230,7 +1230,7 @@ void TestKatalogformular::lagerstelleOhneArt()
     a.fuellen("Lagerstellen", {"Silo", "Halle"});
     a.exec("update Lagerstellen set Art = null where nummer > 0");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
-    tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung);
+    WindowFixture::tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung, WindowFixture::gesetzt());
     QVERIFY(ed->dat->moveTo(1));
     ed->cmdkopieren->click();
     ed->cmdok->click();

@@ -233,9 +233,9 @@ void TestKatalogInstanzen::ohneEigenesRecht()
     ed->setNurLesenRecht(-1);
     ed->funktionen();
     QCOMPARE(ed->cmdneu->isEnabled(), gespeichert);
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alphorn"));
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert(QStringLiteral("select count(*) from \"%1\" where bezeichnung = 'Alphorn'").arg(tabelle)).toInt(),
              gespeichert ? 1 : 0);
@@ -287,11 +287,11 @@ void TestKatalogInstanzen::elternAufloesen()
     // A new row starts with the built-in parent.
     QCOMPARE(cbo->text(), QStringLiteral("  0 nicht zugeordnet"));
     ed->txtbezeichnung->setText(QStringLiteral("Gebiet"));
-    fokus(cbo);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
     cbo->setText(text);
     if (nummer < 0)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("aus der Liste"));
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (nummer < 0) {
         QCOMPARE(ed->Fehler, 1);
@@ -331,17 +331,17 @@ void TestKatalogInstanzen::elternListen()
     QVERIFY(ed);
     QCOMPARE(ed->cbostaat->text(), QStringLiteral("  3 Altland"));
     // Leaving it unchanged keeps the inactive parent; the row saves as it was.
-    fokus(ed->cbostaat);
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->cbostaat, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->cbostaat->tag(), alt.toString());
 
-    fokus(ed->cbostaat);
+    WindowFixture::betreten(ed->cbostaat, WindowFixture::Eingabe::Maus);
     ed->cbostaat->lineEdit()->clear();
     schreiben(ed->cbostaat->lineEdit(), QStringLiteral("D"));
     QCOMPARE(ed->datstaat->recordCount(), 2);
     ed->cbostaat->lineEdit()->setText(QStringLiteral("Deutschland"));
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
 
     // The next row names a state that is gone: the field is empty, and the row must get a parent
@@ -410,13 +410,14 @@ void TestKatalogInstanzen::loeschenVerweigert()
     Anlage a(false);
     ScriptedDialogs &d = a.dialoge();
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(knoten));
-    const bool stempel = a.wert(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'DatumAnlage'"),
-                                {knoten})
-                             .toInt() == 1;
-    a.exec(QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status%2) values (7, 'Benutzt', 1, 0%3)")
-               .arg(knoten, stempel ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung")
-                                    : QString(),
-                    stempel ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
+    const bool stempel =
+        a.wert(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'DatumAnlage'"), {knoten})
+            .toInt() == 1;
+    a.exec(
+        QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status%2) values (7, 'Benutzt', 1, 0%3)")
+            .arg(knoten,
+                 stempel ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung") : QString(),
+                 stempel ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
     const QVariant schluessel = a.wert(QStringLiteral("select lnummer from \"%1\" where nummer = 7").arg(knoten));
     a.exec(verweis, {schluessel});
     if (knoten == u"Artikelgruppen")
@@ -503,7 +504,7 @@ void TestKatalogInstanzen::preislisteDaten()
     ed->txtnummer->setText(QStringLiteral("40"));
     ed->txtbezeichnung->setText(QStringLiteral("Aktion"));
     DateField *f = feld == QLatin1String("Von") ? ed->txtDatumVon : ed->txtDatumBis;
-    fokus(f);
+    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
     if (eingabe.isEmpty())
         QTest::keyClick(f, Qt::Key_Delete);
@@ -511,7 +512,7 @@ void TestKatalogInstanzen::preislisteDaten()
         QTest::keyClicks(f, eingabe);
     if (meldung)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("gültiges Datum"));
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (meldung) {
         QCOMPARE(d.shown().size(), 1);
@@ -540,9 +541,9 @@ void TestKatalogInstanzen::preislisteLaden()
     QVERIFY(ed);
     QVERIFY(ed->optbrutto->isChecked());
     QCOMPARE(ed->txtDatumVon->text(), QStringLiteral("01.01.2020"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alt 2020"));
-    fokus(ed->txtnummer);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select netto from Preislisten where nummer = 1").toInt(), 0);
 }
@@ -606,7 +607,7 @@ void TestKatalogInstanzen::enterChain()
     QVERIFY(ed);
     ed->cmdneu->click();
     pflichtfelderFuellen(ed, QStringLiteral("Weg"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QStringList gegangen{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < weg.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -630,8 +631,8 @@ void TestKatalogInstanzen::stilleNamenspruefung()
     QVERIFY(QTest::qWaitForWindowExposed(&ed));
     ed.Form_Load();
     ed.cmdneu->click();
-    fokus(ed.txtbezeichnung);
-    fokus(ed.txtnummer);
+    WindowFixture::betreten(ed.txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed.txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed.Fehler, 1);
     QCOMPARE(QApplication::focusWidget(), ed.txtbezeichnung);
     QCOMPARE(a.dialoge().shown().size(), 0);

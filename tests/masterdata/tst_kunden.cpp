@@ -4,8 +4,8 @@
 #include "masterdata/kunden.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
-#include "support/recordingprogressbox.h"
 #include "platform/rights.h"
+#include "support/recordingprogressbox.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -342,14 +342,14 @@ void TestKunden::nachschlagen()
     QWidget *nachbar = adresse ? static_cast<QWidget *>(k->txtkundenort) : k->cboLLFilter[0];
     const QString vorher = c->tag();
     if (getippt) {
-        eingeben(c, eingabe);
+        WindowFixture::tippen(c, eingabe, nullptr, WindowFixture::ersetzt());
     } else {
-        fokus(c);
+        WindowFixture::betreten(c, WindowFixture::Eingabe::Maus);
         c->setText(eingabe);
     }
     if (!element.isEmpty())
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
-    fokus(nachbar);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     if (!element.isEmpty()) {
         QCOMPARE(a->env.dialogs().pending(), 0);
         QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(1));
@@ -380,7 +380,7 @@ void TestKunden::nachschlagenListen()
     LookupCombo *tour = k->cbo[kunden::Tour];
     QCOMPARE(tour->text(), QStringLiteral(" 13 Alt"));
     k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
-    fokus(tour);
+    WindowFixture::betreten(tour, WindowFixture::Eingabe::Maus);
     auto namen = [&] {
         QStringList out;
         for (int r = 0; r < tour->dataControl()->recordCount(); ++r)
@@ -403,13 +403,13 @@ void TestKunden::nachschlagenListen()
     QCOMPARE(tour->text(), QStringLiteral(" 12 Süd"));
     // The employee field narrows by name line, in number order.
     LookupCombo *ma = k->cbo[kunden::Mitarbeiter];
-    fokus(ma);
+    WindowFixture::betreten(ma, WindowFixture::Eingabe::Maus);
     ma->lineEdit()->selectAll();
     schreiben(ma->lineEdit(), "m");
     QCOMPARE(ma->dataControl()->recordCount(), 1);
     QCOMPARE(ma->dataControl()->value(0, "kürzel").toString(), QStringLiteral("07"));
     ma->chooseRow(0);
-    fokus(k->cboLLFilter[0]);
+    WindowFixture::betreten(k->cboLLFilter[0], WindowFixture::Eingabe::Maus);
     QCOMPARE(ma->text(), QStringLiteral("07 Meier Hans"));
 }
 
@@ -419,7 +419,7 @@ void TestKunden::seiteBeiFehler()
     // A value the field's own check has not seen yet is refused by the checks before the save,
     // on the field's own page, and the list keeps the address.
     k->cbo[kunden::Tour]->setText(QStringLiteral("99"));
-    eingeben(k->txtkundenort, "Ulm an der Donau");
+    WindowFixture::tippen(k->txtkundenort, "Ulm an der Donau", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("cbokundentour"));
     zeile(k, 2);
     QCOMPARE(a->env.dialogs().pending(), 0);
@@ -432,7 +432,7 @@ void TestKunden::seiteBeiFehler()
     Fenster::rahmen(k)->close();
     QCoreApplication::processEvents();
     QVERIFY(k->isVisible());
-    eingeben(k->cbo[kunden::Tour], "11");
+    WindowFixture::tippen(k->cbo[kunden::Tour], "11", nullptr, WindowFixture::ersetzt());
     zeile(k, 2);
     QCOMPARE(k->datkunden->currentRow(), 2);
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Ulm an der Donau"));
@@ -492,15 +492,15 @@ void TestKunden::rundreise()
         else
             seite2.append({k->cbo[f], f % 2 ? "11" : "12", f % 2 ? " 11 Nord" : " 12 Süd"});
     for (const Eingabe &e : seite0)
-        eingeben(e.feld, e.text);
+        WindowFixture::tippen(e.feld, e.text, nullptr, WindowFixture::ersetzt());
     QTest::mouseClick(k->optkundenweiblich, Qt::LeftButton);
     for (QCheckBox *c : {k->chkkundenlieferant, k->chkEigentuemer, k->chkFirma, k->chkFahrer})
         QTest::mouseClick(c, Qt::LeftButton);
     k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
     for (const Eingabe &e : seite2)
-        eingeben(e.feld, e.text);
+        WindowFixture::tippen(e.feld, e.text, nullptr, WindowFixture::ersetzt());
     k->tabKunden->setCurrentIndex(kunden::SeiteAnmerkung);
-    fokus(k->txtkundenanmerkung);
+    WindowFixture::betreten(k->txtkundenanmerkung, WindowFixture::Eingabe::Maus);
     k->txtkundenanmerkung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
     k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
     zeile(k, 0);
@@ -554,8 +554,8 @@ void TestKunden::doppeltesKuerzel()
     kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "1"));
     const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1});
-    eingeben(k->txtkundenkuerzel, "2");
-    eingeben(k->txtkundenname, "Neumüller");
+    WindowFixture::tippen(k->txtkundenkuerzel, "2", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenname, "Neumüller", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                    textlesen("kunden", "Allgemein", "speichern", "vorhanden1") + "\n\n" +
                                        textlesen("kunden", "Allgemein", "speichern", "vorhanden2"));
@@ -573,11 +573,11 @@ void TestKunden::doppeltesKuerzel()
     QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
     // The same number in other letter case is the same number.
     a->exec("update Kunden set \"kürzel\" = 'abc' where Lnummer = ?", {a5});
-    eingeben(k->txtkundenkuerzel, "ABC");
+    WindowFixture::tippen(k->txtkundenkuerzel, "ABC", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "vorhanden1"));
     zeile(k, zeileVon(k, "4"));
     // A free number saves and the move goes on.
-    eingeben(k->txtkundenkuerzel, "1b");
+    WindowFixture::tippen(k->txtkundenkuerzel, "1b", nullptr, WindowFixture::ersetzt());
     zeile(k, zeileVon(k, "4"));
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("4"));
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Neumüller"));
@@ -587,7 +587,7 @@ void TestKunden::doppeltesKuerzel()
 void TestKunden::gesperrt()
 {
     kunden *k = a->oeffnen();
-    eingeben(k->txtkundenort, "Augsburg");
+    WindowFixture::tippen(k->txtkundenort, "Augsburg", nullptr, WindowFixture::ersetzt());
     // Another program holds the plant's write lock: one attempt after the wait, then the message;
     // the address stays with what was typed.
     Db::exec(a->db(), QStringLiteral("pragma busy_timeout = 100"));
@@ -658,10 +658,10 @@ void TestKunden::pruefungen()
     k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
     QWidget *w = k->findChild<QWidget *>(feld);
     QVERIFY(w);
-    eingeben(w, eingabe);
+    WindowFixture::tippen(w, eingabe, nullptr, WindowFixture::ersetzt());
     if (!element.isEmpty())
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
-    fokus(k->txtkundeninternet);
+    WindowFixture::betreten(k->txtkundeninternet, WindowFixture::Eingabe::Maus);
     QCOMPARE(a->env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), k->txtkundeninternet);
@@ -689,10 +689,10 @@ void TestKunden::ohneAdresszeile()
     zeile(k, zeileVon(k, "1"));
     QCOMPARE(k->Adressanzahl, 0);
     QCOMPARE(k->txtkundenname->text(), QString()); // the fields come from the address rows alone
-    eingeben(k->txtkundenname, "Müller");
-    eingeben(k->txtkundenplz, "80331");
+    WindowFixture::tippen(k->txtkundenname, "Müller", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "80331", nullptr, WindowFixture::ersetzt());
     for (int f : {kunden::Staat, kunden::Land, kunden::Bezirk})
-        eingeben(k->cbo[f], "0");
+        WindowFixture::tippen(k->cbo[f], "0", nullptr, WindowFixture::ersetzt());
     zeile(k, zeileVon(k, "2"));
     QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
     QCOMPARE(a->wert("select Plz from Adressen where Kunde = ?", {a1}).toString(), QStringLiteral("80331"));
@@ -710,8 +710,8 @@ void TestKunden::ladenUnvollstaendig()
     // not stored.
     QCOMPARE(k->txtkundenname->text(), QString());
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("1"));
-    eingeben(k->txtkundenname, "Fremd");
-    eingeben(k->txtkundenplz, "1");
+    WindowFixture::tippen(k->txtkundenname, "Fremd", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "1", nullptr, WindowFixture::ersetzt());
     a->exec("alter table AdressenWeg rename to Adressen");
     zeile(k, zeileVon(k, "2"));
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
@@ -725,7 +725,7 @@ void TestKunden::nurLesen()
     QCOMPARE(k->nurLesenRecht(), -1);
     const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8});
     // Typing is allowed; nothing is stored.
-    eingeben(k->txtkundenname, "Anders");
+    WindowFixture::tippen(k->txtkundenname, "Anders", nullptr, WindowFixture::ersetzt());
     zeile(k, 1);
     QCOMPARE(k->datkunden->currentRow(), 1);
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Meier"));
@@ -787,7 +787,8 @@ QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
 {
     QList<QVariantList> out;
     QSqlQuery q(db);
-    for (const char *sql : {"select * from Kunden where Lnummer = ?", "select * from Adressen where Kunde = ? order by Lnummer"}) {
+    for (const char *sql :
+         {"select * from Kunden where Lnummer = ?", "select * from Adressen where Kunde = ? order by Lnummer"}) {
         Db::query(q, QString::fromUtf8(sql), {key});
         while (q.next()) {
             QVariantList z;
@@ -900,8 +901,8 @@ void TestKunden::f5WieFenster()
     QList<qint64> keys;
     for (int f = 0; f < faelle.size(); ++f) {
         const Fall &fall = faelle[f];
-        const qint64 key = a->adresse(QStringLiteral("X%1").arg(f, 2, 10, QChar(u'0')), "Erst", "Ulm", 1,
-                                      aufloesen(fall.kunde));
+        const qint64 key =
+            a->adresse(QStringLiteral("X%1").arg(f, 2, 10, QChar(u'0')), "Erst", "Ulm", 1, aufloesen(fall.kunde));
         keys << key;
         const QVariantMap zeile = aufloesen(fall.zeile);
         for (auto it = zeile.begin(); it != zeile.end(); ++it)
@@ -1129,7 +1130,7 @@ void TestKunden::enterChain()
     for (int s = 0; s < k->tabKunden->count(); ++s)
         if (k->tabKunden->widget(s)->isAncestorOf(w))
             k->tabKunden->setCurrentIndex(s);
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -1139,7 +1140,7 @@ void TestKunden::enterChain()
              qPrintable(QApplication::focusWidget()->objectName()));
     // Without Enter as Tab the key moves nothing.
     g().EnterAlsTab = 0;
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
@@ -1149,7 +1150,7 @@ void TestKunden::tabDurchAlle()
 {
     kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "6"));
-    fokus(k->grdKunden);
+    WindowFixture::betreten(k->grdKunden, WindowFixture::Eingabe::Maus);
     QSet<QString> besucht;
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1182,7 +1183,7 @@ void TestKunden::schliessen()
     kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
     // A pending change is saved when the window closes by Escape.
-    eingeben(k->txtkundenort, "Neu-Ulm");
+    WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
     QTest::keyClick(k->txtkundenort, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -1205,7 +1206,7 @@ void TestKunden::escapeNachFehler()
 {
     kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
-    eingeben(k->txtkundenname, "");
+    WindowFixture::tippen(k->txtkundenname, "", nullptr, WindowFixture::ersetzt());
     // Escape leaves the field first: its check refuses, and that one message keeps the window.
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("txtkundenname"));
     QTest::keyClick(k->txtkundenname, Qt::Key_Escape);

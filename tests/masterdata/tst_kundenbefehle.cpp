@@ -1,8 +1,8 @@
 #include "kundenfixture.h"
 
 #include "common/texte.h"
-#include "masterdata/kunden.h"
 #include "masterdata/addresstable.h"
+#include "masterdata/kunden.h"
 #include "platform/rights.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -126,13 +126,13 @@ void TestKundenBefehle::neu()
     QVERIFY(k->cmdok->isEnabled());
     QCOMPARE(k->cmdschliessen->text(), textlesen("kunden", "Allgemein", "funktionen", "abbrechen"));
     // The number's check comes first: an empty number is the only message.
-    eingeben(k->txtkundenkuerzel, "");
+    WindowFixture::tippen(k->txtkundenkuerzel, "", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "txtkundenkürzel", {}, "fehler1"));
     klicken(k->cmdok);
     QCOMPARE(a->env.dialogs().shown().size(), 1);
-    eingeben(k->txtkundenkuerzel, "3");
-    eingeben(k->txtkundenname, "Neumann");
-    eingeben(k->txtkundenplz, "89073");
+    WindowFixture::tippen(k->txtkundenkuerzel, "3", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenname, "Neumann", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "89073", nullptr, WindowFixture::ersetzt());
     klicken(k->cmdok);
     QVERIFY(k->Modus == WindowMode::Change);
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("3"));
@@ -175,9 +175,9 @@ void TestKundenBefehle::ersteAdresse()
         QCOMPARE(k->cbo[f]->text(), QStringLiteral("  0 nicht zugeordnet"));
     // Only the built-in address "0" is there: no number is proposed.
     QCOMPARE(k->txtkundenkuerzel->text(), QString());
-    eingeben(k->txtkundenkuerzel, "1");
-    eingeben(k->txtkundenname, "Erster");
-    eingeben(k->txtkundenplz, "89073");
+    WindowFixture::tippen(k->txtkundenkuerzel, "1", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenname, "Erster", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "89073", nullptr, WindowFixture::ersetzt());
     klicken(k->cmdok);
     QCOMPARE(a->env.dialogs().shown().size(), 0);
     QVERIFY(k->Modus == WindowMode::Change);
@@ -373,7 +373,7 @@ void TestKundenBefehle::auswahlfelder()
     // Typed text stays, selected; the list holds each stored value once, trimmed, no blank one.
     k->cbokundenanrede->setEditText("Familie");
     k->SpeicherStatusAdressen = 0;
-    fokus(k->cbokundenanrede);
+    WindowFixture::betreten(k->cbokundenanrede, WindowFixture::Eingabe::Maus);
     QStringList liste;
     for (int i = 0; i < k->cbokundenanrede->count(); ++i)
         liste << k->cbokundenanrede->itemText(i);
@@ -382,7 +382,7 @@ void TestKundenBefehle::auswahlfelder()
     QCOMPARE(k->cbokundenanrede->currentText(), QStringLiteral("Familie"));
     QCOMPARE(k->cbokundenanrede->lineEdit()->selectedText(), QStringLiteral("Familie"));
     QCOMPARE(k->SpeicherStatusAdressen, 1);
-    fokus(k->cbokundenbranche);
+    WindowFixture::betreten(k->cbokundenbranche, WindowFixture::Eingabe::Maus);
     QCOMPARE(k->cbokundenbranche->count(), 1);
     // Longer text is cut at the field's limit.
     struct Grenze
@@ -392,16 +392,16 @@ void TestKundenBefehle::auswahlfelder()
     };
     for (const Grenze &g : {Grenze{k->cbokundenanrede, 20}, Grenze{k->cbokundentitel, 20},
                             Grenze{k->cbokundenbriefanrede, 50}, Grenze{k->cbokundenbranche, 30}}) {
-        fokus(g.feld);
+        WindowFixture::betreten(g.feld, WindowFixture::Eingabe::Maus);
         g.feld->lineEdit()->selectAll();
         g.feld->lineEdit()->insert(QString(60, u'x'));
         QCOMPARE(g.feld->currentText().size(), g.laenge);
         QCOMPARE(g.feld->lineEdit()->cursorPosition(), g.laenge);
     }
-    eingeben(k->cbokundenanrede, "Herr");
-    eingeben(k->cbokundentitel, "");
-    eingeben(k->cbokundenbriefanrede, "");
-    eingeben(k->cbokundenbranche, "");
+    WindowFixture::tippen(k->cbokundenanrede, "Herr", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->cbokundentitel, "", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->cbokundenbriefanrede, "", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->cbokundenbranche, "", nullptr, WindowFixture::ersetzt());
 }
 
 void TestKundenBefehle::formulare()
@@ -429,7 +429,7 @@ void TestKundenBefehle::formulare()
     // A form no longer offered shows the blank entry, and the next save stores it.
     QCOMPARE(k->cboLLFilter[0]->currentText(), QStringLiteral(" "));
     QCOMPARE(k->cboLLFilter[7]->findText("Vorgänge_Rechnungen_FormularXY"), -1);
-    eingeben(k->txtkundenort, "Augsburg");
+    WindowFixture::tippen(k->txtkundenort, "Augsburg", nullptr, WindowFixture::ersetzt());
     zeileWaehlen(k, "2");
     QCOMPARE(a->wert("select Formularangebot from Kunden where Lnummer = ?", {mueller}).toString(),
              QStringLiteral(" "));

@@ -219,10 +219,10 @@ void TestKundenKonten::speichern()
 {
     kunden *k = oeffnenAuf("2");
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtbenutzername, "  meier ");
-    eingeben(k->txtKennwort1, "Geheim7");
-    eingeben(k->txtKennwort2, "Geheim7");
-    eingeben(k->txtschluesselcode, "KEY-42");
+    WindowFixture::tippen(k->txtbenutzername, "  meier ", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort1, "Geheim7", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort2, "Geheim7", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtschluesselcode, "KEY-42", nullptr, WindowFixture::ersetzt());
     klicken(k->chkAdministrator);
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "ändern"));
     zeileWaehlen(k, "3");
@@ -255,7 +255,7 @@ void TestKundenKonten::speichern()
     QVERIFY(k->chkAdministrator->isChecked());
     // Saved again without a new password: the stored one stays.
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtbenutzername, "meier2");
+    WindowFixture::tippen(k->txtbenutzername, "meier2", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "ändern"));
     zeileWaehlen(k, "3");
     QCOMPARE(a->wert("select Kennwort from System where Kunde = ?", {meier}).toString(), hash);
@@ -280,8 +280,8 @@ void TestKundenKonten::eigenesKonto()
     kunden *k = oeffnenAuf("2");
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
     k->chkAdministrator->setChecked(true);
-    eingeben(k->txtKennwort1, "neu");
-    eingeben(k->txtKennwort2, "neu");
+    WindowFixture::tippen(k->txtKennwort1, "neu", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort2, "neu", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "ändern"));
     zeileWaehlen(k, "3");
     QCOMPARE(a->wert("select Admin from System where Kunde = ?", {meier}).toInt(), 0);
@@ -333,12 +333,12 @@ void TestKundenKonten::regeln()
     QFETCH(bool, mitarbeiter);
     kunden *k = oeffnenAuf("2");
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtbenutzername, name);
-    eingeben(k->txtKennwort1, kennwort1);
-    eingeben(k->txtKennwort2, kennwort2);
+    WindowFixture::tippen(k->txtbenutzername, name, nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort1, kennwort1, nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort2, kennwort2, nullptr, WindowFixture::ersetzt());
     if (!mitarbeiter) {
         k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
-        fokus(k->chkMitarbeiter);
+        WindowFixture::betreten(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
         klicken(k->chkMitarbeiter);
         QVERIFY(!k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
     }
@@ -373,18 +373,18 @@ void TestKundenKonten::ohneNameUndKennwort()
     konto(meier, "meier", 0, QString(61, u'2'));
     kunden *k = oeffnenAuf("2");
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtbenutzername, "");
+    WindowFixture::tippen(k->txtbenutzername, "", nullptr, WindowFixture::ersetzt());
     zeileWaehlen(k, "3");
     QCOMPARE(a->wert("select count(*) from System where Kunde = ?", {meier}).toInt(), 0);
     // A new employee entered without either removes no account, neither its own nor the shown one.
     konto(huber, "huber", 0, QString(61, u'2'));
     k->cmdneu->click();
-    eingeben(k->txtkundenname, "Neu");
-    eingeben(k->txtkundenplz, "1");
-    fokus(k->chkMitarbeiter);
+    WindowFixture::tippen(k->txtkundenname, "Neu", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "1", nullptr, WindowFixture::ersetzt());
+    WindowFixture::betreten(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
     klicken(k->chkMitarbeiter);
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    fokus(k->txtbenutzername);
+    WindowFixture::betreten(k->txtbenutzername, WindowFixture::Eingabe::Maus);
     klicken(k->cmdok);
     QVERIFY(k->Modus == WindowMode::Change);
     QCOMPARE(a->wert("select count(*) from System where Kunde = ?", {huber}).toInt(), 1);
@@ -401,8 +401,8 @@ void TestKundenKonten::fremdesKontoKopiert()
     const int adressen = a->wert("select count(*) from Kunden").toInt();
     k->cmdkopieren->click();
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtKennwort1, "x");
-    eingeben(k->txtKennwort2, "x");
+    WindowFixture::tippen(k->txtKennwort1, "x", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort2, "x", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "fremd"));
     klicken(k->cmdok);
     QCOMPARE(a->wert("select count(*) from Kunden").toInt(), adressen);
@@ -414,17 +414,17 @@ void TestKundenKonten::scheitertMitAdresse()
 {
     // The address save is refused (its number is taken): the account typed with it is not written.
     kunden *k = oeffnenAuf("2");
-    eingeben(k->txtkundenkuerzel, "3");
+    WindowFixture::tippen(k->txtkundenkuerzel, "3", nullptr, WindowFixture::ersetzt());
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtbenutzername, "meier");
-    eingeben(k->txtKennwort1, "abc");
-    eingeben(k->txtKennwort2, "abc");
+    WindowFixture::tippen(k->txtbenutzername, "meier", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort1, "abc", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtKennwort2, "abc", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "vorhanden1"));
     zeileWaehlen(k, "4");
     QCOMPARE(a->wert("select count(*) from System").toInt(), 0);
     QCOMPARE(a->wert("select \"kürzel\" from Kunden where Lnummer = ?", {meier}).toString(), QStringLiteral("2"));
     // A free number: address and account are written together.
-    eingeben(k->txtkundenkuerzel, "22");
+    WindowFixture::tippen(k->txtkundenkuerzel, "22", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "ändern"));
     zeileWaehlen(k, "4");
     QCOMPARE(a->wert("select count(*) from System where Kunde = ?", {meier}).toInt(), 1);
@@ -435,7 +435,7 @@ void TestKundenKonten::doppelterName()
     konto(huber, "Meier", 0, QString(61, u'1'));
     kunden *k = oeffnenAuf("2");
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    eingeben(k->txtbenutzername, "meier");
+    WindowFixture::tippen(k->txtbenutzername, "meier", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "ändern"));
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "doppelt"));
     zeileWaehlen(k, "3");
@@ -452,7 +452,7 @@ void TestKundenKonten::kaputteRechte()
     kunden *k = oeffnenAuf("2");
     QVERIFY(k->chkRecht[0]->isChecked() && !k->chkRecht[61]->isChecked() && k->chkRecht[122]->isChecked());
     QVERIFY(k->chkRecht[1]->isChecked() && k->chkRecht[62]->isChecked() && k->chkRecht[123]->isChecked());
-    eingeben(k->txtkundenort, "Augsburg");
+    WindowFixture::tippen(k->txtkundenort, "Augsburg", nullptr, WindowFixture::ersetzt());
     zeileWaehlen(k, "3");
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {meier}).toString(), QStringLiteral("Ulm"));
 }
@@ -485,7 +485,7 @@ void TestKundenKonten::enterChain()
     };
     k->tabBenutzerrechte->setCurrentIndex(seite);
     QWidget *w = finden(von);
-    fokus(w);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *ziel = finden(nach);

@@ -66,12 +66,6 @@ QLineEdit *eingabefeld(QWidget *w)
     return qobject_cast<QLineEdit *>(w);
 }
 
-// Types into a field as the user does, replacing what it held.
-void tippen(QWidget *w, const QString &text)
-{
-    ::tippen(eingabefeld(w), text);
-}
-
 } // namespace
 
 class TestSchlaege : public QObject
@@ -107,12 +101,12 @@ void TestSchlaege::neuUndRundreise()
                                                   "ZuordnungEigentuemer = 1) order by kürzel limit 1"));
     QCOMPARE(ed->txtflaeche->text(), QStringLiteral("0,00"));
 
-    tippen(ed->txtnummer, QStringLiteral("9999"));
-    fokus(ed->txtMFA);
+    WindowFixture::tippen(ed->txtnummer, QStringLiteral("9999"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtMFA, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtMFA->text(), QStringLiteral("9999"));
-    tippen(ed->txtbezeichnung, QStringLiteral(" Hausacker "));
-    tippen(ed->eigentuemer.cbo, QStringLiteral("Meier"));
-    fokus(ed->kg.cbo);
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" Hausacker "), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->eigentuemer.cbo, QStringLiteral("Meier"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("12 Meier"));
     ed->txtflaeche->setValue(Currency::fromRaw(9999999900));
     ed->txtentfernung->setValue(Currency::fromRaw(9999990000));
@@ -145,10 +139,10 @@ void TestSchlaege::neuUndRundreise()
     QCOMPARE(ed->kg.cbo->text(), QStringLiteral("  0 nicht zugeordnet"));
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("999.999,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("999,99"));
-    tippen(ed->eigentuemer.cbo, QStringLiteral("Müller"));
+    WindowFixture::tippen(ed->eigentuemer.cbo, QStringLiteral("Müller"), nullptr, WindowFixture::zeichenweise());
     ed->txtanmerkung->clear();
-    fokus(ed->txtanmerkung);
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     ed->dat->moveFirst();
     ed->Speichern();
     QCOMPARE(a.wert("select EigentuemerBez from Schläge where nummer = 9999").toString(), QStringLiteral("Müller"));
@@ -199,7 +193,7 @@ void TestSchlaege::eigentuemer()
     stammschlaege *ed = a.ed;
     ed->cmdneu->click();
     QLineEdit *l = ed->eigentuemer.cbo->lineEdit();
-    fokus(l);
+    WindowFixture::betreten(l, WindowFixture::Eingabe::Maus);
     l->selectAll();
     l->del();
     if (betreten)
@@ -209,7 +203,7 @@ void TestSchlaege::eigentuemer()
     ScriptedDialogs &d = a.dialoge();
     if (erwartet.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Eigentümer"));
-    fokus(ed->kg.cbo);
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (erwartet.isEmpty()) {
         QCOMPARE(ed->Fehler, 1);
@@ -264,13 +258,13 @@ void TestSchlaege::abweisung()
     QVERIFY(l);
     // The neighbour the focus goes to holds a value it refuses.
     QLineEdit *nachbar = feld == QLatin1String("txtMFA") ? ed->txtnummer : ed->txtMFA;
-    tippen(w, eingabe);
+    WindowFixture::tippen(w, eingabe, nullptr, WindowFixture::zeichenweise());
     nachbar->setText(QStringLiteral("10000"));
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
     if (nachbarPrueft)
         d.expectMessage(Dialogs::Answer::Ok);
-    fokus(nachbar);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
     QCOMPARE(d.shown().size(), nachbarPrueft ? 2 : 1);
@@ -292,16 +286,16 @@ void TestSchlaege::gemeindeUebernahme()
     stammschlaege *ed = a.ed;
     ed->cmdneu->click();
     ed->txtentfernung->setValue(Currency::fromInt(7));
-    tippen(ed->kg.cbo, QStringLiteral("Au"));
-    fokus(ed->txtflaeche);
+    WindowFixture::tippen(ed->kg.cbo, QStringLiteral("Au"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtflaeche, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->kg.schluessel().toLongLong(), a.au);
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("7,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("0,75"));
 
     // Another community keeps the values taken; a distance cleared to 0 takes the new one.
     ed->txtentfernung->setValue(Currency::fromInt(0));
-    tippen(ed->kg.cbo, QStringLiteral("Berg"));
-    fokus(ed->txtflaeche);
+    WindowFixture::tippen(ed->kg.cbo, QStringLiteral("Berg"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtflaeche, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("3,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("0,75"));
 
@@ -309,7 +303,7 @@ void TestSchlaege::gemeindeUebernahme()
     ed->txtentfernung->setValue(Currency::fromInt(0));
     ed->txtFahrzeit->setValue(Currency::fromInt(0));
     ed->txtbezeichnung->setText(QStringLiteral("Au-Acker"));
-    fokus(ed->kg.cbo);
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
     ed->kg.cbo->setText(QStringLiteral("Au"));
     ed->cmdok->click();
     QCOMPARE(a.wert("select Entfernung || '/' || Fahrzeit || '/' || (Kg = ?) from Schläge where bezeichnung = "
@@ -340,13 +334,13 @@ void TestSchlaege::eigentuemerSpalte()
             r << ed->dat->value(i, QStringLiteral("bezeichnung")).toString();
         return r;
     };
-    fokus(ed->grd->filterZelle(2));
+    WindowFixture::betreten(ed->grd->filterZelle(2), WindowFixture::Eingabe::Maus);
     schreiben(ed->grd->filterZelle(2), QStringLiteral("Mü"));
     QCOMPARE(namen(), QStringList{QStringLiteral("Zwei")});
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(2));
-    tippen(ed->grd->filterZelle(2), QStringLiteral("M_"));
+    WindowFixture::tippen(ed->grd->filterZelle(2), QStringLiteral("M_"), nullptr, WindowFixture::zeichenweise());
     QCOMPARE(namen(), QStringList{QStringLiteral("Vier")});
-    tippen(ed->grd->filterZelle(2), {});
+    WindowFixture::tippen(ed->grd->filterZelle(2), {}, nullptr, WindowFixture::zeichenweise());
 
     ed->grd_HeadClick(2);
     QCOMPARE(namen(), (QStringList{"Vier", "Eins", "Zwei", "Drei"}));

@@ -76,9 +76,11 @@ void TestSorten::rundreise()
              a.wert("select lnummer from Artikel where (aktiv = 1 and Zuordnungvertrag = 1) or aktiv = -1 "
                     "order by kürzel limit 1"));
     ed->txtbezeichnung->setText(QStringLiteral("Amadeo"));
-    tippen(ed->txtzuechter->lineEdit(), QStringLiteral(" Saatzucht Nord "));
-    tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("Weizen"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtzuechter->lineEdit(), QStringLiteral(" Saatzucht Nord "), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("Weizen"), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("WE Weizen"));
     ed->txtanmerkung->setPlainText(QStringLiteral("früh"));
     ed->cmdok->click();
@@ -92,9 +94,9 @@ void TestSorten::rundreise()
     ed->Laden();
     QCOMPARE(ed->txtzuechter->currentText(), QStringLiteral("Saatzucht Nord"));
     QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("WE Winterweizen"));
-    fokus(ed->txtanmerkung);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     ed->txtanmerkung->clear();
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select Kulturbezeichnung from Sorten where bezeichnung = 'Amadeo'").toString(),
              QStringLiteral("Winterweizen"));
@@ -128,7 +130,7 @@ void TestSorten::kultur()
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
     QLineEdit *l = ed->artikel.cbo->lineEdit();
-    tippen(l, eingabe);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     if (erwartet.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Kultur"));
@@ -159,13 +161,13 @@ void TestSorten::zuechter()
     StammSorten *ed = a.ed;
     ed->cmdneu->click();
     ed->txtzuechter->setEditText(QStringLiteral("West"));
-    fokus(ed->txtzuechter);
+    WindowFixture::betreten(ed->txtzuechter, WindowFixture::Eingabe::Maus);
     QStringList liste;
     for (int i = 0; i < ed->txtzuechter->count(); ++i)
         liste << ed->txtzuechter->itemText(i);
     QCOMPARE(liste, (QStringList{"West", "Nord", "Ost"}));
     QCOMPARE(ed->txtzuechter->currentText(), QStringLiteral("West"));
-    tippen(ed->txtzuechter->lineEdit(), QString(35, u'x'));
+    WindowFixture::tippen(ed->txtzuechter->lineEdit(), QString(35, u'x'), nullptr, WindowFixture::zeichenweise());
     QCOMPARE(ed->txtzuechter->currentText(), QString(30, u'x'));
 }
 

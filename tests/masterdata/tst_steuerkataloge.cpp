@@ -38,15 +38,6 @@ private slots:
 
 namespace {
 
-// Replaces a field's text as the user types it.
-void eingeben(QLineEdit *e, const QString &t)
-{
-    fokus(e);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
-}
-
 QString meldung(const QString &fenster, const QString &element)
 {
     return textlesen(fenster, element, {}, "fehler1") + "\n\n" + textlesen(fenster, element, {}, "fehler2");
@@ -58,7 +49,7 @@ template <class T> T *neu(SteuerAnlage &a, const QString &schluessel, const QStr
     auto *ed = a.editor<T>(schluessel);
     ed->cmdneu->click();
     QCoreApplication::processEvents();
-    tippen(ed->txtbezeichnung, name, ed->txtnummer);
+    WindowFixture::tippen(ed->txtbezeichnung, name, ed->txtnummer, WindowFixture::gesetzt());
     return ed;
 }
 
@@ -88,10 +79,10 @@ void TestSteuerkataloge::prozent()
     SteuerAnlage a;
     auto *ed = neu<stammsteuersaetze>(a, "Steuersätze", "Sondersatz");
     QCOMPARE(ed->txtprozent->text(), QStringLiteral("0"));
-    eingeben(ed->txtprozent, text);
+    WindowFixture::tippen(ed->txtprozent, text, nullptr, WindowFixture::geloescht());
     if (gespeichert < 0)
         a.env.dialogs().expectMessage();
-    fokus(ed->cmdok);
+    WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
     if (gespeichert < 0) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammsteuersätze", "txtprozent"));
@@ -123,9 +114,9 @@ void TestSteuerkataloge::prozentNachbarOhneZweiteMeldung()
 {
     SteuerAnlage a;
     auto *ed = a.editor<stammsteuersaetze>("Steuersätze");
-    eingeben(ed->txtprozent, "100");
+    WindowFixture::tippen(ed->txtprozent, "100", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(ed->Kontrolle, 1);
     QCOMPARE(QApplication::focusWidget(), ed->txtprozent);
@@ -230,13 +221,13 @@ void TestSteuerkataloge::zahlungsziel()
     SteuerAnlage a;
     auto *ed = neu<stammZahlungsziele>(a, "Zahlungsziele", "Probe");
     if (feld != "txtText")
-        tippen(ed->txtText, "Zahlbar", ed->txtbezeichnung);
+        WindowFixture::tippen(ed->txtText, "Zahlbar", ed->txtbezeichnung, WindowFixture::gesetzt());
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
-    eingeben(f, text);
+    WindowFixture::tippen(f, text, nullptr, WindowFixture::geloescht());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammZahlungsziele", feld));
@@ -352,7 +343,7 @@ void TestSteuerkataloge::neueSteuergruppe()
     (kopie ? ed->cmdkopieren : ed->cmdneu)->click();
     QCoreApplication::processEvents();
     if (!kopie)
-        tippen(ed->txtbezeichnung, "Schweiz", ed->txtnummer);
+        WindowFixture::tippen(ed->txtbezeichnung, "Schweiz", ed->txtnummer, WindowFixture::gesetzt());
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QVariant neu = a.wert("select max(lnummer) from Steuergruppen");
@@ -371,7 +362,7 @@ void TestSteuerkataloge::steuergruppeAendernUndLoeschen()
     a.exec("delete from Steuertabellen where steuergruppe = 2 and artikelgruppe = 3");
     const QStringList vorher = a.zeilen("select * from Steuertabellen order by lnummer");
     auto *ed = a.editor<stammsteuergruppen>("Steuergruppen");
-    eingeben(ed->txtbezeichnung, "Inland neu");
+    WindowFixture::tippen(ed->txtbezeichnung, "Inland neu", nullptr, WindowFixture::geloescht());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select Bezeichnung from Steuergruppen where lnummer = 2").toString(),
              QStringLiteral("Inland neu"));
@@ -420,7 +411,7 @@ void TestSteuerkataloge::tabUndEnter()
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
     };
-    fokus(ed->grd);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
     QStringList rueckwaerts = reihe;
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
@@ -432,7 +423,7 @@ void TestSteuerkataloge::tabUndEnter()
             ed->cmdkopieren->click();
             QCoreApplication::processEvents();
         }
-        fokus(ed->txtbezeichnung);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         QStringList gegangen;
         for (int i = 0; i <= felder.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -76,12 +76,12 @@ void TestAnalysekataloge::parameterSpeichern()
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("124"));
     QCOMPARE(ed->txtFarbe->vbColor(), 0xFFFFFF);
     ed->txtbezeichnung->setText(QStringLiteral("Phosphor"));
-    tippen(ed->txtSollWert, QStringLiteral("1,5"));
-    tippen(ed->txtVon, QStringLiteral("10"));
-    tippen(ed->txtBis, QStringLiteral("-2,25"));
+    WindowFixture::tippen(ed->txtSollWert, QStringLiteral("1,5"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtVon, QStringLiteral("10"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtBis, QStringLiteral("-2,25"), nullptr, WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(QColor(Qt::green));
-    fokus(ed->txtFarbe);
+    WindowFixture::betreten(ed->txtFarbe, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -129,8 +129,8 @@ void TestAnalysekataloge::parameterAbgewiesen()
     auto *l = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w) : w->findChild<QLineEdit *>();
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(l, eingabe);
-    fokus(ed->chkaktiv);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->chkaktiv, WindowFixture::Eingabe::Maus);
     if (d.pending() > 0)
         ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -166,8 +166,8 @@ void TestAnalysekataloge::platzAufloesen()
     ScriptedDialogs &d = a.dialoge();
     if (nummer < 0)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Analyseparameter"));
-    tippen(ed->cboWert[3]->lineEdit(), eingabe);
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->cboWert[3]->lineEdit(), eingabe, nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (nummer < 0) {
         QCOMPARE(QApplication::focusWidget(), ed->cboWert[3]->lineEdit());
@@ -191,7 +191,7 @@ void TestAnalysekataloge::platzFarben()
     QCOMPARE(ed->txtFarbeWert[9]->vbColor(), 1234);
     ed->txtbezeichnung->setText(QStringLiteral("Gärrest"));
 
-    fokus(ed->cboWert[0]->lineEdit());
+    WindowFixture::betreten(ed->cboWert[0]->lineEdit(), WindowFixture::Eingabe::Maus);
     const int zeile = [&] {
         for (int r = 0; r < ed->datWert[0]->recordCount(); ++r)
             if (ed->datWert[0]->value(r, QStringLiteral("lnummer")).toLongLong() == a.schwefel)
@@ -201,8 +201,9 @@ void TestAnalysekataloge::platzFarben()
     QVERIFY(zeile >= 0);
     ed->cboWert[0]->chooseRow(zeile);
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), Blau);
-    tippen(ed->cboWert[1]->lineEdit(), QStringLiteral("Schwefel"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->cboWert[1]->lineEdit(), QStringLiteral("Schwefel"), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->cboWert[1]->tag(), QString::number(a.schwefel));
     QCOMPARE(ed->txtFarbeWert[1]->vbColor(), 1234);
     ScriptedDialogs &d = a.dialoge();

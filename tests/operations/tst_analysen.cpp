@@ -94,12 +94,6 @@ public:
         return wert("select lnummer from Analysen where Nummer = ?", {nummer}).toLongLong();
     }
 
-    // Types into a look-up and leaves it for the number field, as a user does.
-    static void tippen(frmAnalysen *w, LookupCombo *feld, const QString &text)
-    {
-        WindowFixture::tippen(feld, text, w->txtnummer);
-    }
-
     qint64 schwefel = 0, stickstoff = 0, alt = 0, eingebaut = 0, gaerrest = 0, probenehmer = 0;
 };
 
@@ -326,7 +320,7 @@ void tst_analysen::artFuellt()
         w->txtnummer->setFocus();
         QCoreApplication::processEvents();
     } else {
-        Anlage::tippen(w, w->cboAnalyse, art);
+        WindowFixture::tippen(w->cboAnalyse, art, w->txtnummer);
     }
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(w->cboAParameter[0]->text(), erwartet1);
@@ -398,7 +392,7 @@ void tst_analysen::nachschlagenAbgelehnt()
     ScriptedDialogs &d = a.env.dialogs();
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
-    Anlage::tippen(w, c, text);
+    WindowFixture::tippen(c, text, w->txtnummer);
     QTRY_COMPARE(d.pending(), 0);
     if (meldung.isEmpty()) {
         QCOMPARE(c->text(), anzeige);

@@ -49,9 +49,9 @@ private slots:
         stammArbeitsbereiche *ed = a.stallZeigen();
         QVERIFY(ed);
         QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Ostseite"));
-        fokus(ed->txtanmerkung);
+        WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
         ed->txtanmerkung->clear();
-        fokus(ed->txtbezeichnung);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         ed->txtbezeichnung->end(false);
         schreiben(ed->txtbezeichnung, QStringLiteral(" neu"));
         ed->Speichern();
@@ -68,7 +68,7 @@ private slots:
         BereichAnlage a;
         stammArbeitsbereiche *ed = a.stallZeigen();
         QVERIFY(ed);
-        fokus(ed->txtbezeichnung);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         ed->txtbezeichnung->selectAll();
         ed->txtbezeichnung->del();
         // No message is expected: an unexpected one fails the test.

@@ -9,7 +9,7 @@
 #include "platform/db.h"
 #include "platform/serialline.h"
 #include "support/fakeserialline.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,12 +25,11 @@
 
 namespace {
 
-struct Anlage
+// The cases set the time they book at; the sign-on window stands alone, over whatever is open.
+struct Anlage : WindowFixture
 {
-    Anlage()
+    Anlage() : WindowFixture({}, freistehend())
     {
-        if (!env.plantFromTemplate())
-            qFatal("no plant template");
         db = Betrieb::datenbank();
         huber = adresse("HU", "Huber", "Anna", "KEY1");
     }
@@ -44,12 +43,6 @@ struct Anlage
         if (Db::query(q, "SELECT max(Lnummer) FROM Kunden") || !q.next())
             qFatal("no address");
         return q.value(0).toLongLong();
-    }
-
-    void exec(const QString &sql, const QVariantList &werte = {})
-    {
-        if (const DbError e = Db::exec(db, sql, werte))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
 
     // The working-time rows, oldest first: "employee|date|from|to|hours|manuell|area".
@@ -68,7 +61,6 @@ struct Anlage
         return z;
     }
 
-    TestEnvironment env;
     QSqlDatabase db;
     qint64 huber = 0;
 };

@@ -282,12 +282,14 @@ void TestBetriebskataloge::pruefungen()
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
     if (auto *p = qobject_cast<StammZapfsaeulen *>(ed))
-        tippen(p->artikel.cbo->lineEdit(), QStringLiteral("Diesel"));
+        WindowFixture::tippen(p->artikel.cbo->lineEdit(), QStringLiteral("Diesel"), nullptr,
+                              WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(zeile(ed, feld), eingabe);
-    fokus(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung);
+    WindowFixture::tippen(zeile(ed, feld), eingabe, nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung,
+                            WindowFixture::Eingabe::Maus);
     if (meldung.isEmpty() || d.pending() > 0)
         ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -307,10 +309,10 @@ void TestBetriebskataloge::pumpeSpeichern()
     QVERIFY(ed);
     ed->cmdneu->click();
     QCOMPARE(ed->txtKuerzel->text(), QStringLiteral("11"));
-    tippen(ed->txtKuerzel, QStringLiteral("7"));
-    tippen(ed->txtbezeichnung, QStringLiteral("Feld"));
-    tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("4711"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtKuerzel, QStringLiteral("7"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Feld"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("4711"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select \"Kürzel\" || '/' || typeof(\"Kürzel\") || '/' || Artikel || '/' || "
@@ -322,7 +324,7 @@ void TestBetriebskataloge::pumpeSpeichern()
     ed->cbo->setCurrentIndex(2);
     QVERIFY(ed->dat->moveTo(0));
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("alt"));
-    fokus(ed->txtanmerkung);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     ed->txtanmerkung->clear();
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select count(*) from \"Zapfsäulen\" where Anmerkung is null and \"Kürzel\" = '1'").toInt(), 1);
@@ -341,10 +343,10 @@ void TestBetriebskataloge::wartungsarbeitSpeichern()
     for (ParentLookup *l : {&ed->analyse, &ed->arbeitsbereich, &ed->fahrzeug})
         QVERIFY2(l->cbo->text().endsWith(QStringLiteral("nicht zugeordnet")), qPrintable(l->cbo->text()));
     QCOMPARE(ed->txtIntervall->text(), QStringLiteral("0"));
-    tippen(ed->txtbezeichnung, QStringLiteral("Filter"));
-    tippen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("3"));
-    tippen(ed->txtIntervall, QStringLiteral("90"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Filter"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("3"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtIntervall, QStringLiteral("90"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select Nummer || '/' || Fahrzeug || '/' || Intervall || '/' || (Analyse = ?) || (Arbeitsbereich = "

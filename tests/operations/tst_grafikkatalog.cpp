@@ -271,7 +271,7 @@ void TestGrafikkatalog::nachschlagen()
     ScriptedDialogs &d = a.dialoge();
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(c->lineEdit(), eingabe);
+    WindowFixture::tippen(c->lineEdit(), eingabe, nullptr, WindowFixture::zeichenweise());
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
@@ -301,13 +301,15 @@ void TestGrafikkatalog::farben()
     QCOMPARE(ed->Gesamtkontrolle, 0);
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
 
-    tippen(combo(ed, "cboWert1")->lineEdit(), QStringLiteral("Wert 2"));
-    fokus(ed->txtPerioden);
+    WindowFixture::tippen(combo(ed, "cboWert1")->lineEdit(), QStringLiteral("Wert 2"), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtPerioden, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), 0x020200);
     QCOMPARE(ed->txtSollWert[0]->vbColor(), 0x020200);
     ed->tab->setCurrentIndex(1);
-    tippen(combo(ed, "cboArtikel_10")->lineEdit(), QStringLiteral("Teststrom"));
-    fokus(ed->chkSummeFM);
+    WindowFixture::tippen(combo(ed, "cboArtikel_10")->lineEdit(), QStringLiteral("Teststrom"), nullptr,
+                          WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtSollWert[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtFarbeArtikel[11]->vbColor(), 255);
@@ -315,8 +317,8 @@ void TestGrafikkatalog::farben()
     d.expectColor(QColor(1, 2, 3));
     ed->cmdFarbeArtikel[10]->click();
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 0x030201);
-    fokus(combo(ed, "cboArtikel_10")->lineEdit());
-    fokus(ed->chkSummeFM);
+    WindowFixture::betreten(combo(ed, "cboArtikel_10")->lineEdit(), WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 0x030201);
     d.expectColor(std::nullopt);
     ed->cmdFarbeTM->click();
@@ -359,7 +361,7 @@ void TestGrafikkatalog::perioden()
     ScriptedDialogs &d = a.dialoge();
     if (!gespeichert)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Perioden"));
-    tippen(f, eingabe);
+    WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::zeichenweise());
     ed->tab->setCurrentIndex(1);
     ed->cmdok->click();
     QCoreApplication::processEvents();

@@ -62,12 +62,6 @@ public:
         return WindowFixture::oeffnen<Messwerte>(Editor, 43, aktion, schluessel, QStringLiteral("Messwerte"));
     }
 
-    // Types into a field and leaves it for the date field, as a user does.
-    static void tippen(Messwerte *w, QLineEdit *feld, const QString &text)
-    {
-        WindowFixture::tippen(feld, text, feld == w->txtdatum ? static_cast<QWidget *>(w->txtStunde) : w->txtdatum);
-    }
-
     qint64 grad = 0;
 };
 
@@ -172,7 +166,7 @@ void tst_messwerte::speichern()
     const int vorher = a.anzahl();
     Messwerte *w = a.oeffnen(aktion, geladen >= 0 ? zeile.value(geladen) : 0);
     if (stunde >= 0)
-        Anlage::tippen(w, w->txtStunde, QString::number(stunde));
+        WindowFixture::tippen(w->txtStunde, QString::number(stunde), w->txtdatum);
     ScriptedDialogs &d = a.env.dialogs();
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);

@@ -45,8 +45,8 @@ void ausfuellen(stammMesswerte *ed)
 {
     ed->txtbezeichnung->setText(QStringLiteral("Temperatur"));
     ed->txtKurzbezeichnung->setText(QStringLiteral("Temp"));
-    tippen(ed->einheit.cbo->lineEdit(), QStringLiteral("Grad"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->einheit.cbo->lineEdit(), QStringLiteral("Grad"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
 }
 
 } // namespace
@@ -76,9 +76,9 @@ void TestMesswertkatalog::neuUndLaden()
     QCOMPARE(ed->cbostrichstaerkesoll->count(), 6);
     QCOMPARE(ed->cbopunktgroessesoll->count(), 11);
     ausfuellen(ed);
-    tippen(ed->txtDezimalstellen, QStringLiteral("2"));
-    tippen(ed->txtSollWert, QStringLiteral("-12"));
-    fokus(ed->txtbezeichnung);
+    WindowFixture::tippen(ed->txtDezimalstellen, QStringLiteral("2"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::tippen(ed->txtSollWert, QStringLiteral("-12"), nullptr, WindowFixture::zeichenweise());
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cbostrichstaerke->setCurrentIndex(5);
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(QColor(10, 20, 30));
@@ -172,7 +172,7 @@ void TestMesswertkatalog::abgewiesen()
     QVERIFY(l);
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
-    tippen(l, eingabe);
+    WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
@@ -189,7 +189,7 @@ void TestMesswertkatalog::farbeBeimBetreten()
     stammMesswerte *ed = a.ed;
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(std::nullopt);
-    fokus(ed->txtFarbe);
+    WindowFixture::betreten(ed->txtFarbe, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->txtFarbe->vbColor(), 255);
     QCOMPARE(ed->SpeicherStatus, 1);
@@ -198,8 +198,8 @@ void TestMesswertkatalog::farbeBeimBetreten()
     QCoreApplication::processEvents();
     QCOMPARE(d.shown().size(), 1);
     d.expectColor(QColor(Qt::blue));
-    fokus(ed->txtbezeichnung);
-    fokus(ed->txtFarbe);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtFarbe, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->txtFarbe->vbColor(), 0xFF0000);
 }

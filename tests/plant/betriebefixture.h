@@ -3,12 +3,17 @@
 #include "plant/kennwort.h"
 #include "plant/upgrade.h"
 
+#include "support/windowfixture.h"
+
 #include "common/betrieb.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +90,13 @@ inline QString vorlage()
     return pfad;
 }
 
+// The plant file at `pfad` named after its file: `Betriebname` the file name less the extension.
+inline void benennen(const QString &pfad)
+{
+    const QString name = QFileInfo(pfad).fileName();
+    aendern(pfad, QStringLiteral("UPDATE Betrieb1 SET Betriebname = ?"), {name.left(name.size() - 5)});
+}
+
 // A plant file `name` in `ordner`, its `Betriebname` the name less the extension.
 inline QString anlegen(const QString &ordner, const QString &name)
 {
@@ -92,7 +104,7 @@ inline QString anlegen(const QString &ordner, const QString &name)
     if (!QFile::copy(vorlage(), pfad))
         qFatal("fixture: cannot copy the plant to %s", qPrintable(pfad));
     QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
-    aendern(pfad, QStringLiteral("UPDATE Betrieb1 SET Betriebname = ?"), {name.left(name.size() - 5)});
+    benennen(pfad);
     return pfad;
 }
 
@@ -108,3 +120,49 @@ inline void kontoAnlegen(const QString &pfad, qint64 kunde, const QString &name,
 }
 
 } // namespace Betriebefixture
+
+// The world of a plant-window test: "Hof.0001" in the data folder, a copy of the chain's plant
+// named "Hof", is the open plant's file but not opened, since the plant windows open, replace
+// and delete plant files themselves; the real clock unless `jetzt`; no main window unless
+// `hauptfenster` (then shown: the windows opened by name become its child windows).
+class HofAnlage : public WindowFixture
+{
+public:
+    explicit HofAnlage(std::optional<QDateTime> jetzt = std::nullopt, bool hauptfenster = false)
+        : WindowFixture({}, optionen(jetzt, hauptfenster)),
+          hof(QDir(env.dataDir()).filePath(QStringLiteral("Hof.0001")))
+    {
+        Betriebefixture::benennen(hof);
+        // Shown and made active without waiting for it: the cases open the plant window while the
+        // activation is still on its way and wait for it then.
+        if (hauptfenster) {
+            buehne.haupt.show();
+            QApplication::setActiveWindow(&buehne.haupt);
+        }
+    }
+    ~HofAnlage() override
+    {
+        buehne.schliessen();
+        Betrieb::schliessen();
+    }
+    // The child-window frames still shown in the main window.
+    int rahmen() const
+    {
+        int n = 0;
+        for (const QMdiSubWindow *sub : buehne.flaeche->subWindowList())
+            n += sub->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    const QString hof;
+
+private:
+    static Options optionen(std::optional<QDateTime> jetzt, bool hauptfenster)
+    {
+        Options o = hauptfenster ? schlicht() : freistehend();
+        o.vorlage = Betriebefixture::vorlage();
+        o.datei = QStringLiteral("Hof.0001");
+        o.jetzt = jetzt;
+        return o;
+    }
+};

@@ -210,25 +210,21 @@ class tst_arbeitsplaetze : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<HofAnlage> welt;
+    TestEnvironment *env = nullptr;
     QString hof;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        resetUpcalls();
+        welt = std::make_unique<HofAnlage>();
+        env = &welt->env;
         betriebeFensterRegistrieren();
-        hof = anlegen(env->dataDir(), QStringLiteral("Hof.0001"));
+        hof = welt->hof;
         aendern(hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (101, 'Sack', 1)"));
-        g().Betriebsdatei = QStringLiteral("Hof.0001");
         g().BetriebGeladen = 1;
     }
-    void cleanup()
-    {
-        Betrieb::schliessen();
-        env.reset();
-    }
+    void cleanup() { welt.reset(); }
 
     // While another workstation has the plant open, compaction, restore and delete stop with
     // the message of their "any other error" and leave the plant as it was; once that

@@ -7,11 +7,11 @@
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
 #include "plant/betriebeneu.h"
-#include "ui/keyboardconventions.h"
 #include "plant/betriebsverwaltung.h"
 #include "plant/plantwindows.h"
 #include "plant/sichern.h"
 #include "plant/templates.h"
+#include "ui/keyboardconventions.h"
 
 #include "ui/windowfactory.h"
 
@@ -51,55 +51,23 @@ void dateiAnlegen(const QString &pfad)
     f.write("x");
 }
 
-// An open plant "Hof.0001" in the data folder and the plant window on it.
-struct Welt
+// An open plant "Hof.0001" in the data folder and the plant window on it; with `hauptfenster`
+// the main window's work area, in which windows opened by name become child windows.
+struct Welt : HofAnlage
 {
-    TestEnvironment env;
-    QString hof;
     std::unique_ptr<Betriebe> frm;
 
-    Welt()
+    explicit Welt(bool hauptfenster = false) : HofAnlage(std::nullopt, hauptfenster)
     {
-        resetUpcalls();
         betriebeFensterRegistrieren();
-        hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
-        g().Betriebsdatei = QStringLiteral("Hof.0001");
         g().BetriebGeladen = 1;
     }
-    ~Welt()
-    {
-        frm.reset();
-        Betrieb::schliessen();
-        resetUpcalls();
-    }
+    ~Welt() override { frm.reset(); }
     Betriebe &laden()
     {
         frm = std::make_unique<Betriebe>();
         frm->Form_Load();
         return *frm;
-    }
-};
-
-// The main window's work area; windows opened by name become its child windows.
-struct Arbeitsbereich
-{
-    QMainWindow main;
-    QMdiArea *area = new QMdiArea;
-    Arbeitsbereich()
-    {
-        main.setCentralWidget(area);
-        main.resize(1100, 800);
-        main.show();
-        upcalls().mainWindow = [this] { return &main; };
-        QApplication::setActiveWindow(&main);
-    }
-    // The child-window frames still shown.
-    int rahmen() const
-    {
-        int n = 0;
-        for (const QMdiSubWindow *sub : area->subWindowList())
-            n += sub->isVisible() ? 1 : 0;
-        return n;
     }
 };
 
@@ -950,8 +918,7 @@ void tst_betriebe::schliessenMitRahmen_data()
 void tst_betriebe::schliessenMitRahmen()
 {
     QFETCH(QString, weg);
-    Welt w;
-    Arbeitsbereich bereich;
+    Welt w(true);
     Betriebe *frm = nullptr;
     if (weg == u"Ende") {
         aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
@@ -964,14 +931,14 @@ void tst_betriebe::schliessenMitRahmen()
         frm = Betriebe::zeigen();
     }
     QVERIFY(frm);
-    QCOMPARE(bereich.rahmen(), 1);
+    QCOMPARE(w.rahmen(), 1);
     QPointer<Betriebe> fenster(frm);
     if (weg == u"Escape")
         QTest::keyClick(frm->txtbetriebname, Qt::Key_Escape);
     else
         QTest::mouseClick(frm->cmdok, Qt::LeftButton);
     QTRY_VERIFY(!fenster);
-    QTRY_VERIFY(bereich.area->subWindowList().isEmpty());
+    QTRY_VERIFY(w.buehne.flaeche->subWindowList().isEmpty());
 }
 
 void tst_betriebe::beschaedigterBetrieb()
@@ -1026,30 +993,29 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus()
     QFETCH(bool, echteBox);
     QFETCH(bool, zurueck);
     QFETCH(bool, anderesFeld);
-    Welt w;
-    Arbeitsbereich bereich;
+    Welt w(true);
     Betriebe *frm = Betriebe::zeigen();
     QVERIFY(frm);
-    QVERIFY(QTest::qWaitForWindowActive(&bereich.main));
+    QVERIFY(QTest::qWaitForWindowActive(&w.buehne.haupt));
     QTRY_VERIFY(frm->txtbetriebname->hasFocus());
     if (zurueck) {
         // The frame remembers the field it had when another child window took over.
-        auto *anderes = bereich.area->addSubWindow(new QLineEdit);
+        auto *anderes = w.buehne.flaeche->addSubWindow(new QLineEdit);
         anderes->show();
-        bereich.area->setActiveSubWindow(anderes);
+        w.buehne.flaeche->setActiveSubWindow(anderes);
         QTRY_VERIFY(!frm->isAncestorOf(QApplication::focusWidget()));
-        bereich.area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(frm->parentWidget()));
+        w.buehne.flaeche->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(frm->parentWidget()));
         QCoreApplication::processEvents(); // the window's own activation
         QTRY_VERIFY(frm->txtbetriebname->hasFocus());
     }
     if (echteBox)
-        w.env.dialogs().whileMessageShown([&bereich] {
+        w.env.dialogs().whileMessageShown([&w] {
             QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("Fehler"), QMessageBox::Ok,
-                            &bereich.main);
+                            &w.buehne.haupt);
             QTimer::singleShot(100, &box, &QDialog::accept);
             box.exec();
             // The window manager gives the activation back, after the box's caller has gone on.
-            bereich.main.activateWindow();
+            w.buehne.haupt.activateWindow();
         });
     auto *e = frm->findChild<QLineEdit *>(feld);
     QVERIFY(e);
@@ -1070,8 +1036,8 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus()
         fremd.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fremd));
         frm->lstbetriebe->setFocus(Qt::OtherFocusReason);
-        bereich.main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&bereich.main));
+        w.buehne.haupt.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.buehne.haupt));
         QTest::qWait(100);
     }
     QCOMPARE(w.env.dialogs().shown().size(), 1);

@@ -24,25 +24,14 @@ using namespace Betriebefixture;
 
 namespace {
 
-struct Welt
+struct Welt : HofAnlage
 {
-    TestEnvironment env;
-    QString hof;
-
     Welt()
     {
-        resetUpcalls();
         betriebeFensterRegistrieren();
-        hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
-        g().Betriebsdatei = QStringLiteral("Hof.0001");
         g().BetriebKennwort = Kennwort::OhneSperre;
     }
-    ~Welt()
-    {
-        Betrieb::schliessen();
-        resetUpcalls();
-    }
-    QString gespeichert() const { return wert(hof, QStringLiteral("SELECT Emailadresse FROM Betrieb2")).toString(); }
+    QString gespeichert() const { return Betriebefixture::wert(hof, QStringLiteral("SELECT Emailadresse FROM Betrieb2")).toString(); }
 };
 
 } // namespace

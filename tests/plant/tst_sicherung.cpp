@@ -32,31 +32,22 @@ using namespace Betriebefixture;
 namespace {
 
 // The open plant "Hof.0001" with a few rows of its own.
-struct Welt
+struct Welt : HofAnlage
 {
-    TestEnvironment env;
-    QString hof;
     QString ziel;
 
-    Welt()
+    Welt() : HofAnlage(QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)))
     {
-        hof = anlegen(env.dataDir(), QStringLiteral("Hof.0001"));
-        g().Betriebsdatei = QStringLiteral("Hof.0001");
         ziel = env.tempPath(QStringLiteral("usb"));
         QDir().mkpath(ziel);
-        Clock::set(QDateTime(QDate(2026, 12, 17), QTime(9, 30, 5)));
         for (int i = 1; i <= 3; ++i)
             aendern(hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (?, ?, 1)"),
                     {100 + i, QStringLiteral("Einheit %1").arg(i)});
     }
-    ~Welt()
-    {
-        Betrieb::schliessen();
-        Sicherung::setLaufwerk(nullptr);
-    }
+    ~Welt() override { Sicherung::setLaufwerk(nullptr); }
     int einheiten() const
     {
-        return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt();
+        return Betriebefixture::wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt();
     }
     // The files of the runs' own folders, which a run leaves empty.
     QStringList unterwegs() const

@@ -1,4 +1,4 @@
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -21,23 +21,20 @@ namespace {
 
 // A plant from a template with forms 1 to 3 ("Angebot A", "Rechnung B", inactive "Lieferschein
 // C") besides the built-in row, and the catalogue window shown on it.
-class FormAnlage
+class FormAnlage : public WindowFixture
 {
 public:
-    FormAnlage()
+    FormAnlage() : WindowFixture({}, freistehend())
     {
-        if (!env.plantFromTemplate())
-            qFatal("fixture: no template");
         exec("delete from Formulare where aktiv <> -1");
         exec("insert into Formulare (nummer, bezeichnung, Art, Aktiv, status) values (1, 'Angebot A', 1, 1, 0)");
         exec("insert into Formulare (nummer, bezeichnung, Art, Aktiv, status) values (2, 'Rechnung B', 8, 1, 0)");
         exec("insert into Formulare (nummer, bezeichnung, Art, Aktiv, status) values (3, 'Lieferschein C', 4, 0, 0)");
     }
-    ~FormAnlage()
+    ~FormAnlage() override
     {
         fenster.reset();
         QCoreApplication::processEvents();
-        Betrieb::schliessen();
     }
     formulare *zeigen()
     {
@@ -48,19 +45,6 @@ public:
         QCoreApplication::processEvents();
         return fenster.get();
     }
-    QSqlDatabase db() const { return Betrieb::datenbank(); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(db(), sql, v))
-            qFatal("fixture: %s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-    QVariant wert(const QString &sql) const
-    {
-        QSqlQuery q(db());
-        if (Db::query(q, sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
     QStringList liste() const
     {
         QStringList out;
@@ -69,16 +53,8 @@ public:
         return out;
     }
 
-    TestEnvironment env;
     std::unique_ptr<formulare> fenster;
 };
-
-void fokus(QWidget *w)
-{
-    w->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 
@@ -237,9 +213,9 @@ void TestFormulare::unbekannteArt()
     a.exec("update Formulare set Art = 99 where nummer = 1");
     formulare *w = a.zeigen();
     QCOMPARE(w->cboart->currentIndex(), -1);
-    fokus(w->txtbezeichnung);
+    WindowFixture::betreten(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
     w->txtbezeichnung->setText(QStringLiteral("Angebot neu"));
-    fokus(w->txtnummer);
+    WindowFixture::betreten(w->txtnummer, WindowFixture::Eingabe::Maus);
     QVERIFY(w->datformulare->moveTo(1));
     QCOMPARE(a.wert("select bezeichnung || '/' || Art from Formulare where nummer = 1").toString(),
              QStringLiteral("Angebot neu/99"));
@@ -253,10 +229,10 @@ void TestFormulare::nummerNull()
     a.exec("update Formulare set nummer = 0 where nummer = 1");
     formulare *w = a.zeigen();
     QCOMPARE(w->txtnummer->text(), QStringLiteral("0"));
-    fokus(w->txtnummer);
+    WindowFixture::betreten(w->txtnummer, WindowFixture::Eingabe::Maus);
     w->txtnummer->setText(QStringLiteral("5"));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Nummer 0 können Sie nicht ändern"));
-    fokus(w->txtbezeichnung);
+    WindowFixture::betreten(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(w->txtnummer->text(), QStringLiteral("0"));
     QCOMPARE(QApplication::focusWidget(), w->txtnummer);

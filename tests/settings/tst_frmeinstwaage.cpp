@@ -52,16 +52,6 @@ class tst_frmeinstwaage : public QObject
         feld->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(d->SpeicherStatus, 1);
     }
-    // Types into a value field, then turns to the first page, which takes the focus away.
-    static void tippen(frmEinstWaage *d, QLineEdit *feld, const QString &text)
-    {
-        d->tab1->setCurrentWidget(feld->parentWidget()->parentWidget());
-        betreten(d, feld);
-        feld->selectAll();
-        QTest::keyClicks(feld, text);
-        d->tab1->setCurrentIndex(frmEinstWaage::Allgemein);
-        QCoreApplication::processEvents();
-    }
 
 private slots:
     void init() { f = std::make_unique<EinstellungenFixture>(QStringList{"Drucker A", "Drucker B"}); }
@@ -86,8 +76,7 @@ private slots:
             << "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
             << "waage 0 links -1 rechts -1 drucker 0 0 port -1 baud -1 seiten 00000"
             << "0 -1 -1 -1 -1 -1"
-            << QStringLiteral("Standarddrucker%1 Standarddrucker%1 -1 0 -1 0 0 0 0 0 0").arg(leer.left(85))
-            << false;
+            << QStringLiteral("Standarddrucker%1 Standarddrucker%1 -1 0 -1 0 0 0 0 0 0").arg(leer.left(85)) << false;
         // Both directions stored 0: the right one wins, the left becomes its opposite. A printer
         // stored with trailing blanks is found, one in other letters is not. 9600 is no rate of
         // the amplifier; the display's port 5 is list position 5.
@@ -314,7 +303,12 @@ private slots:
         const int seite = d->tab1->indexOf(f1->parentWidget()->parentWidget());
         if (!meldung.isEmpty())
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        tippen(d, f1, text);
+        // Typed on the field's page, which is left for the first page: that takes the focus away.
+        d->tab1->setCurrentIndex(seite);
+        betreten(d, f1);
+        WindowFixture::tippen(f1, text, d->tab1->widget(frmEinstWaage::Allgemein),
+                              {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ueberschreiben,
+                               WindowFixture::Eingabe::Tastatur, false});
         QTRY_COMPARE(f->env.dialogs().pending(), 0);
         if (meldung.isEmpty()) {
             QVERIFY(QApplication::focusWidget() != f1);

@@ -1,7 +1,6 @@
 // Every voucher window on an empty plant: a number its field refuses stays in the field as typed,
 // and OK then saves nothing but refuses the number again, until the user corrects it.
 #include "common/datacontrol.h"
-#include "support/windowfixture.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
 #include "feeding/befuellung.h"
@@ -16,6 +15,7 @@
 #include "stock/schwund.h"
 #include "support/editorstage.h"
 #include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
 
@@ -27,8 +27,9 @@ class tst_belegabweisung : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<EditorStage> buehne;
+    std::unique_ptr<WindowFixture> f;
+    TestEnvironment *env = nullptr;
+    EditorStage *buehne = nullptr;
 
     const QList<ScriptedDialogs::Shown> &gezeigt()
     {
@@ -52,9 +53,13 @@ private slots:
     }
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->plantFromTemplate());
-        g().EnterAlsTab = 0;
+        // The defaults are read once the journal's year and the month names are set, the clock
+        // set after them.
+        WindowFixture::Options o = WindowFixture::schlicht();
+        f = std::make_unique<WindowFixture>(
+            QStringList{"eigen", "repr", "bestand", "schwund", "befüllung", "Wartung", "Tanken", "erzeugung"}, o);
+        env = &f->env;
+        buehne = &f->buehne;
         g().JournalJahr = 2024;
         for (int m = 1; m <= 12; ++m)
             g().Monatsnamen[m] = QLocale(QLocale::German).monthName(m);
@@ -62,18 +67,11 @@ private slots:
         // The feeding voucher needs its mixer.
         WindowFixture::exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (91, 'Mischer', 1, 1)");
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
-        buehne = std::make_unique<EditorStage>();
-        buehne->zeigen();
+        f->zeigen();
     }
     void cleanup()
     {
-        RecordEditor::unloadEditors(
-            {"eigen", "repr", "bestand", "schwund", "befüllung", "Wartung", "Tanken", "erzeugung"});
-        QCoreApplication::processEvents();
-        buehne.reset();
-        Betrieb::schliessen();
-        Clock::reset();
-        env.reset();
+        f.reset();
         g() = Globals();
     }
 
@@ -82,9 +80,9 @@ private slots:
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("nummer");
-        const QList<std::pair<const char *, int>> belege{{"eigen", 28},    {"repr", 29},    {"bestand", 20},
-                                                         {"schwund", 27},  {"befüllung", 25}, {"Wartung", 41},
-                                                         {"Tanken", 42},   {"erzeugung", 40}};
+        const QList<std::pair<const char *, int>> belege{{"eigen", 28},   {"repr", 29},      {"bestand", 20},
+                                                         {"schwund", 27}, {"befüllung", 25}, {"Wartung", 41},
+                                                         {"Tanken", 42},  {"erzeugung", 40}};
         for (const auto &[fenster, art] : belege)
             for (const char *nummer : {"0", "100000000"})
                 QTest::addRow("%s, %s", fenster, nummer) << QString::fromUtf8(fenster) << art << nummer;

@@ -11,17 +11,20 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "shell/mdi0.h"
+#include "ui/entryfield.h"
 #include "ui/lookupcombo.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 
 #include <optional>
@@ -40,6 +43,8 @@ public:
         // A template database the build made, the absolute path of another plant file, or empty:
         // a new plant file without a table.
         QString vorlage = QStringLiteral("Stammdaten Deutschland.0000");
+        // The plant file's name in the data folder.
+        QString datei = QStringLiteral("probe.0001");
         // The clock the program reads; none leaves the real one.
         std::optional<QDateTime> jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         // Reads the plant's defaults (`StdLNr...`) as the program start does.
@@ -47,14 +52,33 @@ public:
         // The program's main window (menu, tool bars, work area) in place of a bare one; it and
         // every window in it close before the plant does.
         bool programmfenster = false;
+        // No main window at all: the window under test stands alone, as a top-level window.
+        bool hauptfenster = true;
     };
+    // The real clock and no defaults read, for windows that need neither.
+    static Options schlicht()
+    {
+        Options o;
+        o.jetzt.reset();
+        o.standardwerte = false;
+        return o;
+    }
+    // As `schlicht`, and the window under test stands alone without a main window.
+    static Options freistehend()
+    {
+        Options o = schlicht();
+        o.hauptfenster = false;
+        return o;
+    }
 
     // `editoren` are the record editors the test registers; they are unloaded at the end.
     explicit WindowFixture(const QStringList &editoren = {}) : WindowFixture(editoren, Options()) {}
     WindowFixture(const QStringList &editoren, const Options &o)
         : buehne(stage(o)), m_editoren(editoren), m_programmfenster(o.programmfenster)
     {
-        if (o.vorlage.isEmpty() ? !env.emptyPlant() : !env.plantFromTemplate(o.vorlage))
+        if (!o.hauptfenster)
+            upcalls().mainWindow = nullptr;
+        if (o.vorlage.isEmpty() ? !env.emptyPlant(o.datei) : !env.plantFromTemplate(o.vorlage, o.datei))
             qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
         if (o.standardwerte)
@@ -117,22 +141,110 @@ public:
     }
 
     // --- Typing ----------------------------------------------------------------------------
-    // Types into a field of the window as a user does (its old text selected and deleted first;
-    // an empty text clears it), then moves the focus to `weiter`, so the field's leave check runs.
-    static void tippen(QWidget *feld, const QString &text, QWidget *weiter)
+    // How `tippen` enters a field, what becomes of its old text, and how the keys arrive.
+    struct Eingabe
     {
-        auto *zeile = qobject_cast<QLineEdit *>(feld);
-        if (auto *cbo = qobject_cast<LookupCombo *>(feld))
+        enum Betreten {
+            Fokus, // the focus set on it
+            Maus,  // the focus given to it as a mouse click gives it
+            Klick, // a real mouse click into it
+            Drin,  // it has the focus already
+        };
+        enum Alt {
+            Loeschen,       // selected and deleted by its key first (an empty text clears it)
+            Ueberschreiben, // selected and typed over
+            Ersetzen,       // selected and typed over; an empty text deletes it by its key
+            Behalten,       // kept: the text is typed at the cursor
+            Setzen,         // replaced without keys
+        };
+        enum Tasten {
+            Tastatur, // ASCII by its keys, other characters (umlauts, "€") as key events of their text
+            Zeichen,  // every character as a key event of its text alone
+        };
+        Betreten betreten = Fokus;
+        Alt alt = Loeschen;
+        Tasten tasten = Tastatur;
+        // An entry field's value taken at once (as leaving it would), which must succeed.
+        bool festschreiben = false;
+    };
+    // After the focus a click gives, the old text typed over by characters as their text, an
+    // empty text deleted.
+    static Eingabe ersetzt() { return {Eingabe::Maus, Eingabe::Ersetzen, Eingabe::Zeichen, false}; }
+    // After a click into the field, every character as its text (umlauts too).
+    static Eingabe geklickt() { return {Eingabe::Klick, Eingabe::Loeschen, Eingabe::Zeichen, false}; }
+    // After the focus a click gives, every character as its text.
+    static Eingabe zeichenweise() { return {Eingabe::Maus, Eingabe::Loeschen, Eingabe::Zeichen, false}; }
+    // After the focus a click gives, the old text deleted by its key, then the keys.
+    static Eingabe geloescht() { return {Eingabe::Maus, Eingabe::Loeschen, Eingabe::Tastatur, false}; }
+    // After the focus a click gives, the new text put in without keys.
+    static Eingabe gesetzt() { return {Eingabe::Maus, Eingabe::Setzen, Eingabe::Tastatur, false}; }
+    // After the focus is set, the old text selected and typed over; `festschreiben` as in Eingabe.
+    static Eingabe ueberschrieben(bool festschreiben = false)
+    {
+        return {Eingabe::Fokus, Eingabe::Ueberschreiben, Eingabe::Tastatur, festschreiben};
+    }
+    // Types into a field of the window as a user does, then moves the focus to `weiter` (a field,
+    // or a tab page turned to) the way the field was entered, so the field's leave check runs; without
+    // `weiter` the focus stays in the field.
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter = nullptr)
+    {
+        tippen(feld, text, weiter, Eingabe());
+    }
+    static void tippen(QWidget *feld, const QString &text, QWidget *weiter, const Eingabe &e)
+    {
+        // `ziel` takes the focus and the keys, `zeile` holds the text: a look-up's line takes both,
+        // a list box passes the keys to its line; a control without a line takes the keys as they come.
+        QWidget *ziel = feld->focusProxy() ? feld->focusProxy() : feld;
+        auto *zeile = qobject_cast<QLineEdit *>(ziel);
+        if (auto *cbo = qobject_cast<LookupCombo *>(ziel))
+            ziel = zeile = cbo->lineEdit();
+        else if (auto *cbo = qobject_cast<QComboBox *>(ziel))
             zeile = cbo->lineEdit();
-        if (!zeile)
-            qFatal("%s takes no typing", qPrintable(feld->objectName()));
-        zeile->setFocus();
-        QCoreApplication::processEvents();
-        zeile->selectAll();
-        QTest::keyClick(zeile, Qt::Key_Delete);
-        QTest::keyClicks(zeile, text);
-        weiter->setFocus();
-        QCoreApplication::processEvents();
+        if (e.betreten != Eingabe::Drin)
+            betreten(ziel, e.betreten);
+        const bool loeschen = e.alt == Eingabe::Loeschen || (e.alt == Eingabe::Ersetzen && text.isEmpty());
+        if (zeile && e.alt != Eingabe::Behalten)
+            zeile->selectAll();
+        if (loeschen)
+            QTest::keyClick(ziel, Qt::Key_Delete);
+        if (e.alt == Eingabe::Setzen) {
+            if (!zeile)
+                qFatal("%s holds no text to set", qPrintable(feld->objectName()));
+            zeile->setText(text);
+        } else {
+            for (const QChar c : text) {
+                if (e.tasten == Eingabe::Tastatur && c.unicode() < 128)
+                    QTest::keyClick(ziel, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+        warten();
+        if (e.festschreiben) {
+            auto *eintrag = qobject_cast<EntryField *>(feld);
+            QVERIFY2(eintrag && eintrag->commit(), qPrintable(feld->objectName()));
+        }
+        if (weiter)
+            betreten(weiter, e.betreten == Eingabe::Drin ? Eingabe::Fokus : e.betreten);
+    }
+    // Moves the focus into `w` as a user does, by `wie`, and lets what it set off run (a leave
+    // check runs after the event that moved the focus). A page of a tab control is turned to.
+    static void betreten(QWidget *w, Eingabe::Betreten wie = Eingabe::Fokus)
+    {
+        auto *tab = w->parentWidget() ? qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()) : nullptr;
+        if (tab && tab->indexOf(w) >= 0)
+            tab->setCurrentWidget(w);
+        else if (wie == Eingabe::Klick)
+            QTest::mouseClick(w, Qt::LeftButton);
+        else if (wie != Eingabe::Drin)
+            w->setFocus(wie == Eingabe::Maus ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+        warten();
+    }
+    // Lets what the last step set off run.
+    static void warten()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 
     TestEnvironment env;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/formsupport.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "ui/formsupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -17,6 +17,15 @@ public:
         const DbError e = Db::create(path, name());
         if (e)
             qFatal("plant fixture: %s", qPrintable(e.text));
+        tabellenAnlegen();
+        // The shared routines reach the plant through its file name.
+        g().Datenpfad = dataDir;
+        g().Betriebsdatei = QStringLiteral("probe.0001");
+    }
+    ~PlantFixture() { Db::close(name()); }
+    // The tables on the open plant connection (a new, empty plant of another fixture, say).
+    static void tabellenAnlegen()
+    {
         const char *stempel = "LNrAenderung integer, DatumAenderung text, UhrzeitAenderung text, "
                               "LNrAnlage integer, DatumAnlage text, UhrzeitAnlage text";
         const QStringList ddl{
@@ -40,17 +49,10 @@ public:
         };
         for (const QString &sql : ddl)
             exec(sql);
-        // The shared routines reach the plant through its file name.
-        g().Datenpfad = dataDir;
-        g().Betriebsdatei = QStringLiteral("probe.0001");
-    }
-    ~PlantFixture()
-    {
-        Db::close(name());
     }
     static QString name() { return QStringLiteral("betrieb"); }
-    QSqlDatabase db() const { return Db::connection(name()); }
-    void exec(const QString &sql, const QVariantList &values = {}) const
+    static QSqlDatabase db() { return Db::connection(name()); }
+    static void exec(const QString &sql, const QVariantList &values = {})
     {
         const DbError e = Db::exec(db(), sql, values);
         if (e)

@@ -9,7 +9,7 @@
 
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,8 +73,9 @@ class tst_fenster : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<QMainWindow> main;
+    std::unique_ptr<WindowFixture> f;
+    TestEnvironment *env = nullptr;
+    QMainWindow *main = nullptr;
     QMdiArea *area = nullptr;
 
     QWidget *child(const QString &name, const QSize &size = QSize(300, 200), const QString &title = {})
@@ -91,23 +92,23 @@ class tst_fenster : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        main = std::make_unique<QMainWindow>();
+        WindowFixture::Options o = WindowFixture::schlicht();
+        o.vorlage.clear();
+        f = std::make_unique<WindowFixture>(QStringList(), o);
+        env = &f->env;
+        main = &f->buehne.haupt;
+        area = f->buehne.flaeche;
         main->setObjectName("MDI0");
-        area = new QMdiArea;
-        main->setCentralWidget(area);
         main->resize(1200, 900);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        upcalls().mainWindow = [this] { return main.get(); };
+        f->zeigen();
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel7 = QStringLiteral("Titel7");
     }
     void cleanup()
     {
         Fenster::setScreenWidthOverride(std::nullopt);
-        main.reset();
-        env.reset();
+        f->buehne.schliessen();
+        f.reset();
     }
 
     // Enter presses the focused button of the window the key reaches, also while another window
@@ -257,11 +258,11 @@ private slots:
             s.save("Mdi0_Settings", "Width", "640");
             s.save("Mdi0_Settings", "Height", "480");
         }
-        FensterstatusLaden(main.get(), 0, 1);
+        FensterstatusLaden(main, 0, 1);
         QCOMPARE(main->isMaximized(), maximised);
         if (!maximised)
             QCOMPARE(main->size(), QSize(640, 480));
-        FensterstatusSpeichern(main.get(), 1);
+        FensterstatusSpeichern(main, 1);
         QCOMPARE(s.getText("Mdi0_Settings", "WindowStateSettings"),
                  maximised ? QStringLiteral("2") : QStringLiteral("0"));
     }
@@ -690,7 +691,7 @@ private slots:
 
         // It ends with the main window.
         QPointer<QWidget> letzt = zweit;
-        main.reset();
+        f->buehne.schliessen();
         QVERIFY(!letzt);
         WindowFactory::unregisterWindow("probe");
     }

@@ -2,7 +2,7 @@
 
 #include "common/datacontrol.h"
 #include "common/upcalls.h"
-#include "support/testenvironment.h"
+#include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -78,9 +78,9 @@ public:
     // What the activations did, with the caption at that moment.
     QStringList protokoll;
 
+    using RecordEditor::beginLoad;
     using RecordEditor::emptyFields;
     using RecordEditor::endLoad;
-    using RecordEditor::beginLoad;
     using RecordEditor::setEscapeKey;
 
 protected:
@@ -136,14 +136,12 @@ class tst_recordeditor : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<PlantFixture> plant;
-    std::unique_ptr<QMainWindow> haupt;
+    std::unique_ptr<WindowFixture> f;
 
     Probe *zeigen()
     {
         auto *w = new Probe;
-        auto *sub = haupt->findChild<QMdiArea *>()->addSubWindow(w);
+        auto *sub = f->buehne.flaeche->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
         QCoreApplication::processEvents();
@@ -159,24 +157,19 @@ class tst_recordeditor : public QObject
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnvironment>();
-        plant = std::make_unique<PlantFixture>(env->dataDir());
-        plant->exec(QStringLiteral("create table System (Kunde integer, Anmerkung text)"));
-        haupt = std::make_unique<QMainWindow>();
-        haupt->setCentralWidget(new QMdiArea);
-        haupt->resize(900, 700);
-        haupt->show();
-        upcalls().mainWindow = [this]() -> QWidget * { return haupt.get(); };
-        QVERIFY(QTest::qWaitForWindowActive(haupt.get()));
+        WindowFixture::Options o = WindowFixture::schlicht();
+        o.vorlage.clear();
+        f = std::make_unique<WindowFixture>(QStringList(), o);
+        PlantFixture::tabellenAnlegen();
+        WindowFixture::exec(QStringLiteral("create table System (Kunde integer, Anmerkung text)"));
+        f->zeigen();
         g().MeldungTitel1 = QStringLiteral("Titel1");
     }
     void cleanup()
     {
-        QCOMPARE(env->dialogs().pending(), 0);
-        haupt.reset();
-        QCoreApplication::processEvents();
-        plant.reset();
-        env.reset();
+        QCOMPARE(f->dialogs().pending(), 0);
+        f->buehne.schliessen();
+        f.reset();
     }
 
     // Enter presses the save button unless it moves on like Tab; a text box keeps it for its line
@@ -244,7 +237,7 @@ private slots:
         w->tab->setCurrentIndex(0);
         w->txtbetriebname->setFocus();
         g().KontrolleGlobal = 1;
-        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Rand"));
+        f->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Rand"));
         w->fieldError(w->txtrand);
         QCoreApplication::processEvents();
         QCOMPARE(g().FehlerGlobal, 1);
@@ -327,7 +320,7 @@ private slots:
         if (rechteText != QLatin1String("-")) {
             g().BenutzerNr = 5;
             g().Rechte = Rights(rechteText, true);
-            plant->exec(QStringLiteral("insert into System (Kunde, Anmerkung) values (5, ?)"), {rechteText});
+            WindowFixture::exec(QStringLiteral("insert into System (Kunde, Anmerkung) values (5, ?)"), {rechteText});
         }
         Probe *w = zeigen();
         w->cmdweiter->setEnabled(false);
@@ -366,7 +359,7 @@ private slots:
         QFETCH(bool, zuerstZeigen);
         QFETCH(int, aktion);
         auto *w = new VorbereiteteProbe;
-        auto *sub = haupt->findChild<QMdiArea *>()->addSubWindow(w);
+        auto *sub = f->buehne.flaeche->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         const auto zeigen = [sub] {
             sub->show();

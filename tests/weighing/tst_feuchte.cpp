@@ -63,14 +63,6 @@ class tst_feuchte : public QObject
             w->tabwiegungen->setCurrentIndex(Wiegungen::TabFeuchtigkeit);
         return w;
     }
-    static void tippen(QWidget *f, const QString &text)
-    {
-        f->setFocus();
-        QCoreApplication::processEvents();
-        if (auto *n = qobject_cast<QLineEdit *>(f))
-            n->selectAll();
-        QTest::keyClicks(f, text);
-    }
     static void verlassen(Wiegungen *w)
     {
         w->txtanmerkung->setFocus();
@@ -199,7 +191,7 @@ private slots:
         QVERIFY(f);
         if (abgewiesen)
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültig"));
-        tippen(f, text);
+        WindowFixture::tippen(f, text, nullptr, WindowFixture::ueberschrieben());
         verlassen(w);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->focusWidget() == f, abgewiesen);
@@ -215,14 +207,14 @@ private slots:
         w->datKalibrierung->setRecordSource(QStringLiteral("SELECT * FROM Kalibrierung"));
         w->datKalibrierung->refresh();
         QCOMPARE(w->TextAnzeigeKalibrierung(k), 1);
-        tippen(w->txtMesswert, QStringLiteral("150"));
+        WindowFixture::tippen(w->txtMesswert, QStringLiteral("150"), nullptr, WindowFixture::ueberschrieben());
         verlassen(w);
         QCOMPARE(w->txtFeuchtigkeit->text(), QStringLiteral("65,00"));
         QCOMPARE(w->txtTrockenmasse->text(), QStringLiteral("35,00"));
         QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
 
         anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("neu berechnet"));
-        tippen(w->txtMesswert, QStringLiteral("200"));
+        WindowFixture::tippen(w->txtMesswert, QStringLiteral("200"), nullptr, WindowFixture::ueberschrieben());
         verlassen(w);
         QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
         // Leaving again without a change asks nothing.
@@ -230,11 +222,11 @@ private slots:
         verlassen(w);
 
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
-        tippen(w->txtMesswert, QStringLiteral("100"));
+        WindowFixture::tippen(w->txtMesswert, QStringLiteral("100"), nullptr, WindowFixture::ueberschrieben());
         verlassen(w);
         QCOMPARE(w->txtTM->text(), QStringLiteral("40,00"));
 
-        tippen(w->txtTM, QStringLiteral("3"));
+        WindowFixture::tippen(w->txtTM, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben());
         QCOMPARE(qint64(w->cboKalibrierung->tag().toLongLong()), g().StdLNrKalibrierung);
         QCOMPARE(w->txtMesswert->value().value_or(Currency::fromInt(9)), Currency());
         QCOMPARE(w->txtTrockenmasse->text(), QStringLiteral("40,00"));

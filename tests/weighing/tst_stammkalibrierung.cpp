@@ -63,10 +63,11 @@ void paareTippen(StammKalibrierung *ed, const QString &paare)
         if (i > 0)
             ed->cmdNeueZeile->click();
         const int zeile = i - (ed->ErsteZeile - 1);
-        tippen(ed->txtMesswert[zeile], p[i].section(u':', 0, 0));
-        tippen(ed->txtFeuchtigkeit[zeile], p[i].section(u':', 1, 1));
+        WindowFixture::tippen(ed->txtMesswert[zeile], p[i].section(u':', 0, 0), nullptr, WindowFixture::zeichenweise());
+        WindowFixture::tippen(ed->txtFeuchtigkeit[zeile], p[i].section(u':', 1, 1), nullptr,
+                              WindowFixture::zeichenweise());
     }
-    fokus(ed->txtbezeichnung);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
 }
 
 } // namespace
@@ -124,7 +125,7 @@ private slots:
         StammKalibrierung *ed = a.oeffnenEditor();
         QVERIFY(ed);
         ed->cmdneu->click();
-        tippen(ed->txtbezeichnung, QStringLiteral("Mais"));
+        WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Mais"), nullptr, WindowFixture::zeichenweise());
         paareTippen(ed, paare);
         // Number and name as they stand when OK is pressed.
         if (!nummer.isEmpty())
@@ -190,7 +191,7 @@ private slots:
         a.kurve(3, QStringLiteral("Mais"), QStringLiteral("50:10 100:20"));
         StammKalibrierung *ed = a.oeffnenEditor();
         QVERIFY(ed);
-        fokus(ed->txtMesswert[0]);
+        WindowFixture::betreten(ed->txtMesswert[0], WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wertepaar"));
         ed->cmdZeileLoeschen->click();
         QCOMPARE(ed->WertepaareAnzahl(), 1);
@@ -234,8 +235,8 @@ private slots:
                {k});
         StammKalibrierung *ed = a.oeffnenEditor();
         QVERIFY(ed);
-        tippen(ed->txtFeuchtigkeit[1], QStringLiteral("80"));
-        fokus(ed->txtbezeichnung);
+        WindowFixture::tippen(ed->txtFeuchtigkeit[1], QStringLiteral("80"), nullptr, WindowFixture::zeichenweise());
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
         QVERIFY(ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
@@ -247,8 +248,8 @@ private slots:
         a.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON Kalibrierungswerte WHEN NEW.Messwert = 3000000 "
                               "BEGIN SELECT RAISE(ABORT, 'nein'); END"));
         ed->Laden();
-        tippen(ed->txtMesswert[1], QStringLiteral("300"));
-        fokus(ed->txtbezeichnung);
+        WindowFixture::tippen(ed->txtMesswert[1], QStringLiteral("300"), nullptr, WindowFixture::zeichenweise());
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
         QVERIFY(!ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
@@ -268,17 +269,17 @@ private slots:
         QVERIFY(ed);
         QCOMPARE(ed->vsb1->maximum(), 1);
         // Tab leads through the rows: from a moisture to the next row's reading.
-        fokus(ed->txtFeuchtigkeit[0]);
+        WindowFixture::betreten(ed->txtFeuchtigkeit[0], WindowFixture::Eingabe::Maus);
         QTest::keyClick(ed->txtFeuchtigkeit[0], Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ed->txtMesswert[1]);
-        tippen(ed->txtFeuchtigkeit[14], QStringLiteral("15.5"));
+        WindowFixture::tippen(ed->txtFeuchtigkeit[14], QStringLiteral("15.5"), nullptr, WindowFixture::zeichenweise());
         QCOMPARE(ed->txtFeuchtigkeit[14]->text(), QStringLiteral("15,5"));
         a.dialoge().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Messwert"));
-        tippen(ed->txtMesswert[14], QStringLiteral("2001"));
-        fokus(ed->txtbezeichnung);
+        WindowFixture::tippen(ed->txtMesswert[14], QStringLiteral("2001"), nullptr, WindowFixture::zeichenweise());
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         QCOMPARE(a.dialoge().pending(), 0);
         QCOMPARE(QApplication::focusWidget(), ed->txtMesswert[14]);
-        tippen(ed->txtMesswert[14], QStringLiteral("150"));
+        WindowFixture::tippen(ed->txtMesswert[14], QStringLiteral("150"), nullptr, WindowFixture::zeichenweise());
         schreiben(ed->txtMesswert[14], QStringLiteral("n"));
         QCOMPARE(ed->WertepaareAnzahl(), 16);
         QCOMPARE(ed->vsb1->maximum(), 2);

@@ -12,8 +12,8 @@
 #include "ui/timefield.h"
 #include "weighing/talvikprotokoll.h"
 #include "weighing/textanzeige.h"
-#include "weighing/wiegungen.h"
 #include "weighing/weighingstore.h"
+#include "weighing/wiegungen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,14 +100,6 @@ class tst_wiegungen : public QObject
         return w;
     }
 
-    static void tippen(NumberField *f, const QString &text)
-    {
-        f->setFocus();
-        f->selectAll();
-        QTest::keyClicks(f, text);
-        QVERIFY(f->commit());
-    }
-
     // A save order as the window makes it for the figures of the table.
     WeighingStore::SaveRequest auftrag(int modus, qint64 artikel, qint64 adresse) const
     {
@@ -178,18 +170,6 @@ class tst_wiegungen : public QObject
         einfuegen(sql, {12, "20240302", "060000", 70000000, 0, "nicht zugeordnet", 3});
         einfuegen(sql, {13, "20240303", "060000", 70000000, 0, "CD 2", 3});
         einfuegen(sql, {14, "20240301", "060000", 70000000, 0, "CD 2", 1});
-    }
-
-    // Enters a look-up by focus, types into it and leaves it for the kilometres.
-    static void eingeben(Wiegungen *w, LookupCombo *cbo, const QString &text)
-    {
-        w->activateWindow();
-        cbo->lineEdit()->setFocus();
-        QCoreApplication::processEvents();
-        cbo->lineEdit()->selectAll();
-        QTest::keyClicks(cbo->lineEdit(), text);
-        w->txtKm->setFocus();
-        QCoreApplication::processEvents();
     }
 
     // Fields with their owners and the contracts that name them: the supplier LIEF holds a
@@ -314,8 +294,7 @@ private slots:
         QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1 << true << int(E::NumberTaken);
         QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 2 << true << int(E::NumberTaken);
         QTest::newRow("change under its number") << int(JournalLink::Aendern) << 2 << true << int(E::Saved);
-        QTest::newRow("change to a number in use") << int(JournalLink::Aendern) << 1 << true
-                                                   << int(E::NumberTaken);
+        QTest::newRow("change to a number in use") << int(JournalLink::Aendern) << 1 << true << int(E::NumberTaken);
         QTest::newRow("change to a free number") << int(JournalLink::Aendern) << 500 << true << int(E::Saved);
         QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 500 << false << int(E::Failed);
     }
@@ -390,19 +369,21 @@ private slots:
         QVERIFY(w->optw1->isChecked());
         QVERIFY(!w->txtleergewichtsumme->isVisibleTo(w));
 
-        tippen(w->txtgewicht1, QStringLiteral("12340"));
+        WindowFixture::tippen(w->txtgewicht1, QStringLiteral("12340"), nullptr, WindowFixture::ueberschrieben(true));
         QTest::mouseClick(w->optw2, Qt::LeftButton);
         QVERIFY(w->txtfahrzeuggewicht1->isVisibleTo(w));
         QVERIFY(!w->cboleerverwiegung->isVisibleTo(w));
         QCOMPARE(w->panleergewicht->text(), QStringLiteral(" Leergewicht aus den Stammdaten der Fahrzeuge"));
-        tippen(w->txtfahrzeuggewicht1, QStringLiteral("7000"));
-        tippen(w->txtfahrzeuggewicht2, QStringLiteral("1200"));
+        WindowFixture::tippen(w->txtfahrzeuggewicht1, QStringLiteral("7000"), nullptr,
+                              WindowFixture::ueberschrieben(true));
+        WindowFixture::tippen(w->txtfahrzeuggewicht2, QStringLiteral("1200"), nullptr,
+                              WindowFixture::ueberschrieben(true));
         QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("8.200"));
         QTest::mouseClick(w->optw3, Qt::LeftButton);
         QVERIFY(w->cboleerverwiegung->isVisibleTo(w));
         QVERIFY(!w->txtfahrzeuggewicht1->isVisibleTo(w));
         QTest::mouseClick(w->optw2, Qt::LeftButton);
-        tippen(w->txtTM, QStringLiteral("32,5"));
+        WindowFixture::tippen(w->txtTM, QStringLiteral("32,5"), nullptr, WindowFixture::ueberschrieben(true));
 
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -421,7 +402,7 @@ private slots:
     {
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        tippen(w->txtnummer, QStringLiteral("2"));
+        WindowFixture::tippen(w->txtnummer, QStringLiteral("2"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(g().FehlerGlobal, 1);
@@ -436,11 +417,11 @@ private slots:
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
         QCOMPARE(w->txtnummer->text(), QStringLiteral("1"));
-        tippen(w->txtnummer, QStringLiteral("2"));
+        WindowFixture::tippen(w->txtnummer, QStringLiteral("2"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
         w->WiegungSpeichern();
         QCOMPARE(gespeichert(QStringLiteral("count(*)"), 2), QStringLiteral("1"));
-        tippen(w->txtnummer, QStringLiteral("1"));
+        WindowFixture::tippen(w->txtnummer, QStringLiteral("1"), nullptr, WindowFixture::ueberschrieben(true));
         g().FehlerGlobal = 0;
         w->WiegungSpeichern();
         QCOMPARE(g().FehlerGlobal, 0);
@@ -461,10 +442,10 @@ private slots:
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1"));
-        tippen(w->txtKm, QStringLiteral("5"));
+        WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
         w->WiegungSpeichern();
         QCOMPARE(gespeichert(QStringLiteral("km, Anmerkung"), 1), QStringLiteral("50000|anderswo"));
-        tippen(w->txtKm, QStringLiteral("3"));
+        WindowFixture::tippen(w->txtKm, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben(true));
         w->WiegungSpeichern();
         QCOMPARE(gespeichert(QStringLiteral("km"), 1), QStringLiteral("30000"));
     }
@@ -550,11 +531,21 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("meldung"); // empty: taken
-        QTest::newRow("weight above") << "txtgewicht1" << "100000000" << "Gewicht ist ungültig";
-        QTest::newRow("largest weight") << "txtgewicht1" << "99999999" << "";
-        QTest::newRow("dry matter 100") << "txtTM" << "100" << "";
-        QTest::newRow("dry matter above 100") << "txtTM" << "101" << "von 0 bis 100";
-        QTest::newRow("dry matter 0") << "txtTM" << "0" << "";
+        QTest::newRow("weight above") << "txtgewicht1"
+                                      << "100000000"
+                                      << "Gewicht ist ungültig";
+        QTest::newRow("largest weight") << "txtgewicht1"
+                                        << "99999999"
+                                        << "";
+        QTest::newRow("dry matter 100") << "txtTM"
+                                        << "100"
+                                        << "";
+        QTest::newRow("dry matter above 100") << "txtTM"
+                                              << "101"
+                                              << "von 0 bis 100";
+        QTest::newRow("dry matter 0") << "txtTM"
+                                      << "0"
+                                      << "";
     }
     void gewichtAusserhalb()
     {
@@ -574,7 +565,7 @@ private slots:
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), meldung.isEmpty() ? 0 : 1);
         if (feld == u"txtgewicht1")
-            tippen(w->txtgewicht1, QStringLiteral("-0,5"));
+            WindowFixture::tippen(w->txtgewicht1, QStringLiteral("-0,5"), nullptr, WindowFixture::ueberschrieben(true));
     }
 
     // Escape leaves the window unsaved and loaded, and the journal gets the focus.
@@ -1064,7 +1055,7 @@ private slots:
         QCOMPARE(w->txtzeit->value(), QStringLiteral("080503"));
         auto *panel = w->findChild<QLabel *>(QStringLiteral("lblgewicht1"));
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(255, 0, 0));
-        tippen(w->txtgewicht1, QStringLiteral("10"));
+        WindowFixture::tippen(w->txtgewicht1, QStringLiteral("10"), nullptr, WindowFixture::ueberschrieben(true));
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(192, 255, 192));
     }
 
@@ -1092,7 +1083,8 @@ private slots:
         w->lookupVerlassen(w->cbofahrzeug2);
         QCOMPARE(w->txtfahrzeuggewicht2->text(), QStringLiteral("1.200"));
         QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("8.200"));
-        tippen(w->txtfahrzeuggewicht1, QStringLiteral("6500"));
+        WindowFixture::tippen(w->txtfahrzeuggewicht1, QStringLiteral("6500"), nullptr,
+                              WindowFixture::ueberschrieben(true));
         g().KontrolleGlobal = 1;
         w->lookupVerlassen(w->cbofahrzeug1);
         QCOMPARE(w->txtfahrzeuggewicht1->text(), QStringLiteral("6.500"));
@@ -1116,7 +1108,7 @@ private slots:
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, mitte});
         w->Form_Activate();
         QVERIFY(w->cmdweiter->isEnabled());
-        tippen(w->txtKm, QStringLiteral("5"));
+        WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
         const QString artikel = w->cboArtikel->text();
         w->cboArtikel->setText(QStringLiteral("gibt es nicht"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
@@ -1214,7 +1206,8 @@ private slots:
         if (nummer == 0 && !getippt.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                                 QStringLiteral("Sie haben eine ungültige Leerverwiegung eingetragen"));
-        eingeben(w, cbo, getippt);
+        w->activateWindow();
+        WindowFixture::tippen(cbo, getippt, w->txtKm, WindowFixture::ueberschrieben());
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (getippt.isEmpty()) {
             QVERIFY(w->optw2->isChecked());
@@ -1355,9 +1348,10 @@ private slots:
         QVERIFY(w);
         w->chkvertragslieferung->setChecked(true);
         QCOMPARE(w->TextAnzeigeAdresse(v.lief), 1);
-        tippen(w->txtH, QStringLiteral("3"));
+        WindowFixture::tippen(w->txtH, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Fahrzeit"));
-        eingeben(w, w->cboSchlag, QStringLiteral("24"));
+        w->activateWindow();
+        WindowFixture::tippen(w->cboSchlag, QStringLiteral("24"), w->txtKm, WindowFixture::ueberschrieben());
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->cboSchlag->text(), QStringLiteral("  24 Hof aktiv"));
         QCOMPARE(w->txtKm->text(), QStringLiteral("12,50"));
