@@ -1656,10 +1656,11 @@ void vorgaenge1::Neu()
          &vorgaenge1::textanzeigezahlungsziel},
         {datstandort, QStringLiteral("select * from Standorte where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigestandort},
-        // Only the columns the field shows and finds by: the employees of a long-lived plant are
-        // thousands of addresses of some seventy columns each, read at every opening.
+        // Only the columns the field shows and finds by, and the mark of the built-in row it
+        // falls back to: the employees of a long-lived plant are thousands of addresses of some
+        // seventy columns each, read at every opening.
         {datvertreter,
-         QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where (aktiv = 1 and "
+         QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where (aktiv = 1 and "
                         "ZuordnungMitarbeiter = 1) or aktiv = -1 order by \"kürzel\""),
          &vorgaenge1::textanzeigevertreter},
         {dattour, QStringLiteral("select * from Touren where aktiv <> 0 order by Nummer"),

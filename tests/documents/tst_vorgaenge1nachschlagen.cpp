@@ -533,6 +533,26 @@ private slots:
         QCOMPARE(w->cbovertreter->tag(), QString::number(vorher.front()));
     }
 
+    // A customer whose representative is no longer an active employee: the field shows the
+    // built-in row, and no message.
+    void vertreterNichtMehr()
+    {
+        Anlage &a = *anlage;
+        a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) values "
+               "('Ex', 'Ex', 'Ehemalig', 0, 1)");
+        a.exec("update Kunden set Mitarbeiter = (select lnummer from Kunden where \"kürzel\" = 'Ex') "
+               "where lnummer = ?",
+               {a.kunde});
+        const qint64 eingebaut = a.wert("select lnummer from Kunden where aktiv = -1").toLongLong();
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        w->cbovertreter->setTag(QString());
+        w->cbovertreter->setText(QString());
+        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
+        verlassen(w->txtInfo);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cbovertreter->tag(), QString::number(eingebaut));
+    }
+
     // A new document reads no address list at opening. Once its field needs the list (dropped
     // down, typed into, its text checked), the list holds the rows of the whole statement it
     // replaced, in that order: short names with umlauts and letter case, rows without one (equal
