@@ -508,6 +508,44 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("document opened and saved"), ms, bar}};
 }
 
+// A new offer opened in the editor as the journal's "new" hands it over, up to the window shown
+// and activated, against the bare read of the customer list it offers (the rows the list shows
+// when it is dropped down); then that list dropped down, as the first key typed into the field
+// drops it.
+QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    StandardwerteLaden();
+    auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
+    vorgaenge1FensterRegistrieren();
+    const QString fehlt[] = {QStringLiteral("new document of a customer kind opened"),
+                             QStringLiteral("its customer list dropped down")};
+    double ms = 1e100, liste = 1e100, bar = 1e100;
+    int zeilen = -1;
+    QString listeSql;
+    QVariantList listeBinds;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Neu, 0);
+        if (!w)
+            return {{fehlt[0], -1}, {fehlt[1], -1}};
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        t.start();
+        w->cboKunde->dropDown();
+        liste = std::min(liste, t.nsecsElapsed() / 1e6);
+        w->cboKunde->closeUp();
+        zeilen = w->datKunde->recordCount();
+        listeSql = w->datKunde->recordSource();
+        listeBinds = w->datKunde->binds();
+        RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
+        QCoreApplication::processEvents();
+    }
+    bar = timeMs([&] { drain(db, listeSql, listeBinds); });
+    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], liste, bar, zeilen}};
+}
+
 // A year's chart of measured values up to the plant's last measured day: the stored chart's
 // series loaded, the period computed and drawn, against the bare SELECT of the year's hourly rows.
 QList<Figur> chartMessung(const QString &folder, const QString &datei)
@@ -566,6 +604,9 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-document"),
          QStringLiteral("a document opened from the journal into the editor and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, belegMessung); }, true},
+        {QStringLiteral("decade-newdocument"),
+         QStringLiteral("a new document of a customer kind opened and its customer list dropped down on ten years"),
+         [](const QString &folder) { return vergleichen(folder, neuerBelegMessung); }, true},
         {QStringLiteral("decade-chart"), QStringLiteral("a year's chart of measured values drawn on ten years"),
          [](const QString &folder) { return vergleichen(folder, chartMessung); }, true},
     });

@@ -32,13 +32,35 @@ bool Steps::operator()(const std::function<void()> &statement)
             return false;
         error = {Fehlernummer::von(e), e.text};
     }
-    if (m_silent.contains(error.number))
+    handle(error);
+    return false;
+}
+
+bool Steps::operator()(const std::function<QVariant()> &read, const std::function<void(const QVariant &)> &statement)
+{
+    bool leer = false;
+    if (!(*this)([&] {
+            const QVariant v = read();
+            leer = v.isNull() || !v.isValid();
+            if (!leer)
+                statement(v);
+        }))
         return false;
+    if (!leer)
+        return true;
+    const NumberedError e = NumberedError::nullValue();
+    handle({e.number(), e.description()});
+    return false;
+}
+
+void Steps::handle(const StepError &error)
+{
+    if (m_silent.contains(error.number))
+        return;
     m_failed = true;
     m_ended = m_then == Then::End;
     if (m_report)
         m_report(error);
-    return false;
 }
 
 StepError StepError::of(const std::exception_ptr &caught)

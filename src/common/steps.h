@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 
@@ -43,12 +44,21 @@ public:
 
     // Runs the statement unless an earlier error ended the procedure; true when it ran through.
     bool operator()(const std::function<void()> &statement);
+    // A statement on one value: `read` gives the value, inside the statement, and a Null (or a
+    // value not there) is taken as error 94 raised at once, without raising it: a record of many
+    // Null fields loads without unwinding an exception for each of them.
+    //
+    //     s([&] { return dat.field("Name"); }, [&](const QVariant &v) { txtName->setText(v.toString()); });
+    bool operator()(const std::function<QVariant()> &read, const std::function<void(const QVariant &)> &statement);
     // An error other than a silent one occurred.
     bool failed() const { return m_failed; }
     // The procedure ended after an error; later statements do not run.
     bool ended() const { return m_ended; }
 
 private:
+    // An error that stopped a statement: silent, or reported (and the procedure ended when told).
+    void handle(const StepError &error);
+
     Then m_then;
     std::function<void(const StepError &)> m_report;
     QList<int> m_silent;

@@ -21,6 +21,22 @@ inline void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {}
         throw e;
 }
 
+// Runs one statement on the connection and gives it standing before its first row; an error is
+// thrown as the DbError.
+inline QSqlQuery query(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+{
+    QSqlQuery q(db);
+    run(q, sql, werte);
+    return q;
+}
+
+// Runs one statement that returns no rows; an error is thrown as the DbError.
+inline void exec(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+{
+    if (DbError e = Db::exec(db, sql, werte))
+        throw e;
+}
+
 // Binds `werte` in their order to a prepared statement and runs it; an error is thrown as the
 // DbError.
 inline void runPrepared(QSqlQuery &q, const QVariantList &werte)

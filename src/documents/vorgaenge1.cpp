@@ -33,12 +33,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <limits>
 
 namespace {
 
@@ -88,6 +91,29 @@ const QString LagerstellenSpalten =
     QStringLiteral("select lnummer, nummer, bezeichnung from Lagerstellen where %1 order by nummer");
 const QString SaetzeSpalten =
     QStringLiteral("select lnummer, Nummer, Bezeichnung, Prozent from \"Steuersätze\" where %1 order by nummer");
+
+// The address columns the customer look-up shows and the document takes from the chosen address
+// (its references, its name and address, its report forms), in the table's order, which is the
+// order the list shows them in. An address has some seventy columns, and a long-lived plant
+// thousands of customers.
+const QStringList &AdressSpalten()
+{
+    static const QStringList s =
+        QStringLiteral("lnummer,kürzel,steuergruppe,preisliste,zahlungsziel,Bankverbindung,Mitarbeiter,Tour,Standort,"
+                       "Namenszeile,Name,Namezusatz,Straße,Plz,Ort,Branche,Formularangebot,Formularreservierung,"
+                       "Formularbestellung,Formularlieferschein,FormularRechnung,Formularebestellung,"
+                       "Formularelieferschein,FormulareRechnung")
+            .split(u',');
+    return s;
+}
+
+QString adressAbfrage(const QString &bedingung)
+{
+    QStringList felder;
+    for (const QString &f : AdressSpalten())
+        felder << quoted(f);
+    return QStringLiteral("select %1 from Kunden where %2").arg(felder.join(QStringLiteral(", ")), bedingung);
+}
 
 bool barZiel(int art)
 {
@@ -601,13 +627,24 @@ void vorgaenge1::KundenLaden(Adressliste liste)
         bedingung = QStringLiteral("aktiv = 1 and ZuordnungLieferant = 1");
         break;
     }
-    datKunde->setRecordSource(QStringLiteral("select * from Kunden where %1 order by \"kürzel\"").arg(bedingung));
+    // Read when the field first needs it (its list shown, a row chosen, a text checked): a new
+    // document is often opened and closed again, or its address typed in, which reads its own
+    // narrower list. Until then the list holds no row.
+    datKunde->setRecordSource(adressAbfrage(QStringLiteral("0")));
     datKunde->refresh();
+    cboKunde->setPendingList(std::numeric_limits<qint64>::min(),
+                             [dat = QPointer<DataControl>(datKunde),
+                              sql = adressAbfrage(bedingung) + QStringLiteral(" order by \"kürzel\"")] {
+                                 if (!dat)
+                                     return;
+                                 dat->setRecordSource(sql);
+                                 dat->refresh();
+                             });
 }
 
 void vorgaenge1::KundenLaden(qint64 kunde)
 {
-    datKunde->setRecordSource(QStringLiteral("select * from Kunden where lnummer = ?"), {kunde});
+    datKunde->setRecordSource(adressAbfrage(QStringLiteral("lnummer = ?")), {kunde});
     datKunde->refresh();
 }
 
@@ -734,6 +771,7 @@ bool verweisAnzeigen(DataControl *dat, LookupCombo *feld, qint64 key, Regel rege
 
 bool vorgaenge1::TextAnzeigeKunde(qint64 key)
 {
+    cboKunde->completeList();
     return verweisAnzeigen(datKunde, cboKunde, key, Regel::Adresse);
 }
 bool vorgaenge1::textanzeigevertreter(qint64 key)
@@ -965,7 +1003,7 @@ void vorgaenge1::lookupsVerdrahten()
 
     m_kunde.familie = artikelFamilie();
     m_kunde.familie.tabelle = QStringLiteral("Kunden");
-    m_kunde.familie.spalten.clear();
+    m_kunde.familie.spalten = AdressSpalten();
     m_kunde.familie.nameSpalte = QStringLiteral("Namenszeile");
     m_kunde.familie.meldungElement = QStringLiteral("cbokunde");
     binden(m_kunde, cboKunde, datKunde, nullptr, 0);
@@ -1618,10 +1656,11 @@ void vorgaenge1::Neu()
          &vorgaenge1::textanzeigezahlungsziel},
         {datstandort, QStringLiteral("select * from Standorte where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigestandort},
-        // Only the columns the field shows and finds by: the employees of a long-lived plant are
-        // thousands of addresses of some seventy columns each, read at every opening.
+        // Only the columns the field shows and finds by, and the mark of the built-in row it
+        // falls back to: the employees of a long-lived plant are thousands of addresses of some
+        // seventy columns each, read at every opening.
         {datvertreter,
-         QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where (aktiv = 1 and "
+         QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where (aktiv = 1 and "
                         "ZuordnungMitarbeiter = 1) or aktiv = -1 order by \"kürzel\""),
          &vorgaenge1::textanzeigevertreter},
         {dattour, QStringLiteral("select * from Touren where aktiv <> 0 order by Nummer"),

@@ -2,6 +2,7 @@
 
 #include "common/documentstore.h"
 
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QHash>
@@ -13,11 +14,7 @@ namespace WiegungenFiltern {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 struct Stammliste
 {

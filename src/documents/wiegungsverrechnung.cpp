@@ -6,6 +6,7 @@
 #include "common/positionpricing.h"
 #include "common/zahlen.h"
 
+#include "common/storesave.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -23,11 +24,7 @@ void abbrechen(const QString &was)
     throw Wiegungsverrechnung::Abbruch{DocumentErrors::keinDatensatz(was)};
 }
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 std::optional<Currency> betrag(const QVariant &v)
 {

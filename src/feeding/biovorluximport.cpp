@@ -3,6 +3,7 @@
 #include "feedingstore.h"
 
 #include "common/progress.h"
+#include "common/storesave.h"
 #include "common/vorluxverkehr.h"
 #include "common/zahlen.h"
 #include "common/zahlermitteln.h"
@@ -41,14 +42,6 @@ QString zahl(Currency c)
     return s;
 }
 
-QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
-{
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql, werte))
-        throw e;
-    return q;
-}
-
 using FeedingStore::Artikelzeile;
 
 std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
@@ -68,8 +61,8 @@ void BioVorluxImport::senden(const QByteArray &rahmen)
 
 bool BioVorluxImport::vorhanden(const QString &datum) const
 {
-    return abfrage(m_db, QStringLiteral("select 1 from \"Vorgänge\" where art = 25 and datum1 = ? limit 1"),
-                   {datum.trimmed()})
+    return StoreSave::query(m_db, QStringLiteral("select 1 from \"Vorgänge\" where art = 25 and datum1 = ? limit 1"),
+                            {datum.trimmed()})
         .next();
 }
 
@@ -98,7 +91,7 @@ void BioVorluxImport::gespraech()
     m_neuerTag = false;
     m_abgebrochen = false;
     m_gestoppt = false;
-    QSqlQuery e = abfrage(m_db, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1"));
+    QSqlQuery e = StoreSave::query(m_db, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1"));
     if (!e.next())
         throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
     if (!m_com.open(SerialPorts::fromListPosition(e.value(0).toInt()), VorluxTelegramm::Einstellung))
@@ -164,13 +157,13 @@ void BioVorluxImport::gespraech()
 int BioVorluxImport::buchen()
 {
     int anzahl = 0;
-    QSqlQuery m =
-        abfrage(m_db, QStringLiteral("select Lnummer from Lagerstellen where art = 1 order by nummer limit 1"));
+    QSqlQuery m = StoreSave::query(
+        m_db, QStringLiteral("select Lnummer from Lagerstellen where art = 1 order by nummer limit 1"));
     if (!m.next())
         throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
     const qint64 mischer = m.value(0).toLongLong();
-    QSqlQuery n =
-        abfrage(m_db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
+    QSqlQuery n = StoreSave::query(
+        m_db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
     double nummer = n.next() ? n.value(0).toDouble() : 0;
 
     for (int d = 1; d <= Tage; ++d) {
@@ -210,7 +203,8 @@ int BioVorluxImport::buchen()
             }
         }
         for (const auto &[k, a] : zeilen) {
-            QSqlQuery e = abfrage(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
+            QSqlQuery e =
+                StoreSave::query(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
             FeedingStore::Component c = FeedingStore::komponente(a, k);
             // Throws for a factor of 0: the day is rolled back.

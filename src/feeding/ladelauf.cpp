@@ -8,6 +8,7 @@
 #include "common/dienste.h"
 #include "common/journaldevicehost.h"
 #include "common/steps.h"
+#include "common/storesave.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -22,14 +23,6 @@ namespace {
 
 using JT = JournalDeviceHost::Timer;
 namespace FP = FunkdisplayProtokoll;
-
-QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
-{
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql, werte))
-        throw e;
-    return q;
-}
 
 NumberedError keinDatensatz(const QString &was)
 {
@@ -153,7 +146,7 @@ void Ladelauf::funkdisplaystart()
     QStringList felder;
     for (int i = 1; i <= Komponenten; ++i)
         felder << QStringLiteral("\"Befüllungsartikel%1\"").arg(i);
-    QSqlQuery e = abfrage(db, QStringLiteral("select %1 from Einstellungen limit 1").arg(felder.join(u',')));
+    QSqlQuery e = StoreSave::query(db, QStringLiteral("select %1 from Einstellungen limit 1").arg(felder.join(u',')));
     if (!e.next())
         throw keinDatensatz(QStringLiteral("Einstellungen"));
     for (int slot = 0; slot < Komponenten; ++slot) {
@@ -161,9 +154,9 @@ void Ladelauf::funkdisplaystart()
         // "0", is passed over; the components that follow close up.
         if (e.value(slot).isNull())
             continue;
-        QSqlQuery a =
-            abfrage(db, QStringLiteral("select Lnummer, kurzbezeichnung, \"kürzel\" from Artikel where Lnummer = ?"),
-                    {e.value(slot)});
+        QSqlQuery a = StoreSave::query(
+            db, QStringLiteral("select Lnummer, kurzbezeichnung, \"kürzel\" from Artikel where Lnummer = ?"),
+            {e.value(slot)});
         if (!a.next() || a.value(1).isNull() || a.value(1).toString().trimmed().isEmpty() ||
             a.value(2).toString() == QLatin1String("0"))
             continue;
@@ -211,12 +204,13 @@ void Ladelauf::funkdisplaystop()
     TransactionGuard t(db);
     if (t.beginError())
         throw t.beginError();
-    QSqlQuery m = abfrage(db, QStringLiteral("select Lnummer from Lagerstellen where art = 1 order by nummer limit 1"));
+    QSqlQuery m =
+        StoreSave::query(db, QStringLiteral("select Lnummer from Lagerstellen where art = 1 order by nummer limit 1"));
     if (!m.next())
         throw keinDatensatz(QStringLiteral("Mischer"));
     const qint64 mischer = m.value(0).toLongLong();
-    QSqlQuery n =
-        abfrage(db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
+    QSqlQuery n = StoreSave::query(
+        db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
     const double letzte = n.next() ? n.value(0).toDouble() : 0;
 
     qint64 gesamt = 0;
@@ -248,7 +242,8 @@ void Ladelauf::funkdisplaystop()
     Currency trocken;
     int position = 0;
     for (const auto &[i, a] : zeilen) {
-        QSqlQuery e = abfrage(db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
+        QSqlQuery e =
+            StoreSave::query(db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
         if (!e.next())
             throw keinDatensatz(QStringLiteral("Einheit %1").arg(a.einheit));
         const Currency faktor = Currency::fromSql(e.value(0));

@@ -6,6 +6,7 @@
 #include "common/datacontrol.h"
 #include "common/progress.h"
 #include "common/sqlidentifier.h"
+#include "common/storesave.h"
 #include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
@@ -679,20 +680,6 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
 
 namespace {
 
-QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
-{
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql, werte))
-        throw e;
-    return q;
-}
-
-void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
-{
-    if (const DbError e = Db::exec(db, sql, werte))
-        throw e;
-}
-
 // The fields that hold an address key, with the text of the refusal's line. The employee and
 // representative fields count too: an address deleted under them would leave keys that name
 // nothing.
@@ -725,7 +712,8 @@ constexpr Referenz Referenzen[] = {
 
 QString neueNummer(const QSqlDatabase &db)
 {
-    QSqlQuery q = abfrage(db, QStringLiteral("select \"kürzel\" from Kunden order by \"kürzel\" desc limit 1"));
+    QSqlQuery q =
+        StoreSave::query(db, QStringLiteral("select \"kürzel\" from Kunden order by \"kürzel\" desc limit 1"));
     if (!q.next())
         return QStringLiteral("1");
     const double wert = Val(q.value(0).toString());
@@ -748,7 +736,7 @@ QList<Verweis> verweise(const QSqlDatabase &db, qint64 kunde)
     static const QStringList abfragen = verweisAbfragen();
     QList<Verweis> out;
     for (int i = 0; i < abfragen.size(); ++i) {
-        QSqlQuery q = abfrage(db, abfragen[i], {kunde});
+        QSqlQuery q = StoreSave::query(db, abfragen[i], {kunde});
         const int n = q.next() ? q.value(0).toInt() : 0;
         if (n > 0)
             out << Verweis{n, QString::fromUtf8(Referenzen[i].text)};
@@ -773,7 +761,7 @@ void loeschen(DataControl &dat)
     if (tx.beginError())
         throw tx.beginError();
     kontoLoeschen(db, kunde);
-    ausfuehren(db, QStringLiteral("delete from Adressen where Kunde = ?"), {kunde});
+    StoreSave::exec(db, QStringLiteral("delete from Adressen where Kunde = ?"), {kunde});
     dat.deleteCurrent();
     if (const DbError e = tx.commit())
         throw e;
@@ -781,7 +769,7 @@ void loeschen(DataControl &dat)
 
 Konto konto(const QSqlDatabase &db, qint64 kunde)
 {
-    QSqlQuery q = abfrage(
+    QSqlQuery q = StoreSave::query(
         db,
         QStringLiteral(
             "select Benutzername, Kennwort, admin, Anmerkung from System where Kunde = ? order by Lnummer limit 1"),
@@ -800,8 +788,8 @@ Konto konto(const QSqlDatabase &db, qint64 kunde)
 void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutzername, const QString &kennwortHash,
                     int admin, const QString &rechte, bool rechteBehalten)
 {
-    QSqlQuery q =
-        abfrage(db, QStringLiteral("select Lnummer from System where Kunde = ? order by Lnummer limit 1"), {kunde});
+    QSqlQuery q = StoreSave::query(
+        db, QStringLiteral("select Lnummer from System where Kunde = ? order by Lnummer limit 1"), {kunde});
     // The group columns are written alike for every account; only the master-data one is read.
     const QString gruppen = QStringLiteral("\"vorgängeIntern\" = 0, \"vorgängeVerkauf\" = 1, \"vorgängeZukauf\" = 2, "
                                            "Stammdaten = 3, AuswertungIntern = 0, AuswertungVerkauf = 1, "
@@ -809,12 +797,12 @@ void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutze
     // The column refuses an empty text: no password is Null.
     const QVariant hash = kennwortHash.isEmpty() ? QVariant() : QVariant(kennwortHash);
     if (!q.next()) {
-        ausfuehren(db,
-                   QStringLiteral("insert into System (status, Kunde, Benutzername, Kennwort, admin, "
-                                  "\"vorgängeIntern\", \"vorgängeVerkauf\", \"vorgängeZukauf\", Stammdaten, "
-                                  "AuswertungIntern, AuswertungVerkauf, AuswertungZukauf, Anmerkung) "
-                                  "values (0, ?, ?, ?, ?, 0, 1, 2, 3, 0, 1, 2, ?)"),
-                   {kunde, benutzername, hash, admin, rechte});
+        StoreSave::exec(db,
+                        QStringLiteral("insert into System (status, Kunde, Benutzername, Kennwort, admin, "
+                                       "\"vorgängeIntern\", \"vorgängeVerkauf\", \"vorgängeZukauf\", Stammdaten, "
+                                       "AuswertungIntern, AuswertungVerkauf, AuswertungZukauf, Anmerkung) "
+                                       "values (0, ?, ?, ?, ?, 0, 1, 2, 3, 0, 1, 2, ?)"),
+                        {kunde, benutzername, hash, admin, rechte});
         return;
     }
     const qint64 zeile = q.value(0).toLongLong();
@@ -830,12 +818,12 @@ void kontoSchreiben(const QSqlDatabase &db, qint64 kunde, const QString &benutze
     }
     sql += QStringLiteral(" where Lnummer = ?");
     werte << zeile;
-    ausfuehren(db, sql, werte);
+    StoreSave::exec(db, sql, werte);
 }
 
 void kontoLoeschen(const QSqlDatabase &db, qint64 kunde)
 {
-    ausfuehren(db, QStringLiteral("delete from System where Kunde = ?"), {kunde});
+    StoreSave::exec(db, QStringLiteral("delete from System where Kunde = ?"), {kunde});
 }
 
 } // namespace AddressTable

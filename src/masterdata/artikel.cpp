@@ -1002,23 +1002,42 @@ void artikel::ladenartikel()
     const QSqlDatabase db = Betrieb::datenbank();
     qint64 schluessel = 0;
     const auto wert = [this](const char *feld) { return m_record->field(QString::fromUtf8(feld)); };
-    const auto schluesselVon = [&](const char *feld) { return notNull<qint64>(wert(feld)); };
-    const auto haken = [&](QCheckBox *c, const char *feld, const std::function<void()> &klick = {}) {
-        const int v = notNull<int>(wert(feld));
-        if (v < 0 || v > 2)
-            throw ungueltig();
-        const Qt::CheckState vorher = c->checkState();
-        c->setTristate(v == 2);
-        c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
-        if (klick && c->checkState() != vorher)
-            klick();
+    // The steps on one field's value: a Null skips the step without raising error 94, which
+    // would cost as much as the rest of the step for each of the many empty fields of an article.
+    const auto feld = [&wert](const char *name) { return [&wert, name] { return wert(name); }; };
+    const auto haken = [&](QCheckBox *c, const char *name, const std::function<void()> &klick = {}) {
+        s(feld(name), [&](const QVariant &w) {
+            const int v = w.value<int>();
+            if (v < 0 || v > 2)
+                throw ungueltig();
+            const Qt::CheckState vorher = c->checkState();
+            c->setTristate(v == 2);
+            c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
+            if (klick && c->checkState() != vorher)
+                klick();
+        });
     };
-    const auto zahl = [&](NumberField *f, const char *feld) { f->setValue(betrag(wert(feld))); };
-    const auto liste = [&](QComboBox *c, const char *feld) {
-        const int v = notNull<int>(wert(feld));
-        if (v < 0 || v >= c->count())
-            throw ungueltig();
-        c->setCurrentIndex(v);
+    const auto zahl = [&](NumberField *f, const char *name) {
+        s(feld(name), [&](const QVariant &v) { f->setValue(betrag(v)); });
+    };
+    const auto liste = [&](QComboBox *c, const char *name) {
+        s(feld(name), [&](const QVariant &w) {
+            const int v = w.value<int>();
+            if (v < 0 || v >= c->count())
+                throw ungueltig();
+            c->setCurrentIndex(v);
+        });
+    };
+    const auto textfeld = [&](auto *f, const char *name) {
+        s(feld(name), [&](const QVariant &v) {
+            if constexpr (requires { f->setPlainText(QString()); })
+                f->setPlainText(v.value<QString>());
+            else
+                f->setText(v.value<QString>());
+        });
+    };
+    const auto verweis = [&](const char *name, int (artikel::*anzeigen)(qint64)) {
+        s(feld(name), [&](const QVariant &v) { (this->*anzeigen)(v.value<qint64>()); });
     };
 
     // 1. The article on the list's current row.
@@ -1040,21 +1059,21 @@ void artikel::ladenartikel()
     s([&] { m_standort.family->ListeLaden(m_standort.binding, wert("Standort").toLongLong()); });
     s([&] { m_lagerstelle.family->ListeLaden(m_lagerstelle.binding, wert("lagerstelle").toLongLong()); });
     // 3. Names and flags of the general page.
-    s([&] { txtKuerzel->setText(notNull<QString>(wert("kürzel")).trimmed()); });
-    s([&] { haken(chkaktiv, "Aktiv"); });
-    s([&] { haken(chkartikeltm, "artikeltm"); });
-    s([&] { haken(chkfix1, "Fix1"); });
-    s([&] { haken(chkfix2, "Fix2"); });
-    s([&] { haken(chkfix3, "Fix3"); });
-    s([&] { txtbezeichnung->setText(notNull<QString>(wert("bezeichnung"))); });
-    s([&] { txtKurzbezeichnung->setText(notNull<QString>(wert("kurzbezeichnung"))); });
-    s([&] { txtAmaBezeichnung->setText(notNull<QString>(wert("Amabezeichnung"))); });
-    s([&] { txtBarCode->setText(notNull<QString>(wert("barcode"))); });
-    s([&] { zahl(txtTM, "TM"); });
-    s([&] { haken(chkTM, "verrechnungtm", [this] { chkTM_Click(); }); });
+    s(feld("kürzel"), [&](const QVariant &v) { txtKuerzel->setText(v.value<QString>().trimmed()); });
+    haken(chkaktiv, "Aktiv");
+    haken(chkartikeltm, "artikeltm");
+    haken(chkfix1, "Fix1");
+    haken(chkfix2, "Fix2");
+    haken(chkfix3, "Fix3");
+    textfeld(txtbezeichnung, "bezeichnung");
+    textfeld(txtKurzbezeichnung, "kurzbezeichnung");
+    textfeld(txtAmaBezeichnung, "Amabezeichnung");
+    textfeld(txtBarCode, "barcode");
+    zahl(txtTM, "TM");
+    haken(chkTM, "verrechnungtm", [this] { chkTM_Click(); });
     // 4. Group and unit.
-    s([&] { textanzeigeartikelgruppe(schluesselVon("Artikelgruppe")); });
-    s([&] { TextAnzeigeEinheit(schluesselVon("Einheit")); });
+    verweis("Artikelgruppe", &artikel::textanzeigeartikelgruppe);
+    verweis("Einheit", &artikel::TextAnzeigeEinheit);
     // 5. Decimals, and the patterns of the quantities and prices by them.
     const auto ganz = [](NumberField *f) {
         const std::optional<Currency> v = f->value();
@@ -1062,26 +1081,26 @@ void artikel::ladenartikel()
             throw NumberedError::nullValue();
         return int(CIntChecked(v->toDouble()));
     };
-    s([&] { zahl(txtkommamenge, "kommamenge"); });
-    s([&] { zahl(txtkommapreis, "kommapreis"); });
+    zahl(txtkommamenge, "kommamenge");
+    zahl(txtkommapreis, "kommapreis");
     s([&] { MengenFormat(ganz(txtkommamenge)); });
     s([&] { PreisFormat(ganz(txtkommapreis)); });
     // 6. Containers.
-    s([&] { textanzeigegebinde1(schluesselVon("gebinde1")); });
-    s([&] { textanzeigegebinde2(schluesselVon("gebinde2")); });
-    s([&] { textanzeigegebinde3(schluesselVon("gebinde3")); });
-    s([&] { zahl(txtinhalt1, "Inhalt1"); });
-    s([&] { zahl(txtinhalt2, "Inhalt2"); });
-    s([&] { zahl(txtinhalt3, "Inhalt3"); });
+    verweis("gebinde1", &artikel::textanzeigegebinde1);
+    verweis("gebinde2", &artikel::textanzeigegebinde2);
+    verweis("gebinde3", &artikel::textanzeigegebinde3);
+    zahl(txtinhalt1, "Inhalt1");
+    zahl(txtinhalt2, "Inhalt2");
+    zahl(txtinhalt3, "Inhalt3");
     // 7. Price per unit, or per first container for any other value.
     s([&] {
         const QVariant v = wert("Verrechnungeinheit");
         (!v.isNull() && v.toInt() == 1 ? optverrechnung1 : optverrechnung2)->setChecked(true);
     });
     // 8. Quantity tiers and the headings of their prices.
-    s([&] { zahl(txtmenge1, "menge1"); });
-    s([&] { zahl(txtmenge2, "menge2"); });
-    s([&] { zahl(txtmenge3, "Menge3"); });
+    zahl(txtmenge1, "menge1");
+    zahl(txtmenge2, "menge2");
+    zahl(txtmenge3, "Menge3");
     s([&] { panpreis1->setText(tierHeading(1, txtmenge1)); });
     s([&] { panpreis2->setText(tierHeading(2, txtmenge2)); });
     s([&] { panpreis3->setText(tierHeading(3, txtmenge3)); });
@@ -1135,28 +1154,28 @@ void artikel::ladenartikel()
     if (!preiszeilenGezeigt)
         clearPriceRows();
     // 11. Discounts, presets, the dry-matter basis and the kind.
-    s([&] { haken(chkSummenRabatt1, "summenrabattfähig1"); });
-    s([&] { haken(chkSummenRabatt2, "summenrabattfähig2"); });
-    s([&] { TextAnzeigeLieferant(schluesselVon("Lieferant")); });
-    s([&] { textanzeigestandort(schluesselVon("Standort")); });
-    s([&] { TextAnzeigeLagerstelle(schluesselVon("lagerstelle")); });
-    s([&] { haken(chktmbasis, "Verrechnungtmbasis", [this] { chktmbasis_Click(); }); });
-    s([&] { zahl(txttmbasis, "TMBasis"); });
-    s([&] { zahl(txttmzuschlag, "Zuschlagtmbasis"); });
-    s([&] { zahl(txttmabschlag, "Abschlagtmbasis"); });
-    s([&] { haken(chkverkaufsartikel, "Verkaufsartikel"); });
-    s([&] { haken(chkkomponente, "Komponente"); });
-    s([&] { haken(chkZusatzKomponente, "Zusatzkomponente"); });
-    s([&] { haken(chkerzeugnis, "Erzeugnis"); });
-    s([&] { haken(chkTankstelle, "TankstellenArtikel"); });
-    s([&] { haken(chkVerbrauch, "VerbrauchsArtikel"); });
-    s([&] { haken(chkZuordnungVertrag, "Zuordnungvertrag"); });
-    s([&] { txtBezeichnungVertrag->setText(notNull<QString>(wert("bezeichnungvertrag"))); });
+    haken(chkSummenRabatt1, "summenrabattfähig1");
+    haken(chkSummenRabatt2, "summenrabattfähig2");
+    verweis("Lieferant", &artikel::TextAnzeigeLieferant);
+    verweis("Standort", &artikel::textanzeigestandort);
+    verweis("lagerstelle", &artikel::TextAnzeigeLagerstelle);
+    haken(chktmbasis, "Verrechnungtmbasis", [this] { chktmbasis_Click(); });
+    zahl(txttmbasis, "TMBasis");
+    zahl(txttmzuschlag, "Zuschlagtmbasis");
+    zahl(txttmabschlag, "Abschlagtmbasis");
+    haken(chkverkaufsartikel, "Verkaufsartikel");
+    haken(chkkomponente, "Komponente");
+    haken(chkZusatzKomponente, "Zusatzkomponente");
+    haken(chkerzeugnis, "Erzeugnis");
+    haken(chkTankstelle, "TankstellenArtikel");
+    haken(chkVerbrauch, "VerbrauchsArtikel");
+    haken(chkZuordnungVertrag, "Zuordnungvertrag");
+    textfeld(txtBezeichnungVertrag, "bezeichnungvertrag");
     // 12. The article's button on the cash desk: row, column, caption in its font and colour,
     // background and picture.
-    s([&] { zahl(txtzeile, "Zeile"); });
-    s([&] { zahl(txtspalte, "Spalte"); });
-    s([&] { txtText->setPlainText(notNull<QString>(wert("Text"))); });
+    zahl(txtzeile, "Zeile");
+    zahl(txtspalte, "Spalte");
+    textfeld(txtText, "Text");
     const auto schrift = [&](const std::function<void(QFont &)> &aendern) {
         QFont f = txtText->font();
         aendern(f);
@@ -1175,30 +1194,32 @@ void artikel::ladenartikel()
             throw ungueltig();
         schrift([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
     });
-    s([&] { schrift([&](QFont &f) { f.setBold(notNull<int>(wert("Schriftfett")) != 0); }); });
-    s([&] { schrift([&](QFont &f) { f.setItalic(notNull<int>(wert("Schriftkursiv")) != 0); }); });
-    s([&] { schrift([&](QFont &f) { f.setUnderline(notNull<int>(wert("Schriftunterstrichen")) != 0); }); });
-    s([&] { schrift([&](QFont &f) { f.setStrikeOut(notNull<int>(wert("Schriftdurchgestrichen")) != 0); }); });
-    s([&] {
+    s(feld("Schriftfett"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setBold(v.value<int>() != 0); }); });
+    s(feld("Schriftkursiv"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setItalic(v.value<int>() != 0); }); });
+    s(feld("Schriftunterstrichen"),
+      [&](const QVariant &v) { schrift([&](QFont &f) { f.setUnderline(v.value<int>() != 0); }); });
+    s(feld("Schriftdurchgestrichen"),
+      [&](const QVariant &v) { schrift([&](QFont &f) { f.setStrikeOut(v.value<int>() != 0); }); });
+    s(feld("Schriftfarbe"), [&](const QVariant &v) {
         QPalette p = txtText->palette();
-        p.setColor(QPalette::Text, fromVbColor(notNull<qint64>(wert("Schriftfarbe"))));
+        p.setColor(QPalette::Text, fromVbColor(v.value<qint64>()));
         txtText->setPalette(p);
     });
     s([&] { txtschrift->setText(QFontInfo(txtText->font()).family()); });
-    s([&] { txthintergrund->setVbColor(notNull<qint64>(wert("Hintergrundfarbe"))); });
-    s([&] { txtbild->setText(notNull<QString>(wert("bild"))); });
+    s(feld("Hintergrundfarbe"), [&](const QVariant &v) { txthintergrund->setVbColor(v.value<qint64>()); });
+    textfeld(txtbild, "bild");
     // 13. The name on the feeding controller and the remark.
-    s([&] { txttextbiovorlux->setText(notNull<QString>(wert("Bezeichnungbiovorlux"))); });
-    s([&] { txtanmerkung->setPlainText(notNull<QString>(wert("Anmerkung"))); });
+    textfeld(txttextbiovorlux, "Bezeichnungbiovorlux");
+    textfeld(txtanmerkung, "Anmerkung");
     // 14. The article's series in the charts.
-    s([&] { txtFarbe->setVbColor(notNull<qint64>(wert("GrafikFarbe"))); });
-    s([&] { haken(chkSummierung, "GrafikAufsumWert"); });
-    s([&] { haken(chknullwerteanzeigen, "nullwerteanzeigen"); });
-    s([&] { liste(cbopunktgroesse, "punktgröße"); });
-    s([&] { liste(cbostrichstaerke, "strichstärke"); });
-    s([&] { zahl(txtSollWert, "GrafikSollwert"); });
-    s([&] { liste(cbopunktgroessesoll, "Punktgrößesoll"); });
-    s([&] { liste(cbostrichstaerkesoll, "Strichstärkesoll"); });
+    s(feld("GrafikFarbe"), [&](const QVariant &v) { txtFarbe->setVbColor(v.value<qint64>()); });
+    haken(chkSummierung, "GrafikAufsumWert");
+    haken(chknullwerteanzeigen, "nullwerteanzeigen");
+    liste(cbopunktgroesse, "punktgröße");
+    liste(cbostrichstaerke, "strichstärke");
+    zahl(txtSollWert, "GrafikSollwert");
+    liste(cbopunktgroessesoll, "Punktgrößesoll");
+    liste(cbostrichstaerkesoll, "Strichstärkesoll");
     // 15. The article text.
     s([&] {
         const QVariant t = wert("artikeltext");

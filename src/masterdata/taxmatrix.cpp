@@ -1,5 +1,6 @@
 #include "taxmatrix.h"
 
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -13,12 +14,6 @@ const QString Werte = QStringLiteral("verkaufustsatz, verkaufverrechnen, verkauf
 qint64 zahl(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toLongLong();
-}
-
-void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
-{
-    if (const DbError e = Db::exec(db, sql, werte))
-        throw e;
 }
 
 } // namespace
@@ -91,7 +86,7 @@ void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergru
 
 void removeArticleGroup(const QSqlDatabase &db, qint64 artikelgruppe)
 {
-    ausfuehren(db, QStringLiteral("delete from Steuertabellen where artikelgruppe = ?"), {artikelgruppe});
+    StoreSave::exec(db, QStringLiteral("delete from Steuertabellen where artikelgruppe = ?"), {artikelgruppe});
 }
 
 int addTaxGroup(const QSqlDatabase &db, qint64 quelle, qint64 ziel)
@@ -117,7 +112,7 @@ int addTaxGroup(const QSqlDatabase &db, qint64 quelle, qint64 ziel)
 
 void removeTaxGroup(const QSqlDatabase &db, qint64 steuergruppe)
 {
-    ausfuehren(db, QStringLiteral("delete from Steuertabellen where steuergruppe = ?"), {steuergruppe});
+    StoreSave::exec(db, QStringLiteral("delete from Steuertabellen where steuergruppe = ?"), {steuergruppe});
 }
 
 } // namespace TaxMatrix

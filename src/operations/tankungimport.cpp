@@ -5,6 +5,7 @@
 #include "common/betrieb.h"
 #include "common/journalimporte.h"
 #include "common/journallink.h"
+#include "common/storesave.h"
 #include "common/texte.h"
 #include "common/vorgangskopf.h"
 #include "common/zahlen.h"
@@ -64,11 +65,7 @@ Schnitt fehler(int nummer, const QString &grund)
     return s;
 }
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 // The built-in row, or the one row of the table whose column holds the text (a text that two
 // rows hold names neither).

@@ -1,5 +1,6 @@
 #include "vertragsauswertung.h"
 
+#include "common/storesave.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 
@@ -9,11 +10,7 @@ namespace Vertragsauswertung {
 
 namespace {
 
-void run(QSqlQuery &q, const QString &sql, const QVariantList &werte = {})
-{
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-}
+using StoreSave::run;
 
 QList<Eintrag> eintraege(const QSqlDatabase &db, const QString &sql, int jahr)
 {

@@ -1,26 +1,15 @@
 #include "useraccounts.h"
 
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
 
 namespace UserAccounts {
 
-namespace {
-
-QSqlQuery abfrage(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
-{
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql, werte))
-        throw e;
-    return q;
-}
-
-} // namespace
-
 Account account(const QSqlDatabase &db, qint64 kunde)
 {
-    QSqlQuery q = abfrage(
+    QSqlQuery q = StoreSave::query(
         db, QStringLiteral("SELECT admin, Anmerkung FROM System WHERE Kunde = ? ORDER BY Lnummer LIMIT 1"), {kunde});
     Account a;
     if (!q.next())
@@ -39,9 +28,9 @@ bool mayWrite(const QSqlDatabase &db, qint64 benutzer, qint64 kunde)
 
 int sameName(const QSqlDatabase &db, qint64 kunde, const QString &benutzername)
 {
-    QSqlQuery q =
-        abfrage(db, QStringLiteral("SELECT count(*) FROM System WHERE Benutzername = ? COLLATE DE AND Kunde <> ?"),
-                {benutzername, kunde});
+    QSqlQuery q = StoreSave::query(
+        db, QStringLiteral("SELECT count(*) FROM System WHERE Benutzername = ? COLLATE DE AND Kunde <> ?"),
+        {benutzername, kunde});
     return q.next() ? q.value(0).toInt() : 0;
 }
 

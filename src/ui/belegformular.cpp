@@ -5,10 +5,11 @@
 #include "lookupfamily.h"
 #include "numberfield.h"
 
-#include "common/voucherstore.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/storesave.h"
 #include "common/texte.h"
+#include "common/voucherstore.h"
 #include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -86,10 +87,7 @@ void Belegformular::abfragen(DataControl *d, const QString &sql, const QVariantL
 
 QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
-    if (DbError e = Db::query(q, sql, werte))
-        throw e;
-    return q;
+    return StoreSave::query(Betrieb::datenbankOderFehler(), sql, werte);
 }
 
 Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "axlediagram.h"
 
+#include "common/storesave.h"
 #include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/numberederror.h"
@@ -11,12 +12,6 @@
 namespace AxleWeights {
 
 namespace {
-
-void ausfuehren(QSqlQuery &q, const QString &sql, const QVariantList &werte)
-{
-    if (const DbError e = Db::query(q, sql, werte))
-        throw e;
-}
 
 void beginnen(const TransactionGuard &t)
 {
@@ -122,10 +117,11 @@ QVector<Punkt> punkte(const QSqlDatabase &db, qint64 gewichtlnummer)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    ausfuehren(q,
-               QStringLiteral("SELECT Lnummer, Messwert, status, l1, l2, Zeit FROM MesswerteWaage WHERE Gewicht = ? "
-                              "ORDER BY Lnummer"),
-               {gewichtlnummer});
+    StoreSave::run(
+        q,
+        QStringLiteral("SELECT Lnummer, Messwert, status, l1, l2, Zeit FROM MesswerteWaage WHERE Gewicht = ? "
+                       "ORDER BY Lnummer"),
+        {gewichtlnummer});
     QVector<Punkt> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), Currency::fromSql(q.value(1)).toDouble(), q.value(2).toInt(),
@@ -161,8 +157,8 @@ Gewichte GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer)
     TransactionGuard t(db);
     beginnen(t);
     QSqlQuery q(db);
-    ausfuehren(q, QStringLiteral("SELECT Wiegung, Messverfahren, Gewicht FROM Gewichte WHERE Lnummer = ?"),
-               {gewichtlnummer});
+    StoreSave::run(q, QStringLiteral("SELECT Wiegung, Messverfahren, Gewicht FROM Gewichte WHERE Lnummer = ?"),
+                   {gewichtlnummer});
     if (!q.next())
         throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
     const qint64 wiegung = q.value(0).toLongLong();
@@ -172,16 +168,16 @@ Gewichte GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer)
     Gewichte g;
     g.achse = gewicht(punkte(db, gewichtlnummer), verfahren);
     if (!hatte || vorher != g.achse)
-        ausfuehren(q, QStringLiteral("UPDATE Gewichte SET Gewicht = ? WHERE Lnummer = ?"),
-                   {QVariant::fromValue(g.achse), gewichtlnummer});
-    ausfuehren(q, QStringLiteral("SELECT Gewicht FROM Gewichte WHERE Wiegung = ?"), {wiegung});
+        StoreSave::run(q, QStringLiteral("UPDATE Gewichte SET Gewicht = ? WHERE Lnummer = ?"),
+                       {QVariant::fromValue(g.achse), gewichtlnummer});
+    StoreSave::run(q, QStringLiteral("SELECT Gewicht FROM Gewichte WHERE Wiegung = ?"), {wiegung});
     double summe = 0;
     while (q.next())
         summe += Currency::fromSql(q.value(0)).toDouble();
     Currency gesamt = Currency::fromDouble(summe);
     g.gesamt = KaufmRunden10(gesamt);
-    ausfuehren(q, QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ? WHERE Lnummer = ?"),
-               {QVariant::fromValue(g.gesamt), wiegung});
+    StoreSave::run(q, QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ? WHERE Lnummer = ?"),
+                   {QVariant::fromValue(g.gesamt), wiegung});
     abschliessen(t);
     return g;
 }

@@ -70,6 +70,68 @@ private slots:
         Db::close("steps");
     }
 
+    // A statement on a value read first ends as the same statement reading the value through
+    // notNull would: a Null or missing value skips it (silently or reported, as the runner was
+    // told), an error of the read or of the statement is handled as the statement's, and an
+    // ended procedure runs neither the read nor the statement.
+    void valueStatement_data()
+    {
+        QTest::addColumn<int>("runner"); // 0 ends, 1 goes on and reports a Null, 2 resumes next
+        QTest::addColumn<int>("wert");   // 0 a text, 1 Null, 2 not there, 3 the read fails, 4 the statement fails
+        for (int runner = 0; runner < 3; ++runner)
+            for (int wert = 0; wert < 5; ++wert)
+                QTest::addRow("runner %d, value %d", runner, wert) << runner << wert;
+    }
+    void valueStatement()
+    {
+        QFETCH(int, runner);
+        QFETCH(int, wert);
+        const auto lesen = [wert] {
+            if (wert == 3)
+                throw DbError::make(DbError::Kind::Other, 1, QStringLiteral("kaputt"));
+            return wert == 0 || wert == 4 ? QVariant(QStringLiteral("Mais"))
+                   : wert == 1            ? QVariant(QMetaType::fromType<QString>())
+                                          : QVariant();
+        };
+        struct Lauf
+        {
+            QList<int> gemeldet;
+            QStringList gelesen;
+            QList<bool> ergebnisse;
+            bool failed = false, ended = false;
+        };
+        const auto laufen = [&](bool alsWert) {
+            Lauf l;
+            const auto melden = [&l](const StepError &e) { l.gemeldet << e.number; };
+            Steps s = runner == 2 ? Steps::fortsetzen(melden)
+                                  : Steps(runner == 0 ? Steps::Then::End : Steps::Then::GoOn, melden, {});
+            for (int i = 0; i < 2; ++i) {
+                const auto anweisung = [&](const QString &v) {
+                    if (wert == 4)
+                        throw NumberedError(Fehlernummer::Ueberlauf, QStringLiteral("Überlauf"));
+                    l.gelesen << v;
+                };
+                l.ergebnisse << (alsWert ? s(lesen, [&](const QVariant &v) { anweisung(v.toString()); })
+                                         : s([&] { anweisung(notNull<QString>(lesen())); }));
+            }
+            l.failed = s.failed();
+            l.ended = s.ended();
+            return l;
+        };
+        const Lauf geworfen = laufen(false);
+        const Lauf gelesen = laufen(true);
+        QCOMPARE(gelesen.gemeldet, geworfen.gemeldet);
+        QCOMPARE(gelesen.gelesen, geworfen.gelesen);
+        QCOMPARE(gelesen.ergebnisse, geworfen.ergebnisse);
+        QCOMPARE(gelesen.failed, geworfen.failed);
+        QCOMPARE(gelesen.ended, geworfen.ended);
+        // The cases differ among themselves as they should.
+        if (wert == 0)
+            QCOMPARE(gelesen.gelesen, (QStringList{"Mais", "Mais"}));
+        if (runner == 0 && wert != 0)
+            QCOMPARE(gelesen.ergebnisse, (QList<bool>{false, false}));
+    }
+
     // Any other exception is a fault of the program, not a step's error: it passes on.
     void otherExceptionsPassOn()
     {

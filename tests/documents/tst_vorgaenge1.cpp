@@ -6,8 +6,10 @@
 
 namespace {
 
+// The short names the customer field offers, as its list shows them when dropped down.
 QStringList adressen(vorgaenge1 *w)
 {
+    w->cboKunde->completeList();
     QStringList k;
     for (int r = 0; r < w->datKunde->recordCount(); ++r)
         k << w->datKunde->value(r, QStringLiteral("kürzel")).toString();

@@ -11,27 +11,43 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
-// The reads of the rows' article list that the plant's connection starts while it lives.
-struct Artikellisten
+// The statements the plant's connection starts while it lives that `zaehlt` counts.
+struct Anweisungen
 {
-    Artikellisten() : handle(*static_cast<sqlite3 *const *>(Betrieb::datenbank().driver()->handle().constData()))
+    explicit Anweisungen(std::function<bool(const char *)> zaehlt)
+        : handle(*static_cast<sqlite3 *const *>(Betrieb::datenbank().driver()->handle().constData())),
+          zaehlt(std::move(zaehlt))
     {
         sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &gestartet, this);
     }
-    ~Artikellisten() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+    ~Anweisungen() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
     static int gestartet(unsigned, void *selbst, void *anweisung, void *)
     {
+        auto *a = static_cast<Anweisungen *>(selbst);
         const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(anweisung));
-        if (sql && std::strncmp(sql, "select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit", 55) == 0 &&
-            !std::strstr(sql, "where lnummer = ?"))
-            ++static_cast<Artikellisten *>(selbst)->gelesen;
+        if (sql && a->zaehlt(sql))
+            ++a->gelesen;
         return 0;
     }
     sqlite3 *handle;
+    std::function<bool(const char *)> zaehlt;
     int gelesen = 0;
+};
+
+// The reads of the rows' article list.
+struct Artikellisten : Anweisungen
+{
+    Artikellisten()
+        : Anweisungen([](const char *sql) {
+              return std::strncmp(sql, "select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit", 55) == 0 &&
+                     !std::strstr(sql, "where lnummer = ?");
+          })
+    {
+    }
 };
 
 } // namespace
@@ -382,6 +398,7 @@ private slots:
             w->datKunde->setRecordSource(QStringLiteral("select * from Kunden where 0"));
             w->datKunde->refresh();
         } else {
+            w->cboKunde->completeList();
             QVERIFY(w->datKunde->findFirst(QStringLiteral("lnummer"), a.kunde));
         }
         const QString tourVorher = w->cbotour->text();
@@ -515,6 +532,119 @@ private slots:
             jetzt << w->datvertreter->value(r, QStringLiteral("lnummer")).toLongLong();
         QCOMPARE(jetzt, vorher);
         QCOMPARE(w->cbovertreter->tag(), QString::number(vorher.front()));
+    }
+
+    // A customer whose representative is no longer an active employee: the field shows the
+    // built-in row, and no message.
+    void vertreterNichtMehr()
+    {
+        Anlage &a = *anlage;
+        a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) values "
+               "('Ex', 'Ex', 'Ehemalig', 0, 1)");
+        a.exec("update Kunden set Mitarbeiter = (select lnummer from Kunden where \"kürzel\" = 'Ex') "
+               "where lnummer = ?",
+               {a.kunde});
+        const qint64 eingebaut = a.wert("select lnummer from Kunden where aktiv = -1").toLongLong();
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        w->cbovertreter->setTag(QString());
+        w->cbovertreter->setText(QString());
+        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
+        verlassen(w->txtInfo);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cbovertreter->tag(), QString::number(eingebaut));
+    }
+
+    // A new document reads no address list at opening. Once its field needs the list (dropped
+    // down, typed into, its text checked), the list holds the rows of the whole statement it
+    // replaced, in that order: short names with umlauts and letter case, rows without one (equal
+    // in the order), inactive addresses and other roles; it shows the same columns, and a checked
+    // name finds the same row among equal ones. The cash kind keeps its list on entering the field.
+    void adresslisteNeu_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("schritt");
+        QTest::addColumn<QString>("rollen");
+        const struct
+        {
+            int art;
+            const char *name;
+            const char *rollen;
+        } arten[] = {
+            {1, "offer", "aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1)"},
+            {7, "invoice", "aktiv = 1 and ZuordnungKunde = 1"},
+            {8, "cash invoice", "aktiv = 1 and ZuordnungKunde = 1"},
+            {13, "supplier order", "aktiv = 1 and ZuordnungLieferant = 1"},
+        };
+        for (const auto &a : arten)
+            for (const char *schritt : {"dropped down", "typed", "checked"})
+                QTest::addRow("%s, %s", a.name, schritt) << a.art << schritt << a.rollen;
+    }
+    void adresslisteNeu()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, schritt);
+        QFETCH(QString, rollen);
+        Anlage &a = *anlage;
+        a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, Straße, Branche, aktiv, ZuordnungKunde, "
+               "ZuordnungInteressent, ZuordnungLieferant) values "
+               "('Ärger', 'Ä', 'Gleich', 'W', 'B', 1, 1, 0, 1), ('arm', 'a', 'klein', '', '', 1, 0, 1, 0), "
+               "('Zorn', 'Z', 'Gleich', 'X', null, 1, 1, 0, 1), (null, 'O', 'Gleich', null, '', 1, 1, 1, 1), "
+               "(null, 'O', 'ohne zwei', '', '', 1, 1, 0, 1), ('Alt', 'Alt', 'Gleich', '', '', 0, 1, 1, 1), "
+               "('Kx', 'K', 'Gleich', '', '', 1, 1, 0, 1), ('gleich', 'g', 'Gleichauf', '', '', 1, 1, 1, 1), "
+               "('ß', 'ß', 'Eszett', '', '', 1, 0, 0, 1)");
+        const auto vorher = [&a](const QString &sql, const QVariantList &werte = {}) {
+            QSqlQuery q(Betrieb::datenbank());
+            if (Db::query(q, sql, werte))
+                return QList<qint64>{-1};
+            QList<qint64> k;
+            while (q.next())
+                k << q.value(QStringLiteral("lnummer")).toLongLong();
+            return k;
+        };
+        const QList<qint64> ganz =
+            vorher(QStringLiteral("select * from Kunden where %1 order by \"kürzel\"").arg(rollen));
+        QVERIFY(ganz.size() >= 5);
+
+        Anweisungen listen([](const char *sql) {
+            return std::strstr(sql, "Kunden") &&
+                   (std::strstr(sql, "ZuordnungKunde = 1") || std::strstr(sql, "ZuordnungLieferant = 1"));
+        });
+        vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
+        QCOMPARE(listen.gelesen, 0);
+        QCOMPARE(w->datKunde->recordCount(), 0);
+
+        QList<qint64> erwartet = ganz;
+        if (schritt == "dropped down") {
+            w->cboKunde->dropDown();
+            // The same columns, in the same order.
+            QStringList spalten;
+            for (int c = 0; c < w->datKunde->columnCount(); ++c)
+                if (!w->cboKunde->listView()->isColumnHidden(c))
+                    spalten << w->datKunde->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+            QCOMPARE(spalten, (QStringList{"kürzel", "Namenszeile", "Namezusatz", "Straße", "Plz", "Ort", "Branche"}));
+            QCOMPARE(w->datKunde->currentRow(), 0);
+        } else if (schritt == "typed") {
+            tippen(w->cboKunde, QStringLiteral("Gl"));
+            erwartet = vorher(QStringLiteral("select * from Kunden where (%1) and Namenszeile like 'Gl%' "
+                                             "order by Namenszeile")
+                                  .arg(rollen));
+            QVERIFY(erwartet.size() >= 3);
+        } else {
+            w->cboKunde->setText(QStringLiteral("Gleich"));
+            g().KontrolleGlobal = 1;
+            w->cboKunde_LostFocus();
+            QCOMPARE(g().FehlerGlobal, 0);
+            // The first of the equal names in the list's order.
+            const QList<qint64> gleich = vorher(QStringLiteral("select * from Kunden where %1 order by \"kürzel\"")
+                                                    .arg(rollen + QStringLiteral(" and Namenszeile = 'Gleich'")));
+            QVERIFY(gleich.size() >= 2);
+            QCOMPARE(w->cboKunde->tag(), QString::number(gleich.front()));
+            QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")).toLongLong(), gleich.front());
+        }
+        QList<qint64> jetzt;
+        for (int r = 0; r < w->datKunde->recordCount(); ++r)
+            jetzt << w->datKunde->value(r, QStringLiteral("lnummer")).toLongLong();
+        QCOMPARE(jetzt, erwartet);
     }
 
     // The rows of a stored document read each list once between them; each row still stands on
