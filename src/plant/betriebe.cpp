@@ -520,6 +520,7 @@ void Betriebe::Form_Load()
 
 void Betriebe::Form_Activate()
 {
+    ++m_aktivierung;
     tabbetriebe->setCurrentIndex(SeiteDaten);
     DoEvents();
     txtbetriebname->setFocus(Qt::OtherFocusReason);
@@ -533,9 +534,19 @@ void Betriebe::Form_Unload()
 
 void Betriebe::frameActivated()
 {
-    // After the work area has settled the focus of the child window it activates.
-    if (m_geladen)
-        QMetaObject::invokeMethod(this, &Betriebe::Form_Activate, Qt::QueuedConnection);
+    // After the work area has settled the focus of the child window it activates. An activation
+    // that ran meanwhile (the opening's own) has done it already: running it again would take the
+    // user out of the field they went to, and out of one whose value was just refused.
+    if (!m_geladen)
+        return;
+    const int nr = ++m_aktivierung;
+    QMetaObject::invokeMethod(
+        this,
+        [this, nr] {
+            if (nr == m_aktivierung)
+                Form_Activate();
+        },
+        Qt::QueuedConnection);
 }
 
 bool Betriebe::eventFilter(QObject *watched, QEvent *event)

@@ -97,4 +97,6 @@ private:
     bool m_geschlossen = false;
     bool m_restricted = false;
     bool m_deletable = false;
+    // Counts the activations, so that a queued one that another has overtaken is dropped.
+    int m_aktivierung = 0;
 };

@@ -128,16 +128,20 @@ inline void kontoAnlegen(const QString &pfad, qint64 kunde, const QString &name,
 class HofAnlage : public WindowFixture
 {
 public:
-    explicit HofAnlage(std::optional<QDateTime> jetzt = std::nullopt, bool hauptfenster = false)
+    // `aktivAbwarten`: the main window is active before a case opens a window in it, as when the
+    // user opens one from the menu of the active main window; otherwise it is made active without
+    // waiting, and a window opened next gets its activation only afterwards.
+    explicit HofAnlage(std::optional<QDateTime> jetzt = std::nullopt, bool hauptfenster = false,
+                       bool aktivAbwarten = true)
         : WindowFixture({}, optionen(jetzt, hauptfenster)),
           hof(QDir(env.dataDir()).filePath(QStringLiteral("Hof.0001")))
     {
         Betriebefixture::benennen(hof);
-        // Shown and made active without waiting for it: the cases open the plant window while the
-        // activation is still on its way and wait for it then.
         if (hauptfenster) {
             buehne.haupt.show();
-            QApplication::setActiveWindow(&buehne.haupt);
+            buehne.haupt.activateWindow();
+            if (aktivAbwarten && !QTest::qWaitForWindowActive(&buehne.haupt))
+                qFatal("fixture: the main window did not become active");
         }
     }
     ~HofAnlage() override

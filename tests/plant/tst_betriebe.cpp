@@ -57,7 +57,8 @@ struct Welt : HofAnlage
 {
     std::unique_ptr<Betriebe> frm;
 
-    explicit Welt(bool hauptfenster = false) : HofAnlage(std::nullopt, hauptfenster)
+    explicit Welt(bool hauptfenster = false, bool aktivAbwarten = true)
+        : HofAnlage(std::nullopt, hauptfenster, aktivAbwarten)
     {
         betriebeFensterRegistrieren();
         g().BetriebGeladen = 1;
@@ -971,16 +972,26 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus_data()
     QTest::addColumn<bool>("echteBox");
     QTest::addColumn<bool>("zurueck");
     QTest::addColumn<bool>("anderesFeld");
-    QTest::newRow("margin") << "txtrandquerunten"
-                            << "Rand" << 1 << false << false << false;
-    QTest::newRow("margin, real message box") << "txtrandquerunten"
-                                              << "Rand" << 1 << true << false << false;
-    QTest::newRow("days, real message box") << "txtkontrollesicherung"
-                                            << "Anzahl der Tage" << 2 << true << false << false;
-    QTest::newRow("back from another child window") << "txtrandquerunten"
-                                                    << "Rand" << 1 << true << true << false;
-    QTest::newRow("reactivated on another field") << "txtrandquerunten"
-                                                  << "Rand" << 1 << true << true << true;
+    QTest::addColumn<bool>("schonAktiv");
+    // The main window active when the plant window opens (opened from its menu), or its
+    // activation still on the way.
+    for (const bool aktiv : {true, false}) {
+        const char *reihenfolge = aktiv ? "" : ", activation pending";
+        QTest::addRow("margin%s", reihenfolge) << "txtrandquerunten"
+                                               << "Rand" << 1 << false << false << false << aktiv;
+        QTest::addRow("margin, real message box%s", reihenfolge)
+            << "txtrandquerunten"
+            << "Rand" << 1 << true << false << false << aktiv;
+        QTest::addRow("days, real message box%s", reihenfolge)
+            << "txtkontrollesicherung"
+            << "Anzahl der Tage" << 2 << true << false << false << aktiv;
+        QTest::addRow("back from another child window%s", reihenfolge)
+            << "txtrandquerunten"
+            << "Rand" << 1 << true << true << false << aktiv;
+        QTest::addRow("reactivated on another field%s", reihenfolge)
+            << "txtrandquerunten"
+            << "Rand" << 1 << true << true << true << aktiv;
+    }
 }
 
 // A value refused on a later page keeps that page in front and the focus in the field, also
@@ -993,7 +1004,8 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus()
     QFETCH(bool, echteBox);
     QFETCH(bool, zurueck);
     QFETCH(bool, anderesFeld);
-    Welt w(true);
+    QFETCH(bool, schonAktiv);
+    Welt w(true, schonAktiv);
     Betriebe *frm = Betriebe::zeigen();
     QVERIFY(frm);
     QVERIFY(QTest::qWaitForWindowActive(&w.buehne.haupt));

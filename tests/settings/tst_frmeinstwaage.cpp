@@ -307,9 +307,10 @@ private slots:
         d->tab1->setCurrentIndex(seite);
         betreten(d, f1);
         WindowFixture::tippen(f1, text, d->tab1->widget(frmEinstWaage::Allgemein),
-                              {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ueberschreiben,
+                              {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ersetzen,
                                WindowFixture::Eingabe::Tastatur, false});
         QTRY_COMPARE(f->env.dialogs().pending(), 0);
+        QCOMPARE(f1->text(), text);
         if (meldung.isEmpty()) {
             QVERIFY(QApplication::focusWidget() != f1);
             QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::Allgemein));
