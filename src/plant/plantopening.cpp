@@ -264,12 +264,14 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 
 } // namespace
 
-DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt)
+DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt, int wartenMs)
 {
     const QString name = QStringLiteral("fermo_reorganisieren");
     if (fortschritt)
         fortschritt->report(QStringLiteral("Datenbank kopieren"), 0);
-    DbError e = Db::openExisting(plant, name);
+    Db::Options optionen;
+    optionen.busyTimeoutMs = wartenMs;
+    DbError e = Db::openExisting(plant, name, optionen);
     if (!e) {
         e = Db::exec(Db::connection(name), QStringLiteral("VACUUM INTO ?"), {kopie});
         Db::close(name);

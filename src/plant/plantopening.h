@@ -27,8 +27,10 @@ void DatenbankReorganisieren(int &fehler);
 DbError DatenbankKompaktieren(Progress *fortschritt = nullptr);
 // A compacted copy of the database `plant` at `kopie`, checked to be whole. The engine makes it
 // within one read transaction, so it is a consistent state of the plant even while another
-// workstation writes to it.
-DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt = nullptr);
+// workstation writes to it. While another connection holds the write lock, the copy waits for
+// it up to `wartenMs` milliseconds in all.
+DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt = nullptr,
+                        int wartenMs = 5000);
 
 // After a damaged plant: the user picks another plant file, which becomes the open plant; false
 // when none was opened.

@@ -187,6 +187,16 @@ void sichern::reorganisieren(const QString &datei)
     Fehler = 1;
 }
 
+namespace {
+
+// How long the snapshot waits for another workstation's write in all. A save on a slow machine
+// or a busy shared folder, or one workstation saving in quick succession, can keep the plant
+// locked longer than a statement waits; the backup is worth the wait and needs no lock of its
+// own once it has begun.
+constexpr int SchnappschussWartenMs = 60000;
+
+} // namespace
+
 void sichern::schnappschuss(const QString &datei)
 {
     schritt(QStringLiteral(" Momentaufnahme: ") + datei, 25);
@@ -203,7 +213,7 @@ void sichern::schnappschuss(const QString &datei)
     const QString kopie = QDir(ordner).filePath(datei);
     if (!e) {
         QFile::remove(kopie);
-        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie);
+        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, nullptr, SchnappschussWartenMs);
     }
     if (!e) {
         m_schnappschuss = kopie;

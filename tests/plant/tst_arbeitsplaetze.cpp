@@ -111,6 +111,24 @@ int zweiterArbeitsplatz(int argc, char *argv[])
             std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(e.text));
         return e ? 1 : 0;
     }
+    if (aufgabe == u"sperren") {
+        // A long save on a slow machine: holds the plant's write lock for the milliseconds
+        // given, then commits one pair.
+        DbError e;
+        const QSqlDatabase db = Betrieb::datenbank(&e);
+        if (!e)
+            e = Db::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        for (int b = 1; b <= 2 && !e; ++b)
+            e = Db::exec(db, QStringLiteral("INSERT INTO Paare (a, b) VALUES (1, ?)"), {b});
+        aus << (e ? e.text : QStringLiteral("gesperrt")) << Qt::endl;
+        if (!e) {
+            QThread::msleep(a.value(6).toULong());
+            e = Db::exec(db, QStringLiteral("COMMIT"));
+        }
+        if (e)
+            std::fprintf(stderr, "arbeitsplatz: %s\n", qPrintable(e.text));
+        return e ? 1 : 0;
+    }
     if (aufgabe == u"unterwegs") {
         // A run with files on their way.
         const QString ordner = Datei::temporaryFolder();
@@ -461,6 +479,31 @@ private slots:
         env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert."));
         allein.cmdok_Click();
         QCOMPARE(env->dialogs().texts().last(), QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
+    }
+
+    // A save of the other workstation that holds the plant longer than a statement waits for a
+    // lock: the backup waits for it and takes its state after it.
+    void sicherungWartetAufEinenLangenSchreibvorgang()
+    {
+        aendern(hof, QStringLiteral("CREATE TABLE Paare (a INTEGER, b INTEGER)"));
+        const QString ziel = env->tempPath(QStringLiteral("usb"));
+        QDir().mkpath(ziel);
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(ziel);
+        frm.chkkomprimieren->setChecked(false);
+        Arbeitsplatz anderer(QStringLiteral("sperren"), {QStringLiteral("7000")});
+        QCOMPARE(anderer.zeile(), QStringLiteral("gesperrt"));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok,
+                                     QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDer Betrieb ist "
+                                                    "an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor dem "
+                                                    "Sichern nicht reorganisiert."));
+        frm.cmdok_Click();
+        QCOMPARE(env->dialogs().pending(), 0);
+        QCOMPARE(anderer.ende(), 0);
+        const QString sicherung = QDir(ziel).filePath(QStringLiteral("Hof.0001"));
+        QVERIFY(!Sicherung::datenbankPruefen(sicherung));
+        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt(), 2);
     }
 
     // A backup cut off while it packs (a crash, a switched-off computer) leaves no file under a
