@@ -38,6 +38,10 @@ using namespace Betriebefixture;
 namespace {
 
 const QString AndernortsOffen = QStringLiteral("Der Betrieb ist an einem anderen Arbeitsplatz geöffnet");
+// The end of a backup beside another workstation that has the plant open.
+const QString GesichertNichtReorganisiert =
+    QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDer Betrieb ist an einem anderen Arbeitsplatz "
+                   "geöffnet und wurde deshalb vor dem Sichern nicht reorganisiert.");
 
 // The other workstation's user answers every message with OK (and No). A message holding
 // `haltenBei` stays up until the test lets go (or ends the workstation there).
@@ -442,10 +446,7 @@ private slots:
         frm.Form_Load();
         frm.txtpfad->setText(ziel);
         frm.chkkomprimieren->setChecked(zip);
-        env->dialogs().expectMessage(Dialogs::Answer::Ok,
-                                     QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDer Betrieb ist "
-                                                    "an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor dem "
-                                                    "Sichern nicht reorganisiert."));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, GesichertNichtReorganisiert);
         frm.cmdok_Click();
         QCOMPARE(env->dialogs().pending(), 0);
         QVERIFY(anderer.laeuft());
@@ -494,10 +495,7 @@ private slots:
         frm.chkkomprimieren->setChecked(false);
         Arbeitsplatz anderer(QStringLiteral("sperren"), {QStringLiteral("7000")});
         QCOMPARE(anderer.zeile(), QStringLiteral("gesperrt"));
-        env->dialogs().expectMessage(Dialogs::Answer::Ok,
-                                     QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.\n\nDer Betrieb ist "
-                                                    "an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor dem "
-                                                    "Sichern nicht reorganisiert."));
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, GesichertNichtReorganisiert);
         frm.cmdok_Click();
         QCOMPARE(env->dialogs().pending(), 0);
         QCOMPARE(anderer.ende(), 0);
