@@ -13,11 +13,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -320,6 +322,38 @@ private slots:
         QCOMPARE(d->tab1->currentIndex(), seite);
         if (feld == u"txtfahrzeugende") // refused by the field itself: kept as typed
             QCOMPARE(f1->text(), text);
+    }
+
+    // A real message box takes the activation from the active main window and gives it back
+    // after its caller has gone on: the refused field keeps its page and the focus, and its
+    // message shows once.
+    void abgelehntNachEchterMeldung()
+    {
+        setzen(QStringLiteral("EinstellungenWaage"), Geraete, QStringLiteral("1, 1, 1, 1, 0, 1"));
+        frmEinstWaage *d = oeffnen();
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowActive(&f->buehne.haupt));
+        f->env.dialogs().whileMessageShown([this] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("Fehler"), QMessageBox::Ok,
+                            &f->buehne.haupt);
+            QTimer::singleShot(100, &box, &QDialog::accept);
+            box.exec();
+            f->buehne.haupt.activateWindow();
+        });
+        d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
+        betreten(d, d->txtfahrzeugende);
+        d->txtfahrzeugende->selectAll();
+        QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
+        f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
+        QTest::keyClick(d->txtfahrzeugende, Qt::Key_Tab);
+        QTRY_COMPARE(f->env.dialogs().shown().size(), 1);
+        QTest::qWait(300); // whatever the activation and the focus events still do
+        QCOMPARE(f->env.dialogs().shown().size(), 1);
+        QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::WaageMessverstaerker));
+        QVERIFY(d->txtfahrzeugende->hasFocus());
+        // What is typed next replaces the refused value, selected again as the field is entered.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+        QCOMPARE(d->txtfahrzeugende->text(), QStringLiteral("50"));
     }
 
     // A refused entry is never saved in place of what was stored, nor passed over: OK refuses
