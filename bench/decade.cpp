@@ -36,6 +36,7 @@
 #include "platform/report/reportengine.h"
 #include "reports/reporthost.h"
 #include "ui/picturebox.h"
+#include "ui/fenster.h"
 #include "ui/recordeditor.h"
 #include "weighing/wiegungen.h"
 
@@ -249,15 +250,27 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei)
                w->datvorgaenge->recordCount()};
     zelle->clear();
     w->grd_FilterChange();
+    // Each click sorts from the list's own order, and that order is back afterwards (in the
+    // process and in the stored choice): the other plant's items start where this one's did.
+    const QString ordnung = g().SortierungVorgaenge;
+    const QString gespeichert = SortierungLaden(grd->objectName(), ordnung);
+    const auto zurueck = [&] {
+        SortierungSpeichern(grd->objectName(), gespeichert);
+        g().SortierungVorgaenge = ordnung;
+        w->Anzeige();
+    };
     double sortMs = 1e100;
     for (int i = 0; i < 3; ++i) {
+        zurueck();
         t.start();
         w->grd_HeadClick(grd, 4);
         s->gemalt();
         sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
     }
-    f << Figur{QStringLiteral("journal header sort"), sortMs, listeBar(w->datvorgaenge),
-               w->datvorgaenge->recordCount()};
+    const double sortBar = listeBar(w->datvorgaenge);
+    const int sortZeilen = w->datvorgaenge->recordCount();
+    zurueck();
+    f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};
     return f;
 }
 

@@ -410,6 +410,14 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtKundenname"),
           {QStringLiteral("Art"), QStringLiteral("Kundenname"), QStringLiteral("nummer"), QStringLiteral("Aktiv")}}},
+        // A kind's list in its own order: stepped through whole, with no sort of the kind's
+        // rows; rows of equal number and date by key, as a sort of ArtNummer's rows gave them.
+        // The active mark and the name at hand: a name typed into the filter cell is checked in
+        // the index, and only the rows that match are read.
+        {QStringLiteral("Vorgänge"),
+         {QStringLiteral("ArtNummerDatum1"),
+          {QStringLiteral("Art"), QStringLiteral("nummer"), QStringLiteral("Datum1"), QStringLiteral("Lnummer"),
+           QStringLiteral("Aktiv"), QStringLiteral("Kundenname")}}},
         // The lists of invoices with credit notes and of incoming invoices with their credit
         // notes in their shown order: two kinds cannot step through ArtNummer in that order. Rows
         // of equal number and date come by kind and key as a sort of ArtNummer's rows gave them;
@@ -439,6 +447,11 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
           QStringLiteral("Art = 42")}},
         // The address window's list of the active (or inactive) addresses by number and by name.
         {QStringLiteral("Kunden"), {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
+        // The address list in its order with the name at hand: a name typed into the filter
+        // cell is checked in the index, and only the addresses that match are read.
+        {QStringLiteral("Kunden"),
+         {QStringLiteral("AktivKürzelName"),
+          {QStringLiteral("Aktiv"), QStringLiteral("kürzel"), QStringLiteral("Lnummer"), QStringLiteral("Name")}}},
         {QStringLiteral("Kunden"),
          {QStringLiteral("AktivName"), {QStringLiteral("Aktiv"), QStringLiteral("Name"), QStringLiteral("Vorname")}}},
         // The address evaluation's lists of the regions its addresses name and of their postcodes.

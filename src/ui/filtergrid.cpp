@@ -13,6 +13,8 @@ FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalt
     zuordnen();
     // Small lists: every change of the rows is shown as a new list.
     auto neu = [this] {
+        if (m_abgekoppelt)
+            return;
         beginResetModel();
         zuordnen();
         endResetModel();
@@ -21,8 +23,19 @@ FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalt
     connect(quelle, &QAbstractItemModel::rowsInserted, this, neu);
     connect(quelle, &QAbstractItemModel::rowsRemoved, this, neu);
     connect(quelle, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &a, const QModelIndex &b) {
-        emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
+        if (!m_abgekoppelt)
+            emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
     });
+}
+
+void FilterGridModel::setAbgekoppelt(bool ab)
+{
+    if (ab == m_abgekoppelt)
+        return;
+    beginResetModel();
+    m_abgekoppelt = ab;
+    zuordnen();
+    endResetModel();
 }
 
 void FilterGridModel::zuordnen()
@@ -34,7 +47,7 @@ void FilterGridModel::zuordnen()
 
 int FilterGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_quelle->recordCount();
+    return parent.isValid() || m_abgekoppelt ? 0 : m_quelle->recordCount();
 }
 
 int FilterGridModel::columnCount(const QModelIndex &parent) const
@@ -291,6 +304,18 @@ void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &
     connect(dat, &DataControl::reposition, this, &FilterGrid::zeileAbgleichen);
     if (!m_festFelder.isEmpty())
         setFesteSpalten(m_festFelder);
+}
+
+void FilterGrid::setVisible(bool visible)
+{
+    // Shown first, so that the rows come back into a visible view (the current row scrolled
+    // into view); hidden, the rows go once the grid is out of sight.
+    if (visible)
+        QTableView::setVisible(true);
+    if (m_spalten)
+        m_spalten->setAbgekoppelt(!visible);
+    if (!visible)
+        QTableView::setVisible(false);
 }
 
 int FilterGrid::spaltenAnzahl() const

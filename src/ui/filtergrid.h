@@ -48,6 +48,11 @@ public:
     void setFormatter(Formatter f);
     void setBildgeber(Bildgeber b);
     void setAusrichtung(int spalte, Qt::Alignment a);
+    // A grid put out of sight shows no rows and follows no new query until it is shown again,
+    // then it shows the data control's rows as they are: windows keep one grid per list on one
+    // data control, and a view that follows a long list is reset at every query.
+    void setAbgekoppelt(bool ab);
+    bool abgekoppelt() const { return m_abgekoppelt; }
 
 private:
     // The data control's column of each grid column, found again after every new query.
@@ -59,6 +64,7 @@ private:
     QVector<Qt::Alignment> m_ausrichtung;
     Formatter m_formatter;
     Bildgeber m_bildgeber;
+    bool m_abgekoppelt = false;
 };
 
 // A header with one filter cell under each column heading.
@@ -150,6 +156,10 @@ public:
     // The leftmost column scrolled into view, as a new query keeps it.
     int linkeSpalte() const;
     void setLinkeSpalte(int spalte);
+
+    // Hidden explicitly, the grid's rows stop following the data control (see
+    // FilterGridModel::setAbgekoppelt); shown again, it shows the current rows and row.
+    void setVisible(bool visible) override;
 
 signals:
     void filterChange();

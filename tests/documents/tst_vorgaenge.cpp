@@ -1,4 +1,5 @@
 #include "journalfixture.h"
+#include "support/listenvergleich.h"
 #include "documents/journalliste.h"
 #include "documents/journalsummen.h"
 #include "platform/currency.h"
@@ -607,12 +608,6 @@ private slots:
                                     "(i / 8) % 2, 'Kunde ' || (i % 5) FROM n"),
                      {art, art, art});
         QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
-        const auto schluessel = [](DataControl &d) {
-            QList<qint64> k;
-            for (int r = 0; r < d.recordCount(); ++r)
-                k << d.value(r, QStringLiteral("lnummer")).toLongLong();
-            return k;
-        };
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, knoten);
         for (int eintrag : {2, 0, 1}) {
@@ -628,16 +623,71 @@ private slots:
             vorher.setChunked(true);
             QVERIFY(vorher.refresh());
             QVERIFY2(vorher.recordCount() > 300, qPrintable(QString::number(vorher.recordCount()) + vorher.recordSource()));
-            QCOMPARE(schluessel(*d), schluessel(vorher));
+            QCOMPARE(Listenvergleich::schluessel(*d), Listenvergleich::schluessel(vorher));
         }
-        QSqlQuery plan(Betrieb::datenbank());
-        QVERIFY(!Db::query(plan, "EXPLAIN QUERY PLAN " + w->datvorgaenge->recordSource() + " LIMIT 256 OFFSET 0",
-                           w->datvorgaenge->binds()));
-        QStringList details;
-        while (plan.next())
-            details << plan.value(3).toString();
-        QVERIFY2(details.join(u'|').contains("INDEX " + index), qPrintable(details.join(u'|')));
-        QVERIFY2(!details.join(u'|').contains("TEMP B-TREE"), qPrintable(details.join(u'|')));
+        const QString plan = Listenvergleich::plan(*w->datvorgaenge);
+        QVERIFY2(plan.contains("INDEX " + index), qPrintable(plan));
+        QVERIFY2(!plan.contains("TEMP B-TREE"), qPrintable(plan));
+    }
+
+    // A kind's list steps through the index of its order, with a name typed into the filter cell
+    // too, and gives the rows and order it gave with no such index (a sort of ArtNummer's rows):
+    // numbers, dates and names with Nulls and ties, in every active state, over several chunks.
+    void artlisteWieVorher_data()
+    {
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("delivery notes") << "Lieferscheine" << 4 << "";
+        QTest::newRow("delivery notes, a name typed") << "Lieferscheine" << 4 << "kü";
+        QTest::newRow("offers, a name typed in capitals") << "Angebote" << 1 << "KUE";
+        QTest::newRow("stock vouchers, no active choice") << "Bestände" << 20 << "";
+    }
+    void artlisteWieVorher()
+    {
+        QFETCH(QString, knoten);
+        QFETCH(int, art);
+        QFETCH(QString, name);
+        anlage->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                    "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) SELECT "
+                                    "CASE i % 5 WHEN 0 THEN 3 WHEN 1 THEN ? + 1 ELSE ? END, "
+                                    "CASE WHEN i % 37 = 0 THEN NULL ELSE (i * 7) % 40 END, "
+                                    "CASE WHEN i % 41 = 0 THEN NULL ELSE '2024010' || (i % 3) END, (i / 8) % 2, "
+                                    "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN 'Küster ' || (i % 4) WHEN 2 THEN 'KUESTER' "
+                                    "WHEN 3 THEN 'küß' WHEN 4 THEN 'Kuehn' ELSE 'Kunde ' || (i % 5) END FROM n"),
+                     {art, art});
+        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, knoten);
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        if (!name.isEmpty()) {
+            const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
+            int spalte = -1;
+            for (int c = 0; c < grid->spalten.size(); ++c)
+                if (grid->spalten[c].feld == u"Kundenname")
+                    spalte = c;
+            QVERIFY(spalte >= 0);
+            grd->filterZelle(spalte)->setText(name);
+        }
+        const QList<int> eintraege = w->cboFilter->isEnabled() ? QList<int>{2, 0, 1} : QList<int>{-1};
+        for (int eintrag : eintraege) {
+            if (eintrag >= 0) {
+                w->cboFilter->setCurrentIndex(eintrag);
+                emit w->cboFilter->activated(eintrag);
+            } else {
+                w->grd_FilterChange();
+            }
+            const DataControl *d = w->datvorgaenge;
+            QVERIFY(d->recordSource().contains(QStringLiteral("art = %1").arg(art)));
+            QCOMPARE(d->recordSource().contains(QStringLiteral("LIKE")), !name.isEmpty());
+            const QList<qint64> jetzt = Listenvergleich::schluessel(*d);
+            QVERIFY2(jetzt.size() > (name.isEmpty() ? 300 : 40), qPrintable(QString::number(jetzt.size())));
+            const QString plan = Listenvergleich::plan(*d);
+            QVERIFY2(plan.contains(QStringLiteral("INDEX Vorgänge.ArtNummerDatum1 ")), qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+            QCOMPARE(jetzt, Listenvergleich::schluesselOhne(*d, QStringLiteral("Vorgänge.ArtNummerDatum1")));
+        }
     }
 
     // The sum row is the aggregate of the rows of the condition on show; it and the list follow

@@ -6,6 +6,7 @@
 #include "platform/currency.h"
 #include "platform/rights.h"
 #include "support/recordingprogressbox.h"
+#include "support/listenvergleich.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
@@ -85,6 +86,8 @@ private slots:
     void liste_data();
     void liste();
     void leereListe();
+    void listeWieVorher_data();
+    void listeWieVorher();
     void nachschlagen_data();
     void nachschlagen();
     void nachschlagenListen();
@@ -244,6 +247,68 @@ void TestKunden::liste()
         QCOMPARE(k->txtkundenkuerzel->text(), erwartet.first());
     if (!filter.isEmpty() && sortspalte < 0)
         QCOMPARE(QApplication::focusWidget(), k->grdKunden->filterZelle(filter.last().section(u':', 0, 0).toInt()));
+}
+
+// The list with a name typed steps through the index that holds the number and the name, and
+// gives the rows and order it gave without that index: names with umlauts, ß, digits,
+// punctuation and Nulls, numbers with Nulls, active and inactive addresses, several chunks.
+void TestKunden::listeWieVorher_data()
+{
+    QTest::addColumn<int>("eintrag");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("active, m") << 0 << "m";
+    QTest::newRow("active, MÜ") << 0 << "MÜ";
+    QTest::newRow("active, ß") << 0 << "ß";
+    QTest::newRow("active, digit") << 0 << "1";
+    QTest::newRow("active, apostrophe") << 0 << "m'";
+    QTest::newRow("inactive, ö") << 1 << "ö";
+    QTest::newRow("all, m") << 2 << "m";
+    QTest::newRow("active, nothing typed") << 0 << "";
+}
+
+void TestKunden::listeWieVorher()
+{
+    QFETCH(int, eintrag);
+    QFETCH(QString, name);
+    QStringList spalten;
+    QStringList werte;
+    QSqlQuery info(KundenAnlage::db());
+    QVERIFY(!Db::query(info, QStringLiteral("SELECT name FROM pragma_table_info('Kunden')")));
+    while (info.next()) {
+        const QString n = info.value(0).toString();
+        if (n.compare(QLatin1String("Lnummer"), Qt::CaseInsensitive) == 0)
+            continue;
+        spalten << u'"' + n + u'"';
+        if (n == u"kürzel")
+            werte << QStringLiteral("CASE WHEN i % 53 = 0 THEN NULL ELSE 'K' || (i * 7919 % 1000) || '-' || i END");
+        else if (n == u"Name" || n == u"Namenszeile")
+            werte << QStringLiteral("CASE i % 9 WHEN 0 THEN 'Müller ' || (i % 4) WHEN 1 THEN 'MUELLER' "
+                                    "WHEN 2 THEN 'ßler' WHEN 3 THEN 'Maß' WHEN 4 THEN '1 Mühle' "
+                                    "WHEN 5 THEN 'M''Grath' WHEN 6 THEN NULL WHEN 7 THEN 'Öko ' || (i % 3) "
+                                    "ELSE 'mu-' || i END");
+        else if (n == u"Aktiv")
+            werte << QStringLiteral("CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END");
+        else
+            werte << QStringLiteral("k.\"") + n + u'"';
+    }
+    a->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1400) "
+                           "INSERT INTO Kunden (%1) SELECT %2 FROM n, Kunden k WHERE k.Lnummer = ?")
+                .arg(spalten.join(u','), werte.join(u',')),
+            {a1});
+    QVERIFY(!Upgrade::ensureSpeedIndexes(KundenAnlage::db()));
+    kunden *k = a->oeffnen();
+    k->cboKunden->setCurrentIndex(eintrag);
+    if (!name.isEmpty())
+        filtern(k, 1, name);
+    const DataControl *d = k->datkunden;
+    const QList<qint64> jetzt = Listenvergleich::schluessel(*d, QStringLiteral("Lnummer"));
+    QVERIFY2(jetzt.size() > (eintrag == 1 ? 10 : 100), qPrintable(QString::number(jetzt.size())));
+    if (eintrag == 0 && !name.isEmpty()) {
+        const QString plan = Listenvergleich::plan(*d);
+        QVERIFY2(plan.contains(QStringLiteral("INDEX Kunden.AktivKürzelName ")), qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+    }
+    QCOMPARE(jetzt, Listenvergleich::schluesselOhne(*d, QStringLiteral("Kunden.AktivKürzelName"), QStringLiteral("Lnummer")));
 }
 
 void TestKunden::leereListe()

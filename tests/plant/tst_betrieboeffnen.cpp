@@ -123,6 +123,10 @@ private slots:
         QTest::newRow("documents of a kind by number")
             << "Vorgänge.ArtNummer"
             << "SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 3 ORDER BY nummer DESC LIMIT 1";
+        QTest::newRow("journal of a kind in its order, a name typed")
+            << "Vorgänge.ArtNummerDatum1"
+            << "SELECT * FROM \"Vorgänge\" WHERE (Art = 4) AND Aktiv = 1 AND jettext(Kundenname) LIKE 'M%' "
+               "ESCAPE '\\' ORDER BY Nummer, Datum1 LIMIT 257 OFFSET 0";
         QTest::newRow("journal of a kind and period")
             << "Vorgänge.ArtDatum1"
             << "SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 3 AND Datum1 BETWEEN '20240101' AND '20241231' "
@@ -163,6 +167,8 @@ private slots:
         makePlant(inData("Hof.0001"),
                   {"ALTER TABLE \"Vorgänge\" ADD COLUMN Art INTEGER", "ALTER TABLE \"Vorgänge\" ADD COLUMN nummer REAL",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN \"Zapfsäule\" INTEGER",
+                   "ALTER TABLE \"Vorgänge\" ADD COLUMN Aktiv INTEGER",
+                   "ALTER TABLE \"Vorgänge\" ADD COLUMN Kundenname TEXT COLLATE DE",
                    "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, Datum TEXT, Zeit TEXT)",
                    "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)",
                    "DROP TABLE IF EXISTS Artikel",

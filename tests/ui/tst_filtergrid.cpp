@@ -70,25 +70,32 @@ private slots:
     }
 
     // Two grids on one source, each with its own columns; a new query and a move of the data
-    // control raise no row change of the user's, a click does.
+    // control raise no row change of the user's, a click does. A grid put out of sight follows
+    // no query and shows the current rows and row once it is shown again.
     void vieleGridsEineQuelle()
     {
         FilterGrid *a = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
         FilterGrid *b = neuesGrid({{"Betrag", "betrag"}, {"Name", "name"}, {"Fehlt", "gibtsnicht"}});
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        a->hide();
         QCOMPARE(a->model()->index(2, 1).data().toString(), QStringLiteral("Name 3"));
+        a->hide();
+        QCOMPARE(a->model()->rowCount(), 0);
         QCOMPARE(b->model()->index(2, 0).data().toString(), QStringLiteral("3,75"));
         QCOMPARE(b->model()->index(2, 2).data(), QVariant());
         QSignalSpy gewaehltA(a, &FilterGrid::zeileGewaehlt);
         QSignalSpy gewaehltB(b, &FilterGrid::zeileGewaehlt);
+        QSignalSpy zurueckgesetztA(a->model(), &QAbstractItemModel::modelReset);
         dat->setRecordSource(QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer"), {100});
         QVERIFY(dat->refresh());
         QVERIFY(dat->moveTo(4));
+        QCOMPARE(zurueckgesetztA.size(), 0);
         QCOMPARE(b->currentIndex().row(), 4);
-        QCOMPARE(a->currentIndex().row(), 4);
         QCOMPARE(b->model()->index(0, 1).data().toString(), QStringLiteral("Name 11"));
+        a->show();
+        QCOMPARE(a->model()->rowCount(), dat->recordCount());
+        QCOMPARE(a->model()->index(0, 1).data().toString(), QStringLiteral("Name 11"));
+        QCOMPARE(a->currentIndex().row(), 4);
         QCOMPARE(gewaehltA.size() + gewaehltB.size(), 0);
         klick(b, 2);
         QCOMPARE(gewaehltB.size(), 1);
