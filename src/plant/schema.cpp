@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -253,6 +254,11 @@ struct DeferredTable
     QList<Field> unchecked;          // in the table without their CHECK constraints
     QHash<QString, Field> standIns;  // field (lower case) -> its own definition, while a default stands in
     QList<Index> indexes;            // of relations made meanwhile, built by the rebuild
+    // Fields (lower case) whose values the rebuild copies from a table set aside, instead of the
+    // rows holding them (`fillAtRebuild`); the key field and the tables set aside.
+    QHash<QString, QString> later;
+    QString key;
+    QStringList asides;
 };
 
 struct Deferred
@@ -261,6 +267,7 @@ struct Deferred
     QStringList order; // the tables (lower case), in the order first met
     QHash<QString, DeferredTable> tables;
     DbError broken;
+    bool addingQueued = false; // the ALTER TABLEs of `addQueued`
 };
 
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table);
@@ -287,7 +294,7 @@ DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
     auto it = d->tables.find(key);
     if (it == d->tables.end()) {
         d->order << key;
-        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}});
+        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}});
     }
     return &it.value();
 }
@@ -346,6 +353,12 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
         return counted ? DbError{}
                        : Db::exec(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table->name});
     }
+    Deferred *d = deferredFor(db);
+    const bool wasAdding = d && std::exchange(d->addingQueued, true);
+    const auto done = qScopeGuard([&] {
+        if (d)
+            d->addingQueued = wasAdding;
+    });
     for (const Field &f : queued) {
         if (!t.big) {
             if (DbError e = Db::exec(
@@ -526,16 +539,17 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
     return {};
 }
 
-// Rebuilds a table with its definition unchanged (after its relations changed).
+// Rebuilds a table with its definition unchanged (after its relations changed); `sourcesOf`
+// gives fields (lower case) whose values come from elsewhere.
 DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {},
-                    bool valuesChecked = false)
+                    bool valuesChecked = false, const QHash<QString, QString> &sourcesOf = {})
 {
     const auto t = readTable(db, table);
     if (!t)
         return fail(3011, QStringLiteral("Die Tabelle '%1' ist nicht vorhanden").arg(table));
     QStringList sources;
     for (const Field &f : t->fields)
-        sources << quoted(f.name);
+        sources << sourcesOf.value(f.name.toLower(), quoted(f.name));
     return rebuild(db, *t, sources, skipIndexes, valuesChecked);
 }
 
@@ -886,6 +900,51 @@ bool isBigTable(const QSqlDatabase &db, const QString &table)
            q.next() && q.value(0).toInt() >= BigTableRows;
 }
 
+DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
+                      bool &taken)
+{
+    taken = false;
+    DeferredTable *t = deferredTable(db, table);
+    if (!t || !t->big)
+        return {};
+    if (DbError e = addQueued(db, *t))
+        return e;
+    const QString name = field.toLower();
+    // Only a field added without its checks while the rebuild waits: every row reads Null in
+    // it, and the rebuild gives it its constraints.
+    const auto f = std::find_if(t->unchecked.cbegin(), t->unchecked.cend(),
+                                [&](const Field &u) { return sameName(u.name, field); });
+    if (f == t->unchecked.cend() || t->standIns.contains(name) || t->later.contains(name))
+        return {};
+    const auto structure = readTableAsIs(db, t->name);
+    if (!structure)
+        return missingTable(t->name);
+    QString key;
+    for (const Field &k : structure->fields)
+        if (k.type == Type::Counter)
+            key = k.name.toLower();
+    // The values as the field stores them (the same declaration, so the same conversions), then
+    // checked as an update would have checked them.
+    const QString aside = QStringLiteral("%1_%2").arg(RebuildName).arg(t->asides.size() + 1);
+    const QString into = QStringLiteral("temp.") + quoted(aside);
+    for (const QString &sql :
+         {QStringLiteral("DROP TABLE IF EXISTS %1").arg(into),
+          QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY, %2)").arg(quoted(aside), columnDefinition(*f, false)),
+          QStringLiteral("INSERT INTO %1 (k, %2) SELECT rowid, %3 FROM main.%4")
+              .arg(into, quoted(f->name), value, quoted(t->name))})
+        if (DbError e = Db::exec(db, sql))
+            return e;
+    t->asides << aside;
+    if (DbError e = checkFields(db, t->name, {*f}, into))
+        return e;
+    t->later.insert(name, QStringLiteral("(SELECT a.%1 FROM %2 a WHERE a.k = %3.rowid)")
+                              .arg(quoted(f->name), into, quoted(t->name)));
+    t->key = key;
+    t->rebuild = true;
+    taken = true;
+    return {};
+}
+
 bool rebuildsWait(const QSqlDatabase &db)
 {
     return deferredFor(db) != nullptr;
@@ -1149,8 +1208,11 @@ struct Transaction::ChangeLog
     {
         auto *log = static_cast<ChangeLog *>(self);
         const QString previousDrop = std::exchange(log->dropped, QString());
+        if (action == SQLITE_ALTER_TABLE)
+            log->watchLater(action, lower(b), {});
         if (isOwnTable(a))
             return SQLITE_OK;
+        log->watchLater(action, lower(a), action == SQLITE_READ || action == SQLITE_UPDATE ? lower(b) : QString());
         switch (action) {
         case SQLITE_INSERT:
             log->inserted.insert(lower(a));
@@ -1176,6 +1238,40 @@ struct Transaction::ChangeLog
             break;
         }
         return SQLITE_OK;
+    }
+
+    // Values set aside for a table's rebuild (`fillAtRebuild`) are what its rows would hold only
+    // while nothing reads or writes the field, adds a row, changes a key or the table's structure.
+    void watchLater(int action, const QString &table, const QString &column)
+    {
+        if (!deferred || deferred->broken)
+            return;
+        const auto t = deferred->tables.constFind(table);
+        if (t == deferred->tables.constEnd() || t->later.isEmpty())
+            return;
+        bool touched = false;
+        switch (action) {
+        case SQLITE_READ:
+            touched = t->later.contains(column);
+            break;
+        case SQLITE_UPDATE:
+            touched = t->later.contains(column) || column == t->key || column == u"rowid" || column == u"oid" ||
+                      column == u"_rowid_";
+            break;
+        case SQLITE_INSERT:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_DROP_TABLE:
+            touched = true;
+            break;
+        case SQLITE_ALTER_TABLE:
+            touched = !deferred->addingQueued;
+            break;
+        default:
+            break;
+        }
+        if (touched)
+            deferred->broken =
+                fail(-1, QStringLiteral("Die Tabelle '%1' wird vor ihrem Neuaufbau verwendet").arg(t->name));
     }
 
     // A new row would read a default that stands in for a value the old rows got, where with the
@@ -1291,10 +1387,18 @@ DbError Transaction::rebuildDeferred()
         return e;
     // Every value of a waiting table passed its checks: when written, at the end of its unit, or
     // as the default standing in for it.
-    for (const QString &key : QStringList(m_deferred->order))
-        if (const DeferredTable *t = deferredTable(m_db, key); t->rebuild)
-            if (DbError e = rebuildSame(m_db, t->name, {}, true))
+    for (const QString &key : QStringList(m_deferred->order)) {
+        DeferredTable *t = deferredTable(m_db, key);
+        if (!t->rebuild)
+            continue;
+        // Values set aside for the rebuild were checked when they were set aside.
+        const QHash<QString, QString> later = std::exchange(t->later, {});
+        if (DbError e = rebuildSame(m_db, t->name, {}, true, later))
+            return e;
+        for (const QString &aside : std::exchange(t->asides, {}))
+            if (DbError e = Db::exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(quoted(aside))))
                 return e;
+    }
     stopDeferring();
     return {};
 }

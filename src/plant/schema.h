@@ -249,6 +249,15 @@ DbError apply(const QSqlDatabase &db, const Change &change);
 DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QVariant>> &values,
                 const QString &where = {});
 
+// While the rebuilds of a big table wait (`Transaction::deferRebuilds`): every row's `field`, added
+// while they wait, gets the value of `value` (an SQL expression over the row, read now), which the
+// commit's rebuild writes instead of an update rewriting every row now. Anything that might see
+// the field before then (reading or writing it, a new row, a changed key or structure of the
+// table) fails the commit, so the caller's work runs again without waiting rebuilds. `taken`
+// tells whether it was done so; when not, the caller updates the rows itself.
+DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
+                      bool &taken);
+
 // Whether `table` holds at least `BigTableRows` rows.
 bool isBigTable(const QSqlDatabase &db, const QString &table);
 // Whether a transaction on the connection keeps tables' rebuilds waiting.

@@ -451,12 +451,18 @@ Step step58()
             if (DbError e =
                     Db::exec(db, QStringLiteral("CREATE INDEX %1 ON Bewegungen (Vorgang, laufnummer)").arg(order)))
                 return e;
-            if (DbError e = Db::exec(
-                    db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = coalesce((SELECT b.Zeit FROM Bewegungen b "
-                                       "WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY b.laufnummer, b.rowid "
-                                       "LIMIT 1), CASE WHEN EXISTS (SELECT 1 FROM Bewegungen b WHERE b.Vorgang = "
-                                       "\"Vorgänge\".Lnummer) THEN NULL ELSE '000000' END)")))
+            const QString time = QStringLiteral(
+                "coalesce((SELECT b.Zeit FROM Bewegungen b WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY "
+                "b.laufnummer, b.rowid LIMIT 1), CASE WHEN EXISTS (SELECT 1 FROM Bewegungen b WHERE b.Vorgang = "
+                "\"Vorgänge\".Lnummer) THEN NULL ELSE '000000' END)");
+            // In a jump the documents' rebuild at its end writes the times, rather than every
+            // document being written twice.
+            bool atRebuild = false;
+            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Vorgänge"), QStringLiteral("Zeit"), time, atRebuild))
                 return e;
+            if (!atRebuild)
+                if (DbError e = Db::exec(db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = ") + time))
+                    return e;
             return Db::exec(db, QStringLiteral("DROP INDEX %1").arg(order));
         }};
 }

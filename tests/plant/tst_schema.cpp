@@ -374,6 +374,62 @@ private slots:
         QCOMPARE(everything(), before);
     }
 
+    // Values a waiting rebuild is to write into a new field reach every row, unless something
+    // might have seen the field before: then the commit refuses and nothing stays.
+    void valuesAtRebuild_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("kind"); // of the commit's failure, -1 for none
+        const int none = -1, refused = int(DbError::Kind::Other);
+        QTest::newRow("nothing else") << "" << none;
+        QTest::newRow("another field written") << "UPDATE Gross SET Name = 'y' WHERE Lnummer = 3" << none;
+        QTest::newRow("a row deleted") << "DELETE FROM Gross WHERE Lnummer = 4" << none;
+        QTest::newRow("another field added") << "add Mehr" << none;
+        QTest::newRow("the field read") << "SELECT count(*) FROM Gross WHERE Kennung = 'n1'" << refused;
+        QTest::newRow("the field written") << "UPDATE Gross SET Kennung = 'z' WHERE Lnummer = 1" << refused;
+        QTest::newRow("a row added") << "INSERT INTO Gross (Eltern) VALUES (2)" << refused;
+        QTest::newRow("a key changed") << "UPDATE Gross SET Lnummer = 99999 WHERE Lnummer = 1" << refused;
+        QTest::newRow("the field renamed") << "rename" << refused;
+        QTest::newRow("a value beyond the field's check") << "long" << int(DbError::Kind::Constraint);
+    }
+    void valuesAtRebuild()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, kind);
+        bigPlant();
+        const QString before = everything();
+        DbError e;
+        bool taken = false;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            e = apply(db, Change::addField("Gross", text("Kennung", 4, false)));
+            if (!e)
+                e = fillAtRebuild(db, "Gross", "Kennung",
+                                  after == u"long" ? "'lang' || Lnummer" : "'n' || (Lnummer % 7)", taken);
+            if (!e && after == u"rename")
+                e = apply(db, Change::renameField("Gross", "Kennung", "Kennzeichen"));
+            else if (!e && after.startsWith("add "))
+                e = apply(db, Change::addField("Gross", longField(after.mid(4))));
+            else if (!e && !after.isEmpty() && after != u"long")
+                e = Db::exec(db, after);
+            if (!e)
+                e = tx.endOfUnit();
+            if (!e)
+                e = tx.commit();
+        }
+        QCOMPARE(taken, after != u"long");
+        QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
+        if (kind != -1) {
+            QCOMPARE(everything(), before);
+            return;
+        }
+        QCOMPARE(value("SELECT count(*) FROM Gross WHERE Kennung IS 'n' || (Lnummer % 7) AND typeof(Kennung) = 'text'"),
+                 value("SELECT count(*) FROM Gross"));
+        // The field has its check again.
+        QCOMPARE(Db::exec(db, "UPDATE Gross SET Kennung = 'lang!' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
+    }
+
     // A change checks the references it can have broken: rows it wrote, and rows that referred to
     // rows it deleted. A broken reference elsewhere is no business of it.
     void keyCheckOfWhatChanged_data()

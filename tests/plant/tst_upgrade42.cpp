@@ -102,6 +102,73 @@ private:
 
     int stored() { return Upgrade::storedVersion(db()).value_or(-1); }
 
+    // The column names, then every row of `table` as each column stores it (storage class and value).
+    QStringList storedRows(const QString &table)
+    {
+        QStringList columns;
+        QSqlQuery names(db());
+        Db::query(names, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY name"), {table});
+        while (names.next())
+            columns << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(names.value(0).toString());
+        QStringList out{columns.join(u',')};
+        QSqlQuery q(db());
+        Db::query(q, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(" || '/' || "), table));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    // Runs the jump from the open plant's version to the end, and the same steps one by one on a
+    // copy of it; `table`'s rows as the jump leaves them and as the steps do, and the number of
+    // the jump's statements that begin with `counted`.
+    struct JumpAndSteps
+    {
+        bool jumped = false;
+        int counted = 0;
+        QStringList jump, steps;
+    };
+    JumpAndSteps jumpAndSteps(const QString &table, const QByteArray &counted)
+    {
+        JumpAndSteps out;
+        const int from = stored(), to = Upgrade::Registry::instance().currentVersion();
+        Db::close(conn);
+        const QString former = path + QStringLiteral(".steps");
+        QFile::remove(former);
+        QFile::copy(path, former);
+        Db::openExisting(path, conn);
+        struct Counter
+        {
+            const QByteArray &start;
+            int n = 0;
+            static int started(unsigned, void *self, void *statement, void *)
+            {
+                auto *c = static_cast<Counter *>(self);
+                const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+                if (sql && std::strncmp(sql, c->start.constData(), c->start.size()) == 0)
+                    ++c->n;
+                return 0;
+            }
+        } counter{counted};
+        sqlite3_trace_v2(Db::rawHandle(db()), SQLITE_TRACE_STMT, &Counter::started, &counter);
+        out.jumped = Upgrade::runJump(db(), to);
+        sqlite3_trace_v2(Db::rawHandle(db()), 0, nullptr, nullptr);
+        out.counted = counter.n;
+        out.jump = storedRows(table);
+        Db::close(conn);
+        Db::openExisting(former, conn);
+        for (int v = from; v < to; ++v)
+            if (const auto f = Upgrade::runStep(db(), *Upgrade::Registry::instance().step(v))) {
+                out.steps << QStringLiteral("step %1: %2").arg(v).arg(f->error.text);
+                break;
+            }
+        if (out.steps.isEmpty())
+            out.steps = storedRows(table);
+        Db::close(conn);
+        QFile::remove(former);
+        Db::openExisting(path, conn);
+        return out;
+    }
+
     // Runs the driver on the file as a plant opening does.
     Upgrade::Outcome runDriver()
     {
@@ -728,19 +795,7 @@ private slots:
         const QString former = path + QStringLiteral(".steps");
         QFile::remove(former);
         QVERIFY(QFile::copy(path, former));
-        const auto weighings = [&] {
-            QStringList columns;
-            QSqlQuery names(db());
-            Db::query(names, QStringLiteral("SELECT name FROM pragma_table_info('Wiegungen') ORDER BY name"));
-            while (names.next())
-                columns << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(names.value(0).toString());
-            QStringList out{columns.join(u',')};
-            QSqlQuery q(db());
-            Db::query(q, QStringLiteral("SELECT %1 FROM Wiegungen ORDER BY rowid").arg(columns.join(" || '/' || ")));
-            while (q.next())
-                out << q.value(0).toString();
-            return out;
-        };
+        const auto weighings = [&] { return storedRows(QStringLiteral("Wiegungen")); };
 
         QVERIFY(!Db::openExisting(path, conn));
         struct Counter
@@ -775,6 +830,60 @@ private slots:
         QCOMPARE(merged.size(), stepByStep.size());
         for (int i = 0; i < merged.size(); ++i)
             QCOMPARE(merged[i], stepByStep[i]);
+    }
+
+    // A jump gives every document the time of step 58 in the rebuild at its end, column for
+    // column as the steps one by one give it: first movements by sequence number and order of
+    // entry, empty sequence numbers first, empty times, values of every storage class, documents
+    // without movements. A plant whose documents are few takes the time with the step's update.
+    void documentTimesAtRebuild_data()
+    {
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<int>("updates"); // statements of the jump that give the documents their time
+        QTest::newRow("1,200 documents") << 1200 << 0;
+        QTest::newRow("a few documents") << 60 << 1;
+    }
+    void documentTimesAtRebuild()
+    {
+        QFETCH(int, documents);
+        QFETCH(int, updates);
+        openPlantAt(58);
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO "
+                            "Vorgänge (Art, nummer, Aktiv, Kundenname) SELECT 1 + i % 12, i, i % 2, 'Kunde ' || i FROM n")
+                 .arg(documents));
+        // Each document gets movements by its number (kinds 0 to 8), each as `laufnummer:Zeit`.
+        const char *kinds[] = {"",
+                               "1:'101500'",
+                               "1:NULL",
+                               "2:'2',1:NULL",
+                               "1:'A',1:'B'",
+                               "NULL:'x',1:'y',NULL:'z'",
+                               "3:X'0102',5:'005959'",
+                               "-1:12.5",
+                               "0:'',1:'235959'"};
+        const int kindCount = int(std::size(kinds));
+        for (int k = 0; k < kindCount; ++k)
+            for (const QString &m : QString::fromLatin1(kinds[k]).split(u',', Qt::SkipEmptyParts)) {
+                const QString number = m.section(u':', 0, 0), time = m.section(u':', 1);
+                exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, laufnummer, Zeit, Datum) SELECT Lnummer, %1, %2, "
+                                    "'20240101' FROM Vorgänge WHERE nummer % %3 = %4 ORDER BY Lnummer")
+                         .arg(number, time)
+                         .arg(kindCount)
+                         .arg(k));
+            }
+        // Gaps in the keys.
+        exec(QStringLiteral("DELETE FROM Vorgänge WHERE nummer % 50 = 0 AND NOT EXISTS (SELECT 1 FROM Bewegungen b "
+                            "WHERE b.Vorgang = Vorgänge.Lnummer)"));
+        const JumpAndSteps r = jumpAndSteps(QStringLiteral("Vorgänge"), "UPDATE \"Vorgänge\" SET Zeit");
+        QVERIFY(r.jumped);
+        QCOMPARE(r.counted, updates);
+        QVERIFY(r.jump.size() > documents / 2);
+        QCOMPARE(r.jump.size(), r.steps.size());
+        for (int i = 0; i < r.jump.size(); ++i)
+            QCOMPARE(r.jump[i], r.steps[i]);
+        // Every kind of first movement came through.
+        QCOMPARE(rows(QStringLiteral("SELECT DISTINCT typeof(Zeit) || ':' || quote(Zeit) FROM Vorgänge ORDER BY 1")),
+                 QStringLiteral("blob:X'0102';null:NULL;text:'';text:'000000';text:'101500';text:'12.5';text:'A';text:'x'"));
     }
 
     void runsOnlyTheRemainingSteps_data()
