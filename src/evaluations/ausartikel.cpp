@@ -1,7 +1,6 @@
 #include "ausartikel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -35,15 +34,9 @@ StammParameter AusArtikel::parameter(const char *fenster, const char *titel, con
 AusArtikel::AusArtikel(QWidget *parent)
     : Stammauswertung(parameter("AusArtikel", "Auswertung Artikel", "datArtikel", "Aus_grdArtikel",
                                 "Allgemein_Artikel_Liste", "Allgemein_Artikel", true),
-                      parent),
-      panAnzahl(new QLabel(QStringLiteral(" Anzahl der Etiketten pro Artikel"), panTab2)),
-      txtanzahl(new QSpinBox(panTab2))
+                      parent)
 {
-    panAnzahl->setObjectName(QStringLiteral("panAnzahl"));
-    txtanzahl->setObjectName(QStringLiteral("txtanzahl"));
-    txtanzahl->setRange(0, 999);
-    txtanzahl->setValue(1);
-    panAnzahl->setBuddy(txtanzahl);
+    Ui::AusArtikel::setupUi(this);
     gridZeile->addWidget(panAnzahl);
     gridZeile->addWidget(txtanzahl);
     setTabOrder(cmdDeaktivieren, txtanzahl);

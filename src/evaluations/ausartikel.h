@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui_ausartikel.h"
 #include "stammauswertung.h"
 
-class QLabel;
-class QSpinBox;
-
-// The article evaluation: article lists and labels, several labels per article if wanted.
-class AusArtikel : public Stammauswertung
+// The article evaluation: article lists and labels, several labels per article if wanted. Its
+// own controls (the labels per article, `txtanzahl` shown while "Etiketten" is chosen; 0 prints
+// none) are the window's form (ausartikel.ui), placed in the row under the single selection.
+class AusArtikel : public Stammauswertung, public Ui::AusArtikel
 {
     Q_OBJECT
 public:
@@ -15,10 +15,6 @@ public:
     // The article values of the master-data evaluation, shared with the price-list evaluation.
     static StammParameter parameter(const char *fenster, const char *titel, const char *dat, const char *sortSchluessel,
                                     const char *listenBericht, const char *zweiterBericht, bool zweiterIstEtikett);
-
-    QLabel *panAnzahl;
-    // Labels per article, shown while "Etiketten" is chosen; 0 prints none.
-    QSpinBox *txtanzahl;
 
     int labelCount() const override;
 

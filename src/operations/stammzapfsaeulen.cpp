@@ -36,17 +36,15 @@ LookupFamily tankstellenArtikel()
 } // namespace
 
 StammZapfsaeulen::StammZapfsaeulen(stamm *baum, QWidget *parent)
-    : Katalogformular(pumpenParameter(), baum, parent),
-      artikel(*this,
-              {QStringLiteral("Artikel"), QStringLiteral("Artikel"), QStringLiteral("cboArtikel"),
-               QStringLiteral("datArtikel"), QStringLiteral("panArtikel"), QStringLiteral(" Artikel:")},
-              tankstellenArtikel())
+    : Katalogformular(pumpenParameter(), baum, parent), m_formular(formular<Ui::StammZapfsaeulen>(*this)),
+      artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Artikel"), tankstellenArtikel())
 {
     txtKuerzel = txtnummer;
     txtKuerzel->setObjectName(QStringLiteral("txtKürzel"));
     panKuerzel = pannummer;
     panKuerzel->setObjectName(QStringLiteral("panKürzel"));
-    feldZeile(artikel.pan, artikel.cbo);
+    formZeilen(m_formular);
+    m_formular = nullptr;
     nachschlagAnmelden(artikel);
 }
 

@@ -141,23 +141,9 @@ void Tanken::buildForm()
     txtbelegnummer->setFormat(QStringLiteral("########"));
     txtBh->setFormat(QStringLiteral("###,###,##0.00"));
 
+    // The form's line grid: the column heads in row 0, the sums under the lines.
+    static_assert(PositionRows::Zeilen == 8, "tanken.ui places its sums under eight lines");
     QGridLayout *raster = zeilenLayout;
-    const QStringList ueber{QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
-                            QStringLiteral("Menge"),       QStringLiteral("Einheit"),
-                            QStringLiteral("Bruttopreis"), QStringLiteral("Preiseinheit"),
-                            QStringLiteral("Bruttobetrag")};
-    const QStringList uebernamen{QStringLiteral("panüartikel"), QStringLiteral("panülagerstelle"),
-                                 QStringLiteral("panümenge"),   QStringLiteral("panüeinheit"),
-                                 QStringLiteral("panüpreis"),   QStringLiteral("panüpreiseinheit"),
-                                 QStringLiteral("panübetrag")};
-    for (int k = 0; k < ueber.size(); ++k) {
-        QLabel *l = panel(uebernamen[k], ueber[k], this);
-        raster->addWidget(l, 0, k);
-        if (k == 4)
-            panuepreis = l;
-        if (k == 6)
-            panuebetrag = l;
-    }
     const auto zahlfeld = [this](const QString &name, int i) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(muster(0));
@@ -181,21 +167,8 @@ void Tanken::buildForm()
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
-    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
-    vsb1->setOrientation(Qt::Vertical);
-    raster->addWidget(vsb1, 1, 7, PositionRows::Zeilen, 1);
-    txtSummeMenge = named<NumberField>(QStringLiteral("txtSummeMenge"), this);
-    txtsummebetrag = named<NumberField>(QStringLiteral("txtsummebetrag"), this);
-    for (NumberField *s : {txtSummeMenge, txtsummebetrag}) {
+    for (NumberField *s : {txtSummeMenge, txtsummebetrag})
         s->setFormat(muster(0));
-        s->setReadOnly(true);
-        s->setFocusPolicy(Qt::NoFocus);
-        s->setFixedWidth(110);
-    }
-    panSummeEinheit = panel(QStringLiteral("SSPanel4_1"), QString(), this);
-    raster->addWidget(txtSummeMenge, PositionRows::Zeilen + 1, 2);
-    raster->addWidget(panSummeEinheit, PositionRows::Zeilen + 1, 3);
-    raster->addWidget(txtsummebetrag, PositionRows::Zeilen + 1, 6);
 
     QList<QWidget *> folge{txtbelegnummer, txtdatum, txtzeit,       cboWartungen,
                            cboFahrzeug,    txtBh,    cbopreisliste, txtanmerkung};

@@ -19,7 +19,6 @@ class TimeField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
 
 // One fuelling: date, time, pump, vehicle and its operating hours, and the fuel lines priced by
 // quantity from the chosen price list. One record of kind 42, opened from the journal.
@@ -29,14 +28,11 @@ class Tanken : public RecordEditor, public Ui::Tanken
 public:
     explicit Tanken(QWidget *parent = nullptr);
 
-    // The head and the commands are the form's (tanken.ui); the lines are made in code.
-    QLabel *panuepreis = nullptr, *panuebetrag = nullptr;
+    // The head, the column heads, the sums and the commands are the form's (tanken.ui); the
+    // lines are made in code, into the rows between the heads and the sums.
     QVector<LookupCombo *> cboArtikel, cbolagerstelle;
     QVector<NumberField *> txtmenge, txtPreis, txtbetrag;
     QVector<QLabel *> paneinheit, panpreiseinheit;
-    QScrollBar *vsb1 = nullptr;
-    NumberField *txtSummeMenge = nullptr, *txtsummebetrag = nullptr;
-    QLabel *panSummeEinheit = nullptr;
 
     int MengenStellen = 0;
     int PreisStellen = 0;

@@ -26,14 +26,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -144,7 +142,7 @@ void Vertrag::buildForm()
     txttmabschlag->setFormat(QStringLiteral("###,##0.00"));
     txtkopien->setFormat(QStringLiteral("#0"));
     txtkopien->setRange(Currency(), Currency::fromInt(99));
-    zeilenAufbauen(fraSchlag);
+    zeilenAufbauen();
 
     cmdok->installEventFilter(this);
     connect(druck->cmdLL, &QPushButton::clicked, this, [this] { cmdLL_Click(); });
@@ -208,18 +206,12 @@ void Vertrag::buildForm()
     connectCommands();
 }
 
-void Vertrag::zeilenAufbauen(QWidget *rahmen)
+void Vertrag::zeilenAufbauen()
 {
-    auto *raster = new QGridLayout(rahmen);
-    raster->setSpacing(1);
-    const QList<std::pair<QString, QString>> ueber{{QStringLiteral("panPos1"), QStringLiteral("Pos")},
-                                                   {QStringLiteral("panSchlag"), QStringLiteral("Schlag")},
-                                                   {QStringLiteral("SSPanel1"), QStringLiteral("Sorte")},
-                                                   {QStringLiteral("panFlaeche"), QStringLiteral("Fläche")},
-                                                   {QStringLiteral("panüeinheit"), QStringLiteral("Einheit")},
-                                                   {QStringLiteral("panMenge"), QStringLiteral("Menge")}};
-    for (int k = 0; k < ueber.size(); ++k)
-        raster->addWidget(panel(ueber[k].first, ueber[k].second, this), 0, k);
+    // The form's line grid: the column heads in row 0, the sums and the row commands under the
+    // lines.
+    static_assert(Zeilen == 8, "vertrag.ui places its sums under eight lines");
+    QGridLayout *raster = zeilenLayout;
     for (int i = 0; i < Zeilen; ++i) {
         panPos << panel(QStringLiteral("panPos_%1").arg(i), QString(), this);
         cboSchlag << new LookupCombo(QStringLiteral("cboSchlag_%1").arg(i), this);
@@ -266,39 +258,8 @@ void Vertrag::zeilenAufbauen(QWidget *rahmen)
             });
         }
     }
-    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
-    vsb1->setOrientation(Qt::Vertical);
-    vsb1->setPageStep(Zeilen);
-    raster->addWidget(vsb1, 1, 6, Zeilen, 1);
-    txtSummeFlaeche = named<NumberField>(QStringLiteral("txtSummeFlaeche"), this);
     txtSummeFlaeche->setFormat(QStringLiteral("###,##0.00"));
-    txtSummeMenge = named<NumberField>(QStringLiteral("txtSummeMenge"), this);
     txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
-    for (NumberField *s : {txtSummeFlaeche, txtSummeMenge}) {
-        s->setReadOnly(true);
-        s->setFocusPolicy(Qt::NoFocus);
-    }
-    txtSummeFlaeche->setFixedWidth(100);
-    txtSummeMenge->setFixedWidth(130);
-    raster->addWidget(panel(QStringLiteral("panüsumme"), QStringLiteral("Summe:"), this), Zeilen + 1, 2);
-    raster->addWidget(txtSummeFlaeche, Zeilen + 1, 3);
-    raster->addWidget(panel(QStringLiteral("panEinheit_"), QStringLiteral(" ha"), this), Zeilen + 1, 4);
-    raster->addWidget(txtSummeMenge, Zeilen + 1, 5);
-
-    auto *befehle = new QHBoxLayout;
-    raster->addLayout(befehle, Zeilen + 2, 0, 1, 7);
-    const auto befehl = [this](const QString &name, const QString &text) {
-        auto *b = named<QPushButton>(name, this);
-        b->setText(text);
-        return b;
-    };
-    cmdneu = befehl(QStringLiteral("cmdneu"), QStringLiteral("&Neue Zeile"));
-    cmdloeschen = befehl(QStringLiteral("cmdlöschen"), QStringLiteral("Zeile &löschen"));
-    cmdoben = befehl(QStringLiteral("cmdoben"), QStringLiteral("Zeile nach &oben"));
-    cmdunten = befehl(QStringLiteral("cmdunten"), QStringLiteral("Zeile nach &unten"));
-    for (QPushButton *b : {cmdneu, cmdloeschen, cmdoben, cmdunten})
-        befehle->addWidget(b);
-    befehle->addStretch();
 
     PositionRows::Hooks h;
     h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) { zeileFuellen(z, p, art); };

@@ -21,7 +21,6 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollBar;
 class QTabWidget;
 
 // One supply contract: a supplier delivers a crop article of one harvest year at a contract price,
@@ -35,15 +34,13 @@ public:
 
     explicit Vertrag(QWidget *parent = nullptr);
 
-    // The head, the settings and the remarks are the form's (vertrag.ui); the positions are made
-    // in code.
+    // The head, the settings, the remarks and the positions' frame (column heads, sums, row
+    // commands) are the form's (vertrag.ui); the position lines are made in code, into the rows
+    // between the heads and the sums.
     QVector<QLabel *> panPos, paneinheit;
     QVector<LookupCombo *> cboSchlag, cbosorte;
     QVector<DataControl *> datSchlag, datsorte;
     QVector<NumberField *> txtFlaeche, txtmenge;
-    NumberField *txtSummeFlaeche = nullptr, *txtSummeMenge = nullptr;
-    QPushButton *cmdneu = nullptr, *cmdloeschen = nullptr, *cmdoben = nullptr, *cmdunten = nullptr;
-    QScrollBar *vsb1 = nullptr;
     DataControl *datLieferant = nullptr, *datArtikel = nullptr, *datEinheit = nullptr;
 
     int StellenMenge = 4;
@@ -110,7 +107,7 @@ private:
     void buildForm();
     // The row commands' switches and hooks.
     void zeilenbefehleEinrichten();
-    void zeilenAufbauen(QWidget *rahmen);
+    void zeilenAufbauen();
     LookupBinding bindung(LookupCombo *c, DataControl *d, int index = -1) const;
     void kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f);
     void zeilenLookup(int index, bool schlag);

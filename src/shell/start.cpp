@@ -78,7 +78,6 @@
 #include <QPointer>
 #include <QSerialPort>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace Start {
 
@@ -246,30 +245,17 @@ bool Main()
 
 } // namespace Start
 
-frmstart::frmstart(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)),
-      lblprogrammname(new QLabel(QStringLiteral("Programm"), this)), lblversion(new QLabel(this)),
-      Label1(new QLabel(QStringLiteral("Das Programm wird gestartet ..."), this))
+frmstart::frmstart(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("frmstart"));
-    Image1->setObjectName(QStringLiteral("Image1"));
-    lblprogrammname->setObjectName(QStringLiteral("lblprogrammname"));
-    lblversion->setObjectName(QStringLiteral("lblversion"));
-    Label1->setObjectName(QStringLiteral("Label1"));
+    setupUi(this);
     Image1->setPixmap(Programmbild::bild(96));
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     lblversion->setText(QStringLiteral("Version %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision));
+    // Twice the size of the default font, whatever that is on the machine.
     QFont gross = lblprogrammname->font();
     gross.setPointSize(gross.pointSize() * 2);
     gross.setBold(true);
     lblprogrammname->setFont(gross);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 30, 40, 30);
-    for (QLabel *l : {Image1, lblprogrammname, lblversion, Label1}) {
-        l->setAlignment(Qt::AlignCenter);
-        layout->addWidget(l);
-    }
-    resize(420, 320);
 }
 
 void frmstart::Form_Load()

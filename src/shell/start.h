@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui_start.h"
+
 #include <QStringList>
 #include <QWidget>
 
 class MDI0;
-class QLabel;
 
 // The start of the program: the splash window, the template check, the main window.
 namespace Start {
@@ -31,8 +32,9 @@ void zuruecksetzen();
 
 } // namespace Start
 
-// The splash window: shown while the main window loads.
-class frmstart : public QWidget
+// The splash window: shown while the main window loads. Its labels are the window's form
+// (start.ui); the picture, the version and the large program name are set in code.
+class frmstart : public QWidget, public Ui::frmstart
 {
     Q_OBJECT
 public:
@@ -42,11 +44,6 @@ public:
     // plant or a report template is missing), program type, language, message titles, template
     // check.
     void Form_Load();
-
-    QLabel *Image1;
-    QLabel *lblprogrammname;
-    QLabel *lblversion;
-    QLabel *Label1;
 
 private:
     void VorlagenPruefen();

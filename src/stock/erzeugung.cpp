@@ -55,23 +55,9 @@ void erzeugung::buildForm()
         c->setTag(QStringLiteral("-1"));
     }
 
+    // The form's line grid: the column heads in row 0, the sums under the lines.
+    static_assert(Zeilen == 16, "erzeugung.ui places its sums under sixteen day rows");
     QGridLayout *raster = zeilenLayout;
-    raster->addWidget(panel(QStringLiteral("panütag"), QStringLiteral("Tag"), this), 0, 0);
-    const QStringList kopfzeile{QStringLiteral("Ablesezeit"), QStringLiteral("Zählerstand"),
-                                QStringLiteral("Einheiten"), QStringLiteral("Einheiten/h"),
-                                QStringLiteral("Einheiten/Tag")};
-    const QStringList kopfnamen{QStringLiteral("panüzeit"), QStringLiteral("panüzählerstand"),
-                                QStringLiteral("panüeinheiten"), QStringLiteral("panüeinheitenh"),
-                                QStringLiteral("panüeinheitent")};
-    QLabel **einheiten[2][3] = {{&panueeinheiten1, &panueeinheitenh1, &panueeinheitent1},
-                                {&panueeinheiten2, &panueeinheitenh2, &panueeinheitent2}};
-    for (int p = 0; p < 2; ++p)
-        for (int k = 0; k < 5; ++k) {
-            QLabel *l = panel(kopfnamen[k] + QString::number(p + 1), kopfzeile[k], this);
-            raster->addWidget(l, 0, 1 + p * 5 + k);
-            if (k >= 2)
-                *einheiten[p][k - 2] = l;
-        }
     const auto zahl = [this](const QString &name, int i, bool p2) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(Tagesformat);
@@ -101,19 +87,8 @@ void erzeugung::buildForm()
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
-    vsb1 = named<QScrollBar>(QStringLiteral("vsb1"), this);
-    vsb1->setOrientation(Qt::Vertical);
-    vsb1->setPageStep(8);
-    raster->addWidget(vsb1, 1, 11, Zeilen, 1);
-    txtsumme1 = named<NumberField>(QStringLiteral("txtsumme1"), this);
-    txtsumme2 = named<NumberField>(QStringLiteral("txtsumme2"), this);
-    for (NumberField *s : {txtsumme1, txtsumme2}) {
+    for (NumberField *s : {txtsumme1, txtsumme2})
         s->setFormat(QStringLiteral("####,###,##0.0000"));
-        s->setReadOnly(true);
-        s->setFocusPolicy(Qt::NoFocus);
-    }
-    raster->addWidget(txtsumme1, Zeilen + 1, 3);
-    raster->addWidget(txtsumme2, Zeilen + 1, 8);
 
     datArtikel1 = new DataControl(QStringLiteral("datArtikel1"), this);
     datartikel2 = new DataControl(QStringLiteral("datartikel2"), this);

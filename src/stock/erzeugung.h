@@ -17,7 +17,6 @@ class TimeField;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QScrollBar;
 
 // Production of one month: per day a meter reading and its time for up to two products, the
 // day's quantity and rates, the month's totals. One record of kind 40, opened from the journal.
@@ -29,17 +28,12 @@ public:
 
     explicit erzeugung(QWidget *parent = nullptr);
 
-    // The head and the commands are the form's (erzeugung.ui); the day rows are made in code.
-    QLabel *panueeinheiten1 = nullptr, *panueeinheitenh1 = nullptr, *panueeinheitent1 = nullptr;
-    QLabel *panueeinheiten2 = nullptr, *panueeinheitenh2 = nullptr, *panueeinheitent2 = nullptr;
-    // The day rows.
+    // The head, the column heads, the sums and the commands are the form's (erzeugung.ui); the
+    // day rows are made in code, into the rows between the heads and the sums.
     QVector<QLabel *> panPos;
     QVector<TimeField *> txtzeit1, txtzeit2;
     QVector<NumberField *> txtzaehlerstand1, txtmenge1, txteinheitenh1, txteinheitent1;
     QVector<NumberField *> txtzaehlerstand2, txtmenge2, txteinheitenh2, txteinheitent2;
-    QScrollBar *vsb1 = nullptr;
-    NumberField *txtsumme1 = nullptr;
-    NumberField *txtsumme2 = nullptr;
     DataControl *datArtikel1 = nullptr;
     DataControl *datartikel2 = nullptr;
 

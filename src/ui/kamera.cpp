@@ -1,14 +1,13 @@
 #include "kamera.h"
+#include "ui_kameradialog.h"
 
 #include "platform/framesource.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -56,18 +55,12 @@ bool auswahl(const QString &titel, const QStringList &eintraege, int aktuell, co
     if (eintraege.isEmpty())
         return false;
     QDialog d;
-    d.setObjectName(QStringLiteral("Kameradialog"));
+    Ui::Kameradialog form;
+    form.setupUi(&d);
     d.setWindowTitle(titel);
-    auto *liste = new QListWidget(&d);
+    QListWidget *liste = form.liste;
     liste->addItems(eintraege);
     liste->setCurrentRow(std::max(aktuell, 0));
-    auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(liste, &QListWidget::itemActivated, &d, &QDialog::accept);
-    auto *l = new QVBoxLayout(&d);
-    l->addWidget(liste);
-    l->addWidget(knoepfe);
     if (d.exec() != QDialog::Accepted || liste->currentRow() < 0)
         return false;
     setzen(liste->currentRow());
