@@ -548,8 +548,8 @@ private slots:
         vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
         w->cbovertreter->setTag(QString());
         w->cbovertreter->setText(QString());
-        tippen(w->cboKunde, QStringLiteral("Kunde Eins"));
-        verlassen(w->txtInfo);
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cbovertreter->tag(), QString::number(eingebaut));
     }
@@ -624,7 +624,7 @@ private slots:
             QCOMPARE(spalten, (QStringList{"kürzel", "Namenszeile", "Namezusatz", "Straße", "Plz", "Ort", "Branche"}));
             QCOMPARE(w->datKunde->currentRow(), 0);
         } else if (schritt == "typed") {
-            tippen(w->cboKunde, QStringLiteral("Gl"));
+            WindowFixture::tippen(w->cboKunde, QStringLiteral("Gl"), nullptr, WindowFixture::geklickt());
             erwartet = vorher(QStringLiteral("select * from Kunden where (%1) and Namenszeile like 'Gl%' "
                                              "order by Namenszeile")
                                   .arg(rollen));
