@@ -134,28 +134,16 @@ private slots:
                                        {QStringLiteral("L%1").arg(i), name, name});
             artikel(QStringLiteral("X%1").arg(i), QStringLiteral("Ware %1").arg(i), QStringLiteral("Verbrauchsartikel"), 2, k);
         }
-        QSqlQuery q(Betrieb::datenbank());
-        QVERIFY(q.exec("SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM "
-                       "Artikel m WHERE m.Lieferant IS NOT NULL) ORDER BY k.Namenszeile, k.lnummer"));
-        QStringList vorher;
-        QList<qint64> schluessel;
-        while (q.next()) {
-            schluessel << q.value(0).toLongLong();
-            vorher << q.value(1).toString().trimmed();
-        }
-        QVERIFY(vorher.size() > 90);
-        const auto keys = [](const FilterList *l) {
-            QList<qint64> out;
-            for (int i = 0; i < l->count(); ++i)
-                out << l->item(i)->data(Qt::UserRole).toLongLong();
-            return out;
-        };
+        const FilterList::Entries vorher =
+            eintraege("SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM "
+                      "Artikel m WHERE m.Lieferant IS NOT NULL) ORDER BY k.Namenszeile, k.lnummer");
+        QVERIFY(vorher.keys.size() > 90);
         const QString bericht = QStringLiteral("Lager_Lagerbestand_Liste");
 
         auto *w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w);
         QVERIFY(w->lstLieferant->pending());
-        QCOMPARE(texte(w->lstLieferant), vorher.mid(0, w->lstLieferant->count()));
+        QCOMPARE(texte(w->lstLieferant), vorher.texts.mid(0, w->lstLieferant->count()));
         QVERIFY(!w->lstLieferant->restricts());
         w->cmdLieferant->click();
         QString ungelesen;
@@ -167,8 +155,8 @@ private slots:
         QVERIFY(w->lstLieferant->pending());
         w->lstLieferant->ensureFilled();
         QVERIFY(!w->lstLieferant->pending());
-        QCOMPARE(texte(w->lstLieferant), vorher);
-        QCOMPARE(keys(w->lstLieferant), schluessel);
+        QCOMPARE(texte(w->lstLieferant), vorher.texts);
+        QCOMPARE(schluessel(w->lstLieferant), vorher.keys);
         QVERIFY(w->lstLieferant->allSelected());
         if (fenster == u"AusLagerbestand") {
             w->druck->cboLL_Click(Ausgabemodus::Pdf);
@@ -178,11 +166,11 @@ private slots:
 
         w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w->lstLieferant->pending());
-        const qint64 raus = keys(w->lstLieferant).at(1);
+        const qint64 raus = schluessel(w->lstLieferant).at(1);
         w->lstLieferant->item(1)->setSelected(false);
         QVERIFY(!w->lstLieferant->pending());
-        QCOMPARE(keys(w->lstLieferant), schluessel);
-        QList<qint64> gewaehlt = schluessel;
+        QCOMPARE(schluessel(w->lstLieferant), vorher.keys);
+        QList<qint64> gewaehlt = vorher.keys;
         gewaehlt.removeOne(raus);
         std::reverse(gewaehlt.begin(), gewaehlt.end());
         QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), gewaehlt);
@@ -191,7 +179,7 @@ private slots:
         w = oeffnen<Lagerauswertung>(fenster);
         w->lstLieferant->clearSelection();
         QVERIFY(!w->lstLieferant->pending());
-        QCOMPARE(w->lstLieferant->count(), vorher.size());
+        QCOMPARE(w->lstLieferant->count(), vorher.keys.size());
         QVERIFY(w->lstLieferant->selectedKeysLastToFirst().isEmpty());
         w->close();
     }
