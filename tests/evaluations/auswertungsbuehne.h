@@ -102,7 +102,7 @@ protected:
         return out;
     }
     // A list's entries as a statement of key and name gives them, the names trimmed.
-    static FilterList::Entries eintraege(const QString &sql)
+    static FilterList::Entries ausAbfrage(const QString &sql)
     {
         FilterList::Entries e;
         QSqlQuery q(Betrieb::datenbank());

@@ -135,7 +135,7 @@ private slots:
             artikel(QStringLiteral("X%1").arg(i), QStringLiteral("Ware %1").arg(i), QStringLiteral("Verbrauchsartikel"), 2, k);
         }
         const FilterList::Entries vorher =
-            eintraege("SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM "
+            ausAbfrage("SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM "
                       "Artikel m WHERE m.Lieferant IS NOT NULL) ORDER BY k.Namenszeile, k.lnummer");
         QVERIFY(vorher.keys.size() > 90);
         const QString bericht = QStringLiteral("Lager_Lagerbestand_Liste");

@@ -123,7 +123,7 @@ private slots:
             artikel(QStringLiteral("X%1").arg(i), QStringLiteral("Ware %1").arg(i), 1, gruppeObst);
         }
         const FilterList::Entries vorher =
-            eintraege("SELECT k.lnummer, k.Name FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM Artikel m "
+            ausAbfrage("SELECT k.lnummer, k.Name FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM Artikel m "
                       "WHERE m.Lieferant IS NOT NULL) ORDER BY k.Name, k.lnummer");
         QVERIFY(vorher.keys.size() > 80);
         auto *w = oeffnen<Stammauswertung>(fenster);
