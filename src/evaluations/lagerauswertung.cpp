@@ -118,18 +118,26 @@ void Lagerauswertung::listenFuellen()
         {lstStandort, "Standorte", "bezeichnung", "bezeichnung", "Artikel", "Standort"},
         {lstLagerstelle, "Lagerstellen", "bezeichnung", "bezeichnung", "Artikel", "Lagerstelle"},
     };
-    const QSqlDatabase db = Betrieb::datenbank();
     for (const Liste &l : listen) {
         l.liste->clear();
-        try {
-            l.liste->addEntries(masterRowsUsedBy(db, QLatin1String(l.tabelle), QString::fromUtf8(l.name),
-                                                 QString::fromUtf8(l.ordnung), QLatin1String(l.von),
-                                                 QLatin1String(l.spalte), {}, {}, l.scan));
-        } catch (const DbError &e) {
+        const auto lesen = [this, l](int limit) -> std::optional<FilterList::Entries> {
+            try {
+                return FilterList::entries(masterRowsUsedBy(
+                    Betrieb::datenbank(), QLatin1String(l.tabelle), QString::fromUtf8(l.name),
+                    QString::fromUtf8(l.ordnung), QLatin1String(l.von), QLatin1String(l.spalte), {}, {}, l.scan, limit));
+            } catch (const DbError &e) {
+                reportError(QStringLiteral("anzeige"), e);
+                return std::nullopt;
+            }
+        };
+        // The suppliers are as many as the articles: read when the list is used.
+        std::optional<FilterList::Entries> e;
+        if (l.scan == KeyScan::EveryRow ? !l.liste->fillWhenNeeded(lesen) : !(e = lesen(-1))) {
             l.liste->clear();
-            reportError(QStringLiteral("anzeige"), e);
             return;
         }
+        if (e)
+            l.liste->addEntries(e->texts, e->keys);
         if (l.liste == lstLager)
             cmdLager_Click();
         else

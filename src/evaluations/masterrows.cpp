@@ -72,7 +72,7 @@ KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QStr
 QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                               const QString &order, const QString &refTable, const QString &refColumn,
                                               const SqlFilter &condition, const SqlFilter &masterCondition,
-                                              KeyScan scan)
+                                              KeyScan scan, int limit)
 {
     QList<Stammauswahl::Eintrag> out;
     if (condition.matchesNothing() || masterCondition.matchesNothing())
@@ -87,6 +87,8 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
         sql += u'(' + masterCondition.sql() + QStringLiteral(") AND ");
     const KeySubquery keys = usedKeys(db, refTable, refColumn, condition, scan);
     sql += QStringLiteral("k.lnummer IN (") + keys.sql + QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
     QSqlQuery q(db);
     q.setForwardOnly(true); // thousands of rows are read once: no cache of them
     if (const DbError e = Db::query(q, sql, masterCondition.binds() + keys.binds))

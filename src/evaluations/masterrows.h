@@ -31,12 +31,12 @@ enum class KeyScan {
 // `refColumn` (a key of `table`'s `lnummer`), each shown by its `nameColumn` trimmed and carrying
 // its key, in the order of the column `order`, equal names by key. `condition` narrows the
 // naming rows (its columns are `refTable`'s: the period, the record kind), `masterCondition` the
-// master rows ("aktiv <> 0"). One set query driven from the naming rows, whatever the number of
+// master rows ("aktiv <> 0"); `limit` keeps the first rows of that order (-1: all). One set query driven from the naming rows, whatever the number of
 // master rows; names come from the callers' fixed lists, values are bound. Throws DbError.
 QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                               const QString &order, const QString &refTable, const QString &refColumn,
                                               const SqlFilter &condition = {}, const SqlFilter &masterCondition = {},
-                                              KeyScan scan = KeyScan::PickedRows);
+                                              KeyScan scan = KeyScan::PickedRows, int limit = -1);
 
 // A subquery of the distinct non-Null values of `refColumn` among the rows of `refTable` (alias m)
 // that `condition` picks, with its binds. Throws DbError.

@@ -10,10 +10,10 @@ namespace Stammauswahl {
 
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
                                 const QString &ordnung, const QString &master, const QString &referenz,
-                                bool jedeZeile)
+                                bool jedeZeile, int limit)
 {
     return masterRowsUsedBy(db, katalog, nameSpalte, ordnung, master, referenz, {}, {},
-                            jedeZeile ? KeyScan::EveryRow : KeyScan::PickedRows);
+                            jedeZeile ? KeyScan::EveryRow : KeyScan::PickedRows, limit);
 }
 
 QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte)

@@ -22,10 +22,10 @@ struct Eintrag
 // The rows of `katalog` that at least one row of `master` names through `referenz` (rows of any
 // activity, the built-in row too), in the order `ordnung`, their name `nameSpalte` trimmed.
 // `jedeZeile`: every row of `master` read, for a column that nearly every row fills with a key
-// of its own.
+// of its own. `limit`: the first rows of the order only (-1: all).
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
                                 const QString &ordnung, const QString &master, const QString &referenz,
-                                bool jedeZeile = false);
+                                bool jedeZeile = false, int limit = -1);
 
 // The distinct texts of `spalte` in the active rows of `master`, trimmed, none empty, in order.
 QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte);

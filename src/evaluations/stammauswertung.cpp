@@ -184,9 +184,21 @@ void Stammauswertung::listeFuellen(int i)
                 listen[i]->addEntry(t, 0);
             return;
         }
-        listen[i]->addEntries(Stammauswahl::verwendeteZeilen(Betrieb::datenbank(), s(d.katalog), s(d.nameSpalte),
-                                                             s(d.ordnung), s(m_p.tabelle), s(d.referenz),
-                                                             d.jedeZeile));
+        const auto lesen = [this, i](int limit) -> std::optional<FilterList::Entries> {
+            const StammListe &l = m_p.listen[i];
+            try {
+                return FilterList::entries(Stammauswahl::verwendeteZeilen(Betrieb::datenbank(), s(l.katalog),
+                                                                          s(l.nameSpalte), s(l.ordnung), s(m_p.tabelle),
+                                                                          s(l.referenz), l.jedeZeile, limit));
+            } catch (const DbError &e) {
+                reportError(QStringLiteral("anzeige"), e);
+                return std::nullopt;
+            }
+        };
+        if (d.jedeZeile)
+            listen[i]->fillWhenNeeded(lesen);
+        else if (const auto e = lesen(-1))
+            listen[i]->addEntries(e->texts, e->keys);
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
     }

@@ -42,7 +42,8 @@ struct StammListe
     const char *ordnung;
     const char *referenz;
     // Every row of the master table read for the list's keys, not a step per key: for a column
-    // that nearly every row fills with a key of its own.
+    // that nearly every row fills with a key of its own. Such a list is as long as the master
+    // table: it is filled when needed (FilterList::fillWhenNeeded).
     bool jedeZeile = false;
 };
 

@@ -2,6 +2,9 @@
 
 #include <QListWidget>
 
+#include <functional>
+#include <optional>
+
 // The selection lists of the evaluations: entries in the order they were added, each carrying the
 // key of its master row (item data, Qt::UserRole); the user selects several with Shift and Ctrl.
 // A list that is empty or has every entry selected restricts nothing; otherwise its selected keys
@@ -29,7 +32,38 @@ public:
         }
         addEntries(texts, keys);
     }
-    bool isEmpty() const { return count() == 0; }
+    // Entries of a reader: `texts[i]` shown, `keys[i]` its key.
+    struct Entries
+    {
+        QStringList texts;
+        QList<qint64> keys;
+    };
+    template <class Rows> static Entries entries(const Rows &rows)
+    {
+        Entries e;
+        e.texts.reserve(rows.size());
+        e.keys.reserve(rows.size());
+        for (const auto &r : rows) {
+            e.texts << r.text;
+            e.keys << r.schluessel;
+        }
+        return e;
+    }
+    // Reads at most `limit` entries (every one for -1) in the list's order; nothing when the
+    // read failed, which the reader has reported.
+    using Reader = std::function<std::optional<Entries>(int limit)>;
+    // A list of thousands, filled when needed: the entries the view can show are read at once,
+    // the rest when the list is scrolled, resized beyond them, focused, clicked, its selection is
+    // changed from outside or its selected entries are asked for. Until then "select all" and an
+    // unrestricting answer cost no read. A list of no more than `shown` entries is whole at once.
+    // The entries replace the list's; false when the first read failed.
+    bool fillWhenNeeded(Reader reader, int shown = 64);
+    // Reads the rest of a list filled when needed; the selection of the entries read so far is
+    // kept, the rest is selected when the whole list was.
+    void ensureFilled();
+    bool pending() const { return static_cast<bool>(m_reader); }
+
+    bool isEmpty() const;
     bool allSelected() const;
     // The list adds a condition: it has entries and not every one is selected (none selected is
     // a condition no row meets).
@@ -39,7 +73,20 @@ public:
     // The keys joined by "," for an "in (...)" ("7,3"); "" when none is selected.
     QString selectedKeysText() const;
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 public slots:
     // The "Alle" button: every entry selected, the first one current, the list at its top.
     void selectAll() override;
+
+private:
+    void partialSelectionChanged();
+    Reader m_reader;
+    // While the rest is unread: whether the unread entries count as selected.
+    bool m_restSelected = false;
+    bool m_filling = false;
 };

@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSqlQuery>
 
 // A plant made from the template database with its report side, and a main window with a work
 // area, on 16.12.2024.
@@ -90,6 +91,28 @@ protected:
         for (int i = 0; i < l->count(); ++i)
             out << l->item(i)->text();
         return out;
+    }
+
+    // The entries' keys in list order.
+    static QList<qint64> schluessel(const FilterList *l)
+    {
+        QList<qint64> out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->data(Qt::UserRole).toLongLong();
+        return out;
+    }
+    // A list's entries as a statement of key and name gives them, the names trimmed.
+    static FilterList::Entries ausAbfrage(const QString &sql)
+    {
+        FilterList::Entries e;
+        QSqlQuery q(Betrieb::datenbank());
+        if (!q.exec(sql))
+            qFatal("%s", qPrintable(sql));
+        while (q.next()) {
+            e.keys << q.value(0).toLongLong();
+            e.texts << q.value(1).toString().trimmed();
+        }
+        return e;
     }
 
     // Selects exactly the entries whose texts are given.

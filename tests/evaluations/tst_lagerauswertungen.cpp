@@ -16,7 +16,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 class tst_lagerauswertungen : public QObject, public Auswertungsbuehne
 {
@@ -114,6 +117,72 @@ private slots:
         g().JournalMonat = 12;
     }
     void cleanup() { abbauen(); }
+
+    // A supplier list longer than a screen reads its first entries at opening and the rest when
+    // it is needed: a run with the list never used prints what the whole list selected prints;
+    // the whole list is the former statement's, ties by key; a selection changed from outside
+    // keeps the unread entries as they stood.
+    void langeLieferantenliste_data() { listen_data(); }
+    void langeLieferantenliste()
+    {
+        QFETCH(QString, fenster);
+        bestand();
+        for (int i = 0; i < 90; ++i) {
+            // Equal names apart from case, and names out of key order.
+            const QString name = QStringLiteral("%1ieferant %2").arg(i % 3 ? u'L' : u'l').arg((i * 37) % 45, 2, 10, QChar(u'0'));
+            const qint64 k = p->insert("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)",
+                                       {QStringLiteral("L%1").arg(i), name, name});
+            artikel(QStringLiteral("X%1").arg(i), QStringLiteral("Ware %1").arg(i), QStringLiteral("Verbrauchsartikel"), 2, k);
+        }
+        const FilterList::Entries vorher =
+            ausAbfrage("SELECT k.lnummer, k.Namenszeile FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM "
+                      "Artikel m WHERE m.Lieferant IS NOT NULL) ORDER BY k.Namenszeile, k.lnummer");
+        QVERIFY(vorher.keys.size() > 90);
+        const QString bericht = QStringLiteral("Lager_Lagerbestand_Liste");
+
+        auto *w = oeffnen<Lagerauswertung>(fenster);
+        QVERIFY(w);
+        QVERIFY(w->lstLieferant->pending());
+        QCOMPARE(texte(w->lstLieferant), vorher.texts.mid(0, w->lstLieferant->count()));
+        QVERIFY(!w->lstLieferant->restricts());
+        w->cmdLieferant->click();
+        QString ungelesen;
+        if (fenster == u"AusLagerbestand") {
+            w->druck->cboLL_Click(Ausgabemodus::Pdf);
+            ungelesen = export_(bericht);
+            QVERIFY(ungelesen.contains(QStringLiteral("Weizen")));
+        }
+        QVERIFY(w->lstLieferant->pending());
+        w->lstLieferant->ensureFilled();
+        QVERIFY(!w->lstLieferant->pending());
+        QCOMPARE(texte(w->lstLieferant), vorher.texts);
+        QCOMPARE(schluessel(w->lstLieferant), vorher.keys);
+        QVERIFY(w->lstLieferant->allSelected());
+        if (fenster == u"AusLagerbestand") {
+            w->druck->cboLL_Click(Ausgabemodus::Pdf);
+            QCOMPARE(export_(bericht), ungelesen);
+        }
+        w->close();
+
+        w = oeffnen<Lagerauswertung>(fenster);
+        QVERIFY(w->lstLieferant->pending());
+        const qint64 raus = schluessel(w->lstLieferant).at(1);
+        w->lstLieferant->item(1)->setSelected(false);
+        QVERIFY(!w->lstLieferant->pending());
+        QCOMPARE(schluessel(w->lstLieferant), vorher.keys);
+        QList<qint64> gewaehlt = vorher.keys;
+        gewaehlt.removeOne(raus);
+        std::reverse(gewaehlt.begin(), gewaehlt.end());
+        QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), gewaehlt);
+        w->close();
+
+        w = oeffnen<Lagerauswertung>(fenster);
+        w->lstLieferant->clearSelection();
+        QVERIFY(!w->lstLieferant->pending());
+        QCOMPARE(w->lstLieferant->count(), vorher.keys.size());
+        QVERIFY(w->lstLieferant->selectedKeysLastToFirst().isEmpty());
+        w->close();
+    }
 
     // The lists offer what is in use; after loading every list is selected as "Alle" selects it
     // (no mixer in `lstLager`) and every kind is ticked.

@@ -105,6 +105,41 @@ private slots:
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Allgemein_Artikel_Liste"));
     }
 
+    // A supplier list longer than a screen reads the rest only when needed: the selection's
+    // condition with the list never used is the one of the whole list selected, and the whole
+    // list is the former statement's (names and keys, ties by key).
+    void langeLieferantenliste_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::newRow("articles") << "AusArtikel";
+        QTest::newRow("prices") << "AusPreise";
+    }
+    void langeLieferantenliste()
+    {
+        QFETCH(QString, fenster);
+        for (int i = 0; i < 80; ++i) {
+            lieferant = p->insert("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES (?, ?, ?, 1)",
+                                  {QStringLiteral("L%1").arg(i), QStringLiteral("Lieferant %1").arg(i % 30), QString()});
+            artikel(QStringLiteral("X%1").arg(i), QStringLiteral("Ware %1").arg(i), 1, gruppeObst);
+        }
+        const FilterList::Entries vorher =
+            ausAbfrage("SELECT k.lnummer, k.Name FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM Artikel m "
+                      "WHERE m.Lieferant IS NOT NULL) ORDER BY k.Name, k.lnummer");
+        QVERIFY(vorher.keys.size() > 80);
+        auto *w = oeffnen<Stammauswertung>(fenster);
+        QVERIFY(w);
+        FilterList *l = w->listen[2];
+        QVERIFY(l->pending());
+        const SqlFilter ungelesen = w->AuswahlBedingung();
+        QVERIFY(l->pending());
+        l->ensureFilled();
+        QCOMPARE(texte(l), vorher.texts);
+        QCOMPARE(schluessel(l), vorher.keys);
+        QVERIFY(l->allSelected());
+        QCOMPARE(w->AuswahlBedingung().sql(), ungelesen.sql());
+        QCOMPARE(w->AuswahlBedingung().binds(), ungelesen.binds());
+    }
+
     void globaleAuswahl_data()
     {
         QTest::addColumn<int>("aktivitaet");
