@@ -83,8 +83,8 @@ void FilterList::partialSelectionChanged()
 
 bool FilterList::isEmpty() const
 {
-    const_cast<FilterList *>(this)->ensureFilled();
-    return count() == 0;
+    // A list still being filled has more entries than it shows: it is not empty.
+    return count() == 0 && !m_reader;
 }
 
 void FilterList::focusInEvent(QFocusEvent *event)
