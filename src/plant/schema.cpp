@@ -252,6 +252,7 @@ struct DeferredTable
     QList<Field> queued;             // added in this unit, not yet in the table
     QHash<QString, QString> claimed; // queued field (lower case) -> the SQL literal every row gets
     QList<Field> unchecked;          // in the table without their CHECK constraints
+    QList<Field> added;              // added by an ALTER TABLE while the rebuild waits
     QHash<QString, Field> standIns;  // field (lower case) -> its own definition, while a default stands in
     QList<Index> indexes;            // of relations made meanwhile, built by the rebuild
     // Fields (lower case) whose values the rebuild copies from a table set aside, instead of the
@@ -268,6 +269,7 @@ struct Deferred
     QHash<QString, DeferredTable> tables;
     DbError broken;
     bool addingQueued = false; // the ALTER TABLEs of `addQueued`
+    int asides = 0;            // tables set aside so far (`fillAtRebuild`), of all tables
 };
 
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table);
@@ -294,13 +296,13 @@ DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
     auto it = d->tables.find(key);
     if (it == d->tables.end()) {
         d->order << key;
-        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}});
+        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}, {}});
     }
     return &it.value();
 }
 
 DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources,
-                const QStringList &skipIndexes = {}, bool valuesChecked = false);
+                const QStringList &skipIndexes = {}, bool valuesChecked = false, const QString &joins = {});
 DbError missingTable(const QString &table);
 
 DbError checkFailed(const QString &table)
@@ -374,6 +376,7 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
         const bool checked = !checkExpressions(f, {}).isEmpty();
         if (checked)
             t.unchecked << f;
+        t.added << f;
         if (!literal.isEmpty()) {
             t.standIns.insert(key, f);
             // The value every row now reads passes the field's checks, as it would have in each
@@ -407,6 +410,7 @@ void settled(const QSqlDatabase &db, const QString &table)
     if (DeferredTable *t = deferredTable(db, table)) {
         t->rebuild = false;
         t->unchecked.clear();
+        t->added.clear();
         t->standIns.clear();
     }
 }
@@ -439,8 +443,9 @@ QString literalOf(const QVariant &v)
 
 // Rebuilds `table` as `target` (same name). `sources` gives, per field of the target, the
 // expression that fills it from the old table, or an empty text for none (new field).
+// `joins` adds tables to the old one that the sources read (a big table's only).
 DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &sources, const QStringList &skipIndexes,
-                bool valuesChecked)
+                bool valuesChecked, const QString &joins)
 {
     const QString &name = target.name;
     // What the current unit wrote into a field still without its checks is checked before the
@@ -479,7 +484,7 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         if (valuesChecked)
             if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
                 return e;
-        const DbError copied = copy(quoted(RebuildName), quoted(name));
+        const DbError copied = copy(quoted(RebuildName), quoted(name) + joins);
         if (valuesChecked)
             Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
         if (copied)
@@ -489,6 +494,8 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
         if (DbError e =
                 Db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(RebuildName), quoted(name))))
             return e;
+    } else if (!joins.isEmpty()) {
+        return fail(-1, QStringLiteral("Die Tabelle '%1' ist nicht mehr groß").arg(name));
     } else {
         // A small table's rows are set aside instead and the table made anew under its name: a
         // rename makes SQLite rewrite and read again every definition of the plant, which costs
@@ -540,17 +547,20 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
 }
 
 // Rebuilds a table with its definition unchanged (after its relations changed); `sourcesOf`
-// gives fields (lower case) whose values come from elsewhere.
+// gives fields (lower case) whose values come from the tables `joins` adds.
 DbError rebuildSame(const QSqlDatabase &db, const QString &table, const QStringList &skipIndexes = {},
-                    bool valuesChecked = false, const QHash<QString, QString> &sourcesOf = {})
+                    bool valuesChecked = false, const QHash<QString, QString> &sourcesOf = {},
+                    const QString &joins = {})
 {
     const auto t = readTable(db, table);
     if (!t)
         return fail(3011, QStringLiteral("Die Tabelle '%1' ist nicht vorhanden").arg(table));
+    // Beside joined tables the table's own fields are named with it.
+    const QString own = joins.isEmpty() ? QString() : quoted(t->name) + QLatin1Char('.');
     QStringList sources;
     for (const Field &f : t->fields)
-        sources << sourcesOf.value(f.name.toLower(), quoted(f.name));
-    return rebuild(db, *t, sources, skipIndexes, valuesChecked);
+        sources << sourcesOf.value(f.name.toLower(), own + quoted(f.name));
+    return rebuild(db, *t, sources, skipIndexes, valuesChecked, joins);
 }
 
 int fieldPosition(const Table &t, const QString &name)
@@ -675,9 +685,10 @@ DbError doRenameField(const QSqlDatabase &db, const QString &table, const QStrin
             db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(quoted(table), quoted(from), quoted(to))))
         return e;
     if (DeferredTable *d = deferredTable(db, table)) {
-        for (Field &f : d->unchecked)
-            if (sameName(f.name, from))
-                f.name = to;
+        for (QList<Field> *fields : {&d->unchecked, &d->added})
+            for (Field &f : *fields)
+                if (sameName(f.name, from))
+                    f.name = to;
         if (d->standIns.contains(from.toLower())) {
             Field f = d->standIns.take(from.toLower());
             f.name = to;
@@ -900,22 +911,34 @@ bool isBigTable(const QSqlDatabase &db, const QString &table)
            q.next() && q.value(0).toInt() >= BigTableRows;
 }
 
-DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
-                      bool &taken)
+DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
+                      const QVariantList &bound, bool &taken)
 {
     taken = false;
     DeferredTable *t = deferredTable(db, table);
-    if (!t || !t->big)
+    if (!t || !t->big || values.isEmpty())
         return {};
     if (DbError e = addQueued(db, *t))
         return e;
-    const QString name = field.toLower();
-    // Only a field added without its checks while the rebuild waits: every row reads Null in
-    // it, and the rebuild gives it its constraints.
-    const auto f = std::find_if(t->unchecked.cbegin(), t->unchecked.cend(),
-                                [&](const Field &u) { return sameName(u.name, field); });
-    if (f == t->unchecked.cend() || t->standIns.contains(name) || t->later.contains(name))
-        return {};
+    // Only fields added while the rebuild waits, each once and none read through a default
+    // standing in for a value: the rebuild happens anyway and gives them their constraints. One
+    // that does not qualify leaves all of them to the caller.
+    QList<Field> fields;
+    QStringList names, columns;
+    for (const auto &[field, value] : values) {
+        const QString name = field.toLower();
+        const auto f =
+            std::find_if(t->added.cbegin(), t->added.cend(), [&](const Field &u) { return sameName(u.name, field); });
+        if (f == t->added.cend() || t->standIns.contains(name) || t->later.contains(name) ||
+            names.contains(quoted(f->name), Qt::CaseInsensitive))
+            return {};
+        fields << *f;
+        names << quoted(f->name);
+        columns << columnDefinition(*f, false);
+    }
+    QStringList expressions;
+    for (const auto &v : values)
+        expressions << v.second;
     const auto structure = readTableAsIs(db, t->name);
     if (!structure)
         return missingTable(t->name);
@@ -923,26 +946,40 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QStrin
     for (const Field &k : structure->fields)
         if (k.type == Type::Counter)
             key = k.name.toLower();
-    // The values as the field stores them (the same declaration, so the same conversions), then
-    // checked as an update would have checked them.
-    const QString aside = QStringLiteral("%1_%2").arg(RebuildName).arg(t->asides.size() + 1);
+    // The values as the fields store them (the same declarations, so the same conversions), read
+    // now in one pass over the rows, then checked as an update would have checked them.
+    // Named apart from every other table's: each is dropped after its own table's rebuild.
+    const QString aside = QStringLiteral("%1_%2").arg(RebuildName).arg(++deferredFor(db)->asides);
     const QString into = QStringLiteral("temp.") + quoted(aside);
-    for (const QString &sql :
-         {QStringLiteral("DROP TABLE IF EXISTS %1").arg(into),
-          QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY, %2)").arg(quoted(aside), columnDefinition(*f, false)),
-          QStringLiteral("INSERT INTO %1 (k, %2) SELECT rowid, %3 FROM main.%4")
-              .arg(into, quoted(f->name), value, quoted(t->name))})
-        if (DbError e = Db::exec(db, sql))
-            return e;
-    t->asides << aside;
-    if (DbError e = checkFields(db, t->name, {*f}, into))
+    DbError e = Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(into));
+    if (!e)
+        e = Db::exec(db, QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY, %2)")
+                             .arg(quoted(aside), columns.join(QStringLiteral(", "))));
+    if (!e)
+        e = Db::exec(db,
+                     QStringLiteral("INSERT INTO %1 (k, %2) SELECT rowid, %3 FROM main.%4")
+                         .arg(into, names.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")),
+                              quoted(t->name)),
+                     bound);
+    if (!e)
+        e = checkFields(db, t->name, fields, into);
+    if (e) {
+        Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(into));
         return e;
-    t->later.insert(name, QStringLiteral("(SELECT a.%1 FROM %2 a WHERE a.k = %3.rowid)")
-                              .arg(quoted(f->name), into, quoted(t->name)));
+    }
+    t->asides << aside;
+    for (const Field &f : fields)
+        t->later.insert(f.name.toLower(), quoted(aside) + QLatin1Char('.') + quoted(f.name));
     t->key = key;
     t->rebuild = true;
     taken = true;
     return {};
+}
+
+DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
+                      bool &taken)
+{
+    return fillAtRebuild(db, table, {{field, value}}, {}, taken);
 }
 
 bool rebuildsWait(const QSqlDatabase &db)
@@ -1392,8 +1429,12 @@ DbError Transaction::rebuildDeferred()
         if (!t->rebuild)
             continue;
         // Values set aside for the rebuild were checked when they were set aside.
+        // Each table set aside is joined by the key once, rather than looked up once per field.
         const QHash<QString, QString> later = std::exchange(t->later, {});
-        if (DbError e = rebuildSame(m_db, t->name, {}, true, later))
+        QString joins;
+        for (const QString &aside : t->asides)
+            joins += QStringLiteral(" LEFT JOIN temp.%1 ON %1.k = %2.rowid").arg(quoted(aside), quoted(t->name));
+        if (DbError e = rebuildSame(m_db, t->name, {}, true, later, joins))
             return e;
         for (const QString &aside : std::exchange(t->asides, {}))
             if (DbError e = Db::exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(quoted(aside))))

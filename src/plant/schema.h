@@ -257,6 +257,10 @@ DbError fillAll(const QSqlDatabase &db, const QString &table, const QList<std::p
 // tells whether it was done so; when not, the caller updates the rows itself.
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
                       bool &taken);
+// The same for several fields at once, read in one pass over the rows: each value an SQL expression
+// over the row, with `bound` for its placeholders. Either every field is taken or none is.
+DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
+                      const QVariantList &bound, bool &taken);
 
 // Whether `table` holds at least `BigTableRows` rows.
 bool isBigTable(const QSqlDatabase &db, const QString &table);

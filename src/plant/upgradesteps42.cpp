@@ -177,11 +177,16 @@ QVariant fitted(const QVariant &v, int size)
 // out of range), the pass runs row by row, which stops at the first failing row in its order with
 // that row's message. The statement runs inside a savepoint, so a failure leaves no row of it.
 DbError setBased(const QSqlDatabase &db, const QString &unusual, const QString &statement, const QVariantList &values,
-                 const std::function<DbError()> &rowByRow)
+                 const std::function<DbError()> &rowByRow, const std::function<std::optional<DbError>()> &instead = {})
 {
     QSqlQuery q(db);
     const bool plain = !Db::query(q, unusual) && !q.next();
     q.finish();
+    if (plain && instead) {
+        // Done another way; a failure there is the statement's failure.
+        if (const auto done = instead())
+            return *done ? rowByRow() : DbError{};
+    }
     if (plain && !Db::exec(db, QStringLiteral("SAVEPOINT set_based"))) {
         if (!Db::exec(db, statement, values))
             return Db::exec(db, QStringLiteral("RELEASE set_based"));
@@ -305,19 +310,36 @@ QString unusual49()
            mayBeCutDifferently(QStringLiteral("Namenszeile"));
 }
 
-// The assignments, the storage place's three values bound in order (`storage49`).
-QString sets49(const QString &net)
+// Step 49's fields and their values, the storage place's three values bound in order
+// (`storageValues49`).
+QList<std::pair<QString, QString>> values49(const QString &net)
 {
-    QString sets = QStringLiteral("lagerstelle = ?, lagerstelleNummer = ?, lagerstelleBezeichnung = ?, idwaage = 0");
+    QList<std::pair<QString, QString>> values{{QStringLiteral("lagerstelle"), QStringLiteral("?")},
+                                              {QStringLiteral("lagerstelleNummer"), QStringLiteral("?")},
+                                              {QStringLiteral("lagerstelleBezeichnung"), QStringLiteral("?")},
+                                              {QStringLiteral("idwaage"), QStringLiteral("0")}};
     for (int k = 1; k <= 3; ++k)
-        sets += QStringLiteral(", FahrzeugKosten%1 = (SELECT currency_mul(Wiegungen.h, currency_add(f.fixkostenh, "
-                               "f.variablekostenh)) FROM Fahrzeuge f WHERE f.lnummer = Wiegungen.Fahrzeug%1)")
-                    .arg(k);
-    // The driver's three values from one look-up of the driver.
-    return sets + QStringLiteral(", (FahrerKürzel, FahrerBezeichnung, FahrerKosten) = (SELECT substr(k.kürzel, 1, "
-                                 "20), substr(k.Namenszeile, 1, 30), currency_mul(Wiegungen.h, currency_add(k.kosten, "
-                                 "0)) FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer), Nettogewicht = ") +
-           net;
+        values << std::pair{QStringLiteral("FahrzeugKosten%1").arg(k),
+                            QStringLiteral("(SELECT currency_mul(Wiegungen.h, currency_add(f.fixkostenh, "
+                                           "f.variablekostenh)) FROM Fahrzeuge f WHERE f.lnummer = Wiegungen.Fahrzeug%1)")
+                                .arg(k)};
+    // The driver's values by his key, which names one address at most.
+    const QString driver = QStringLiteral("(SELECT %1 FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer)");
+    return values << std::pair{QStringLiteral("FahrerKürzel"), driver.arg(QStringLiteral("substr(k.kürzel, 1, 20)"))}
+                  << std::pair{QStringLiteral("FahrerBezeichnung"),
+                               driver.arg(QStringLiteral("substr(k.Namenszeile, 1, 30)"))}
+                  << std::pair{QStringLiteral("FahrerKosten"),
+                               driver.arg(QStringLiteral("currency_mul(Wiegungen.h, currency_add(k.kosten, 0))"))}
+                  << std::pair{QStringLiteral("Nettogewicht"), net};
+}
+
+// The assignments of an UPDATE that gives every row the values.
+QString assignments(const QList<std::pair<QString, QString>> &values)
+{
+    QStringList sets;
+    for (const auto &[field, value] : values)
+        sets << QStringLiteral("%1 = %2").arg(field, value);
+    return sets.join(QStringLiteral(", "));
 }
 
 QVariantList storageValues49(const QSqlRecord &storage)
@@ -345,7 +367,8 @@ DbError rows49(const QSqlDatabase &db)
                           [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
     };
     return setBased(db, unusual49() + QStringLiteral(" LIMIT 1"),
-                    QStringLiteral("UPDATE Wiegungen SET ") + sets49(net49), storageValues49(storage), rowByRow);
+                    QStringLiteral("UPDATE Wiegungen SET ") + assignments(values49(net49)), storageValues49(storage),
+                    rowByRow);
 }
 
 Step step49()
@@ -546,9 +569,11 @@ Step step61()
 
 // Steps 49, 54 and 61 in one pass over the weighings, in step 61's place, when a jump runs all
 // three: each step rewrites every weighing, and nothing between them reads what 49 and 54 write
-// or changes what they read. The statement hands 49's net weight and 54's price to 61's amounts
-// as the steps would have stored them: both are integers or Null, which their columns keep as
-// they are; a price of another type stored in `Preise` sends the pass to the steps one by one.
+// or changes what they read. The pass hands 49's net weight and 54's price to 61's amounts as
+// the steps would have stored them: both are integers or Null, which their columns keep as they
+// are; a price of another type stored in `Preise` sends the pass to the steps one by one.
+// The values are read in one pass now and written by the weighings' rebuild at the jump's end,
+// instead of every weighing being rewritten here and again there.
 DbError weighingRows49To61(const QSqlDatabase &db)
 {
     if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
@@ -563,16 +588,29 @@ DbError weighingRows49To61(const QSqlDatabase &db)
     if (findStorage49(db, storage))
         return stepByStep();
     const auto [netDry, amount] = amounts61(net49, price54);
-    const QString statement =
-        QStringLiteral("UPDATE Wiegungen SET %1, Preis = %2, NettoTM = CASE WHEN %3 THEN %4 ELSE NettoTM END, Betrag = "
-                       "CASE WHEN %3 THEN %5 ELSE Betrag END")
-            .arg(sets49(net49), price54, found61, netDry, amount);
+    const QList<std::pair<QString, QString>> values =
+        values49(net49) << std::pair{QStringLiteral("Preis"), price54}
+                        << std::pair{QStringLiteral("NettoTM"),
+                                     QStringLiteral("CASE WHEN %1 THEN %2 ELSE NettoTM END").arg(found61, netDry)}
+                        << std::pair{QStringLiteral("Betrag"),
+                                     QStringLiteral("CASE WHEN %1 THEN %2 ELSE Betrag END").arg(found61, amount)};
     const QString unusual = QStringList{unusual49(), unusual54, unusual61,
                                         QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', "
                                                        "'null')")}
                                 .join(QStringLiteral(" UNION ALL ")) +
                             QStringLiteral(" LIMIT 1");
-    return setBased(db, unusual, statement, storageValues49(storage), stepByStep);
+    bool atRebuild = false;
+    return setBased(
+        db, unusual, QStringLiteral("UPDATE Wiegungen SET ") + assignments(values), storageValues49(storage),
+        stepByStep, [&]() -> std::optional<DbError> {
+            // The fields get their columns before the set-aside, which a savepoint cannot undo.
+            if (DbError e = Schema::addQueuedFields(db))
+                return e;
+            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), values, storageValues49(storage),
+                                                  atRebuild))
+                return e;
+            return atRebuild ? std::optional<DbError>(DbError{}) : std::nullopt;
+        });
 }
 
 // --- steps 63 to 68: clean-ups and dry-matter sums ---------------------------------------------

@@ -430,6 +430,109 @@ private slots:
         QCOMPARE(Db::exec(db, "UPDATE Gross SET Kennung = 'lang!' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
     }
 
+    // Several fields at once, with and without checks, in two big tables: every row gets, column
+    // by column, the storage class and value an update of the same expressions gives it. Fields
+    // the rebuild cannot take leave all of them to the caller, and nothing is set aside.
+    void severalValuesAtRebuild_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // of the values given, in order
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("kind"); // of the failure, -1 for none
+        const QStringList all{"Kennung", "Betrag", "Anteil", "Notiz"};
+        QTest::newRow("fields with and without checks") << all << true << -1;
+        QTest::newRow("a field there before the rebuilds waited") << (all + QStringList{"Name"}) << false << -1;
+        QTest::newRow("a field twice") << (all + QStringList{"betrag"}) << false << -1;
+        QTest::newRow("a value beyond a check") << QStringList{"Kennung", "Betrag", "Lang"} << false
+                                                << int(DbError::Kind::Constraint);
+    }
+    void severalValuesAtRebuild()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(bool, taken);
+        QFETCH(int, kind);
+        bigPlant();
+        const QList<Field> added{text("Kennung", 4, false), currency("Betrag"), doubleField("Anteil"), memo("Notiz"),
+                                 text("Lang", 3)};
+        // Nulls, texts that read as numbers, a blob, reals and whole numbers, keys far apart.
+        const QHash<QString, QString> expressions{
+            {"kennung", "CASE Lnummer % 5 WHEN 0 THEN NULL WHEN 1 THEN '12' ELSE 'n' || (Lnummer % 7) END"},
+            {"betrag", "CASE WHEN Lnummer % 4 = 0 THEN NULL WHEN Lnummer % 4 = 1 THEN ? * Lnummer ELSE '-' || "
+                       "Lnummer || '.5' END"},
+            {"anteil", "CASE Lnummer % 3 WHEN 0 THEN Lnummer / 8.0 WHEN 1 THEN ? ELSE '7' END"},
+            {"notiz", "CASE WHEN Lnummer % 6 = 0 THEN x'00ff' ELSE Name || ? END"},
+            {"name", "'x'"},
+            {"lang", "'vier'"}};
+        const QHash<QString, QVariant> bound{
+            {"betrag", qint64(9223372036854775807LL / 2000)}, {"anteil", 0.1}, {"notiz", QStringLiteral(" ß")}};
+        QVERIFY(!Db::exec(db, "DELETE FROM Gross WHERE Lnummer % 97 = 0"));
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Lnummer = Lnummer + 100000 WHERE Lnummer > 1000"));
+        QVERIFY(!Db::exec(db, "CREATE TABLE Zweit AS SELECT * FROM Gross"));
+        QVERIFY(!applyAll({Change::createTable(keyedTable("Zweit2", {longField("Eltern"), text("Name", 10)}))}));
+        QVERIFY(!Db::exec(db, "INSERT INTO Zweit2 SELECT Lnummer, Eltern, Name FROM Zweit"));
+        QVERIFY(!Db::exec(db, "DROP TABLE Zweit"));
+        // The same values by an update, into twins of both tables that keep their rebuilds.
+        QVERIFY(!applyAll({Change::createTable(keyedTable("Vergleich", {longField("Eltern"), text("Name", 10)}))}));
+        QVERIFY(!Db::exec(db, "INSERT INTO Vergleich SELECT Lnummer, Eltern, Name FROM Gross"));
+        QList<std::pair<QString, QString>> values;
+        QVariantList bind;
+        QStringList sets;
+        for (const QString &f : fields) {
+            values << std::pair{f, expressions.value(f.toLower())};
+            sets << f + " = " + expressions.value(f.toLower());
+            if (bound.contains(f.toLower()))
+                bind << bound.value(f.toLower());
+        }
+        QList<Change> addToTwin;
+        for (const Field &f : added)
+            addToTwin << Change::addField("Vergleich", f);
+        QVERIFY(!applyAll(addToTwin));
+        const QString before = everything();
+        DbError e;
+        bool took = false, tookSecond = false;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross", "Zweit2"});
+            for (const Field &f : added)
+                if (!e)
+                    e = apply(db, {Change::addField("Gross", f), Change::addField("Zweit2", f)});
+            if (!e)
+                e = tx.endOfUnit();
+            if (!e)
+                e = fillAtRebuild(db, "Gross", values, bind, took);
+            if (!e)
+                e = fillAtRebuild(db, "Zweit2", {{"Kennung", "'z' || (Lnummer % 3)"}, {"Anteil", "-0.0"}}, {},
+                                  tookSecond);
+            if (!e)
+                e = tx.endOfUnit();
+            if (!e)
+                e = tx.commit();
+        }
+        QCOMPARE(took, taken);
+        QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
+        QCOMPARE(value("SELECT count(*) FROM temp.sqlite_master"), QVariant(0));
+        if (kind != -1) {
+            QCOMPARE(everything(), before);
+            return;
+        }
+        QVERIFY(tookSecond);
+        if (taken)
+            QVERIFY(!Db::exec(db, "UPDATE Vergleich SET " + sets.join(", "), bind));
+        const auto stored = [&](const QString &table) {
+            return value(QString("SELECT group_concat(r, ' ') FROM (SELECT Lnummer || ':' || typeof(Kennung) || "
+                                 "quote(Kennung) || typeof(Betrag) || quote(Betrag) || typeof(Anteil) || quote(Anteil) "
+                                 "|| typeof(Notiz) || quote(Notiz) || quote(Name) || quote(Lang) AS r FROM %1 ORDER "
+                                 "BY Lnummer)")
+                             .arg(table))
+                .toString();
+        };
+        QCOMPARE(stored("Gross"), stored("Vergleich"));
+        QCOMPARE(value("SELECT count(*) FROM Zweit2 WHERE Kennung IS 'z' || (Lnummer % 3) AND Anteil = 0"),
+                 value("SELECT count(*) FROM Zweit2"));
+        // The fields have their checks again.
+        QCOMPARE(Db::exec(db, "UPDATE Gross SET Kennung = 'lang!' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
+        QCOMPARE(Db::exec(db, "UPDATE Zweit2 SET Lang = 'lang' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
+    }
+
     // A change checks the references it can have broken: rows it wrote, and rows that referred to
     // rows it deleted. A broken reference elsewhere is no business of it.
     void keyCheckOfWhatChanged_data()

@@ -758,19 +758,24 @@ private slots:
                                   "(SELECT Lnummer FROM Artikel WHERE kürzel = 'gone')",
                                   "(SELECT Lnummer FROM Artikel WHERE aktiv = -1)"};
         const char *dry[] = {"$33.3", "NULL", "$0", "$100", "$0.005"};
-        QString several = rows;
-        for (int i = 0; i < 60; ++i) {
-            // Weighings of the address without a price list may name no article.
-            const bool priced = i % 3 != 2;
-            several += weighing.arg(10 + i)
+        const auto several = [&](int count) {
+            QString out = rows;
+            for (int i = 0; i < count; ++i) {
+                // Weighings of the address without a price list may name no article.
+                const bool priced = i % 3 != 2;
+                out += weighing.arg(10 + i)
                            .arg(7 + i % 3)
                            .arg(7 + (i / 3) % 3)
                            .arg(i % 4 ? "F" : "G", hours[i % 6], flags[(i / 6) % 5], gross[(i + 2) % 5],
                                 tare[i % 3], priced ? "F" : "G", priced || i % 2 ? articles[i % 4] : "NULL",
                                 dry[(i / 2) % 5]);
-        }
-        several += QStringLiteral("DELETE FROM Artikel WHERE kürzel = 'gone'; ");
-        QTest::newRow("weighings of every kind") << several << 1;
+            }
+            return out + QStringLiteral("DELETE FROM Artikel WHERE kürzel = 'gone'; ");
+        };
+        QTest::newRow("weighings of every kind") << several(60) << 1;
+        // So many weighings that the jump leaves their rebuild to its end: the values are read
+        // in the pass and written by that rebuild, with no update of the weighings.
+        QTest::newRow("1,200 weighings of every kind") << several(1200) << 0;
         QTest::newRow("the built-in rows only")
             << QStringLiteral("INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, Adresse, "
                               "artikel, h) SELECT 1, f.Lnummer, f.Lnummer, f.Lnummer, k.Lnummer, k.Lnummer, a.Lnummer, "
@@ -779,10 +784,11 @@ private slots:
             << 1;
         // Values the statements might read otherwise than the passes row by row: the steps' own
         // passes run.
-        QTest::newRow("a price of another type")
-            << several + QStringLiteral("UPDATE Preise SET preis = 12550.5 WHERE preis = 12550") << 3;
+        const QString otherPrice = QStringLiteral("UPDATE Preise SET preis = 12550.5 WHERE preis = 12550");
+        QTest::newRow("a price of another type") << several(60) + otherPrice << 3;
+        QTest::newRow("1,200 weighings, a price of another type") << several(1200) + otherPrice << 3;
         QTest::newRow("a tare flag that is no whole number")
-            << several + QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 1.5 WHERE nummer = 11") << 2;
+            << several(60) + QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 1.5 WHERE nummer = 11") << 2;
     }
     void mergedWeighingPass()
     {
