@@ -210,6 +210,56 @@ private:
         }
     }
 
+    // `count` weighings at version 49 with costs, drivers, net weights, prices and amounts from
+    // every kind of input, Nulls and extremes included, and the master rows they name.
+    static QString weighingsOfEveryKind(int count)
+    {
+        const QString rows = QStringLiteral(
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (7, 0, $10, $4); "
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (8, 0, $0.5, NULL); "
+            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (9, 0, $3.3333, $-1); "
+            "INSERT INTO Preislisten (Nummer, Aktiv) VALUES (1, 0); "
+            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten, preisliste) VALUES ('F', 0, 'Fahrer Franz', $20, "
+            "(SELECT Lnummer FROM Preislisten WHERE Nummer = 1)); "
+            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten) VALUES ('G', 0, "
+            "'Gärtnerei Großmann und Söhne am Hang', NULL); "
+            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('A', 0); "
+            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('B', 0); "
+            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('gone', 0); "
+            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, $1.255 FROM Artikel a, "
+            "Preislisten p WHERE a.kürzel = 'A' AND p.Nummer = 1; "
+            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, $7 FROM Artikel a, "
+            "Preislisten p WHERE a.kürzel = 'A' AND p.Nummer = 0; "
+            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, NULL FROM Artikel a, "
+            "Preislisten p WHERE a.kürzel = 'B' AND p.Nummer = 1; "
+            "UPDATE Lagerstellen SET bezeichnung = 'Hauptlager des Betriebs am Feldweg 12' WHERE nummer = 0; ");
+        const QString weighing = QStringLiteral(
+            "INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, h, Leergewichtverwenden, "
+            "Gesamtgewicht, Leergewicht, Adresse, artikel, TM) VALUES (%1, (SELECT Lnummer FROM Fahrzeuge WHERE "
+            "Nummer = %2), (SELECT Lnummer FROM Fahrzeuge WHERE Nummer = %3), (SELECT Lnummer FROM Fahrzeuge WHERE "
+            "aktiv = -1), (SELECT Lnummer FROM Kunden WHERE kürzel = '%4'), %5, %6, %7, %8, (SELECT Lnummer FROM "
+            "Kunden WHERE kürzel = '%9'), %10, %11); ");
+        const char *hours[] = {"$1", "NULL", "$0.0001", "$7.75", "$-3", "$0"};
+        const char *flags[] = {"1", "0", "-1", "NULL", "1"};
+        const char *gross[] = {"$12340", "NULL", "$0", "$922337203", "$-7890"};
+        const char *tare[] = {"$7890", "NULL", "$0.0001"};
+        const char *articles[] = {
+            "(SELECT Lnummer FROM Artikel WHERE kürzel = 'A')", "(SELECT Lnummer FROM Artikel WHERE kürzel = 'B')",
+            "(SELECT Lnummer FROM Artikel WHERE kürzel = 'gone')", "(SELECT Lnummer FROM Artikel WHERE aktiv = -1)"};
+        const char *dry[] = {"$33.3", "NULL", "$0", "$100", "$0.005"};
+        QString out = rows;
+        for (int i = 0; i < count; ++i) {
+            // Weighings of the address without a price list may name no article.
+            const bool priced = i % 3 != 2;
+            out += weighing.arg(10 + i)
+                       .arg(7 + i % 3)
+                       .arg(7 + (i / 3) % 3)
+                       .arg(i % 4 ? "F" : "G", hours[i % 6], flags[(i / 6) % 5], gross[(i + 2) % 5], tare[i % 3],
+                            priced ? "F" : "G", priced || i % 2 ? articles[i % 4] : "NULL", dry[(i / 2) % 5]);
+        }
+        return out + QStringLiteral("DELETE FROM Artikel WHERE kürzel = 'gone'; ");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -724,54 +774,7 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("updates"); // statements of the jump that update the weighings
-        const QString rows = QStringLiteral(
-            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (7, 0, $10, $4); "
-            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (8, 0, $0.5, NULL); "
-            "INSERT INTO Fahrzeuge (Nummer, Aktiv, FixKostenh, VariableKostenh) VALUES (9, 0, $3.3333, $-1); "
-            "INSERT INTO Preislisten (Nummer, Aktiv) VALUES (1, 0); "
-            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten, preisliste) VALUES ('F', 0, 'Fahrer Franz', $20, "
-            "(SELECT Lnummer FROM Preislisten WHERE Nummer = 1)); "
-            "INSERT INTO Kunden (kürzel, Aktiv, Namenszeile, kosten) VALUES ('G', 0, "
-            "'Gärtnerei Großmann und Söhne am Hang', NULL); "
-            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('A', 0); "
-            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('B', 0); "
-            "INSERT INTO Artikel (kürzel, Aktiv) VALUES ('gone', 0); "
-            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, $1.255 FROM Artikel a, "
-            "Preislisten p WHERE a.kürzel = 'A' AND p.Nummer = 1; "
-            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, $7 FROM Artikel a, "
-            "Preislisten p WHERE a.kürzel = 'A' AND p.Nummer = 0; "
-            "INSERT INTO Preise (artikel, preisliste, preis) SELECT a.Lnummer, p.Lnummer, NULL FROM Artikel a, "
-            "Preislisten p WHERE a.kürzel = 'B' AND p.Nummer = 1; "
-            "UPDATE Lagerstellen SET bezeichnung = 'Hauptlager des Betriebs am Feldweg 12' WHERE nummer = 0; ");
-        const QString weighing = QStringLiteral(
-            "INSERT INTO Wiegungen (nummer, Fahrzeug1, Fahrzeug2, Fahrzeug3, fahrer, h, Leergewichtverwenden, "
-            "Gesamtgewicht, Leergewicht, Adresse, artikel, TM) VALUES (%1, (SELECT Lnummer FROM Fahrzeuge WHERE "
-            "Nummer = %2), (SELECT Lnummer FROM Fahrzeuge WHERE Nummer = %3), (SELECT Lnummer FROM Fahrzeuge WHERE "
-            "aktiv = -1), (SELECT Lnummer FROM Kunden WHERE kürzel = '%4'), %5, %6, %7, %8, (SELECT Lnummer FROM "
-            "Kunden WHERE kürzel = '%9'), %10, %11); ");
-        const char *hours[] = {"$1", "NULL", "$0.0001", "$7.75", "$-3", "$0"};
-        const char *flags[] = {"1", "0", "-1", "NULL", "1"};
-        const char *gross[] = {"$12340", "NULL", "$0", "$922337203", "$-7890"};
-        const char *tare[] = {"$7890", "NULL", "$0.0001"};
-        const char *articles[] = {"(SELECT Lnummer FROM Artikel WHERE kürzel = 'A')",
-                                  "(SELECT Lnummer FROM Artikel WHERE kürzel = 'B')",
-                                  "(SELECT Lnummer FROM Artikel WHERE kürzel = 'gone')",
-                                  "(SELECT Lnummer FROM Artikel WHERE aktiv = -1)"};
-        const char *dry[] = {"$33.3", "NULL", "$0", "$100", "$0.005"};
-        const auto several = [&](int count) {
-            QString out = rows;
-            for (int i = 0; i < count; ++i) {
-                // Weighings of the address without a price list may name no article.
-                const bool priced = i % 3 != 2;
-                out += weighing.arg(10 + i)
-                           .arg(7 + i % 3)
-                           .arg(7 + (i / 3) % 3)
-                           .arg(i % 4 ? "F" : "G", hours[i % 6], flags[(i / 6) % 5], gross[(i + 2) % 5],
-                                tare[i % 3], priced ? "F" : "G", priced || i % 2 ? articles[i % 4] : "NULL",
-                                dry[(i / 2) % 5]);
-            }
-            return out + QStringLiteral("DELETE FROM Artikel WHERE kürzel = 'gone'; ");
-        };
+        const auto several = [](int count) { return weighingsOfEveryKind(count); };
         QTest::newRow("weighings of every kind") << several(60) << 1;
         // So many weighings that the jump leaves their rebuild to its end: the values are read
         // in the pass and written by that rebuild, with no update of the weighings.
@@ -836,6 +839,23 @@ private slots:
         QCOMPARE(merged.size(), stepByStep.size());
         for (int i = 0; i < merged.size(); ++i)
             QCOMPARE(merged[i], stepByStep[i]);
+    }
+
+    // The same weighings through the whole jump from version 49 to the end: nothing after step 61
+    // sees the values before the weighings' rebuild writes them, so the jump holds to its end, and
+    // every weighing leaves it as the steps one by one leave it.
+    void weighingsThroughTheWholeJump()
+    {
+        openPlantAt(49);
+        for (const QString &sql : weighingsOfEveryKind(1200).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            exec(sql);
+        const JumpAndSteps r = jumpAndSteps(QStringLiteral("Wiegungen"), "UPDATE Wiegungen SET lagerstelle");
+        QVERIFY(r.jumped);
+        QCOMPARE(r.counted, 0);
+        QVERIFY(r.jump.size() > 1200);
+        QCOMPARE(r.jump.size(), r.steps.size());
+        for (int i = 0; i < r.jump.size(); ++i)
+            QCOMPARE(r.jump[i], r.steps[i]);
     }
 
     // A jump gives every document the time of step 58 in the rebuild at its end, column for
