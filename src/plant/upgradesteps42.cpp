@@ -176,17 +176,17 @@ QVariant fitted(const QVariant &v, int size)
 // of a type the statement might read differently. Then, or when the statement fails (an amount
 // out of range), the pass runs row by row, which stops at the first failing row in its order with
 // that row's message. The statement runs inside a savepoint, so a failure leaves no row of it.
+// `instead`, when given, first tries the statement's work another way: it gives nothing when it
+// did not take the work, and a failure of it counts as the statement's.
 DbError setBased(const QSqlDatabase &db, const QString &unusual, const QString &statement, const QVariantList &values,
                  const std::function<DbError()> &rowByRow, const std::function<std::optional<DbError>()> &instead = {})
 {
     QSqlQuery q(db);
     const bool plain = !Db::query(q, unusual) && !q.next();
     q.finish();
-    if (plain && instead) {
-        // Done another way; a failure there is the statement's failure.
+    if (plain && instead)
         if (const auto done = instead())
             return *done ? rowByRow() : DbError{};
-    }
     if (plain && !Db::exec(db, QStringLiteral("SAVEPOINT set_based"))) {
         if (!Db::exec(db, statement, values))
             return Db::exec(db, QStringLiteral("RELEASE set_based"));
