@@ -130,25 +130,45 @@ namespace {
 class AdresssatzLeser
 {
 public:
-    explicit AdresssatzLeser(const QSqlRecord &r)
-        : m_kunde(r.indexOf(QStringLiteral("Kunde"))), m_nummer(r.indexOf(QStringLiteral("nummer")))
+    explicit AdresssatzLeser(const QSqlRecord &r) : AdresssatzLeser(namen(r)) {}
+    // The statement's column names in their order.
+    explicit AdresssatzLeser(const QStringList &spalten)
     {
+        const auto index = [&](const QString &name) {
+            for (int i = 0; i < spalten.size(); ++i)
+                if (spalten[i].compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        m_kunde = index(QStringLiteral("Kunde"));
+        m_nummer = index(QStringLiteral("nummer"));
         for (const AdressSpalte &s : Adressspalten())
-            m_index << r.indexOf(s.spalte);
+            m_index << index(s.spalte);
     }
-    Adresssatz operator()(const QSqlQuery &q) const
+    Adresssatz operator()(const QSqlQuery &q) const { return lesen([&q](int i) { return q.value(i); }); }
+    Adresssatz operator()(const QVariantList &zeile) const { return lesen([&zeile](int i) { return zeile.value(i); }); }
+
+private:
+    static QStringList namen(const QSqlRecord &r)
+    {
+        QStringList n;
+        for (int i = 0; i < r.count(); ++i)
+            n << r.fieldName(i);
+        return n;
+    }
+    template <class Wert>
+    Adresssatz lesen(const Wert &wert) const
     {
         Adresssatz a;
-        a.Kunde = qint32(q.value(m_kunde).toLongLong());
-        a.Nummer = qint16(q.value(m_nummer).toInt());
+        a.Kunde = qint32(wert(m_kunde).toLongLong());
+        a.Nummer = qint16(wert(m_nummer).toInt());
         for (int i = 0; i < m_index.size(); ++i)
-            Adressspalten()[i].lesen(a, q.value(m_index[i]));
+            Adressspalten()[i].lesen(a, wert(m_index[i]));
         return a;
     }
 
-private:
-    int m_kunde;
-    int m_nummer;
+    int m_kunde = -1;
+    int m_nummer = -1;
     QVector<int> m_index;
 };
 
@@ -292,14 +312,15 @@ bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
     }
 }
 
-// A write prepared once and run straight on SQLite: in a run over thousands of addresses the
-// driver's binding of each value costs more than the write itself. Values are stored as the
-// driver stores them: NULL for a null value or a null text, integers, doubles, blobs, and text
-// for anything else.
-class Schreibanweisung
+// A statement prepared once and run straight on SQLite: in a run over thousands of addresses
+// the driver's binding and wrapping of each value costs more than the write itself. Values are
+// bound as the driver binds them (NULL for a null value or a null text, integers, doubles, blobs,
+// text for anything else), and rows are read as the driver reads them (integers as qint64,
+// doubles, blobs, texts, NULL as a null text).
+class Anweisung
 {
 public:
-    Schreibanweisung(sqlite3 *h, const QString &sql) : m_h(h)
+    Anweisung(sqlite3 *h, const QString &sql) : m_h(h)
     {
         const QByteArray text = sql.toUtf8();
         if (!h)
@@ -307,22 +328,70 @@ public:
         if (const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_st, nullptr); rc != SQLITE_OK)
             throw fehler(rc);
     }
-    ~Schreibanweisung() { sqlite3_finalize(m_st); }
-    Schreibanweisung(const Schreibanweisung &) = delete;
-    Schreibanweisung &operator=(const Schreibanweisung &) = delete;
+    ~Anweisung() { sqlite3_finalize(m_st); }
+    Anweisung(const Anweisung &) = delete;
+    Anweisung &operator=(const Anweisung &) = delete;
 
     // Runs it with `werte` for its parameters; returns the rows it changed. Throws DbError.
     int run(const QVariantList &werte)
     {
-        sqlite3_reset(m_st);
-        for (int i = 0; i < werte.size(); ++i)
-            if (const int rc = binden(i + 1, werte[i]); rc != SQLITE_OK)
-                throw fehler(rc);
+        beginnen(werte);
         const int rc = sqlite3_step(m_st);
         sqlite3_reset(m_st);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             throw fehler(rc);
         return sqlite3_changes(m_h);
+    }
+
+    // A read: binds `werte`, then `next` gives the rows. Throws DbError.
+    void beginnen(const QVariantList &werte)
+    {
+        sqlite3_reset(m_st);
+        for (int i = 0; i < werte.size(); ++i)
+            if (const int rc = binden(i + 1, werte[i]); rc != SQLITE_OK)
+                throw fehler(rc);
+    }
+    bool next(QVariantList &zeile)
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(m_st);
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(m_st);
+            throw fehler(rc);
+        }
+        const int n = sqlite3_column_count(m_st);
+        zeile.clear();
+        zeile.reserve(n);
+        for (int i = 0; i < n; ++i)
+            switch (sqlite3_column_type(m_st, i)) {
+            case SQLITE_INTEGER:
+                zeile << QVariant(qint64(sqlite3_column_int64(m_st, i)));
+                break;
+            case SQLITE_FLOAT:
+                zeile << QVariant(sqlite3_column_double(m_st, i));
+                break;
+            case SQLITE_NULL:
+                zeile << QVariant(QMetaType::fromType<QString>());
+                break;
+            case SQLITE_BLOB:
+                zeile << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_st, i)),
+                                             sqlite3_column_bytes(m_st, i)));
+                break;
+            default:
+                zeile << QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, i)),
+                                          sqlite3_column_bytes16(m_st, i) / qsizetype(sizeof(QChar))));
+            }
+        return true;
+    }
+    QStringList spalten() const
+    {
+        QStringList namen;
+        for (int i = 0; i < sqlite3_column_count(m_st); ++i)
+            namen << QString::fromUtf8(sqlite3_column_name(m_st, i));
+        return namen;
     }
 
 private:
@@ -397,26 +466,25 @@ public:
         for (qint64 k : keys)
             werte << k;
         const QString platzhalter = QStringList(keys.size(), QStringLiteral("?")).join(u',');
-        QSqlQuery q = prepared(QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
-        run(q, werte);
-        const QSqlRecord r = q.record();
-        if (m_spalten.isEmpty())
-            for (int i = 0; i < r.count(); ++i)
-                m_spalten.insert(r.fieldName(i).toLower(), i);
-        const int schluessel = r.indexOf(QStringLiteral("Lnummer"));
-        while (q.next()) {
-            QVariantList zeile;
-            zeile.reserve(r.count());
-            for (int i = 0; i < r.count(); ++i)
-                zeile << q.value(i);
-            m_kunden.insert(q.value(schluessel).toLongLong(), zeile);
+        sqlite3 *h = Db::rawHandle(m_db);
+        QVariantList zeile;
+        {
+            Anweisung q(h, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
+            q.beginnen(werte);
+            const QStringList spalten = q.spalten();
+            if (m_spalten.isEmpty())
+                for (int i = 0; i < spalten.size(); ++i)
+                    m_spalten.insert(spalten[i].toLower(), i);
+            const int schluessel = m_spalten.value(QStringLiteral("lnummer"), -1);
+            while (q.next(zeile))
+                m_kunden.insert(zeile.value(schluessel).toLongLong(), zeile);
         }
-        q = prepared(QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
-                         .arg(platzhalter));
-        run(q, werte);
-        const AdresssatzLeser lesen(q.record());
-        while (q.next()) {
-            const Adresssatz a = lesen(q);
+        Anweisung q(h, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
+                           .arg(platzhalter));
+        q.beginnen(werte);
+        const AdresssatzLeser lesen(q.spalten());
+        while (q.next(zeile)) {
+            const Adresssatz a = lesen(zeile);
             m_zeilen[a.Kunde] << a;
         }
     }
@@ -535,15 +603,15 @@ private:
     {
         stapelBeenden();
         sqlite3 *h = Db::rawHandle(m_db);
-        m_loeschen = std::make_unique<Schreibanweisung>(h, QStringLiteral("delete from Adressen where Kunde = ?"));
-        m_einfuegen = std::make_unique<Schreibanweisung>(h, m_einfuegenSql);
-        m_teil = std::make_unique<Schreibanweisung>(h, QStringLiteral("SAVEPOINT adresse"));
-        m_teilEnde = std::make_unique<Schreibanweisung>(h, QStringLiteral("RELEASE adresse"));
-        m_teilZurueck = std::make_unique<Schreibanweisung>(h, QStringLiteral("ROLLBACK TO adresse"));
+        m_loeschen = std::make_unique<Anweisung>(h, QStringLiteral("delete from Adressen where Kunde = ?"));
+        m_einfuegen = std::make_unique<Anweisung>(h, m_einfuegenSql);
+        m_teil = std::make_unique<Anweisung>(h, QStringLiteral("SAVEPOINT adresse"));
+        m_teilEnde = std::make_unique<Anweisung>(h, QStringLiteral("RELEASE adresse"));
+        m_teilZurueck = std::make_unique<Anweisung>(h, QStringLiteral("ROLLBACK TO adresse"));
     }
 
     // The update of the columns `gesetzt` marks, prepared once for each set of columns.
-    Schreibanweisung &aenderung(const Felder &felder, const QBitArray &gesetzt)
+    Anweisung &aenderung(const Felder &felder, const QBitArray &gesetzt)
     {
         auto it = m_aendern.find(gesetzt);
         if (it != m_aendern.end())
@@ -555,7 +623,7 @@ private:
         for (int i = 0; i < felder.size(); ++i)
             if (gesetzt.testBit(i))
                 sets << quoted(felder[i].first) + QStringLiteral(" = ?");
-        return **m_aendern.insert(gesetzt, std::make_shared<Schreibanweisung>(
+        return **m_aendern.insert(gesetzt, std::make_shared<Anweisung>(
                                                 Db::rawHandle(m_db), QStringLiteral("update Kunden set %1 where Lnummer = ?")
                                                                          .arg(sets.join(QStringLiteral(", ")))));
     }
@@ -653,8 +721,8 @@ private:
     const RewriteRules &m_rules;
     QString m_einfuegenSql;
     // The batch's writes, prepared when it begins.
-    std::unique_ptr<Schreibanweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
-    QHash<QBitArray, std::shared_ptr<Schreibanweisung>> m_aendern;
+    std::unique_ptr<Anweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
+    QHash<QBitArray, std::shared_ptr<Anweisung>> m_aendern;
     QHash<qint64, QVariantList> m_kunden;       // the batch's `Kunden` rows by key
     QHash<qint64, QVector<Adresssatz>> m_zeilen; // the batch's address rows by address, in order
     QVariantList m_zeile;                        // the `Kunden` row of the address being written
