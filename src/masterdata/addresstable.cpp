@@ -14,11 +14,15 @@
 #include "platform/rights.h"
 
 #include <QBitArray>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cmath>
+#include <memory>
+
+#include <sqlite3.h>
 
 namespace AddressTable {
 
@@ -126,25 +130,45 @@ namespace {
 class AdresssatzLeser
 {
 public:
-    explicit AdresssatzLeser(const QSqlRecord &r)
-        : m_kunde(r.indexOf(QStringLiteral("Kunde"))), m_nummer(r.indexOf(QStringLiteral("nummer")))
+    explicit AdresssatzLeser(const QSqlRecord &r) : AdresssatzLeser(namen(r)) {}
+    // The statement's column names in their order.
+    explicit AdresssatzLeser(const QStringList &spalten)
     {
+        const auto index = [&](const QString &name) {
+            for (int i = 0; i < spalten.size(); ++i)
+                if (spalten[i].compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        m_kunde = index(QStringLiteral("Kunde"));
+        m_nummer = index(QStringLiteral("nummer"));
         for (const AdressSpalte &s : Adressspalten())
-            m_index << r.indexOf(s.spalte);
+            m_index << index(s.spalte);
     }
-    Adresssatz operator()(const QSqlQuery &q) const
+    Adresssatz operator()(const QSqlQuery &q) const { return lesen([&q](int i) { return q.value(i); }); }
+    Adresssatz operator()(const QVariantList &zeile) const { return lesen([&zeile](int i) { return zeile.value(i); }); }
+
+private:
+    static QStringList namen(const QSqlRecord &r)
+    {
+        QStringList n;
+        for (int i = 0; i < r.count(); ++i)
+            n << r.fieldName(i);
+        return n;
+    }
+    template <class Wert>
+    Adresssatz lesen(const Wert &wert) const
     {
         Adresssatz a;
-        a.Kunde = qint32(q.value(m_kunde).toLongLong());
-        a.Nummer = qint16(q.value(m_nummer).toInt());
+        a.Kunde = qint32(wert(m_kunde).toLongLong());
+        a.Nummer = qint16(wert(m_nummer).toInt());
         for (int i = 0; i < m_index.size(); ++i)
-            Adressspalten()[i].lesen(a, q.value(m_index[i]));
+            Adressspalten()[i].lesen(a, wert(m_index[i]));
         return a;
     }
 
-private:
-    int m_kunde;
-    int m_nummer;
+    int m_kunde = -1;
+    int m_nummer = -1;
     QVector<int> m_index;
 };
 
@@ -288,18 +312,140 @@ bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
     }
 }
 
+// A statement prepared once and run straight on SQLite: in a run over thousands of addresses
+// the driver's binding and wrapping of each value costs more than the write itself. Values are
+// bound as the driver binds them (NULL for a null value or a null text, integers, doubles, blobs,
+// text for anything else), and rows are read as the driver reads them (integers as qint64,
+// doubles, blobs, texts, NULL as a null text).
+class Anweisung
+{
+public:
+    Anweisung(sqlite3 *h, const QString &sql) : m_h(h)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (!h)
+            throw DbError::make(DbError::Kind::Other, SQLITE_MISUSE, QStringLiteral("Keine SQLite-Verbindung"));
+        if (const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_st, nullptr); rc != SQLITE_OK)
+            throw fehler(rc);
+    }
+    ~Anweisung() { sqlite3_finalize(m_st); }
+    Anweisung(const Anweisung &) = delete;
+    Anweisung &operator=(const Anweisung &) = delete;
+
+    // Runs it with `werte` for its parameters; returns the rows it changed. Throws DbError.
+    int run(const QVariantList &werte)
+    {
+        beginnen(werte);
+        const int rc = sqlite3_step(m_st);
+        sqlite3_reset(m_st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw fehler(rc);
+        return sqlite3_changes(m_h);
+    }
+
+    // A read: binds `werte`, then `next` gives the rows. Throws DbError.
+    void beginnen(const QVariantList &werte)
+    {
+        sqlite3_reset(m_st);
+        for (int i = 0; i < werte.size(); ++i)
+            if (const int rc = binden(i + 1, werte[i]); rc != SQLITE_OK)
+                throw fehler(rc);
+    }
+    bool next(QVariantList &zeile)
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(m_st);
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(m_st);
+            throw fehler(rc);
+        }
+        const int n = sqlite3_column_count(m_st);
+        zeile.clear();
+        zeile.reserve(n);
+        for (int i = 0; i < n; ++i)
+            switch (sqlite3_column_type(m_st, i)) {
+            case SQLITE_INTEGER:
+                zeile << QVariant(qint64(sqlite3_column_int64(m_st, i)));
+                break;
+            case SQLITE_FLOAT:
+                zeile << QVariant(sqlite3_column_double(m_st, i));
+                break;
+            case SQLITE_NULL:
+                zeile << QVariant(QMetaType::fromType<QString>());
+                break;
+            case SQLITE_BLOB:
+                zeile << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_st, i)),
+                                             sqlite3_column_bytes(m_st, i)));
+                break;
+            default:
+                zeile << QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, i)),
+                                          sqlite3_column_bytes16(m_st, i) / qsizetype(sizeof(QChar))));
+            }
+        return true;
+    }
+    QStringList spalten() const
+    {
+        QStringList namen;
+        for (int i = 0; i < sqlite3_column_count(m_st); ++i)
+            namen << QString::fromUtf8(sqlite3_column_name(m_st, i));
+        return namen;
+    }
+
+private:
+    int binden(int i, const QVariant &roh)
+    {
+        const QVariant v =
+            roh.metaType() == QMetaType::fromType<Currency>() ? roh.value<Currency>().toSql() : roh;
+        if (sqlNull(v))
+            return sqlite3_bind_null(m_st, i);
+        const auto text = [&](const QString &t) {
+            return sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        };
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            return sqlite3_bind_int(m_st, i, v.toInt());
+        case QMetaType::Double:
+            return sqlite3_bind_double(m_st, i, v.toDouble());
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(m_st, i, v.toLongLong());
+        case QMetaType::QDateTime:
+            return v.toDateTime().isNull() ? sqlite3_bind_null(m_st, i)
+                                           : text(v.toDateTime().toString(Qt::ISODateWithMs));
+        case QMetaType::QTime:
+            return v.toTime().isNull() ? sqlite3_bind_null(m_st, i)
+                                       : text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        case QMetaType::QDate:
+            return v.toDate().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toString());
+        default:
+            return text(v.toString());
+        }
+    }
+    DbError fehler(int rc) const { return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_h))); }
+
+    sqlite3 *m_h;
+    sqlite3_stmt *m_st = nullptr;
+};
+
 // One address of a rewrite run: its stored rows made into what the window writes for them.
 class Rewriter
 {
 public:
     Rewriter(const QSqlDatabase &db, const RewriteRules &rules) : m_db(db), m_rules(rules)
     {
-        m_loeschen = prepared(QStringLiteral("delete from Adressen where Kunde = ?"));
         QStringList namen{QStringLiteral("Kunde"), QStringLiteral("status"), QStringLiteral("Aktiv")};
         for (const AdressSpalte &s : Adressspalten())
             namen << quoted(s.spalte);
-        m_einfuegen = prepared(QStringLiteral("insert into Adressen (%1) values (%2)")
-                                   .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u',')));
+        m_einfuegenSql = QStringLiteral("insert into Adressen (%1) values (%2)")
+                             .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u','));
         // The rights string an account page would show, by address: the first account row's.
         QSqlQuery q = prepared(QStringLiteral("select Kunde, Anmerkung from System order by Lnummer"));
         run(q, {});
@@ -313,32 +459,32 @@ public:
     // read is what each address holds when it is written.
     void stapelLesen(const QList<qint64> &keys)
     {
+        anweisungenVorbereiten();
         m_kunden.clear();
         m_zeilen.clear();
         QVariantList werte;
         for (qint64 k : keys)
             werte << k;
         const QString platzhalter = QStringList(keys.size(), QStringLiteral("?")).join(u',');
-        QSqlQuery q = prepared(QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
-        run(q, werte);
-        const QSqlRecord r = q.record();
-        if (m_spalten.isEmpty())
-            for (int i = 0; i < r.count(); ++i)
-                m_spalten.insert(r.fieldName(i).toLower(), i);
-        const int schluessel = r.indexOf(QStringLiteral("Lnummer"));
-        while (q.next()) {
-            QVariantList zeile;
-            zeile.reserve(r.count());
-            for (int i = 0; i < r.count(); ++i)
-                zeile << q.value(i);
-            m_kunden.insert(q.value(schluessel).toLongLong(), zeile);
+        sqlite3 *h = Db::rawHandle(m_db);
+        QVariantList zeile;
+        {
+            Anweisung q(h, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
+            q.beginnen(werte);
+            const QStringList spalten = q.spalten();
+            if (m_spalten.isEmpty())
+                for (int i = 0; i < spalten.size(); ++i)
+                    m_spalten.insert(spalten[i].toLower(), i);
+            const int schluessel = m_spalten.value(QStringLiteral("lnummer"), -1);
+            while (q.next(zeile))
+                m_kunden.insert(zeile.value(schluessel).toLongLong(), zeile);
         }
-        q = prepared(QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
-                         .arg(platzhalter));
-        run(q, werte);
-        const AdresssatzLeser lesen(q.record());
-        while (q.next()) {
-            const Adresssatz a = lesen(q);
+        Anweisung q(h, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
+                           .arg(platzhalter));
+        q.beginnen(werte);
+        const AdresssatzLeser lesen(q.spalten());
+        while (q.next(zeile)) {
+            const Adresssatz a = lesen(zeile);
             m_zeilen[a.Kunde] << a;
         }
     }
@@ -366,12 +512,12 @@ public:
         else
             wieGezeigt(saetze.first());
         const int aktiv = felder->at(1).second.toInt();
-        run(m_loeschen, {key});
+        m_loeschen->run({key});
         for (const Adresssatz &a : std::as_const(saetze)) {
             QVariantList werte{key, 0, aktiv};
             for (const AdressSpalte &s : Adressspalten())
                 werte << s.wert(a);
-            run(m_einfuegen, werte);
+            m_einfuegen->run(werte);
         }
         const Adresssatz &erster = saetze.first();
         for (const AdressSpalte &s : Adressspalten())
@@ -399,21 +545,32 @@ public:
         if (werte.isEmpty())
             return true;
         werte << key;
-        QSqlQuery &aendern = aenderung(*felder, gesetzt);
-        run(aendern, werte);
-        if (aendern.numRowsAffected() == 0)
+        if (aenderung(*felder, gesetzt).run(werte) == 0)
             throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
         return true;
     }
 
     // Opens and ends the savepoint of one address inside the batch's transaction.
-    void teilBeginnen() { run(m_teil, {}); }
-    void teilBeenden() { run(m_teilEnde, {}); }
+    void teilBeginnen() { m_teil->run({}); }
+    void teilBeenden() { m_teilEnde->run({}); }
     void teilZuruecknehmen()
     {
-        run(m_teilZurueck, {});
-        run(m_teilEnde, {});
+        m_teilZurueck->run({});
+        m_teilEnde->run({});
+    }
+
+    // Ends the batch's writes. The statements live from the batch's reads to its commit only:
+    // between two batches the connection may open the plant's file anew (another workstation
+    // replaced it), and nothing may stay prepared on the file it had.
+    void stapelBeenden()
+    {
+        m_aendern.clear();
+        m_loeschen.reset();
+        m_einfuegen.reset();
+        m_teil.reset();
+        m_teilEnde.reset();
+        m_teilZurueck.reset();
     }
 
 private:
@@ -442,12 +599,23 @@ private:
             throw e;
     }
 
+    void anweisungenVorbereiten()
+    {
+        stapelBeenden();
+        sqlite3 *h = Db::rawHandle(m_db);
+        m_loeschen = std::make_unique<Anweisung>(h, QStringLiteral("delete from Adressen where Kunde = ?"));
+        m_einfuegen = std::make_unique<Anweisung>(h, m_einfuegenSql);
+        m_teil = std::make_unique<Anweisung>(h, QStringLiteral("SAVEPOINT adresse"));
+        m_teilEnde = std::make_unique<Anweisung>(h, QStringLiteral("RELEASE adresse"));
+        m_teilZurueck = std::make_unique<Anweisung>(h, QStringLiteral("ROLLBACK TO adresse"));
+    }
+
     // The update of the columns `gesetzt` marks, prepared once for each set of columns.
-    QSqlQuery &aenderung(const Felder &felder, const QBitArray &gesetzt)
+    Anweisung &aenderung(const Felder &felder, const QBitArray &gesetzt)
     {
         auto it = m_aendern.find(gesetzt);
         if (it != m_aendern.end())
-            return *it;
+            return **it;
         // Addresses of many shapes prepare a statement now and then rather than keep them all.
         if (m_aendern.size() >= 64)
             m_aendern.clear();
@@ -455,9 +623,9 @@ private:
         for (int i = 0; i < felder.size(); ++i)
             if (gesetzt.testBit(i))
                 sets << quoted(felder[i].first) + QStringLiteral(" = ?");
-        return *m_aendern.insert(
-            gesetzt,
-            prepared(QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(QStringLiteral(", ")))));
+        return **m_aendern.insert(gesetzt, std::make_shared<Anweisung>(
+                                                Db::rawHandle(m_db), QStringLiteral("update Kunden set %1 where Lnummer = ?")
+                                                                         .arg(sets.join(QStringLiteral(", ")))));
     }
 
     // Whether the look-up list of `table` holds the key: it offers every row a stored key names.
@@ -480,8 +648,11 @@ private:
     // A column of the address's `Kunden` row.
     QVariant wert(const QString &spalte) const
     {
-        const int i = m_spalten.value(spalte.toLower(), -1);
-        return i < 0 ? QVariant() : m_zeile.value(i);
+        // The same few names are asked for thousands of times: each is folded to lower case once.
+        auto it = m_spaltenGenau.constFind(spalte);
+        if (it == m_spaltenGenau.constEnd())
+            it = m_spaltenGenau.insert(spalte, m_spalten.value(spalte.toLower(), -1));
+        return *it < 0 ? QVariant() : m_zeile.value(*it);
     }
 
     std::optional<Felder> kundenFelder()
@@ -548,17 +719,17 @@ private:
 
     QSqlDatabase m_db;
     const RewriteRules &m_rules;
-    QSqlQuery m_loeschen, m_einfuegen;
-    QHash<QBitArray, QSqlQuery> m_aendern;
+    QString m_einfuegenSql;
+    // The batch's writes, prepared when it begins.
+    std::unique_ptr<Anweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
+    QHash<QBitArray, std::shared_ptr<Anweisung>> m_aendern;
     QHash<qint64, QVariantList> m_kunden;       // the batch's `Kunden` rows by key
     QHash<qint64, QVector<Adresssatz>> m_zeilen; // the batch's address rows by address, in order
     QVariantList m_zeile;                        // the `Kunden` row of the address being written
-    QSqlQuery m_teil = prepared(QStringLiteral("SAVEPOINT adresse"));
-    QSqlQuery m_teilEnde = prepared(QStringLiteral("RELEASE adresse"));
-    QSqlQuery m_teilZurueck = prepared(QStringLiteral("ROLLBACK TO adresse"));
     Stempelwerte m_stempel;
     qint64 m_stempelZeit = -1;
     QHash<QString, int> m_spalten; // the columns of `Kunden` by their names in lower case
+    mutable QHash<QString, int> m_spaltenGenau; // the same by the names as asked for
     QHash<qint64, QString> m_rechte;
     QHash<QString, QSet<qint64>> m_schluessel;
 };
@@ -602,6 +773,7 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
                 }
             }
             if (i % Stapel == 0) {
+                schreiber.stapelBeenden();
                 if (const DbError e = abschliessen())
                     throw e;
                 tx.emplace(db);

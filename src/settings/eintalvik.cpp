@@ -346,17 +346,22 @@ void einTalvik::Speichern()
     }
 
     // Both rows or neither.
-    QSqlDatabase db = Betrieb::datenbank();
-    db.transaction();
-    DbError f = PageControls::settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
+    // The commit can fail too (another workstation reads the plant longer than a save waits):
+    // then nothing is stored and the page stays changed.
+    const QSqlDatabase db = Betrieb::datenbank();
+    TransactionGuard t(db);
+    DbError f = t.beginError();
+    if (!f)
+        f = PageControls::settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), wSpalten, wWerte);
     if (!f)
         f = PageControls::settingsRowUpdate(db, QStringLiteral("Einstellungen"), eSpalten, eWerte);
+    if (!f)
+        f = t.commit();
     if (f) {
-        db.rollback();
+        t.rollback();
         reportError(QStringLiteral("speichern"), f);
         return;
     }
-    db.commit();
     EinstellungenLaden(db, scaleSettings());
     SpeicherStatus = 0;
     SpeicherStatusSetzen();

@@ -60,6 +60,21 @@ int zeileVon(kunden *k, const QString &kuerzel)
     return int(kuerzelListe(k).indexOf(kuerzel));
 }
 
+// Every row of a query, keys included.
+QList<QVariantList> zeilen(const QString &sql)
+{
+    QList<QVariantList> out;
+    QSqlQuery q(KundenAnlage::db());
+    Db::query(q, sql);
+    while (q.next()) {
+        QVariantList z;
+        for (int i = 0; i < q.record().count(); ++i)
+            z << q.value(i);
+        out << z;
+    }
+    return out;
+}
+
 QString fehler1(const QString &element)
 {
     return textlesen(QStringLiteral("kunden"), element, {}, QStringLiteral("fehler1"));
@@ -94,6 +109,7 @@ private slots:
     void seiteBeiFehler();
     void rundreise();
     void doppeltesKuerzel();
+    void gesperrt_data();
     void gesperrt();
     void pruefungen_data();
     void pruefungen();
@@ -649,16 +665,34 @@ void TestKunden::doppeltesKuerzel()
     QCOMPARE(a->wert("select \"kürzel\" from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("1b"));
 }
 
+// Another program holds the plant's write lock, or a backup's snapshot on another workstation
+// reads the plant for longer than a save waits (the save's changes are ready, only their
+// commit has to wait for the read to end).
+void TestKunden::gesperrt_data()
+{
+    QTest::addColumn<QStringList>("anderer");
+    QTest::newRow("writing") << QStringList{"begin immediate"};
+    QTest::newRow("reading") << QStringList{"begin", "select count(*) from Kunden, Adressen"};
+}
+
 void TestKunden::gesperrt()
 {
+    QFETCH(QStringList, anderer);
     kunden *k = a->oeffnen();
     WindowFixture::tippen(k->txtkundenort, "Augsburg", nullptr, WindowFixture::ersetzt());
-    // Another program holds the plant's write lock: one attempt after the wait, then the message;
-    // the address stays with what was typed.
+    // One attempt after the wait, then the message; the address stays with what was typed, and
+    // nothing of it is stored.
     Db::exec(a->db(), QStringLiteral("pragma busy_timeout = 100"));
     QVERIFY(!Db::openExisting(QDir(g().Datenpfad).filePath(g().Betriebsdatei), QStringLiteral("anderes")));
     QSqlDatabase anderes = Db::connection(QStringLiteral("anderes"));
-    QVERIFY(!Db::exec(anderes, QStringLiteral("begin immediate")));
+    for (const QString &sql : anderer) {
+        QSqlQuery q(anderes);
+        QVERIFY(!Db::query(q, sql));
+        while (q.next()) {
+        }
+    }
+    const QList<QVariantList> vorher = zeilen(QStringLiteral("select * from Kunden order by Lnummer")) +
+                                zeilen(QStringLiteral("select * from Adressen order by Lnummer"));
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
     zeile(k, 2);
     QCOMPARE(a->env.dialogs().pending(), 0);
@@ -668,6 +702,9 @@ void TestKunden::gesperrt()
     QVERIFY(!Db::exec(anderes, QStringLiteral("rollback")));
     anderes = QSqlDatabase();
     Db::close(QStringLiteral("anderes"));
+    QCOMPARE(zeilen(QStringLiteral("select * from Kunden order by Lnummer")) +
+                 zeilen(QStringLiteral("select * from Adressen order by Lnummer")),
+             vorher);
     zeile(k, 2);
     QCOMPARE(k->datkunden->currentRow(), 2);
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Augsburg"));

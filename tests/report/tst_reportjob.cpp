@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -380,6 +381,31 @@ private slots:
         QCOMPARE(shown->findChild<QLabel *>()->text(), QStringLiteral("Schritt 2"));
         b->close();
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The bar is painted a few times a second, not at each report; when events are let through,
+    // it shows the last value reported.
+    void realProgressBoxBarCatchesUp()
+    {
+        const std::unique_ptr<ProgressBox> b = ProgressBox::createDefault();
+        QVERIFY(b);
+        b->open(QStringLiteral("Übernahme"));
+        QWidget *shown = QApplication::activeModalWidget();
+        QVERIFY(shown);
+        auto *bar = shown->findChild<QProgressBar *>();
+        QVERIFY(bar);
+        b->setText(QStringLiteral("Schritt 1"), 10);
+        QCOMPARE(bar->value(), 10);
+        b->setText(QStringLiteral("Schritt 2"), 40);
+        b->setText(QStringLiteral("Schritt 3"), 70);
+        QTest::qWait(50);
+        QVERIFY(!b->aborted());
+        QCOMPARE(bar->value(), 70);
+        QCOMPARE(shown->findChild<QLabel *>()->text(), QStringLiteral("Schritt 3"));
+        QTest::qWait(110);
+        b->setText(QStringLiteral("Schritt 4"), 80);
+        QCOMPARE(bar->value(), 80);
+        b->close();
     }
 
     // Writing the export file is part of the job: the box stays up until the file is written.

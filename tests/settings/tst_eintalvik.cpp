@@ -6,11 +6,16 @@
 #include "support/ptyterminal.h"
 
 #include "common/betrieb.h"
+#include "common/texte.h"
+#include "platform/db.h"
+#include "platform/globals.h"
 #include "settings/eintalvik.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -91,6 +96,54 @@ private slots:
         QCOMPARE(d->SpeicherStatus, 0);
         QTEST(spalten(QStringLiteral("Einstellungen"), Talvik), "nachher");
         QTEST(spalten(QStringLiteral("EinstellungenWaage"), Waage), "waageNachher");
+    }
+
+    // Another workstation reads the plant for longer than a save waits (a backup's snapshot):
+    // OK stores neither row, says so, keeps the page changed and leaves no transaction open; once
+    // the read has ended, OK stores both.
+    void speichernNebenEinemLangenLesen()
+    {
+        f = std::make_unique<EinstellungenFixture>();
+        const QSqlDatabase db = Betrieb::datenbank();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET (%1) = (0, 0, 1, 0, 0)").arg(Talvik)));
+        QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET (%1) = (2, 31)").arg(Waage)));
+        einTalvik *d = oeffnen();
+        QVERIFY(d);
+        betreten(d);
+        d->cbolinks->setCurrentIndex(0);
+        d->cborechts->setCurrentIndex(1);
+        d->optZuordnung[1]->setChecked(true);
+        QVERIFY(q.exec(QStringLiteral("pragma busy_timeout = 100")));
+        const QString anderer = QStringLiteral("anderer");
+        QVERIFY(!Db::openExisting(QDir(g().Datenpfad).filePath(g().Betriebsdatei), anderer));
+        {
+            QSqlQuery lesen(Db::connection(anderer));
+            QVERIFY(lesen.exec(QStringLiteral("begin")));
+            QVERIFY(lesen.exec(QStringLiteral("select count(*) from Einstellungen, EinstellungenWaage")));
+            QVERIFY(lesen.next());
+            f->env.dialogs().expectMessage(
+                Dialogs::Answer::Ok,
+                textlesen(QStringLiteral("einTalvik"), QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+                          QStringLiteral("fehler")));
+            d->cmdok->click();
+            QCOMPARE(f->env.dialogs().pending(), 0);
+            QCOMPARE(d->SpeicherStatus, 1);
+            QVERIFY(lesen.exec(QStringLiteral("commit")));
+        }
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 1 0 0"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("2 31"));
+        {
+            // Nothing of the refused save holds the plant: another workstation can write.
+            QSqlQuery schreiben(Db::connection(anderer));
+            QVERIFY(schreiben.exec(QStringLiteral("begin immediate")));
+            QVERIFY(schreiben.exec(QStringLiteral("rollback")));
+        }
+        Db::close(anderer);
+        d->cmdok->click();
+        QCOMPARE(d->SpeicherStatus, 0);
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 0 1 0"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("1 31"));
     }
 
     void achslastwaageSperrtRichtung()

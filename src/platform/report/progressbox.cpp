@@ -47,13 +47,15 @@ public:
         if (!m_dialog)
             return;
         percent = std::clamp(percent, 0, 100);
-        if (text == m_dialog->progressText->text() && percent == m_dialog->progressBar->value())
+        if (text == m_dialog->progressText->text() && percent == m_percent)
             return;
         m_dialog->progressText->setText(text);
-        m_dialog->progressBar->setValue(percent);
+        m_percent = percent;
         // A run that lets no events through between its checks still shows how far it is; a
         // few times a second is enough for the eye, and a run of thousands of steps pays no more.
+        // The bar is set only then: a new value paints the bar at once, each time.
         if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
+            m_dialog->progressBar->setValue(percent);
             m_dialog->repaint();
             m_painted.start();
         }
@@ -63,6 +65,9 @@ public:
     {
         // Events are let through a few times a second only: a job sends thousands of rows.
         if (m_dialog && m_clock.elapsed() >= 40) {
+            // The paint the events bring shows the bar as far as the run is.
+            if (m_percent >= 0 && m_dialog->progressBar->value() != m_percent)
+                m_dialog->progressBar->setValue(m_percent);
             QCoreApplication::processEvents();
             m_clock.restart();
         }
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<ProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     QElapsedTimer m_painted;
+    int m_percent = -1; // the last value reported, shown on the bar at the next paint
     bool m_aborted = false;
     bool m_cancellable = true;
 };
