@@ -148,6 +148,11 @@ private slots:
         QTest::newRow("next district named") << "Kunden.Bezirk" << "SELECT min(Bezirk) FROM Kunden WHERE Bezirk > 3";
         QTest::newRow("postcodes of the active addresses")
             << "Kunden.AktivPlz" << "SELECT Plz FROM Kunden WHERE Aktiv = 1 ORDER BY Plz";
+        // The supplier lists' first screen walks the addresses in the lists' orders.
+        QTest::newRow("addresses by name")
+            << "Kunden.Name" << "SELECT lnummer, Name FROM Kunden ORDER BY Name, lnummer LIMIT 1024";
+        QTest::newRow("addresses by name line")
+            << "Kunden.Namenszeile" << "SELECT lnummer, Namenszeile FROM Kunden ORDER BY Namenszeile, lnummer LIMIT 1024";
         // The article and stock evaluations step from one group, storage place or site the
         // articles name to the next.
         QTest::newRow("next article group named")
