@@ -463,6 +463,9 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         // the addresses walked in the lists' orders.
         {QStringLiteral("Kunden"), {QStringLiteral("Name"), {QStringLiteral("Name")}}},
         {QStringLiteral("Kunden"), {QStringLiteral("Namenszeile"), {QStringLiteral("Namenszeile")}}},
+        // The article and price evaluations' list of the articles in their shown order: the
+        // first rows walked, not every article sorted.
+        {QStringLiteral("Artikel"), {QStringLiteral("bezeichnung"), {QStringLiteral("bezeichnung")}}},
         // The working-time evaluation asks each employee and area whether it has a booking in
         // the period.
         {QStringLiteral("Arbeitszeit"),

@@ -5,6 +5,7 @@
 #include "auswertungsbuehne.h"
 
 #include "report/reporttest.h"
+#include "support/listenvergleich.h"
 
 #include "common/upcalls.h"
 #include "plant/upgrade.h"
@@ -187,6 +188,27 @@ private slots:
             QStringLiteral("Lieferant"), {}, {}, KeyScan::EveryRow, 65));
         QCOMPARE(erste.texts, vorher.texts);
         QCOMPARE(erste.keys, vorher.keys);
+    }
+
+    // The list of the articles comes in the order it came before the index on their names:
+    // equal names (in case and umlauts too) and Null names by key, inactive articles, read in
+    // chunks; the index gives the order without a sort.
+    void artikellisteWieVorher()
+    {
+        p->exec("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM n WHERE i < 700) SELECT 'N' || i, CASE WHEN i % 13 = 0 THEN NULL WHEN i % 3 = 0 "
+                "THEN 'WARE ' || (i % 40) WHEN i % 5 = 0 THEN 'Äpfel ' || (i % 4) WHEN i % 7 = 0 THEN 'apfel ' || "
+                "(i % 4) ELSE 'ware ' || (i % 40) END, CASE WHEN i % 11 = 0 THEN 0 WHEN i % 17 = 0 THEN -1 ELSE 1 "
+                "END FROM n");
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
+        QVERIFY(w);
+        const DataControl &d = *w->dat;
+        const QList<qint64> jetzt = Listenvergleich::schluessel(d);
+        QVERIFY(jetzt.size() > 600);
+        const QString plan = Listenvergleich::plan(d);
+        QVERIFY2(plan.contains(QStringLiteral("INDEX Artikel.bezeichnung")), qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        QCOMPARE(jetzt, Listenvergleich::schluesselOhne(d, QStringLiteral("Artikel.bezeichnung")));
     }
 
     void globaleAuswahl_data()
