@@ -88,8 +88,10 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     // The first entries of a list of nearly every master (suppliers as many as the articles):
     // the first masters in their order, through the index on it, each asked whether a row
     // names it, instead of every named master looked up and sorted. When the first of them do
-    // not give enough entries, the masters named are few and are read as below.
-    if (scan == KeyScan::EveryRow && limit > 0 && condition.isEmpty() && masterCondition.isEmpty()) {
+    // not give enough entries, the masters named are few and are read as below. Without an index
+    // on either side the walk would read far more than the set query.
+    if (scan == KeyScan::EveryRow && limit > 0 && condition.isEmpty() && masterCondition.isEmpty() &&
+        leadingIndex(db, table, order) && leadingIndex(db, refTable, refColumn)) {
         constexpr int Window = 1024;
         const QString n = Db::quotedName(nameColumn);
         const QString o = Db::quotedName(order);
