@@ -77,6 +77,35 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     QList<Stammauswahl::Eintrag> out;
     if (condition.matchesNothing() || masterCondition.matchesNothing())
         return out;
+    const auto lesen = [&](const QString &sql, const QVariantList &binds) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true); // thousands of rows are read once: no cache of them
+        if (const DbError e = Db::query(q, sql, binds))
+            throw e;
+        while (q.next())
+            out.append({q.value(1).toString().trimmed(), q.value(0).toLongLong()});
+    };
+    // The first entries of a list of nearly every master (suppliers as many as the articles):
+    // the first masters in their order, through the index on it, each asked whether a row
+    // names it, instead of every named master looked up and sorted. When the first of them do
+    // not give enough entries, the masters named are few and are read as below. Without an index
+    // on either side the walk would read far more than the set query.
+    if (scan == KeyScan::EveryRow && limit > 0 && condition.isEmpty() && masterCondition.isEmpty() &&
+        leadingIndex(db, table, order) && leadingIndex(db, refTable, refColumn)) {
+        constexpr int Window = 1024;
+        const QString n = Db::quotedName(nameColumn);
+        const QString o = Db::quotedName(order);
+        const QString spalten = nameColumn.compare(order, Qt::CaseInsensitive) == 0 ? n : n + u',' + o;
+        lesen(QStringLiteral("SELECT k.lnummer, k.%2 FROM (SELECT lnummer, %3 FROM %1 ORDER BY %4, lnummer LIMIT %5) "
+                             "k WHERE EXISTS (SELECT 1 FROM %6 m WHERE m.%7 = k.lnummer) ORDER BY k.%4, k.lnummer "
+                             "LIMIT %8")
+                  .arg(Db::quotedName(table), n, spalten, o, QString::number(Window), Db::quotedName(refTable),
+                       Db::quotedName(refColumn), QString::number(limit)),
+              {});
+        if (out.size() >= limit)
+            return out;
+        out.clear();
+    }
     // Inside the subquery an unqualified column is the naming table's, outside it the master's.
     // The master rows are looked up by key from the used keys, never probed one by one: a probe
     // per master row reads the naming rows again for each of them. Equal names keep the order
@@ -89,11 +118,6 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     sql += QStringLiteral("k.lnummer IN (") + keys.sql + QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QSqlQuery q(db);
-    q.setForwardOnly(true); // thousands of rows are read once: no cache of them
-    if (const DbError e = Db::query(q, sql, masterCondition.binds() + keys.binds))
-        throw e;
-    while (q.next())
-        out.append({q.value(1).toString().trimmed(), q.value(0).toLongLong()});
+    lesen(sql, masterCondition.binds() + keys.binds);
     return out;
 }

@@ -3,8 +3,12 @@
 #include "masterrows.h"
 
 #include "platform/db.h"
+#include "platform/numberederror.h"
+#include "platform/sqlcursor.h"
 
 #include <QSqlQuery>
+
+#include <set>
 
 namespace Stammauswahl {
 
@@ -18,15 +22,41 @@ QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, 
 
 QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte)
 {
-    const QString sql = QStringLiteral("SELECT DISTINCT TRIM(%2) AS t FROM %1 WHERE aktiv = 1 AND TRIM(%2) <> '' "
-                                       "ORDER BY t")
-                            .arg(Db::quotedName(master), Db::quotedName(spalte));
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, sql))
-        throw e;
+    // The texts DISTINCT TRIM(...) ORDER BY gave, without passing every active row through a
+    // temporary tree: the stored values come through the index of the active mark and the
+    // column, and are trimmed of blanks, told apart and ordered here. TRIM gives a text without a
+    // collation of its own, whatever the value's storage class: the texts are told apart and
+    // ordered by their bytes.
+    std::set<QByteArray> werte;
+    try {
+        SqlCursor c(db, QStringLiteral("SELECT %2 FROM %1 WHERE aktiv = 1")
+                            .arg(Db::quotedName(master), Db::quotedName(spalte)));
+        // The index gives equal values one after another: each is trimmed once.
+        QByteArray vorher;
+        bool gelesen = false;
+        while (c.next()) {
+            if (c.leer(0))
+                continue;
+            const QByteArrayView roh = c.roh(0);
+            if (gelesen && roh == QByteArrayView(vorher))
+                continue;
+            gelesen = true;
+            vorher = roh.toByteArray();
+            qsizetype von = 0, bis = roh.size();
+            while (von < bis && roh[von] == ' ')
+                ++von;
+            while (bis > von && roh[bis - 1] == ' ')
+                --bis;
+            if (bis > von)
+                werte.insert(vorher.mid(von, bis - von));
+        }
+    } catch (const NumberedError &e) {
+        throw DbError::fromSqlite(e.number(), e.description());
+    }
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    out.reserve(qsizetype(werte.size()));
+    for (const QByteArray &w : werte)
+        out << QString::fromUtf8(w);
     return out;
 }
 

@@ -459,6 +459,13 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Kunden"), {QStringLiteral("Land"), {QStringLiteral("Land")}}},
         {QStringLiteral("Kunden"), {QStringLiteral("Bezirk"), {QStringLiteral("Bezirk")}}},
         {QStringLiteral("Kunden"), {QStringLiteral("AktivPlz"), {QStringLiteral("Aktiv"), QStringLiteral("Plz")}}},
+        // The first screen of the supplier lists of the article, price and stock evaluations:
+        // the addresses walked in the lists' orders.
+        {QStringLiteral("Kunden"), {QStringLiteral("Name"), {QStringLiteral("Name")}}},
+        {QStringLiteral("Kunden"), {QStringLiteral("Namenszeile"), {QStringLiteral("Namenszeile")}}},
+        // The article and price evaluations' list of the articles in their shown order: the
+        // first rows walked, not every article sorted.
+        {QStringLiteral("Artikel"), {QStringLiteral("bezeichnung"), {QStringLiteral("bezeichnung")}}},
         // The working-time evaluation asks each employee and area whether it has a booking in
         // the period.
         {QStringLiteral("Arbeitszeit"),

@@ -6,6 +6,7 @@
 
 #include "common/datacontrol.h"
 #include "evaluations/auskunden.h"
+#include "evaluations/stammauswahl.h"
 #include "report/reporttest.h"
 #include "reports/reporthost.h"
 #include "ui/filtergrid.h"
@@ -101,6 +102,39 @@ private slots:
         QCOMPARE(w->cboAnordnung->count(), 2);
         QCOMPARE(w->cboSortierung->count(), 5);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Allgemein_Kunden_Liste"));
+    }
+
+    // The postcode list is the former statement's, row for row: blanks trimmed, values equal
+    // after trimming once, case and umlauts told apart by their bytes, Nulls, empty and blank
+    // texts and inactive rows left out, a blob read as its text.
+    void postleitzahlenWieVorher()
+    {
+        int n = 0;
+        const auto plz = [&](const QVariant &wert, int aktiv = 1) {
+            p->insert("INSERT INTO Kunden (kürzel, Name, aktiv, status, Plz) VALUES (?, 'P', ?, 0, ?)",
+                      {QStringLiteral("PLZ%1").arg(++n), aktiv, wert});
+        };
+        for (const char *t : {" 4020", "4020 ", "4020", "  4020  ", "a-11", "A-11", "a-11", "ÄB", "äb", "Ab", "ab",
+                              "\t5\t", "5", "ß", "ẞ", "ss", " ", "", "  x y  ", "x y", "Ö", "o", "z"})
+            plz(QString::fromUtf8(t));
+        plz(QVariant(QMetaType::fromType<QString>()));
+        plz(QStringLiteral("9999"), 0);
+        plz(QStringLiteral(" 9998"), -1);
+        plz(QByteArray(" b1 "));
+        plz(QByteArray("  "));
+        plz(QStringLiteral("4020"));
+
+        QSqlQuery q(p->plant());
+        QVERIFY(q.exec("SELECT DISTINCT TRIM(Plz) AS t FROM Kunden WHERE aktiv = 1 AND TRIM(Plz) <> '' ORDER BY t"));
+        QStringList vorher;
+        while (q.next())
+            vorher << q.value(0).toString();
+        QVERIFY(vorher.contains(QStringLiteral("b1")) && vorher.contains(QStringLiteral("ẞ")));
+        QVERIFY(!vorher.contains(QStringLiteral("9999")));
+        QCOMPARE(Stammauswahl::verwendeteTexte(p->plant(), QStringLiteral("Kunden"), QStringLiteral("Plz")), vorher);
+        auto *w = oeffnen();
+        QVERIFY(w);
+        QCOMPARE(eintraege(w->listen[3]), vorher);
     }
 
     void rollen_data()

@@ -5,11 +5,14 @@
 #include "auswertungsbuehne.h"
 
 #include "report/reporttest.h"
+#include "support/listenvergleich.h"
 
 #include "common/upcalls.h"
+#include "plant/upgrade.h"
 #include "evaluations/ausartikel.h"
 #include "evaluations/ausbaum.h"
 #include "evaluations/auspreise.h"
+#include "evaluations/masterrows.h"
 #include "evaluations/preislistenaufbau.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
@@ -138,6 +141,74 @@ private slots:
         QVERIFY(l->allSelected());
         QCOMPARE(w->AuswahlBedingung().sql(), ungelesen.sql());
         QCOMPARE(w->AuswahlBedingung().binds(), ungelesen.binds());
+    }
+
+    // The first screen of a supplier list is the first rows of the former statement, whether the
+    // suppliers are most of the addresses or so few that the first addresses in order hold too
+    // few of them: ties in case and umlaut by key, Null names, inactive suppliers, an article
+    // without supplier and one naming a missing address.
+    void ersteSeiteWieVorher_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<int>("adressen");
+        QTest::addColumn<int>("jede"); // every n-th address supplies an article
+        QTest::addColumn<bool>("voll"); // more suppliers than a screen
+        QTest::newRow("by name, most addresses suppliers") << "Name" << 400 << 2 << true;
+        QTest::newRow("by name line, most addresses suppliers") << "Namenszeile" << 1500 << 3 << true;
+        QTest::newRow("by name, few suppliers in the first addresses") << "Name" << 3000 << 30 << true;
+        QTest::newRow("by name line, fewer suppliers than a screen") << "Namenszeile" << 1500 << 40 << false;
+    }
+    void ersteSeiteWieVorher()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(int, adressen);
+        QFETCH(int, jede);
+        QFETCH(bool, voll);
+        const QString name = QStringLiteral("CASE WHEN i % 17 = 0 THEN NULL WHEN i % 3 = 0 THEN 'LIEFERANT ' || (i % 50) "
+                                            "WHEN i % 5 = 0 THEN 'Ärger ' || (i % 7) WHEN i % 7 = 0 THEN ' arger ' || "
+                                            "(i % 7) ELSE 'lieferant ' || (i % 50) END");
+        p->exec(QStringLiteral("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) WITH RECURSIVE n(i) AS (SELECT 1 "
+                               "UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT 'T' || i, %2, %2, i % 4 <> 0 FROM n")
+                    .arg(adressen)
+                    .arg(name));
+        p->exec(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv, Lieferant) SELECT 'T' || Lnummer, 'W', "
+                               "1, Lnummer FROM Kunden WHERE kürzel LIKE 'T%' AND CAST(substr(kürzel, 2) AS INTEGER) % %1 "
+                               "= 0")
+                    .arg(jede));
+        p->exec("INSERT INTO Artikel (kürzel, bezeichnung, aktiv, Lieferant) VALUES ('OHNE', 'W', 1, NULL), "
+                "('FEHLT', 'W', 1, (SELECT max(Lnummer) + 7 FROM Kunden))");
+        QVERIFY(!Upgrade::ensureSpeedIndexes(p->plant()));
+        const FilterList::Entries vorher = ausAbfrage(
+            QStringLiteral("SELECT k.lnummer, k.%1 FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM Artikel m "
+                           "WHERE m.Lieferant IS NOT NULL) ORDER BY k.%1, k.lnummer LIMIT 65")
+                .arg(spalte));
+        QCOMPARE(vorher.keys.size() == 65, voll);
+        const FilterList::Entries erste = FilterList::entries(masterRowsUsedBy(
+            p->plant(), QStringLiteral("Kunden"), spalte, spalte, QStringLiteral("Artikel"),
+            QStringLiteral("Lieferant"), {}, {}, KeyScan::EveryRow, 65));
+        QCOMPARE(erste.texts, vorher.texts);
+        QCOMPARE(erste.keys, vorher.keys);
+    }
+
+    // The list of the articles comes in the order it came before the index on their names:
+    // equal names (in case and umlauts too) and Null names by key, inactive articles, read in
+    // chunks; the index gives the order without a sort.
+    void artikellisteWieVorher()
+    {
+        p->exec("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM n WHERE i < 700) SELECT 'N' || i, CASE WHEN i % 13 = 0 THEN NULL WHEN i % 3 = 0 "
+                "THEN 'WARE ' || (i % 40) WHEN i % 5 = 0 THEN 'Äpfel ' || (i % 4) WHEN i % 7 = 0 THEN 'apfel ' || "
+                "(i % 4) ELSE 'ware ' || (i % 40) END, CASE WHEN i % 11 = 0 THEN 0 WHEN i % 17 = 0 THEN -1 ELSE 1 "
+                "END FROM n");
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
+        QVERIFY(w);
+        const DataControl &d = *w->dat;
+        const QList<qint64> jetzt = Listenvergleich::schluessel(d);
+        QVERIFY(jetzt.size() > 600);
+        const QString plan = Listenvergleich::plan(d);
+        QVERIFY2(plan.contains(QStringLiteral("INDEX Artikel.bezeichnung")), qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        QCOMPARE(jetzt, Listenvergleich::schluesselOhne(d, QStringLiteral("Artikel.bezeichnung")));
     }
 
     void globaleAuswahl_data()

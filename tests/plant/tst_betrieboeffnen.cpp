@@ -148,6 +148,13 @@ private slots:
         QTest::newRow("next district named") << "Kunden.Bezirk" << "SELECT min(Bezirk) FROM Kunden WHERE Bezirk > 3";
         QTest::newRow("postcodes of the active addresses")
             << "Kunden.AktivPlz" << "SELECT Plz FROM Kunden WHERE Aktiv = 1 ORDER BY Plz";
+        // The supplier lists' first screen walks the addresses in the lists' orders.
+        QTest::newRow("addresses by name")
+            << "Kunden.Name" << "SELECT lnummer, Name FROM Kunden ORDER BY Name, lnummer LIMIT 1024";
+        QTest::newRow("addresses by name line")
+            << "Kunden.Namenszeile" << "SELECT lnummer, Namenszeile FROM Kunden ORDER BY Namenszeile, lnummer LIMIT 1024";
+        QTest::newRow("articles by name")
+            << "Artikel.bezeichnung" << "SELECT lnummer FROM Artikel WHERE aktiv <> -1 ORDER BY bezeichnung LIMIT 257";
         // The article and stock evaluations step from one group, storage place or site the
         // articles name to the next.
         QTest::newRow("next article group named")
@@ -173,7 +180,7 @@ private slots:
                    "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)",
                    "DROP TABLE IF EXISTS Artikel",
                    "CREATE TABLE Artikel (Lnummer INTEGER PRIMARY KEY, Lieferant INTEGER, Artikelgruppe INTEGER, "
-                   "lagerstelle INTEGER, Standort INTEGER)",
+                   "lagerstelle INTEGER, Standort INTEGER, bezeichnung TEXT COLLATE DE, aktiv INTEGER)",
                    "DROP TABLE Kunden",
                    "CREATE TABLE Kunden (Lnummer INTEGER PRIMARY KEY, Aktiv INTEGER, \"kürzel\" TEXT COLLATE DE, "
                    "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT, "
