@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/currency.h"
 #include "platform/db.h"
+#include "platform/likebounds.h"
 #include "platform/rights.h"
 
 #include <QBitArray>
@@ -93,8 +94,16 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
         const QString text = filterTexte.value(i).trimmed();
         if (text.isEmpty())
             continue;
-        l.condition += QStringLiteral("and %1 like ? escape '\\' ").arg(quoted(spalten()[i].filter));
+        const QString spalte = quoted(spalten()[i].filter);
+        l.condition += QStringLiteral("and %1 like ? escape '\\' ").arg(spalte);
         l.binds << Db::likePrefixPattern(text);
+        // The number and the name have indexes that narrow the rows to the typed letter's
+        // range before the pattern is checked.
+        if (i == 0 || i == 1)
+            if (const auto grenzen = Db::likePrefixBounds(text)) {
+                l.condition += QStringLiteral("and %1 >= ? and %1 < ? ").arg(spalte);
+                l.binds << grenzen->first << grenzen->second;
+            }
     }
     l.condition += rollenBedingung(eintrag);
     QStringList ordnung;

@@ -1,5 +1,6 @@
 #include "db.h"
 #include "collationkey.h"
+#include "likebounds.h"
 #include "rowchanges.h"
 
 #include "currency.h"
@@ -578,6 +579,39 @@ QString likePrefixPattern(const QString &typed)
     }
     out += u'%';
     return out;
+}
+
+std::optional<std::pair<QString, QString>> likePrefixBounds(const QString &typed)
+{
+    if (typed.isEmpty() || typed.at(0).isSurrogate())
+        return std::nullopt;
+    const char32_t c = typed.at(0).unicode();
+    if (c >= TableSize)
+        return std::nullopt;
+    const char32_t f = likeFold(c);
+    // Every character LIKE takes for c must begin its collation units with the primary f. Above
+    // the table a character's primary is its fold, the capital sharp s (folded to ß) aside.
+    if (f >= TableSize || f == 0xDF)
+        return std::nullopt;
+    const auto erstePrimaer = [](char32_t x) { return x < 0x80 ? asciiFold(static_cast<unsigned char>(x)) : foldTable()[x].primary; };
+    for (char32_t x = 0; x < TableSize; ++x)
+        if (likeFold(x) == f && erstePrimaer(x) != f)
+            return std::nullopt;
+    // The character that is the single unit (p, 0): no text of first primary p sorts below it,
+    // and none of a smaller first primary reaches it.
+    const auto einzeln = [](char32_t p) -> std::optional<QString> {
+        if (p >= TableSize || (p >= 0xD800 && p < 0xE000))
+            return std::nullopt;
+        if (p < 0x80 ? asciiFold(static_cast<unsigned char>(p)) != p
+                     : (foldTable()[p].primary != p || foldTable()[p].primary2 || foldTable()[p].secondary))
+            return std::nullopt;
+        return QString(QChar(char16_t(p)));
+    };
+    const auto unten = einzeln(f);
+    const auto oben = einzeln(f + 1);
+    if (!unten || !oben)
+        return std::nullopt;
+    return std::pair{*unten, *oben};
 }
 
 QString jetLikePattern(const QString &typed)

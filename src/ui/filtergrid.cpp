@@ -3,9 +3,61 @@
 #include "common/datacontrol.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+
+namespace {
+
+// The row numbers left of the rows. At every new list the base measures up to 200 of their
+// labels through the style to size the column, which on a long list costs more than painting
+// the rows in view; a label's size is kept while the header's font and style stay, so each
+// label is measured once.
+class RowHeader : public QHeaderView
+{
+public:
+    explicit RowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the view's own row header is made.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        const QAbstractItemModel *m = model();
+        // Only a label that is its text alone is kept: a size, font or picture the model gives
+        // is asked for each time.
+        if (!m || isSortIndicatorShown() || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        // Compared at each label: a new font reaches the header's viewport, which sizes the
+        // header anew, before the header itself hears of it.
+        if (font() != m_font || style() != m_stil) {
+            m_masse.clear();
+            m_font = font();
+            m_stil = style();
+        }
+        const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        if (const auto i = m_masse.constFind(text); i != m_masse.cend())
+            return *i;
+        const QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
+        m_masse.insert(text, s);
+        return s;
+    }
+
+private:
+    // The sizes measured with this font and style.
+    mutable QHash<QString, QSize> m_masse;
+    mutable QFont m_font;
+    mutable const QStyle *m_stil = nullptr;
+};
+
+} // namespace
 
 FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent)
     : QAbstractTableModel(parent), m_quelle(quelle), m_spalten(spalten), m_ausrichtung(int(spalten.size()))
@@ -262,6 +314,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
 {
     setObjectName(QStringLiteral("grd"));
     setHorizontalHeader(m_header);
+    setVerticalHeader(new RowHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "plant/upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,88 @@ private slots:
         QCOMPARE(AddressTable::rollenBedingung(13), QStringLiteral(" and ZuordnungEigentuemer = 1 and aktiv = 0"));
         QCOMPARE(AddressTable::rollenBedingung(23), QStringLiteral(" and ZuordnungFirma = 1"));
         QCOMPARE(AddressTable::rollenBedingung(24), QString());
+    }
+
+    // A letter typed into the number or name filter cell lists the same rows in the same order
+    // as the pattern alone did; the name's count reads only the letter's range of its index.
+    void listeWieVorher_data()
+    {
+        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("eintrag");
+        QTest::addColumn<QString>("sortierung");
+        QTest::addColumn<QString>("ordnung");
+        const QString name = QStringLiteral("Name,Vorname");
+        const QString nachName = QStringLiteral("\"Name\" collate DE,\"Vorname\" collate DE,Lnummer");
+        const QString nachKuerzel = QStringLiteral("\"kürzel\" collate DE,Lnummer");
+        QTest::newRow("name m, active") << 1 << "m" << 0 << name << nachName;
+        QTest::newRow("name MÜ, active") << 1 << "MÜ" << 0 << name << nachName;
+        QTest::newRow("name k, inactive") << 1 << "k" << 1 << name << nachName;
+        QTest::newRow("name S, all, by number") << 1 << "S" << 2 << "Kürzel" << nachKuerzel;
+        QTest::newRow("name a, customers") << 1 << "a" << 3 << name << nachName;
+        QTest::newRow("name ä, unbounded") << 1 << "ä" << 0 << name << nachName;
+        QTest::newRow("name _, active") << 1 << "_" << 0 << name << nachName;
+        QTest::newRow("name 9, active") << 1 << "9" << 0 << name << nachName;
+        QTest::newRow("number K, active") << 0 << "K" << 0 << "Kürzel" << nachKuerzel;
+        QTest::newRow("number m, all") << 0 << "m" << 2 << name << nachName;
+    }
+    void listeWieVorher()
+    {
+        QFETCH(int, spalte);
+        QFETCH(QString, typed);
+        QFETCH(int, eintrag);
+        QFETCH(QString, sortierung);
+        QFETCH(QString, ordnung);
+        // Case and umlaut variants, the Kelvin sign and the long s, signs, empty and missing
+        // names, and texts that are no clean UTF-8 (an overlong M, a stray byte).
+        const QStringList namen{"Müller", "MUELLER", "mueller", "Maß", "ßler", "Meier", "M", "m", "", "Ärzte",
+                                "ärzte", "Öko", "\u212Aarl", "karl", "Karl", "\u017Fchön", "Schön", "schön",
+                                "Zeller", "_x", "%y", "9er", "1 Mühle", "@home", "Apfel", "äpfel"};
+        int i = 0;
+        exec("begin");
+        for (int runde = 0; runde < 6; ++runde)
+            for (const QString &n : namen) {
+                ++i;
+                const QVariant kuerzel = i % 11 == 0 ? QVariant() : QVariant(namen[(i * 7) % namen.size()] + u'#' + QString::number(i));
+                exec("insert into Kunden (\"kürzel\", Name, Vorname, Aktiv, Zuordnungkunde) values (?, ?, ?, ?, ?)",
+                     {kuerzel, i % 13 == 0 ? QVariant() : QVariant(n), QStringLiteral("V%1").arg(i % 3),
+                      QList<int>{1, 1, 0, -1}[i % 4], i % 2});
+            }
+        exec("insert into Kunden (\"kürzel\", Name, Aktiv, Zuordnungkunde) values "
+             "(cast(x'C18D31' as text), cast(x'C18D6565' as text), 1, 1), "
+             "(cast(x'FF4D32' as text), cast(x'FF4D6565' as text), 1, 1)");
+        exec("commit");
+        QVERIFY(!Upgrade::ensureSpeedIndexes(db));
+        QStringList filter(AddressTable::spalten().size());
+        filter[spalte] = typed;
+        const AddressTable::Listing l = AddressTable::listing(filter, eintrag, sortierung);
+        const auto schluessel = [this](const QString &sql, const QVariantList &binds) {
+            QList<qint64> k;
+            QSqlQuery q(db);
+            if (!Db::query(q, sql, binds))
+                while (q.next())
+                    k << q.value(0).toLongLong();
+            return k;
+        };
+        const QList<qint64> jetzt = schluessel(l.sql, l.binds);
+        const QString feld = spalte == 0 ? QStringLiteral("\"kürzel\"") : QStringLiteral("\"name\"");
+        const QList<qint64> vorher =
+            schluessel(QStringLiteral("select Lnummer from Kunden where aktiv <> -1 and %1 like ? escape '\\' %2 order by %3")
+                           .arg(feld, AddressTable::rollenBedingung(eintrag), ordnung),
+                       {Db::likePrefixPattern(typed)});
+        QVERIFY(!vorher.isEmpty());
+        QCOMPARE(jetzt, vorher);
+        if (spalte == 1 && eintrag == 0 && typed == u"m") {
+            QSqlQuery q(db);
+            QVERIFY(!Db::query(q, QStringLiteral("explain query plan select count(*) from (") +
+                                      l.sql.left(l.sql.indexOf(QStringLiteral(" order by "))) + u')',
+                               l.binds));
+            QStringList plan;
+            while (q.next())
+                plan << q.value(3).toString();
+            QVERIFY2(plan.join(u'|').contains(QStringLiteral("AktivName (Aktiv=? AND Name>? AND Name<?)")),
+                     qPrintable(plan.join(u'|')));
+        }
     }
 
     // A new address: its row with creation and change stamp, its address rows naming it, and

@@ -4,6 +4,7 @@
 #include "masterdata/kunden.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
+#include "platform/likebounds.h"
 #include "platform/rights.h"
 #include "support/recordingprogressbox.h"
 #include "support/listenvergleich.h"
@@ -320,9 +321,16 @@ void TestKunden::listeWieVorher()
     const QList<qint64> jetzt = Listenvergleich::schluessel(*d, QStringLiteral("Lnummer"));
     QVERIFY2(jetzt.size() > (eintrag == 1 ? 10 : 100), qPrintable(QString::number(jetzt.size())));
     if (eintrag == 0 && !name.isEmpty()) {
+        // A letter whose variants sort together narrows the name's index to its range; any
+        // other first letter is checked inside the index the list's order walks.
         const QString plan = Listenvergleich::plan(*d);
-        QVERIFY2(plan.contains(QStringLiteral("INDEX Kunden.AktivKürzelName ")), qPrintable(plan));
-        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        if (Db::likePrefixBounds(name)) {
+            QVERIFY2(plan.contains(QStringLiteral("INDEX Kunden.AktivName (Aktiv=? AND Name>? AND Name<?)")),
+                     qPrintable(plan));
+        } else {
+            QVERIFY2(plan.contains(QStringLiteral("INDEX Kunden.AktivKürzelName ")), qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        }
     }
     QCOMPARE(jetzt, Listenvergleich::schluesselOhne(*d, QStringLiteral("Kunden.AktivKürzelName"), QStringLiteral("Lnummer")));
 }

@@ -1,6 +1,7 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/collationkey.h"
+#include "platform/likebounds.h"
 #include "platform/rowchanges.h"
 #include "support/platformenvironment.h"
 
@@ -363,6 +364,60 @@ private slots:
         QFETCH(QString, jet);
         QCOMPARE(Db::likePrefixPattern(typed), prefix);
         QCOMPARE(Db::jetLikePattern(typed), jet);
+    }
+
+    // Every text the prefix pattern matches lies inside the bounds in the collation's order:
+    // each character LIKE takes for the typed one, at the start of a text, alone and followed
+    // by more.
+    void likePrefixBounds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("bounded");
+        QTest::newRow("lower letter") << QStringLiteral("m") << true;
+        QTest::newRow("upper letter, umlaut after") << QStringLiteral("MÜ") << true;
+        QTest::newRow("k, also the Kelvin sign") << QStringLiteral("k") << true;
+        QTest::newRow("s, also the long s") << QStringLiteral("S") << true;
+        QTest::newRow("a, not its umlaut") << QStringLiteral("a") << true;
+        QTest::newRow("z") << QStringLiteral("z") << true;
+        QTest::newRow("digit") << QStringLiteral("9") << true;
+        QTest::newRow("underscore") << QStringLiteral("_x") << true;
+        QTest::newRow("percent") << QStringLiteral("%") << true;
+        QTest::newRow("o with stroke, no plain letter after it") << QStringLiteral("Ø") << false;
+        QTest::newRow("umlaut sorts with its letter") << QStringLiteral("ä") << false;
+        QTest::newRow("sharp s sorts as ss") << QStringLiteral("ß") << false;
+        QTest::newRow("before an upper letter") << QStringLiteral("@") << false;
+        QTest::newRow("beyond the table") << QStringLiteral("Ж") << false;
+        QTest::newRow("nothing typed") << QString() << false;
+    }
+    void likePrefixBounds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, bounded);
+        const auto b = Db::likePrefixBounds(typed);
+        QCOMPARE(b.has_value(), bounded);
+        if (!b)
+            return;
+        const QString pattern = Db::likePrefixPattern(typed);
+        // The letters and signs of the first planes, and those further on that fold to them.
+        QList<char32_t> zeichen;
+        for (char32_t x = 1; x < 0x3000; ++x)
+            zeichen << x;
+        for (const auto &[von, bis] : {std::pair<char32_t, char32_t>{0x212A, 0x212B}, {0xFB00, 0xFB06},
+                                       {0xFF21, 0xFF5A}, {0xFFFD, 0xFFFD}, {0x10400, 0x1044F}})
+            for (char32_t x = von; x <= bis; ++x)
+                zeichen << x;
+        int treffer = 0;
+        for (const char32_t x : zeichen) {
+            const QString c = QString::fromUcs4(&x, 1);
+            for (const QString &rest : {QString(), typed.mid(1), typed.mid(1) + QStringLiteral("ä"), QStringLiteral(" Ä")}) {
+                const QString t = c + rest;
+                if (!Db::likeMatch(pattern, t, u'\\'))
+                    continue;
+                ++treffer;
+                QVERIFY2(Db::compareText(b->first, t) <= 0 && Db::compareText(t, b->second) < 0, qPrintable(t));
+            }
+        }
+        QVERIFY(treffer > 0);
     }
 
     void transactionGuard()

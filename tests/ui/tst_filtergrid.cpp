@@ -6,11 +6,30 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// Counts the header sections the style measures for one widget.
+class MessendeStil : public QProxyStyle
+{
+public:
+    const QWidget *fuer = nullptr;
+    mutable int gemessen = 0;
+    QSize sizeFromContents(ContentsType t, const QStyleOption *o, const QSize &s, const QWidget *w) const override
+    {
+        if (t == CT_HeaderSection && w && w == fuer)
+            ++gemessen;
+        return QProxyStyle::sizeFromContents(t, o, s, w);
+    }
+};
+
+} // namespace
 
 // Grids over one data control: each with its own columns, the footer, the formatter, the fixed
 // pane, the selection in the user's order, and which row changes count as the user's.
@@ -203,6 +222,37 @@ private slots:
         // A new list: only the current row is selected.
         QVERIFY(dat->refresh());
         QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({10}));
+    }
+
+    // The row numbers' column is as wide as a plain row header makes it, also after a new list and
+    // a new font; a new list measures no label that was measured before.
+    void zeilenkopf()
+    {
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
+        QTableView plain;
+        plain.setModel(g->model());
+        auto stil = std::make_unique<MessendeStil>();
+        g->verticalHeader()->setStyle(stil.get());
+        stil->fuer = g->verticalHeader();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        QCOMPARE(g->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        QVERIFY(stil->gemessen > 0);
+        stil->gemessen = 0;
+        dat->setRecordSource(QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer"), {100});
+        QVERIFY(dat->refresh());
+        QCoreApplication::processEvents();
+        QCOMPARE(stil->gemessen, 0);
+        QCOMPARE(g->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        const int schmal = g->verticalHeader()->sizeHint().width();
+        QFont gross = g->verticalHeader()->font();
+        gross.setPointSize(30);
+        g->verticalHeader()->setFont(gross);
+        plain.verticalHeader()->setFont(gross);
+        QVERIFY(g->verticalHeader()->sizeHint().width() > schmal);
+        QCOMPARE(g->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        QVERIFY(stil->gemessen > 0);
+        g->verticalHeader()->setStyle(nullptr);
     }
 
     // A new query keeps the column scrolled to the left edge.
