@@ -476,6 +476,7 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 return r;
         if (alleGelesen())
             return -1;
+        anzahlLesen();
         // A number the list does not hold (the key of a row of another list) reads nothing more;
         // one it holds reads the chunk its place in the order names.
         const bool betrag = m_currency.value(c);

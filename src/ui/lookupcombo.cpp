@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 // The list's captions are the combo's own; the data control keeps its field names.
@@ -82,6 +83,9 @@ void LookupCombo::setDataControl(DataControl *dat)
     if (dat)
         m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, [this] {
             m_ausstehend = {};
+            // A list read anew shows from its top; a view left at the end of the old one would
+            // fetch the whole new one at once.
+            m_view->verticalScrollBar()->setValue(0);
             spaltenAnwenden();
         });
     m_ausstehend = {};

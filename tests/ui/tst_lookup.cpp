@@ -1099,9 +1099,17 @@ void TestLookup::stueckweiseListeBlaettern()
         QCOMPARE(m->rowCount(), 64);
         QVERIFY(m->canFetchMore({}));
         if (!tasten) {
-            // Scrolled to its end, the view fetches the rest.
+            // Scrolled to its end, the view fetches the rest; the list read anew starts again
+            // from its first rows.
             b.combo->listView()->scrollToBottom();
             QTRY_COMPARE(m->rowCount(), 303);
+            b.combo->listView()->scrollToBottom();
+            QTest::qWait(20);
+            b.combo->closeUp();
+            Families::Kunde(0).ListeNeu(b);
+            b.combo->dropDown();
+            QTest::qWait(20);
+            QCOMPARE(m->rowCount(), 64);
             continue;
         }
         QCOMPARE(b.combo->enterRow(), -1);
