@@ -562,13 +562,21 @@ int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
     // stand in another sequence in the chunks, and are then found by their key.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // Mostly there is none: that is asked without numbering the list.
+    if (const DbError e = Db::query(
+            q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 LIMIT 1").arg(m_sql.left(ordnung), kandidaten),
+            m_binds + werte))
+        throw e;
+    if (!q.next())
+        return -1;
+    q.finish();
     const QString schluessel = quoted(m_fields.fieldName(k));
     if (const DbError e = Db::query(
             q,
-            QStringLiteral("SELECT fermo_n, %1 FROM (SELECT *, row_number() OVER (%2) AS fermo_n FROM (%3)) "
-                           "WHERE fermo_n > ? AND (%4) ORDER BY fermo_n")
+            QStringLiteral("SELECT fermo_n, %1 FROM (SELECT %1, (%4) AS fermo_k, row_number() OVER (%2) AS fermo_n "
+                           "FROM (%3)) WHERE fermo_n > ? AND fermo_k ORDER BY fermo_n")
                 .arg(schluessel, m_sql.mid(ordnung), m_sql.left(ordnung), kandidaten),
-            m_binds + QVariantList{oben} + werte))
+            werte + m_binds + QVariantList{oben}))
         throw e;
     QList<std::pair<int, QVariant>> stellen;
     while (q.next())

@@ -653,10 +653,9 @@ private slots:
     void adresslisteLang()
     {
         Anlage &a = *anlage;
-        for (int i = 0; i < 400; ++i)
-            a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) values (?, ?, ?, 1, 1)",
-                   {QStringLiteral("L%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("N"),
-                    i == 390 || i == 395 ? QStringLiteral("Spät Gleich") : QStringLiteral("Kunde %1").arg(i)});
+        a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 399) "
+               "insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) select printf('L%04d', i), "
+               "'N', case when i in (390, 395) then 'Spät Gleich' else 'Kunde ' || i end, 1, 1 from n");
         const QString sql = QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where aktiv = 1 and "
                                            "ZuordnungKunde = 1 order by \"kürzel\"");
         QList<QVariantList> ganz;

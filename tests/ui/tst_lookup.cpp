@@ -1006,10 +1006,9 @@ void TestLookup::stueckweiseListe()
     TestEnvironment env;
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    for (int i = 0; i < 700; ++i)
-        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv) values (?, ?, 1)",
-                   {QStringLiteral("K%1").arg(i, 4, 10, QChar(u'0')),
-                    i % 97 == 5 ? QStringLiteral("Kunde gleich") : QStringLiteral("Kunde %1").arg(i)});
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv) select printf('K%04d', i), "
+               "case when i % 97 = 5 then 'Kunde gleich' else 'Kunde ' || i end, 1 from n");
     for (const QVariantList &r : QList<QVariantList>{{"Y1", "Gleich"},
                                                      {"Y0", "Gleich"},
                                                      {"Y2", "müller"},
@@ -1082,9 +1081,8 @@ void TestLookup::stueckweiseListeBlaettern()
     TestEnvironment env;
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    for (int i = 0; i < 300; ++i)
-        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv) values (?, ?, 1)",
-                   {QStringLiteral("K%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("Kunde %1").arg(i)});
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv) select printf('K%04d', i), 'Kunde ' || i, 1 from n");
     for (const bool tasten : {true, false}) {
         Probefenster w;
         const LookupBinding b = w.bindung("Kunde");
