@@ -67,6 +67,11 @@ void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVarian
 {
     if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
         d.setDatabase(db);
+    if (langeListe) {
+        // Read as the list is shown: its first rows when it drops down.
+        d.setChunked(true);
+        d.setCountOnDemand(true);
+    }
     QStringList felder;
     for (const QString &s : spalten)
         felder << quoted(s);

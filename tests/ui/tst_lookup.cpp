@@ -996,6 +996,10 @@ void TestLookup::stueckweiseListe_data()
     QTest::newRow("typed, tied names") << QStringLiteral("Kunde") << QStringLiteral("Kunde gleich") << qint64(-1);
     QTest::newRow("typed, the last name") << QStringLiteral("Kunde") << QStringLiteral("Kunde 699") << qint64(-1);
     QTest::newRow("typed, key of a tied row") << QStringLiteral("Kunde") << QString() << qint64(-3);
+    // The article window's suppliers, a list that grows with the plant: read in chunks by itself.
+    QTest::newRow("supplier list, name in the last chunk") << QStringLiteral("Lieferant") << QStringLiteral("Müller")
+                                                           << qint64(-1);
+    QTest::newRow("supplier list, key in the last chunk") << QStringLiteral("Lieferant") << QString() << qint64(-2);
 }
 
 void TestLookup::stueckweiseListe()
@@ -1007,8 +1011,8 @@ void TestLookup::stueckweiseListe()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699) "
-               "insert into Kunden (Kürzel, Namenszeile, aktiv) select printf('K%04d', i), "
-               "case when i % 97 = 5 then 'Kunde gleich' else 'Kunde ' || i end, 1 from n");
+               "insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) select printf('K%04d', i), "
+               "case when i % 97 = 5 then 'Kunde gleich' else 'Kunde ' || i end, 1, 1 from n");
     for (const QVariantList &r : QList<QVariantList>{{"Y1", "Gleich"},
                                                      {"Y0", "Gleich"},
                                                      {"Y2", "müller"},
@@ -1019,8 +1023,11 @@ void TestLookup::stueckweiseListe()
                                                      {"Y7", "MÜLLER"},
                                                      {"Z9", "Müller"},
                                                      {QVariant(), "ohne Kürzel"}})
-        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv) values (?, ?, 1)", r);
-    const LookupFamily &f = Families::Kunde(0);
+        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values (?, ?, 1, 1)", r);
+    const bool lieferant = liste == "Lieferant";
+    const LookupFamily &lang = lieferant ? Families::Artikelfenster::Lieferant() : Families::Kunde(0);
+    LookupFamily ganz = lang;
+    ganz.langeListe = false;
     struct Stand
     {
         QList<qint64> zeilen;
@@ -1028,11 +1035,14 @@ void TestLookup::stueckweiseListe()
         QString text, tag;
     };
     const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
+        const LookupFamily &f = stueckweise ? lang : ganz;
         Probefenster w;
-        const LookupBinding b = w.bindung("Kunde");
-        b.data->setChunked(stueckweise);
-        b.data->setCountOnDemand(stueckweise);
-        if (liste == "neu") {
+        const LookupBinding b = w.bindung(lieferant ? "Lieferant" : "Kunde");
+        if (!lieferant) {
+            b.data->setChunked(stueckweise);
+            b.data->setCountOnDemand(stueckweise);
+        }
+        if (liste != "Kunde") {
             f.ListeNeu(b);
         } else {
             b.combo->setListField(f.nameSpalte);
