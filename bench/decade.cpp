@@ -533,8 +533,9 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     vorgaenge1FensterRegistrieren();
     const QString fehlt[] = {QStringLiteral("new document of a customer kind opened"),
-                             QStringLiteral("its customer list dropped down")};
-    double ms = 1e100, liste = 1e100, bar = 1e100;
+                             QStringLiteral("its customer list dropped down"),
+                             QStringLiteral("a customer chosen from it and the field left")};
+    double ms = 1e100, liste = 1e100, verlassen = 1e100, bar = 1e100;
     int zeilen = -1;
     QString listeSql;
     QVariantList listeBinds;
@@ -543,11 +544,19 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         t.start();
         vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Neu, 0);
         if (!w)
-            return {{fehlt[0], -1}, {fehlt[1], -1}};
+            return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
         t.start();
         w->cboKunde->dropDown();
         liste = std::min(liste, t.nsecsElapsed() / 1e6);
+        // The fourth row taken, as Enter takes it, then the check of the field on leaving.
+        t.start();
+        w->cboKunde->chooseRow(std::min(3, w->datKunde->rowCount() - 1));
+        g().KontrolleGlobal = 1;
+        w->cboKunde_LostFocus();
+        verlassen = std::min(verlassen, t.nsecsElapsed() / 1e6);
+        if (g().FehlerGlobal != 0)
+            return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
         w->cboKunde->closeUp();
         zeilen = w->datKunde->recordCount();
         listeSql = w->datKunde->recordSource();
@@ -556,7 +565,7 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         QCoreApplication::processEvents();
     }
     bar = timeMs([&] { drain(db, listeSql, listeBinds); });
-    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], liste, bar, zeilen}};
+    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], liste, bar, zeilen}, {fehlt[2], verlassen, bar, zeilen}};
 }
 
 // A year's chart of measured values up to the plant's last measured day: the stored chart's

@@ -144,6 +144,7 @@ void DataControl::release()
     m_rows.clear();
     m_gelesen.clear();
     m_ungelesen = 0;
+    m_anzahlOffen = false;
     m_fields = QSqlRecord();
     m_currency.clear();
     m_current = -1;
@@ -189,7 +190,8 @@ bool DataControl::refresh()
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
-        constexpr int Erste = Stueckzeilen;
+        // A list whose count waits reads only a few screens of rows first.
+        const int Erste = m_anzahlSpaeter ? 64 : Stueckzeilen;
         const int vorher = m_current;
         beginResetModel();
         m_current = -1;
@@ -200,22 +202,19 @@ bool DataControl::refresh()
             m_gelesen = QVector<bool>(chunks(Erste + 1), false);
             m_ungelesen = int(m_gelesen.size());
             const int gelesen = stueckLesen(0, Erste + 1);
+            m_anzahlOffen = false;
             if (gelesen <= Erste) {
                 m_rows.resize(gelesen);
                 m_gelesen.clear();
                 m_ungelesen = 0;
+            } else if (m_anzahlSpaeter && vorher < Erste) {
+                // The first rows alone; the one row read beyond them is read again with its chunk.
+                m_rows.resize(Erste);
+                m_gelesen = QVector<bool>(1, true);
+                m_ungelesen = 0;
+                m_anzahlOffen = true;
             } else {
-                QSqlQuery z(m_db);
-                z.setForwardOnly(true);
-                // Counted without the order: the rows are the same, and the engine counts them
-                // from the smallest index instead of sorting them all first.
-                const qsizetype ordnung = ordnungsStelle(m_sql);
-                if (const DbError e = Db::query(
-                        z, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? m_sql : m_sql.left(ordnung)),
-                        m_binds))
-                    throw e;
-                const int anzahl = z.next() ? z.value(0).toInt() : 0;
-                z.finish();
+                const int anzahl = zeilenZaehlen();
                 m_rows.resize(anzahl);
                 m_gelesen = QVector<bool>(chunks(anzahl), false);
                 for (int k = 0; k < Erste / Stueckzeilen && k < m_gelesen.size(); ++k)
@@ -228,6 +227,7 @@ bool DataControl::refresh()
             m_rows.clear();
             m_gelesen.clear();
             m_ungelesen = 0;
+            m_anzahlOffen = false;
             endResetModel();
             throw;
         }
@@ -238,6 +238,7 @@ bool DataControl::refresh()
     }
     m_gelesen.clear();
     m_ungelesen = 0;
+    m_anzahlOffen = false;
     const auto zeigen = [this](const QSqlRecord &fields, const QVector<bool> &currency,
                                QVector<QVector<QVariant>> rows) {
         beginResetModel();
@@ -444,6 +445,8 @@ bool DataControl::movePrevious()
 
 bool DataControl::moveTo(int row, int aktion)
 {
+    if (row >= m_rows.size())
+        anzahlLesen();
     if (row < 0 || row >= m_rows.size())
         return false;
     zeile(row);
@@ -473,6 +476,7 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 return r;
         if (alleGelesen())
             return -1;
+        anzahlLesen();
         // A number the list does not hold (the key of a row of another list) reads nothing more;
         // one it holds reads the chunk its place in the order names.
         const bool betrag = m_currency.value(c);
@@ -522,9 +526,87 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
 int DataControl::rowOf(const QString &name, qint64 key) const
 {
     const int i = indexOrThrow(name);
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (zeile(r)[i].toLongLong() == key)
+    // A value that is no whole number may still read as the key (a Null as 0).
+    return firstRow(QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(quoted(m_fields.fieldName(i))), {key},
+                    [&](int r) { return m_rows[r][i].toLongLong() == key; });
+}
+
+int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
+                          const std::function<bool(int)> &passt) const
+{
+    // The rows read from the top on: a row found there is the first.
+    int oben = int(m_rows.size());
+    if (!m_gelesen.isEmpty()) {
+        int k = 0;
+        while (k < m_gelesen.size() && m_gelesen[k])
+            ++k;
+        oben = std::min(oben, k * Stueckzeilen);
+    }
+    for (int r = 0; r < oben; ++r)
+        if (passt(r))
             return r;
+    if (alleGelesen() && oben == m_rows.size())
+        return -1;
+    const auto alle = [&] {
+        restLesen();
+        for (int r = oben; r < m_rows.size(); ++r)
+            if (passt(r))
+                return r;
+        return -1;
+    };
+    const qsizetype ordnung = ordnungsStelle(m_sql);
+    const int k = fieldIndex(QStringLiteral("lnummer"));
+    if (ordnung < 0 || k < 0)
+        return alle();
+    // The places of the candidates in the list's order, and their keys: rows of equal order may
+    // stand in another sequence in the chunks, and are then found by their key.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // Mostly there is none: that is asked without numbering the list.
+    if (const DbError e = Db::query(
+            q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 LIMIT 1").arg(m_sql.left(ordnung), kandidaten),
+            m_binds + werte))
+        throw e;
+    if (!q.next())
+        return -1;
+    q.finish();
+    const QString schluessel = quoted(m_fields.fieldName(k));
+    if (const DbError e = Db::query(
+            q,
+            QStringLiteral("SELECT fermo_n, %1 FROM (SELECT %1, (%4) AS fermo_k, row_number() OVER (%2) AS fermo_n "
+                           "FROM (%3)) WHERE fermo_n > ? AND fermo_k ORDER BY fermo_n")
+                .arg(schluessel, m_sql.mid(ordnung), m_sql.left(ordnung), kandidaten),
+            werte + m_binds + QVariantList{oben}))
+        throw e;
+    QList<std::pair<int, QVariant>> stellen;
+    while (q.next())
+        stellen.append({q.value(0).toInt() - 1, q.value(1)});
+    q.finish();
+    if (stellen.isEmpty())
+        return -1;
+    anzahlLesen();
+    for (const auto &[stelle, key] : std::as_const(stellen)) {
+        if (stelle < oben || stelle >= m_rows.size())
+            return alle();
+        zeile(stelle);
+        int r = stelle;
+        if (m_rows[r][k] != key) {
+            const int ab = stelle / Stueckzeilen * Stueckzeilen;
+            r = -1;
+            for (int z = ab; z < std::min(int(m_rows.size()), ab + Stueckzeilen) && r < 0; ++z)
+                if (m_rows[z][k] == key)
+                    r = z;
+            if (r < 0)
+                return alle();
+        }
+        if (!passt(r))
+            continue;
+        // An equal row read before it in its chunk comes first, as in the list read whole.
+        for (int z = std::max(oben, r / Stueckzeilen * Stueckzeilen); z < r; ++z)
+            if (passt(z))
+                return z;
+        return r;
+    }
     return -1;
 }
 
@@ -567,6 +649,8 @@ QVariant DataControl::field(const QString &name) const
 QVariant DataControl::value(int row, const QString &name) const
 {
     const int i = indexOrThrow(name);
+    if (row >= m_rows.size())
+        anzahlLesen();
     if (row < 0 || row >= m_rows.size())
         return {};
     return zeile(row)[i];
@@ -579,8 +663,66 @@ const QVector<QVariant> &DataControl::zeile(int row) const
     return m_rows[row];
 }
 
+int DataControl::recordCount() const
+{
+    anzahlLesen();
+    return int(m_rows.size());
+}
+
+int DataControl::zeilenZaehlen() const
+{
+    QSqlQuery z(m_db);
+    z.setForwardOnly(true);
+    // Counted without the order: the rows are the same, and the engine counts them from the
+    // smallest index instead of sorting them all first.
+    const qsizetype ordnung = ordnungsStelle(m_sql);
+    if (const DbError e =
+            Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? m_sql : m_sql.left(ordnung)),
+                      m_binds))
+        throw e;
+    return z.next() ? z.value(0).toInt() : 0;
+}
+
+void DataControl::anzahlLesen() const
+{
+    if (!m_anzahlOffen)
+        return;
+    const int anzahl = zeilenZaehlen();
+    m_anzahlOffen = false;
+    const int bekannt = int(m_rows.size());
+    // Rows gone since the first chunk was read leave the list as it stands.
+    if (anzahl <= bekannt)
+        return;
+    auto *self = const_cast<DataControl *>(this);
+    self->beginInsertRows({}, bekannt, anzahl - 1);
+    m_rows.resize(anzahl);
+    m_gelesen.resize((anzahl + Stueckzeilen - 1) / Stueckzeilen, false);
+    // A chunk of which only the first rows were read is read again whole.
+    if (bekannt % Stueckzeilen != 0)
+        m_gelesen[bekannt / Stueckzeilen] = false;
+    m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
+    self->endInsertRows();
+}
+
+bool DataControl::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_anzahlOffen;
+}
+
+void DataControl::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    try {
+        anzahlLesen();
+    } catch (const DbError &) {
+        // The list stays as it is shown; the next refresh reports the failure.
+    }
+}
+
 void DataControl::restLesen() const
 {
+    anzahlLesen();
     for (int k = 0; k < m_gelesen.size(); ++k)
         if (!m_gelesen[k]) {
             stueckLesen(k * Stueckzeilen, -1);

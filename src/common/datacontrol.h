@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -122,6 +123,11 @@ public:
     // chunk, when it is first asked for (a view asks for the rows it shows). Adding or deleting a
     // row reads the rest first. A query with a LIMIT of its own is read whole.
     void setChunked(bool chunked) { m_chunked = chunked; }
+    // Of a chunked list, the count too waits until it is needed: a refresh reads the first chunk
+    // alone, the model offers those rows and fetches the rest as a view scrolls to their end
+    // (`canFetchMore`), and `recordCount` or a row beyond them counts first. For a list a look-up
+    // drops down, whose user mostly sees its first rows or narrows it by typing.
+    void setCountOnDemand(bool later) { m_anzahlSpaeter = later; }
     // After writes of this connection since the last refresh: when they changed rows of the
     // table in place only (nothing added or deleted, nothing written by another connection),
     // and each changed row this control holds still belongs to the list at its place (the
@@ -135,7 +141,7 @@ public:
     // Before the window closes: offers the current row to `validate`; false when cancelled.
     bool schliessen();
 
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const;
     bool isEmpty() const { return m_rows.isEmpty(); }
     bool bof() const { return m_current < 0; }
     bool eof() const { return m_current >= m_rows.size(); }
@@ -153,6 +159,11 @@ public:
     bool findFirst(const QString &field, const QVariant &value);
     // The first row whose field holds that key, or -1; the current row stays.
     int rowOf(const QString &field, qint64 key) const;
+    // The first row for which `matches` holds, or -1, as a search of the whole list finds it. Of
+    // a list read in chunks the rows read from its top are searched first, the rest only at the
+    // places that `candidates` names: a condition over the list's columns (its values in
+    // `binds`) that holds for every row `matches` accepts, and may hold for more.
+    int firstRow(const QString &candidates, const QVariantList &binds, const std::function<bool(int)> &matches) const;
 
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;
@@ -186,6 +197,9 @@ public:
     // The model: one column per field of the query.
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    // A list whose count waits (see setCountOnDemand): fetching counts it.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Qt::UserRole gives the column's field name.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -240,7 +254,11 @@ private:
     // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
     // the statement gave, from `ab` on. Throws DbError.
     int stueckLesen(int ab, int anzahl) const;
-    bool alleGelesen() const { return m_ungelesen == 0; }
+    bool alleGelesen() const { return m_ungelesen == 0 && !m_anzahlOffen; }
+    // The rows of the statement without its order, counted. Throws DbError.
+    int zeilenZaehlen() const;
+    // A count that waited is taken, and the rows it adds are offered unread. Throws DbError.
+    void anzahlLesen() const;
 
     QSqlDatabase m_db;
     QString m_sql;
@@ -253,6 +271,8 @@ private:
     QVector<bool> m_currency; // per column: declared CURRENCY
     mutable QVector<QVector<QVariant>> m_rows;
     bool m_chunked = false;
+    bool m_anzahlSpaeter = false;
+    mutable bool m_anzahlOffen = false;
     std::shared_ptr<ListShare> m_share;
     // Per chunk of rows: read yet; and how many chunks are not.
     mutable QVector<bool> m_gelesen;

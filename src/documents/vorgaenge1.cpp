@@ -314,6 +314,9 @@ void vorgaenge1::buildForm()
     // Data controls.
     const auto daten = [this](const QString &name) { return new DataControl(name, this); };
     datKunde = daten(QStringLiteral("datKunde"));
+    // Thousands of addresses on a plant of some years: the list is read as it is shown.
+    datKunde->setChunked(true);
+    datKunde->setCountOnDemand(true);
     cboKunde->setDataControl(datKunde);
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
         datArtikel << daten(QStringLiteral("datArtikel_%1").arg(i));

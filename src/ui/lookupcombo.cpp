@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 // The list's captions are the combo's own; the data control keeps its field names.
@@ -82,6 +83,9 @@ void LookupCombo::setDataControl(DataControl *dat)
     if (dat)
         m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, [this] {
             m_ausstehend = {};
+            // A list read anew shows from its top; a view left at the end of the old one would
+            // fetch the whole new one at once.
+            m_view->verticalScrollBar()->setValue(0);
             spaltenAnwenden();
         });
     m_ausstehend = {};
@@ -165,11 +169,8 @@ void LookupCombo::completeList() const
     fill();
     if (!gezeigt || !m_dat || !m_dat->hasField(m_boundColumn))
         return;
-    for (int r = 0; r < m_dat->recordCount(); ++r)
-        if (m_dat->value(r, m_boundColumn).toLongLong() == m_ausstehendFuer) {
-            m_dat->moveTo(r);
-            return;
-        }
+    if (const int r = m_dat->rowOf(m_boundColumn, m_ausstehendFuer); r >= 0)
+        m_dat->moveTo(r);
 }
 
 QTableView *LookupCombo::listView() const
@@ -215,14 +216,14 @@ int LookupCombo::enterRow() const
         return -1;
     if (m_view->currentIndex().isValid())
         return m_view->currentIndex().row();
-    // Typing that leaves one row has chosen it.
-    return m_dat->recordCount() == 1 ? 0 : -1;
+    // Typing that leaves one row has chosen it (a list still to be counted holds more).
+    return m_dat->rowCount() == 1 && !m_dat->canFetchMore({}) ? 0 : -1;
 }
 
 void LookupCombo::chooseRow(int row)
 {
     completeList();
-    if (!m_dat || row < 0 || row >= m_dat->recordCount())
+    if (!m_dat || row < 0 || (row >= m_dat->rowCount() && row >= m_dat->recordCount()))
         return;
     m_boundText = m_dat->value(row, m_boundColumn).toString();
     if (!m_listField.isEmpty() && m_dat->hasField(m_listField))
@@ -253,7 +254,9 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
         if (isDroppedDown() && m_dat) {
             const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
             if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
-                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), m_dat->recordCount() - 1);
+                // The last row shown counts the rest of a list that waits for its count.
+                const int zeilen = row + 1 >= m_dat->rowCount() ? m_dat->recordCount() : m_dat->rowCount();
+                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), zeilen - 1);
                 m_view->setCurrentIndex(m_model->index(next, 0));
                 return true;
             }

@@ -67,6 +67,11 @@ void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVarian
 {
     if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
         d.setDatabase(db);
+    if (langeListe) {
+        // Read as the list is shown: its first rows when it drops down.
+        d.setChunked(true);
+        d.setCountOnDemand(true);
+    }
     QStringList felder;
     for (const QString &s : spalten)
         felder << quoted(s);
@@ -170,9 +175,7 @@ int LookupFamily::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) con
     // list only if it was read.
     if (cbo.listPending() && cbo.dataControl() == &d && lnummer != cbo.pendingKey())
         cbo.completeList();
-    for (int r = 0; r < d.recordCount(); ++r) {
-        if (d.value(r, QStringLiteral("lnummer")).toLongLong() != lnummer)
-            continue;
+    if (const int r = d.isEmpty() ? -1 : d.rowOf(QStringLiteral("lnummer"), lnummer); r >= 0) {
         d.moveTo(r);
         if (cbo.listPending() && cbo.dataControl() == &d)
             cbo.pendingRowShown();
@@ -188,36 +191,47 @@ int LookupFamily::Anzeigen(qint64 lnummer, const LookupBinding &b) const
     return anzeigen(lnummer, *b.data, *b.combo);
 }
 
+namespace {
+// The rows whose value of `feld`, as text without the blanks around it, can be `text`: those
+// that hold it, and those that are stored as no text at all.
+QString textKandidaten(const QString &feld, const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("1");
+    return QStringLiteral("instr(CAST(%1 AS TEXT), ?) > 0 OR typeof(%1) NOT IN ('text', 'null')").arg(quoted(feld));
+}
+} // namespace
+
 int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
 {
     const QString text = roh.trimmed();
-    for (int r = 0; r < d.recordCount(); ++r)
-        if (d.value(r, nameSpalte).toString().trimmed() == text)
-            return r;
+    const auto textWerte = [](const QString &t) { return t.isEmpty() ? QVariantList{} : QVariantList{t}; };
+    if (const int r = d.firstRow(textKandidaten(nameSpalte, text), textWerte(text),
+                                 [&](int r) { return d.value(r, nameSpalte).toString().trimmed() == text; });
+        r >= 0)
+        return r;
     const QString zweit = rohtext ? roh : text;
     const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
-    for (int r = 0; r < d.recordCount(); ++r) {
-        const QVariant nummer = d.value(r, nummerSpalte);
-        switch (zweitschluessel) {
-        case Zweitschluessel::Kuerzel:
-            if (nummer.toString().trimmed() == kuerzel)
-                return r;
-            break;
-        case Zweitschluessel::Nummer3:
-        case Zweitschluessel::Nummer3Gerundet:
-        case Zweitschluessel::Nummer3Ganzzahl:
-        case Zweitschluessel::Nummer4: {
-            const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
-            double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
-            if (zweitschluessel != Zweitschluessel::Nummer3 && zweitschluessel != Zweitschluessel::Nummer4)
-                wert = std::nearbyint(wert);
-            if (zweitschluessel == Zweitschluessel::Nummer3Ganzzahl && (wert < -32768 || wert > 32767))
-                return -1;
-            if (!nummer.isNull() && nummer.toDouble() == wert)
-                return r;
-            break;
-        }
-        }
+    switch (zweitschluessel) {
+    case Zweitschluessel::Kuerzel:
+        return d.firstRow(textKandidaten(nummerSpalte, kuerzel), textWerte(kuerzel),
+                          [&](int r) { return d.value(r, nummerSpalte).toString().trimmed() == kuerzel; });
+    case Zweitschluessel::Nummer3:
+    case Zweitschluessel::Nummer3Gerundet:
+    case Zweitschluessel::Nummer3Ganzzahl:
+    case Zweitschluessel::Nummer4: {
+        const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
+        double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
+        if (zweitschluessel != Zweitschluessel::Nummer3 && zweitschluessel != Zweitschluessel::Nummer4)
+            wert = std::nearbyint(wert);
+        if (zweitschluessel == Zweitschluessel::Nummer3Ganzzahl && (wert < -32768 || wert > 32767))
+            return -1;
+        return d.firstRow(QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(nummerSpalte)),
+                          {wert}, [&](int r) {
+                              const QVariant nummer = d.value(r, nummerSpalte);
+                              return !nummer.isNull() && nummer.toDouble() == wert;
+                          });
+    }
     }
     return -1;
 }

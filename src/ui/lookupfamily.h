@@ -87,7 +87,8 @@ struct LookupFamily
     // character typed is matched as itself.
     bool jetMuster = false;
     // A list that grows with the plant (addresses): the list of a loaded record holds the
-    // record's own row until the combo needs the whole list (see `ladenListe`).
+    // record's own row until the combo needs the whole list (see `ladenListe`), and a list is
+    // read in chunks as it is shown, its count when it is needed.
     bool langeListe = false;
 
     // The seven steps on the field a binding names. A family armed by the window's flags

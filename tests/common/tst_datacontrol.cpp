@@ -93,6 +93,36 @@ private slots:
             const int vorher = stuecke.currentRow();
             QVERIFY(!stuecke.findFirst("lnummer", qint64(99999)));
             QCOMPARE(stuecke.currentRow(), vorher);
+
+            // The count waiting: the first rows offered, a row beyond them found at its place
+            // through the statement, and the count taken when it is asked for.
+            const auto wartend = [&db, &sql](DataControl &d) {
+                d.setDatabase(db);
+                d.setRecordSource(sql);
+                d.setChunked(true);
+                d.setCountOnDemand(true);
+                return d.refresh();
+            };
+            for (const int zeile : {1400, 700, 10}) {
+                const qint64 k = ganz.value(zeile, "lnummer").toLongLong();
+                DataControl d;
+                QVERIFY(wartend(d));
+                QCOMPARE(d.rowCount(), 64);
+                QVERIFY(d.canFetchMore({}));
+                QCOMPARE(d.rowOf("lnummer", k), zeile);
+                DataControl n;
+                QVERIFY(wartend(n));
+                const QString name = ganz.value(zeile, "name").toString();
+                QCOMPARE(n.firstRow("name = ?", {name}, [&](int r) { return n.value(r, "name") == name; }), zeile);
+                QCOMPARE(n.firstRow("name = ?", {"keine"}, [&](int r) { return n.value(r, "name") == "keine"; }), -1);
+            }
+            DataControl d;
+            QVERIFY(wartend(d));
+            QSignalSpy neu(&d, &QAbstractItemModel::rowsInserted);
+            QCOMPARE(d.recordCount(), 1500);
+            QCOMPARE(neu.size(), 1);
+            QVERIFY(!d.canFetchMore({}));
+            QCOMPARE(schluessel(d), schluessel(ganz));
         }
         Db::close("chunks");
     }

@@ -647,6 +647,54 @@ private slots:
         QCOMPARE(jetzt, erwartet);
     }
 
+    // Several hundred customers: the list dropped down reads its first rows only, and what the
+    // field shows, chooses and resolves from it is what the list read whole gives, for a key and
+    // a name in its last rows, equal names among them, and a text without a match.
+    void adresslisteLang()
+    {
+        Anlage &a = *anlage;
+        a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 399) "
+               "insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) select printf('L%04d', i), "
+               "'N', case when i in (390, 395) then 'Spät Gleich' else 'Kunde ' || i end, 1, 1 from n");
+        const QString sql = QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where aktiv = 1 and "
+                                           "ZuordnungKunde = 1 order by \"kürzel\"");
+        QList<QVariantList> ganz;
+        {
+            QSqlQuery q(Betrieb::datenbank());
+            QVERIFY(!Db::query(q, sql));
+            while (q.next())
+                ganz.append({q.value(0), q.value(1), q.value(2)});
+        }
+        QVERIFY(ganz.size() > 400);
+        vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
+        w->cboKunde->dropDown();
+        QCOMPARE(w->cboKunde->listView()->model()->rowCount(), 64);
+        for (int r = 0; r < 64; ++r)
+            QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), ganz[r][0]);
+        w->cboKunde->closeUp();
+
+        // The last customer chosen by its key.
+        const QVariantList &letzter = ganz.last();
+        QVERIFY(w->TextAnzeigeKunde(letzter[0].toLongLong()));
+        QCOMPARE(w->cboKunde->text(), letzter[1].toString() + u' ' + letzter[2].toString());
+        QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")), letzter[0]);
+
+        // Equal names late in the list: the first of them in the list's order.
+        qint64 erster = -1;
+        for (const QVariantList &z : std::as_const(ganz))
+            if (erster < 0 && z[2].toString() == QStringLiteral("Spät Gleich"))
+                erster = z[0].toLongLong();
+        w->cboKunde->setText(QStringLiteral("Spät Gleich"));
+        g().KontrolleGlobal = 1;
+        w->cboKunde_LostFocus();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(w->cboKunde->tag(), QString::number(erster));
+        QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")).toLongLong(), erster);
+        QCOMPARE(w->datKunde->recordCount(), ganz.size());
+        for (int r = 0; r < ganz.size(); ++r)
+            QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), ganz[r][0]);
+    }
+
     // The rows of a stored document read each list once between them; each row still stands on
     // its own article, and only the rows of an article no longer active hold it in their list.
     void zeilenTeilenListen()

@@ -163,6 +163,9 @@ private slots:
     void familieKopieren();
     void langeListe_data();
     void langeListe();
+    void stueckweiseListe_data();
+    void stueckweiseListe();
+    void stueckweiseListeBlaettern();
 };
 
 void TestLookup::pruefen_data()
@@ -961,6 +964,175 @@ void TestLookup::langeListe()
     QCOMPARE(erhalten.text, erwartet.text);
     QCOMPARE(erhalten.tag, erwartet.tag);
     QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
+}
+
+// A customer list of several hundred rows read in chunks as the list shows them, its count
+// waiting: what the field resolves, shows and chooses is what the list read whole gives.
+void TestLookup::stueckweiseListe_data()
+{
+    // The list: "neu" the list of a new record (ordered by short name), or a typed prefix
+    // (ordered by name, with ties); then what is asked: a text resolved, or a key shown.
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("schluessel");
+    const auto neu = [](const char *name, const char *text) {
+        QTest::newRow(name) << QStringLiteral("neu") << QString::fromUtf8(text) << qint64(-1);
+    };
+    neu("name with umlaut, in the last chunk", "Müller");
+    neu("name differing in case only", "MÜLLER");
+    neu("name with sharp s", "Straße");
+    neu("sharp s written out", "STRASSE");
+    neu("tied names: the first in the list's order", "Gleich");
+    neu("name with blanks around it", "  Gleich  ");
+    neu("short name in the last chunk", "Z9 irgendwer");
+    neu("short name in the first rows", "K0003 egal");
+    neu("short name differing in case", "z9 egal");
+    neu("no match", "Niemand");
+    neu("part of a name only", "Glei");
+    neu("a number as name", "42");
+    QTest::newRow("key in the last chunk") << QStringLiteral("neu") << QString() << qint64(-2);
+    QTest::newRow("key in the first rows") << QStringLiteral("neu") << QString() << qint64(3);
+    QTest::newRow("key not in the list") << QStringLiteral("neu") << QString() << qint64(999999);
+    QTest::newRow("typed, tied names") << QStringLiteral("Kunde") << QStringLiteral("Kunde gleich") << qint64(-1);
+    QTest::newRow("typed, the last name") << QStringLiteral("Kunde") << QStringLiteral("Kunde 699") << qint64(-1);
+    QTest::newRow("typed, key of a tied row") << QStringLiteral("Kunde") << QString() << qint64(-3);
+    // The article window's suppliers, a list that grows with the plant: read in chunks by itself.
+    QTest::newRow("supplier list, name in the last chunk") << QStringLiteral("Lieferant") << QStringLiteral("Müller")
+                                                           << qint64(-1);
+    QTest::newRow("supplier list, key in the last chunk") << QStringLiteral("Lieferant") << QString() << qint64(-2);
+}
+
+void TestLookup::stueckweiseListe()
+{
+    QFETCH(QString, liste);
+    QFETCH(QString, text);
+    QFETCH(qint64, schluessel);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) select printf('K%04d', i), "
+               "case when i % 97 = 5 then 'Kunde gleich' else 'Kunde ' || i end, 1, 1 from n");
+    for (const QVariantList &r : QList<QVariantList>{{"Y1", "Gleich"},
+                                                     {"Y0", "Gleich"},
+                                                     {"Y2", "müller"},
+                                                     {"Y3", "Straße"},
+                                                     {"Y4", "STRASSE"},
+                                                     {"Y5", QVariant()},
+                                                     {"Y6", 42},
+                                                     {"Y7", "MÜLLER"},
+                                                     {"Z9", "Müller"},
+                                                     {QVariant(), "ohne Kürzel"}})
+        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values (?, ?, 1, 1)", r);
+    const bool lieferant = liste == "Lieferant";
+    const LookupFamily &lang = lieferant ? Families::Artikelfenster::Lieferant() : Families::Kunde(0);
+    LookupFamily ganz = lang;
+    ganz.langeListe = false;
+    struct Stand
+    {
+        QList<qint64> zeilen;
+        int zeile = -2, aktuell = -1, ergebnis = -1;
+        QString text, tag;
+    };
+    const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
+        const LookupFamily &f = stueckweise ? lang : ganz;
+        Probefenster w;
+        const LookupBinding b = w.bindung(lieferant ? "Lieferant" : "Kunde");
+        if (!lieferant) {
+            b.data->setChunked(stueckweise);
+            b.data->setCountOnDemand(stueckweise);
+        }
+        if (liste != "Kunde") {
+            f.ListeNeu(b);
+        } else {
+            b.combo->setListField(f.nameSpalte);
+            b.combo->setText(liste);
+            f.Suchen(b);
+        }
+        gelesen = b.data->rowCount();
+        qint64 key = schluessel;
+        if (key == -2)
+            key = plant.wert("select lnummer from Kunden where Kürzel = 'Z9'").toLongLong();
+        if (key == -3)
+            key = plant.wert("select max(lnummer) from Kunden where Namenszeile = 'Kunde gleich'").toLongLong();
+        if (key == -1) {
+            s.zeile = f.aufloesen(*b.data, text);
+            b.combo->setText(text);
+            w.zustand.Kontrolle = 1;
+            if (s.zeile >= 0)
+                s.ergebnis = f.Pruefen(b);
+        } else {
+            s.ergebnis = f.Anzeigen(key, b);
+            s.zeile = b.data->currentRow();
+        }
+        s.aktuell = b.data->currentRow();
+        s.text = b.combo->text();
+        s.tag = b.combo->tag();
+        s.zeilen = keys(*b.data);
+    };
+    Stand erwartet, erhalten;
+    int ganzGelesen = 0, teilGelesen = 0;
+    ablauf(false, erwartet, ganzGelesen);
+    ablauf(true, erhalten, teilGelesen);
+    QVERIFY(ganzGelesen > 256);
+    QCOMPARE(teilGelesen, 64);
+    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
+    QCOMPARE(erhalten.zeile, erwartet.zeile);
+    QCOMPARE(erhalten.aktuell, erwartet.aktuell);
+    QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
+    QCOMPARE(erhalten.text, erwartet.text);
+    QCOMPARE(erhalten.tag, erwartet.tag);
+}
+
+// The drop-down of a list whose count waits: a screen of rows shown, Enter not taking a row by
+// itself, the arrow keys going on past the rows read, and the whole list once scrolled to.
+void TestLookup::stueckweiseListeBlaettern()
+{
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv) select printf('K%04d', i), 'Kunde ' || i, 1 from n");
+    for (const bool tasten : {true, false}) {
+        Probefenster w;
+        const LookupBinding b = w.bindung("Kunde");
+        b.data->setChunked(true);
+        b.data->setCountOnDemand(true);
+        b.combo->setListField("Namenszeile");
+        Families::Kunde(0).ListeNeu(b);
+        w.show();
+        b.combo->dropDown();
+        QAbstractItemModel *m = b.combo->listView()->model();
+        QTest::qWait(20);
+        QCOMPARE(m->rowCount(), 64);
+        QVERIFY(m->canFetchMore({}));
+        if (!tasten) {
+            // Scrolled to its end, the view fetches the rest; the list read anew starts again
+            // from its first rows.
+            b.combo->listView()->scrollToBottom();
+            QTRY_COMPARE(m->rowCount(), 303);
+            b.combo->listView()->scrollToBottom();
+            QTest::qWait(20);
+            b.combo->closeUp();
+            Families::Kunde(0).ListeNeu(b);
+            b.combo->dropDown();
+            QTest::qWait(20);
+            QCOMPARE(m->rowCount(), 64);
+            continue;
+        }
+        QCOMPARE(b.combo->enterRow(), -1);
+        b.combo->listView()->setCurrentIndex(m->index(63, 0));
+        QTest::keyClick(b.combo->lineEdit(), Qt::Key_Down);
+        QCOMPARE(b.combo->listView()->currentIndex().row(), 64);
+        QCOMPARE(m->rowCount(), 303);
+        QVERIFY(!m->canFetchMore({}));
+        const QString letzte = b.data->value(302, "Kürzel").toString();
+        QVERIFY(!letzte.isEmpty());
+        QCOMPARE(m->index(302, b.data->fieldIndex("Kürzel")).data().toString(), letzte);
+        QTest::keyClick(b.combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(b.combo->boundText(), b.data->value(64, "lnummer").toString());
+        QCOMPARE(b.combo->text(), b.data->value(64, "Namenszeile").toString());
+    }
 }
 
 QTEST_MAIN(TestLookup)
