@@ -47,8 +47,11 @@ QVariant currencyOf(const QVariant &stored)
     }
 }
 
-// The rows of a chunked list read at a time: a few screens of a grid.
-constexpr int Stueckzeilen = 256;
+// A chunked list keeps track of its rows in blocks of a screen's rows or more: its first read
+// is one block, which is what a grid shows at first; a row asked for later is read with the
+// blocks after it, a few screens at a time.
+constexpr int Blockzeilen = 64;
+constexpr int Stueckzeilen = 4 * Blockzeilen;
 
 // A query that limits its rows itself is read whole.
 bool begrenzt(const QString &sql)
@@ -86,6 +89,32 @@ qsizetype ordnungsStelle(const QString &sql)
     }
     // An order that binds values of its own stays with the statement.
     return stelle >= 0 && sql.indexOf(u'?', stelle) < 0 ? stelle : -1;
+}
+
+// A term of a statement's ORDER BY that names a column plainly.
+struct Ordnungsglied
+{
+    QString name;
+    bool absteigend = false;
+};
+
+// The terms of the ORDER BY at `ordnung` (see ordnungsStelle), or nullopt when one of them is
+// more than a plain name with its direction.
+std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype ordnung)
+{
+    static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(
+        QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QList<Ordnungsglied> glieder;
+    for (const QString &t : sql.mid(ordnung).section(by, 1).split(u',')) {
+        const auto m = term.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        glieder.append({m.captured(1) + m.captured(2) + m.captured(3),
+                        m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0});
+    }
+    return glieder;
 }
 
 } // namespace
@@ -189,12 +218,12 @@ bool DataControl::refresh()
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
-        constexpr int Erste = Stueckzeilen;
+        constexpr int Erste = Blockzeilen;
         const int vorher = m_current;
         beginResetModel();
         m_current = -1;
         m_modus = Modus::Keiner;
-        const auto chunks = [](int zeilen) { return (zeilen + Stueckzeilen - 1) / Stueckzeilen; };
+        const auto chunks = [](int zeilen) { return (zeilen + Blockzeilen - 1) / Blockzeilen; };
         try {
             m_rows = QVector<QVector<QVariant>>(Erste + 1);
             m_gelesen = QVector<bool>(chunks(Erste + 1), false);
@@ -218,7 +247,7 @@ bool DataControl::refresh()
                 z.finish();
                 m_rows.resize(anzahl);
                 m_gelesen = QVector<bool>(chunks(anzahl), false);
-                for (int k = 0; k < Erste / Stueckzeilen && k < m_gelesen.size(); ++k)
+                for (int k = 0; k < Erste / Blockzeilen && k < m_gelesen.size(); ++k)
                     m_gelesen[k] = true;
                 m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
                 if (vorher >= Erste && vorher < anzahl)
@@ -329,19 +358,14 @@ bool DataControl::geaenderteZeilenLesen()
     // The columns of the order, each a plain name of the list.
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression term(
-        QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(?:ASC|DESC))?\s*$)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const qsizetype ordnung = ordnungsStelle(m_sql);
     QList<int> ordnungsSpalten;
     if (ordnung >= 0) {
-        static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
-        for (const QString &t : m_sql.mid(ordnung).section(by, 1).split(u',')) {
-            const auto m = term.match(t);
-            if (!m.hasMatch())
-                return false;
-            const QString name = m.captured(1) + m.captured(2) + m.captured(3);
-            const int c = fieldIndex(name);
+        const auto glieder = ordnungsglieder(m_sql, ordnung);
+        if (!glieder)
+            return false;
+        for (const Ordnungsglied &t : *glieder) {
+            const int c = fieldIndex(t.name);
             if (c < 0)
                 return false;
             ordnungsSpalten << c;
@@ -360,7 +384,7 @@ bool DataControl::geaenderteZeilenLesen()
     for (const qint64 key : std::as_const(schluessel)) {
         int r = -1;
         for (int z = 0; z < m_rows.size() && r < 0; ++z)
-            if ((m_gelesen.isEmpty() || m_gelesen[z / Stueckzeilen]) && m_rows[z].size() > k &&
+            if ((m_gelesen.isEmpty() || m_gelesen[z / Blockzeilen]) && m_rows[z].size() > k &&
                 !m_rows[z][k].isNull() && m_rows[z][k].toLongLong() == key)
                 r = z;
         QSqlQuery q(m_db);
@@ -466,12 +490,14 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                    ? Db::compareText(v.toString().trimmed(), wanted.toString().trimmed()) == 0
                    : v == wanted;
     };
-    // The rows read first, then the rest: a row a view showed is found without reading the list.
+    // The rows read from the first on, then the rest: a row a view showed is found without
+    // reading the list. A row of a block read further down may have an earlier match above it.
     const int erster = [&] {
-        for (int r = 0; r < m_rows.size(); ++r)
-            if ((m_gelesen.isEmpty() || m_gelesen[r / Stueckzeilen]) && gleich(m_rows[r]))
-                return r;
-        if (alleGelesen())
+        int gesehen = 0;
+        for (; gesehen < m_rows.size() && (m_gelesen.isEmpty() || m_gelesen[gesehen / Blockzeilen]); ++gesehen)
+            if (gleich(m_rows[gesehen]))
+                return gesehen;
+        if (gesehen == m_rows.size())
             return -1;
         // A number the list does not hold (the key of a row of another list) reads nothing more;
         // one it holds reads the chunk its place in the order names.
@@ -482,8 +508,18 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
             const QString feld = quoted(m_fields.fieldName(c));
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            if (const qsizetype ordnung = ordnungsStelle(m_sql);
-                ordnung >= 0 &&
+            const qsizetype ordnung = ordnungsStelle(m_sql);
+            if (const auto bereich = ordnung >= 0 ? ordnungsBereich(ordnung, feld, binds) : std::nullopt) {
+                // The first row holding the value stands among the rows of its order, after
+                // those ordered before it.
+                const auto [vor, gleiche] = *bereich;
+                if (gleiche == 0)
+                    return -1;
+                const int bis = std::min(int(m_rows.size()), vor + gleiche);
+                for (int r = vor; r < bis; ++r)
+                    if (gleich(zeile(r)))
+                        return r;
+            } else if (ordnung >= 0 &&
                 !Db::query(q,
                            QStringLiteral("SELECT fermo_n FROM (SELECT %1 AS fermo_wert, row_number() OVER (%2) AS "
                                           "fermo_n FROM (%3)) WHERE fermo_wert = ? ORDER BY fermo_n LIMIT 1")
@@ -497,9 +533,8 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 // looked for there first.
                 if (stelle >= 0 && stelle < m_rows.size()) {
                     const int ab = stelle / Stueckzeilen * Stueckzeilen;
-                    zeile(ab);
                     for (int r = ab; r < std::min(int(m_rows.size()), ab + Stueckzeilen); ++r)
-                        if (gleich(m_rows[r]))
+                        if (gleich(zeile(r)))
                             return r;
                 }
             } else {
@@ -572,10 +607,50 @@ QVariant DataControl::value(int row, const QString &name) const
     return zeile(row)[i];
 }
 
+std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnung, const QString &feld,
+                                                                 const QVariantList &binds) const
+{
+    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    if (!glieder)
+        return std::nullopt;
+    // Each term compared as the order compares it: column with column of the same kind, so
+    // that neither value is converted, Nulls first when ascending and last when descending.
+    QStringList werte, vor, gleich;
+    for (qsizetype i = 0; i < glieder->size(); ++i) {
+        const Ordnungsglied &t = (*glieder)[i];
+        if (fieldIndex(t.name) < 0)
+            return std::nullopt;
+        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
+        const QString z = QStringLiteral("fermo_z.fermo_%1").arg(i);
+        werte << QStringLiteral("%1 AS fermo_%2").arg(quoted(t.name)).arg(i);
+        const QString davor = t.absteigend ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
+                                           : QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %1 < %2))").arg(b, z);
+        vor << (gleich.isEmpty() ? davor : gleich.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
+        gleich << QStringLiteral("%1 IS %2").arg(b, z);
+    }
+    const QString basis = m_sql.left(ordnung);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (const DbError e =
+            Db::query(q,
+                      QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
+                                     "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
+                                     "FROM (%2) AS fermo_b, fermo_z")
+                          .arg(werte.join(u','), basis, feld, m_sql.mid(ordnung),
+                               vor.join(QStringLiteral(" OR ")), gleich.join(QStringLiteral(" AND "))),
+                      binds + m_binds))
+        throw e;
+    if (!q.next())
+        return std::nullopt;
+    if (q.value(0).toInt() == 0)
+        return std::pair{0, 0};
+    return std::pair{q.value(1).toInt(), q.value(2).toInt()};
+}
+
 const QVector<QVariant> &DataControl::zeile(int row) const
 {
-    if (!m_gelesen.isEmpty() && !m_gelesen[row / Stueckzeilen])
-        stueckLesen(row / Stueckzeilen * Stueckzeilen, Stueckzeilen);
+    if (!m_gelesen.isEmpty() && !m_gelesen[row / Blockzeilen])
+        stueckLesen(row / Blockzeilen * Blockzeilen, Stueckzeilen);
     return m_rows[row];
 }
 
@@ -583,7 +658,7 @@ void DataControl::restLesen() const
 {
     for (int k = 0; k < m_gelesen.size(); ++k)
         if (!m_gelesen[k]) {
-            stueckLesen(k * Stueckzeilen, -1);
+            stueckLesen(k * Blockzeilen, -1);
             return;
         }
 }
@@ -615,7 +690,7 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     const int n = m_fields.count();
     int r = ab;
     while (r < m_rows.size() && q.next()) {
-        if (m_gelesen[r / Stueckzeilen]) {
+        if (m_gelesen[r / Blockzeilen]) {
             ++r;
             continue;
         }
@@ -626,7 +701,7 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     }
     // Rows the count promised that are gone meanwhile stay empty; the chunks are read.
     const int bis = anzahl < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), ab + anzahl);
-    for (int k = ab / Stueckzeilen; k * Stueckzeilen < bis; ++k)
+    for (int k = ab / Blockzeilen; k * Blockzeilen < bis; ++k)
         if (!m_gelesen[k]) {
             m_gelesen[k] = true;
             --m_ungelesen;

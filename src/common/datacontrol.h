@@ -235,12 +235,17 @@ private:
     std::optional<QVariant> darstellung(const QModelIndex &index, int role) const;
     // The row's values, its chunk read first where it is not yet. Throws DbError.
     const QVector<QVariant> &zeile(int row) const;
+    // Where the first row whose field holds the value (bound last in `binds`) stands in the
+    // list's order at `ordnung`: how many rows come before it and how many rows share its
+    // order, it included ({0, 0}: no row holds it); nullopt when the order is not one of plain
+    // columns of the list. Throws DbError.
+    std::optional<std::pair<int, int>> ordnungsBereich(qsizetype ordnung, const QString &feld,
+                                                       const QVariantList &binds) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
     void restLesen() const;
     // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
     // the statement gave, from `ab` on. Throws DbError.
     int stueckLesen(int ab, int anzahl) const;
-    bool alleGelesen() const { return m_ungelesen == 0; }
 
     QSqlDatabase m_db;
     QString m_sql;
