@@ -220,6 +220,9 @@ bool DataControl::refresh()
         // the same place at once.
         constexpr int Erste = Blockzeilen;
         const int vorher = m_current;
+        const bool selbeListe = m_listeSql == m_sql && m_listeBinds == m_binds;
+        m_listeSql = m_sql;
+        m_listeBinds = m_binds;
         beginResetModel();
         m_current = -1;
         m_modus = Modus::Keiner;
@@ -250,7 +253,9 @@ bool DataControl::refresh()
                 for (int k = 0; k < Erste / Blockzeilen && k < m_gelesen.size(); ++k)
                     m_gelesen[k] = true;
                 m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
-                if (vorher >= Erste && vorher < anzahl)
+                // Only the same list again has its current row at that place: a new order or
+                // condition (a header click, a filter) starts from the top.
+                if (selbeListe && vorher >= Erste && vorher < anzahl)
                     zeile(vorher);
             }
         } catch (...) {
@@ -516,8 +521,10 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 if (gleiche == 0)
                     return -1;
                 const int bis = std::min(int(m_rows.size()), vor + gleiche);
+                // Those rows only, with their blocks: the view shows the row found among them.
+                bereichLesen(vor, bis);
                 for (int r = vor; r < bis; ++r)
-                    if (gleich(zeile(r)))
+                    if (gleich(m_rows[r]))
                         return r;
             } else if (ordnung >= 0 &&
                 !Db::query(q,
@@ -645,6 +652,18 @@ std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnun
     if (q.value(0).toInt() == 0)
         return std::pair{0, 0};
     return std::pair{q.value(1).toInt(), q.value(2).toInt()};
+}
+
+void DataControl::bereichLesen(int ab, int bis) const
+{
+    if (m_gelesen.isEmpty() || ab >= bis)
+        return;
+    int erster = ab / Blockzeilen;
+    const int letzter = (bis - 1) / Blockzeilen;
+    while (erster <= letzter && m_gelesen[erster])
+        ++erster;
+    if (erster <= letzter)
+        stueckLesen(erster * Blockzeilen, (letzter + 1 - erster) * Blockzeilen);
 }
 
 const QVector<QVariant> &DataControl::zeile(int row) const
