@@ -47,8 +47,11 @@ QVariant currencyOf(const QVariant &stored)
     }
 }
 
-// The rows of a chunked list read at a time: a few screens of a grid.
-constexpr int Stueckzeilen = 256;
+// A chunked list keeps track of its rows in blocks of a screen's rows or more: its first read
+// is one block, which is what a grid shows at first; a row asked for later is read with the
+// blocks after it, a few screens at a time.
+constexpr int Blockzeilen = 64;
+constexpr int Stueckzeilen = 4 * Blockzeilen;
 
 // A query that limits its rows itself is read whole.
 bool begrenzt(const QString &sql)
@@ -86,6 +89,32 @@ qsizetype ordnungsStelle(const QString &sql)
     }
     // An order that binds values of its own stays with the statement.
     return stelle >= 0 && sql.indexOf(u'?', stelle) < 0 ? stelle : -1;
+}
+
+// A term of a statement's ORDER BY that names a column plainly.
+struct Ordnungsglied
+{
+    QString name;
+    bool absteigend = false;
+};
+
+// The terms of the ORDER BY at `ordnung` (see ordnungsStelle), or nullopt when one of them is
+// more than a plain name with its direction.
+std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype ordnung)
+{
+    static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(
+        QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QList<Ordnungsglied> glieder;
+    for (const QString &t : sql.mid(ordnung).section(by, 1).split(u',')) {
+        const auto m = term.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        glieder.append({m.captured(1) + m.captured(2) + m.captured(3),
+                        m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0});
+    }
+    return glieder;
 }
 
 } // namespace
@@ -190,13 +219,15 @@ bool DataControl::refresh()
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
-        // A list whose count waits reads only a few screens of rows first.
-        const int Erste = m_anzahlSpaeter ? 64 : Stueckzeilen;
+        constexpr int Erste = Blockzeilen;
         const int vorher = m_current;
+        const bool selbeListe = m_listeSql == m_sql && m_listeBinds == m_binds;
+        m_listeSql = m_sql;
+        m_listeBinds = m_binds;
         beginResetModel();
         m_current = -1;
         m_modus = Modus::Keiner;
-        const auto chunks = [](int zeilen) { return (zeilen + Stueckzeilen - 1) / Stueckzeilen; };
+        const auto chunks = [](int zeilen) { return (zeilen + Blockzeilen - 1) / Blockzeilen; };
         try {
             m_rows = QVector<QVector<QVariant>>(Erste + 1);
             m_gelesen = QVector<bool>(chunks(Erste + 1), false);
@@ -217,10 +248,12 @@ bool DataControl::refresh()
                 const int anzahl = zeilenZaehlen();
                 m_rows.resize(anzahl);
                 m_gelesen = QVector<bool>(chunks(anzahl), false);
-                for (int k = 0; k < Erste / Stueckzeilen && k < m_gelesen.size(); ++k)
+                for (int k = 0; k < Erste / Blockzeilen && k < m_gelesen.size(); ++k)
                     m_gelesen[k] = true;
                 m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
-                if (vorher >= Erste && vorher < anzahl)
+                // Only the same list again has its current row at that place: a new order or
+                // condition (a header click, a filter) starts from the top.
+                if (selbeListe && vorher >= Erste && vorher < anzahl)
                     zeile(vorher);
             }
         } catch (...) {
@@ -330,19 +363,14 @@ bool DataControl::geaenderteZeilenLesen()
     // The columns of the order, each a plain name of the list.
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression term(
-        QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(?:ASC|DESC))?\s*$)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const qsizetype ordnung = ordnungsStelle(m_sql);
     QList<int> ordnungsSpalten;
     if (ordnung >= 0) {
-        static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
-        for (const QString &t : m_sql.mid(ordnung).section(by, 1).split(u',')) {
-            const auto m = term.match(t);
-            if (!m.hasMatch())
-                return false;
-            const QString name = m.captured(1) + m.captured(2) + m.captured(3);
-            const int c = fieldIndex(name);
+        const auto glieder = ordnungsglieder(m_sql, ordnung);
+        if (!glieder)
+            return false;
+        for (const Ordnungsglied &t : *glieder) {
+            const int c = fieldIndex(t.name);
             if (c < 0)
                 return false;
             ordnungsSpalten << c;
@@ -361,7 +389,7 @@ bool DataControl::geaenderteZeilenLesen()
     for (const qint64 key : std::as_const(schluessel)) {
         int r = -1;
         for (int z = 0; z < m_rows.size() && r < 0; ++z)
-            if ((m_gelesen.isEmpty() || m_gelesen[z / Stueckzeilen]) && m_rows[z].size() > k &&
+            if ((m_gelesen.isEmpty() || m_gelesen[z / Blockzeilen]) && m_rows[z].size() > k &&
                 !m_rows[z][k].isNull() && m_rows[z][k].toLongLong() == key)
                 r = z;
         QSqlQuery q(m_db);
@@ -469,12 +497,14 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                    ? Db::compareText(v.toString().trimmed(), wanted.toString().trimmed()) == 0
                    : v == wanted;
     };
-    // The rows read first, then the rest: a row a view showed is found without reading the list.
+    // The rows read from the first on, then the rest: a row a view showed is found without
+    // reading the list. A row of a block read further down may have an earlier match above it.
     const int erster = [&] {
-        for (int r = 0; r < m_rows.size(); ++r)
-            if ((m_gelesen.isEmpty() || m_gelesen[r / Stueckzeilen]) && gleich(m_rows[r]))
-                return r;
-        if (alleGelesen())
+        int gesehen = 0;
+        for (; gesehen < m_rows.size() && (m_gelesen.isEmpty() || m_gelesen[gesehen / Blockzeilen]); ++gesehen)
+            if (gleich(m_rows[gesehen]))
+                return gesehen;
+        if (gesehen == m_rows.size())
             return -1;
         anzahlLesen();
         // A number the list does not hold (the key of a row of another list) reads nothing more;
@@ -486,8 +516,20 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
             const QString feld = quoted(m_fields.fieldName(c));
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            if (const qsizetype ordnung = ordnungsStelle(m_sql);
-                ordnung >= 0 &&
+            const qsizetype ordnung = ordnungsStelle(m_sql);
+            if (const auto bereich = ordnung >= 0 ? ordnungsBereich(ordnung, feld, binds) : std::nullopt) {
+                // The first row holding the value stands among the rows of its order, after
+                // those ordered before it.
+                const auto [vor, gleiche] = *bereich;
+                if (gleiche == 0)
+                    return -1;
+                const int bis = std::min(int(m_rows.size()), vor + gleiche);
+                // Those rows only, with their blocks: the view shows the row found among them.
+                bereichLesen(vor, bis);
+                for (int r = vor; r < bis; ++r)
+                    if (gleich(m_rows[r]))
+                        return r;
+            } else if (ordnung >= 0 &&
                 !Db::query(q,
                            QStringLiteral("SELECT fermo_n FROM (SELECT %1 AS fermo_wert, row_number() OVER (%2) AS "
                                           "fermo_n FROM (%3)) WHERE fermo_wert = ? ORDER BY fermo_n LIMIT 1")
@@ -501,9 +543,8 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 // looked for there first.
                 if (stelle >= 0 && stelle < m_rows.size()) {
                     const int ab = stelle / Stueckzeilen * Stueckzeilen;
-                    zeile(ab);
                     for (int r = ab; r < std::min(int(m_rows.size()), ab + Stueckzeilen); ++r)
-                        if (gleich(m_rows[r]))
+                        if (gleich(zeile(r)))
                             return r;
                 }
             } else {
@@ -540,7 +581,7 @@ int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
         int k = 0;
         while (k < m_gelesen.size() && m_gelesen[k])
             ++k;
-        oben = std::min(oben, k * Stueckzeilen);
+        oben = std::min(oben, k * Blockzeilen);
     }
     for (int r = 0; r < oben; ++r)
         if (passt(r))
@@ -590,11 +631,12 @@ int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
             return alle();
         zeile(stelle);
         int r = stelle;
+        // The rows read with it: those from its block on.
+        const int ab = stelle / Blockzeilen * Blockzeilen;
         if (m_rows[r][k] != key) {
-            const int ab = stelle / Stueckzeilen * Stueckzeilen;
             r = -1;
             for (int z = ab; z < std::min(int(m_rows.size()), ab + Stueckzeilen) && r < 0; ++z)
-                if (m_rows[z][k] == key)
+                if (m_rows[z].size() > k && m_rows[z][k] == key)
                     r = z;
             if (r < 0)
                 return alle();
@@ -602,8 +644,8 @@ int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
         if (!passt(r))
             continue;
         // An equal row read before it in its chunk comes first, as in the list read whole.
-        for (int z = std::max(oben, r / Stueckzeilen * Stueckzeilen); z < r; ++z)
-            if (passt(z))
+        for (int z = std::max(oben, ab); z < r; ++z)
+            if (!m_rows[z].isEmpty() && passt(z))
                 return z;
         return r;
     }
@@ -656,10 +698,62 @@ QVariant DataControl::value(int row, const QString &name) const
     return zeile(row)[i];
 }
 
+std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnung, const QString &feld,
+                                                                 const QVariantList &binds) const
+{
+    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    if (!glieder)
+        return std::nullopt;
+    // Each term compared as the order compares it: column with column of the same kind, so
+    // that neither value is converted, Nulls first when ascending and last when descending.
+    QStringList werte, vor, gleich;
+    for (qsizetype i = 0; i < glieder->size(); ++i) {
+        const Ordnungsglied &t = (*glieder)[i];
+        if (fieldIndex(t.name) < 0)
+            return std::nullopt;
+        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
+        const QString z = QStringLiteral("fermo_z.fermo_%1").arg(i);
+        werte << QStringLiteral("%1 AS fermo_%2").arg(quoted(t.name)).arg(i);
+        const QString davor = t.absteigend ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
+                                           : QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %1 < %2))").arg(b, z);
+        vor << (gleich.isEmpty() ? davor : gleich.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
+        gleich << QStringLiteral("%1 IS %2").arg(b, z);
+    }
+    const QString basis = m_sql.left(ordnung);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (const DbError e =
+            Db::query(q,
+                      QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
+                                     "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
+                                     "FROM (%2) AS fermo_b, fermo_z")
+                          .arg(werte.join(u','), basis, feld, m_sql.mid(ordnung),
+                               vor.join(QStringLiteral(" OR ")), gleich.join(QStringLiteral(" AND "))),
+                      binds + m_binds))
+        throw e;
+    if (!q.next())
+        return std::nullopt;
+    if (q.value(0).toInt() == 0)
+        return std::pair{0, 0};
+    return std::pair{q.value(1).toInt(), q.value(2).toInt()};
+}
+
+void DataControl::bereichLesen(int ab, int bis) const
+{
+    if (m_gelesen.isEmpty() || ab >= bis)
+        return;
+    int erster = ab / Blockzeilen;
+    const int letzter = (bis - 1) / Blockzeilen;
+    while (erster <= letzter && m_gelesen[erster])
+        ++erster;
+    if (erster <= letzter)
+        stueckLesen(erster * Blockzeilen, (letzter + 1 - erster) * Blockzeilen);
+}
+
 const QVector<QVariant> &DataControl::zeile(int row) const
 {
-    if (!m_gelesen.isEmpty() && !m_gelesen[row / Stueckzeilen])
-        stueckLesen(row / Stueckzeilen * Stueckzeilen, Stueckzeilen);
+    if (!m_gelesen.isEmpty() && !m_gelesen[row / Blockzeilen])
+        stueckLesen(row / Blockzeilen * Blockzeilen, Stueckzeilen);
     return m_rows[row];
 }
 
@@ -696,10 +790,10 @@ void DataControl::anzahlLesen() const
     auto *self = const_cast<DataControl *>(this);
     self->beginInsertRows({}, bekannt, anzahl - 1);
     m_rows.resize(anzahl);
-    m_gelesen.resize((anzahl + Stueckzeilen - 1) / Stueckzeilen, false);
-    // A chunk of which only the first rows were read is read again whole.
-    if (bekannt % Stueckzeilen != 0)
-        m_gelesen[bekannt / Stueckzeilen] = false;
+    m_gelesen.resize((anzahl + Blockzeilen - 1) / Blockzeilen, false);
+    // A block of which only the first rows were read is read again whole.
+    if (bekannt % Blockzeilen != 0)
+        m_gelesen[bekannt / Blockzeilen] = false;
     m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
     self->endInsertRows();
 }
@@ -725,7 +819,7 @@ void DataControl::restLesen() const
     anzahlLesen();
     for (int k = 0; k < m_gelesen.size(); ++k)
         if (!m_gelesen[k]) {
-            stueckLesen(k * Stueckzeilen, -1);
+            stueckLesen(k * Blockzeilen, -1);
             return;
         }
 }
@@ -757,7 +851,7 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     const int n = m_fields.count();
     int r = ab;
     while (r < m_rows.size() && q.next()) {
-        if (m_gelesen[r / Stueckzeilen]) {
+        if (m_gelesen[r / Blockzeilen]) {
             ++r;
             continue;
         }
@@ -768,7 +862,7 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     }
     // Rows the count promised that are gone meanwhile stay empty; the chunks are read.
     const int bis = anzahl < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), ab + anzahl);
-    for (int k = ab / Stueckzeilen; k * Stueckzeilen < bis; ++k)
+    for (int k = ab / Blockzeilen; k * Blockzeilen < bis; ++k)
         if (!m_gelesen[k]) {
             m_gelesen[k] = true;
             --m_ungelesen;

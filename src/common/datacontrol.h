@@ -249,6 +249,14 @@ private:
     std::optional<QVariant> darstellung(const QModelIndex &index, int role) const;
     // The row's values, its chunk read first where it is not yet. Throws DbError.
     const QVector<QVariant> &zeile(int row) const;
+    // Where the first row whose field holds the value (bound last in `binds`) stands in the
+    // list's order at `ordnung`: how many rows come before it and how many rows share its
+    // order, it included ({0, 0}: no row holds it); nullopt when the order is not one of plain
+    // columns of the list. Throws DbError.
+    std::optional<std::pair<int, int>> ordnungsBereich(qsizetype ordnung, const QString &feld,
+                                                       const QVariantList &binds) const;
+    // Reads the blocks of rows `ab` to `bis` (exclusive) not read yet, in one pass. Throws DbError.
+    void bereichLesen(int ab, int bis) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
     void restLesen() const;
     // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
@@ -282,6 +290,9 @@ private:
     // What the rows were read under: the connection's stamp and its write log's place.
     Db::ChangeStamp m_stand;
     Db::RowChangeMark m_marke;
+    // The statement and values of the last chunked read.
+    QString m_listeSql;
+    QVariantList m_listeBinds;
     QMap<int, QString> m_captions;
     int m_current = -1;
     Modus m_modus = Modus::Keiner;

@@ -5,6 +5,7 @@
 
 #include "platform/db.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -125,6 +126,74 @@ private slots:
             QCOMPARE(schluessel(d), schluessel(ganz));
         }
         Db::close("chunks");
+    }
+
+    // A row of a chunked list found by its value stands where the whole read has it, whatever the
+    // order holds: Nulls, ties, mixed kinds of values, a collation, descending terms, and rows
+    // outside the list (inactive); an order by more than plain names takes the other way there.
+    void findFirstImOrdnung_data()
+    {
+        QTest::addColumn<QString>("ordnung");
+        QTest::newRow("group, key descending") << "grp, lnummer DESC";
+        QTest::newRow("ties, Nulls last") << "grp DESC, name";
+        QTest::newRow("collation, Nulls first") << "name, grp";
+        QTest::newRow("mixed values descending") << "wert DESC, \"name\" DESC";
+        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer";
+    }
+    void findFirstImOrdnung()
+    {
+        QFETCH(QString, ordnung);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("order.0001"), "order"));
+        const auto zu = qScopeGuard([] { Db::close("order"); });
+        QSqlDatabase db = Db::connection("order");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT COLLATE DE, "
+                              "wert REAL, aktiv INTEGER)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                              "INSERT INTO t SELECT i, CASE WHEN i % 11 = 0 THEN NULL ELSE i % 7 END, "
+                              "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN 'Öl ' || (i % 13) WHEN 2 THEN 'oel ' || (i % 13) "
+                              "WHEN 3 THEN 'Maß' WHEN 4 THEN 'MASS' ELSE 'zeile' END, "
+                              "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i % 9 WHEN 2 THEN (i % 9) + 0.5 "
+                              "WHEN 3 THEN 'x' || (i % 4) ELSE 3 END, CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END FROM n"));
+        {
+            const QString sql = "SELECT * FROM t WHERE aktiv = ? ORDER BY " + ordnung;
+            DataControl ganz, stuecke;
+            for (DataControl *d : {&ganz, &stuecke}) {
+                d->setDatabase(db);
+                d->setRecordSource(sql, {1});
+            }
+            stuecke.setChunked(true);
+            QVERIFY(ganz.refresh());
+            const int n = ganz.recordCount();
+            QVERIFY(n > 1300);
+            QList<std::pair<QString, QVariant>> gesucht;
+            for (const int r : {0, 63, 64, 65, 200, 320, 700, n - 1})
+                gesucht.append({"lnummer", ganz.value(r, "lnummer")});
+            // Not in the list, and values many rows hold.
+            gesucht.append({"lnummer", qint64(17)});
+            gesucht.append({"grp", qint64(3)});
+            gesucht.append({"wert", 2.5});
+            gesucht.append({"wert", qint64(3)});
+            for (const auto &[feld, wert] : std::as_const(gesucht)) {
+                QVERIFY(stuecke.refresh());
+                const bool gefunden = ganz.findFirst(feld, wert);
+                QCOMPARE(stuecke.findFirst(feld, wert), gefunden);
+                if (gefunden) {
+                    QCOMPARE(stuecke.currentRow(), ganz.currentRow());
+                    QCOMPARE(stuecke.field("lnummer"), ganz.field("lnummer"));
+                } else {
+                    QCOMPARE(stuecke.currentRow(), 0);
+                }
+                ganz.moveFirst();
+            }
+            // Rows read out of turn and then the rest: the list of the whole read.
+            QVERIFY(stuecke.refresh());
+            for (const int r : {700, 65, n - 1, 64, 300})
+                QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
+            QCOMPARE(stuecke.recordCount(), n);
+            for (int r = 0; r < n; ++r)
+                QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
+        }
     }
 
     // Rows changed in place are read again where the list shows them; whatever may have moved,
