@@ -106,16 +106,16 @@ void AusVertraege::FilterlistenFuellen()
     cmdKultur_Click();
 }
 
+// Every entry selected as one range: selecting them one by one costs a selection change and
+// a repaint of the whole selection per entry. The current entry stays where it was.
 void AusVertraege::cmdLieferant_Click()
 {
-    for (int i = lstLieferant->count() - 1; i >= 0; --i)
-        lstLieferant->item(i)->setSelected(true);
+    lstLieferant->selectAll();
 }
 
 void AusVertraege::cmdKultur_Click()
 {
-    for (int i = lstKultur->count() - 1; i >= 0; --i)
-        lstKultur->item(i)->setSelected(true);
+    lstKultur->selectAll();
 }
 
 QList<qint64> AusVertraege::auswahl(const QListWidget *liste) const

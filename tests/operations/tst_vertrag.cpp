@@ -911,6 +911,21 @@ void tst_vertrag::auswahllistenWieVorher()
             QVERIFY2(lieferanten.size() > 10 && kulturen.size() > 5,
                      qPrintable(QStringLiteral("%1 %2").arg(lieferanten.size()).arg(kulturen.size())));
     }
+    // The window opens with every entry of both lists selected; "Alle" selects them all again
+    // after a partial choice and leaves the current entry where it was.
+    AusVertraege *w = a.auswertung();
+    QVERIFY(w);
+    QCOMPARE(w->cboErnteJahr->currentData().toInt(), 2024);
+    for (QListWidget *l : {w->lstLieferant, w->lstKultur}) {
+        QVERIFY(l->count() > 5);
+        QCOMPARE(l->selectedItems().size(), l->count());
+    }
+    w->lstLieferant->setCurrentRow(3, QItemSelectionModel::Deselect);
+    w->lstLieferant->item(5)->setSelected(false);
+    QCOMPARE(w->lstLieferant->selectedItems().size(), w->lstLieferant->count() - 2);
+    w->cmdLieferant->click();
+    QCOMPARE(w->lstLieferant->selectedItems().size(), w->lstLieferant->count());
+    QCOMPARE(w->lstLieferant->currentRow(), 3);
 }
 
 void tst_vertrag::ertraegeGruppiert_data()
