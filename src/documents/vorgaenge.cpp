@@ -710,9 +710,12 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
             gl.JournalArt = auswahl->art;
             m_nurArt = auswahl->nurArt;
         }
-        schritt([this] { FilterEintraegeSetzen(); });
+        // The grids go out of sight before the new kind's list is read: a grid still on show
+        // would take the new rows in (reset) only to be hidden, and the new kind's grid would
+        // be hidden and taken in again by the second showing.
         for (FilterGrid *grd : grids)
             grd->hide();
+        schritt([this] { FilterEintraegeSetzen(); });
         schritt([this] { Anzeige(); });
     }
     const bool wiegungen = knoten == QLatin1String("Wiegungen");

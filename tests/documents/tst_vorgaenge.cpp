@@ -314,6 +314,32 @@ private slots:
         QCOMPARE(w->datvorgaenge->currentRow(), 0);
     }
 
+    // A node switch: the new kind's grid takes in its list once, and no grid takes in rows
+    // it does not show.
+    void knotenwechselEinmalZurueckgesetzt()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Angebote"));
+        FilterGrid *alt = w->JournalGridHolen();
+        QVERIFY(alt && alt->isVisible());
+        QVERIFY(alt->model()->rowCount() > 0);
+        auto *neu = w->findChild<FilterGrid *>(QStringLiteral("grdRechnungen"));
+        QVERIFY(neu && !neu->isVisible());
+        QList<int> altZeilen, neuZeilen;
+        connect(alt->model(), &QAbstractItemModel::modelReset, this, [&] { altZeilen << alt->model()->rowCount(); });
+        connect(neu->model(), &QAbstractItemModel::modelReset, this, [&] { neuZeilen << neu->model()->rowCount(); });
+        w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        QCOMPARE(w->JournalGridHolen(), neu);
+        QVERIFY(neu->isVisible() && !alt->isVisible());
+        QCOMPARE(altZeilen, QList<int>({0}));
+        // Shown before its list is read, the grid takes in the list before once.
+        QVERIFY(neuZeilen.size() <= 2);
+        QCOMPARE(neuZeilen.last(), 2);
+        QCOMPARE(JournalAnlage::nummern(w), QStringList({"10", "11"}));
+        QCOMPARE(neu->currentIndex().row(), 0);
+        QCOMPARE(neu->model()->index(1, neu->spalte(QStringLiteral("nummer"))).data().toString(), QStringLiteral("11"));
+    }
+
     void perioden_data()
     {
         QTest::addColumn<QDate>("heute");
