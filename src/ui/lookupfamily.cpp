@@ -261,11 +261,12 @@ bool ausTabelle(const QString &sql, const QString &tabelle)
         return false;
     static const QRegularExpression fremd(QStringLiteral("\\b(join|union|as|from\\s*\\()\\b|[,(]\\s*select\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression aus(QStringLiteral("\\bfrom\\s+(%1|%2)(\\s+(where|order)\\b|\\s*$)")
-                                     .arg(QRegularExpression::escape(tabelle), QRegularExpression::escape(quoted(tabelle))),
-                                 QRegularExpression::CaseInsensitiveOption);
-    return sql.count(QRegularExpression(QStringLiteral("\\bfrom\\b"), QRegularExpression::CaseInsensitiveOption)) == 1 &&
-           !fremd.match(sql).hasMatch() && aus.match(sql).hasMatch();
+    static const QRegularExpression von(QStringLiteral("\\bfrom\\s+(\"[^\"]+\"|\\w+)(\\s+(where|order)\\b|\\s*$)"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression jedesVon(QStringLiteral("\\bfrom\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = von.match(sql);
+    return m.hasMatch() && (m.captured(1) == tabelle || m.captured(1) == quoted(tabelle)) && sql.count(jedesVon) == 1 &&
+           !fremd.match(sql).hasMatch();
 }
 
 // The rows whose value of `feld`, as text without the blanks around it, can be `text`: those
