@@ -575,6 +575,11 @@ int DataControl::rowOf(const QString &name, qint64 key) const
 int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
                           const std::function<bool(int)> &passt) const
 {
+    return firstRow([&] { return Candidates{kandidaten, werte, {}, {}}; }, passt);
+}
+
+int DataControl::firstRow(const std::function<Candidates()> &machen, const std::function<bool(int)> &passt) const
+{
     // The rows read from the top on: a row found there is the first.
     int oben = int(m_rows.size());
     if (!m_gelesen.isEmpty()) {
@@ -588,6 +593,17 @@ int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
             return r;
     if (alleGelesen() && oben == m_rows.size())
         return -1;
+    const Candidates c = machen();
+    const QString &kandidaten = c.condition;
+    const QVariantList &werte = c.binds;
+    if (!c.precheck.isEmpty()) {
+        QSqlQuery v(m_db);
+        v.setForwardOnly(true);
+        if (const DbError e = Db::query(v, c.precheck, c.precheckBinds))
+            throw e;
+        if (!v.next())
+            return -1;
+    }
     const auto alle = [&] {
         restLesen();
         for (int r = oben; r < m_rows.size(); ++r)

@@ -164,6 +164,17 @@ public:
     // places that `candidates` names: a condition over the list's columns (its values in
     // `binds`) that holds for every row `matches` accepts, and may hold for more.
     int firstRow(const QString &candidates, const QVariantList &binds, const std::function<bool(int)> &matches) const;
+    // The candidates of a search, made only when the rows read do not answer it. A statement in
+    // `precheck` (with its values) that finds no row shows that no row of the list is a
+    // candidate: it is asked first, where the list's own condition would lead the search.
+    struct Candidates
+    {
+        QString condition;
+        QVariantList binds;
+        QString precheck;
+        QVariantList precheckBinds;
+    };
+    int firstRow(const std::function<Candidates()> &candidates, const std::function<bool(int)> &matches) const;
 
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;

@@ -9,6 +9,7 @@
 #include "formsupport.h"
 #include "lookupcombo.h"
 
+#include "platform/collationkey.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/formatierung.h"
@@ -16,9 +17,12 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -192,30 +196,128 @@ int LookupFamily::Anzeigen(qint64 lnummer, const LookupBinding &b) const
 }
 
 namespace {
+// The first primary weight of a text in the collation's order: texts whose first weights differ
+// are ordered by them, whatever follows.
+char32_t erstesGewicht(const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    const QByteArray k = Db::collationKey(u.constData(), int(u.size()));
+    char32_t p = 0;
+    if (k.size() >= qsizetype(sizeof p))
+        std::memcpy(&p, k.constData(), sizeof p);
+    return p;
+}
+
+// What trimming removes, as ranges of the collation's order: every text that begins with a
+// blank lies in one of `vorn` (pairs of bounds, the lower one included), and a text followed by
+// blanks lies between itself and itself followed by `hinter`.
+struct Leerzeichen
+{
+    QStringList vorn;
+    QString hinter;
+};
+
+const std::optional<Leerzeichen> &leerzeichen()
+{
+    static const std::optional<Leerzeichen> l = []() -> std::optional<Leerzeichen> {
+        Leerzeichen r;
+        char32_t hoechstes = 0;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            if (!QChar::isSpace(c))
+                continue;
+            const QString w{QChar(char16_t(c))};
+            const char32_t p = erstesGewicht(w);
+            hoechstes = std::max(hoechstes, p);
+            // A text longer than the blank and beginning with it sorts after the blank alone,
+            // and before any text of a greater first weight.
+            QString oben;
+            for (char32_t n = c + 1; n <= 0xFFFF && oben.isEmpty(); ++n)
+                if (!QChar::isSurrogate(n) && erstesGewicht(QString(QChar(char16_t(n)))) > p)
+                    oben = QString(QChar(char16_t(n)));
+            if (oben.isEmpty())
+                return std::nullopt;
+            if (!r.vorn.isEmpty() && r.vorn.last() == w)
+                r.vorn.last() = oben;
+            else
+                r.vorn << w << oben;
+        }
+        r.hinter = QString(QChar(char16_t(0xFFFD)));
+        if (erstesGewicht(r.hinter) <= hoechstes)
+            return std::nullopt;
+        return r;
+    }();
+    return l;
+}
+
+// The rows whose value of `feld`, as text without the blanks around it, can be `text`, with
+// their bound values: those that hold it, and those that are stored as no text at all. In the
+// collation's order these are a few ranges, which an index on the field serves: the text
+// followed by nothing or by blanks, the texts that begin with a blank, the numbers (before all
+// texts) and the blobs (after them).
+// Whether a list's statement reads its rows from `tabelle` alone, its columns by their names.
+bool ausTabelle(const QString &sql, const QString &tabelle)
+{
+    if (tabelle.isEmpty())
+        return false;
+    static const QRegularExpression fremd(QStringLiteral("\\b(join|union|as|from\\s*\\()\\b|[,(]\\s*select\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression von(QStringLiteral("\\bfrom\\s+(\"[^\"]+\"|\\w+)(\\s+(where|order)\\b|\\s*$)"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression jedesVon(QStringLiteral("\\bfrom\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = von.match(sql);
+    return m.hasMatch() && (m.captured(1) == tabelle || m.captured(1) == quoted(tabelle)) && sql.count(jedesVon) == 1 &&
+           !fremd.match(sql).hasMatch();
+}
+
 // The rows whose value of `feld`, as text without the blanks around it, can be `text`: those
-// that hold it, and those that are stored as no text at all.
-QString textKandidaten(const QString &feld, const QString &text)
+// that hold it, and those that are stored as no text at all. In the collation's order these are
+// a few ranges, which an index on the field serves: the text followed by nothing or by blanks,
+// the texts that begin with a blank, the numbers (before all texts) and the blobs (after them).
+DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabelle, const QString &feld, const QString &text)
 {
     if (text.isEmpty())
-        return QStringLiteral("1");
-    return QStringLiteral("instr(CAST(%1 AS TEXT), ?) > 0 OR typeof(%1) NOT IN ('text', 'null')").arg(quoted(feld));
+        return {QStringLiteral("1"), {}, {}, {}};
+    const std::optional<Leerzeichen> &l = leerzeichen();
+    if (!l)
+        return {QStringLiteral("instr(CAST(%1 AS TEXT), ?) > 0 OR typeof(%1) NOT IN ('text', 'null')").arg(quoted(feld)),
+                {text},
+                {},
+                {}};
+    const QString wert = QStringLiteral("%1 COLLATE \"%2\"").arg(quoted(feld), QLatin1String(Db::Collation));
+    QStringList teile{QStringLiteral("%1 < ''").arg(wert), QStringLiteral("%1 >= x''").arg(wert)};
+    QVariantList werte;
+    const auto bereich = [&](const QString &von, const QString &bis) {
+        teile << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(wert);
+        werte << von << bis;
+    };
+    bereich(text, text + l->hinter);
+    for (qsizetype i = 0; i + 1 < l->vorn.size(); i += 2)
+        bereich(l->vorn[i], l->vorn[i + 1]);
+    DataControl::Candidates k{teile.join(QStringLiteral(" OR ")), werte, {}, {}};
+    // A list's own condition leads the search of its rows, one by one; mostly no row of the whole
+    // table is a candidate, which its index on the field shows at once.
+    if (ausTabelle(d.recordSource(), tabelle)) {
+        k.precheck = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoted(tabelle), k.condition);
+        k.precheckBinds = werte;
+    }
+    return k;
 }
 } // namespace
 
 int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
 {
     const QString text = roh.trimmed();
-    const auto textWerte = [](const QString &t) { return t.isEmpty() ? QVariantList{} : QVariantList{t}; };
-    if (const int r = d.firstRow(textKandidaten(nameSpalte, text), textWerte(text),
-                                 [&](int r) { return d.value(r, nameSpalte).toString().trimmed() == text; });
-        r >= 0)
+    const auto gleicherText = [&](const QString &feld, const QString &t) {
+        return d.firstRow([&] { return textKandidaten(d, tabelle, feld, t); },
+                          [&](int r) { return d.value(r, feld).toString().trimmed() == t; });
+    };
+    if (const int r = gleicherText(nameSpalte, text); r >= 0)
         return r;
     const QString zweit = rohtext ? roh : text;
     const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
     switch (zweitschluessel) {
     case Zweitschluessel::Kuerzel:
-        return d.firstRow(textKandidaten(nummerSpalte, kuerzel), textWerte(kuerzel),
-                          [&](int r) { return d.value(r, nummerSpalte).toString().trimmed() == kuerzel; });
+        return gleicherText(nummerSpalte, kuerzel);
     case Zweitschluessel::Nummer3:
     case Zweitschluessel::Nummer3Gerundet:
     case Zweitschluessel::Nummer3Ganzzahl:

@@ -695,6 +695,69 @@ private slots:
             QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), ganz[r][0]);
     }
 
+    // A customer chosen from the list dropped down shows as short name and name; leaving the
+    // field resolves that text as the list read whole does: the first row whose name, without
+    // blanks around it, is the text, else the first of that short name. Another address may
+    // bear the shown text as its name, before or after the chosen one, read or not yet read.
+    void gewaehltUndVerlassen_data()
+    {
+        QTest::addColumn<int>("gewaehlt");
+        QTest::addColumn<QString>("kuerzel");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("aktiv");
+        for (const int g : {3, 300}) {
+            const auto fall = [g](const char *wie, const char *kuerzel, const QString &name, int aktiv = 1) {
+                QTest::addRow("row %d, %s", g, wie) << g << QString::fromUtf8(kuerzel) << name << aktiv;
+            };
+            const QString text = QStringLiteral("L%1 Kunde %2").arg(g, 4, 10, QLatin1Char('0')).arg(g);
+            fall("no other name", "M9", QStringLiteral("anders"));
+            fall("the text as a name in the first rows", "A0", text);
+            fall("the text as a name in the last rows", "M0", text);
+            fall("the text with blanks as a name", "M1", QStringLiteral(u"\u00a0 ") + text + u'\t');
+            fall("the text in other case as a name", "A1", text.toUpper());
+            fall("the text as the name of an address not listed", "A2", text, 0);
+            fall("a Null name", "A3", QString());
+        }
+    }
+    void gewaehltUndVerlassen()
+    {
+        QFETCH(int, gewaehlt);
+        QFETCH(QString, kuerzel);
+        QFETCH(QString, name);
+        QFETCH(int, aktiv);
+        Anlage &a = *anlage;
+        a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 399) "
+               "insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) select printf('L%04d', i), "
+               "'N', 'Kunde ' || i, 1, 1 from n");
+        a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) values (?, 'N', ?, ?, 1)",
+               {kuerzel, name.isNull() ? QVariant() : QVariant(name), aktiv});
+        QList<QVariantList> ganz;
+        {
+            QSqlQuery q(Betrieb::datenbank());
+            QVERIFY(!Db::query(q, QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where aktiv = 1 "
+                                                 "and ZuordnungKunde = 1 order by \"kürzel\"")));
+            while (q.next())
+                ganz.append({q.value(0), q.value(1), q.value(2)});
+        }
+        vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
+        w->cboKunde->dropDown();
+        w->cboKunde->chooseRow(gewaehlt);
+        const QString text = w->cboKunde->text().trimmed();
+        QCOMPARE(text, ganz[gewaehlt][1].toString() + u' ' + ganz[gewaehlt][2].toString());
+        qint64 erwartet = -1;
+        for (const QVariantList &z : std::as_const(ganz))
+            if (erwartet < 0 && z[2].toString().trimmed() == text)
+                erwartet = z[0].toLongLong();
+        for (const QVariantList &z : std::as_const(ganz))
+            if (erwartet < 0 && z[1].toString().trimmed() == text.section(u' ', 0, 0))
+                erwartet = z[0].toLongLong();
+        g().KontrolleGlobal = 1;
+        w->cboKunde_LostFocus();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(w->cboKunde->tag(), QString::number(erwartet));
+        QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")).toLongLong(), erwartet);
+    }
+
     // The rows of a stored document read each list once between them; each row still stands on
     // its own article, and only the rows of an article no longer active hold it in their list.
     void zeilenTeilenListen()

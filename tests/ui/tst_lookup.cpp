@@ -990,6 +990,14 @@ void TestLookup::stueckweiseListe_data()
     neu("no match", "Niemand");
     neu("part of a name only", "Glei");
     neu("a number as name", "42");
+    // Blanks that trimming removes, of several kinds, around names chunks before the same name
+    // without them; and names that only begin with the text.
+    neu("name with blanks of other kinds around it", "Weit");
+    neu("name with a tab before it", "Tab");
+    neu("name followed by a blank of another kind", "Hinten");
+    neu("name stored as bytes", "Roh");
+    neu("name only in a row not listed", "Ruhend");
+    neu("name continuing after the text", "Gleichmut");
     QTest::newRow("key in the last chunk") << QStringLiteral("neu") << QString() << qint64(-2);
     QTest::newRow("key in the first rows") << QStringLiteral("neu") << QString() << qint64(3);
     QTest::newRow("key not in the list") << QStringLiteral("neu") << QString() << qint64(999999);
@@ -1022,8 +1030,19 @@ void TestLookup::stueckweiseListe()
                                                      {"Y6", 42},
                                                      {"Y7", "MÜLLER"},
                                                      {"Z9", "Müller"},
-                                                     {QVariant(), "ohne Kürzel"}})
+                                                     {QVariant(), "ohne Kürzel"},
+                                                     {"Y8", "Gleichmut!"},
+                                                     {"K0100a", "\u3000Weit\u00a0"},
+                                                     {"K0150a", "\u2003Weit"},
+                                                     {"Z1", "Weit"},
+                                                     {"K0200a", "\tTab"},
+                                                     {"Z3", "Tab"},
+                                                     {"Z4", "Gleichmut"},
+                                                     {"K0300a", "Hinten\u2028"},
+                                                     {"Z6", "Hinten"}})
         plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values (?, ?, 1, 1)", r);
+    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z7', cast('Roh' as blob), 1, 1)");
+    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z8', 'Ruhend', 0, 1)");
     const bool lieferant = liste == "Lieferant";
     const LookupFamily &lang = lieferant ? Families::Artikelfenster::Lieferant() : Families::Kunde(0);
     LookupFamily ganz = lang;
