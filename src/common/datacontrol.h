@@ -293,7 +293,7 @@ private:
     bool m_anzahlSpaeter = false;
     mutable bool m_anzahlOffen = false;
     std::shared_ptr<ListShare> m_share;
-    // Per chunk of rows: read yet; and how many chunks are not.
+    // Per block of 64 rows: read yet; and how many blocks are not.
     mutable QVector<bool> m_gelesen;
     mutable int m_ungelesen = 0;
     mutable QSqlQuery m_stueck;

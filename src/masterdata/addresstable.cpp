@@ -12,7 +12,9 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/likebounds.h"
+#include "platform/numberederror.h"
 #include "platform/rights.h"
+#include "platform/sqlcursor.h"
 
 #include <QBitArray>
 #include <QDateTime>
@@ -23,7 +25,6 @@
 #include <cmath>
 #include <memory>
 
-#include <sqlite3.h>
 
 namespace AddressTable {
 
@@ -269,26 +270,14 @@ const QStringList &rollenspalten()
 
 namespace {
 
-// A value as the database driver binds it: null where it binds NULL.
-bool sqlNull(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return true;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().isNull();
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray().isNull();
-    return false;
-}
-
 // Whether writing `neu` into a column that holds `gespeichert` (as read back) leaves the column
 // as it is: both null, or both of one storage class with the same value. Anything the column's
 // affinity might turn into another value counts as a change.
 bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
 {
-    const bool altNull = sqlNull(gespeichert);
-    if (altNull || sqlNull(neu))
-        return altNull && sqlNull(neu);
+    const bool altNull = SqlCursor::bindetNull(gespeichert);
+    if (altNull || SqlCursor::bindetNull(neu))
+        return altNull && SqlCursor::bindetNull(neu);
     const auto ganzzahl = [](const QVariant &v) {
         switch (v.typeId()) {
         case QMetaType::Bool:
@@ -322,126 +311,42 @@ bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
 }
 
 // A statement prepared once and run straight on SQLite: in a run over thousands of addresses
-// the driver's binding and wrapping of each value costs more than the write itself. Values are
-// bound as the driver binds them (NULL for a null value or a null text, integers, doubles, blobs,
-// text for anything else), and rows are read as the driver reads them (integers as qint64,
-// doubles, blobs, texts, NULL as a null text).
+// the driver's binding and wrapping of each value costs more than the write itself. Its failures
+// are reported as the run's other statements report theirs.
+template <class F>
+auto gemeldet(F &&f)
+{
+    try {
+        return f();
+    } catch (const NumberedError &e) {
+        throw DbError::fromSqlite(e.number(), e.description());
+    }
+}
+
 class Anweisung
 {
 public:
-    Anweisung(sqlite3 *h, const QString &sql) : m_h(h)
+    Anweisung(const QSqlDatabase &db, const QString &sql)
+        : m_c(gemeldet([&] { return std::make_unique<SqlCursor>(db, sql); }))
     {
-        const QByteArray text = sql.toUtf8();
-        if (!h)
-            throw DbError::make(DbError::Kind::Other, SQLITE_MISUSE, QStringLiteral("Keine SQLite-Verbindung"));
-        if (const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_st, nullptr); rc != SQLITE_OK)
-            throw fehler(rc);
     }
-    ~Anweisung() { sqlite3_finalize(m_st); }
-    Anweisung(const Anweisung &) = delete;
-    Anweisung &operator=(const Anweisung &) = delete;
-
     // Runs it with `werte` for its parameters; returns the rows it changed. Throws DbError.
-    int run(const QVariantList &werte)
-    {
-        beginnen(werte);
-        const int rc = sqlite3_step(m_st);
-        sqlite3_reset(m_st);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw fehler(rc);
-        return sqlite3_changes(m_h);
-    }
-
+    int run(const QVariantList &werte) { return gemeldet([&] { return m_c->ausfuehren(werte); }); }
     // A read: binds `werte`, then `next` gives the rows. Throws DbError.
-    void beginnen(const QVariantList &werte)
-    {
-        sqlite3_reset(m_st);
-        for (int i = 0; i < werte.size(); ++i)
-            if (const int rc = binden(i + 1, werte[i]); rc != SQLITE_OK)
-                throw fehler(rc);
-    }
+    void beginnen(const QVariantList &werte) { gemeldet([&] { m_c->binden(werte); }); }
     bool next(QVariantList &zeile)
     {
-        const int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_DONE) {
-            sqlite3_reset(m_st);
-            return false;
-        }
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(m_st);
-            throw fehler(rc);
-        }
-        const int n = sqlite3_column_count(m_st);
-        zeile.clear();
-        zeile.reserve(n);
-        for (int i = 0; i < n; ++i)
-            switch (sqlite3_column_type(m_st, i)) {
-            case SQLITE_INTEGER:
-                zeile << QVariant(qint64(sqlite3_column_int64(m_st, i)));
-                break;
-            case SQLITE_FLOAT:
-                zeile << QVariant(sqlite3_column_double(m_st, i));
-                break;
-            case SQLITE_NULL:
-                zeile << QVariant(QMetaType::fromType<QString>());
-                break;
-            case SQLITE_BLOB:
-                zeile << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_st, i)),
-                                             sqlite3_column_bytes(m_st, i)));
-                break;
-            default:
-                zeile << QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, i)),
-                                          sqlite3_column_bytes16(m_st, i) / qsizetype(sizeof(QChar))));
-            }
-        return true;
+        return gemeldet([&] {
+            if (!m_c->next())
+                return false;
+            zeile = m_c->werte();
+            return true;
+        });
     }
-    QStringList spalten() const
-    {
-        QStringList namen;
-        for (int i = 0; i < sqlite3_column_count(m_st); ++i)
-            namen << QString::fromUtf8(sqlite3_column_name(m_st, i));
-        return namen;
-    }
+    QStringList spalten() const { return m_c->spalten(); }
 
 private:
-    int binden(int i, const QVariant &roh)
-    {
-        const QVariant v =
-            roh.metaType() == QMetaType::fromType<Currency>() ? roh.value<Currency>().toSql() : roh;
-        if (sqlNull(v))
-            return sqlite3_bind_null(m_st, i);
-        const auto text = [&](const QString &t) {
-            return sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        };
-        switch (v.typeId()) {
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            return sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            return sqlite3_bind_int(m_st, i, v.toInt());
-        case QMetaType::Double:
-            return sqlite3_bind_double(m_st, i, v.toDouble());
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-            return sqlite3_bind_int64(m_st, i, v.toLongLong());
-        case QMetaType::QDateTime:
-            return v.toDateTime().isNull() ? sqlite3_bind_null(m_st, i)
-                                           : text(v.toDateTime().toString(Qt::ISODateWithMs));
-        case QMetaType::QTime:
-            return v.toTime().isNull() ? sqlite3_bind_null(m_st, i)
-                                       : text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-        case QMetaType::QDate:
-            return v.toDate().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toString());
-        default:
-            return text(v.toString());
-        }
-    }
-    DbError fehler(int rc) const { return DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_h))); }
-
-    sqlite3 *m_h;
-    sqlite3_stmt *m_st = nullptr;
+    std::unique_ptr<SqlCursor> m_c;
 };
 
 // One address of a rewrite run: its stored rows made into what the window writes for them.
@@ -475,10 +380,9 @@ public:
         for (qint64 k : keys)
             werte << k;
         const QString platzhalter = QStringList(keys.size(), QStringLiteral("?")).join(u',');
-        sqlite3 *h = Db::rawHandle(m_db);
         QVariantList zeile;
         {
-            Anweisung q(h, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
+            Anweisung q(m_db, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
             q.beginnen(werte);
             const QStringList spalten = q.spalten();
             if (m_spalten.isEmpty())
@@ -488,7 +392,7 @@ public:
             while (q.next(zeile))
                 m_kunden.insert(zeile.value(schluessel).toLongLong(), zeile);
         }
-        Anweisung q(h, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
+        Anweisung q(m_db, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
                            .arg(platzhalter));
         q.beginnen(werte);
         const AdresssatzLeser lesen(q.spalten());
@@ -611,7 +515,7 @@ private:
     void anweisungenVorbereiten()
     {
         stapelBeenden();
-        sqlite3 *h = Db::rawHandle(m_db);
+        const QSqlDatabase &h = m_db;
         m_loeschen = std::make_unique<Anweisung>(h, QStringLiteral("delete from Adressen where Kunde = ?"));
         m_einfuegen = std::make_unique<Anweisung>(h, m_einfuegenSql);
         m_teil = std::make_unique<Anweisung>(h, QStringLiteral("SAVEPOINT adresse"));
@@ -633,7 +537,7 @@ private:
             if (gesetzt.testBit(i))
                 sets << quoted(felder[i].first) + QStringLiteral(" = ?");
         return **m_aendern.insert(gesetzt, std::make_shared<Anweisung>(
-                                                Db::rawHandle(m_db), QStringLiteral("update Kunden set %1 where Lnummer = ?")
+                                                m_db, QStringLiteral("update Kunden set %1 where Lnummer = ?")
                                                                          .arg(sets.join(QStringLiteral(", ")))));
     }
 

@@ -3,6 +3,8 @@
 #include "platform/db.h"
 #include "platform/numberederror.h"
 
+#include <QDateTime>
+
 #include <sqlite3.h>
 
 SqlCursor::SqlCursor(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawHandle(db))
@@ -23,14 +25,118 @@ void SqlCursor::binden(int i, const QString &s)
     pruefen(sqlite3_bind_text(m_st, i, s.toUtf8().constData(), -1, SQLITE_TRANSIENT));
 }
 
+bool SqlCursor::bindetNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isNull();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isNull();
+    return false;
+}
+
+void SqlCursor::binden(const QVariantList &werte)
+{
+    sqlite3_reset(m_st);
+    for (int i = 0; i < werte.size(); ++i)
+        pruefen(wertBinden(i + 1, werte[i]));
+}
+
+int SqlCursor::wertBinden(int i, const QVariant &roh)
+{
+    const QVariant v = roh.metaType() == QMetaType::fromType<Currency>() ? roh.value<Currency>().toSql() : roh;
+    if (bindetNull(v))
+        return sqlite3_bind_null(m_st, i);
+    const auto text = [&](const QString &t) {
+        return sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    };
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(m_st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(m_st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(m_st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+        return v.toDateTime().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return v.toTime().isNull() ? sqlite3_bind_null(m_st, i)
+                                   : text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QDate:
+        return v.toDate().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toString());
+    default:
+        return text(v.toString());
+    }
+}
+
+int SqlCursor::ausfuehren(const QVariantList &werte)
+{
+    binden(werte);
+    const int rc = sqlite3_step(m_st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const NumberedError e(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_reset(m_st);
+        throw e;
+    }
+    sqlite3_reset(m_st);
+    return sqlite3_changes(m_db);
+}
+
 bool SqlCursor::next()
 {
     const int rc = sqlite3_step(m_st);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
-        pruefen(rc);
+    if (rc != SQLITE_DONE) {
+        const NumberedError e(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_reset(m_st);
+        throw e;
+    }
+    // A statement read to its end holds nothing of the database until it is run again.
+    sqlite3_reset(m_st);
     return false;
+}
+
+QVariantList SqlCursor::werte() const
+{
+    const int n = sqlite3_column_count(m_st);
+    QVariantList zeile;
+    zeile.reserve(n);
+    for (int i = 0; i < n; ++i)
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_INTEGER:
+            zeile << QVariant(qint64(sqlite3_column_int64(m_st, i)));
+            break;
+        case SQLITE_FLOAT:
+            zeile << QVariant(sqlite3_column_double(m_st, i));
+            break;
+        case SQLITE_NULL:
+            zeile << QVariant(QMetaType::fromType<QString>());
+            break;
+        case SQLITE_BLOB:
+            zeile << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_st, i)),
+                                         sqlite3_column_bytes(m_st, i)));
+            break;
+        default:
+            zeile << QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, i)),
+                                      sqlite3_column_bytes16(m_st, i) / qsizetype(sizeof(QChar))));
+        }
+    return zeile;
+}
+
+QStringList SqlCursor::spalten() const
+{
+    QStringList namen;
+    for (int i = 0; i < sqlite3_column_count(m_st); ++i)
+        namen << QString::fromUtf8(sqlite3_column_name(m_st, i));
+    return namen;
 }
 
 bool SqlCursor::leer(int c) const

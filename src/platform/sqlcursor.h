@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -24,7 +26,19 @@ public:
 
     // Parameters count from 1.
     void binden(int i, const QString &s);
+    // From the start again, with `werte` bound from the first parameter on as the database driver
+    // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
+    // amounts as stored, text for anything else.
+    void binden(const QVariantList &werte);
+    // Runs a statement that writes with `werte`; the rows it changed.
+    int ausfuehren(const QVariantList &werte);
     bool next();
+    // The current row as the driver reads it: integers as qint64, doubles, blobs, texts, NULL as a
+    // null text.
+    QVariantList werte() const;
+    QStringList spalten() const;
+    // Whether the driver binds the value as NULL.
+    static bool bindetNull(const QVariant &v);
 
     bool leer(int c) const;
     std::optional<qint64> ganz(int c) const;
@@ -35,6 +49,7 @@ public:
 
 private:
     void pruefen(int rc) const;
+    int wertBinden(int i, const QVariant &v);
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
 };

@@ -249,11 +249,6 @@ const std::optional<Leerzeichen> &leerzeichen()
     return l;
 }
 
-// The rows whose value of `feld`, as text without the blanks around it, can be `text`, with
-// their bound values: those that hold it, and those that are stored as no text at all. In the
-// collation's order these are a few ranges, which an index on the field serves: the text
-// followed by nothing or by blanks, the texts that begin with a blank, the numbers (before all
-// texts) and the blobs (after them).
 // Whether a list's statement reads its rows from `tabelle` alone, its columns by their names.
 bool ausTabelle(const QString &sql, const QString &tabelle)
 {
