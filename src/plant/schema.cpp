@@ -912,7 +912,7 @@ bool isBigTable(const QSqlDatabase &db, const QString &table)
 }
 
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
-                      const QVariantList &bound, bool &taken)
+                      const QVariantList &bound, bool &taken, const QString &joins)
 {
     taken = false;
     DeferredTable *t = deferredTable(db, table);
@@ -947,7 +947,8 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
         if (k.type == Type::Counter)
             key = k.name.toLower();
     // The values as the fields store them (the same declarations, so the same conversions), read
-    // now in one pass over the rows, then checked as an update would have checked them.
+    // now in one pass over the rows, then checked as an update would have checked them. A row
+    // that meets more than one row of the joins fails the key of the table set aside.
     // Named apart from every other table's: each is dropped after its own table's rebuild.
     const QString aside = QStringLiteral("%1_%2").arg(RebuildName).arg(++deferredFor(db)->asides);
     const QString into = QStringLiteral("temp.") + quoted(aside);
@@ -957,9 +958,9 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
                              .arg(quoted(aside), columns.join(QStringLiteral(", "))));
     if (!e)
         e = Db::exec(db,
-                     QStringLiteral("INSERT INTO %1 (k, %2) SELECT rowid, %3 FROM main.%4")
+                     QStringLiteral("INSERT INTO %1 (k, %2) SELECT %4.rowid, %3 FROM main.%4%5")
                          .arg(into, names.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")),
-                              quoted(t->name)),
+                              quoted(t->name), joins),
                      bound);
     if (!e)
         e = checkFields(db, t->name, fields, into);

@@ -259,8 +259,10 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QStrin
                       bool &taken);
 // The same for several fields at once, read in one pass over the rows: each value an SQL expression
 // over the row, with `bound` for its placeholders. Either every field is taken or none is.
+// `joins` (" LEFT JOIN ...") adds to each row the rows its values read, each joined once for the
+// pass rather than looked up once per value; a row that meets more than one of them fails.
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
-                      const QVariantList &bound, bool &taken);
+                      const QVariantList &bound, bool &taken, const QString &joins = {});
 
 // Whether `table` holds at least `BigTableRows` rows.
 bool isBigTable(const QSqlDatabase &db, const QString &table);

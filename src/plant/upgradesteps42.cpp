@@ -289,47 +289,99 @@ DbError fillWeighing49(const QSqlDatabase &db, LookUpCache &cache, const QSqlRec
     return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
 }
 
+// How the weighings' values as SQL read a row that a weighing names by its key (`Lnummer`, each
+// table's INTEGER PRIMARY KEY, so that a key names one row at most): a look-up per value, or, for
+// a pass over every weighing that reads several values of the same rows, each row joined once
+// (`joins`). A joined value is Null where the weighing names no row, as the look-up gives it,
+// and the value of the one row named otherwise. The weighing's own fields are named with the
+// table, as beside joined rows they must be.
+class NamedRows
+{
+public:
+    explicit NamedRows(bool joined) : m_joined(joined) {}
+    // `value`, an SQL expression over the row `alias` of `table` that the weighing's `key` names.
+    QString value(const QString &table, const QString &alias, const QString &key, const QString &value)
+    {
+        const QString on = QStringLiteral("%1.Lnummer = Wiegungen.%2").arg(alias, key);
+        if (!m_joined)
+            return QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %4)").arg(value, table, alias, on);
+        const QString join = QStringLiteral(" LEFT JOIN %1 %2 ON %3").arg(table, alias, on);
+        if (!m_joins.contains(join))
+            m_joins << join;
+        return QStringLiteral("CASE WHEN %1.Lnummer IS NULL THEN NULL ELSE %2 END").arg(alias, value);
+    }
+    QString joins() const { return m_joins.join(QString()); }
+
+private:
+    bool m_joined;
+    QStringList m_joins;
+};
+
 // Step 49's values for every weighing as SQL (`setBased`). The net weight is its own piece: a
 // later step reads it.
-const QString net49 = QStringLiteral(
-    "CASE WHEN Leergewichtverwenden = 1 THEN currency_sub(Gesamtgewicht, Leergewicht) ELSE 0 END");
+const QString net49 = QStringLiteral("CASE WHEN Wiegungen.Leergewichtverwenden = 1 THEN "
+                                     "currency_sub(Wiegungen.Gesamtgewicht, Wiegungen.Leergewicht) ELSE 0 END");
 
-QString unusual49()
+// What makes a weighing pass's statement uncertain (`setBased`): a condition on a weighing `w`
+// (or none), and queries of other tables.
+struct Unusual
+{
+    QString weighing;
+    QStringList others;
+};
+
+// The query for the passes of `parts` together: the weighings read once for all their conditions.
+QString unusualQuery(const QList<Unusual> &parts)
+{
+    QStringList weighing, queries;
+    for (const Unusual &u : parts) {
+        if (!u.weighing.isEmpty())
+            weighing << QLatin1Char('(') + u.weighing + QLatin1Char(')');
+        queries << u.others;
+    }
+    queries.prepend(QStringLiteral("SELECT 1 FROM Wiegungen w WHERE ") + weighing.join(QStringLiteral(" OR ")));
+    return queries.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+}
+
+Unusual unusual49()
 {
     // A key's look-up in a list of the keys made once, not one probe per weighing; a key that is
     // an integer is found in it exactly when a probe finds it.
-    QString unusual = QStringLiteral("SELECT 1 FROM Wiegungen w WHERE typeof(w.fahrer) <> 'integer' OR w.fahrer NOT "
-                                     "IN (SELECT lnummer FROM Kunden) OR typeof(w.Leergewichtverwenden) NOT IN "
-                                     "('integer', 'null')");
+    QString weighing = QStringLiteral("typeof(w.fahrer) <> 'integer' OR w.fahrer NOT IN (SELECT lnummer FROM Kunden) "
+                                      "OR typeof(w.Leergewichtverwenden) NOT IN ('integer', 'null')");
     for (int k = 1; k <= 3; ++k)
-        unusual += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR w.Fahrzeug%1 NOT IN "
-                                  "(SELECT lnummer FROM Fahrzeuge)")
-                       .arg(k);
-    return unusual + QStringLiteral(" UNION ALL SELECT 1 FROM Kunden WHERE ") +
-           mayBeCutDifferently(QStringLiteral("kürzel")) + QStringLiteral(" OR ") +
-           mayBeCutDifferently(QStringLiteral("Namenszeile"));
+        weighing += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR w.Fahrzeug%1 NOT IN "
+                                   "(SELECT lnummer FROM Fahrzeuge)")
+                        .arg(k);
+    return {weighing,
+            {QStringLiteral("SELECT 1 FROM Kunden WHERE ") + mayBeCutDifferently(QStringLiteral("kürzel")) +
+             QStringLiteral(" OR ") + mayBeCutDifferently(QStringLiteral("Namenszeile"))}};
 }
 
 // Step 49's fields and their values, the storage place's three values bound in order
 // (`storageValues49`).
-QList<std::pair<QString, QString>> values49(const QString &net)
+QList<std::pair<QString, QString>> values49(const QString &net, NamedRows &named)
 {
     QList<std::pair<QString, QString>> values{{QStringLiteral("lagerstelle"), QStringLiteral("?")},
                                               {QStringLiteral("lagerstelleNummer"), QStringLiteral("?")},
                                               {QStringLiteral("lagerstelleBezeichnung"), QStringLiteral("?")},
                                               {QStringLiteral("idwaage"), QStringLiteral("0")}};
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
+        const QString vehicle = QStringLiteral("f%1").arg(k);
         values << std::pair{QStringLiteral("FahrzeugKosten%1").arg(k),
-                            QStringLiteral("(SELECT currency_mul(Wiegungen.h, currency_add(f.fixkostenh, "
-                                           "f.variablekostenh)) FROM Fahrzeuge f WHERE f.lnummer = Wiegungen.Fahrzeug%1)")
-                                .arg(k)};
-    // The driver's values by his key, which names one address at most.
-    const QString driver = QStringLiteral("(SELECT %1 FROM Kunden k WHERE k.lnummer = Wiegungen.fahrer)");
-    return values << std::pair{QStringLiteral("FahrerKürzel"), driver.arg(QStringLiteral("substr(k.kürzel, 1, 20)"))}
-                  << std::pair{QStringLiteral("FahrerBezeichnung"),
-                               driver.arg(QStringLiteral("substr(k.Namenszeile, 1, 30)"))}
+                            named.value(QStringLiteral("Fahrzeuge"), vehicle, QStringLiteral("Fahrzeug%1").arg(k),
+                                        QStringLiteral("currency_mul(Wiegungen.h, currency_add(%1.fixkostenh, "
+                                                       "%1.variablekostenh))")
+                                            .arg(vehicle))};
+    }
+    const auto driver = [&](const char *value) {
+        return named.value(QStringLiteral("Kunden"), QStringLiteral("d"), QStringLiteral("fahrer"),
+                           QString::fromUtf8(value));
+    };
+    return values << std::pair{QStringLiteral("FahrerKürzel"), driver("substr(d.kürzel, 1, 20)")}
+                  << std::pair{QStringLiteral("FahrerBezeichnung"), driver("substr(d.Namenszeile, 1, 30)")}
                   << std::pair{QStringLiteral("FahrerKosten"),
-                               driver.arg(QStringLiteral("currency_mul(Wiegungen.h, currency_add(k.kosten, 0))"))}
+                               driver("currency_mul(Wiegungen.h, currency_add(d.kosten, 0))")}
                   << std::pair{QStringLiteral("Nettogewicht"), net};
 }
 
@@ -366,9 +418,10 @@ DbError rows49(const QSqlDatabase &db)
         return forEachRow(db, QStringLiteral("SELECT rowid, * FROM Wiegungen ORDER BY rowid"),
                           [&](const QSqlRecord &w) { return fillWeighing49(db, cache, storage, w); });
     };
-    return setBased(db, unusual49() + QStringLiteral(" LIMIT 1"),
-                    QStringLiteral("UPDATE Wiegungen SET ") + assignments(values49(net49)), storageValues49(storage),
-                    rowByRow);
+    NamedRows named(false);
+    return setBased(db, unusualQuery({unusual49()}),
+                    QStringLiteral("UPDATE Wiegungen SET ") + assignments(values49(net49, named)),
+                    storageValues49(storage), rowByRow);
 }
 
 Step step49()
@@ -391,16 +444,21 @@ Step step49()
 // --- steps 51 to 56: second scale, plots, weighing prices, fuelling work table -----------------
 
 // Step 54's price of a weighing's article in its address's price list, as SQL (`setBased`).
-const QString unusual54 = QStringLiteral(
-    "SELECT 1 FROM Wiegungen w WHERE typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE "
-    "k.lnummer = w.Adresse) OR EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse AND k.preisliste IS NOT "
-    "NULL AND (typeof(k.preisliste) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
-    "k.preisliste) OR typeof(w.artikel) <> 'integer'))");
-const QString price54 = QStringLiteral(
-    "(SELECT CASE WHEN k.preisliste IS NULL THEN 0 WHEN EXISTS (SELECT 1 FROM Preise p WHERE p.Preisliste = "
-    "k.preisliste AND p.Artikel = Wiegungen.artikel) THEN (SELECT p.preis FROM Preise p WHERE p.Preisliste = "
-    "k.preisliste AND p.Artikel = Wiegungen.artikel ORDER BY p.rowid LIMIT 1) ELSE 0 END FROM Kunden k WHERE "
-    "k.lnummer = Wiegungen.Adresse)");
+const Unusual unusual54{
+    QStringLiteral("typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse) "
+                   "OR EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse AND k.preisliste IS NOT NULL AND "
+                   "(typeof(k.preisliste) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
+                   "k.preisliste) OR typeof(w.artikel) <> 'integer'))"),
+    {}};
+QString price54(NamedRows &named)
+{
+    return named.value(
+        QStringLiteral("Kunden"), QStringLiteral("a"), QStringLiteral("Adresse"),
+        QStringLiteral("CASE WHEN a.preisliste IS NULL THEN 0 WHEN EXISTS (SELECT 1 FROM Preise p WHERE p.Preisliste "
+                       "= a.preisliste AND p.Artikel = Wiegungen.artikel) THEN (SELECT p.preis FROM Preise p WHERE "
+                       "p.Preisliste = a.preisliste AND p.Artikel = Wiegungen.artikel ORDER BY p.rowid LIMIT 1) ELSE "
+                       "0 END"));
+}
 
 DbError rows54(const QSqlDatabase &db)
 {
@@ -436,8 +494,9 @@ DbError rows54(const QSqlDatabase &db)
                                  {{QStringLiteral("Preis"), price}});
             });
     };
-    return setBased(db, unusual54 + QStringLiteral(" LIMIT 1"), QStringLiteral("UPDATE Wiegungen SET Preis = ") + price54,
-                    {}, rowByRow);
+    NamedRows named(false);
+    return setBased(db, unusualQuery({unusual54}),
+                    QStringLiteral("UPDATE Wiegungen SET Preis = ") + price54(named), {}, rowByRow);
 }
 
 Step step54()
@@ -498,22 +557,29 @@ Currency commercial(const Currency &c)
 
 // Step 61's net dry matter and amount as SQL (`setBased`), from the net weight and the price as
 // `net` and `price` give them. The values are written where `found61` holds.
-const QString unusual61 = QStringLiteral("SELECT 1 FROM Wiegungen WHERE typeof(artikel) NOT IN ('integer', 'null') "
-                                         "UNION ALL SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN "
-                                         "('integer', 'null')");
-const QString found61 =
-    QStringLiteral("artikel IS NOT NULL AND EXISTS (SELECT 1 FROM Artikel a WHERE a.Lnummer = Wiegungen.artikel)");
-
-std::pair<QString, QString> amounts61(const QString &net, const QString &price)
+const Unusual unusual61{
+    QStringLiteral("typeof(w.artikel) NOT IN ('integer', 'null')"),
+    {QStringLiteral("SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN ('integer', 'null')")}};
+QString found61(NamedRows &named)
 {
-    const QString netDry = QStringLiteral("currency_round(currency_div(currency_mul(%1, TM), %2), 2)")
+    return QStringLiteral("Wiegungen.artikel IS NOT NULL AND %1 IS NOT NULL")
+        .arg(named.value(QStringLiteral("Artikel"), QStringLiteral("ar"), QStringLiteral("artikel"),
+                         QStringLiteral("1")));
+}
+
+std::pair<QString, QString> amounts61(const QString &net, const QString &price, NamedRows &named)
+{
+    const QString netDry = QStringLiteral("currency_round(currency_div(currency_mul(%1, Wiegungen.TM), %2), 2)")
                                .arg(net)
                                .arg(Currency::fromInt(100).raw());
+    const QString billing = named.value(QStringLiteral("Artikel"), QStringLiteral("ar"), QStringLiteral("artikel"),
+                                        QStringLiteral("ar.VerrechnungTM"));
     // An empty operand gives an empty product, which leaves the amount as it is.
-    return {QStringLiteral("CASE WHEN %1 IS NOT NULL AND TM IS NOT NULL THEN %2 ELSE NettoTM END").arg(net, netDry),
-            QStringLiteral("coalesce(currency_round(currency_mul(CASE WHEN (SELECT a.VerrechnungTM FROM Artikel a "
-                           "WHERE a.Lnummer = Wiegungen.artikel) = 1 THEN %1 ELSE %2 END, %3), 2), Betrag)")
-                .arg(netDry, net, price)};
+    return {QStringLiteral("CASE WHEN %1 IS NOT NULL AND Wiegungen.TM IS NOT NULL THEN %2 ELSE Wiegungen.NettoTM END")
+                .arg(net, netDry),
+            QStringLiteral("coalesce(currency_round(currency_mul(CASE WHEN %1 = 1 THEN %2 ELSE %3 END, %4), 2), "
+                           "Wiegungen.Betrag)")
+                .arg(billing, netDry, net, price)};
 }
 
 DbError rows61(const QSqlDatabase &db)
@@ -553,10 +619,12 @@ DbError rows61(const QSqlDatabase &db)
                 return updateRow(db, QStringLiteral("Wiegungen"), w.value(0), v);
             });
     };
-    const auto [netDry, amount] = amounts61(QStringLiteral("Nettogewicht"), QStringLiteral("Preis"));
-    return setBased(db, unusual61 + QStringLiteral(" LIMIT 1"),
-                    QStringLiteral("UPDATE Wiegungen SET NettoTM = %1, Betrag = %2 WHERE %3").arg(netDry, amount, found61),
-                    {}, rowByRow);
+    NamedRows named(false);
+    const auto [netDry, amount] = amounts61(QStringLiteral("Nettogewicht"), QStringLiteral("Preis"), named);
+    return setBased(
+        db, unusualQuery({unusual61}),
+        QStringLiteral("UPDATE Wiegungen SET NettoTM = %1, Betrag = %2 WHERE %3").arg(netDry, amount, found61(named)),
+        {}, rowByRow);
 }
 
 Step step61()
@@ -587,18 +655,24 @@ DbError weighingRows49To61(const QSqlDatabase &db)
     QSqlRecord storage;
     if (findStorage49(db, storage))
         return stepByStep();
-    const auto [netDry, amount] = amounts61(net49, price54);
-    const QList<std::pair<QString, QString>> values =
-        values49(net49) << std::pair{QStringLiteral("Preis"), price54}
-                        << std::pair{QStringLiteral("NettoTM"),
-                                     QStringLiteral("CASE WHEN %1 THEN %2 ELSE NettoTM END").arg(found61, netDry)}
-                        << std::pair{QStringLiteral("Betrag"),
-                                     QStringLiteral("CASE WHEN %1 THEN %2 ELSE Betrag END").arg(found61, amount)};
-    const QString unusual = QStringList{unusual49(), unusual54, unusual61,
-                                        QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', "
-                                                       "'null')")}
-                                .join(QStringLiteral(" UNION ALL ")) +
-                            QStringLiteral(" LIMIT 1");
+    // The values by look-ups for an update, or with the rows they read joined once for the pass
+    // that sets them aside.
+    const auto valuesBy = [](NamedRows &named) {
+        const QString price = price54(named), found = found61(named);
+        const auto [netDry, amount] = amounts61(net49, price, named);
+        return values49(net49, named)
+               << std::pair{QStringLiteral("Preis"), price}
+               << std::pair{QStringLiteral("NettoTM"),
+                            QStringLiteral("CASE WHEN %1 THEN %2 ELSE Wiegungen.NettoTM END").arg(found, netDry)}
+               << std::pair{QStringLiteral("Betrag"),
+                            QStringLiteral("CASE WHEN %1 THEN %2 ELSE Wiegungen.Betrag END").arg(found, amount)};
+    };
+    NamedRows lookedUp(false), joined(true);
+    const QList<std::pair<QString, QString>> values = valuesBy(lookedUp), joinedValues = valuesBy(joined);
+    const QString unusual =
+        unusualQuery({unusual49(), unusual54, unusual61,
+                      {{},
+                       {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}});
     bool atRebuild = false;
     return setBased(
         db, unusual, QStringLiteral("UPDATE Wiegungen SET ") + assignments(values), storageValues49(storage),
@@ -606,8 +680,8 @@ DbError weighingRows49To61(const QSqlDatabase &db)
             // The fields get their columns before the set-aside, which a savepoint cannot undo.
             if (DbError e = Schema::addQueuedFields(db))
                 return e;
-            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), values, storageValues49(storage),
-                                                  atRebuild))
+            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues,
+                                                  storageValues49(storage), atRebuild, joined.joins()))
                 return e;
             return atRebuild ? std::optional<DbError>(DbError{}) : std::nullopt;
         });

@@ -431,25 +431,33 @@ private slots:
     }
 
     // Several fields at once, with and without checks, in two big tables: every row gets, column
-    // by column, the storage class and value an update of the same expressions gives it. Fields
-    // the rebuild cannot take leave all of them to the caller, and nothing is set aside.
+    // by column, the storage class and value an update of the same expressions gives it, values
+    // of a joined row included (Null for a row that meets none). Fields the rebuild cannot take
+    // leave all of them to the caller, and nothing is set aside; a row that meets two joined rows
+    // fails.
     void severalValuesAtRebuild_data()
     {
         QTest::addColumn<QStringList>("fields"); // of the values given, in order
         QTest::addColumn<bool>("taken");
         QTest::addColumn<int>("kind"); // of the failure, -1 for none
+        QTest::addColumn<QString>("joins"); // of the second table's values
         const QStringList all{"Kennung", "Betrag", "Anteil", "Notiz"};
-        QTest::newRow("fields with and without checks") << all << true << -1;
-        QTest::newRow("a field there before the rebuilds waited") << (all + QStringList{"Name"}) << false << -1;
-        QTest::newRow("a field twice") << (all + QStringList{"betrag"}) << false << -1;
+        const QString parent = " LEFT JOIN Eltern e ON e.Lnummer = Zweit2.Eltern";
+        QTest::newRow("fields with and without checks") << all << true << -1 << parent;
+        QTest::newRow("a field there before the rebuilds waited")
+            << (all + QStringList{"Name"}) << false << -1 << parent;
+        QTest::newRow("a field twice") << (all + QStringList{"betrag"}) << false << -1 << parent;
         QTest::newRow("a value beyond a check") << QStringList{"Kennung", "Betrag", "Lang"} << false
-                                                << int(DbError::Kind::Constraint);
+                                                << int(DbError::Kind::Constraint) << parent;
+        QTest::newRow("a row that meets two joined rows")
+            << all << true << int(DbError::Kind::DuplicateKey) << " LEFT JOIN Eltern e ON e.Lnummer >= Zweit2.Eltern";
     }
     void severalValuesAtRebuild()
     {
         QFETCH(QStringList, fields);
         QFETCH(bool, taken);
         QFETCH(int, kind);
+        QFETCH(QString, joins);
         bigPlant();
         const QList<Field> added{text("Kennung", 4, false), currency("Betrag"), doubleField("Anteil"), memo("Notiz"),
                                  text("Lang", 3)};
@@ -470,6 +478,9 @@ private slots:
         QVERIFY(!applyAll({Change::createTable(keyedTable("Zweit2", {longField("Eltern"), text("Name", 10)}))}));
         QVERIFY(!Db::exec(db, "INSERT INTO Zweit2 SELECT Lnummer, Eltern, Name FROM Zweit"));
         QVERIFY(!Db::exec(db, "DROP TABLE Zweit"));
+        // Rows of the second table name either parent, a missing one or none.
+        QVERIFY(!Db::exec(db, "UPDATE Zweit2 SET Eltern = CASE Lnummer % 5 WHEN 0 THEN 2 WHEN 1 THEN 99 WHEN 2 THEN "
+                              "NULL ELSE 1 END"));
         // The same values by an update, into twins of both tables that keep their rebuilds.
         QVERIFY(!applyAll({Change::createTable(keyedTable("Vergleich", {longField("Eltern"), text("Name", 10)}))}));
         QVERIFY(!Db::exec(db, "INSERT INTO Vergleich SELECT Lnummer, Eltern, Name FROM Gross"));
@@ -500,8 +511,9 @@ private slots:
             if (!e)
                 e = fillAtRebuild(db, "Gross", values, bind, took);
             if (!e)
-                e = fillAtRebuild(db, "Zweit2", {{"Kennung", "'z' || (Lnummer % 3)"}, {"Anteil", "-0.0"}}, {},
-                                  tookSecond);
+                e = fillAtRebuild(db, "Zweit2",
+                                  {{"Kennung", "'z' || (Zweit2.Lnummer % 3)"}, {"Anteil", "e.Nummer / 4.0"}}, {},
+                                  tookSecond, joins);
             if (!e)
                 e = tx.endOfUnit();
             if (!e)
@@ -526,8 +538,10 @@ private slots:
                 .toString();
         };
         QCOMPARE(stored("Gross"), stored("Vergleich"));
-        QCOMPARE(value("SELECT count(*) FROM Zweit2 WHERE Kennung IS 'z' || (Lnummer % 3) AND Anteil = 0"),
+        QCOMPARE(value("SELECT count(*) FROM Zweit2 WHERE Kennung IS 'z' || (Lnummer % 3) AND Anteil IS (SELECT "
+                       "Nummer / 4.0 FROM Eltern WHERE Eltern.Lnummer = Zweit2.Eltern)"),
                  value("SELECT count(*) FROM Zweit2"));
+        QCOMPARE(value("SELECT count(DISTINCT coalesce(Anteil, 'Null')) FROM Zweit2"), QVariant(3));
         // The fields have their checks again.
         QCOMPARE(Db::exec(db, "UPDATE Gross SET Kennung = 'lang!' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
         QCOMPARE(Db::exec(db, "UPDATE Zweit2 SET Lang = 'lang' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
