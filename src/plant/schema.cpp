@@ -270,6 +270,9 @@ struct Deferred
     DbError broken;
     bool addingQueued = false; // the ALTER TABLEs of `addQueued`
     int asides = 0;            // tables set aside so far (`fillAtRebuild`), of all tables
+    // The relations as last read (`readRelations`): a transaction over many steps asks for them
+    // with nearly every change. Any statement that writes the catalogue drops them.
+    std::optional<QList<Relation>> relations;
 };
 
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table);
@@ -1248,6 +1251,10 @@ struct Transaction::ChangeLog
         const QString previousDrop = std::exchange(log->dropped, QString());
         if (action == SQLITE_ALTER_TABLE)
             log->watchLater(action, lower(b), {});
+        if (log->deferred && a && Catalogue.compare(QLatin1String(a), Qt::CaseInsensitive) == 0 &&
+            (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE ||
+             action == SQLITE_CREATE_TABLE || action == SQLITE_DROP_TABLE))
+            log->deferred->relations.reset();
         if (isOwnTable(a))
             return SQLITE_OK;
         log->watchLater(action, lower(a), action == SQLITE_READ || action == SQLITE_UPDATE ? lower(b) : QString());
@@ -1674,15 +1681,24 @@ std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table)
 
 QList<Relation> readRelations(const QSqlDatabase &db)
 {
+    Deferred *d = deferredFor(db);
+    if (d && d->relations)
+        return *d->relations;
     QList<Relation> out;
     QSqlQuery q(db);
-    if (!hasTable(db, Catalogue))
+    if (!hasTable(db, Catalogue)) {
+        if (d)
+            d->relations = out;
         return out;
-    if (!Db::query(q, QStringLiteral("SELECT name, tbl, field, foreign_tbl, foreign_field FROM %1 ORDER BY rowid")
-                          .arg(quoted(Catalogue))))
-        while (q.next())
-            out << Relation{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            q.value(4).toString()};
+    }
+    if (Db::query(q, QStringLiteral("SELECT name, tbl, field, foreign_tbl, foreign_field FROM %1 ORDER BY rowid")
+                         .arg(quoted(Catalogue))))
+        return out;
+    while (q.next())
+        out << Relation{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString()};
+    if (d)
+        d->relations = out;
     return out;
 }
 
