@@ -527,23 +527,26 @@ Step step58()
         {Change::addField(QStringLiteral("Vorgänge"), textField(QStringLiteral("Zeit"), 6, true))},
         [](const QSqlDatabase &db) {
             // An index in the movements' order for the time of the pass, so that each
-            // document finds its first movement without sorting; whether it has one at
-            // all is asked only when that one's time is empty.
+            // document finds its first movement without sorting and without reading it, which
+            // is then read by its key.
             const QString order = QStringLiteral("\"schema_first_movement\"");
             if (DbError e =
                     Db::exec(db, QStringLiteral("CREATE INDEX %1 ON Bewegungen (Vorgang, laufnummer)").arg(order)))
                 return e;
-            const QString time = QStringLiteral(
-                "coalesce((SELECT b.Zeit FROM Bewegungen b WHERE b.Vorgang = \"Vorgänge\".Lnummer ORDER BY "
-                "b.laufnummer, b.rowid LIMIT 1), CASE WHEN EXISTS (SELECT 1 FROM Bewegungen b WHERE b.Vorgang = "
-                "\"Vorgänge\".Lnummer) THEN NULL ELSE '000000' END)");
+            const QString first = QStringLiteral(
+                " LEFT JOIN Bewegungen m ON m.rowid = (SELECT b.rowid FROM Bewegungen b WHERE b.Vorgang = "
+                "\"Vorgänge\".Lnummer ORDER BY b.laufnummer, b.rowid LIMIT 1)");
+            const QString time = QStringLiteral("CASE WHEN m.rowid IS NULL THEN '000000' ELSE m.Zeit END");
             // In a jump the documents' rebuild at its end writes the times, rather than every
             // document being written twice.
             bool atRebuild = false;
-            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Vorgänge"), QStringLiteral("Zeit"), time, atRebuild))
+            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Vorgänge"), {{QStringLiteral("Zeit"), time}}, {},
+                                                  atRebuild, first))
                 return e;
             if (!atRebuild)
-                if (DbError e = Db::exec(db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = ") + time))
+                if (DbError e = Db::exec(db, QStringLiteral("UPDATE \"Vorgänge\" SET Zeit = (SELECT %1 FROM "
+                                                            "(SELECT 1)%2)")
+                                                 .arg(time, first)))
                     return e;
             return Db::exec(db, QStringLiteral("DROP INDEX %1").arg(order));
         }};
