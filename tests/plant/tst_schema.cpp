@@ -277,6 +277,32 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM Gross WHERE Stufe = 7 AND Kennung = 'ab'").toInt(), BigTableRows + 10);
     }
 
+    // While rebuilds wait, the relations read back are those of the catalogue after every change
+    // to it: made, renamed with their table, dropped, or written by a statement of its own.
+    void relationsWhileRebuildsWait()
+    {
+        bigPlant();
+        const auto names = [&] {
+            QStringList out;
+            for (const Relation &r : readRelations(db))
+                out << r.name + ":" + r.table + ">" + r.foreignTable;
+            return out.join(' ');
+        };
+        Transaction tx(db, Transaction::KeyCheck::All);
+        tx.deferRebuilds({"Gross"});
+        QCOMPARE(names(), QString());
+        QVERIFY(!apply(db, relate("Eltern", "Gross", "Eltern")));
+        QCOMPARE(names(), QString("ElternGross:Eltern>Gross"));
+        QVERIFY(!apply(db, Change::renameTable("Gross", "Riesig")));
+        QCOMPARE(names(), QString("ElternGross:Eltern>Riesig"));
+        QVERIFY(!Db::exec(db, "UPDATE schema_relations SET name = 'Umbenannt'"));
+        QCOMPARE(relationsBetween(db, "Eltern", "Riesig"), QStringList{"Umbenannt"});
+        QVERIFY(!apply(db, Change::dropRelation("Umbenannt")));
+        QCOMPARE(names(), QString());
+        QVERIFY(!tx.commit());
+        QCOMPARE(names(), QString());
+    }
+
     // A fill rewrites only the rows that do not hold its values already, and every row reads
     // afterwards exactly what the update of every row gives it: storage class, case and bytes.
     void fillRewritesOnlyDifferingRows_data()
