@@ -596,14 +596,15 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     const Candidates c = machen();
     const QString &kandidaten = c.condition;
     const QVariantList &werte = c.binds;
-    if (!c.precheck.isEmpty()) {
-        QSqlQuery v(m_db);
-        v.setForwardOnly(true);
-        if (const DbError e = Db::query(v, c.precheck, c.precheckBinds))
+    // Asked again and again, with other values only: kept prepared on the connection.
+    const auto gibtEs = [&](const QString &sql, const QVariantList &binds) {
+        bool ja = false;
+        if (const DbError e = Db::queryKept(m_db, sql, binds, [&](QSqlQuery &q) { ja = q.next(); }))
             throw e;
-        if (!v.next())
-            return -1;
-    }
+        return ja;
+    };
+    if (!c.precheck.isEmpty() && !gibtEs(c.precheck, c.precheckBinds))
+        return -1;
     const auto alle = [&] {
         restLesen();
         for (int r = oben; r < m_rows.size(); ++r)
@@ -617,28 +618,22 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
         return alle();
     // The places of the candidates in the list's order, and their keys: rows of equal order may
     // stand in another sequence in the chunks, and are then found by their key.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     // Mostly there is none: that is asked without numbering the list.
-    if (const DbError e = Db::query(
-            q, QStringLiteral("SELECT 1 FROM (%1) WHERE %2 LIMIT 1").arg(m_sql.left(ordnung), kandidaten),
-            m_binds + werte))
-        throw e;
-    if (!q.next())
+    if (!gibtEs(QStringLiteral("SELECT 1 FROM (%1) WHERE %2 LIMIT 1").arg(m_sql.left(ordnung), kandidaten),
+                m_binds + werte))
         return -1;
-    q.finish();
     const QString schluessel = quoted(m_fields.fieldName(k));
-    if (const DbError e = Db::query(
-            q,
+    QList<std::pair<int, QVariant>> stellen;
+    if (const DbError e = Db::queryKept(
+            m_db,
             QStringLiteral("SELECT fermo_n, %1 FROM (SELECT %1, (%4) AS fermo_k, row_number() OVER (%2) AS fermo_n "
                            "FROM (%3)) WHERE fermo_n > ? AND fermo_k ORDER BY fermo_n")
                 .arg(schluessel, m_sql.mid(ordnung), m_sql.left(ordnung), kandidaten),
-            werte + m_binds + QVariantList{oben}))
+            werte + m_binds + QVariantList{oben}, [&](QSqlQuery &q) {
+                while (q.next())
+                    stellen.append({q.value(0).toInt() - 1, q.value(1)});
+            }))
         throw e;
-    QList<std::pair<int, QVariant>> stellen;
-    while (q.next())
-        stellen.append({q.value(0).toInt() - 1, q.value(1)});
-    q.finish();
     if (stellen.isEmpty())
         return -1;
     anzahlLesen();
@@ -706,7 +701,13 @@ QVariant DataControl::field(const QString &name) const
 
 QVariant DataControl::value(int row, const QString &name) const
 {
-    const int i = indexOrThrow(name);
+    return value(row, indexOrThrow(name));
+}
+
+QVariant DataControl::value(int row, int i) const
+{
+    if (i < 0 || i >= m_fields.count())
+        fail(QStringLiteral("Das Feld Nummer %1 ist in dieser Auflistung nicht enthalten").arg(i));
     if (row >= m_rows.size())
         anzahlLesen();
     if (row < 0 || row >= m_rows.size())

@@ -182,6 +182,8 @@ public:
     // A CURRENCY column gives a Currency (Null stays Null).
     QVariant field(const QString &field) const;
     QVariant value(int row, const QString &field) const;
+    // The same by the field's place (`fieldIndex`), for a pass over many rows.
+    QVariant value(int row, int column) const;
     // Reads a field into `out` unless it is Null; true when it did.
     template <class T> bool read(const QString &name, T &out) const
     {

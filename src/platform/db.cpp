@@ -640,13 +640,21 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.data());
 }
 
+namespace {
+// The engine's statement of a prepared query; null when the driver dropped it (connection closed).
+sqlite3_stmt *statementOf(const QSqlQuery &q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+} // namespace
+
 QStringList declaredTypes(const QSqlQuery &q)
 {
     QStringList out;
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return out;
-    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
+    sqlite3_stmt *stmt = statementOf(q);
     if (!stmt)
         return out;
     const int count = sqlite3_column_count(stmt);
@@ -663,6 +671,10 @@ bool fileReplaced(const QSqlDatabase &db)
     return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
+namespace {
+void behaltenVergessen(sqlite3 *h);
+} // namespace
+
 DbError followReplacedFile(const QSqlDatabase &db)
 {
     if (!fileReplaced(db))
@@ -678,6 +690,7 @@ DbError followReplacedFile(const QSqlDatabase &db)
         const QRegularExpressionMatch m = busy.match(db.connectOptions());
         // The copies of the connection share its handle: every holder writes to the new file.
         QSqlDatabase same = db;
+        behaltenVergessen(rawHandle(same));
         same.close();
         if (same.open() && !configure(same, m.hasMatch() ? m.captured(1).toInt() : Options{}.busyTimeoutMs))
             return {};
@@ -798,6 +811,75 @@ std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const Ro
         if (nummer >= mark.log)
             out << c;
     return out;
+}
+
+namespace {
+// Per connection of ours, the statements kept prepared, by their text. The connection's number
+// tells apart a handle that the engine gave to a connection opened after this one was closed.
+struct Behalten
+{
+    static constexpr int Grenze = 32;
+    quint64 verbindung = 0;
+    QHash<QString, QSqlQuery> abfragen;
+};
+QMutex behaltenSperre;
+// Never destroyed: at exit the drivers may be gone before it.
+QHash<sqlite3 *, Behalten> &behalten()
+{
+    static auto *b = new QHash<sqlite3 *, Behalten>;
+    return *b;
+}
+
+quint64 verbindungsnummer(sqlite3 *h)
+{
+    const QMutexLocker l(&verbindungenSperre);
+    return h ? verbindungen.value(h) : 0;
+}
+
+// Drops what a connection kept; before it closes, so that every statement is finalised.
+void behaltenVergessen(sqlite3 *h)
+{
+    Behalten weg;
+    const QMutexLocker l(&behaltenSperre);
+    weg = behalten().take(h);
+}
+} // namespace
+
+DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                  const std::function<void(QSqlQuery &)> &read)
+{
+    sqlite3 *h = rawHandle(db);
+    const quint64 nummer = verbindungsnummer(h);
+    QSqlQuery q;
+    if (nummer != 0) {
+        const QMutexLocker l(&behaltenSperre);
+        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
+            q = b->abfragen.take(sql);
+    }
+    const auto zurueck = qScopeGuard([&] {
+        q.finish();
+        if (nummer == 0 || !statementOf(q))
+            return;
+        const QMutexLocker l(&behaltenSperre);
+        Behalten &b = behalten()[h];
+        if (b.verbindung != nummer)
+            b = Behalten{nummer, {}};
+        if (b.abfragen.size() >= Behalten::Grenze)
+            b.abfragen.clear();
+        b.abfragen.insert(sql, std::move(q));
+    });
+    if (q.driver() == db.driver() && statementOf(q)) {
+        rebind(q, values);
+        if (const DbError e = exec(q))
+            return e;
+    } else {
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
+        if (const DbError e = query(q, sql, values))
+            return e;
+    }
+    read(q);
+    return {};
 }
 
 Reader::~Reader()
@@ -1038,6 +1120,7 @@ void close(const QString &connectionName)
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (sqlite3 *h = rawHandle(db)) {
+            behaltenVergessen(h);
             {
                 const QMutexLocker l(&verbindungenSperre);
                 verbindungen.remove(h);

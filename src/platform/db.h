@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 
 // Connections to SQLite files. Every connection gets the same set-up: a busy time-out, the
@@ -109,6 +111,12 @@ DbError query(QSqlQuery &q, const QString &sql, const QVariantList &values = {})
 DbError exec(QSqlQuery &q);
 // Binds values to an already prepared query in place of those it had, for running it again.
 void rebind(QSqlQuery &q, const QVariantList &values);
+// Runs a statement that is asked again and again with other values: prepared once per connection
+// of ours and kept until the connection closes, only the values bound anew. `read` gets the query
+// positioned before its first row; the statement is reset afterwards, so that it holds no lock.
+// Asked again from within `read`, the statement is prepared once more for that use.
+DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                  const std::function<void(QSqlQuery &)> &read);
 
 // Typed text as a literal prefix pattern for "x LIKE ? ESCAPE '\'": % _ and the escape
 // character match only themselves.

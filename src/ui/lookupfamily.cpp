@@ -278,23 +278,54 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
                 {text},
                 {},
                 {}};
-    const QString wert = QStringLiteral("%1 COLLATE \"%2\"").arg(quoted(feld), QLatin1String(Db::Collation));
-    QStringList teile{QStringLiteral("%1 < ''").arg(wert), QStringLiteral("%1 >= x''").arg(wert)};
-    QVariantList werte;
-    const auto bereich = [&](const QString &von, const QString &bis) {
-        teile << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(wert);
-        werte << von << bis;
+    // The statements depend on the table and the field alone: they are built once, and stay the
+    // same text, which the connection keeps prepared; only the text looked for is bound anew.
+    struct Gebaut
+    {
+        QString condition, precheck, nurText, sonder;
+        // Whether the table holds rows that are no text or begin with a blank, as it stood then.
+        Db::ChangeStamp stand;
+        bool sonderzeilen = true;
     };
-    bereich(text, text + l->hinter);
-    for (qsizetype i = 0; i + 1 < l->vorn.size(); i += 2)
-        bereich(l->vorn[i], l->vorn[i + 1]);
-    DataControl::Candidates k{teile.join(QStringLiteral(" OR ")), werte, {}, {}};
+    static QHash<std::pair<QString, QString>, Gebaut> gebaut;
+    auto g = gebaut.find({tabelle, feld});
+    if (g == gebaut.end()) {
+        const QString wert = QStringLiteral("%1 COLLATE \"%2\"").arg(quoted(feld), QLatin1String(Db::Collation));
+        const QString bereich = QStringLiteral("(%1 >= ? AND %1 < ?)").arg(wert);
+        QStringList sonder{QStringLiteral("%1 < ''").arg(wert), QStringLiteral("%1 >= x''").arg(wert)};
+        for (qsizetype i = 0; i + 1 < l->vorn.size(); i += 2)
+            sonder << bereich;
+        const QString bedingung = bereich + QStringLiteral(" OR ") + sonder.join(QStringLiteral(" OR "));
+        const QString aus = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoted(tabelle));
+        g = gebaut.insert({tabelle, feld}, {bedingung, aus.arg(bedingung), aus.arg(bereich),
+                                            aus.arg(sonder.join(QStringLiteral(" OR ")))});
+    }
+    static const QVariantList vorn(l->vorn.cbegin(), l->vorn.cend());
+    const QVariantList nurText{text, text + l->hinter};
+    const QVariantList werte = nurText + vorn;
+    DataControl::Candidates k{g->condition, werte, {}, {}};
     // A list's own condition leads the search of its rows, one by one; mostly no row of the whole
     // table is a candidate, which its index on the field shows at once.
-    if (ausTabelle(d.recordSource(), tabelle)) {
-        k.precheck = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoted(tabelle), k.condition);
-        k.precheckBinds = werte;
+    static QString quelle, quelleTabelle;
+    static bool ausIhr = false;
+    if (d.recordSource() != quelle || tabelle != quelleTabelle) {
+        quelle = d.recordSource();
+        quelleTabelle = tabelle;
+        ausIhr = ausTabelle(quelle, tabelle);
     }
+    if (!ausIhr)
+        return k;
+    // Rows that are no text or begin with a blank are rare: whether there are any is asked again
+    // only when rows changed, and without them the text's own range is all there is to ask.
+    if (const Db::ChangeStamp jetzt = Db::changeStamp(d.database()); jetzt != g->stand) {
+        bool ja = false;
+        if (const DbError e = Db::queryKept(d.database(), g->sonder, vorn, [&](QSqlQuery &q) { ja = q.next(); }))
+            throw e;
+        g->stand = jetzt;
+        g->sonderzeilen = ja;
+    }
+    k.precheck = g->sonderzeilen ? g->precheck : g->nurText;
+    k.precheckBinds = g->sonderzeilen ? werte : nurText;
     return k;
 }
 } // namespace
@@ -303,8 +334,10 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
 {
     const QString text = roh.trimmed();
     const auto gleicherText = [&](const QString &feld, const QString &t) {
-        return d.firstRow([&] { return textKandidaten(d, tabelle, feld, t); },
-                          [&](int r) { return d.value(r, feld).toString().trimmed() == t; });
+        const int spalte = d.fieldIndex(feld);
+        return d.firstRow(
+            [&] { return textKandidaten(d, tabelle, feld, t); },
+            [&](int r) { return (spalte >= 0 ? d.value(r, spalte) : d.value(r, feld)).toString().trimmed() == t; });
     };
     if (const int r = gleicherText(nameSpalte, text); r >= 0)
         return r;

@@ -194,6 +194,50 @@ private slots:
         QVERIFY(!(Db::changeStamp(QSqlDatabase()) == Db::changeStamp(QSqlDatabase())));
     }
 
+    // A statement kept on the connection answers for the values bound now and the rows as they
+    // are now, holds no lock between runs, serves a run inside its own, and never outlives its
+    // connection: the name opened again on another file reads that file.
+    void keptStatement()
+    {
+        const QString p = makeDb(QStringLiteral("kept.0001"));
+        const QString anderer = makeDb(QStringLiteral("kept.0002"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("k1")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("k2"), {.busyTimeoutMs = 50}));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("k1")),
+                          QStringLiteral("INSERT INTO t (x) VALUES ('a'), ('b'), ('c')")));
+        const QString sql = QStringLiteral("SELECT x FROM t WHERE id >= ? ORDER BY id");
+        const auto lesen = [&](const QVariantList &werte, int hoechstens = 99) {
+            QStringList out;
+            const DbError e = Db::queryKept(Db::connection(QStringLiteral("k1")), sql, werte, [&](QSqlQuery &q) {
+                while (out.size() < hoechstens && q.next())
+                    out << q.value(0).toString();
+            });
+            return e ? QStringList{e.text} : out;
+        };
+        QCOMPARE(lesen({2}), (QStringList{"b", "c"}));
+        QCOMPARE(lesen({3}), QStringList{"c"});
+        // Read only in part: the statement is reset, and another connection writes at once.
+        QCOMPARE(lesen({1}, 1), QStringList{"a"});
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("k2")), QStringLiteral("UPDATE t SET x = 'B' WHERE id = 2")));
+        QCOMPARE(lesen({2}), (QStringList{"B", "c"}));
+
+        QStringList aussen, innen;
+        QVERIFY(!Db::queryKept(Db::connection(QStringLiteral("k1")), sql, {1}, [&](QSqlQuery &q) {
+            while (q.next()) {
+                aussen << q.value(0).toString();
+                if (aussen.size() == 1)
+                    innen = lesen({3});
+            }
+        }));
+        QCOMPARE(aussen, (QStringList{"a", "B", "c"}));
+        QCOMPARE(innen, QStringList{"c"});
+
+        Db::close(QStringLiteral("k1"));
+        QVERIFY(!Db::openExisting(anderer, QStringLiteral("k1")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("k1")), QStringLiteral("INSERT INTO t (x) VALUES ('z')")));
+        QCOMPARE(lesen({1}), QStringList{"z"});
+    }
+
     // The write log names each row this connection wrote, in order; it has no answer where it
     // cannot be complete: a table emptied at once, writes beyond what it keeps.
     void rowChangesFollowWrites()

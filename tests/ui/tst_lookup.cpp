@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -166,6 +167,8 @@ private slots:
     void stueckweiseListe_data();
     void stueckweiseListe();
     void stueckweiseListeBlaettern();
+    void geaenderteZeilenGefunden_data();
+    void geaenderteZeilenGefunden();
 };
 
 void TestLookup::pruefen_data()
@@ -1105,6 +1108,64 @@ void TestLookup::stueckweiseListe()
 
 // The drop-down of a list whose count waits: a screen of rows shown, Enter not taking a row by
 // itself, the arrow keys going on past the rows read, and the whole list once scrolled to.
+// The check on leaving asks the table with statements kept on the connection, and knows whether
+// any row is no text or begins with a blank while the rows stay as they were: a row renamed after a
+// first check, through this connection or another, or found on another plant opened in its place,
+// is found by the second.
+void TestLookup::geaenderteZeilenGefunden_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<QVariant>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("renamed here") << "hier" << QVariant("Neu") << "Neu";
+    QTest::newRow("renamed here, a blank before it") << "hier" << QVariant("\u3000Neu") << "Neu";
+    QTest::newRow("renamed here, stored as bytes") << "hier" << QVariant(QByteArray("Neu")) << "Neu";
+    QTest::newRow("renamed by another connection, a blank before it")
+        << "andere Verbindung" << QVariant("\u2003Neu") << "Neu";
+    QTest::newRow("another plant opened, a blank before it") << "andere Anlage" << QVariant("\tNeu") << "Neu";
+}
+
+void TestLookup::geaenderteZeilenGefunden()
+{
+    QFETCH(QString, wie);
+    QFETCH(QVariant, name);
+    QFETCH(QString, text);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv) select printf('K%04d', i), 'Kunde ' || i, 1 from n");
+    const LookupFamily &f = Families::Kunde(0);
+    Probefenster w;
+    const LookupBinding b = w.bindung("Kunde");
+    b.data->setChunked(true);
+    b.data->setCountOnDemand(true);
+    f.ListeNeu(b);
+    QCOMPARE(b.data->rowCount(), 64);
+    QCOMPARE(f.aufloesen(*b.data, text), -1);
+    const QString umbenennen = "update Kunden set Namenszeile = ? where Kürzel = 'K0650'";
+    if (wie == "andere Verbindung") {
+        QVERIFY(!Db::openExisting(QDir(env.dataDir()).filePath("probe.0001"), "zweite"));
+        QVERIFY(!Db::exec(Db::connection("zweite"), umbenennen, {name}));
+        Db::close("zweite");
+    } else if (wie == "andere Anlage") {
+        const QString andere = QDir(env.dataDir()).filePath("andere.0001");
+        QVERIFY(!Db::exec(plant.db(), "vacuum into ?", {andere}));
+        // As a plant switch does: the window's lists let go of the connection before it closes.
+        b.data->release();
+        g().Betriebsdatei = "andere.0001";
+        QVERIFY(Db::filePathOf(PlantFixture::name()) != QFileInfo(andere).canonicalFilePath());
+        f.ListeNeu(b);
+        QCOMPARE(Db::filePathOf(PlantFixture::name()), QFileInfo(andere).canonicalFilePath());
+        plant.exec(umbenennen, {name});
+    } else {
+        plant.exec(umbenennen, {name});
+    }
+    f.ListeNeu(b);
+    const int r = f.aufloesen(*b.data, text);
+    QVERIFY(r >= 64);
+    QCOMPARE(b.data->value(r, "Kürzel").toString(), "K0650");
+}
+
 void TestLookup::stueckweiseListeBlaettern()
 {
     TestEnvironment env;
