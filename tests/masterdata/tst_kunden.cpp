@@ -104,6 +104,7 @@ private slots:
     void leereListe();
     void listeWieVorher_data();
     void listeWieVorher();
+    void langeListe();
     void nachschlagen_data();
     void nachschlagen();
     void nachschlagenListen();
@@ -354,6 +355,47 @@ void TestKunden::leereListe()
     k = a->oeffnen();
     QCOMPARE(k->Sortierung, QStringLiteral("Kürzel"));
     QCOMPARE(kuerzelListe(k).first(), QStringLiteral("07"));
+}
+
+// A keystroke in a filter cell of a long list shows its first addresses without counting the
+// list; Ctrl+End reaches the last address, which the fields then show.
+void TestKunden::langeListe()
+{
+    QStringList spalten, werte;
+    QSqlQuery info(KundenAnlage::db());
+    QVERIFY(!Db::query(info, QStringLiteral("SELECT name FROM pragma_table_info('Kunden')")));
+    while (info.next()) {
+        const QString n = info.value(0).toString();
+        if (n.compare(QLatin1String("Lnummer"), Qt::CaseInsensitive) == 0)
+            continue;
+        spalten << u'"' + n + u'"';
+        if (n == u"kürzel")
+            werte << QStringLiteral("'L' || printf('%03d', i)");
+        else if (n == u"Name" || n == u"Namenszeile")
+            werte << QStringLiteral("'Moser ' || i");
+        else
+            werte << QStringLiteral("k.\"") + n + u'"';
+    }
+    a->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                           "INSERT INTO Kunden (%1) SELECT %2 FROM n, Kunden k WHERE k.Lnummer = ?")
+                .arg(spalten.join(u','), werte.join(u',')),
+            {a1});
+    a->exec(QStringLiteral("INSERT INTO Adressen (Kunde, nummer, status, Aktiv, Name, Ort) SELECT Lnummer, 0, 0, 1, "
+                           "Name, Ort FROM Kunden WHERE \"kürzel\" LIKE 'L%'"));
+    QVERIFY(!Upgrade::ensureSpeedIndexes(KundenAnlage::db()));
+    kunden *k = a->oeffnen();
+    filtern(k, 1, QStringLiteral("mo"));
+    const DataControl *d = k->datkunden;
+    QVERIFY(d->canFetchMore({}));
+    QCOMPARE(kuerzelListe(k).size(), 64);
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("L001"));
+    QVERIFY(k->cmdloeschen->isEnabled());
+    k->grdKunden->setFocus();
+    QTest::keyClick(k->grdKunden, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(kuerzelListe(k).size(), 200);
+    QCOMPARE(k->grdKunden->currentIndex().row(), 199);
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("L200"));
 }
 
 void TestKunden::nachschlagen_data()
