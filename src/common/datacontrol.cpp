@@ -238,8 +238,9 @@ bool DataControl::refresh()
                 m_rows.resize(gelesen);
                 m_gelesen.clear();
                 m_ungelesen = 0;
-            } else if (m_anzahlSpaeter && vorher < Erste) {
+            } else if (m_anzahlSpaeter && !(selbeListe && vorher >= Erste)) {
                 // The first rows alone; the one row read beyond them is read again with its chunk.
+                // A new order or condition starts from the top wherever the current row stood.
                 m_rows.resize(Erste);
                 m_gelesen = QVector<bool>(1, true);
                 m_ungelesen = 0;
@@ -417,7 +418,9 @@ bool DataControl::geaenderteZeilenLesen()
                 return false;
         neu.append({r, std::move(werte)});
     }
-    if (zaehlen && !m_gelesen.isEmpty()) {
+    // A count that still waits is taken later from the list as it is now; the rows read from the
+    // top stay at their places, as a row gone from below them was none of them.
+    if (zaehlen && !m_gelesen.isEmpty() && !m_anzahlOffen) {
         QSqlQuery z(m_db);
         z.setForwardOnly(true);
         if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds))

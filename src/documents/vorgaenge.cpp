@@ -233,6 +233,9 @@ vorgaenge::vorgaenge(QWidget *parent)
     datvorgaenge = data("datvorgänge");
     // The lists grow with the plant: the grids read the rows they show.
     datvorgaenge->setChunked(true);
+    // A filter keystroke or a header click shows the first rows at once; the rest are counted as
+    // the list is scrolled to their end or a command needs them all.
+    datvorgaenge->setCountOnDemand(true);
     datvorgaengetemp = data("datvorgängetemp");
     dattemp = data("dattemp");
     datTemp1 = data("datTemp1");
@@ -816,7 +819,7 @@ void vorgaenge::Anzeige()
 
         datvorgaenge->setDatabase(Betrieb::datenbankOderFehler());
         QVariant erster;
-        if (art.erstenSuchen && gl.JournalArt != 0 && datvorgaenge->recordCount() > 0 &&
+        if (art.erstenSuchen && gl.JournalArt != 0 && !datvorgaenge->isEmpty() &&
             datvorgaenge->hasField(QStringLiteral("lnummer")))
             erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
         const QString sql = Journalliste::abfrage(art.tabelle, gl.JournalFilter, sortierung(art.tabelle));
@@ -826,14 +829,14 @@ void vorgaenge::Anzeige()
         const Db::ChangeStamp stand = Db::changeStamp(datvorgaenge->database());
         if ((m_knotenWechsel || stand == m_gelesenStand) && sql == datvorgaenge->recordSource() &&
             gl.JournalFilter == m_gelesen) {
-            if (datvorgaenge->recordCount() > 0)
+            if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else if (sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen &&
                    datvorgaenge->geaenderteZeilenLesen()) {
             // Only rows on show were changed, in place (a record saved): those rows are read
             // again, the list stays, and the sum row follows off the list's way.
             m_gelesenStand = stand;
-            if (datvorgaenge->recordCount() > 0)
+            if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else {
             datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
@@ -1266,7 +1269,7 @@ void vorgaenge::DatumVonBisLeeren()
 void vorgaenge::funktionen()
 {
     const int art = g().JournalArt;
-    const bool liste = datvorgaenge->recordCount() > 0;
+    const bool liste = !datvorgaenge->isEmpty();
     if (liste) {
         for (QWidget *w : {static_cast<QWidget *>(cmdaendern), static_cast<QWidget *>(cmdkopieren),
                            static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdDownAendern)})
@@ -1537,7 +1540,7 @@ void vorgaenge::cmdaendern_Click()
     g().Eingabeart.clear();
     const bool aendern = cmdaendern->property("Tag").toString() == QLatin1String("0");
     WaitCursor s;
-    if (datvorgaenge->recordCount() < 1)
+    if (datvorgaenge->isEmpty())
         return;
     const int art = uebergabeArt(false);
     // A reader opens the record to read it; cancelling writes.
@@ -1550,7 +1553,7 @@ void vorgaenge::cmdkopieren_Click()
 {
     Globals &gl = g();
     WaitCursor s;
-    if (datvorgaenge->recordCount() < 1)
+    if (datvorgaenge->isEmpty())
         return;
     const int art = uebergabeArt(false);
     if (!darfAendern(art))
@@ -1567,7 +1570,7 @@ void vorgaenge::zeileMerken(FilterGrid *grd)
     const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
     const int art = uebergabeArt(false);
     JournalLink::erneuern(JournalKinds::editorOf(art), art, aktuellerSchluessel());
-    if (datvorgaenge->recordCount() <= 0)
+    if (datvorgaenge->isEmpty())
         return;
     try {
         // A record without a number leaves the one remembered.

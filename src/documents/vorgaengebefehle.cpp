@@ -133,7 +133,7 @@ void vorgaenge::cmdloeschen_Click()
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     WaitCursor loeschen;
-    const QList<qint64> liste = datvorgaenge->recordCount() > 0 ? auswahlListe(true) : QList<qint64>{};
+    const QList<qint64> liste = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
     if (liste.isEmpty() && art != 43)
         return;
     const QSqlDatabase db = Betrieb::datenbank();
@@ -184,7 +184,7 @@ void vorgaenge::nachLoeschen()
             return;
         }
     }
-    if (datvorgaenge->recordCount() > 0)
+    if (!datvorgaenge->isEmpty())
         datvorgaenge->moveLast();
     DoEvents();
 }
@@ -239,7 +239,7 @@ void vorgaenge::cmdRechnung_Click()
     const QString tag = cmdRechnung->property("Tag").toString();
     try {
         if (tag == QLatin1String("0")) {
-            if (datvorgaenge->recordCount() < 1) {
+            if (datvorgaenge->isEmpty()) {
                 meldung(text(QStringLiteral("BelegKonvertieren"), {}, QStringLiteral("keinDatensatz")));
                 return;
             }
@@ -482,7 +482,7 @@ void vorgaenge::cmdLL_Click()
     // Only the kinds with a print form print; an unknown mode runs no job.
     if (!istBeleg(art) && art != 25 && art != 44 && art != 45)
         return;
-    if (datvorgaenge->recordCount() < 1)
+    if (datvorgaenge->isEmpty())
         return;
     WaitCursor warten;
     // Paper needs a printer: without one the command says so once, for the whole selection.

@@ -154,6 +154,9 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
 
     datkunden = new DataControl(QStringLiteral("datkunden"), this);
     datkunden->setChunked(true);
+    // A keystroke in a filter cell shows the first addresses at once; the rest are counted as
+    // the list is scrolled to their end or a command needs them all.
+    datkunden->setCountOnDemand(true);
     m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
     QList<FilterGridModel::Spalte> spalten;
     for (const AddressTable::Spalte &s : AddressTable::spalten())
@@ -736,7 +739,7 @@ void kunden::datkunden_Validate(int &Action, int)
 
 void kunden::aktivierenkunden(int zwang)
 {
-    const bool ein = zwang == 1 || datkunden->recordCount() > 0;
+    const bool ein = zwang == 1 || !datkunden->isEmpty();
     QList<QWidget *> felder = adressenFelder() + zuordnungFelder();
     felder << txtbenutzername << txtKennwort1 << txtKennwort2 << cmdBenutzerLoeschen << txtkundenanmerkung;
     for (QWidget *w : felder)

@@ -72,7 +72,16 @@ FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalt
         endResetModel();
     };
     connect(quelle, &QAbstractItemModel::modelReset, this, neu);
-    connect(quelle, &QAbstractItemModel::rowsInserted, this, neu);
+    // Rows come in at the end: the rows a count that waited adds as the view scrolls to the end
+    // of those read, or a row added. The view keeps its place, its current row and selection.
+    connect(quelle, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int a, int b) {
+        if (!m_abgekoppelt)
+            beginInsertRows({}, a, b);
+    });
+    connect(quelle, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_abgekoppelt)
+            endInsertRows();
+    });
     connect(quelle, &QAbstractItemModel::rowsRemoved, this, neu);
     connect(quelle, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &a, const QModelIndex &b) {
         if (!m_abgekoppelt)
@@ -99,7 +108,19 @@ void FilterGridModel::zuordnen()
 
 int FilterGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || m_abgekoppelt ? 0 : m_quelle->recordCount();
+    // The rows the data control offers: of a list whose count waits, those read so far.
+    return parent.isValid() || m_abgekoppelt ? 0 : m_quelle->rowCount();
+}
+
+bool FilterGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_abgekoppelt && m_quelle->canFetchMore({});
+}
+
+void FilterGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        m_quelle->fetchMore({});
 }
 
 int FilterGridModel::columnCount(const QModelIndex &parent) const
@@ -688,6 +709,26 @@ void FilterGrid::scrollContentsBy(int dx, int dy)
     QTableView::scrollContentsBy(dx, dy);
     if (m_fuss && dx)
         m_fuss->update();
+}
+
+QModelIndex FilterGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (m_spalten && m_spalten->canFetchMore({})) {
+        const int letzte = m_spalten->rowCount() - 1;
+        const int zeile = currentIndex().row();
+        const int seite = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
+        if ((cursorAction == MoveEnd && (modifiers & Qt::ControlModifier)) ||
+            (cursorAction == MoveDown && zeile >= letzte) || (cursorAction == MovePageDown && zeile + seite >= letzte))
+            m_spalten->fetchMore({});
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void FilterGrid::selectAll()
+{
+    if (m_spalten && selectionMode() != SingleSelection && selectionMode() != NoSelection)
+        m_spalten->fetchMore({});
+    QTableView::selectAll();
 }
 
 void FilterGrid::anordnen()

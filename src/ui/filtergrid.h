@@ -38,6 +38,9 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    // Those of the data control: a list whose count waits is counted when the view asks.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Qt::UserRole gives the column's data field (the translation keys the caption by it).
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -160,6 +163,8 @@ public:
     // Hidden explicitly, the grid's rows stop following the data control (see
     // FilterGridModel::setAbgekoppelt); shown again, it shows the current rows and row.
     void setVisible(bool visible) override;
+    // Every row of the list, also those of a count that waited.
+    void selectAll() override;
 
 signals:
     void filterChange();
@@ -174,6 +179,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    // A key that moves to the end of the list or past the rows read so far counts a list whose
+    // count waited first: it reaches the list's true end.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void aktuelleZeileGeaendert(const QModelIndex &neu);

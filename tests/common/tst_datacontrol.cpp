@@ -124,6 +124,25 @@ private slots:
             QCOMPARE(neu.size(), 1);
             QVERIFY(!d.canFetchMore({}));
             QCOMPARE(schluessel(d), schluessel(ganz));
+
+            // Another condition with the current row far down reads the first rows alone; the
+            // same list read again keeps the current row's chunk.
+            DataControl e;
+            e.setDatabase(db);
+            e.setChunked(true);
+            e.setCountOnDemand(true);
+            const QString bedingt = QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer");
+            e.setRecordSource(bedingt, {0});
+            QVERIFY(e.refresh());
+            QVERIFY(e.moveTo(700));
+            e.setRecordSource(bedingt, {1});
+            QVERIFY(e.refresh());
+            QVERIFY(e.canFetchMore({}));
+            QCOMPARE(e.currentRow(), 0);
+            QVERIFY(e.moveTo(700));
+            QVERIFY(e.refresh());
+            QVERIFY(!e.canFetchMore({}));
+            QCOMPARE(e.value(700, "lnummer").toInt(), 702);
         }
         Db::close("chunks");
     }
@@ -202,25 +221,28 @@ private slots:
     {
         QTest::addColumn<QString>("sql");      // run after the list was read
         QTest::addColumn<bool>("anOrt");       // the rows are read again in place
+        QTest::addColumn<bool>("wartendAnOrt"); // so with the count still waiting
         QTest::addColumn<int>("zeile");        // a row then holding `name`
         QTest::addColumn<QString>("name");
-        QTest::newRow("a row read, not the order") << "UPDATE t SET name = 'neu' WHERE lnummer = 5" << true << 4 << "neu";
-        QTest::newRow("rows outside the list") << "UPDATE t SET name = 'neu' WHERE grp = 9" << true << 4 << "Zeile 5";
-        QTest::newRow("the order's column") << "UPDATE t SET grp = 2 WHERE lnummer = 5" << false << 4 << "Zeile 5";
-        QTest::newRow("a row of a chunk not read") << "UPDATE t SET name = 'neu' WHERE lnummer = 1400" << false << 4
+        QTest::newRow("a row read, not the order") << "UPDATE t SET name = 'neu' WHERE lnummer = 5" << true << true << 4 << "neu";
+        QTest::newRow("rows outside the list") << "UPDATE t SET name = 'neu' WHERE grp = 9" << true << true << 4 << "Zeile 5";
+        QTest::newRow("the order's column") << "UPDATE t SET grp = 2 WHERE lnummer = 5" << false << false << 4 << "Zeile 5";
+        QTest::newRow("a row of a chunk not read") << "UPDATE t SET name = 'neu' WHERE lnummer = 1400" << false << false << 4
                                                    << "Zeile 5";
-        QTest::newRow("a row leaves the list") << "UPDATE t SET grp = 9 WHERE lnummer = 1400" << false << 4 << "Zeile 5";
-        QTest::newRow("a row joins the list") << "UPDATE t SET grp = 1 WHERE grp = 9 AND lnummer = 1501" << false << 4
+        QTest::newRow("a row leaves the list") << "UPDATE t SET grp = 9 WHERE lnummer = 1400" << false << true << 4 << "Zeile 5";
+        QTest::newRow("a row joins the list") << "UPDATE t SET grp = 1 WHERE grp = 9 AND lnummer = 1501" << false << false << 4
                                               << "Zeile 5";
-        QTest::newRow("a row added") << "INSERT INTO t VALUES (2000, 1, 'neu')" << false << 4 << "Zeile 5";
-        QTest::newRow("a row deleted") << "DELETE FROM t WHERE lnummer = 5" << false << 4 << "Zeile 5";
+        QTest::newRow("a row added") << "INSERT INTO t VALUES (2000, 1, 'neu')" << false << false << 4 << "Zeile 5";
+        QTest::newRow("a row deleted") << "DELETE FROM t WHERE lnummer = 5" << false << false << 4 << "Zeile 5";
     }
     void geaenderteZeilen()
     {
         QFETCH(QString, sql);
         QFETCH(bool, anOrt);
+        QFETCH(bool, wartendAnOrt);
         QFETCH(int, zeile);
         QFETCH(QString, name);
+        for (const bool wartend : {false, true}) {
         PlatformEnvironment env;
         QVERIFY(!Db::create(env.tempPath("rows.0001"), "rows"));
         QSqlDatabase db = Db::connection("rows");
@@ -234,18 +256,26 @@ private slots:
             d.setDatabase(db);
             d.setRecordSource("SELECT * FROM t WHERE grp IN (1, 2) ORDER BY grp, lnummer");
             d.setChunked(true);
+            d.setCountOnDemand(wartend);
             QVERIFY(d.refresh());
             QCOMPARE(d.value(zeile, "name").toString(), QStringLiteral("Zeile 5"));
             QVERIFY(!Db::exec(db, sql));
             QSignalSpy geaendert(&d, &QAbstractItemModel::dataChanged);
-            QCOMPARE(d.geaenderteZeilenLesen(), anOrt);
+            const bool erwartet = wartend ? wartendAnOrt : anOrt;
+            QCOMPARE(d.geaenderteZeilenLesen(), erwartet);
             QCOMPARE(d.value(zeile, "name").toString(), name);
-            QCOMPARE(geaendert.size(), anOrt && name == u"neu" ? 1 : 0);
+            QCOMPARE(geaendert.size(), erwartet && name == u"neu" ? 1 : 0);
             // Nothing written since: the rows stand as they are.
-            if (anOrt)
+            if (erwartet) {
                 QVERIFY(d.geaenderteZeilenLesen());
+                QCOMPARE(d.canFetchMore({}), wartend);
+                QSqlQuery z(db);
+                QVERIFY(z.exec("SELECT count(*) FROM t WHERE grp IN (1, 2)") && z.next());
+                QCOMPARE(d.recordCount(), z.value(0).toInt());
+            }
         }
         Db::close("rows");
+        }
     }
 
     // Controls of one share read a statement once while nothing changes; a write through the

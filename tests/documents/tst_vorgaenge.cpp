@@ -854,6 +854,56 @@ private slots:
             QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 2);
     }
 
+    // A kind's long list: a header click and a character in a filter cell show its first rows
+    // without counting it; the commands stay usable, a saved record is read again in place,
+    // Ctrl+End reaches the true last record and Ctrl+A selects every record for the commands.
+    void langeListeZaehltSpaeter()
+    {
+        anlage->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                    "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) "
+                                    "SELECT 4, 1000 + i, '20240105', 1, 'Meier ' || i FROM n"));
+        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        DataControl *d = w->datvorgaenge;
+        const int name = JournalAnlage::spalte(grd, QStringLiteral("Kundenname"));
+        w->grd_HeadClick(grd, name);
+        QVERIFY(d->canFetchMore({}));
+        QCOMPARE(grd->model()->rowCount(), 64);
+        QVERIFY(w->cmdaendern->isEnabled());
+        grd->filterZelle(name)->setText(QStringLiteral("meier"));
+        w->grd_FilterChange();
+        QVERIFY(d->recordSource().contains(QStringLiteral("LIKE")));
+        QVERIFY(d->canFetchMore({}));
+        QVERIFY(w->cmdaendern->isEnabled());
+
+        const qint64 erster = d->value(0, QStringLiteral("lnummer")).toLongLong();
+        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Info = 'neu' WHERE lnummer = ?"), {erster});
+        QSignalSpy zurueckgesetzt(d, &QAbstractItemModel::modelReset);
+        g().JournalNummer = d->value(0, QStringLiteral("nummer")).toDouble();
+        w->aktualisieren();
+        QVERIFY(zurueckgesetzt.isEmpty());
+        QVERIFY(d->canFetchMore({}));
+        QCOMPARE(d->value(0, QStringLiteral("Info")).toString(), QStringLiteral("neu"));
+
+        const QString sql = d->recordSource();
+        const QVariantList binds = g().JournalFilter.binds();
+        const int gesamt = anlage->wert(QStringLiteral("SELECT count(*) FROM (%1)").arg(sql), binds).toInt();
+        QVERIFY(gesamt >= 300);
+        grd->setFocus();
+        QTest::keyClick(grd, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(grd->currentIndex().row(), gesamt - 1);
+        QCOMPARE(d->currentRow(), gesamt - 1);
+        QCOMPARE(d->field(QStringLiteral("lnummer")),
+                 anlage->wert(QStringLiteral("SELECT lnummer FROM (%1) LIMIT 1 OFFSET ?").arg(sql),
+                              binds + QVariantList{gesamt - 1}));
+        QTest::keyClick(grd, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w->auswahlListe(true).size(), gesamt);
+    }
+
     // A list that cannot be read: one message, no rows of another condition on show, and the
     // journal goes on working.
     void listeNichtLesbar()

@@ -76,6 +76,27 @@ QList<QVariantList> zeilen(const QString &sql)
     return out;
 }
 
+// `anzahl` copies of the address `vorlage` (its `Kunden` row alone), the columns named in
+// `werte` set by their expression of i, 1 to `anzahl`.
+void adressenKopieren(const KundenAnlage &a, qint64 vorlage, int anzahl, const QHash<QString, QString> &werte)
+{
+    QStringList spalten, ausdruecke;
+    QSqlQuery info(KundenAnlage::db());
+    if (Db::query(info, QStringLiteral("SELECT name FROM pragma_table_info('Kunden')")))
+        qFatal("no columns of Kunden");
+    while (info.next()) {
+        const QString n = info.value(0).toString();
+        if (n.compare(QLatin1String("Lnummer"), Qt::CaseInsensitive) == 0)
+            continue;
+        spalten << u'"' + n + u'"';
+        ausdruecke << werte.value(n, QStringLiteral("k.\"") + n + u'"');
+    }
+    a.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                          "INSERT INTO Kunden (%1) SELECT %2 FROM n, Kunden k WHERE k.Lnummer = ?")
+               .arg(spalten.join(u','), ausdruecke.join(u',')),
+           {anzahl, vorlage});
+}
+
 QString fehler1(const QString &element)
 {
     return textlesen(QStringLiteral("kunden"), element, {}, QStringLiteral("fehler1"));
@@ -104,6 +125,7 @@ private slots:
     void leereListe();
     void listeWieVorher_data();
     void listeWieVorher();
+    void langeListe();
     void nachschlagen_data();
     void nachschlagen();
     void nachschlagenListen();
@@ -287,31 +309,15 @@ void TestKunden::listeWieVorher()
 {
     QFETCH(int, eintrag);
     QFETCH(QString, name);
-    QStringList spalten;
-    QStringList werte;
-    QSqlQuery info(KundenAnlage::db());
-    QVERIFY(!Db::query(info, QStringLiteral("SELECT name FROM pragma_table_info('Kunden')")));
-    while (info.next()) {
-        const QString n = info.value(0).toString();
-        if (n.compare(QLatin1String("Lnummer"), Qt::CaseInsensitive) == 0)
-            continue;
-        spalten << u'"' + n + u'"';
-        if (n == u"kürzel")
-            werte << QStringLiteral("CASE WHEN i % 53 = 0 THEN NULL ELSE 'K' || (i * 7919 % 1000) || '-' || i END");
-        else if (n == u"Name" || n == u"Namenszeile")
-            werte << QStringLiteral("CASE i % 9 WHEN 0 THEN 'Müller ' || (i % 4) WHEN 1 THEN 'MUELLER' "
-                                    "WHEN 2 THEN 'ßler' WHEN 3 THEN 'Maß' WHEN 4 THEN '1 Mühle' "
-                                    "WHEN 5 THEN 'M''Grath' WHEN 6 THEN NULL WHEN 7 THEN 'Öko ' || (i % 3) "
-                                    "ELSE 'mu-' || i END");
-        else if (n == u"Aktiv")
-            werte << QStringLiteral("CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END");
-        else
-            werte << QStringLiteral("k.\"") + n + u'"';
-    }
-    a->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1400) "
-                           "INSERT INTO Kunden (%1) SELECT %2 FROM n, Kunden k WHERE k.Lnummer = ?")
-                .arg(spalten.join(u','), werte.join(u',')),
-            {a1});
+    const QString namen = QStringLiteral("CASE i % 9 WHEN 0 THEN 'Müller ' || (i % 4) WHEN 1 THEN 'MUELLER' "
+                                         "WHEN 2 THEN 'ßler' WHEN 3 THEN 'Maß' WHEN 4 THEN '1 Mühle' "
+                                         "WHEN 5 THEN 'M''Grath' WHEN 6 THEN NULL WHEN 7 THEN 'Öko ' || (i % 3) "
+                                         "ELSE 'mu-' || i END");
+    adressenKopieren(*a, a1, 1400,
+                     {{"kürzel", "CASE WHEN i % 53 = 0 THEN NULL ELSE 'K' || (i * 7919 % 1000) || '-' || i END"},
+                      {"Name", namen},
+                      {"Namenszeile", namen},
+                      {"Aktiv", "CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END"}});
     QVERIFY(!Upgrade::ensureSpeedIndexes(KundenAnlage::db()));
     kunden *k = a->oeffnen();
     k->cboKunden->setCurrentIndex(eintrag);
@@ -354,6 +360,30 @@ void TestKunden::leereListe()
     k = a->oeffnen();
     QCOMPARE(k->Sortierung, QStringLiteral("Kürzel"));
     QCOMPARE(kuerzelListe(k).first(), QStringLiteral("07"));
+}
+
+// A keystroke in a filter cell of a long list shows its first addresses without counting the
+// list; Ctrl+End reaches the last address, which the fields then show.
+void TestKunden::langeListe()
+{
+    adressenKopieren(*a, a1, 200,
+                     {{"kürzel", "'L' || printf('%03d', i)"}, {"Name", "'Moser ' || i"}, {"Namenszeile", "'Moser ' || i"}});
+    a->exec(QStringLiteral("INSERT INTO Adressen (Kunde, nummer, status, Aktiv, Name, Ort) SELECT Lnummer, 0, 0, 1, "
+                           "Name, Ort FROM Kunden WHERE \"kürzel\" LIKE 'L%'"));
+    QVERIFY(!Upgrade::ensureSpeedIndexes(KundenAnlage::db()));
+    kunden *k = a->oeffnen();
+    filtern(k, 1, QStringLiteral("mo"));
+    const DataControl *d = k->datkunden;
+    QVERIFY(d->canFetchMore({}));
+    QCOMPARE(kuerzelListe(k).size(), 64);
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("L001"));
+    QVERIFY(k->cmdloeschen->isEnabled());
+    k->grdKunden->setFocus();
+    QTest::keyClick(k->grdKunden, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(kuerzelListe(k).size(), 200);
+    QCOMPARE(k->grdKunden->currentIndex().row(), 199);
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("L200"));
 }
 
 void TestKunden::nachschlagen_data()

@@ -61,6 +61,31 @@ class tst_filtergrid : public QObject
         QTest::mouseClick(v->viewport(), Qt::LeftButton, mod, v->visualRect(i).center());
     }
 
+    // The table grown to `zeilen` rows, in a grid over a list whose count waits, shown.
+    FilterGrid *langeListe(int zeilen)
+    {
+        const QSqlDatabase db = Db::connection(QStringLiteral("g"));
+        [&] {
+            QVERIFY(!Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n "
+                                                 "WHERE i < ?) INSERT INTO t (lnummer, name) SELECT i * 10, "
+                                                 "'Name ' || i FROM n"),
+                              {zeilen}));
+        }();
+        dat->setChunked(true);
+        dat->setCountOnDemand(true);
+        dat->setRecordSource(QStringLiteral("SELECT * FROM t ORDER BY lnummer"));
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
+        g->setFusszeilen(1);
+        g->setMehrfachauswahl(true);
+        fenster->show();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+            QVERIFY(dat->refresh());
+        }();
+        QCoreApplication::processEvents();
+        return g;
+    }
+
 private slots:
     void init()
     {
@@ -253,6 +278,84 @@ private slots:
         QCOMPARE(g->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
         QVERIFY(stil->gemessen > 0);
         g->verticalHeader()->setStyle(nullptr);
+    }
+
+    // A list whose count waits: the grid offers the rows read and counts the rest only as the
+    // view scrolls to their end or a key moves to the end or past them; the current row, the
+    // selection and the place in view stay.
+    void zaehltAmEnde()
+    {
+        FilterGrid *g = langeListe(300);
+        QCOMPARE(g->model()->rowCount(), 64);
+        QVERIFY(g->model()->canFetchMore({}));
+        klick(g, 3);
+        klick(g, 5, Qt::ControlModifier);
+        QScrollBar *leiste = g->verticalScrollBar();
+        // Scrolled down screen by screen, as the wheel or the bar's arrow does: at the end of the
+        // rows read the bar takes the whole list, and the scrolling goes on to its end.
+        const int ersteLaenge = leiste->maximum();
+        for (int i = 0; i < 100 && leiste->value() < leiste->maximum(); ++i) {
+            leiste->setValue(leiste->value() + leiste->pageStep());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!g->model()->canFetchMore({}));
+        QVERIFY(leiste->maximum() > ersteLaenge);
+        QCOMPARE(g->model()->rowCount(), 300);
+        QCOMPARE(leiste->value(), leiste->maximum());
+        // The last row in view, with its values; what the user had selected stays.
+        const QModelIndex letzte = g->model()->index(299, 1);
+        QVERIFY(g->viewport()->rect().intersects(g->visualRect(letzte)));
+        QCOMPARE(letzte.data().toString(), QStringLiteral("Name 300"));
+        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({40, 60}));
+        QCOMPARE(g->currentIndex().row(), 5);
+    }
+
+    void tasteZaehlt_data()
+    {
+        QTest::addColumn<int>("von");
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("mod");
+        QTest::addColumn<int>("bis"); // -1: past the rows read
+        QTest::newRow("Ctrl+End") << 0 << int(Qt::Key_End) << int(Qt::ControlModifier) << 299;
+        QTest::newRow("Down at the last row read") << 63 << int(Qt::Key_Down) << 0 << 64;
+        QTest::newRow("PgDn near the last row read") << 60 << int(Qt::Key_PageDown) << 0 << -1;
+        QTest::newRow("Shift+Ctrl+End") << 2 << int(Qt::Key_End) << int(Qt::ShiftModifier | Qt::ControlModifier) << 299;
+    }
+    void tasteZaehlt()
+    {
+        QFETCH(int, von);
+        QFETCH(int, taste);
+        QFETCH(int, mod);
+        QFETCH(int, bis);
+        FilterGrid *g = langeListe(300);
+        // A row at the end of those read in view is the end of the bar: the view counts itself.
+        g->setCurrentIndex(g->model()->index(von, 0));
+        if (von < 30)
+            QVERIFY(g->model()->canFetchMore({}));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key(taste), Qt::KeyboardModifiers(mod));
+        QCOMPARE(g->model()->rowCount(), 300);
+        if (bis >= 0)
+            QCOMPARE(g->currentIndex().row(), bis);
+        else
+            QVERIFY(g->currentIndex().row() > 63);
+        const int r = g->currentIndex().row();
+        QCOMPARE(g->model()->index(r, 1).data().toString(), QStringLiteral("Name %1").arg(r + 1));
+    }
+
+    // Ctrl+A selects every row of the list, not only those read; a key that stays among the
+    // rows read counts nothing.
+    void allesWaehlen()
+    {
+        FilterGrid *g = langeListe(300);
+        g->setCurrentIndex(g->model()->index(10, 0));
+        g->setFocus();
+        for (const Qt::Key t : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
+            QTest::keyClick(g, t);
+        QVERIFY(g->model()->canFetchMore({}));
+        QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(g->ausgewaehlteSchluessel().size(), 300);
+        QVERIFY(g->ausgewaehlteSchluessel().contains(3000));
     }
 
     // A new query keeps the column scrolled to the left edge.
