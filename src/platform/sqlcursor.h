@@ -2,7 +2,9 @@
 
 #include "platform/currency.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,10 @@ public:
 private:
     void pruefen(int rc) const;
     int wertBinden(int i, const QVariant &v);
+    int textBinden(int i, const QString &t);
+    QString textLesen(int c) const;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
+    bool m_utf8 = false;       // the file's texts are UTF-8
+    QList<QByteArray> m_texte; // the texts bound last, which the statement reads where they are
 };

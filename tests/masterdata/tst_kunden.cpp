@@ -892,7 +892,8 @@ void TestKunden::f5()
 namespace {
 
 // The stored rows of an address: its `Kunden` row and its address rows in the order they were
-// written, without their keys, which every save gives anew.
+// written, without their keys, which every save gives anew. Each value comes with whether it is
+// NULL, which an empty text compares equal to.
 QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
 {
     QList<QVariantList> out;
@@ -904,7 +905,7 @@ QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
             QVariantList z;
             for (int i = 0; i < q.record().count(); ++i)
                 if (out.isEmpty() || q.record().fieldName(i).compare(u"Lnummer", Qt::CaseInsensitive) != 0)
-                    z << q.value(i);
+                    z << q.value(i) << q.isNull(i);
             out << z;
         }
     }
