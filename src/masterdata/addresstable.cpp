@@ -503,6 +503,8 @@ public:
     // replaced it), and nothing may stay prepared on the file it had.
     void stapelBeenden()
     {
+        for (auto &[table, l] : m_listen)
+            l.suche.reset();
         m_aendern.clear();
         m_loeschen.reset();
         m_einfuegen.reset();
@@ -566,20 +568,35 @@ private:
                                                                          .arg(sets.join(QStringLiteral(", ")))));
     }
 
-    // The keys the look-up list of `table` holds: it offers every row a stored key names. Each
-    // table is read once a run, when a key is first looked up in it.
-    const QSet<qint64> &schluessel(const QString &table)
+    // What a run knows of the look-up list of one table: it offers every row a stored key names.
+    struct Liste
     {
-        auto it = m_schluessel.find(table);
-        if (it == m_schluessel.end()) {
-            QSqlQuery q = prepared(QStringLiteral("select lnummer from %1").arg(quoted(table)));
-            run(q, {});
-            QSet<qint64> keys;
-            while (q.next())
-                keys.insert(q.value(0).toLongLong());
-            it = m_schluessel.emplace(table, std::move(keys)).first;
+        QString table;
+        QHash<qint64, bool> bekannt;       // the keys looked up so far, each once a run
+        std::unique_ptr<Anweisung> suche; // prepared for the batch
+    };
+    Liste &liste(const QString &table)
+    {
+        Liste &l = m_listen[table];
+        l.table = table;
+        return l;
+    }
+    // Whether the list holds the key.
+    bool vorhanden(Liste &l, qint64 key)
+    {
+        if (const auto it = l.bekannt.constFind(key); it != l.bekannt.constEnd())
+            return *it;
+        if (!l.suche)
+            l.suche = std::make_unique<Anweisung>(
+                m_db, QStringLiteral("select exists (select 1 from %1 where lnummer = ?)").arg(quoted(l.table)));
+        l.suche->beginnen({key});
+        QVariantList zeile;
+        const bool da = l.suche->next(zeile) && zeile.value(0).toInt() != 0;
+        // Read to its end, the statement holds nothing of the file until it runs again.
+        while (l.suche->next(zeile)) {
         }
-        return it->second;
+        l.bekannt.insert(key, da);
+        return da;
     }
     // The same for the `i`th of `references`.
     bool vorhanden(qsizetype i, qint32 key)
@@ -587,8 +604,8 @@ private:
         if (m_verweisListen.size() <= i)
             m_verweisListen.resize(i + 1, nullptr);
         if (!m_verweisListen[i])
-            m_verweisListen[i] = &schluessel(m_rules.references[i].second);
-        return m_verweisListen[i]->contains(key);
+            m_verweisListen[i] = &liste(m_rules.references[i].second);
+        return vorhanden(*m_verweisListen[i], key);
     }
 
     // The stored value of the `i`th column a save sets, in the address's `Kunden` row.
@@ -655,7 +672,7 @@ private:
             werte[i] = s.gekuerzt((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed());
         }
         for (const auto &[i, table] : std::as_const(m_zeilenVerweise))
-            if (!schluessel(table).contains(werte[i].toInt()))
+            if (!vorhanden(liste(table), werte[i].toInt()))
                 werte[i] = qint32(0);
         return werte;
     }
@@ -680,8 +697,8 @@ private:
     Stempelwerte m_stempel;
     qint64 m_stempelZeit = -1;
     QHash<qint64, QString> m_rechte;
-    std::map<QString, QSet<qint64>> m_schluessel; // kept in place: `m_verweisListen` points into it
-    QList<const QSet<qint64> *> m_verweisListen;
+    std::map<QString, Liste> m_listen; // kept in place: `m_verweisListen` points into it
+    QList<Liste *> m_verweisListen;
 };
 
 } // namespace
