@@ -578,7 +578,8 @@ private:
     Liste &liste(const QString &table)
     {
         Liste &l = m_listen[table];
-        l.table = table;
+        if (l.table.isNull())
+            l.table = table;
         return l;
     }
     // Whether the list holds the key.
@@ -616,7 +617,7 @@ private:
     // which ends the window's load.
     std::optional<QVariantList> kundenFelder()
     {
-        // The positions of `m_felder`: status, Aktiv, kürzel, the other role flags, ...
+        // The places in `m_felder` of the flags and the number: status, Aktiv, kürzel, the role flags.
         constexpr int aktivFeld = 1, kuerzelFeld = 2, rollenFeld = 3;
         const auto text = [&](qsizetype i) { return gespeichert(i).toString(); };
         int flaggen[8];
