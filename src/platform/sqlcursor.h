@@ -30,7 +30,7 @@ public:
     void binden(int i, const QString &s);
     // From the start again, with `werte` bound from the first parameter on as the database driver
     // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
-    // amounts as stored, text for anything else.
+    // amounts as stored, text for anything else; any parameters after them NULL.
     void binden(const QVariantList &werte);
     // Runs a statement that writes with `werte`; the rows it changed.
     int ausfuehren(const QVariantList &werte);
