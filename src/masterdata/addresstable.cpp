@@ -23,6 +23,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 
@@ -156,7 +157,16 @@ public:
             m_index << index(s.spalte);
     }
     Adresssatz operator()(const QSqlQuery &q) const { return lesen([&q](int i) { return q.value(i); }); }
-    Adresssatz operator()(const QVariantList &zeile) const { return lesen([&zeile](int i) { return zeile.value(i); }); }
+    // The address a row belongs to, and what a save writes of its 28 columns.
+    qint32 kunde(const QVariantList &zeile) const { return qint32(zeile.value(m_kunde).toLongLong()); }
+    QVariantList gespeichert(const QVariantList &zeile) const
+    {
+        QVariantList werte;
+        werte.reserve(m_index.size());
+        for (int i = 0; i < m_index.size(); ++i)
+            werte << Adressspalten()[i].gespeichert(zeile.value(m_index[i]));
+        return werte;
+    }
 
 private:
     static QStringList namen(const QSqlRecord &r)
@@ -360,6 +370,29 @@ public:
             namen << quoted(s.spalte);
         m_einfuegenSql = QStringLiteral("insert into Adressen (%1) values (%2)")
                              .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u','));
+        // The columns a save sets, in its order: the fields', the first address row's, the name
+        // line and the change stamp.
+        m_felder << QStringLiteral("status") << QStringLiteral("Aktiv") << QStringLiteral("kürzel");
+        m_felder += rollenspalten();
+        for (const auto &[spalte, table] : m_rules.references)
+            m_felder << spalte;
+        for (const auto &[spalte, eintraege] : m_rules.forms)
+            m_felder << spalte;
+        m_felder << QStringLiteral("Anmerkung") << QStringLiteral("kosten") << QStringLiteral("Schlüsselcode");
+        for (const AdressSpalte &s : Adressspalten())
+            m_felder << s.spalte;
+        m_felder << QStringLiteral("Namenszeile") << QStringLiteral("LNrAenderung") << QStringLiteral("DatumAenderung")
+                 << QStringLiteral("UhrzeitAenderung");
+        // Each region column of the first row checked against its list, in the rules' order.
+        for (const auto &[spalte, table] : m_rules.rowReferences)
+            for (int i = 0; i < Adressspalten().size(); ++i)
+                if (Adressspalten()[i].schluessel && Adressspalten()[i].spalte == spalte)
+                    m_zeilenVerweise << qMakePair(i, table);
+        m_ohneZeile = AdresssatzLeser(QStringList()).gespeichert({});
+        for (int i = 0; i < Adressspalten().size(); ++i)
+            for (auto &[spalte, platz] : m_namensteile)
+                if (Adressspalten()[i].spalte == spalte)
+                    platz = i;
         // The rights string an account page would show, by address: the first account row's.
         QSqlQuery q = prepared(QStringLiteral("select Kunde, Anmerkung from System order by Lnummer"));
         run(q, {});
@@ -384,22 +417,24 @@ public:
         {
             Anweisung q(m_db, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
             q.beginnen(werte);
-            const QStringList spalten = q.spalten();
-            if (m_spalten.isEmpty())
+            if (m_index.isEmpty()) {
+                const QStringList spalten = q.spalten();
+                QHash<QString, int> nachName;
                 for (int i = 0; i < spalten.size(); ++i)
-                    m_spalten.insert(spalten[i].toLower(), i);
-            const int schluessel = m_spalten.value(QStringLiteral("lnummer"), -1);
+                    nachName.insert(spalten[i].toLower(), i);
+                m_schluesselSpalte = nachName.value(QStringLiteral("lnummer"), -1);
+                for (const QString &f : std::as_const(m_felder))
+                    m_index << nachName.value(f.toLower(), -1);
+            }
             while (q.next(zeile))
-                m_kunden.insert(zeile.value(schluessel).toLongLong(), zeile);
+                m_kunden.insert(zeile.value(m_schluesselSpalte).toLongLong(), zeile);
         }
         Anweisung q(m_db, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
                            .arg(platzhalter));
         q.beginnen(werte);
         const AdresssatzLeser lesen(q.spalten());
-        while (q.next(zeile)) {
-            const Adresssatz a = lesen(zeile);
-            m_zeilen[a.Kunde] << a;
-        }
+        while (q.next(zeile))
+            m_zeilen[lesen.kunde(zeile)] << lesen.gespeichert(zeile);
     }
 
     // Writes the address again; false when the window could not have loaded it. Throws DbError.
@@ -411,7 +446,7 @@ public:
             throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
         m_zeile = *gelesen;
-        std::optional<Felder> felder = kundenFelder();
+        std::optional<QVariantList> felder = kundenFelder();
         if (felder && m_rechte.contains(key)) {
             QList<bool> boxen(Rights::Boxes, false);
             if (!Rights::show(m_rechte.value(key), boxen))
@@ -419,38 +454,28 @@ public:
         }
         if (!felder)
             return false;
-        QVector<Adresssatz> saetze = m_zeilen.value(key);
-        if (saetze.isEmpty())
-            saetze = {Adresssatz()};
-        else
-            wieGezeigt(saetze.first());
-        const int aktiv = felder->at(1).second.toInt();
+        const auto zeilen = m_zeilen.constFind(key);
+        const bool ohneZeile = zeilen == m_zeilen.constEnd() || zeilen->isEmpty();
+        const QVariantList erste = ohneZeile ? m_ohneZeile : wieGezeigt(zeilen->first());
+        const int aktiv = felder->at(1).toInt();
         m_loeschen->run({key});
-        for (const Adresssatz &a : std::as_const(saetze)) {
+        for (qsizetype z = 0; z < (ohneZeile ? 1 : zeilen->size()); ++z) {
             QVariantList werte{key, 0, aktiv};
-            for (const AdressSpalte &s : Adressspalten())
-                werte << s.wert(a);
+            werte += z == 0 ? erste : zeilen->at(z);
             m_einfuegen->run(werte);
         }
-        const Adresssatz &erster = saetze.first();
-        for (const AdressSpalte &s : Adressspalten())
-            *felder << qMakePair(s.spalte, s.wert(erster));
-        *felder << qMakePair(QStringLiteral("Namenszeile"),
-                             QVariant(Namenszeile(erster.Name, erster.Vorname, erster.Titel)));
+        *felder += erste;
+        const auto teil = [&](int i) { return erste.value(m_namensteile[i].second).toString(); };
+        *felder << QVariant(Namenszeile(teil(0), teil(1), teil(2)));
         const Stempelwerte stempel = stempel_();
-        *felder << qMakePair(QStringLiteral("LNrAenderung"), stempel.benutzer)
-                << qMakePair(QStringLiteral("DatumAenderung"), QVariant(stempel.datum))
-                << qMakePair(QStringLiteral("UhrzeitAenderung"), QVariant(stempel.zeit));
+        *felder << stempel.benutzer << QVariant(stempel.datum) << QVariant(stempel.zeit);
         // Only the columns whose value changes are set: the row ends the same, and an index
         // over columns that keep their values is left as it is.
         QVariantList werte;
         QBitArray gesetzt(int(felder->size()));
         for (int i = 0; i < felder->size(); ++i) {
-            const QVariant &roh = felder->at(i).second;
-            const QVariant neu = roh.metaType() == QMetaType::fromType<Currency>()
-                                     ? roh.value<Currency>().toSql()
-                                     : roh;
-            if (!gleichGespeichert(wert(felder->at(i).first), neu)) {
+            const QVariant &neu = felder->at(i);
+            if (!gleichGespeichert(gespeichert(i), neu)) {
                 gesetzt.setBit(i);
                 werte << neu;
             }
@@ -458,7 +483,7 @@ public:
         if (werte.isEmpty())
             return true;
         werte << key;
-        if (aenderung(*felder, gesetzt).run(werte) == 0)
+        if (aenderung(gesetzt).run(werte) == 0)
             throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
         return true;
@@ -478,6 +503,8 @@ public:
     // replaced it), and nothing may stay prepared on the file it had.
     void stapelBeenden()
     {
+        for (auto &[table, l] : m_listen)
+            l.suche.reset();
         m_aendern.clear();
         m_loeschen.reset();
         m_einfuegen.reset();
@@ -524,7 +551,7 @@ private:
     }
 
     // The update of the columns `gesetzt` marks, prepared once for each set of columns.
-    Anweisung &aenderung(const Felder &felder, const QBitArray &gesetzt)
+    Anweisung &aenderung(const QBitArray &gesetzt)
     {
         auto it = m_aendern.find(gesetzt);
         if (it != m_aendern.end())
@@ -533,118 +560,146 @@ private:
         if (m_aendern.size() >= 64)
             m_aendern.clear();
         QStringList sets;
-        for (int i = 0; i < felder.size(); ++i)
+        for (int i = 0; i < m_felder.size(); ++i)
             if (gesetzt.testBit(i))
-                sets << quoted(felder[i].first) + QStringLiteral(" = ?");
+                sets << quoted(m_felder[i]) + QStringLiteral(" = ?");
         return **m_aendern.insert(gesetzt, std::make_shared<Anweisung>(
                                                 m_db, QStringLiteral("update Kunden set %1 where Lnummer = ?")
                                                                          .arg(sets.join(QStringLiteral(", ")))));
     }
 
-    // Whether the look-up list of `table` holds the key: it offers every row a stored key names.
-    bool vorhanden(const QString &table, qint32 key)
+    // What a run knows of the look-up list of one table: it offers every row a stored key names.
+    struct Liste
     {
-        auto it = m_schluessel.find(table);
-        if (it == m_schluessel.end()) {
-            QSqlQuery q = prepared(QStringLiteral("select lnummer from %1").arg(quoted(table)));
-            run(q, {});
-            QSet<qint64> keys;
-            while (q.next())
-                keys.insert(q.value(0).toLongLong());
-            it = m_schluessel.insert(table, keys);
+        QString table;
+        QHash<qint64, bool> bekannt;       // the keys looked up so far, each once a run
+        std::unique_ptr<Anweisung> suche; // prepared for the batch
+    };
+    Liste &liste(const QString &table)
+    {
+        Liste &l = m_listen[table];
+        if (l.table.isNull())
+            l.table = table;
+        return l;
+    }
+    // Whether the list holds the key.
+    bool vorhanden(Liste &l, qint64 key)
+    {
+        if (const auto it = l.bekannt.constFind(key); it != l.bekannt.constEnd())
+            return *it;
+        if (!l.suche)
+            l.suche = std::make_unique<Anweisung>(
+                m_db, QStringLiteral("select exists (select 1 from %1 where lnummer = ?)").arg(quoted(l.table)));
+        l.suche->beginnen({key});
+        QVariantList zeile;
+        const bool da = l.suche->next(zeile) && zeile.value(0).toInt() != 0;
+        // Read to its end, the statement holds nothing of the file until it runs again.
+        while (l.suche->next(zeile)) {
         }
-        return it->contains(key);
+        l.bekannt.insert(key, da);
+        return da;
+    }
+    // The same for the `i`th of `references`.
+    bool vorhanden(qsizetype i, qint32 key)
+    {
+        if (m_verweisListen.size() <= i)
+            m_verweisListen.resize(i + 1, nullptr);
+        if (!m_verweisListen[i])
+            m_verweisListen[i] = &liste(m_rules.references[i].second);
+        return vorhanden(*m_verweisListen[i], key);
     }
 
-    // The columns of `Kunden` the fields give back, in the order a save sets them; none when a
-    // flag is a value its check box cannot show, which ends the window's load.
-    // A column of the address's `Kunden` row.
-    QVariant wert(const QString &spalte) const
-    {
-        // The same few names are asked for thousands of times: each is folded to lower case once.
-        auto it = m_spaltenGenau.constFind(spalte);
-        if (it == m_spaltenGenau.constEnd())
-            it = m_spaltenGenau.insert(spalte, m_spalten.value(spalte.toLower(), -1));
-        return *it < 0 ? QVariant() : m_zeile.value(*it);
-    }
+    // The stored value of the `i`th column a save sets, in the address's `Kunden` row.
+    QVariant gespeichert(qsizetype i) const { return m_index[i] < 0 ? QVariant() : m_zeile.value(m_index[i]); }
 
-    std::optional<Felder> kundenFelder()
+    // The values of the columns of `Kunden` the fields give back, in the order a save sets them
+    // (the first columns of `m_felder`); none when a flag is a value its check box cannot show,
+    // which ends the window's load.
+    std::optional<QVariantList> kundenFelder()
     {
-        const auto text = [&](const QString &spalte) { return wert(spalte).toString(); };
-        Felder f{{QStringLiteral("status"), 0}};
-        QStringList flaggen{QStringLiteral("Aktiv")};
-        flaggen += rollenspalten();
-        QList<int> werte;
-        for (const QString &spalte : flaggen) {
-            const QVariant v = wert(spalte);
+        // The places in `m_felder` of the flags and the number: status, Aktiv, kürzel, the role flags.
+        constexpr int aktivFeld = 1, kuerzelFeld = 2, rollenFeld = 3;
+        const auto text = [&](qsizetype i) { return gespeichert(i).toString(); };
+        int flaggen[8];
+        for (int i = 0; i < 8; ++i) {
+            const QVariant v = gespeichert(i == 0 ? aktivFeld : rollenFeld + i - 1);
             const int x = v.isNull() ? 0 : v.value<int>();
             if (x != 0 && x != 1)
                 return std::nullopt;
-            werte << x;
+            flaggen[i] = x;
         }
-        f << qMakePair(flaggen[0], QVariant(werte[0]));
-        const QString nummer = text(QStringLiteral("kürzel")).trimmed();
-        f << qMakePair(QStringLiteral("kürzel"),
-                       QVariant((m_rules.number ? m_rules.number(nummer) : nummer).trimmed()));
-        for (int i = 1; i < flaggen.size(); ++i)
-            f << qMakePair(flaggen[i], QVariant(werte[i]));
-        for (const auto &[spalte, table] : m_rules.references) {
-            const QVariant v = wert(spalte);
+        QVariantList f;
+        f.reserve(m_felder.size());
+        f << 0 << flaggen[0];
+        // A text field gives back an empty text for a stored NULL, and a save writes that.
+        const auto feld = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
+        const QString nummer = text(kuerzelFeld).trimmed();
+        f << feld((m_rules.number ? m_rules.number(nummer) : nummer).trimmed());
+        for (int i = 1; i < 8; ++i)
+            f << flaggen[i];
+        for (qsizetype r = 0; r < m_rules.references.size(); ++r) {
+            const QVariant v = gespeichert(f.size());
             const qint32 key = v.isNull() ? 0 : qint32(v.value<qint64>());
-            f << qMakePair(spalte, QVariant(qint64(!v.isNull() && vorhanden(table, key) ? key : 0)));
+            f << QVariant(qint64(!v.isNull() && vorhanden(r, key) ? key : 0));
         }
         for (const auto &[spalte, eintraege] : m_rules.forms) {
-            const QString name = text(spalte);
-            f << qMakePair(spalte, QVariant(!name.isEmpty() && eintraege.contains(name) ? name : eintraege.value(0)));
+            const QString name = text(f.size());
+            f << QVariant(!name.isEmpty() && eintraege.contains(name) ? name : eintraege.value(0));
         }
-        const QString anmerkung = text(QStringLiteral("Anmerkung"));
-        f << qMakePair(QStringLiteral("Anmerkung"),
-                       QVariant(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung)));
-        const QVariant kosten = wert(QStringLiteral("kosten"));
+        const QString anmerkung = text(f.size());
+        f << feld(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung));
+        const QVariant kosten = gespeichert(f.size());
         try {
-            f << qMakePair(QStringLiteral("kosten"),
-                           kosten.isNull() ? QVariant() : QVariant::fromValue(Currency::fromSql(kosten)));
+            // Written as an amount is bound: its scaled integer.
+            f << (kosten.isNull() ? QVariant() : Currency::fromSql(kosten).toSql());
         } catch (const CurrencyError &) {
             return std::nullopt;
         }
-        const QString code = text(QStringLiteral("Schlüsselcode"));
-        f << qMakePair(QStringLiteral("Schlüsselcode"), QVariant((m_rules.keyCode ? m_rules.keyCode(code) : code).trimmed()));
+        const QString code = text(f.size());
+        f << feld((m_rules.keyCode ? m_rules.keyCode(code) : code).trimmed());
         return f;
     }
 
     // The first address row as its fields give it back: texts as the fields keep them,
     // region keys their lists do not hold 0.
-    void wieGezeigt(Adresssatz &a)
+    QVariantList wieGezeigt(QVariantList werte)
     {
         const QList<AdressSpalte> &spalten = Adressspalten();
         for (int i = 0; i < spalten.size(); ++i) {
             const AdressSpalte &s = spalten[i];
             if (!s.text)
                 continue;
-            const QString gezeigt = (a.*s.text).trimmed();
-            a.*s.text = Adresssatz::fest((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed(), s.breite);
+            const QString gezeigt = werte[i].toString();
+            werte[i] = s.gekuerzt((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed());
         }
-        for (const auto &[spalte, table] : m_rules.rowReferences)
-            for (const AdressSpalte &s : spalten)
-                if (s.schluessel && s.spalte == spalte && !vorhanden(table, a.*s.schluessel))
-                    a.*s.schluessel = 0;
+        for (const auto &[i, table] : std::as_const(m_zeilenVerweise))
+            if (!vorhanden(liste(table), werte[i].toInt()))
+                werte[i] = qint32(0);
+        return werte;
     }
 
     QSqlDatabase m_db;
     const RewriteRules &m_rules;
     QString m_einfuegenSql;
+    QStringList m_felder;                      // the columns of `Kunden` a save sets, in its order
+    QList<int> m_index;                        // their places in the rows read, -1 for none
+    int m_schluesselSpalte = -1;               // the place of the key
+    QList<QPair<int, QString>> m_zeilenVerweise; // the region columns of an address row, with their lists
+    QVariantList m_ohneZeile;                  // what a save writes for an address without a row
+    // The parts of the name line among the address columns.
+    QPair<QString, int> m_namensteile[3]{
+        {QStringLiteral("Name"), -1}, {QStringLiteral("Vorname"), -1}, {QStringLiteral("Titel"), -1}};
     // The batch's writes, prepared when it begins.
     std::unique_ptr<Anweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
     QHash<QBitArray, std::shared_ptr<Anweisung>> m_aendern;
-    QHash<qint64, QVariantList> m_kunden;       // the batch's `Kunden` rows by key
-    QHash<qint64, QVector<Adresssatz>> m_zeilen; // the batch's address rows by address, in order
+    QHash<qint64, QVariantList> m_kunden;        // the batch's `Kunden` rows by key
+    QHash<qint64, QList<QVariantList>> m_zeilen; // what a save writes of the batch's address rows, in order
     QVariantList m_zeile;                        // the `Kunden` row of the address being written
     Stempelwerte m_stempel;
     qint64 m_stempelZeit = -1;
-    QHash<QString, int> m_spalten; // the columns of `Kunden` by their names in lower case
-    mutable QHash<QString, int> m_spaltenGenau; // the same by the names as asked for
     QHash<qint64, QString> m_rechte;
-    QHash<QString, QSet<qint64>> m_schluessel;
+    std::map<QString, Liste> m_listen; // kept in place: `m_verweisListen` points into it
+    QList<Liste *> m_verweisListen;
 };
 
 } // namespace

@@ -33,6 +33,26 @@ void AdressSpalte::lesen(Adresssatz &satz, const QVariant &v) const
         satz.Geschlecht = v.isNull() ? 0 : qint16(v.toInt());
 }
 
+QVariant AdressSpalte::gespeichert(const QVariant &v) const
+{
+    if (text)
+        return gekuerzt(v.isNull() ? QString() : v.toString());
+    if (schluessel) {
+        const qint32 k = v.isNull() ? 0 : qint32(v.toLongLong());
+        return k;
+    }
+    const qint16 g = v.isNull() ? 0 : qint16(v.toInt());
+    return g;
+}
+
+QString AdressSpalte::gekuerzt(const QString &t) const
+{
+    // The member pads what it keeps, so what a save writes of an empty text is empty, not null.
+    // A text that fits and has no blanks around it is given back as it is, without a copy.
+    QString k = t.left(breite).trimmed();
+    return k.isNull() ? QStringLiteral("") : k;
+}
+
 const QList<AdressSpalte> &Adressspalten()
 {
     using A = Adresssatz;

@@ -60,6 +60,12 @@ struct AdressSpalte
     QVariant wert(const Adresssatz &satz) const;
     // Takes a stored value into the member; Null leaves blanks or 0.
     void lesen(Adresssatz &satz, const QVariant &v) const;
+    // What a save writes of a stored value taken into a record: `wert` after `lesen`, without
+    // the record.
+    QVariant gespeichert(const QVariant &v) const;
+    // A text as the member keeps it and a save writes it: its first `breite` characters without
+    // their blanks, never null.
+    QString gekuerzt(const QString &text) const;
 };
 
 // The 28 columns in the order the save writes them.

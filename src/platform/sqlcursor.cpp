@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sqlite3.h>
 
 SqlCursor::SqlCursor(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawHandle(db))
@@ -13,6 +16,11 @@ SqlCursor::SqlCursor(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawH
     if (!m_db)
         throw NumberedError(SQLITE_MISUSE, QStringLiteral("no database"));
     pruefen(sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &m_st, nullptr));
+    sqlite3_stmt *kodierung = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA encoding", -1, &kodierung, nullptr) == SQLITE_OK &&
+        sqlite3_step(kodierung) == SQLITE_ROW)
+        m_utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(kodierung, 0)), "UTF-8") == 0;
+    sqlite3_finalize(kodierung);
 }
 
 SqlCursor::~SqlCursor()
@@ -30,27 +38,65 @@ bool SqlCursor::bindetNull(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return true;
     if (v.typeId() == QMetaType::QString)
-        return v.toString().isNull();
+        return static_cast<const QString *>(v.constData())->isNull();
     if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray().isNull();
+        return static_cast<const QByteArray *>(v.constData())->isNull();
     return false;
 }
 
 void SqlCursor::binden(const QVariantList &werte)
 {
     sqlite3_reset(m_st);
+    // The texts bound last are no longer the statement's before they are freed.
+    sqlite3_clear_bindings(m_st);
+    m_texte.clear();
     for (int i = 0; i < werte.size(); ++i)
         pruefen(wertBinden(i + 1, werte[i]));
 }
 
-int SqlCursor::wertBinden(int i, const QVariant &roh)
+int SqlCursor::textBinden(int i, const QString &t)
 {
-    const QVariant v = roh.metaType() == QMetaType::fromType<Currency>() ? roh.value<Currency>().toSql() : roh;
+    // SQLite makes the file's UTF-8 of UTF-16 itself, slower than Qt does. What it makes of a
+    // lone surrogate, or of a byte-order mark at the start, which it drops, Qt would not make:
+    // such texts, and every text for a file in UTF-16, go to SQLite as they are.
+    const char16_t *u = reinterpret_cast<const char16_t *>(t.utf16());
+    if (!m_utf8 || (!t.isEmpty() && (u[0] == 0xfeff || u[0] == 0xfffe)) ||
+        std::any_of(u, u + t.size(), [](char16_t c) { return QChar::isSurrogate(c); }))
+        return sqlite3_bind_text16(m_st, i, u, int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    // The statement reads the text where the cursor keeps it, until the next binding: SQLite
+    // makes no copy of its own. Given as ending at its zero, it is a text SQLite need not end
+    // with a zero again each time a function (a CHECK's length()) reads it; a text with a zero
+    // inside goes with its length.
+    m_texte << t.toUtf8();
+    const QByteArray &b = m_texte.last();
+    const bool nullInnen = std::memchr(b.constData(), 0, size_t(b.size())) != nullptr;
+    return sqlite3_bind_text(m_st, i, b.constData(), nullInnen ? int(b.size()) : -1, SQLITE_STATIC);
+}
+
+QString SqlCursor::textLesen(int c) const
+{
+    // The reverse: Qt reads the file's UTF-8 as SQLite would give it as UTF-16, but for a
+    // byte-order mark at the start, which Qt drops, and for what either reads as U+FFFD,
+    // U+FFFE or U+FFFF (a byte sequence that is no UTF-8), where they differ.
+    if (m_utf8) {
+        const QByteArrayView b = roh(c);
+        if (!b.startsWith("\xEF\xBB\xBF")) {
+            QString s = QString::fromUtf8(b);
+            if (std::none_of(s.cbegin(), s.cend(), [](QChar ch) { return ch.unicode() >= 0xfffd; }))
+                return s;
+        }
+    }
+    return QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, c)),
+                   sqlite3_column_bytes16(m_st, c) / qsizetype(sizeof(QChar)));
+}
+
+int SqlCursor::wertBinden(int i, const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return wertBinden(i, v.value<Currency>().toSql());
     if (bindetNull(v))
         return sqlite3_bind_null(m_st, i);
-    const auto text = [&](const QString &t) {
-        return sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    };
+    const auto text = [&](const QString &t) { return textBinden(i, t); };
     switch (v.typeId()) {
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
@@ -71,6 +117,8 @@ int SqlCursor::wertBinden(int i, const QVariant &roh)
                                    : text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
     case QMetaType::QDate:
         return v.toDate().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toString());
+    case QMetaType::QString:
+        return text(*static_cast<const QString *>(v.constData()));
     default:
         return text(v.toString());
     }
@@ -125,8 +173,7 @@ QVariantList SqlCursor::werte() const
                                          sqlite3_column_bytes(m_st, i)));
             break;
         default:
-            zeile << QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_st, i)),
-                                      sqlite3_column_bytes16(m_st, i) / qsizetype(sizeof(QChar))));
+            zeile << QVariant(textLesen(i));
         }
     return zeile;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/currency.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,7 @@ public:
     void binden(int i, const QString &s);
     // From the start again, with `werte` bound from the first parameter on as the database driver
     // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
-    // amounts as stored, text for anything else.
+    // amounts as stored, text for anything else; any parameters after them NULL.
     void binden(const QVariantList &werte);
     // Runs a statement that writes with `werte`; the rows it changed.
     int ausfuehren(const QVariantList &werte);
@@ -50,6 +52,10 @@ public:
 private:
     void pruefen(int rc) const;
     int wertBinden(int i, const QVariant &v);
+    int textBinden(int i, const QString &t);
+    QString textLesen(int c) const;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
+    bool m_utf8 = false;       // the file's texts are UTF-8
+    QList<QByteArray> m_texte; // the texts bound last, which the statement reads where they are
 };

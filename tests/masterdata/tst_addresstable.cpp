@@ -115,6 +115,53 @@ private slots:
         QCOMPARE(Adressspalten().size(), 28);
     }
 
+    // What a save writes of a stored value is what reading it into a record and writing the
+    // record back gives: of the same type, as NULL or not, with the same value.
+    void gespeichertWieGelesen_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QVariant>("wert");
+        QTest::newRow("text NULL") << "Plz" << QVariant();
+        QTest::newRow("text null string") << "Plz" << QVariant(QString());
+        QTest::newRow("text empty") << "Plz" << QVariant(QString(""));
+        QTest::newRow("text blanks only") << "Plz" << QVariant(QString(12, u' '));
+        QTest::newRow("text fits") << "Plz" << QVariant("1010");
+        QTest::newRow("text with blanks and tab") << "Plz" << QVariant(" \t1010 \n");
+        QTest::newRow("text cut") << "Plz" << QVariant("123456789012");
+        QTest::newRow("text cut to blanks") << "Plz" << QVariant(QString(10, u' ') + "12");
+        QTest::newRow("text cut after a blank") << "Plz" << QVariant("123456789 12");
+        QTest::newRow("text as blob") << "Plz" << QVariant(QByteArray("0815"));
+        QTest::newRow("text as integer") << "Name" << QVariant(qint64(42));
+        QTest::newRow("text as double") << "Name" << QVariant(2.5);
+        QTest::newRow("key NULL") << "Staat" << QVariant();
+        QTest::newRow("key") << "Staat" << QVariant(qint64(7));
+        QTest::newRow("key as text") << "Land" << QVariant("12");
+        QTest::newRow("key as double") << "Bezirk" << QVariant(3.0);
+        QTest::newRow("gender NULL") << "Geschlecht" << QVariant();
+        QTest::newRow("gender") << "Geschlecht" << QVariant(qint64(2));
+        QTest::newRow("gender as text") << "Geschlecht" << QVariant("3");
+    }
+    void gespeichertWieGelesen()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(QVariant, wert);
+        for (const AdressSpalte &s : Adressspalten()) {
+            if (s.spalte != spalte)
+                continue;
+            Adresssatz a;
+            s.lesen(a, wert);
+            const QVariant gelesen = s.wert(a);
+            const QVariant direkt = s.gespeichert(wert);
+            QCOMPARE(direkt.metaType(), gelesen.metaType());
+            QCOMPARE(direkt.isNull(), gelesen.isNull());
+            QCOMPARE(direkt, gelesen);
+            if (s.text)
+                QCOMPARE(direkt.toString().isNull(), gelesen.toString().isNull());
+            return;
+        }
+        QFAIL("no such column");
+    }
+
     // Rows come back in the order they were saved: by number, equal numbers by key.
     void adressenReihenfolge()
     {

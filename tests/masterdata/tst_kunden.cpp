@@ -922,7 +922,8 @@ void TestKunden::f5()
 namespace {
 
 // The stored rows of an address: its `Kunden` row and its address rows in the order they were
-// written, without their keys, which every save gives anew.
+// written, without their keys, which every save gives anew. Each value comes with whether it is
+// NULL, which an empty text compares equal to.
 QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
 {
     QList<QVariantList> out;
@@ -934,7 +935,7 @@ QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
             QVariantList z;
             for (int i = 0; i < q.record().count(); ++i)
                 if (out.isEmpty() || q.record().fieldName(i).compare(u"Lnummer", Qt::CaseInsensitive) != 0)
-                    z << q.value(i);
+                    z << q.value(i) << q.isNull(i);
             out << z;
         }
     }
@@ -1000,6 +1001,9 @@ void TestKunden::f5WieFenster()
         {"no references",
          {{"Gruppe1", QVariant()}, {"preisliste", QVariant()}, {"Mitarbeiter", QVariant()}},
          {{"Staat", QVariant()}, {"Bezirk", QVariant()}}},
+        {"references to no row",
+         {{"Gruppe3", 990001}, {"Mitarbeiter", 990002}, {"Tour", 0}},
+         {{"Land", 990003}, {"Bezirk", 0}}},
         {"blocked", {{"Aktiv", 0}, {"Zuordnungkunde", 0}, {"ZuordnungLieferant", 1}}, {{"Aktiv", 1}}, 2},
         {"no role, no gender", {{"Zuordnungkunde", 0}, {"Geschlecht", QVariant()}}, {}},
         {"texts longer than the fields",

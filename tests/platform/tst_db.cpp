@@ -3,6 +3,7 @@
 #include "platform/collationkey.h"
 #include "platform/likebounds.h"
 #include "platform/rowchanges.h"
+#include "platform/sqlcursor.h"
 #include "support/platformenvironment.h"
 
 #include <QDir>
@@ -617,6 +618,75 @@ private slots:
         QCOMPARE(q.value(0).isNull(), !expected.has_value());
         if (expected)
             QCOMPARE(q.value(0).toLongLong(), *expected);
+    }
+
+    // The cursor writes and reads texts as the database driver does, though it converts them
+    // itself: the same bytes stored, the same text read back, NULL or not.
+    void cursorTextsAsTheDriver_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString bmp;
+        for (char16_t c = 1; c != 0; ++c)
+            if (!QChar::isSurrogate(c))
+                bmp += QChar(c);
+        QTest::newRow("null") << QString();
+        QTest::newRow("empty") << QString(u""_qs);
+        QTest::newRow("ascii") << QStringLiteral("Weg 12");
+        QTest::newRow("umlauts") << QStringLiteral("Prüfstraße");
+        QTest::newRow("every BMP character but surrogates") << bmp;
+        QTest::newRow("pair") << QString::fromUtf8("Smiley \xF0\x9F\x98\x80");
+        QTest::newRow("lone high surrogate") << QString(QChar(0xd800)) + QStringLiteral("allein");
+        QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xdc00);
+        QTest::newRow("byte-order mark first") << QString(QChar(0xfeff)) + QStringLiteral("x");
+        QTest::newRow("two marks first") << QString(2, QChar(0xfeff)) + QStringLiteral("x");
+        QTest::newRow("reversed mark first") << QString(QChar(0xfffe)) + QStringLiteral("x");
+        QTest::newRow("mark inside") << QStringLiteral("x") + QChar(0xfeff);
+        QTest::newRow("embedded zero") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    }
+    void cursorTextsAsTheDriver()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!Db::openExisting(makeDb(QStringLiteral("texte.0001")), QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t (id, x) VALUES (1, ?)"), {text}));
+        SqlCursor(db, QStringLiteral("INSERT INTO t (id, x) VALUES (2, ?)")).ausfuehren({text});
+        QCOMPARE(column(db, QStringLiteral("SELECT typeof(x) || hex(x) FROM t WHERE id = 2")),
+                 column(db, QStringLiteral("SELECT typeof(x) || hex(x) FROM t WHERE id = 1")));
+        SqlCursor c(db, QStringLiteral("SELECT x FROM t WHERE id = 1"));
+        QVERIFY(c.next());
+        const QVariant gelesen = c.werte().value(0);
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q, QStringLiteral("SELECT x FROM t WHERE id = 1")));
+        QVERIFY(q.next());
+        QCOMPARE(gelesen.toString(), q.value(0).toString());
+        QCOMPARE(gelesen.toString().isNull(), q.value(0).toString().isNull());
+    }
+    // Bytes that are no UTF-8, stored as text by another program, read as the driver reads them.
+    void cursorReadsBrokenTextsAsTheDriver_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone continuation byte") << QByteArray("a\x80");
+        QTest::newRow("lead byte at the end") << QByteArray("a\xC3");
+        QTest::newRow("overlong zero") << QByteArray("\xC0\x80");
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80z");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("U+FFFE") << QByteArray("\xEF\xBF\xBEx");
+        QTest::newRow("replacement character") << QByteArray("\xEF\xBF\xBD");
+        QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBFx");
+        QTest::newRow("latin-1") << QByteArray("Pr\xFC" "fstadt");
+    }
+    void cursorReadsBrokenTextsAsTheDriver()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!Db::openExisting(makeDb(QStringLiteral("texte.0001")), QStringLiteral("p")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("p"));
+        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t (id, x) VALUES (1, CAST(? AS TEXT))"), {bytes}));
+        SqlCursor c(db, QStringLiteral("SELECT x FROM t"));
+        QVERIFY(c.next());
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q, QStringLiteral("SELECT x FROM t")));
+        QVERIFY(q.next());
+        QCOMPARE(c.werte().value(0).toString(), q.value(0).toString());
     }
 
     // Another workstation put a new file in the place of the one a connection has open: the next
