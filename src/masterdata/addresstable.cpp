@@ -633,8 +633,10 @@ private:
         f << 0 << flaggen[0];
         // A text field gives back an empty text for a stored NULL, and a save writes that.
         const auto feld = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
+        // The number stays missing where it is: its index lets many addresses go without one but
+        // only one have the empty number, so writing that would stop the run at the second.
         const QString nummer = text(kuerzelFeld).trimmed();
-        f << feld((m_rules.number ? m_rules.number(nummer) : nummer).trimmed());
+        f << QVariant((m_rules.number ? m_rules.number(nummer) : nummer).trimmed());
         for (int i = 1; i < 8; ++i)
             f << flaggen[i];
         for (qsizetype r = 0; r < m_rules.references.size(); ++r) {

@@ -142,6 +142,7 @@ private slots:
     void f5();
     void f5WieFenster();
     void f5NotizWieFeld();
+    void f5OhneNummer();
     void mailUndWeb_data();
     void mailUndWeb();
     void enterChain_data();
@@ -1156,6 +1157,22 @@ void TestKunden::f5NotizWieFeld()
                             QString(QChar(0xd800)) + QStringLiteral("allein")};
     for (const QString &t : texte)
         QVERIFY2(rules.note(t) == wieFeld(t), qPrintable(t.toUtf8().toHex()));
+}
+
+// Addresses without a number keep none: the number's index takes any number of missing ones but
+// a single empty one, so the run goes through both.
+void TestKunden::f5OhneNummer()
+{
+    a->adresse("20", "Zwanzig", "Ulm");
+    a->adresse("21", "Einundzwanzig", "Ulm");
+    a->exec("update Kunden set \"kürzel\" = NULL where \"kürzel\" in ('20', '21')");
+    a->exec("update Kunden set UhrzeitAenderung = '000000'");
+    kunden *k = a->oeffnen();
+    k->cboKunden->setCurrentIndex(3); // active customers
+    QTest::keyClick(k->grdKunden, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QCOMPARE(a->wert("select count(*) from Kunden where \"kürzel\" is null and UhrzeitAenderung <> '000000'").toInt(), 2);
+    QCOMPARE(a->wert("select count(*) from Kunden where \"kürzel\" = ''").toInt(), 0);
 }
 
 void TestKunden::mailUndWeb_data()
