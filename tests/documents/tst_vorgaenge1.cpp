@@ -219,6 +219,7 @@ private slots:
     {
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         w->txtInfo->setText(QStringLiteral("getippt"));
+        w->cboArtikel[5]->completeList();
         const int artikel = w->datArtikel[5]->recordCount();
         anlage->exec(
             "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung) values ('NEU', 'Neu', 1, 'n')");
