@@ -686,10 +686,16 @@ void vorgaenge1::KundenLaden(qint64 kunde)
 
 void vorgaenge1::ArtikelLaden()
 {
-    for (DataControl *d : std::as_const(datArtikel)) {
-        d->setRecordSource(ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
-        d->refresh();
-    }
+    // Read when a row's combo needs it: the rows shown are filled with their own lists at once,
+    // and most rows are never entered.
+    for (int i = 0; i < PositionRows::Zeilen; ++i)
+        cboArtikel[i]->setPendingList(std::numeric_limits<qint64>::min(),
+                                      [dat = QPointer<DataControl>(datArtikel[i])] {
+                                          if (!dat)
+                                              return;
+                                          dat->setRecordSource(ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
+                                          dat->refresh();
+                                      });
 }
 
 void vorgaenge1::LagerstelleLaden()

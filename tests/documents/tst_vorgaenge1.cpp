@@ -225,6 +225,7 @@ private slots:
             "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung) values ('NEU', 'Neu', 1, 'n')");
         anlage->wiederAktivieren(w);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("getippt"));
+        w->cboArtikel[5]->completeList();
         QCOMPARE(w->datArtikel[5]->recordCount(), artikel + 1);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
 

@@ -982,8 +982,10 @@ private slots:
         const qint64 neu = a.wert("select lnummer from Artikel where \"kürzel\" = 'N1'").toLongLong();
         // Back in the open document, every row can choose it.
         a.wiederAktivieren(w);
-        for (int i = 0; i < PositionRows::Zeilen; ++i)
+        for (int i = 0; i < PositionRows::Zeilen; ++i) {
+            w->cboArtikel[i]->completeList();
             QVERIFY(w->datArtikel[i]->rowOf("lnummer", neu) >= 0);
+        }
         vorgaenge1 *n = a.oeffnen(1, JournalLink::Aendern, naechster);
         QCOMPARE(n, w);
         n->cboArtikel[0]->completeList();
