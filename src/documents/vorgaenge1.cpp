@@ -818,9 +818,13 @@ bool vorgaenge1::TextAnzeigeKunde(qint64 key)
 }
 bool vorgaenge1::textanzeigevertreter(qint64 key)
 {
-    // The list of all representatives (not one narrowed by typing) shows the key's row read alone.
+    // The list of all representatives (not one narrowed by typing) shows the key's row read alone,
+    // unless it is the list's first row, which was read with it.
     const QString liste = VertreterSpalten.arg(Vertreter);
-    if (cbovertreter->listPending() || datvertreter->recordSource() == liste) {
+    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste;
+    const bool ersteZeile =
+        ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
+    if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
         if (!schluesselzeile(datvertreter, cbovertreter,
                              VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)), liste, {},
                              key)) {
