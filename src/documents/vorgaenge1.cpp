@@ -138,6 +138,17 @@ QString feldText(const DataControl *dat, int row, const QString &feld)
     return dat->value(row, feld).toString().trimmed();
 }
 
+// The combo's list `liste` (with its values), read when the combo first needs it.
+void listeSpaeter(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &liste, const QVariantList &werte = {})
+{
+    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), liste, werte] {
+        if (!dat)
+            return;
+        dat->setRecordSource(liste, werte);
+        dat->refresh();
+    });
+}
+
 // A list of thousands of rows of which a field shows one: the data control holds the row of the
 // key alone (`zeile`, the key bound), and the combo reads the list (`liste`, in chunks as it is
 // shown) when it first needs it, standing on that row. False when `zeile` gives no row: the data
@@ -149,12 +160,7 @@ bool schluesselzeile(DataControl *dat, LookupCombo *cbo, const QString &zeile, c
     dat->refresh();
     if (dat->isEmpty())
         return false;
-    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), liste, listeWerte] {
-        if (!dat)
-            return;
-        dat->setRecordSource(liste, listeWerte);
-        dat->refresh();
-    });
+    listeSpaeter(cbo, dat, key, liste, listeWerte);
     cbo->pendingRowShown();
     return true;
 }
@@ -689,13 +695,8 @@ void vorgaenge1::ArtikelLaden()
     // Read when a row's combo needs it: the rows shown are filled with their own lists at once,
     // and most rows are never entered.
     for (int i = 0; i < PositionRows::Zeilen; ++i)
-        cboArtikel[i]->setPendingList(std::numeric_limits<qint64>::min(),
-                                      [dat = QPointer<DataControl>(datArtikel[i])] {
-                                          if (!dat)
-                                              return;
-                                          dat->setRecordSource(ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
-                                          dat->refresh();
-                                      });
+        listeSpaeter(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
+                     ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
 }
 
 void vorgaenge1::LagerstelleLaden()
