@@ -91,6 +91,13 @@ const QString LagerstellenSpalten =
     QStringLiteral("select lnummer, nummer, bezeichnung from Lagerstellen where %1 order by nummer");
 const QString SaetzeSpalten =
     QStringLiteral("select lnummer, Nummer, Bezeichnung, Prozent from \"Steuersätze\" where %1 order by nummer");
+// The representatives: only the columns the field shows and finds by, and the mark of the built-in
+// row it falls back to; the employees of a long-lived plant are thousands of addresses. Their
+// first rows are read along the order's index: the index of the roles would read all of them and
+// sort them for each chunk.
+const QString VertreterSpalten =
+    QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where %1 order by \"kürzel\"");
+const QString Vertreter = QStringLiteral("(+aktiv = 1 and ZuordnungMitarbeiter = 1) or +aktiv = -1");
 
 // The address columns the customer look-up shows and the document takes from the chosen address
 // (its references, its name and address, its report forms), in the table's order, which is the
@@ -129,6 +136,33 @@ QString nummer3(const QVariant &nummer)
 QString feldText(const DataControl *dat, int row, const QString &feld)
 {
     return dat->value(row, feld).toString().trimmed();
+}
+
+// The combo's list `liste` (with its values), read when the combo first needs it.
+void listeSpaeter(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &liste, const QVariantList &werte = {})
+{
+    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), liste, werte] {
+        if (!dat)
+            return;
+        dat->setRecordSource(liste, werte);
+        dat->refresh();
+    });
+}
+
+// A list of thousands of rows of which a field shows one: the data control holds the row of the
+// key alone (`zeile`, the key bound), and the combo reads the list (`liste`, in chunks as it is
+// shown) when it first needs it, standing on that row. False when `zeile` gives no row: the data
+// control then holds none.
+bool schluesselzeile(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &liste,
+                     const QVariantList &listeWerte, qint64 key)
+{
+    dat->setRecordSource(zeile, {key});
+    dat->refresh();
+    if (dat->isEmpty())
+        return false;
+    listeSpaeter(cbo, dat, key, liste, listeWerte);
+    cbo->pendingRowShown();
+    return true;
 }
 
 // The element a control array's member takes its texts from: its name without the index.
@@ -320,6 +354,9 @@ void vorgaenge1::buildForm()
     cboKunde->setDataControl(datKunde);
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
         datArtikel << daten(QStringLiteral("datArtikel_%1").arg(i));
+        // As many articles: each row's list is read as it is shown.
+        datArtikel[i]->setChunked(true);
+        datArtikel[i]->setCountOnDemand(true);
         datustsatz << daten(QStringLiteral("datustsatz_%1").arg(i));
         datlagerstelle << daten(QStringLiteral("datlagerstelle_%1").arg(i));
         cboArtikel[i]->setDataControl(datArtikel[i]);
@@ -331,6 +368,8 @@ void vorgaenge1::buildForm()
     datzahlungsziel = daten(QStringLiteral("datzahlungsziel"));
     datstandort = daten(QStringLiteral("datstandort"));
     datvertreter = daten(QStringLiteral("datvertreter"));
+    datvertreter->setChunked(true);
+    datvertreter->setCountOnDemand(true);
     dattour = daten(QStringLiteral("dattour"));
     datbankverbindung = daten(QStringLiteral("datbankverbindung"));
     dateinheiten = daten(QStringLiteral("dateinheiten"));
@@ -653,10 +692,11 @@ void vorgaenge1::KundenLaden(qint64 kunde)
 
 void vorgaenge1::ArtikelLaden()
 {
-    for (DataControl *d : std::as_const(datArtikel)) {
-        d->setRecordSource(ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
-        d->refresh();
-    }
+    // Read when a row's combo needs it: the rows shown are filled with their own lists at once,
+    // and most rows are never entered.
+    for (int i = 0; i < PositionRows::Zeilen; ++i)
+        listeSpaeter(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
+                     ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
 }
 
 void vorgaenge1::LagerstelleLaden()
@@ -779,6 +819,22 @@ bool vorgaenge1::TextAnzeigeKunde(qint64 key)
 }
 bool vorgaenge1::textanzeigevertreter(qint64 key)
 {
+    // The list of all representatives (not one narrowed by typing) shows the key's row read alone,
+    // unless it is the list's first row, which was read with it.
+    const QString liste = VertreterSpalten.arg(Vertreter);
+    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste;
+    const bool ersteZeile =
+        ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
+    if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
+        if (!schluesselzeile(datvertreter, cbovertreter,
+                             VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)), liste, {},
+                             key)) {
+            // No representative: the list stands on its first row, its text unchanged.
+            datvertreter->setRecordSource(liste);
+            datvertreter->refresh();
+            return false;
+        }
+    }
     return verweisAnzeigen(datvertreter, cbovertreter, key, Regel::Adresse);
 }
 bool vorgaenge1::textanzeigesteuergruppe(qint64 key)
@@ -813,6 +869,9 @@ bool vorgaenge1::textanzeigeustsatz(int Index, qint64 key)
 bool vorgaenge1::TextAnzeigeArtikel(int Index, qint64 key)
 {
     DataControl *dat = datArtikel[Index];
+    // Another article than the one the row's list holds yet is looked for in the whole list.
+    if (cboArtikel[Index]->listPending() && key != cboArtikel[Index]->pendingKey())
+        cboArtikel[Index]->completeList();
     if (const int r = dat->rowOf(QStringLiteral("lnummer"), key); r >= 0) {
         dat->moveTo(r);
         cboArtikel[Index]->setTag(QString::number(key));
@@ -1031,7 +1090,7 @@ void vorgaenge1::lookupsVerdrahten()
         LookupFeld &a = m_artikel[i];
         a.familie = artikelFamilie();
         binden(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
-        for (DataControl *d : {datArtikel[i], datlagerstelle[i], datustsatz[i]})
+        for (DataControl *d : {datlagerstelle[i], datustsatz[i]})
             d->setShare(m_zeilenlisten);
         a.binding.stillEinmal = &ArtikelfehlerIgnorieren;
         a.anzeigen = [this, i](qint64 key) { TextAnzeigeArtikel(i, key); };
@@ -1460,12 +1519,22 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     const bool anzeige = art == PositionRows::Fuellung::Anzeige;
     // The rows of a new fill offer the active entries; after scrolling, the built-in one too.
     const QString aktiv = anzeige ? QStringLiteral("aktiv = 1") : QStringLiteral("aktiv <> 0");
-    zeilenliste(datArtikel[z], ArtikelSpalten, QStringLiteral("Artikel"), aktiv, p.artikel);
+    // The row's article, read by its key; its list, which holds it also when it is no longer
+    // active, waits until the row's combo needs it. A row without one (or with a deleted one)
+    // reads the first rows of its list.
+    const bool eigenerArtikel =
+        p.artikel != 0 && schluesselzeile(datArtikel[z], cboArtikel[z], ArtikelSpalten.arg(QStringLiteral("lnummer = ?")),
+                                          ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)),
+                                          {p.artikel}, p.artikel);
+    if (!eigenerArtikel) {
+        datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv));
+        datArtikel[z]->refresh();
+    }
     zeilenliste(datlagerstelle[z], LagerstellenSpalten, QStringLiteral("Lagerstellen"), aktiv, p.lagerstelle);
     zeilenliste(datustsatz[z], SaetzeSpalten, QStringLiteral("Steuersätze"),
                 anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv, p.ustsatz);
     panPos[z]->setText(QString::number(p.position));
-    if (p.artikel == 0 || !TextAnzeigeArtikel(z, p.artikel)) {
+    if (!eigenerArtikel || !TextAnzeigeArtikel(z, p.artikel)) {
         cboArtikel[z]->setText(QString());
         if (p.artikel == 0)
             cboArtikel[z]->setTag(QString());
@@ -1659,13 +1728,7 @@ void vorgaenge1::Neu()
          &vorgaenge1::textanzeigezahlungsziel},
         {datstandort, QStringLiteral("select * from Standorte where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigestandort},
-        // Only the columns the field shows and finds by, and the mark of the built-in row it
-        // falls back to: the employees of a long-lived plant are thousands of addresses of some
-        // seventy columns each, read at every opening.
-        {datvertreter,
-         QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where (aktiv = 1 and "
-                        "ZuordnungMitarbeiter = 1) or aktiv = -1 order by \"kürzel\""),
-         &vorgaenge1::textanzeigevertreter},
+        {datvertreter, VertreterSpalten.arg(Vertreter), &vorgaenge1::textanzeigevertreter},
         {dattour, QStringLiteral("select * from Touren where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigetour},
     };

@@ -295,7 +295,7 @@ private:
     // The look-up fields: the head's, and one of each per row.
     LookupFeld m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour, m_bankverbindung;
     std::array<LookupFeld, PositionRows::Zeilen> m_artikel, m_lagerstelle, m_ustsatz;
-    // The rows' article, storage-place and VAT-rate lists: rows whose lists are the same read them once.
+    // The rows' storage-place and VAT-rate lists: rows whose lists are the same read them once.
     std::shared_ptr<ListShare> m_zeilenlisten = std::make_shared<ListShare>();
 
     PositionArray m_positionen;

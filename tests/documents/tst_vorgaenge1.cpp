@@ -219,11 +219,13 @@ private slots:
     {
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         w->txtInfo->setText(QStringLiteral("getippt"));
+        w->cboArtikel[5]->completeList();
         const int artikel = w->datArtikel[5]->recordCount();
         anlage->exec(
             "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung) values ('NEU', 'Neu', 1, 'n')");
         anlage->wiederAktivieren(w);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("getippt"));
+        w->cboArtikel[5]->completeList();
         QCOMPARE(w->datArtikel[5]->recordCount(), artikel + 1);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
 

@@ -7,6 +7,7 @@
 #include "common/steps.h"
 
 #include <QSqlDriver>
+#include <QTableView>
 
 #include <sqlite3.h>
 
@@ -38,13 +39,25 @@ struct Anweisungen
     int gelesen = 0;
 };
 
-// The reads of the rows' article list.
+// The reads of the rows' article list, not of one article by its key.
 struct Artikellisten : Anweisungen
 {
     Artikellisten()
         : Anweisungen([](const char *sql) {
               return std::strncmp(sql, "select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit", 55) == 0 &&
-                     !std::strstr(sql, "where lnummer = ?");
+                     !std::strstr(sql, "where lnummer = ");
+          })
+    {
+    }
+};
+
+// The reads of the representatives' whole list at once, not of a chunk of it.
+struct Vertreterlisten : Anweisungen
+{
+    Vertreterlisten()
+        : Anweisungen([](const char *sql) {
+              return std::strstr(sql, "from Kunden") && std::strstr(sql, "ZuordnungMitarbeiter = 1") &&
+                     !std::strstr(sql, " LIMIT ");
           })
     {
     }
@@ -527,6 +540,7 @@ private slots:
         q.finish();
         QVERIFY(vorher.size() >= 8);
         vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        w->cbovertreter->completeList();
         QList<qint64> jetzt;
         for (int r = 0; r < w->datvertreter->recordCount(); ++r)
             jetzt << w->datvertreter->value(r, QStringLiteral("lnummer")).toLongLong();
@@ -758,8 +772,9 @@ private slots:
         QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")).toLongLong(), erwartet);
     }
 
-    // The rows of a stored document read each list once between them; each row still stands on
-    // its own article, and only the rows of an article no longer active hold it in their list.
+    // The rows of a stored document read no article list: each shows its own article, read by
+    // its key. A row's list, once its combo needs it, stands on the row's article, and only the
+    // rows of an article no longer active hold it in their list.
     void zeilenTeilenListen()
     {
         Anlage &a = *anlage;
@@ -770,20 +785,132 @@ private slots:
         a.exec("update Artikel set aktiv = 0 where lnummer = 3");
         Artikellisten listen;
         vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
-        // The active articles once, and once the list that holds the inactive article.
-        QVERIFY2(listen.gelesen <= 2, qPrintable(QString::number(listen.gelesen)));
+        QCOMPARE(listen.gelesen, 0);
         for (int i = 0; i < PositionRows::Zeilen; ++i) {
             const qint64 artikel = 2 + i % 3;
             QCOMPARE(w->cboArtikel[i]->tag(), QString::number(artikel));
             QCOMPARE(w->cboArtikel[i]->text(), beschriftung(artikel));
             QCOMPARE(w->datArtikel[i]->field("lnummer").toLongLong(), artikel);
+            w->cboArtikel[i]->completeList();
+            QCOMPARE(w->datArtikel[i]->field("lnummer").toLongLong(), artikel);
             QCOMPARE(w->datArtikel[i]->rowOf("lnummer", 3) >= 0, artikel == 3);
         }
-        // Entering a row reads the rows' lists again, once for all of them.
+        // Entering a row reads its own list again.
         listen.gelesen = 0;
         QTest::mouseClick(w->cboArtikel[2]->lineEdit(), Qt::LeftButton);
         WindowFixture::warten();
         QVERIFY2(listen.gelesen <= 2, qPrintable(QString::number(listen.gelesen)));
+    }
+
+    // More articles than a chunk of the list, the document's own far down in it: the row shows it
+    // at opening without reading any list; another row finds it by part of its name typed and
+    // Enter; a third chooses an article from the dropped list scrolled to its end; the document
+    // stores what the rows show.
+    void artikelJenseitsDesErstenStuecks()
+    {
+        Anlage &a = *anlage;
+        a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+               "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+               "lagerstelle, gebinde1) select printf('S%04d', i), case when i = 250 then 'Spätlese' else "
+               "'Sorte ' || i end, 1, 's', 2, 2, 2, 1 from n");
+        const qint64 spaet = a.wert("select lnummer from Artikel where \"kürzel\" = 'S0250'").toLongLong();
+        a.exec("update Bewegungen set artikel = ? where Vorgang = ? and position = 2", {spaet, a.angebot});
+        a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {a.angebot});
+        QList<qint64> liste;
+        {
+            QSqlQuery q(Betrieb::datenbank());
+            QVERIFY(!Db::query(q, QStringLiteral("select lnummer from Artikel where aktiv >= 0 order by \"kürzel\"")));
+            while (q.next())
+                liste << q.value(0).toLongLong();
+        }
+        QVERIFY(liste.indexOf(spaet) > 64);
+
+        Artikellisten listen;
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
+        QCOMPARE(listen.gelesen, 0);
+        QCOMPARE(w->cboArtikel[1]->text(), QStringLiteral("S0250 Spätlese"));
+        QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
+        QCOMPARE(w->datArtikel[1]->field("lnummer").toLongLong(), spaet);
+
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Spätl"), nullptr, WindowFixture::geklickt());
+        QCOMPARE(w->cboArtikel[0]->enterRow(), 0);
+        QTest::keyClick(w->cboArtikel[0]->lineEdit(), Qt::Key_Return);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cboArtikel[0]->text(), QStringLiteral("S0250 Spätlese"));
+        QCOMPARE(w->cboArtikel[0]->tag(), QString::number(spaet));
+
+        // The list entered and dropped down shows its first rows; scrolled to its end it shows
+        // the rest, read in chunks.
+        listen.gelesen = 0;
+        QTest::mouseClick(w->cboArtikel[2]->lineEdit(), Qt::LeftButton);
+        WindowFixture::warten();
+        w->cboArtikel[2]->dropDown();
+        QTableView *v = w->cboArtikel[2]->listView();
+        QCOMPARE(v->model()->rowCount(), 64);
+        v->scrollToBottom();
+        WindowFixture::warten();
+        v->scrollToBottom();
+        WindowFixture::warten();
+        QCOMPARE(v->model()->rowCount(), liste.size());
+        const int zeile = liste.size() - 3;
+        const qint64 gewaehlt = liste[zeile];
+        v->scrollTo(v->model()->index(zeile, 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 1)).center());
+        WindowFixture::warten();
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cboArtikel[2]->tag(), QString::number(gewaehlt));
+        QCOMPARE(w->cboArtikel[2]->text(),
+                 a.wert("select \"kürzel\" || ' ' || bezeichnung from Artikel where lnummer = ?", {gewaehlt})
+                     .toString());
+        QVERIFY2(listen.gelesen < 6, qPrintable(QString::number(listen.gelesen)));
+
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QSqlQuery q(Betrieb::datenbank());
+        QVERIFY(!Db::query(q, QStringLiteral("select artikel from Bewegungen where Vorgang = ? and position <= 3 "
+                                             "order by position"),
+                           {a.angebot}));
+        QList<qint64> gespeichert;
+        while (q.next())
+            gespeichert << q.value(0).toLongLong();
+        QCOMPARE(gespeichert, (QList<qint64>{spaet, spaet, gewaehlt}));
+    }
+
+    // More representatives than a chunk of their list, the document's far down in it: shown at
+    // opening without reading the list, found by part of the name typed and Enter, and stored.
+    void vertreterJenseitsDesErstenStuecks()
+    {
+        Anlage &a = *anlage;
+        a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 149) "
+               "insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) select "
+               "printf('V%04d', i), 'V', case when i = 140 then 'Zuletzt' when i = 120 then 'Vorletzt' else "
+               "'Vertreter ' || i end, 1, 1 from n");
+        const qint64 zuletzt = a.wert("select lnummer from Kunden where \"kürzel\" = 'V0140'").toLongLong();
+        const qint64 vorletzt = a.wert("select lnummer from Kunden where \"kürzel\" = 'V0120'").toLongLong();
+        a.exec("update \"Vorgänge\" set Mitarbeiter = ?, Aktiv = 1 where lnummer = ?", {zuletzt, a.angebot});
+
+        Vertreterlisten listen;
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
+        QCOMPARE(w->cbovertreter->text(), QStringLiteral("V0140 Zuletzt"));
+        QCOMPARE(w->cbovertreter->tag(), QString::number(zuletzt));
+        QCOMPARE(w->datvertreter->field("lnummer").toLongLong(), zuletzt);
+
+        w->tabStamm->setCurrentIndex(0);
+        WindowFixture::tippen(w->cbovertreter, QStringLiteral("Vorl"), nullptr, WindowFixture::geklickt());
+        QCOMPARE(w->cbovertreter->enterRow(), 0);
+        QTest::keyClick(w->cbovertreter->lineEdit(), Qt::Key_Return);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cbovertreter->text(), QStringLiteral("V0120 Vorletzt"));
+        QCOMPARE(w->cbovertreter->tag(), QString::number(vorletzt));
+        QCOMPARE(listen.gelesen, 0);
+
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(a.wert("select Mitarbeiter from \"Vorgänge\" where lnummer = ?", {a.angebot}).toLongLong(),
+                 vorletzt);
     }
 
     // Two rows choose different articles from the lists they share; the other rows keep theirs,
@@ -855,10 +982,13 @@ private slots:
         const qint64 neu = a.wert("select lnummer from Artikel where \"kürzel\" = 'N1'").toLongLong();
         // Back in the open document, every row can choose it.
         a.wiederAktivieren(w);
-        for (int i = 0; i < PositionRows::Zeilen; ++i)
+        for (int i = 0; i < PositionRows::Zeilen; ++i) {
+            w->cboArtikel[i]->completeList();
             QVERIFY(w->datArtikel[i]->rowOf("lnummer", neu) >= 0);
+        }
         vorgaenge1 *n = a.oeffnen(1, JournalLink::Aendern, naechster);
         QCOMPARE(n, w);
+        n->cboArtikel[0]->completeList();
         QVERIFY(n->datArtikel[0]->rowOf("lnummer", neu) >= 0);
         WindowFixture::tippen(n->cboArtikel[0], QStringLiteral("Neuling"), nullptr, WindowFixture::geklickt());
         WindowFixture::betreten(n->txtInfo, WindowFixture::Eingabe::Klick);
