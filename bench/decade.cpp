@@ -26,12 +26,19 @@
 #include "evaluations/auswiegungen.h"
 #include "documents/vorgaenge1.h"
 #include "masterdata/artikel.h"
+#include "masterdata/katalogformular.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
 #include "operations/ausvertraege.h"
 #include "operations/chart.h"
 #include "operations/chartdrawing.h"
 #include "operations/chartplantreader.h"
+#include "feeding/stammfunksender.h"
+#include "operations/frmanalysen.h"
+#include "operations/stammwartungsarbeit.h"
+#include "operations/frmarbeitszeit.h"
+#include "operations/vertrag.h"
+#include "settings/einst.h"
 #include "operations/pictureboxsurface.h"
 #include "platform/report/reportengine.h"
 #include "reports/reporthost.h"
@@ -606,6 +613,73 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("a year's chart drawn"), ms, bar}};
 }
 
+// The windows whose look-ups offer addresses or articles: each opened for a new record (the
+// record windows by the journal's "new", the catalogues by their node and "Neu", the settings
+// page built), best of three.
+QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    g().Programmtyp = QStringLiteral("Biogas");
+    StandardwerteLaden();
+    QList<Figur> f;
+    const auto neuerSatz = [&](const char *was, const QString &fenster, int art, auto *w) {
+        w->show();
+        QCoreApplication::processEvents();
+        const double ms = timeMs(
+            [&] {
+                JournalLink::uebergeben({fenster, art, JournalLink::Neu, 0});
+                w->Form_Activate();
+                QCoreApplication::processEvents();
+            },
+            3);
+        f << Figur{QString::fromLatin1(was), ms};
+        w->close();
+    };
+    {
+        frmAnalysen w;
+        neuerSatz("analysis new", QStringLiteral("frmAnalysen"), 46, &w);
+    }
+    {
+        frmArbeitszeit w;
+        neuerSatz("working time new", QStringLiteral("frmArbeitszeit"), 47, &w);
+    }
+    {
+        Vertrag w;
+        neuerSatz("contract new", QStringLiteral("Vertrag"), 45, &w);
+    }
+    {
+        Wiegungen w;
+        neuerSatz("weighing new", QStringLiteral("Wiegungen"), 44, &w);
+    }
+    auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
+    stammFunksender::registrieren();
+    StammWartungsarbeit::registrieren();
+    for (const char *knoten : {"Schläge", "Fahrzeuge", "Funksender", "Wartungsarbeit"}) {
+        g().StammdatenKnoten = QString::fromUtf8(knoten);
+        stamm *st = stamm::oeffnen(flaeche);
+        QCoreApplication::processEvents();
+        auto *neu = st ? qobject_cast<Katalogformular *>(st->editor()) : nullptr;
+        if (!neu) {
+            f << Figur{QStringLiteral("catalogue %1 new").arg(QString::fromUtf8(knoten)), -1};
+            continue;
+        }
+        const double ms = timeMs(
+            [&] {
+                neu->Neu();
+                QCoreApplication::processEvents();
+            },
+            3);
+        f << Figur{QStringLiteral("catalogue %1 new").arg(QString::fromUtf8(knoten)), ms};
+        st->close();
+        QCoreApplication::processEvents();
+    }
+    f << Figur{QStringLiteral("settings page Einst built"), timeMs([] {
+                   Einst e;
+                   QCoreApplication::processEvents();
+               })};
+    return f;
+}
+
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("decade"),
     {
@@ -629,6 +703,9 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-newdocument"),
          QStringLiteral("a new document of a customer kind opened and its customer list dropped down on ten years"),
          [](const QString &folder) { return vergleichen(folder, neuerBelegMessung); }, true},
+        {QStringLiteral("decade-lookups"),
+         QStringLiteral("windows with address and article look-ups opened for a new record on ten years"),
+         [](const QString &folder) { return vergleichen(folder, nachschlagMessung); }, true},
         {QStringLiteral("decade-chart"), QStringLiteral("a year's chart of measured values drawn on ten years"),
          [](const QString &folder) { return vergleichen(folder, chartMessung); }, true},
     });

@@ -33,6 +33,8 @@ CatalogueParameters senderParameter()
 LookupFamily preset(LookupFamily f)
 {
     f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    // The articles grow with the plant: read as the list is shown.
+    f.langeListe = true;
     return f;
 }
 
@@ -45,6 +47,7 @@ LookupFamily adresse()
         QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1)) or lnummer = ?");
     f.scharf = LookupFamily::Scharf::FensterHalten;
     f.meldungStamm = true;
+    f.langeListe = true;
     return f;
 }
 

@@ -100,7 +100,8 @@ void ParentLookup::neu()
     m_familie.ListeNeu(m_bindung);
     cbo->setTag({});
     cbo->setText({});
-    if (dat->recordCount() > 0)
+    // The first row decides; a list read as it is shown need not be counted for it.
+    if (!dat->isEmpty())
         textanzeige(dat->value(0, QStringLiteral("lnummer")).toLongLong());
 }
 

@@ -42,6 +42,7 @@ LookupFamily adressen(const QString &rolle)
     f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
     f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
     f.meldungStamm = false;
+    f.langeListe = true;
     return f;
 }
 

@@ -47,6 +47,7 @@ LookupFamily eigentuemerFamilie()
     f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
     f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
     f.meldungStamm = false;
+    f.langeListe = true;
     return f;
 }
 

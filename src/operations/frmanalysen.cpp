@@ -64,6 +64,7 @@ LookupFamily adressen(const QString &rolle, const QString &element)
     f.scharf = LookupFamily::Scharf::Global;
     f.meldungStamm = false;
     f.meldungElement = element;
+    f.langeListe = true;
     return f;
 }
 
@@ -102,6 +103,7 @@ const LookupFamily &frmAnalysen::artikelFamilie()
         // setting, not the article one, lets the short name narrow the list.
         f.kuerzelSpalte = LookupFamily::Schalter::Aus;
         f.kuerzelFilter = LookupFamily::Schalter::FilterKunde;
+        f.langeListe = true;
         return f;
     }();
     return f;

@@ -23,6 +23,14 @@ CatalogueParameters jobParameter()
     return p;
 }
 
+// The employee: a new job's list holds every address, which grows with the plant.
+LookupFamily mitarbeiter()
+{
+    LookupFamily f = Families::KundeStamm();
+    f.langeListe = true;
+    return f;
+}
+
 } // namespace
 
 StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
@@ -30,7 +38,7 @@ StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
       analyse(*this, panAnalyse, cboAnalyse, QStringLiteral("Analyse"), QStringLiteral("Analyse"), Families::Analyse()),
       arbeitsbereich(*this, panArbeitsbereich, cboArbeitsbereich, QStringLiteral("Arbeitsbereiche"),
                      QStringLiteral("Arbeitsbereich"), Families::Arbeitsbereich()),
-      kunde(*this, panKunde, cboKunde, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"), Families::KundeStamm()),
+      kunde(*this, panKunde, cboKunde, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"), mitarbeiter()),
       fahrzeug(*this, panFahrzeug, cboFahrzeug, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug"),
                Families::Fahrzeug())
 {

@@ -80,6 +80,17 @@ const LookupFamily &Vertrag::schlagFamilie()
     return f;
 }
 
+const LookupFamily &Vertrag::lieferantFamilie()
+{
+    // The suppliers grow with the plant: read as the list is shown.
+    static const LookupFamily f = [] {
+        LookupFamily f = Families::Lieferant();
+        f.langeListe = true;
+        return f;
+    }();
+    return f;
+}
+
 const LookupFamily &Vertrag::sorteFamilie()
 {
     static const LookupFamily f =
@@ -150,7 +161,7 @@ void Vertrag::buildForm()
     datLieferant = new DataControl(QStringLiteral("datLieferant"), this);
     datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
     datEinheit = new DataControl(QStringLiteral("datEinheit"), this);
-    kopfLookup(cboLieferant, datLieferant, Families::Lieferant());
+    kopfLookup(cboLieferant, datLieferant, lieferantFamilie());
     kopfLookup(cboArtikel, datArtikel, Families::Artikel(1));
     kopfLookup(cboEinheit, datEinheit, Families::EinheitVorgang());
     onLostFocus(cboLieferant, [this] { cboLieferant_LostFocus(); });
@@ -410,8 +421,8 @@ void Vertrag::Neu()
             txtkopien->setValue(Currency::fromInt(d.kopien));
         });
         schritt(teil, [&] {
-            LieferantListeNeu(bindung(cboLieferant, datLieferant));
-            LieferantAnzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
+            lieferantFamilie().ListeNeu(bindung(cboLieferant, datLieferant));
+            lieferantFamilie().Anzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
         });
         schritt(teil, [&] {
             ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
@@ -461,7 +472,7 @@ void Vertrag::Laden()
     const ContractStore::Kopf &k = *satz;
     const QString teil = QStringLiteral("laden");
     schritt(teil, [&] {
-        LieferantListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
+        lieferantFamilie().ListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
         ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
         EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
     });
@@ -475,7 +486,7 @@ void Vertrag::Laden()
     jahrWaehlen(k.erntejahr, true);
     txtPreis->setValue(k.preis);
     // A reference outside its list keeps the built-in row Neu showed.
-    LieferantAnzeigen(k.lieferant, bindung(cboLieferant, datLieferant));
+    lieferantFamilie().Anzeigen(k.lieferant, bindung(cboLieferant, datLieferant));
     ArtikelAnzeigen(k.artikel, bindung(cboArtikel, datArtikel), 1);
     EinheitAnzeigen(k.einheit, bindung(cboEinheit, datEinheit));
     chkTM->setChecked(k.verrechnungTM != 0);
@@ -781,7 +792,7 @@ void Vertrag::txtdatum_LostFocus()
 void Vertrag::cboLieferant_LostFocus()
 {
     try {
-        LieferantPruefen(bindung(cboLieferant, datLieferant));
+        lieferantFamilie().Pruefen(bindung(cboLieferant, datLieferant));
         if (g().FehlerGlobal == 1) {
             PreislisteLieferant = -1;
             return;

@@ -94,6 +94,7 @@ public:
     qint64 gespeicherterSchluessel() const { return m_lnummer; }
 
     static const LookupFamily &schlagFamilie();
+    static const LookupFamily &lieferantFamilie();
     static const LookupFamily &sorteFamilie();
 
 protected:

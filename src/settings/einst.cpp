@@ -112,6 +112,8 @@ LookupFamily adressen(const QString &rolle)
     f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
     f.scharf = LookupFamily::Scharf::FensterLoeschen;
     f.jetMuster = true;
+    // The addresses grow with the plant: read as the list is shown.
+    f.langeListe = true;
     f.meldungFest = {QStringLiteral("Sie haben einen ungültigen Kunden eingegeben."),
                      QStringLiteral("Geben Sie das Kürzel bzw. den Namen eines Kunden ein oder wählen Sie aus der "
                                     "Liste einen Kunden aus.")};

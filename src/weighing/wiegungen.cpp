@@ -135,6 +135,11 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
                                                                  {cboMesswerte, datMesswert}};
     for (const auto &[cbo, dat] : lookups)
         cbo->setDataControl(dat);
+    // The articles and addresses grow with the plant: their lists are read as they are shown.
+    for (DataControl *d : {datArtikel, datadresse, datFahrer}) {
+        d->setChunked(true);
+        d->setCountOnDemand(true);
+    }
     // The columns the lists show.
     const QStringList kurzName{QStringLiteral("kürzel"), QStringLiteral("Namenszeile")};
     const QStringList nummerName{QStringLiteral("nummer"), QStringLiteral("bezeichnung")};
@@ -537,11 +542,8 @@ bool Wiegungen::listeVervollstaendigen(DataControl *dat)
     dat->setRecordSource(liste.sql, liste.binds);
     dat->refresh();
     if (!aktuell.isNull())
-        for (int r = 0; r < dat->recordCount(); ++r)
-            if (dat->value(r, QStringLiteral("lnummer")) == aktuell) {
-                dat->moveTo(r);
-                break;
-            }
+        if (const int r = dat->rowOf(QStringLiteral("lnummer"), aktuell.toLongLong()); r >= 0)
+            dat->moveTo(r);
     return true;
 }
 

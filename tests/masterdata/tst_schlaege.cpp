@@ -77,6 +77,7 @@ private slots:
     void nummernvorschlag();
     void eigentuemer_data();
     void eigentuemer();
+    void langeEigentuemerliste();
     void abweisung_data();
     void abweisung();
     void gemeindeUebernahme();
@@ -211,6 +212,39 @@ void TestSchlaege::eigentuemer()
     } else {
         QCOMPARE(ed->eigentuemer.cbo->text(), erwartet);
     }
+}
+
+// Over 200 owners the lists are read as they are shown: an owner far down the list of entering
+// is found by its name as it stands, saved with its name line, and shown when the field loads.
+void TestSchlaege::langeEigentuemerliste()
+{
+    SchlagAnlage a([](SchlagAnlage &s) {
+        for (int i = 0; i < 200; ++i)
+            s.exec("insert into Kunden (aktiv, kürzel, Namenszeile, ZuordnungEigentuemer) values (1, ?, ?, 1)",
+                 {QStringLiteral("E%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Eigner %1").arg(i, 3, 10, QChar(u'0'))});
+    });
+    const qint64 weit = a.id("select lnummer from Kunden where kürzel = 'E190'");
+    stammschlaege *ed = a.ed;
+    ed->cmdneu->click();
+    QVERIFY(ed->eigentuemer.dat->rowCount() < 200);
+    QLineEdit *l = ed->eigentuemer.cbo->lineEdit();
+    WindowFixture::betreten(l, WindowFixture::Eingabe::Maus);
+    QVERIFY(ed->eigentuemer.dat->rowCount() < 200);
+    l->setText(QStringLiteral("Eigner 190"));
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
+    QCOMPARE(a.dialoge().pending(), 0);
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("E190 Eigner 190"));
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Fernacker"), nullptr, WindowFixture::zeichenweise());
+    ed->cmdok->click();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+    QCOMPARE(a.wert("select Eigentümer from Schläge where bezeichnung = 'Fernacker'").toLongLong(), weit);
+    QCOMPARE(a.wert("select EigentuemerBez from Schläge where bezeichnung = 'Fernacker'").toString(),
+             QStringLiteral("Eigner 190"));
+
+    ed->eigentuemer.cbo->setText({});
+    ed->Laden();
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("E190 Eigner 190"));
+    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), weit);
 }
 
 void TestSchlaege::abweisung_data()
