@@ -42,6 +42,7 @@ class TestFunksender : public QObject
 private slots:
     void rundreise();
     void nameMitZahl();
+    void langeListen();
     void abgewiesen_data();
     void abgewiesen();
 };
@@ -95,6 +96,42 @@ void TestFunksender::nameMitZahl()
     WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().pending(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
+}
+
+// Over 150 addresses and articles the presets' lists are read as they are shown: an address and
+// an article far down their lists are found by their text as it stands, saved, and shown when
+// the transmitter loads.
+void TestFunksender::langeListen()
+{
+    SenderAnlage a;
+    stammFunksender *ed = a.ed;
+    adressenAnlegen(150, {QStringLiteral("ZuordnungKunde")});
+    for (int i = 0; i < 150; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+        a.exec("insert into Artikel (aktiv, \"kürzel\", kurzbezeichnung, bezeichnung) values (1, ?, ?, ?)",
+               {u'W' + n, n, QStringLiteral("Ware ") + n});
+    }
+    const qint64 adresse = a.wert("select lnummer from Kunden where kürzel = 'Z140'").toLongLong();
+    const qint64 artikel = a.wert("select lnummer from Artikel where kürzel = 'W140'").toLongLong();
+    ed->cmdneu->click();
+    QVERIFY(ed->kunde.dat->rowCount() < 150);
+    QVERIFY(ed->artikel.dat->rowCount() < 150);
+    ed->txtbezeichnung->setText(QStringLiteral("Fern"));
+    textNachschlagen(ed->kunde.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->artikel.cbo->lineEdit());
+    textNachschlagen(ed->artikel.cbo->lineEdit(), QStringLiteral("Ware 140"), ed->txtbezeichnung);
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("W140 Ware 140"));
+    ed->cmdok->click();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+    QCOMPARE(a.wert("select Adresse || '/' || Artikel from Sender where bezeichnung = 'Fern'").toString(),
+             QStringLiteral("%1/%2").arg(adresse).arg(artikel));
+
+    ed->kunde.cbo->setText({});
+    ed->artikel.cbo->setText({});
+    ed->Laden();
+    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("W140 Ware 140"));
 }
 
 void TestFunksender::abgewiesen_data()

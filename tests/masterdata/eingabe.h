@@ -28,3 +28,30 @@ inline QWidget *enterIn(QWidget *w)
     QCoreApplication::processEvents();
     return QApplication::focusWidget();
 }
+
+// More addresses than a list reads at once: "Z000 Zeile 000" to "Z<n-1> …", active, in the roles
+// named (columns of `Kunden` set to 1).
+inline void adressenAnlegen(int anzahl, const QStringList &rollen)
+{
+    QString spalten, werte;
+    for (const QString &r : rollen) {
+        spalten += u',' + r;
+        werte += QStringLiteral(", 1");
+    }
+    for (int i = 0; i < anzahl; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+        WindowFixture::exec(
+            QStringLiteral("insert into Kunden (aktiv, status, kürzel, namenszeile%1) values (1, 0, ?, ?%2)").arg(spalten, werte),
+            {u'Z' + n, QStringLiteral("Zeile ") + n});
+    }
+}
+
+// A look-up's text put in as it stands, with no search of typing, and the field left for `weiter`:
+// the list of entering resolves it.
+inline void textNachschlagen(QWidget *feld, const QString &text, QWidget *weiter)
+{
+    WindowFixture::betreten(feld, WindowFixture::Eingabe::Maus);
+    qobject_cast<QLineEdit *>(feld) ? qobject_cast<QLineEdit *>(feld)->setText(text)
+                                    : feld->findChild<QLineEdit *>()->setText(text);
+    WindowFixture::betreten(weiter, WindowFixture::Eingabe::Maus);
+}

@@ -75,6 +75,7 @@ class TestFahrzeuge : public QObject
     Q_OBJECT
 private slots:
     void neuUndRundreise();
+    void langeAdresslisten();
     void nachschlagen_data();
     void nachschlagen();
     void abweisung_data();
@@ -200,6 +201,37 @@ void TestFahrzeuge::neuUndRundreise()
                    QString::number(a.kipper) + " and TKey = 'K-9' and Eigengewichtdatum = '20240229'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
+}
+
+// Over 150 owners and drivers the lists are read as they are shown: an owner and a driver far
+// down their lists are found by their name lines as they stand, saved, and shown on loading.
+void TestFahrzeuge::langeAdresslisten()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    adressenAnlegen(150, {QStringLiteral("ZuordnungEigentuemer"), QStringLiteral("ZuordnungMitarbeiter")});
+    ed->cmdneu->click();
+    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), a.keineAdresse);
+    QVERIFY(ed->eigentuemer.dat->rowCount() < 150);
+    QVERIFY(ed->mitarbeiter.dat->rowCount() < 150);
+    ed->txtbezeichnung->setText(QStringLiteral("Fernlaster"));
+    textNachschlagen(ed->eigentuemer.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->mitarbeiter.cbo->lineEdit());
+    textNachschlagen(ed->mitarbeiter.cbo->lineEdit(), QStringLiteral("Zeile 120"), ed->txtbezeichnung);
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(ed->mitarbeiter.cbo->text(), QStringLiteral("Z120 Zeile 120"));
+    ed->cmdok->click();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+    QCOMPARE(a.wert("select k.kürzel || '/' || m.kürzel from Fahrzeuge f join Kunden k on k.lnummer = f.Eigentümer "
+                    "join Kunden m on m.lnummer = f.Mitarbeiter where f.bezeichnung = 'Fernlaster'")
+                 .toString(),
+             QStringLiteral("Z140/Z120"));
+
+    ed->eigentuemer.cbo->setText({});
+    ed->mitarbeiter.cbo->setText({});
+    ed->Laden();
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(ed->mitarbeiter.cbo->text(), QStringLiteral("Z120 Zeile 120"));
 }
 
 void TestFahrzeuge::nachschlagen_data()

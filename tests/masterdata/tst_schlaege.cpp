@@ -218,32 +218,24 @@ void TestSchlaege::eigentuemer()
 // is found by its name as it stands, saved with its name line, and shown when the field loads.
 void TestSchlaege::langeEigentuemerliste()
 {
-    SchlagAnlage a([](SchlagAnlage &s) {
-        for (int i = 0; i < 200; ++i)
-            s.exec("insert into Kunden (aktiv, kürzel, Namenszeile, ZuordnungEigentuemer) values (1, ?, ?, 1)",
-                 {QStringLiteral("E%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Eigner %1").arg(i, 3, 10, QChar(u'0'))});
-    });
-    const qint64 weit = a.id("select lnummer from Kunden where kürzel = 'E190'");
+    SchlagAnlage a([](SchlagAnlage &) { adressenAnlegen(200, {QStringLiteral("ZuordnungEigentuemer")}); });
+    const qint64 weit = a.id("select lnummer from Kunden where kürzel = 'Z190'");
     stammschlaege *ed = a.ed;
     ed->cmdneu->click();
     QVERIFY(ed->eigentuemer.dat->rowCount() < 200);
-    QLineEdit *l = ed->eigentuemer.cbo->lineEdit();
-    WindowFixture::betreten(l, WindowFixture::Eingabe::Maus);
-    QVERIFY(ed->eigentuemer.dat->rowCount() < 200);
-    l->setText(QStringLiteral("Eigner 190"));
-    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
+    textNachschlagen(ed->eigentuemer.cbo->lineEdit(), QStringLiteral("Zeile 190"), ed->kg.cbo);
     QCOMPARE(a.dialoge().pending(), 0);
-    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("E190 Eigner 190"));
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("Z190 Zeile 190"));
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Fernacker"), nullptr, WindowFixture::zeichenweise());
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
     QCOMPARE(a.wert("select Eigentümer from Schläge where bezeichnung = 'Fernacker'").toLongLong(), weit);
     QCOMPARE(a.wert("select EigentuemerBez from Schläge where bezeichnung = 'Fernacker'").toString(),
-             QStringLiteral("Eigner 190"));
+             QStringLiteral("Zeile 190"));
 
     ed->eigentuemer.cbo->setText({});
     ed->Laden();
-    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("E190 Eigner 190"));
+    QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("Z190 Zeile 190"));
     QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), weit);
 }
 
