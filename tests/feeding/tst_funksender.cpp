@@ -106,11 +106,7 @@ void TestFunksender::langeListen()
     SenderAnlage a;
     stammFunksender *ed = a.ed;
     adressenAnlegen(150, {QStringLiteral("ZuordnungKunde")});
-    for (int i = 0; i < 150; ++i) {
-        const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
-        a.exec("insert into Artikel (aktiv, \"kürzel\", kurzbezeichnung, bezeichnung) values (1, ?, ?, ?)",
-               {u'W' + n, n, QStringLiteral("Ware ") + n});
-    }
+    artikelAnlegen(150);
     const qint64 adresse = a.wert("select lnummer from Kunden where kürzel = 'Z140'").toLongLong();
     const qint64 artikel = a.wert("select lnummer from Artikel where kürzel = 'W140'").toLongLong();
     ed->cmdneu->click();

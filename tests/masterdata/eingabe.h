@@ -46,6 +46,17 @@ inline void adressenAnlegen(int anzahl, const QStringList &rollen)
     }
 }
 
+// More articles than a list reads at once: "W000 Ware 000" to "W<n-1> …", active.
+inline void artikelAnlegen(int anzahl)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+        WindowFixture::exec(
+            QStringLiteral("insert into Artikel (aktiv, \"kürzel\", kurzbezeichnung, bezeichnung) values (1, ?, ?, ?)"),
+            {u'W' + n, n, QStringLiteral("Ware ") + n});
+    }
+}
+
 // A look-up's text put in as it stands, with no search of typing, and the field left for `weiter`:
 // the list of entering resolves it.
 inline void textNachschlagen(QWidget *feld, const QString &text, QWidget *weiter)

@@ -3,6 +3,7 @@
 // copies, loading with inactive references, the kind filling the parameter slots and the
 // refusals of the look-ups.
 #include "../documents/journalfixture.h"
+#include "masterdata/eingabe.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
@@ -126,6 +127,7 @@ private slots:
     void enterLetzterWert_data();
     void enterLetzterWert();
     void browse();
+    void langeListen();
 };
 
 void tst_analysen::neu_data()
@@ -767,4 +769,34 @@ void tst_analysen::browse()
 }
 
 QTEST_MAIN(tst_analysen)
+// Over 150 samplers and articles the lists are read as they are shown: a sampler and an article
+// far down their lists are found by their text as it stands, saved, and shown when the record
+// loads.
+void tst_analysen::langeListen()
+{
+    Anlage a;
+    adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
+    artikelAnlegen(150);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    QVERIFY(w->datProbenehmer->rowCount() < 150);
+    QVERIFY(w->datArtikel->rowCount() < 150);
+    w->txtnummer->setValue(Currency::fromInt(77));
+    textNachschlagen(w->cboProbenehmer->lineEdit(), QStringLiteral("Zeile 140"), w->cboArtikel->lineEdit());
+    textNachschlagen(w->cboArtikel->lineEdit(), QStringLiteral("Ware 130"), w->txtanmerkung);
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(w->cboProbenehmer->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(w->cboArtikel->text(), QStringLiteral("W130 Ware 130"));
+    w->cmdok->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(g().FehlerGlobal, 0);
+    QCOMPARE(a.wert("select p.kürzel || '/' || r.kürzel from Analysen n join Kunden p on p.lnummer = n.Probenehmer "
+                    "join Artikel r on r.lnummer = n.Artikel where n.Nummer = 77")
+                 .toString(),
+             QStringLiteral("Z140/W130"));
+
+    w = a.oeffnen(JournalLink::Aendern, a.wert("select lnummer from Analysen where Nummer = 77").toLongLong());
+    QCOMPARE(w->cboProbenehmer->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(w->cboArtikel->text(), QStringLiteral("W130 Ware 130"));
+}
+
 #include "tst_analysen.moc"

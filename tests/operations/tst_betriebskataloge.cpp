@@ -90,6 +90,7 @@ private slots:
     void pruefungen();
     void pumpeSpeichern();
     void wartungsarbeitSpeichern();
+    void langeMitarbeiterliste();
     void loeschen_data();
     void loeschen();
 };
@@ -357,6 +358,29 @@ void TestBetriebskataloge::wartungsarbeitSpeichern()
              QStringLiteral("3/%1/90/111/null").arg(traktor));
     QCOMPARE(ed->fahrzeug.cbo->text(), QStringLiteral("  3 Traktor"));
     QCOMPARE(ed->txtIntervall->text(), QStringLiteral("90"));
+}
+
+// Over 150 employees the job's lists are read as they are shown: an employee far down the list
+// of entering is found by the name line as it stands, saved, and shown when the job loads.
+void TestBetriebskataloge::langeMitarbeiterliste()
+{
+    KatalogAnlage a;
+    auto *ed = qobject_cast<StammWartungsarbeit *>(a.oeffnenKatalog(QStringLiteral("Wartungsarbeit")));
+    QVERIFY(ed);
+    adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
+    const qint64 weit = a.wert("select lnummer from Kunden where kürzel = 'Z140'").toLongLong();
+    ed->cmdneu->click();
+    QVERIFY(ed->kunde.dat->rowCount() < 150);
+    WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Filter"), nullptr, WindowFixture::zeichenweise());
+    textNachschlagen(ed->kunde.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->txtbezeichnung);
+    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
+    ed->cmdok->click();
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    QCOMPARE(a.wert("select Mitarbeiter from Wartungsarbeit where Bezeichnung = 'Filter'").toLongLong(), weit);
+
+    ed->kunde.cbo->setText({});
+    ed->Laden();
+    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
 }
 
 void TestBetriebskataloge::loeschen_data()
