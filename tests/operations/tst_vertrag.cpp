@@ -1,6 +1,7 @@
 // The supply contract window on a real plant, opened in a real work area as the journal hands a
 // record over: the defaults a supplier and a contract article bring, the position rows and their
 // commands, the range checks, and the save of head and positions in one transaction.
+#include "masterdata/eingabe.h"
 #include "report/pdftext.h"
 #include "reports/reportplant.h"
 
@@ -256,6 +257,7 @@ class tst_vertrag : public QObject
 
 private slots:
     void neuerVertragMitVorgaben();
+    void langeLieferantenliste();
     void vorgabenJeReihenfolge_data();
     void vorgabenJeReihenfolge();
     void zeilenbefehle_data();
@@ -339,6 +341,33 @@ void tst_vertrag::neuerVertragMitVorgaben()
                     {k})
                  .toString(),
              QStringLiteral("1/12/Acker/7/Ronaldinio/55000/1205000"));
+}
+
+// Over 150 suppliers the supplier list is read as it is shown: a supplier far down the list of
+// entering is found by its name line as it stands, saved, and shown when the contract loads.
+void tst_vertrag::langeLieferantenliste()
+{
+    Anlage a;
+    adressenAnlegen(150, {QStringLiteral("ZuordnungLieferant")});
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    QVERIFY(w->datLieferant->rowCount() < 150);
+    textNachschlagen(w->cboLieferant->lineEdit(), QStringLiteral("Zeile 140"), w->cboArtikel->lineEdit());
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(w->cboLieferant->text(), QStringLiteral("Z140 Zeile 140"));
+    Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
+    Anlage::tippen(w->cboSchlag[0], QStringLiteral("Acker"), w->cbosorte[0]);
+    QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(g().FehlerGlobal, 0);
+    const qint64 k = w->gespeicherterSchluessel();
+    QCOMPARE(a.wert("select LieferantKuerzel || '/' || LieferantBezeichnung || '/' || (Lieferant = (select lnummer "
+                    "from Kunden where kürzel = 'Z140')) from Vertraege where lnummer = ?",
+                    {k})
+                 .toString(),
+             QStringLiteral("Z140/Zeile 140/1"));
+
+    w = a.oeffnen(JournalLink::Aendern, k);
+    QCOMPARE(w->cboLieferant->text(), QStringLiteral("Z140 Zeile 140"));
 }
 
 void tst_vertrag::vorgabenJeReihenfolge_data()
