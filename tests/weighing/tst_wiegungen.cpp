@@ -1,3 +1,4 @@
+#include "masterdata/eingabe.h"
 #include "../documents/journalfixture.h"
 
 #include "common/datacontrol.h"
@@ -394,6 +395,37 @@ private slots:
                  QStringLiteral("20240315|080503|123400000|1|82000000|41400000|13455000|12000000|1|0|"
                                 "Vorgänge_Wiegungen_Formular|1|nicht zugeordnet|0|20240315"));
         QCOMPARE(g().JournalNummer, 4.0);
+    }
+
+    // Over 150 addresses and articles the lists are read as they are shown: an address, a driver
+    // and an article far down their lists are found by their text as it stands, saved, and shown
+    // when the weighing loads.
+    void langeListen()
+    {
+        adressenAnlegen(150, {});
+        artikelAnlegen(150);
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        for (DataControl *d : {w->datadresse, w->datFahrer, w->datArtikel})
+            QVERIFY(d->rowCount() < 150);
+        textNachschlagen(w->cboadresse->lineEdit(), QStringLiteral("Zeile 140"), w->cboFahrer->lineEdit());
+        textNachschlagen(w->cboFahrer->lineEdit(), QStringLiteral("Zeile 120"), w->cboArtikel->lineEdit());
+        textNachschlagen(w->cboArtikel->lineEdit(), QStringLiteral("Ware 130"), w->txtanmerkung);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(w->cboadresse->text(), QStringLiteral("Z140 Zeile 140"));
+        QCOMPARE(w->cboFahrer->text(), QStringLiteral("Z120 Zeile 120"));
+        QCOMPARE(w->cboArtikel->text(), QStringLiteral("W130 Ware 130"));
+        WindowFixture::tippen(w->txtgewicht1, QStringLiteral("12340"), nullptr, WindowFixture::ueberschrieben(true));
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(gespeichert(QStringLiteral("Adressenummer, FahrerKürzel, artikelnummer"), 4),
+                 QStringLiteral("Z140|Z120|W130"));
+
+        w = geoeffnet(JournalLink::Aendern, 4);
+        QCOMPARE(w->cboadresse->text(), QStringLiteral("Z140 Zeile 140"));
+        QCOMPARE(w->cboFahrer->text(), QStringLiteral("Z120 Zeile 120"));
+        QCOMPARE(w->cboArtikel->text(), QStringLiteral("W130 Ware 130"));
     }
 
     // A number another weighing has is refused on a new weighing and on a change that edits it;
