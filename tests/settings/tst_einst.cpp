@@ -2,6 +2,7 @@
 // and shown again through their report and printer lists, the checks before saving (copies, the
 // look-ups' fixed messages, the stock-movement pairs), the typing search with its wildcards, and a
 // failed save that leaves nothing behind.
+#include "masterdata/eingabe.h"
 #include "einstellungenfixture.h"
 
 #include "support/planttest.h"
@@ -213,6 +214,38 @@ private slots:
         // Only the address look-ups bring their tab forward.
         QCOMPARE(e->tabeinstellungen->currentIndex(), feld == Einst::Kassakunde ? 0 : 2);
         QCOMPARE(einstellung("Mahnen"), mahnen);
+    }
+
+    // Over 150 customers and employees the address lists are read as they are shown: a cash
+    // customer and a representative far down their lists are found by their name lines as they
+    // stand, saved, and shown when the page loads.
+    void langeAdresslisten()
+    {
+        adressenAnlegen(150, {QStringLiteral("ZuordnungKunde"), QStringLiteral("ZuordnungMitarbeiter")});
+        Einst *e = oeffnen();
+        QVERIFY(e);
+        for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter})
+            QVERIFY(cbo->dataControl()->rowCount() < 150);
+        betreten(e, e->txtkopien[0]);
+        e->cbokassakunde->setText(QStringLiteral("Zeile 140"));
+        e->cbovertreter->setText(QStringLiteral("Zeile 120"));
+        e->cmdok->click();
+        QCOMPARE(f->env.dialogs().pending(), 0);
+        QCOMPARE(e->SpeicherStatus, 0);
+        const auto kuerzel = [](const char *spalte) {
+            QSqlQuery q(Betrieb::datenbank());
+            q.exec(QStringLiteral("SELECT k.kürzel FROM Einstellungen e JOIN Kunden k ON k.lnummer = e.%1")
+                       .arg(QString::fromUtf8(spalte)));
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        QCOMPARE(kuerzel("Kassakunde"), QStringLiteral("Z140"));
+        QCOMPARE(kuerzel("Vertreter"), QStringLiteral("Z120"));
+
+        e->cbokassakunde->setText({});
+        e->cbovertreter->setText({});
+        e->Laden();
+        QCOMPARE(e->cbokassakunde->text(), QStringLiteral("Z140 Zeile 140"));
+        QCOMPARE(e->cbovertreter->text(), QStringLiteral("Z120 Zeile 120"));
     }
 
     void lagerbewegungPaare_data()
