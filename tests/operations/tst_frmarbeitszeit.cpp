@@ -1,6 +1,7 @@
 // The working-time window on a real plant, opened as the journal hands a record over: what each
 // action stores (hours from the two times, manuell, stamps, the remark), and the new record's
 // defaults.
+#include "masterdata/eingabe.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
@@ -192,6 +193,26 @@ private slots:
         QCOMPARE(w->txtZeitVon->value(), QStringLiteral("070000"));
         QCOMPARE(w->txtZeitBis->value(), QStringLiteral("163000"));
         QCOMPARE(a.env.dialogs().shown().size(), 0);
+    }
+
+    // Over 150 employees the list is read as it is shown: an employee far down it is found by the
+    // name line as it stands, saved, and shown when the booking loads.
+    void longEmployeeList()
+    {
+        Anlage a;
+        adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
+        QVERIFY(w->datMitarbeiter->rowCount() < 150);
+        textNachschlagen(w->cboMitarbeiter->lineEdit(), QStringLiteral("Zeile 140"), w->txtdatum);
+        QCOMPARE(w->cboMitarbeiter->text(), QStringLiteral("Z140 Zeile 140"));
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        const qint64 k = a.letzte();
+        QVERIFY(a.zeile(k).startsWith(QStringLiteral("Z140|")));
+
+        w = a.oeffnen(JournalLink::Aendern, k);
+        QCOMPARE(w->cboMitarbeiter->text(), QStringLiteral("Z140 Zeile 140"));
     }
 
     void unknownEmployeeIsRefused()
