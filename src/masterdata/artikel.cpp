@@ -118,6 +118,10 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
 
     // Data controls: the list, the shown article, one list per look-up field.
     datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
+    // The articles grow with the plant: a keystroke in a filter cell shows the first ones at once,
+    // the rest are read as the list is scrolled to them and counted when a command needs them all.
+    datArtikel->setChunked(true);
+    datArtikel->setCountOnDemand(true);
     datArtikel->setProperty("Enabled", true);
     m_record = new DataControl(QStringLiteral("record"), this);
     const auto liste = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
@@ -562,7 +566,7 @@ void artikel::AnzeigeArtikel()
 
 void artikel::AktivierenArtikel(int erzwingen)
 {
-    const bool ein = erzwingen == 1 || datArtikel->recordCount() > 0;
+    const bool ein = erzwingen == 1 || !datArtikel->isEmpty();
     // Copy and delete are switched with the fields once they act.
     const QList<QWidget *> felder{txtKuerzel,
                                   chkaktiv,

@@ -38,6 +38,7 @@ private slots:
     void feldpruefung();
     void satzpruefungZeigtErsteSeite();
     void speichernUndLaden();
+    void langeListe();
     void nummernvorschlag_data();
     void nummernvorschlag();
     void neuUndOk();
@@ -352,6 +353,38 @@ void TestArtikelSpeichern::speichernUndLaden()
 }
 
 // The number proposed for a new article, from the greatest number in text order.
+// Over 150 articles the list is read as it is shown: an article far down it is found, loaded into
+// the fields, saved, and the list stands on it with the stored text.
+void TestArtikelSpeichern::langeListe()
+{
+    ArtikelAnlage a;
+    qint64 weit = 0;
+    for (int i = 0; i < 150; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+        const qint64 k = a.artikelAnlegen(u'A' + n, QStringLiteral("Ware ") + n);
+        if (i == 140)
+            weit = k;
+    }
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    DataControl *d = w->datArtikel;
+    QVERIFY(d->rowCount() < 150);
+    const int r = d->rowOf(QStringLiteral("lnummer"), weit);
+    QVERIFY(r >= 140);
+    QVERIFY(d->moveTo(r));
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A140"));
+    QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Ware 140"));
+    w->txtbezeichnung->setText(QStringLiteral("Ware weit unten"));
+    w->speichernartikel();
+    QCOMPARE(w->SpeicherFehler, 0);
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QCOMPARE(a.wert("select bezeichnung from Artikel where lnummer = ?", {weit}).toString(),
+             QStringLiteral("Ware weit unten"));
+    QCOMPARE(d->field(QStringLiteral("lnummer")).toLongLong(), weit);
+    QCOMPARE(d->value(d->currentRow(), QStringLiteral("bezeichnung")).toString(), QStringLiteral("Ware weit unten"));
+    QCOMPARE(d->recordCount(), a.wert("select count(*) from Artikel where aktiv = 1").toInt());
+}
+
 void TestArtikelSpeichern::nummernvorschlag_data()
 {
     QTest::addColumn<QStringList>("nummern");
