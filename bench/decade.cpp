@@ -656,8 +656,11 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
     StammWartungsarbeit::registrieren();
     for (const char *knoten : {"Schläge", "Fahrzeuge", "Funksender", "Wartungsarbeit"}) {
         g().StammdatenKnoten = QString::fromUtf8(knoten);
+        QElapsedTimer t;
+        t.start();
         stamm *st = stamm::oeffnen(flaeche);
         QCoreApplication::processEvents();
+        f << Figur{QStringLiteral("catalogue %1 opened").arg(QString::fromUtf8(knoten)), t.nsecsElapsed() / 1e6};
         auto *neu = st ? qobject_cast<Katalogformular *>(st->editor()) : nullptr;
         if (!neu) {
             f << Figur{QStringLiteral("catalogue %1 new").arg(QString::fromUtf8(knoten)), -1};
