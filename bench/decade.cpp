@@ -672,6 +672,11 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
                 QCoreApplication::processEvents();
             },
             3);
+        {
+            StatementProfile profile;
+            neu->Neu();
+            profile.print(QStringLiteral("catalogue %1 new").arg(QString::fromUtf8(knoten)));
+        }
         f << Figur{QStringLiteral("catalogue %1 new").arg(QString::fromUtf8(knoten)), ms};
         st->close();
         QCoreApplication::processEvents();
