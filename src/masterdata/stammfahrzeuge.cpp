@@ -32,7 +32,9 @@ CatalogueParameters fahrzeugParameter()
 // reads that setting, not the address filter.
 LookupFamily adressen(const QString &rolle)
 {
-    const QString rollenZeilen = QStringLiteral("(aktiv = 1 and %1 = 1) or aktiv = -1").arg(rolle);
+    // "+aktiv" keeps the state's index out of the plan: the list's first rows then come along the
+    // short-name index instead of from a sort of every address of the role.
+    const QString rollenZeilen = QStringLiteral("(+aktiv = 1 and %1 = 1) or +aktiv = -1").arg(rolle);
     LookupFamily f = Families::Kunde();
     f.neuBedingung = rollenZeilen;
     f.ladenBedingung = QStringLiteral("%1 or lnummer = ?").arg(rollenZeilen);
