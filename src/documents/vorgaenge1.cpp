@@ -898,14 +898,17 @@ F lagerstelleFamilie()
 F vertreterFamilie()
 {
     const QString mitarbeiter = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1)");
+    // The lists by short name read their first rows along its index, as the field's own list
+    // does (`Vertreter`); a typed name is looked for among the employees, whose index finds them.
+    const QString nachKuerzel = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and ZuordnungMitarbeiter = 1)");
     F f = kopfFamilie(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
     f.nummerSpalte = QStringLiteral("Kürzel");
     f.nameSpalte = QStringLiteral("Namenszeile");
     f.ordnung = QStringLiteral("\"Kürzel\"");
     f.suchenOrdnung.clear();
-    f.neuBedingung = mitarbeiter;
-    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(mitarbeiter);
-    f.oeffnenBedingung = mitarbeiter;
+    f.neuBedingung = nachKuerzel;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(nachKuerzel);
+    f.oeffnenBedingung = nachKuerzel;
     f.oeffnenNurMitTag = true;
     f.suchenBedingung = mitarbeiter;
     f.anzeige = F::Anzeige::KN;

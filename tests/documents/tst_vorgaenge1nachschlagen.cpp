@@ -828,7 +828,7 @@ private slots:
         a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 149) "
                "insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) select "
                "printf('V%04d', i), 'V', case when i = 140 then 'Zuletzt' when i = 120 then 'Vorletzt' else "
-               "'Vertreter ' || i end, 1, 1 from n");
+               "'Vertreter ' || i end, case when i % 7 = 3 then 0 else 1 end, i % 5 <> 2 from n");
         const qint64 zuletzt = a.wert("select lnummer from Kunden where \"kürzel\" = 'V0140'").toLongLong();
         const qint64 vorletzt = a.wert("select lnummer from Kunden where \"kürzel\" = 'V0120'").toLongLong();
         a.exec("update \"Vorgänge\" set Mitarbeiter = ?, Aktiv = 1 where lnummer = ?", {zuletzt, a.angebot});
@@ -839,7 +839,18 @@ private slots:
         QCOMPARE(w->cbovertreter->tag(), QString::number(zuletzt));
         QCOMPARE(w->datvertreter->field("lnummer").toLongLong(), zuletzt);
 
+        // Entered, the field offers the active employees and the built-in row by short name.
         w->tabStamm->setCurrentIndex(0);
+        WindowFixture::betreten(w->cbovertreter, WindowFixture::Eingabe::Klick);
+        const QList<qint64> erwartet = a.ids(QStringLiteral(
+            "select lnummer from Kunden where aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1) order by \"kürzel\""));
+        QList<qint64> angeboten;
+        QVERIFY(erwartet.size() > 64);
+        for (int r = 0; r < w->datvertreter->recordCount(); ++r)
+            angeboten << w->datvertreter->value(r, QStringLiteral("lnummer")).toLongLong();
+        QCOMPARE(angeboten, erwartet);
+        listen.gelesen = 0;
+
         WindowFixture::tippen(w->cbovertreter, QStringLiteral("Vorl"), nullptr, WindowFixture::geklickt());
         QCOMPARE(w->cbovertreter->enterRow(), 0);
         QTest::keyClick(w->cbovertreter->lineEdit(), Qt::Key_Return);
