@@ -20,6 +20,7 @@
 #include "ui/fenster.h"
 #include "ui/fieldlimit.h"
 #include "ui/formularuebersetzen.h"
+#include "ui/langeliste.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
@@ -136,33 +137,6 @@ QString nummer3(const QVariant &nummer)
 QString feldText(const DataControl *dat, int row, const QString &feld)
 {
     return dat->value(row, feld).toString().trimmed();
-}
-
-// The combo's list `liste` (with its values), read when the combo first needs it.
-void listeSpaeter(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &liste, const QVariantList &werte = {})
-{
-    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), liste, werte] {
-        if (!dat)
-            return;
-        dat->setRecordSource(liste, werte);
-        dat->refresh();
-    });
-}
-
-// A list of thousands of rows of which a field shows one: the data control holds the row of the
-// key alone (`zeile`, the key bound), and the combo reads the list (`liste`, in chunks as it is
-// shown) when it first needs it, standing on that row. False when `zeile` gives no row: the data
-// control then holds none.
-bool schluesselzeile(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &liste,
-                     const QVariantList &listeWerte, qint64 key)
-{
-    dat->setRecordSource(zeile, {key});
-    dat->refresh();
-    if (dat->isEmpty())
-        return false;
-    listeSpaeter(cbo, dat, key, liste, listeWerte);
-    cbo->pendingRowShown();
-    return true;
 }
 
 // The element a control array's member takes its texts from: its name without the index.
@@ -924,14 +898,17 @@ F lagerstelleFamilie()
 F vertreterFamilie()
 {
     const QString mitarbeiter = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1)");
+    // The lists by short name read their first rows along its index, as the field's own list
+    // does (`Vertreter`); a typed name is looked for among the employees, whose index finds them.
+    const QString nachKuerzel = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and ZuordnungMitarbeiter = 1)");
     F f = kopfFamilie(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
     f.nummerSpalte = QStringLiteral("Kürzel");
     f.nameSpalte = QStringLiteral("Namenszeile");
     f.ordnung = QStringLiteral("\"Kürzel\"");
     f.suchenOrdnung.clear();
-    f.neuBedingung = mitarbeiter;
-    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(mitarbeiter);
-    f.oeffnenBedingung = mitarbeiter;
+    f.neuBedingung = nachKuerzel;
+    f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(nachKuerzel);
+    f.oeffnenBedingung = nachKuerzel;
     f.oeffnenNurMitTag = true;
     f.suchenBedingung = mitarbeiter;
     f.anzeige = F::Anzeige::KN;

@@ -311,7 +311,7 @@ bool befuellung::textanzeigemischer(qint64 lnummer)
 
 void befuellung::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung)
 {
-    abfragen(datArtikel[z], FeedingLists::komponentenAnzeige, {p.artikel});
+    artikelzeileLesen(z, FeedingLists::komponentenAnzeige, p.artikel);
     abfragen(datlagerstelle[z], FeedingLists::lagerstellenAnzeige, {p.lagerstelle});
     panPos[z]->setText(QString::number(p.position));
     cboArtikel[z]->setText(QString());

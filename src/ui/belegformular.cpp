@@ -1,6 +1,7 @@
 #include "belegformular.h"
 
 #include "datefield.h"
+#include "langeliste.h"
 #include "lookupcombo.h"
 #include "lookupfamily.h"
 #include "numberfield.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -66,6 +68,12 @@ const QString Steuersaetze = QStringLiteral("\"Steuersätze\"");
 const QString Lagerstellen = QStringLiteral("Lagerstellen");
 const QString AktivEins = QStringLiteral("aktiv = 1");
 const QString AktivNichtNull = QStringLiteral("aktiv <> 0");
+
+// A row's article list: the active articles, and the row's own also when it is no longer active.
+const QString ArtikelZeilenliste =
+    QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
+// One article by its key, read whole (not in chunks: there is one row).
+const QString ArtikelNachSchluessel = QStringLiteral("select * from Artikel where lnummer = ? limit 1");
 
 QString artikelform(const DataControl *d, int zeile)
 {
@@ -254,6 +262,9 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     auto [artikel, datA] = combo("cboArtikel", "kürzel", "Kürzel", 230);
     cboArtikel << artikel;
     datArtikel << datA;
+    // As many articles as the plant has: the list is read as it is shown.
+    datA->setChunked(true);
+    datA->setCountOnDemand(true);
     txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), zahl(u"999,99"));
     txtTM[i]->setFixedWidth(60);
     auto [ustsatz, datU] = combo("cboustsatz", "nummer", "Nummer", 110);
@@ -465,16 +476,15 @@ void Belegformular::txtdatum_LostFocus()
 std::optional<int> Belegformular::treffer(DataControl *d, const QString &text, bool artikel) const
 {
     const QString t = text.trimmed();
+    if (artikel) {
+        // By name, then by the short name before the first blank, as the list read whole gives
+        // them: the rows not read yet are searched where the table holds the text.
+        const int r = d->isEmpty() ? -1 : Families::Artikel().aufloesen(*d, t);
+        return r >= 0 ? std::optional<int>(r) : std::nullopt;
+    }
     for (int r = 0; r < d->recordCount(); ++r)
         if (d->value(r, QStringLiteral("bezeichnung")).toString().trimmed() == t)
             return r;
-    if (artikel) {
-        const QString code = t.section(u' ', 0, 0);
-        for (int r = 0; r < d->recordCount(); ++r)
-            if (d->value(r, QStringLiteral("kürzel")).toString().trimmed() == code)
-                return r;
-        return std::nullopt;
-    }
     // The number in the first three characters, as the numbered form shows it.
     const qint64 nummer = qint64(std::nearbyint(Val(text.leftJustified(3, u' ').left(3))));
     for (int r = 0; r < d->recordCount(); ++r)
@@ -497,7 +507,7 @@ int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
 
 QString Belegformular::artikelEintritt() const
 {
-    return QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
+    return ArtikelZeilenliste;
 }
 
 QString Belegformular::artikelGetippt() const
@@ -538,14 +548,16 @@ int Belegformular::textanzeigeustsatz(int Index, qint64 lnummer)
 
 int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form)
 {
-    for (int r = 0; r < d->recordCount(); ++r)
-        if (d->value(r, QStringLiteral("lnummer")).toLongLong() == lnummer) {
-            d->moveTo(r);
-            cbo->setTag(QString::number(lnummer));
-            cbo->setText(form(d, r));
-            return 1;
-        }
-    return 0;
+    // Another key than the one a pending list holds yet is looked for in the whole list.
+    if (cbo->listPending() && cbo->dataControl() == d && lnummer != cbo->pendingKey())
+        cbo->completeList();
+    const int r = d->isEmpty() ? -1 : d->rowOf(QStringLiteral("lnummer"), lnummer);
+    if (r < 0)
+        return 0;
+    d->moveTo(r);
+    cbo->setTag(QString::number(lnummer));
+    cbo->setText(form(d, r));
+    return 1;
 }
 
 void Belegformular::cboArtikel_GotFocus(int Index)
@@ -578,6 +590,8 @@ void Belegformular::cboArtikel_LostFocus(int Index)
         return;
     LookupCombo *c = cboArtikel[Index];
     DataControl *d = datArtikel[Index];
+    // The text is resolved against the whole list, as a user who chose from it saw it.
+    c->completeList();
     const std::optional<int> r = c->text().trimmed().isEmpty() ? std::nullopt : treffer(d, c->text(), true);
     if (!r) {
         feldAbgelehnt(c, QStringLiteral("cboartikel"));
@@ -917,8 +931,7 @@ QString Belegformular::einheitText(qint64 einheit)
 void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art)
 {
     const bool anzeige = art == PositionRows::Fuellung::Anzeige;
-    abfragen(datArtikel[z], QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\""),
-             {p.artikel});
+    artikelzeileLesen(z, ArtikelZeilenliste, p.artikel);
     abfragen(datlagerstelle[z],
              QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
              {p.lagerstelle});
@@ -1029,7 +1042,7 @@ void Belegformular::artikeldatenladen(int Index)
 {
     Belegposition &p = element(Index);
     DataControl *d = datArtikel[Index];
-    abfragen(d, QStringLiteral("select * from Artikel where lnummer = ?"), {tagSchluessel(cboArtikel[Index])});
+    abfragen(d, ArtikelNachSchluessel, {tagSchluessel(cboArtikel[Index])});
     const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
     if (m_schalter.tmSpalte && wert(txtTM[Index]) == Currency())
         txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
@@ -1124,8 +1137,17 @@ void Belegformular::PreisFormat(int stellen)
 
 void Belegformular::ArtikelLaden()
 {
-    for (DataControl *d : std::as_const(datArtikel))
-        abfragen(d, QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
+    // Read when a row's combo needs it: most rows are never entered.
+    for (int i = 0; i < Zeilen; ++i)
+        listeSpaeter(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
+                     QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
+}
+
+void Belegformular::artikelzeileLesen(int z, const QString &liste, qint64 artikel)
+{
+    if (artikel == 0 ||
+        !schluesselzeile(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel, liste, {artikel}, artikel))
+        abfragen(datArtikel[z], liste, {artikel});
 }
 
 void Belegformular::Berechnen()

@@ -5,39 +5,13 @@
 #include "editoreingabe.h"
 
 #include "common/steps.h"
+#include "support/anweisungen.h"
 
-#include <QSqlDriver>
-#include <QTableView>
-
-#include <sqlite3.h>
 
 #include <cstring>
 #include <functional>
 
 namespace {
-
-// The statements the plant's connection starts while it lives that `zaehlt` counts.
-struct Anweisungen
-{
-    explicit Anweisungen(std::function<bool(const char *)> zaehlt)
-        : handle(*static_cast<sqlite3 *const *>(Betrieb::datenbank().driver()->handle().constData())),
-          zaehlt(std::move(zaehlt))
-    {
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &gestartet, this);
-    }
-    ~Anweisungen() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
-    static int gestartet(unsigned, void *selbst, void *anweisung, void *)
-    {
-        auto *a = static_cast<Anweisungen *>(selbst);
-        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(anweisung));
-        if (sql && a->zaehlt(sql))
-            ++a->gelesen;
-        return 0;
-    }
-    sqlite3 *handle;
-    std::function<bool(const char *)> zaehlt;
-    int gelesen = 0;
-};
 
 // The reads of the rows' article list, not of one article by its key.
 struct Artikellisten : Anweisungen
@@ -816,13 +790,8 @@ private slots:
         const qint64 spaet = a.wert("select lnummer from Artikel where \"kürzel\" = 'S0250'").toLongLong();
         a.exec("update Bewegungen set artikel = ? where Vorgang = ? and position = 2", {spaet, a.angebot});
         a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {a.angebot});
-        QList<qint64> liste;
-        {
-            QSqlQuery q(Betrieb::datenbank());
-            QVERIFY(!Db::query(q, QStringLiteral("select lnummer from Artikel where aktiv >= 0 order by \"kürzel\"")));
-            while (q.next())
-                liste << q.value(0).toLongLong();
-        }
+        const QList<qint64> liste =
+            a.ids(QStringLiteral("select lnummer from Artikel where aktiv >= 0 order by \"kürzel\""));
         QVERIFY(liste.indexOf(spaet) > 64);
 
         Artikellisten listen;
@@ -832,50 +801,23 @@ private slots:
         QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
         QCOMPARE(w->datArtikel[1]->field("lnummer").toLongLong(), spaet);
 
-        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Spätl"), nullptr, WindowFixture::geklickt());
-        QCOMPARE(w->cboArtikel[0]->enterRow(), 0);
-        QTest::keyClick(w->cboArtikel[0]->lineEdit(), Qt::Key_Return);
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
-        QCOMPARE(a.env.dialogs().shown().size(), 0);
-        QCOMPARE(w->cboArtikel[0]->text(), QStringLiteral("S0250 Spätlese"));
-        QCOMPARE(w->cboArtikel[0]->tag(), QString::number(spaet));
-
         // The list entered and dropped down shows its first rows; scrolled to its end it shows
         // the rest, read in chunks.
         listen.gelesen = 0;
-        QTest::mouseClick(w->cboArtikel[2]->lineEdit(), Qt::LeftButton);
-        WindowFixture::warten();
-        w->cboArtikel[2]->dropDown();
-        QTableView *v = w->cboArtikel[2]->listView();
-        QCOMPARE(v->model()->rowCount(), 64);
-        v->scrollToBottom();
-        WindowFixture::warten();
-        v->scrollToBottom();
-        WindowFixture::warten();
-        QCOMPARE(v->model()->rowCount(), liste.size());
-        const int zeile = liste.size() - 3;
+        const int zeile = int(liste.size()) - 3;
         const qint64 gewaehlt = liste[zeile];
-        v->scrollTo(v->model()->index(zeile, 1));
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 1)).center());
-        WindowFixture::warten();
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
-        QCOMPARE(a.env.dialogs().shown().size(), 0);
-        QCOMPARE(w->cboArtikel[2]->tag(), QString::number(gewaehlt));
-        QCOMPARE(w->cboArtikel[2]->text(),
-                 a.wert("select \"kürzel\" || ' ' || bezeichnung from Artikel where lnummer = ?", {gewaehlt})
-                     .toString());
+        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, gewaehlt,
+                        int(liste.size()), w->txtInfo);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(listen.gelesen < 6, qPrintable(QString::number(listen.gelesen)));
 
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
-        QSqlQuery q(Betrieb::datenbank());
-        QVERIFY(!Db::query(q, QStringLiteral("select artikel from Bewegungen where Vorgang = ? and position <= 3 "
-                                             "order by position"),
-                           {a.angebot}));
-        QList<qint64> gespeichert;
-        while (q.next())
-            gespeichert << q.value(0).toLongLong();
-        QCOMPARE(gespeichert, (QList<qint64>{spaet, spaet, gewaehlt}));
+        QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? and position <= 3 order by "
+                                      "position"),
+                       {a.angebot}),
+                 (QList<qint64>{spaet, spaet, gewaehlt}));
     }
 
     // More representatives than a chunk of their list, the document's far down in it: shown at
@@ -886,7 +828,7 @@ private slots:
         a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 149) "
                "insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungMitarbeiter) select "
                "printf('V%04d', i), 'V', case when i = 140 then 'Zuletzt' when i = 120 then 'Vorletzt' else "
-               "'Vertreter ' || i end, 1, 1 from n");
+               "'Vertreter ' || i end, case when i % 7 = 3 then 0 else 1 end, i % 5 <> 2 from n");
         const qint64 zuletzt = a.wert("select lnummer from Kunden where \"kürzel\" = 'V0140'").toLongLong();
         const qint64 vorletzt = a.wert("select lnummer from Kunden where \"kürzel\" = 'V0120'").toLongLong();
         a.exec("update \"Vorgänge\" set Mitarbeiter = ?, Aktiv = 1 where lnummer = ?", {zuletzt, a.angebot});
@@ -897,7 +839,18 @@ private slots:
         QCOMPARE(w->cbovertreter->tag(), QString::number(zuletzt));
         QCOMPARE(w->datvertreter->field("lnummer").toLongLong(), zuletzt);
 
+        // Entered, the field offers the active employees and the built-in row by short name.
         w->tabStamm->setCurrentIndex(0);
+        WindowFixture::betreten(w->cbovertreter, WindowFixture::Eingabe::Klick);
+        const QList<qint64> erwartet = a.ids(QStringLiteral(
+            "select lnummer from Kunden where aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1) order by \"kürzel\""));
+        QList<qint64> angeboten;
+        QVERIFY(erwartet.size() > 64);
+        for (int r = 0; r < w->datvertreter->recordCount(); ++r)
+            angeboten << w->datvertreter->value(r, QStringLiteral("lnummer")).toLongLong();
+        QCOMPARE(angeboten, erwartet);
+        listen.gelesen = 0;
+
         WindowFixture::tippen(w->cbovertreter, QStringLiteral("Vorl"), nullptr, WindowFixture::geklickt());
         QCOMPARE(w->cbovertreter->enterRow(), 0);
         QTest::keyClick(w->cbovertreter->lineEdit(), Qt::Key_Return);

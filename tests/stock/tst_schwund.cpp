@@ -13,6 +13,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "stock/schwund.h"
+#include "support/anweisungen.h"
 #include "support/fakeserialline.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
@@ -29,6 +30,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -102,6 +105,18 @@ public:
     }
 
     qint64 halle = 0;
+};
+
+// The reads of a row's article list, not of one article by its key.
+struct Artikellisten : Anweisungen
+{
+    Artikellisten()
+        : Anweisungen([](const char *sql) {
+              return std::strncmp(sql, "select * from Artikel where ", 28) == 0 &&
+                     !std::strstr(sql, "where lnummer = ");
+          })
+    {
+    }
 };
 
 } // namespace
@@ -330,10 +345,61 @@ private slots:
             QCOMPARE(w->positionen()[r + 1].artikel, anlage->artikel(artikel[r].toUtf8().constData()));
             QVERIFY(w->cboArtikel[r]->text().startsWith(artikel[r]));
             bool altAngeboten = false;
+            w->cboArtikel[r]->completeList();
             for (int i = 0; i < w->datArtikel[r]->recordCount(); ++i)
                 altAngeboten |= w->datArtikel[r]->value(i, QStringLiteral("lnummer")).toLongLong() == alt;
             QCOMPARE(altAngeboten, artikel[r] == u"ALT");
         }
+    }
+
+    // More articles than a chunk of the list, the voucher's own far down in it: the row shows it
+    // at opening without reading any list; another row finds it by part of its name typed and
+    // Enter; a third takes one near the end of its list dropped down and scrolled; all are saved.
+    void artikelJenseitsDesErstenStuecks()
+    {
+        anlage = std::make_unique<Anlage>();
+        Anlage &a = *anlage;
+        const Globals &gl = g();
+        a.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+               "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, gebinde1, kommamenge, kommapreis, "
+               "lagerstelle) select printf('S%04d', i), case when i = 250 then 'Spätlese' else 'Sorte ' || i end, "
+               "1, ?, ?, 2, 2, ? from n",
+               {gl.StdLNrEinheiten, gl.StdLNrGebinde, a.halle});
+        const qint64 spaet = a.artikel(QStringLiteral("S0250"));
+        const QList<qint64> liste = a.ids(QStringLiteral("select lnummer from Artikel where aktiv = 1 order by \"kürzel\""));
+        QVERIFY(liste.indexOf(spaet) > 64);
+        const qint64 k = a.beleg(2, "20240110", {"MAIS", "S0250", "GRAS"});
+
+        Artikellisten listen;
+        schwund *w = a.oeffnen(JournalLink::Aendern, k);
+        QCOMPARE(listen.gelesen, 0);
+        QCOMPARE(w->cboArtikel[1]->text(), QStringLiteral("S0250 Spätlese"));
+        QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
+        QCOMPARE(w->datArtikel[1]->field("lnummer").toLongLong(), spaet);
+        // Entered and left, the row finds its article in its list beyond the rows read first.
+        QTest::mouseClick(w->cboArtikel[1]->lineEdit(), Qt::LeftButton);
+        Anlage::warten();
+        Anlage::betreten(w->txtanmerkung, Anlage::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
+
+        // The list entered and dropped down shows its first rows; scrolled to its end it shows
+        // the rest, read in chunks.
+        listen.gelesen = 0;
+        const int zeile = int(liste.size()) - 3;
+        const qint64 gewaehlt = liste[zeile];
+        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, gewaehlt,
+                        int(liste.size()), w->txtanmerkung);
+        if (QTest::currentTestFailed())
+            return;
+        // Each of the five characters typed narrows the list; the scrolled list reads a few chunks.
+        QVERIFY2(listen.gelesen < 5 + 6, qPrintable(QString::number(listen.gelesen)));
+
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by position"), {k}),
+                 (QList<qint64>{spaet, spaet, gewaehlt}));
     }
 };
 

@@ -24,6 +24,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 
@@ -126,6 +127,17 @@ public:
         return q.value(0);
     }
     static qint64 id(const QString &sql, const QVariantList &v = {}) { return wert(sql, v).toLongLong(); }
+    // The first value of every row, as keys; a failing statement stops the test.
+    static QList<qint64> ids(const QString &sql, const QVariantList &v = {})
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        if (const DbError e = Db::query(q, sql, v))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
+        QList<qint64> keys;
+        while (q.next())
+            keys << q.value(0).toLongLong();
+        return keys;
+    }
     // The key of the row of `tabelle` (as written in SQL) with that `Nummer`; a row the test
     // expects and the plant lacks stops the test.
     static qint64 schluessel(const QString &tabelle, int nummer)
@@ -245,6 +257,53 @@ public:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // A look-up entered by a click, its list dropped down and scrolled to its end twice (a list
+    // read in chunks reads the rows shown), then its row `zeile` clicked; how many rows the list
+    // showed when it dropped down and at its end.
+    static std::pair<int, int> tiefWaehlen(LookupCombo *cbo, int zeile)
+    {
+        QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
+        warten();
+        cbo->dropDown();
+        QTableView *v = cbo->listView();
+        const int zuerst = v->model()->rowCount();
+        for (int i = 0; i < 2; ++i) {
+            v->scrollToBottom();
+            warten();
+        }
+        const int zuletzt = v->model()->rowCount();
+        if (zeile < zuletzt) {
+            v->scrollTo(v->model()->index(zeile, 1));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 1)).center());
+            warten();
+        }
+        return {zuerst, zuletzt};
+    }
+    // Two article rows of a list of `alle` articles, each left for `weiter` without a message: in
+    // `getippt` the article `gesucht` found by the start of its name typed and Enter; in
+    // `gescrollt` its list's row `zeile`, the article `gewaehlt`, taken as tiefWaehlen takes it.
+    // Each row then shows its article's short name and name and holds its key.
+    void artikelFinden(LookupCombo *getippt, const QString &anfang, qint64 gesucht, LookupCombo *gescrollt, int zeile,
+                       qint64 gewaehlt, int alle, QWidget *weiter)
+    {
+        const auto zeigt = [](LookupCombo *cbo, qint64 artikel) {
+            QCOMPARE(cbo->tag(), QString::number(artikel));
+            QCOMPARE(cbo->text(),
+                     wert(QStringLiteral("select \"kürzel\" || ' ' || bezeichnung from Artikel where lnummer = ?"),
+                          {artikel})
+                         .toString());
+        };
+        tippen(getippt, anfang, nullptr, geklickt());
+        QCOMPARE(getippt->enterRow(), 0);
+        QTest::keyClick(getippt->lineEdit(), Qt::Key_Return);
+        betreten(weiter, Eingabe::Klick);
+        QCOMPARE(dialogs().shown().size(), 0);
+        zeigt(getippt, gesucht);
+        QCOMPARE(tiefWaehlen(gescrollt, zeile), (std::pair<int, int>{64, alle}));
+        betreten(weiter, Eingabe::Klick);
+        QCOMPARE(dialogs().shown().size(), 0);
+        zeigt(gescrollt, gewaehlt);
     }
 
     TestEnvironment env;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+class DataControl;
+class LookupCombo;
+
+// The look-up lists that grow with the plant (articles, employees), of which a field mostly shows
+// one row: the field's data control holds that row alone, and its combo reads the list when it
+// first needs it, in chunks as the list is shown.
+
+// The combo's list `liste` (with its values), read when the combo first needs it.
+void listeSpaeter(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &liste, const QVariantList &werte = {});
+
+// The data control holds the row of the key alone (`zeile`, the key bound), and the combo reads
+// the list (`liste`, with `listeWerte`) when it first needs it, standing on that row. False when
+// `zeile` gives no row: the data control then holds none. Throws DbError.
+bool schluesselzeile(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &liste,
+                     const QVariantList &listeWerte, qint64 key);
