@@ -2,11 +2,14 @@
 
 #include "common/datacontrol.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace {
 
@@ -331,6 +334,104 @@ private:
     const QVector<QString> &m_texte;
 };
 
+namespace {
+
+// Paints the common cell (text that stands on one line, nothing beside it) as the style does,
+// laying its text out once: the style lays each cell's text out several times per paint to place
+// it, which costs most of a full screen of rows. Every other cell (text the style wraps onto more
+// lines, an icon, a check box, the current cell), and any style whose item painting this has not
+// been compared with, goes to the style unchanged.
+class ZellenDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        if (!einfach(opt, style)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // The text as the style places it: inside the focus frame's margin, the line as wide as
+        // that, placed upright by the height of the whole text, elided by the view's mode when it
+        // is wider.
+        const int rand = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect rect = opt.rect.adjusted(rand, 0, -rand, 0);
+        QTextOption textOption;
+        textOption.setWrapMode((opt.features & QStyleOptionViewItem::WrapText) ? QTextOption::WordWrap
+                                                                               : QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        std::optional<QTextLayout> layout;
+        std::optional<QTextLayout> gekuerzt;
+        QPointF ort;
+        if (!opt.text.isEmpty()) {
+            layout.emplace(opt.text, opt.font);
+            layout->setTextOption(textOption);
+            const QTextLine zeile = legen(*layout, rect.width());
+            if (zeile.textLength() != opt.text.size()) {
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+                return;
+            }
+            ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                        layout->boundingRect().size().toSize(), rect)
+                                        .top());
+            if (zeile.naturalTextWidth() > rect.width()) {
+                gekuerzt.emplace(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, rect.width()),
+                                 opt.font);
+                gekuerzt->setTextOption(textOption);
+                legen(*gekuerzt, rect.width());
+            }
+        }
+        painter->save();
+        painter->setClipRegion(painter->hasClipping() ? (painter->clipRegion() & opt.rect) : QRegion(opt.rect));
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        if (layout) {
+            QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+            if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                cg = QPalette::Inactive;
+            painter->setPen(opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                         : QPalette::Text));
+            (gekuerzt ? *gekuerzt : *layout).draw(painter, ort);
+        }
+        painter->restore();
+    }
+
+private:
+    static bool einfach(const QStyleOptionViewItem &opt, const QStyle *style)
+    {
+        constexpr auto andere = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+        if ((opt.features & andere) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+            opt.direction != Qt::LeftToRight || opt.decorationPosition != QStyleOptionViewItem::Left ||
+            !opt.showDecorationSelected ||
+            style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+            return false;
+        for (const QChar c : opt.text) {
+            const char16_t u = c.unicode();
+            if (u == u'\n' || u == u'\r' || u == 0x0b || u == 0x0c || u == 0x9c || u == 0x2028 || u == 0x2029)
+                return false;
+        }
+        return true;
+    }
+
+    // The first line, as wide as the text's room, at the layout's origin.
+    static QTextLine legen(QTextLayout &layout, int breite)
+    {
+        layout.beginLayout();
+        QTextLine zeile = layout.createLine();
+        zeile.setLineWidth(breite);
+        zeile.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        return zeile;
+    }
+};
+
+} // namespace
+
 FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new FilterHeader(this))
 {
     setObjectName(QStringLiteral("grd"));
@@ -343,6 +444,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     // moving the current row would save the row left on every press).
     setTabKeyNavigation(false);
     setSortingEnabled(false); // the query sorts
+    setItemDelegate(new ZellenDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_header, &FilterHeader::filterChange, this, [this] {
         m_filterBearbeitung = true;
@@ -609,6 +711,7 @@ void FilterGrid::festeSpaltenAnordnen()
         m_festHeader = new FilterHeader(m_festAnsicht);
         m_festAnsicht->setHorizontalHeader(m_festHeader);
         m_festAnsicht->setModel(m_spalten);
+        m_festAnsicht->setItemDelegate(itemDelegate());
         m_festAnsicht->setSelectionModel(selectionModel());
         m_festAnsicht->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_festAnsicht->setEditTriggers(QAbstractItemView::NoEditTriggers);

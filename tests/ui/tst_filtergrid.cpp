@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <memory>
@@ -356,6 +358,79 @@ private slots:
         QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(g->ausgewaehlteSchluessel().size(), 300);
         QVERIFY(g->ausgewaehlteSchluessel().contains(3000));
+    }
+
+    // The grid's cells look exactly as the style paints them: plain, cut short, aligned, coloured
+    // and in a font of the model's, selected, current, in an active and an inactive window.
+    void malenWieDerStil_data()
+    {
+        QTest::addColumn<int>("punkte");
+        QTest::addColumn<bool>("aktiv");
+        QTest::addColumn<int>("kuerzen");
+        QTest::addColumn<bool>("umbrechen");
+        QTest::newRow("inaktiv") << 0 << false << int(Qt::ElideRight) << true;
+        QTest::newRow("aktiv") << 0 << true << int(Qt::ElideRight) << true;
+        QTest::newRow("ohne Umbruch") << 0 << true << int(Qt::ElideRight) << false;
+        QTest::newRow("links gekuerzt") << 0 << true << int(Qt::ElideLeft) << false;
+        QTest::newRow("mitte gekuerzt") << 0 << false << int(Qt::ElideMiddle) << false;
+        QTest::newRow("ungekuerzt") << 0 << true << int(Qt::ElideNone) << false;
+        QTest::newRow("30 Punkte") << 30 << true << int(Qt::ElideRight) << true;
+        QTest::newRow("30 Punkte ohne Umbruch") << 30 << false << int(Qt::ElideRight) << false;
+    }
+    void malenWieDerStil()
+    {
+        QFETCH(int, punkte);
+        QFETCH(bool, aktiv);
+        QFETCH(int, kuerzen);
+        QFETCH(bool, umbrechen);
+        QStandardItemModel m(7, 4);
+        const QStringList texte{QStringLiteral("Lieferschein"), QStringLiteral("Ein Text, länger als die Spalte breit ist"),
+                                QStringLiteral("1.234.567,89"), QString(), QStringLiteral("Zwei\nZeilen"),
+                                QStringLiteral("Wägung"), QStringLiteral("Ein_Wort_länger_als_die_Spalte_breit_ist")};
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 4; ++c)
+                m.setData(m.index(r, c), texte.at((r + c) % texte.size()));
+        m.setData(m.index(0, 2), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        m.setData(m.index(1, 2), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        m.setData(m.index(2, 1), int(Qt::AlignHCenter | Qt::AlignTop), Qt::TextAlignmentRole);
+        m.setData(m.index(3, 1), int(Qt::AlignLeft | Qt::AlignBottom), Qt::TextAlignmentRole);
+        m.setData(m.index(0, 1), QColor(Qt::red), Qt::ForegroundRole);
+        m.setData(m.index(1, 0), QColor(Qt::yellow), Qt::BackgroundRole);
+        QFont fett;
+        fett.setBold(true);
+        fett.setItalic(true);
+        m.setData(m.index(2, 0), fett, Qt::FontRole);
+        m.setData(m.index(5, 0), QColor(Qt::blue), Qt::DecorationRole);
+        m.item(5, 3)->setCheckable(true);
+
+        FilterGrid grid;
+        QTableView v;
+        if (punkte) {
+            QFont f = v.font();
+            f.setPointSize(punkte);
+            v.setFont(f);
+        }
+        v.setModel(&m);
+        v.setAlternatingRowColors(true);
+        v.setTextElideMode(Qt::TextElideMode(kuerzen));
+        v.setWordWrap(umbrechen);
+        v.setSelectionBehavior(QAbstractItemView::SelectRows);
+        v.resize(punkte ? 700 : 420, punkte ? 380 : 200);
+        v.selectionModel()->setCurrentIndex(m.index(1, 1), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        if (aktiv) {
+            v.show();
+            QApplication::setActiveWindow(&v);
+            v.setFocus();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+        }
+        QStyledItemDelegate stil;
+        v.setItemDelegate(&stil);
+        const QImage erwartet = v.grab().toImage();
+        v.setItemDelegate(grid.itemDelegate());
+        const QImage bild = v.grab().toImage();
+        QCOMPARE(bild.size(), erwartet.size());
+        QVERIFY(bild == erwartet);
     }
 
     // A new query keeps the column scrolled to the left edge.
