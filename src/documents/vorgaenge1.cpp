@@ -99,6 +99,9 @@ const QString SaetzeSpalten =
 const QString VertreterSpalten =
     QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where %1 order by \"kürzel\"");
 const QString Vertreter = QStringLiteral("(+aktiv = 1 and ZuordnungMitarbeiter = 1) or +aktiv = -1");
+// A key's row alone: a list with a limit of its own is read whole, without the chunks' set-up.
+const QString EineZeile = QStringLiteral(" limit 1");
+const QString ArtikelNachSchluessel = ArtikelSpalten.arg(QStringLiteral("lnummer = ?")) + EineZeile;
 
 // The address columns the customer look-up shows and the document takes from the chosen address
 // (its references, its name and address, its report forms), in the table's order, which is the
@@ -473,7 +476,8 @@ void vorgaenge1::beginTakeOver()
     // opens nothing leaves the emptied window, which may not be saved.
     beginLoad();
     schriftVorgabe();
-    m_kopfFolgt = aktion() == JournalLink::Aendern || aktion() == JournalLink::Kopieren || aktion() == JournalLink::Stornieren;
+    m_kopfFolgt =
+        aktion() == JournalLink::Aendern || aktion() == JournalLink::Kopieren || aktion() == JournalLink::Stornieren;
     m_adresslisteOffen = false;
     BelegartInitialisieren(QStringLiteral("Activate"));
     m_kopfFolgt = false;
@@ -801,8 +805,8 @@ bool vorgaenge1::textanzeigevertreter(qint64 key)
         ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
     if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
         if (!schluesselzeile(datvertreter, cbovertreter,
-                             VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)), liste, {},
-                             key)) {
+                             VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + EineZeile,
+                             liste, {}, key)) {
             // No representative: the list stands on its first row, its text unchanged.
             datvertreter->setRecordSource(liste);
             datvertreter->refresh();
@@ -1398,7 +1402,7 @@ void vorgaenge1::artikeldatenladen(int Index)
     QSqlRecord a;
     schritt([&] {
         DataControl *d = datArtikel[Index];
-        d->setRecordSource(ArtikelSpalten.arg(QStringLiteral("lnummer = ?")), {qint64(Val(cboArtikel[Index]->tag()))});
+        d->setRecordSource(ArtikelNachSchluessel, {qint64(Val(cboArtikel[Index]->tag()))});
         d->refresh();
         a = zeileLesen(QStringLiteral("select * from Artikel where lnummer = ?"),
                        qint64(Val(cboArtikel[Index]->tag())));
@@ -1500,9 +1504,9 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     // active, waits until the row's combo needs it. A row without one (or with a deleted one)
     // reads the first rows of its list.
     const bool eigenerArtikel =
-        p.artikel != 0 && schluesselzeile(datArtikel[z], cboArtikel[z], ArtikelSpalten.arg(QStringLiteral("lnummer = ?")),
-                                          ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)),
-                                          {p.artikel}, p.artikel);
+        p.artikel != 0 &&
+        schluesselzeile(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel,
+                        ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
     if (!eigenerArtikel) {
         datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv));
         datArtikel[z]->refresh();
@@ -1567,7 +1571,8 @@ void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QStri
     if (d->rowOf(QStringLiteral("lnummer"), key) >= 0)
         return;
     QSqlQuery q(d->database());
-    if (const DbError e = Db::query(q, QStringLiteral("select 1 from %1 where lnummer = ?").arg(quoted(tabelle)), {key}))
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select 1 from %1 where lnummer = ?").arg(quoted(tabelle)), {key}))
         throw e;
     if (!q.next())
         return;
