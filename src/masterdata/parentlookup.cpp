@@ -97,7 +97,7 @@ void ParentLookup::zeigen(const QVariant &gespeichert)
 
 void ParentLookup::neu()
 {
-    m_familie.ListeNeu(m_bindung);
+    m_familie.ListeNeu(m_bindung, std::nullopt);
     cbo->setTag({});
     cbo->setText({});
     // The first row decides; a list read as it is shown need not be counted for it.
@@ -107,7 +107,10 @@ void ParentLookup::neu()
 
 void ParentLookup::neu(const QVariant &standard)
 {
-    m_familie.ListeNeu(m_bindung);
+    if (standard.isNull())
+        m_familie.ListeNeu(m_bindung);
+    else
+        m_familie.ListeNeu(m_bindung, standard.toLongLong());
     zeigen(standard);
 }
 

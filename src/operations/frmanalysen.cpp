@@ -294,7 +294,7 @@ void frmAnalysen::Neu()
         TextAnzeigeAnalyse(gl.StdLNrAnalyse);
     });
     schritt(teil, [&] {
-        artikelFamilie().ListeNeu(bindung(cboArtikel, datArtikel));
+        artikelFamilie().ListeNeu(bindung(cboArtikel, datArtikel), gl.StdLNrArtikel);
         artikelFamilie().Anzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel));
     });
     schritt(teil, [&] {
@@ -303,11 +303,11 @@ void frmAnalysen::Neu()
         Families::Lagerstelle().Anzeigen(gl.StdLNrLagerstellen, bindung(cbolagerstelle, datlagerstelle));
     });
     schritt(teil, [&] {
-        probenehmerFamilie().ListeNeu(bindung(cboProbenehmer, datProbenehmer));
+        probenehmerFamilie().ListeNeu(bindung(cboProbenehmer, datProbenehmer), gl.StdLNrKunden);
         TextAnzeigeProbenehmer(gl.StdLNrKunden);
     });
     schritt(teil, [&] {
-        untersucherFamilie().ListeNeu(bindung(cboUntersucher, datUntersucher));
+        untersucherFamilie().ListeNeu(bindung(cboUntersucher, datUntersucher), gl.StdLNrKunden);
         TextAnzeigeUntersucher(gl.StdLNrKunden);
     });
     schritt(teil, [this] { AParameter_Laden(); });

@@ -145,7 +145,7 @@ void frmArbeitszeit::Neu()
     const Globals &gl = g();
     const QString teil = QStringLiteral("neu");
     schritt(teil, [&] {
-        mitarbeiterFamilie().ListeNeu(bindung(cboMitarbeiter, datMitarbeiter));
+        mitarbeiterFamilie().ListeNeu(bindung(cboMitarbeiter, datMitarbeiter), gl.StdLNrKunden);
         TextAnzeigeMitarbeiter(gl.StdLNrKunden);
         cboMitarbeiter->lineEdit()->selectAll();
     });

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -66,29 +67,65 @@ QString fensterName(const LookupBinding &b)
 
 } // namespace
 
-void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
-                         const QString &reihenfolge) const
+namespace {
+
+QString listenAbfrage(const LookupFamily &f, const QString &bedingung, const QString &reihenfolge)
+{
+    QStringList felder;
+    for (const QString &s : f.spalten)
+        felder << quoted(s);
+    return QStringLiteral("select %1 from %2 where %3 order by %4")
+        .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(f.tabelle), bedingung,
+             reihenfolge.isEmpty() ? f.ordnung : reihenfolge);
+}
+
+void listeLesen(const LookupFamily &f, DataControl &d, const QString &sql, const QVariantList &binds)
 {
     if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
         d.setDatabase(db);
-    if (langeListe) {
+    if (f.langeListe) {
         // Read as the list is shown: its first rows when it drops down.
         d.setChunked(true);
         d.setCountOnDemand(true);
     }
-    QStringList felder;
-    for (const QString &s : spalten)
-        felder << quoted(s);
-    d.setRecordSource(QStringLiteral("select %1 from %2 where %3 order by %4")
-                          .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
-                               reihenfolge.isEmpty() ? ordnung : reihenfolge),
-                      binds);
+    d.setRecordSource(sql, binds);
     d.refresh();
+}
+
+} // namespace
+
+void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
+                         const QString &reihenfolge) const
+{
+    listeLesen(*this, d, listenAbfrage(*this, bedingung, reihenfolge), binds);
 }
 
 void LookupFamily::ListeNeu(const LookupBinding &b) const
 {
     liste(*b.data, neuBedingung, {});
+}
+
+void LookupFamily::ListeNeu(const LookupBinding &b, std::optional<qint64> standard) const
+{
+    DataControl &d = *b.data;
+    if (!langeListe || !b.combo || b.combo->dataControl() != &d) {
+        ListeNeu(b);
+        return;
+    }
+    if (standard) {
+        liste(d, QStringLiteral("(%1) and lnummer = ?").arg(neuBedingung), {*standard});
+    } else {
+        // The first row as the first chunk of the whole list reads it: the same statement, so
+        // that rows of equal order come in the same sequence.
+        listeLesen(*this, d, listenAbfrage(*this, neuBedingung, {}) + QStringLiteral(" LIMIT ? OFFSET ?"), {1, 0});
+    }
+    const qint64 zeile = standard           ? *standard
+                         : d.isEmpty()      ? std::numeric_limits<qint64>::min()
+                                            : d.value(0, QStringLiteral("lnummer")).toLongLong();
+    b.combo->setPendingList(zeile, [f = *this, dat = QPointer<DataControl>(&d)] {
+        if (dat)
+            f.liste(*dat, f.neuBedingung, {});
+    });
 }
 
 void LookupFamily::ListeLaden(const LookupBinding &b, qint64 lnummer) const
