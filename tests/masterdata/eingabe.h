@@ -2,6 +2,9 @@
 
 #include "support/windowfixture.h"
 
+#include "common/datacontrol.h"
+#include "ui/lookupcombo.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,4 +68,16 @@ inline void textNachschlagen(QWidget *feld, const QString &text, QWidget *weiter
     qobject_cast<QLineEdit *>(feld) ? qobject_cast<QLineEdit *>(feld)->setText(text)
                                     : feld->findChild<QLineEdit *>()->setText(text);
     WindowFixture::betreten(weiter, WindowFixture::Eingabe::Maus);
+}
+
+// The keys of every row a look-up offers, in the list's order, as the list is read once the
+// combo shows it (a list read in part is read whole first, its count too).
+inline QList<qint64> angeboteneListe(LookupCombo *cbo)
+{
+    cbo->listView();
+    const DataControl *d = cbo->dataControl();
+    QList<qint64> k;
+    for (int r = 0; r < d->recordCount(); ++r)
+        k << d->value(r, QStringLiteral("lnummer")).toLongLong();
+    return k;
 }

@@ -211,9 +211,19 @@ void TestFahrzeuge::langeAdresslisten()
     stammFahrzeuge *ed = a.ed;
     adressenAnlegen(150, {QStringLiteral("ZuordnungEigentuemer"), QStringLiteral("ZuordnungMitarbeiter")});
     ed->cmdneu->click();
-    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), a.keineAdresse);
-    QVERIFY(ed->eigentuemer.dat->rowCount() < 150);
-    QVERIFY(ed->mitarbeiter.dat->rowCount() < 150);
+    // The new vehicle reads the built-in address it shows alone; each list, once shown, is the
+    // whole one in order of short names, past the rows read first, standing on that address.
+    for (const auto &[l, rolle] : {std::pair{&ed->eigentuemer, "ZuordnungEigentuemer"},
+                                   std::pair{&ed->mitarbeiter, "ZuordnungMitarbeiter"}}) {
+        QCOMPARE(l->schluessel().toLongLong(), a.keineAdresse);
+        QCOMPARE(l->dat->rowCount(), 1);
+        const QList<qint64> liste =
+            a.ids(QStringLiteral("select lnummer from Kunden where (aktiv = 1 and %1 = 1) or aktiv = -1 order by kürzel")
+                      .arg(QLatin1String(rolle)));
+        QCOMPARE(angeboteneListe(l->cbo), liste);
+        QCOMPARE(l->dat->currentRow(), liste.indexOf(a.keineAdresse));
+        QCOMPARE(l->schluessel().toLongLong(), a.keineAdresse);
+    }
     ed->txtbezeichnung->setText(QStringLiteral("Fernlaster"));
     textNachschlagen(ed->eigentuemer.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->mitarbeiter.cbo->lineEdit());
     textNachschlagen(ed->mitarbeiter.cbo->lineEdit(), QStringLiteral("Zeile 120"), ed->txtbezeichnung);

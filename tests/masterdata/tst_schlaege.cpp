@@ -222,7 +222,14 @@ void TestSchlaege::langeEigentuemerliste()
     const qint64 weit = a.id("select lnummer from Kunden where kürzel = 'Z190'");
     stammschlaege *ed = a.ed;
     ed->cmdneu->click();
-    QVERIFY(ed->eigentuemer.dat->rowCount() < 200);
+    // The new field reads the owner it shows alone; its list, once shown, is the whole one in
+    // order of short names, past the rows read first, standing on that owner.
+    QCOMPARE(ed->eigentuemer.dat->rowCount(), 1);
+    const QList<qint64> liste = a.ids("select lnummer from Kunden where aktiv = -1 or (aktiv <> 0 and "
+                                      "ZuordnungEigentuemer = 1) order by kürzel");
+    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), liste.first());
+    QCOMPARE(angeboteneListe(ed->eigentuemer.cbo), liste);
+    QCOMPARE(ed->eigentuemer.dat->currentRow(), 0);
     textNachschlagen(ed->eigentuemer.cbo->lineEdit(), QStringLiteral("Zeile 190"), ed->kg.cbo);
     QCOMPARE(a.dialoge().pending(), 0);
     QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("Z190 Zeile 190"));

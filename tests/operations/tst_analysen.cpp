@@ -778,8 +778,25 @@ void tst_analysen::langeListen()
     adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
     artikelAnlegen(150);
     frmAnalysen *w = a.oeffnen(JournalLink::Neu);
-    QVERIFY(w->datProbenehmer->rowCount() < 150);
-    QVERIFY(w->datArtikel->rowCount() < 150);
+    // The new analysis reads the sampler, examiner and article it shows alone; each list, once
+    // shown, is the whole one in order of short names, past the rows read first, standing on it.
+    const QString adressen = QStringLiteral("select lnummer from Kunden where aktiv = -1 or (aktiv > 0 and %1) "
+                                            "order by kürzel");
+    for (const auto &[cbo, dat, standard, sql] :
+         {std::tuple{w->cboProbenehmer, w->datProbenehmer, g().StdLNrKunden,
+                     adressen.arg(QLatin1String("ZuordnungMitarbeiter = 1"))},
+          std::tuple{w->cboUntersucher, w->datUntersucher, g().StdLNrKunden,
+                     adressen.arg(QLatin1String("(ZuordnungMitarbeiter = 1 or ZuordnungFirma = 1)"))},
+          std::tuple{w->cboArtikel, w->datArtikel, g().StdLNrArtikel,
+                     QStringLiteral("select lnummer from Artikel where aktiv <> 0 order by kürzel")}}) {
+        QCOMPARE(cbo->tag(), QString::number(standard));
+        QCOMPARE(dat->rowCount(), 1);
+        const QList<qint64> liste = a.ids(sql);
+        QVERIFY(liste.size() > 150);
+        QCOMPARE(angeboteneListe(cbo), liste);
+        QCOMPARE(dat->currentRow(), liste.indexOf(standard));
+        QCOMPARE(cbo->tag(), QString::number(standard));
+    }
     w->txtnummer->setValue(Currency::fromInt(77));
     textNachschlagen(w->cboProbenehmer->lineEdit(), QStringLiteral("Zeile 140"), w->cboArtikel->lineEdit());
     textNachschlagen(w->cboArtikel->lineEdit(), QStringLiteral("Ware 130"), w->txtanmerkung);

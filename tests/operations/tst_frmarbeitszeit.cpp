@@ -202,7 +202,14 @@ private slots:
         Anlage a;
         adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
         frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
-        QVERIFY(w->datMitarbeiter->rowCount() < 150);
+        // The new booking reads the employee it shows alone; the list, once shown, is the whole
+        // one in order of short names, past the rows read first, standing on that employee.
+        QCOMPARE(w->cboMitarbeiter->tag(), QString::number(g().StdLNrKunden));
+        QCOMPARE(w->datMitarbeiter->rowCount(), 1);
+        const QList<qint64> liste = a.ids("select lnummer from Kunden where aktiv = -1 or (aktiv > 0 and "
+                                          "ZuordnungMitarbeiter = 1) order by kürzel");
+        QCOMPARE(angeboteneListe(w->cboMitarbeiter), liste);
+        QCOMPARE(w->datMitarbeiter->currentRow(), liste.indexOf(g().StdLNrKunden));
         textNachschlagen(w->cboMitarbeiter->lineEdit(), QStringLiteral("Zeile 140"), w->txtdatum);
         QCOMPARE(w->cboMitarbeiter->text(), QStringLiteral("Z140 Zeile 140"));
         w->cmdok->click();

@@ -164,6 +164,8 @@ private slots:
     void familieKopieren();
     void langeListe_data();
     void langeListe();
+    void neueListe_data();
+    void neueListe();
     void stueckweiseListe_data();
     void stueckweiseListe();
     void stueckweiseListeBlaettern();
@@ -962,6 +964,104 @@ void TestLookup::langeListe()
     ablauf(teil, erhalten, teilGelesen);
     QCOMPARE(ganzGelesen, geladen == 4 ? 5 : 4);
     QCOMPARE(teilGelesen, geladen == 99 ? 0 : 1);
+    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
+    QCOMPARE(erhalten.aktuell, erwartet.aktuell);
+    QCOMPARE(erhalten.text, erwartet.text);
+    QCOMPARE(erhalten.tag, erwartet.tag);
+    QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
+}
+
+void TestLookup::neueListe_data()
+{
+    // The row the new record shows: a short name, or none for the list's first row; then what is
+    // done before the whole list is needed: 0 nothing, 2 another key shown, 3 a text checked,
+    // 4 the list dropped down.
+    QTest::addColumn<QString>("standard");
+    QTest::addColumn<int>("schritt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first row") << QString() << 0 << QString();
+    QTest::newRow("first row, list dropped down") << QString() << 4 << QString();
+    QTest::newRow("key in the first rows") << "K0003" << 0 << QString();
+    QTest::newRow("key past the first chunk") << "K0250" << 0 << QString();
+    QTest::newRow("key past the first chunk, list dropped down") << "K0250" << 4 << QString();
+    QTest::newRow("inactive address") << "IN" << 0 << QString();
+    QTest::newRow("inactive address, list dropped down") << "IN" << 4 << QString();
+    QTest::newRow("key without a row") << "-" << 0 << QString();
+    QTest::newRow("another key shown") << "K0003" << 2 << QString();
+    QTest::newRow("name past the first chunk checked") << "K0003" << 3 << "Lieferant 270";
+    QTest::newRow("name checked, first row") << QString() << 3 << "Lieferant 270";
+}
+
+// The supplier list of a new record, of which only the row it shows is read at first, must end
+// as the list read whole: the same rows in the same order, the same row current, the same text
+// and key in the field.
+void TestLookup::neueListe()
+{
+    QFETCH(QString, standard);
+    QFETCH(int, schritt);
+    QFETCH(QString, text);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) "
+               "select printf('K%04d', i), 'Lieferant ' || i, 1, 1 from n");
+    const auto schluessel = [&](const QString &kuerzel) {
+        return kuerzel == "-" ? 999999 : plant.wert("select lnummer from Kunden where Kürzel = ?", {kuerzel}).toLongLong();
+    };
+    const LookupFamily &teil = Families::Artikelfenster::Lieferant();
+    QVERIFY(teil.langeListe);
+    LookupFamily ganz = teil;
+    ganz.langeListe = false;
+    struct Stand
+    {
+        QList<qint64> zeilen;
+        int aktuell = -1;
+        QString text, tag;
+        int ergebnis = -1;
+    };
+    const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
+        Probefenster w;
+        const LookupBinding b = w.bindung("Lieferant");
+        const std::optional<qint64> zeile =
+            standard.isEmpty() ? std::nullopt : std::optional<qint64>(schluessel(standard));
+        if (stueckweise)
+            teil.ListeNeu(b, zeile);
+        else
+            ganz.ListeNeu(b);
+        const LookupFamily &f = stueckweise ? teil : ganz;
+        // As the windows show the new record's row: the given one, or the list's first.
+        if (zeile)
+            s.ergebnis = f.Anzeigen(*zeile, b);
+        else if (!b.data->isEmpty())
+            s.ergebnis = f.Anzeigen(b.data->value(0, "lnummer").toLongLong(), b);
+        gelesen = b.data->rowCount();
+        if (schritt == 2)
+            s.ergebnis = s.ergebnis * 10 + f.Anzeigen(schluessel("K0280"), b);
+        if (schritt == 3) {
+            b.combo->setText(text);
+            w.zustand.Kontrolle = 1;
+            s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
+        }
+        if (schritt == 4) {
+            w.show();
+            b.combo->dropDown();
+            s.ergebnis = s.ergebnis * 1000 + b.data->recordCount();
+        }
+        // Whatever is asked of the list then sees it whole.
+        const QAbstractItemModel *gezeigt = b.combo->listView()->model();
+        QCOMPARE(gezeigt->rowCount() > 0, b.data->recordCount() > 0);
+        s.zeilen = keys(*b.data);
+        s.aktuell = b.data->currentRow();
+        s.text = b.combo->text();
+        s.tag = b.combo->tag();
+    };
+    Stand erwartet, erhalten;
+    int ganzGelesen = 0, teilGelesen = 0;
+    ablauf(false, erwartet, ganzGelesen);
+    ablauf(true, erhalten, teilGelesen);
+    QCOMPARE(ganzGelesen, 303);
+    QCOMPARE(teilGelesen, standard == "IN" || standard == "-" ? 0 : 1);
     QCOMPARE(erhalten.zeilen, erwartet.zeilen);
     QCOMPARE(erhalten.aktuell, erwartet.aktuell);
     QCOMPARE(erhalten.text, erwartet.text);
