@@ -51,13 +51,15 @@ LookupFamily adresse()
     return f;
 }
 
-// The presets over numbered catalogues: shown and typed with the number in four places.
+// The presets over numbered catalogues: shown and typed with the number in four places. The
+// fields and vehicles grow with the plant: read as the list is shown.
 LookupFamily nummern(const QString &tabelle)
 {
     LookupFamily f = Families::nummernFamilie(tabelle, {});
     f.anzeige = LookupFamily::Anzeige::N4;
     f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer4;
     f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.langeListe = true;
     return f;
 }
 

@@ -48,7 +48,8 @@ LookupFamily adressen(const QString &rolle)
     return f;
 }
 
-// The trailers: the vehicles that are no tractors, and the built-in one.
+// The trailers: the vehicles that are no tractors, and the built-in one. The vehicles grow with
+// the plant: read as the list is shown.
 LookupFamily anhaenger()
 {
     LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Fahrzeuge"));
@@ -56,6 +57,7 @@ LookupFamily anhaenger()
     f.ladenBedingung = QStringLiteral("(aktiv <> 0 and zugmaschine = 0) or lnummer = ?");
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = f.neuBedingung;
+    f.langeListe = true;
     return f;
 }
 

@@ -31,6 +31,14 @@ LookupFamily mitarbeiter()
     return f;
 }
 
+// The vehicles grow with the plant too.
+LookupFamily fahrzeuge()
+{
+    LookupFamily f = Families::Fahrzeug();
+    f.langeListe = true;
+    return f;
+}
+
 } // namespace
 
 StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
@@ -40,7 +48,7 @@ StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
                      QStringLiteral("Arbeitsbereich"), Families::Arbeitsbereich()),
       kunde(*this, panKunde, cboKunde, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"), mitarbeiter()),
       fahrzeug(*this, panFahrzeug, cboFahrzeug, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug"),
-               Families::Fahrzeug())
+               fahrzeuge())
 {
     betragsfeld(txtIntervall, QStringLiteral("##0"), Currency::fromInt(HoechstesIntervall));
     formZeilen(m_formular);
