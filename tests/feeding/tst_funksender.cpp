@@ -43,6 +43,7 @@ private slots:
     void rundreise();
     void nameMitZahl();
     void langeListen();
+    void langeKatalogListen();
     void abgewiesen_data();
     void abgewiesen();
 };
@@ -128,6 +129,45 @@ void TestFunksender::langeListen()
     ed->Laden();
     QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
     QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("W140 Ware 140"));
+}
+
+// Over 150 fields and vehicles a new transmitter reads the first field and vehicle alone; each
+// list, once shown, holds them all in order of numbers, past the rows read first, and a field
+// and a vehicle far down are found by their numbers and saved.
+void TestFunksender::langeKatalogListen()
+{
+    SenderAnlage a;
+    stammFunksender *ed = a.ed;
+    for (int i = 10; i < 160; ++i) {
+        a.exec("insert into Schläge (aktiv, status, nummer, bezeichnung) values (1, 0, ?, ?)",
+               {i, QStringLiteral("Acker %1").arg(i)});
+        a.exec("insert into Fahrzeuge (aktiv, status, nummer, bezeichnung) values (1, 0, ?, ?)",
+               {i, QStringLiteral("Wagen %1").arg(i)});
+    }
+    ed->cmdneu->click();
+    for (const auto &[l, tabelle] :
+         {std::pair{&ed->schlag, "Schläge"}, std::pair{&ed->fahrzeug1, "Fahrzeuge"}, std::pair{&ed->fahrzeug3, "Fahrzeuge"}}) {
+        QCOMPARE(l->dat->rowCount(), 1);
+        const QList<qint64> liste =
+            a.ids(QStringLiteral("select lnummer from \"%1\" where aktiv = -1 or aktiv > 0 order by nummer")
+                      .arg(QString::fromUtf8(tabelle)));
+        QVERIFY(liste.size() > 150);
+        QCOMPARE(l->schluessel().toLongLong(), liste.first());
+        QCOMPARE(angeboteneListe(l->cbo), liste);
+        QCOMPARE(l->dat->currentRow(), 0);
+    }
+    ed->txtbezeichnung->setText(QStringLiteral("Weit"));
+    textNachschlagen(ed->schlag.cbo->lineEdit(), QStringLiteral("150"), ed->fahrzeug1.cbo->lineEdit());
+    textNachschlagen(ed->fahrzeug1.cbo->lineEdit(), QStringLiteral("Wagen 140"), ed->txtbezeichnung);
+    QCOMPARE(a.dialoge().shown().size(), 0);
+    QCOMPARE(ed->schlag.cbo->text(), QStringLiteral(" 150 Acker 150"));
+    QCOMPARE(ed->fahrzeug1.cbo->text(), QStringLiteral(" 140 Wagen 140"));
+    ed->cmdok->click();
+    QCOMPARE(ed->Modus, WindowMode::Change);
+    QCOMPARE(a.wert("select s.nummer || '/' || f.nummer from Sender t join Schläge s on s.lnummer = t.Schlag "
+                    "join Fahrzeuge f on f.lnummer = t.Fahrzeug1 where t.bezeichnung = 'Weit'")
+                 .toString(),
+             QStringLiteral("150/140"));
 }
 
 void TestFunksender::abgewiesen_data()

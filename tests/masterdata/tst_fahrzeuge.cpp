@@ -210,7 +210,20 @@ void TestFahrzeuge::langeAdresslisten()
     FahrzeugAnlage a;
     stammFahrzeuge *ed = a.ed;
     adressenAnlegen(150, {QStringLiteral("ZuordnungEigentuemer"), QStringLiteral("ZuordnungMitarbeiter")});
+    for (int i = 10; i < 160; ++i)
+        a.exec("insert into Fahrzeuge (aktiv, status, nummer, bezeichnung, zugmaschine) values (1, 0, ?, ?, ?)",
+               {i, QStringLiteral("Wagen %1").arg(i), i % 10 == 0 ? 1 : 0});
     ed->cmdneu->click();
+    // So the trailers: the built-in vehicle alone, then every vehicle that is no tractor.
+    const QList<qint64> anhaenger =
+        a.ids("select lnummer from Fahrzeuge where aktiv <> 0 and zugmaschine = 0 order by nummer");
+    QVERIFY(anhaenger.size() > 130);
+    for (ParentLookup *l : {&ed->anhaenger1, &ed->anhaenger2}) {
+        QCOMPARE(l->schluessel().toLongLong(), g().StdLNrFahrzeuge);
+        QCOMPARE(l->dat->rowCount(), 1);
+        QCOMPARE(angeboteneListe(l->cbo), anhaenger);
+        QCOMPARE(l->dat->currentRow(), anhaenger.indexOf(g().StdLNrFahrzeuge));
+    }
     // The new vehicle reads the built-in address it shows alone; each list, once shown, is the
     // whole one in order of short names, past the rows read first, standing on that address.
     for (const auto &[l, rolle] : {std::pair{&ed->eigentuemer, "ZuordnungEigentuemer"},
@@ -227,7 +240,9 @@ void TestFahrzeuge::langeAdresslisten()
     ed->txtbezeichnung->setText(QStringLiteral("Fernlaster"));
     textNachschlagen(ed->eigentuemer.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->mitarbeiter.cbo->lineEdit());
     textNachschlagen(ed->mitarbeiter.cbo->lineEdit(), QStringLiteral("Zeile 120"), ed->txtbezeichnung);
+    textNachschlagen(ed->anhaenger1.cbo->lineEdit(), QStringLiteral("Wagen 151"), ed->txtbezeichnung);
     QCOMPARE(a.dialoge().shown().size(), 0);
+    QCOMPARE(ed->anhaenger1.cbo->text(), QStringLiteral("151 Wagen 151"));
     QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("Z140 Zeile 140"));
     QCOMPARE(ed->mitarbeiter.cbo->text(), QStringLiteral("Z120 Zeile 120"));
     ed->cmdok->click();
@@ -236,6 +251,10 @@ void TestFahrzeuge::langeAdresslisten()
                     "join Kunden m on m.lnummer = f.Mitarbeiter where f.bezeichnung = 'Fernlaster'")
                  .toString(),
              QStringLiteral("Z140/Z120"));
+    QCOMPARE(a.wert("select a.nummer from Fahrzeuge f join Fahrzeuge a on a.lnummer = f.Anhänger1 "
+                    "where f.bezeichnung = 'Fernlaster'")
+                 .toInt(),
+             151);
 
     ed->eigentuemer.cbo->setText({});
     ed->mitarbeiter.cbo->setText({});

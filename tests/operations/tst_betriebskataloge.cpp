@@ -360,23 +360,36 @@ void TestBetriebskataloge::wartungsarbeitSpeichern()
     QCOMPARE(ed->txtIntervall->text(), QStringLiteral("90"));
 }
 
-// Over 150 employees the job's lists are read as they are shown: an employee far down the list
-// of entering is found by the name line as it stands, saved, and shown when the job loads.
+// Over 150 employees and vehicles the job's lists are read as they are shown: a new job reads
+// the built-in vehicle it shows alone, and the list, once shown, holds every vehicle in order of
+// numbers; an employee and a vehicle far down the lists of entering are found by the name line
+// and the number as they stand, saved, and shown when the job loads.
 void TestBetriebskataloge::langeMitarbeiterliste()
 {
     KatalogAnlage a;
     auto *ed = qobject_cast<StammWartungsarbeit *>(a.oeffnenKatalog(QStringLiteral("Wartungsarbeit")));
     QVERIFY(ed);
     adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
+    for (int i = 10; i < 160; ++i)
+        a.exec("insert into Fahrzeuge (aktiv, nummer, bezeichnung) values (1, ?, ?)", {i, QStringLiteral("Wagen %1").arg(i)});
     const qint64 weit = a.wert("select lnummer from Kunden where kürzel = 'Z140'").toLongLong();
+    const qint64 wagen = a.wert("select lnummer from Fahrzeuge where nummer = 140").toLongLong();
     ed->cmdneu->click();
     QVERIFY(ed->kunde.dat->rowCount() < 150);
+    QCOMPARE(ed->fahrzeug.schluessel().toLongLong(), g().StdLNrFahrzeuge);
+    QCOMPARE(ed->fahrzeug.dat->rowCount(), 1);
+    const QList<qint64> fahrzeuge = a.ids("select lnummer from Fahrzeuge where aktiv = -1 or aktiv > 0 order by nummer");
+    QCOMPARE(angeboteneListe(ed->fahrzeug.cbo), fahrzeuge);
+    QCOMPARE(ed->fahrzeug.dat->currentRow(), fahrzeuge.indexOf(g().StdLNrFahrzeuge));
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Filter"), nullptr, WindowFixture::zeichenweise());
     textNachschlagen(ed->kunde.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->txtbezeichnung);
+    textNachschlagen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("140"), ed->txtbezeichnung);
     QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
+    QCOMPARE(ed->fahrzeug.cbo->text(), QStringLiteral("140 Wagen 140"));
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select Mitarbeiter from Wartungsarbeit where Bezeichnung = 'Filter'").toLongLong(), weit);
+    QCOMPARE(a.wert("select Fahrzeug from Wartungsarbeit where Bezeichnung = 'Filter'").toLongLong(), wagen);
 
     ed->kunde.cbo->setText({});
     ed->Laden();
