@@ -22,7 +22,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -112,16 +111,19 @@ void LookupFamily::ListeNeu(const LookupBinding &b, std::optional<qint64> standa
         ListeNeu(b);
         return;
     }
-    if (standard) {
+    if (standard)
         liste(d, QStringLiteral("(%1) and lnummer = ?").arg(neuBedingung), {*standard});
-    } else {
+    else
         // The first row as the first chunk of the whole list reads it: the same statement, so
         // that rows of equal order come in the same sequence.
         listeLesen(*this, d, listenAbfrage(*this, neuBedingung, {}) + QStringLiteral(" LIMIT ? OFFSET ?"), {1, 0});
+    // Without that row the list is read at once, standing on its first row, which a save that
+    // passes the field by takes, as it took it of the list read whole.
+    if (d.isEmpty()) {
+        liste(d, neuBedingung, {});
+        return;
     }
-    const qint64 zeile = standard           ? *standard
-                         : d.isEmpty()      ? std::numeric_limits<qint64>::min()
-                                            : d.value(0, QStringLiteral("lnummer")).toLongLong();
+    const qint64 zeile = standard ? *standard : d.value(0, QStringLiteral("lnummer")).toLongLong();
     b.combo->setPendingList(zeile, [f = *this, dat = QPointer<DataControl>(&d)] {
         if (dat)
             f.liste(*dat, f.neuBedingung, {});

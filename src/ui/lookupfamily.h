@@ -97,9 +97,10 @@ struct LookupFamily
     // throws FormError when the binding has none.
     void ListeNeu(const LookupBinding &b) const;
     // The list of a new record that is to show the row of key `standard` (none: the list's
-    // first row). Of a long list only that row is read at once, and the combo reads the rest
-    // when it first needs it, as of a loaded record's list (see `ladenListe`); the list is then
-    // the one `ListeNeu` gives, standing on that row once it was shown. Otherwise `ListeNeu`.
+    // first row). Of a long list that holds the row only that row is read at once, and the combo
+    // reads the rest when it first needs it, as of a loaded record's list (see `ladenListe`);
+    // the list is then the one `ListeNeu` gives, standing on that row once it was shown.
+    // Otherwise `ListeNeu`.
     void ListeNeu(const LookupBinding &b, std::optional<qint64> standard) const;
     void ListeLaden(const LookupBinding &b, qint64 lnummer) const;
     void ListeOeffnen(const LookupBinding &b) const;

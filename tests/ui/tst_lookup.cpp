@@ -1019,6 +1019,7 @@ void TestLookup::neueListe()
         int aktuell = -1;
         QString text, tag;
         int ergebnis = -1;
+        qint64 gespeichert = -1; // the current row's key, which a save that passes the field by takes
     };
     const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
         Probefenster w;
@@ -1036,6 +1037,8 @@ void TestLookup::neueListe()
         else if (!b.data->isEmpty())
             s.ergebnis = f.Anzeigen(b.data->value(0, "lnummer").toLongLong(), b);
         gelesen = b.data->rowCount();
+        if (b.data->currentRow() >= 0)
+            s.gespeichert = b.data->field("lnummer").toLongLong();
         if (schritt == 2)
             s.ergebnis = s.ergebnis * 10 + f.Anzeigen(schluessel("K0280"), b);
         if (schritt == 3) {
@@ -1061,12 +1064,14 @@ void TestLookup::neueListe()
     ablauf(false, erwartet, ganzGelesen);
     ablauf(true, erhalten, teilGelesen);
     QCOMPARE(ganzGelesen, 303);
-    QCOMPARE(teilGelesen, standard == "IN" || standard == "-" ? 0 : 1);
+    // A key the list does not hold reads the list's first rows at once.
+    QCOMPARE(teilGelesen, standard == "IN" || standard == "-" ? 64 : 1);
     QCOMPARE(erhalten.zeilen, erwartet.zeilen);
     QCOMPARE(erhalten.aktuell, erwartet.aktuell);
     QCOMPARE(erhalten.text, erwartet.text);
     QCOMPARE(erhalten.tag, erwartet.tag);
     QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
+    QCOMPARE(erhalten.gespeichert, erwartet.gespeichert);
 }
 
 // A customer list of several hundred rows read in chunks as the list shows them, its count
