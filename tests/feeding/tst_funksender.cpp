@@ -43,7 +43,6 @@ private slots:
     void rundreise();
     void nameMitZahl();
     void langeListen();
-    void langeKatalogListen();
     void abgewiesen_data();
     void abgewiesen();
 };
@@ -99,52 +98,27 @@ void TestFunksender::nameMitZahl()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
 }
 
-// Over 150 addresses and articles the presets' lists are read as they are shown: an address and
-// an article far down their lists are found by their text as it stands, saved, and shown when
-// the transmitter loads.
+// Over 150 addresses, articles, fields and vehicles the presets' lists are read as they are
+// shown: a new transmitter reads the first field and vehicle alone, and each list, once shown,
+// holds them all in order of numbers; an address, an article, a field and a vehicle far down
+// their lists are found by their text as it stands, saved, and shown when the transmitter loads.
 void TestFunksender::langeListen()
 {
     SenderAnlage a;
     stammFunksender *ed = a.ed;
     adressenAnlegen(150, {QStringLiteral("ZuordnungKunde")});
     artikelAnlegen(150);
-    const qint64 adresse = a.wert("select lnummer from Kunden where kürzel = 'Z140'").toLongLong();
-    const qint64 artikel = a.wert("select lnummer from Artikel where kürzel = 'W140'").toLongLong();
-    ed->cmdneu->click();
-    QVERIFY(ed->kunde.dat->rowCount() < 150);
-    QVERIFY(ed->artikel.dat->rowCount() < 150);
-    ed->txtbezeichnung->setText(QStringLiteral("Fern"));
-    textNachschlagen(ed->kunde.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->artikel.cbo->lineEdit());
-    textNachschlagen(ed->artikel.cbo->lineEdit(), QStringLiteral("Ware 140"), ed->txtbezeichnung);
-    QCOMPARE(a.dialoge().shown().size(), 0);
-    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
-    QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("W140 Ware 140"));
-    ed->cmdok->click();
-    QCOMPARE(ed->Modus, WindowMode::Change);
-    QCOMPARE(a.wert("select Adresse || '/' || Artikel from Sender where bezeichnung = 'Fern'").toString(),
-             QStringLiteral("%1/%2").arg(adresse).arg(artikel));
-
-    ed->kunde.cbo->setText({});
-    ed->artikel.cbo->setText({});
-    ed->Laden();
-    QCOMPARE(ed->kunde.cbo->text(), QStringLiteral("Z140 Zeile 140"));
-    QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("W140 Ware 140"));
-}
-
-// Over 150 fields and vehicles a new transmitter reads the first field and vehicle alone; each
-// list, once shown, holds them all in order of numbers, past the rows read first, and a field
-// and a vehicle far down are found by their numbers and saved.
-void TestFunksender::langeKatalogListen()
-{
-    SenderAnlage a;
-    stammFunksender *ed = a.ed;
     for (int i = 10; i < 160; ++i) {
         a.exec("insert into Schläge (aktiv, status, nummer, bezeichnung) values (1, 0, ?, ?)",
                {i, QStringLiteral("Acker %1").arg(i)});
         a.exec("insert into Fahrzeuge (aktiv, status, nummer, bezeichnung) values (1, 0, ?, ?)",
                {i, QStringLiteral("Wagen %1").arg(i)});
     }
+    const qint64 adresse = a.wert("select lnummer from Kunden where kürzel = 'Z140'").toLongLong();
+    const qint64 artikel = a.wert("select lnummer from Artikel where kürzel = 'W140'").toLongLong();
     ed->cmdneu->click();
+    QVERIFY(ed->kunde.dat->rowCount() < 150);
+    QVERIFY(ed->artikel.dat->rowCount() < 150);
     for (const auto &[l, tabelle] :
          {std::pair{&ed->schlag, "Schläge"}, std::pair{&ed->fahrzeug1, "Fahrzeuge"}, std::pair{&ed->fahrzeug3, "Fahrzeuge"}}) {
         QCOMPARE(l->dat->rowCount(), 1);
@@ -156,18 +130,31 @@ void TestFunksender::langeKatalogListen()
         QCOMPARE(angeboteneListe(l->cbo), liste);
         QCOMPARE(l->dat->currentRow(), 0);
     }
-    ed->txtbezeichnung->setText(QStringLiteral("Weit"));
+    ed->txtbezeichnung->setText(QStringLiteral("Fern"));
+    textNachschlagen(ed->kunde.cbo->lineEdit(), QStringLiteral("Zeile 140"), ed->artikel.cbo->lineEdit());
+    textNachschlagen(ed->artikel.cbo->lineEdit(), QStringLiteral("Ware 140"), ed->schlag.cbo->lineEdit());
     textNachschlagen(ed->schlag.cbo->lineEdit(), QStringLiteral("150"), ed->fahrzeug1.cbo->lineEdit());
     textNachschlagen(ed->fahrzeug1.cbo->lineEdit(), QStringLiteral("Wagen 140"), ed->txtbezeichnung);
     QCOMPARE(a.dialoge().shown().size(), 0);
-    QCOMPARE(ed->schlag.cbo->text(), QStringLiteral(" 150 Acker 150"));
-    QCOMPARE(ed->fahrzeug1.cbo->text(), QStringLiteral(" 140 Wagen 140"));
+    const auto gezeigt = [ed] {
+        return QStringList{ed->kunde.cbo->text(), ed->artikel.cbo->text(), ed->schlag.cbo->text(),
+                           ed->fahrzeug1.cbo->text()};
+    };
+    const QStringList erwartet{QStringLiteral("Z140 Zeile 140"), QStringLiteral("W140 Ware 140"),
+                               QStringLiteral(" 150 Acker 150"), QStringLiteral(" 140 Wagen 140")};
+    QCOMPARE(gezeigt(), erwartet);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
-    QCOMPARE(a.wert("select s.nummer || '/' || f.nummer from Sender t join Schläge s on s.lnummer = t.Schlag "
-                    "join Fahrzeuge f on f.lnummer = t.Fahrzeug1 where t.bezeichnung = 'Weit'")
+    QCOMPARE(a.wert("select t.Adresse || '/' || t.Artikel || '/' || s.nummer || '/' || f.nummer from Sender t "
+                    "join Schläge s on s.lnummer = t.Schlag join Fahrzeuge f on f.lnummer = t.Fahrzeug1 "
+                    "where t.bezeichnung = 'Fern'")
                  .toString(),
-             QStringLiteral("150/140"));
+             QStringLiteral("%1/%2/150/140").arg(adresse).arg(artikel));
+
+    for (ParentLookup *l : {&ed->kunde, &ed->artikel, &ed->schlag, &ed->fahrzeug1})
+        l->cbo->setText({});
+    ed->Laden();
+    QCOMPARE(gezeigt(), erwartet);
 }
 
 void TestFunksender::abgewiesen_data()

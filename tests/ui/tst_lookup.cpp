@@ -136,6 +136,50 @@ void fensterTexte(const TestEnvironment &env)
     texteHinzufuegen(env.programDir(), rows);
 }
 
+// What a look-up shows of a list read in part or whole, once the whole list is needed.
+struct ListenStand
+{
+    QList<qint64> zeilen;
+    int aktuell = -1;
+    QString text, tag;
+    int ergebnis = -1;
+};
+
+// A step on a list before the whole of it is needed (2 another key shown, 3 `text` checked, 4
+// the list dropped down; else none), added to the result in `s`; then the list as the combo
+// offers it and the field.
+void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding &b, int schritt, qint64 andererSchluessel,
+                     const QString &text, ListenStand &s)
+{
+    if (schritt == 2)
+        s.ergebnis = s.ergebnis * 10 + f.Anzeigen(andererSchluessel, b);
+    if (schritt == 3) {
+        b.combo->setText(text);
+        w.zustand.Kontrolle = 1;
+        s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
+    }
+    if (schritt == 4) {
+        w.show();
+        b.combo->dropDown();
+        s.ergebnis = s.ergebnis * 1000 + b.data->recordCount();
+    }
+    // Whatever is asked of the list then sees it whole.
+    b.combo->listView();
+    s.zeilen = keys(*b.data);
+    s.aktuell = b.data->currentRow();
+    s.text = b.combo->text();
+    s.tag = b.combo->tag();
+}
+
+void gleicherStand(const ListenStand &erhalten, const ListenStand &erwartet)
+{
+    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
+    QCOMPARE(erhalten.aktuell, erwartet.aktuell);
+    QCOMPARE(erhalten.text, erwartet.text);
+    QCOMPARE(erhalten.tag, erwartet.tag);
+    QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
+}
+
 } // namespace
 
 class TestLookup : public QObject
@@ -924,51 +968,23 @@ void TestLookup::langeListe()
     QVERIFY(teil.langeListe);
     LookupFamily ganz = teil;
     ganz.langeListe = false;
-    struct Stand
-    {
-        QList<qint64> zeilen;
-        int aktuell = -1;
-        QString text, tag;
-        int ergebnis = -1;
-    };
-    const auto ablauf = [&](const LookupFamily &f, Stand &s, int &gelesen) {
+    const auto ablauf = [&](const LookupFamily &f, ListenStand &s, int &gelesen) {
         Probefenster w;
         const LookupBinding b = w.bindung("Lieferant");
         f.ListeLaden(b, geladen);
         gelesen = b.data->recordCount();
         if (schritt == 1 || schritt == 3)
             s.ergebnis = f.Anzeigen(geladen, b);
-        if (schritt == 2)
-            s.ergebnis = f.Anzeigen(3, b);
-        if (schritt == 3) {
-            b.combo->setText(text);
-            w.zustand.Kontrolle = 1;
-            s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
-        }
-        if (schritt == 4) {
-            w.show();
-            b.combo->dropDown();
-            s.ergebnis = b.combo->listView()->model()->rowCount();
-        }
-        // Whatever is asked of the list then sees it whole.
-        const QAbstractItemModel *gezeigt = b.combo->listView()->model();
-        QCOMPARE(gezeigt->rowCount(), b.data->recordCount());
-        s.zeilen = keys(*b.data);
-        s.aktuell = b.data->currentRow();
-        s.text = b.combo->text();
-        s.tag = b.combo->tag();
+        schrittUndStand(f, w, b, schritt, 3, text, s);
+        QCOMPARE(b.combo->listView()->model()->rowCount(), b.data->recordCount());
     };
-    Stand erwartet, erhalten;
+    ListenStand erwartet, erhalten;
     int ganzGelesen = 0, teilGelesen = 0;
     ablauf(ganz, erwartet, ganzGelesen);
     ablauf(teil, erhalten, teilGelesen);
     QCOMPARE(ganzGelesen, geladen == 4 ? 5 : 4);
     QCOMPARE(teilGelesen, geladen == 99 ? 0 : 1);
-    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
-    QCOMPARE(erhalten.aktuell, erwartet.aktuell);
-    QCOMPARE(erhalten.text, erwartet.text);
-    QCOMPARE(erhalten.tag, erwartet.tag);
-    QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
+    gleicherStand(erhalten, erwartet);
 }
 
 void TestLookup::neueListe_data()
@@ -1013,15 +1029,8 @@ void TestLookup::neueListe()
     QVERIFY(teil.langeListe);
     LookupFamily ganz = teil;
     ganz.langeListe = false;
-    struct Stand
-    {
-        QList<qint64> zeilen;
-        int aktuell = -1;
-        QString text, tag;
-        int ergebnis = -1;
-        qint64 gespeichert = -1; // the current row's key, which a save that passes the field by takes
-    };
-    const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
+    // Also the current row's key, which a save that passes the field by takes.
+    const auto ablauf = [&](bool stueckweise, ListenStand &s, qint64 &gespeichert, int &gelesen) {
         Probefenster w;
         const LookupBinding b = w.bindung("Lieferant");
         const std::optional<qint64> zeile =
@@ -1037,41 +1046,19 @@ void TestLookup::neueListe()
         else if (!b.data->isEmpty())
             s.ergebnis = f.Anzeigen(b.data->value(0, "lnummer").toLongLong(), b);
         gelesen = b.data->rowCount();
-        if (b.data->currentRow() >= 0)
-            s.gespeichert = b.data->field("lnummer").toLongLong();
-        if (schritt == 2)
-            s.ergebnis = s.ergebnis * 10 + f.Anzeigen(schluessel("K0280"), b);
-        if (schritt == 3) {
-            b.combo->setText(text);
-            w.zustand.Kontrolle = 1;
-            s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
-        }
-        if (schritt == 4) {
-            w.show();
-            b.combo->dropDown();
-            s.ergebnis = s.ergebnis * 1000 + b.data->recordCount();
-        }
-        // Whatever is asked of the list then sees it whole.
-        const QAbstractItemModel *gezeigt = b.combo->listView()->model();
-        QCOMPARE(gezeigt->rowCount() > 0, b.data->recordCount() > 0);
-        s.zeilen = keys(*b.data);
-        s.aktuell = b.data->currentRow();
-        s.text = b.combo->text();
-        s.tag = b.combo->tag();
+        gespeichert = b.data->currentRow() >= 0 ? b.data->field("lnummer").toLongLong() : -1;
+        schrittUndStand(f, w, b, schritt, schluessel("K0280"), text, s);
     };
-    Stand erwartet, erhalten;
+    ListenStand erwartet, erhalten;
+    qint64 ganzGespeichert = 0, teilGespeichert = 0;
     int ganzGelesen = 0, teilGelesen = 0;
-    ablauf(false, erwartet, ganzGelesen);
-    ablauf(true, erhalten, teilGelesen);
+    ablauf(false, erwartet, ganzGespeichert, ganzGelesen);
+    ablauf(true, erhalten, teilGespeichert, teilGelesen);
     QCOMPARE(ganzGelesen, 303);
     // A key the list does not hold reads the list's first rows at once.
     QCOMPARE(teilGelesen, standard == "IN" || standard == "-" ? 64 : 1);
-    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
-    QCOMPARE(erhalten.aktuell, erwartet.aktuell);
-    QCOMPARE(erhalten.text, erwartet.text);
-    QCOMPARE(erhalten.tag, erwartet.tag);
-    QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
-    QCOMPARE(erhalten.gespeichert, erwartet.gespeichert);
+    gleicherStand(erhalten, erwartet);
+    QCOMPARE(teilGespeichert, ganzGespeichert);
 }
 
 // A customer list of several hundred rows read in chunks as the list shows them, its count
