@@ -66,37 +66,24 @@ QString fensterName(const LookupBinding &b)
 
 } // namespace
 
-namespace {
-
-QString listenAbfrage(const LookupFamily &f, const QString &bedingung, const QString &reihenfolge)
-{
-    QStringList felder;
-    for (const QString &s : f.spalten)
-        felder << quoted(s);
-    return QStringLiteral("select %1 from %2 where %3 order by %4")
-        .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(f.tabelle), bedingung,
-             reihenfolge.isEmpty() ? f.ordnung : reihenfolge);
-}
-
-void listeLesen(const LookupFamily &f, DataControl &d, const QString &sql, const QVariantList &binds)
+void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
+                         const QString &reihenfolge) const
 {
     if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
         d.setDatabase(db);
-    if (f.langeListe) {
+    if (langeListe) {
         // Read as the list is shown: its first rows when it drops down.
         d.setChunked(true);
         d.setCountOnDemand(true);
     }
-    d.setRecordSource(sql, binds);
+    QStringList felder;
+    for (const QString &s : spalten)
+        felder << quoted(s);
+    d.setRecordSource(QStringLiteral("select %1 from %2 where %3 order by %4")
+                          .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
+                               reihenfolge.isEmpty() ? ordnung : reihenfolge),
+                      binds);
     d.refresh();
-}
-
-} // namespace
-
-void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
-                         const QString &reihenfolge) const
-{
-    listeLesen(*this, d, listenAbfrage(*this, bedingung, reihenfolge), binds);
 }
 
 void LookupFamily::ListeNeu(const LookupBinding &b) const
@@ -116,7 +103,7 @@ void LookupFamily::ListeNeu(const LookupBinding &b, std::optional<qint64> standa
     else
         // The first row as the first chunk of the whole list reads it: the same statement, so
         // that rows of equal order come in the same sequence.
-        listeLesen(*this, d, listenAbfrage(*this, neuBedingung, {}) + QStringLiteral(" LIMIT ? OFFSET ?"), {1, 0});
+        liste(d, neuBedingung, {1, 0}, ordnung + QStringLiteral(" LIMIT ? OFFSET ?"));
     // Without that row the list is read at once, standing on its first row, which a save that
     // passes the field by takes, as it took it of the list read whole.
     if (d.isEmpty()) {
