@@ -337,8 +337,9 @@ private:
 namespace {
 
 // Paints the common cell (text that stands on one line, nothing beside it) as the style does,
-// laying its text out once: the style lays each cell's text out several times per paint to place
-// it, which costs most of a full screen of rows. Every other cell (text the style wraps onto more
+// laying its text out and shaping it once: the style lays each cell's text out several times per
+// paint to place it, which costs most of a full screen of rows, and a layout that keeps no glyphs
+// shapes its text again to draw it. Every other cell (text the style wraps onto more
 // lines, an icon, a check box, the current cell), and any style whose item painting this has not
 // been compared with, goes to the style unchanged.
 class ZellenDelegate : public QStyledItemDelegate
@@ -371,6 +372,7 @@ public:
         QPointF ort;
         if (!opt.text.isEmpty()) {
             layout.emplace(opt.text, opt.font);
+            layout->setCacheEnabled(true);
             layout->setTextOption(textOption);
             const QTextLine zeile = legen(*layout, rect.width());
             if (zeile.textLength() != opt.text.size()) {
@@ -383,6 +385,7 @@ public:
             if (zeile.naturalTextWidth() > rect.width()) {
                 gekuerzt.emplace(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, rect.width()),
                                  opt.font);
+                gekuerzt->setCacheEnabled(true);
                 gekuerzt->setTextOption(textOption);
                 legen(*gekuerzt, rect.width());
             }
