@@ -675,6 +675,8 @@ DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &
         return {};
     const QSql::NumericalPrecisionPolicy genauigkeit = q.numericalPrecisionPolicy();
     const int n = sqlite3_column_count(stmt);
+    // Copied, a Null is cheaper than made anew, and most columns of a wide row are Null.
+    static const QVariant nullText{QMetaType::fromType<QString>()};
     for (;;) {
         QVector<QVariant> werte;
         werte.reserve(n);
@@ -696,7 +698,7 @@ DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &
                     werte.emplace_back(sqlite3_column_double(stmt, i));
                 break;
             case SQLITE_NULL:
-                werte.emplace_back(QMetaType::fromType<QString>());
+                werte.append(nullText);
                 break;
             default:
                 werte.emplace_back(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, i)),
