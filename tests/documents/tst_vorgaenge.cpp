@@ -120,13 +120,16 @@ private slots:
                                     "wert DOUBLE)"));
         anlage->exec(QStringLiteral("INSERT INTO probe (name, wert) VALUES (NULL, 1), ('Müller', 2), ('mueller', 12.5), "
                                     "(12, 3), (12.5, 4), (x'4d61', 5), ('%x', 6), ('M_a', 7), ('Ma ', 8), ('ma', 9)"));
-        const QSqlDatabase db = Betrieb::datenbank();
-        const auto zeilen = [&](Journalliste::Wertart art) {
+        const auto klausel = [&](Journalliste::Wertart art) {
             SqlFilter f;
             Journalliste::Spalte s{QStringLiteral("Name"), QStringLiteral("name")};
             s.filter = Journalliste::Filter::Muster;
             Journalliste::filterAnhaengen(f, s, getippt, art);
-            QSqlQuery q(db);
+            return f;
+        };
+        const auto zeilen = [&](Journalliste::Wertart art) {
+            const SqlFilter f = klausel(art);
+            QSqlQuery q(Betrieb::datenbank());
             if (Db::query(q, QStringLiteral("SELECT lnummer FROM probe") + f.whereClause() + QStringLiteral(" ORDER BY 1"),
                           f.binds()))
                 return QList<qint64>{-1};
@@ -136,11 +139,7 @@ private slots:
             return k;
         };
         QCOMPARE(zeilen(Journalliste::Wertart::Text), zeilen(Journalliste::Wertart::Zahl));
-        SqlFilter f;
-        Journalliste::Spalte s{QStringLiteral("Name"), QStringLiteral("name")};
-        s.filter = Journalliste::Filter::Muster;
-        Journalliste::filterAnhaengen(f, s, getippt, Journalliste::wertart(QStringLiteral("NONEMPTY TEXT(20)")));
-        QVERIFY(!f.sql().contains(QLatin1String("jettext")));
+        QVERIFY(!klausel(Journalliste::wertart(QStringLiteral("NONEMPTY TEXT(20)"))).sql().contains(QLatin1String("jettext")));
     }
 
     // The kind of a declared type, by the engine's rules of affinity.
