@@ -870,16 +870,17 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     }
     const int n = m_fields.count();
     int r = ab;
-    while (r < m_rows.size() && q.next()) {
-        if (m_gelesen[r / Blockzeilen]) {
-            ++r;
-            continue;
-        }
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = m_currency[i] ? currencyOf(q.value(i)) : q.value(i);
-        m_rows[r++] = std::move(row);
-    }
+    if (r < m_rows.size())
+        if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
+                if (!m_gelesen[r / Blockzeilen]) {
+                    for (int i = 0; i < n; ++i)
+                        if (m_currency[i])
+                            row[i] = currencyOf(row[i]);
+                    self->m_rows[r] = std::move(row);
+                }
+                return ++r < m_rows.size();
+            }))
+            throw e;
     // Rows the count promised that are gone meanwhile stay empty; the chunks are read.
     const int bis = anzahl < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), ab + anzahl);
     for (int k = ab / Blockzeilen; k * Blockzeilen < bis; ++k)

@@ -551,7 +551,20 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
     }
 }
 
-void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, bool waehrung)
+Wertart wertart(const QString &deklariert)
+{
+    // The engine's rules for a column's affinity, in their order.
+    if (deklariert.contains(QLatin1String("INT"), Qt::CaseInsensitive))
+        return Wertart::Zahl;
+    if (deklariert.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0)
+        return Wertart::Waehrung;
+    for (const char *t : {"CHAR", "CLOB", "TEXT"})
+        if (deklariert.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return Wertart::Text;
+    return Wertart::Zahl;
+}
+
+void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, Wertart art)
 {
     const QString name = Db::quotedName(spalte.filterspalte.isEmpty() ? spalte.feld : spalte.filterspalte);
     switch (spalte.filter) {
@@ -572,8 +585,10 @@ void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &tex
         if (anfang == ende)
             return;
         const QString muster = Db::jetLikePattern(text.mid(anfang, ende - anfang) + u'*');
-        const QString wert =
-            waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name) : QStringLiteral("jettext(%1)").arg(name);
+        // jettext gives a text or a blob back as it is: a text column needs no call per row.
+        const QString wert = art == Wertart::Text       ? name
+                             : art == Wertart::Waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name)
+                                                        : QStringLiteral("jettext(%1)").arg(name);
         filter.add(wert + QStringLiteral(" LIKE ? ESCAPE '\\'"), {muster});
         return;
     }

@@ -88,10 +88,20 @@ const Grid *grid(const QString &name);
 // own text. A missing value shows as an empty cell.
 std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert);
 
+// What a column holds, as its declared type says, for the clause of its filter cell.
+enum class Wertart {
+    Text,    // text affinity: every value stored is a text, a blob or Null
+    Zahl,    // anything else: numbers too
+    Waehrung // an amount stored in ten-thousandths
+};
+// The kind of a column of that declared type ("TEXT(255)", "NONEMPTY TEXT(8)", "CURRENCY").
+Wertart wertart(const QString &deklariert);
+
 // The clause a filter cell adds for the typed text (nothing for an empty cell or a column without
 // a filter): the typed text is bound, never part of the SQL. A number column is compared as the
-// text a user types for it (jettext); `waehrung` reads the column as a Currency.
-void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, bool waehrung);
+// text a user types for it (jettext), an amount as that of a Currency; a text column holds that
+// text already and is compared as it is, which selects the same rows.
+void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, Wertart art);
 
 // A sort list as stored for a grid, checked against the columns of its table: the list, each name
 // in the table's own spelling where the engine would not find it as written (it folds ASCII

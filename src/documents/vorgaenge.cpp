@@ -1,4 +1,6 @@
 #include "vorgaenge.h"
+
+#include "platform/collationkey.h"
 #include "ui_vorgaenge.h"
 
 #include "journalliste.h"
@@ -937,9 +939,10 @@ void vorgaenge::listeEinrichten(int artNr)
         if (s.filter == Journalliste::Filter::Keiner)
             continue;
         const QString feld = s.filterspalte.isEmpty() ? s.feld : s.filterspalte;
-        const bool waehrung = std::any_of(tabelle.waehrung.cbegin(), tabelle.waehrung.cend(),
-                                          [&](const QString &n) { return Db::compareText(n, feld) == 0; });
-        Journalliste::filterAnhaengen(gl.JournalFilter, s, grd->filterText(c), waehrung);
+        const QByteArray u = feld.toUtf8();
+        // A name the table does not have is compared as a number column's.
+        const QString typ = tabelle.typen.value(Db::collationKey(u.constData(), int(u.size())));
+        Journalliste::filterAnhaengen(gl.JournalFilter, s, grd->filterText(c), Journalliste::wertart(typ));
     }
     // A stored order that is no list of the table's columns leaves the current one.
     if (g->sortierungSpeichern) {
@@ -966,9 +969,10 @@ const vorgaenge::Spalten &vorgaenge::spalten(const QString &tabelle)
     if (const DbError e = Db::query(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabelle}))
         throw e;
     while (q.next()) {
-        s.namen << q.value(0).toString();
-        if (q.value(1).toString().compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0)
-            s.waehrung << q.value(0).toString();
+        const QString name = q.value(0).toString();
+        const QByteArray u = name.toUtf8();
+        s.namen << name;
+        s.typen.insert(Db::collationKey(u.constData(), int(u.size())), q.value(1).toString());
     }
     return *m_spalten.insert(tabelle, s);
 }

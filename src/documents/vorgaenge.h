@@ -218,7 +218,9 @@ private:
     struct Spalten
     {
         QStringList namen;
-        QStringList waehrung;
+        // The declared type of each column, by its name's collation key: a filter cell names its
+        // column as the list does, in any case.
+        QHash<QByteArray, QString> typen;
     };
     const Spalten &spalten(const QString &tabelle);
     // Queries `SELECT 1 ...` with the values bound: whether a row exists.

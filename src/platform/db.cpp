@@ -664,6 +664,59 @@ QStringList declaredTypes(const QSqlQuery &q)
     return out;
 }
 
+DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &zeile)
+{
+    sqlite3_stmt *stmt = statementOf(q);
+    if (!stmt || !q.isActive())
+        return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Abfrage ist nicht ausgeführt"));
+    // The driver's execution has stepped to the first row and stays there; no row when it found
+    // none.
+    if (sqlite3_data_count(stmt) == 0)
+        return {};
+    const QSql::NumericalPrecisionPolicy genauigkeit = q.numericalPrecisionPolicy();
+    const int n = sqlite3_column_count(stmt);
+    // Copied, a Null is cheaper than made anew, and most columns of a wide row are Null.
+    static const QVariant nullText{QMetaType::fromType<QString>()};
+    for (;;) {
+        QVector<QVariant> werte;
+        werte.reserve(n);
+        for (int i = 0; i < n; ++i)
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_BLOB:
+                werte.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                                              sqlite3_column_bytes(stmt, i)));
+                break;
+            case SQLITE_INTEGER:
+                werte.emplace_back(qint64(sqlite3_column_int64(stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                if (genauigkeit == QSql::LowPrecisionInt32)
+                    werte.emplace_back(sqlite3_column_int(stmt, i));
+                else if (genauigkeit == QSql::LowPrecisionInt64)
+                    werte.emplace_back(qint64(sqlite3_column_int64(stmt, i)));
+                else
+                    werte.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_NULL:
+                werte.append(nullText);
+                break;
+            default:
+                werte.emplace_back(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, i)),
+                                           sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar))));
+                break;
+            }
+        if (!zeile(std::move(werte)))
+            return {};
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return {};
+        if (rc != SQLITE_ROW) {
+            sqlite3 *h = sqlite3_db_handle(stmt);
+            return DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+        }
+    }
+}
+
 bool fileReplaced(const QSqlDatabase &db)
 {
     sqlite3 *h = rawHandle(db);

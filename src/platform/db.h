@@ -58,6 +58,12 @@ sqlite3 *rawHandle(const QSqlDatabase &db);
 // an empty text for an expression. SQLite keeps the declared type through joins and AS names,
 // where Qt's field type only knows the storage class.
 QStringList declaredTypes(const QSqlQuery &q);
+// The rows of an executed forward-only SELECT, from the one its execution stands on, read from the
+// engine itself: each value as the driver gives it (integers as qint64, doubles as its precision
+// policy says, blobs, texts, NULL as a null text), without the driver's copy of every row, for a
+// list that reads many rows of many columns. `zeile` gets each row in turn and says whether to go
+// on; the query is left for finish() or another execution. Returns the error of a failed step.
+DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &zeile);
 
 // Whether the file a connection has open is no longer the file under its name: another
 // workstation replaced it (compaction, restore) or deleted it.

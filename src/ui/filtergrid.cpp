@@ -336,11 +336,12 @@ private:
 
 namespace {
 
-// Paints the common cell (text that stands on one line, nothing beside it) as the style does,
-// laying its text out once: the style lays each cell's text out several times per paint to place
-// it, which costs most of a full screen of rows. Every other cell (text the style wraps onto more
-// lines, an icon, a check box, the current cell), and any style whose item painting this has not
-// been compared with, goes to the style unchanged.
+// Paints the common cell (text alone, on one line or wrapped, nothing beside it) as the style
+// does, laying its text out and shaping it once: the style lays each cell's text out several times
+// per paint to place it, which costs most of a full screen of rows, and a layout that keeps no
+// glyphs shapes its text again to draw it. Every other cell (text with line breaks of its own, an
+// icon, a check box, the current cell), and any style whose item painting this has not been
+// compared with, goes to the style unchanged.
 class ZellenDelegate : public QStyledItemDelegate
 {
 public:
@@ -369,22 +370,30 @@ public:
         std::optional<QTextLayout> layout;
         std::optional<QTextLayout> gekuerzt;
         QPointF ort;
+        // The text drawn instead of the cell's own, all its lines laid out.
+        const auto anstatt = [&](const QString &text) {
+            gekuerzt.emplace(text, opt.font);
+            gekuerzt->setCacheEnabled(true);
+            gekuerzt->setTextOption(textOption);
+            zeilenLegen(*gekuerzt, rect.width());
+        };
         if (!opt.text.isEmpty()) {
             layout.emplace(opt.text, opt.font);
+            layout->setCacheEnabled(true);
             layout->setTextOption(textOption);
             const QTextLine zeile = legen(*layout, rect.width());
             if (zeile.textLength() != opt.text.size()) {
-                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-                return;
-            }
-            ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                                        layout->boundingRect().size().toSize(), rect)
-                                        .top());
-            if (zeile.naturalTextWidth() > rect.width()) {
-                gekuerzt.emplace(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, rect.width()),
-                                 opt.font);
-                gekuerzt->setTextOption(textOption);
-                legen(*gekuerzt, rect.width());
+                if (!(opt.features & QStyleOptionViewItem::WrapText)) {
+                    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+                    return;
+                }
+                anstatt(sichtbar(*layout, opt, rect, ort));
+            } else {
+                ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                            layout->boundingRect().size().toSize(), rect)
+                                            .top());
+                if (zeile.naturalTextWidth() > rect.width())
+                    anstatt(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, rect.width()));
             }
         }
         painter->save();
@@ -416,6 +425,79 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // Every line as wide as the text's room, one under the other. With a height, the layout
+    // stops at the line after which the next would not fit, and `letzte` names that line when
+    // text is left over (-1 otherwise): as the style lays wrapped text out.
+    static void zeilenLegen(QTextLayout &layout, int breite, int hoehe = -1, int *letzte = nullptr)
+    {
+        if (letzte)
+            *letzte = -1;
+        qreal y = 0;
+        layout.beginLayout();
+        for (int i = 0;; ++i) {
+            QTextLine zeile = layout.createLine();
+            if (!zeile.isValid())
+                break;
+            zeile.setLineWidth(breite);
+            zeile.setPosition(QPointF(0, y));
+            y += zeile.height();
+            if (hoehe > 0 && letzte && y + zeile.height() > hoehe) {
+                *letzte = layout.createLine().isValid() ? i : -1;
+                break;
+            }
+        }
+        layout.endLayout();
+    }
+
+    // Of wrapped text, what the style shows in the cell, from the text's layout: the lines the
+    // cell's height shows, the last one elided with an ellipsis when text is left over or less
+    // than half the next line would show, each line elided that is wider than the room; and
+    // where the style places it (`ort`).
+    static QString sichtbar(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
+    {
+        int letzte = -1;
+        zeilenLegen(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1,
+                    &letzte);
+        const QRect lage = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                               layout.boundingRect().size().toSize(), rect);
+        ort = QPointF(rect.x(), lage.top());
+        const QFontMetrics masse(opt.font);
+        QString text;
+        qreal hoehe = 0;
+        const int anzahl = layout.lineCount();
+        for (int i = 0; i < anzahl; ++i) {
+            const QTextLine zeile = layout.lineAt(i);
+            hoehe += zeile.height();
+            if (hoehe + lage.top() <= rect.top()) {
+                ort.ry() += zeile.height();
+                continue;
+            }
+            const bool zuBreit = zeile.naturalTextWidth() > rect.width();
+            bool letzteGekuerzt = letzte == i;
+            if (!zuBreit && i + 1 < anzahl) {
+                const int naechste = int(hoehe + layout.lineAt(i + 1).height() / 2);
+                if (naechste + lage.top() > rect.height() + rect.top())
+                    letzteGekuerzt = true;
+            }
+            QString teil = layout.text().mid(zeile.textStart(), zeile.textLength());
+            if (zuBreit || letzteGekuerzt) {
+                if (letzteGekuerzt) {
+                    if (teil.endsWith(QChar::LineSeparator))
+                        teil.chop(1);
+                    teil += QChar(0x2026);
+                }
+                text += masse.elidedText(teil, opt.textElideMode, rect.width());
+                if (i < anzahl - 1 && !text.endsWith(QChar::LineSeparator))
+                    text += QChar::LineSeparator;
+            } else {
+                text += teil;
+            }
+            if (hoehe + lage.top() >= rect.bottom() || (letzte >= 0 && letzte == i))
+                break;
+        }
+        return text;
     }
 
     // The first line, as wide as the text's room, at the layout's origin.

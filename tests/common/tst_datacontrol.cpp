@@ -147,6 +147,75 @@ private slots:
         Db::close("chunks");
     }
 
+    // A list read in chunks holds every value as the whole read gives it: kind, Null and content
+    // of texts, numbers, amounts and blobs, in the first rows and in a chunk read later.
+    void chunkedValues()
+    {
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("werte.0001"), "werte"));
+        QSqlDatabase db = Db::connection("werte");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, name TEXT, zahl DOUBLE, betrag CURRENCY, "
+                              "roh BLOB, frei)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO t SELECT i, CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' "
+                              "WHEN 2 THEN 'Müller, Ä ' || i ELSE 'x' || char(0x1F600) END, "
+                              "CASE WHEN i % 3 = 0 THEN NULL ELSE i / 7.0 END, CASE WHEN i % 5 = 0 THEN NULL ELSE i * 125 END, "
+                              "CASE WHEN i % 2 = 0 THEN x'00ff10' ELSE NULL END, "
+                              "CASE i % 3 WHEN 0 THEN i WHEN 1 THEN i + 0.5 ELSE 't' || i END FROM n"));
+        {
+            const QString sql = QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer DESC");
+            DataControl ganz, stuecke;
+            for (DataControl *d : {&ganz, &stuecke}) {
+                d->setDatabase(db);
+                d->setRecordSource(sql, {0});
+            }
+            stuecke.setChunked(true);
+            stuecke.setCountOnDemand(true);
+            QVERIFY(ganz.refresh());
+            QVERIFY(stuecke.refresh());
+            QVERIFY(stuecke.canFetchMore({}));
+            QCOMPARE(stuecke.recordCount(), 300);
+            QCOMPARE(stuecke.fieldNames(), ganz.fieldNames());
+            for (int r = 0; r < 300; ++r)
+                for (int c = 0; c < ganz.fieldNames().size(); ++c) {
+                    const QVariant a = ganz.value(r, c), b = stuecke.value(r, c);
+                    QCOMPARE(b.metaType(), a.metaType());
+                    QCOMPARE(b.isNull(), a.isNull());
+                    QCOMPARE(b, a);
+                }
+        }
+        Db::close("werte");
+    }
+
+    // A row that fails while a chunk is read (here an overflow at the list's tenth row) is an
+    // error of the read, not the end of the list.
+    void chunkedReadFails()
+    {
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("fehler.0001"), "fehler"));
+        QSqlDatabase db = Db::connection("fehler");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                              "INSERT INTO t SELECT i FROM n"));
+        {
+            const QString sql = QStringLiteral(
+                "SELECT lnummer, CASE WHEN lnummer = ? THEN abs(-9223372036854775807 - 1) ELSE 0 END AS x "
+                "FROM t ORDER BY lnummer");
+            DataControl d;
+            d.setDatabase(db);
+            d.setChunked(true);
+            d.setCountOnDemand(true);
+            d.setRecordSource(sql, {10});
+            QVERIFY_THROWS_EXCEPTION(DbError, d.refresh());
+            // Beyond the first rows: the chunk that holds the failing row fails when it is read.
+            d.setRecordSource(sql, {150});
+            QVERIFY(d.refresh());
+            QCOMPARE(d.value(20, "lnummer").toInt(), 21);
+            QVERIFY_THROWS_EXCEPTION(DbError, d.value(140, "lnummer"));
+        }
+        Db::close("fehler");
+    }
+
     // A row of a chunked list found by its value stands where the whole read has it, whatever the
     // order holds: Nulls, ties, mixed kinds of values, a collation, descending terms, and rows
     // outside the list (inactive); an order by more than plain names takes the other way there.

@@ -668,7 +668,7 @@ private slots:
             {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1"}));
         QCOMPARE(w->grdWiegungen->model()->index(0, schlag).data().toString(), QString());
-        QVERIFY(g().JournalFilter.sql().contains(QStringLiteral("jettext(\"schlagbezeichnung\") LIKE ?")));
+        QVERIFY(g().JournalFilter.sql().contains(QStringLiteral("\"schlagbezeichnung\" LIKE ?")));
     }
 
     // The stored values as the grids show them: one rule per column, bound to the field.

@@ -104,6 +104,66 @@ private slots:
         Clock::reset();
     }
 
+    // A filter cell on a text column compares the column as it is, without jettext, and selects
+    // the rows the jettext form selects: Nulls, empty texts, numbers stored as text, blobs,
+    // accents and case, wildcards typed.
+    void textspalteWieJettext_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        for (const char *t : {"M", "m*", "mü", "Mu", "1", "12,5", "1?", "*a", "%", "_", " Ma ", "x"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void textspalteWieJettext()
+    {
+        QFETCH(QString, getippt);
+        anlage->exec(QStringLiteral("CREATE TABLE probe (lnummer INTEGER PRIMARY KEY, name NONEMPTY TEXT(20) COLLATE DE, "
+                                    "wert DOUBLE)"));
+        anlage->exec(QStringLiteral("INSERT INTO probe (name, wert) VALUES (NULL, 1), ('Müller', 2), ('mueller', 12.5), "
+                                    "(12, 3), (12.5, 4), (x'4d61', 5), ('%x', 6), ('M_a', 7), ('Ma ', 8), ('ma', 9)"));
+        const auto klausel = [&](Journalliste::Wertart art) {
+            SqlFilter f;
+            Journalliste::Spalte s{QStringLiteral("Name"), QStringLiteral("name")};
+            s.filter = Journalliste::Filter::Muster;
+            Journalliste::filterAnhaengen(f, s, getippt, art);
+            return f;
+        };
+        const auto zeilen = [&](Journalliste::Wertart art) {
+            const SqlFilter f = klausel(art);
+            QSqlQuery q(Betrieb::datenbank());
+            if (Db::query(q, QStringLiteral("SELECT lnummer FROM probe") + f.whereClause() + QStringLiteral(" ORDER BY 1"),
+                          f.binds()))
+                return QList<qint64>{-1};
+            QList<qint64> k;
+            while (q.next())
+                k << q.value(0).toLongLong();
+            return k;
+        };
+        QCOMPARE(zeilen(Journalliste::Wertart::Text), zeilen(Journalliste::Wertart::Zahl));
+        QVERIFY(!klausel(Journalliste::wertart(QStringLiteral("NONEMPTY TEXT(20)"))).sql().contains(QLatin1String("jettext")));
+    }
+
+    // The kind of a declared type, by the engine's rules of affinity.
+    void wertart_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<int>("art");
+        const int text = int(Journalliste::Wertart::Text), zahl = int(Journalliste::Wertart::Zahl);
+        QTest::newRow("text") << "TEXT(255)" << text;
+        QTest::newRow("text with a word before") << "NONEMPTY TEXT(8)" << text;
+        QTest::newRow("varchar") << "varchar(10)" << text;
+        QTest::newRow("amount") << "CURRENCY" << int(Journalliste::Wertart::Waehrung);
+        QTest::newRow("integer") << "SMALLINT" << zahl;
+        QTest::newRow("INT before TEXT") << "POINTTEXT" << zahl;
+        QTest::newRow("double") << "DOUBLE" << zahl;
+        QTest::newRow("none") << "" << zahl;
+    }
+    void wertart()
+    {
+        QFETCH(QString, typ);
+        QFETCH(int, art);
+        QCOMPARE(int(Journalliste::wertart(typ)), art);
+    }
+
     void baum_data()
     {
         QTest::addColumn<int>("typ");

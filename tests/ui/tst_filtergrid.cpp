@@ -368,14 +368,19 @@ private slots:
         QTest::addColumn<bool>("aktiv");
         QTest::addColumn<int>("kuerzen");
         QTest::addColumn<bool>("umbrechen");
-        QTest::newRow("inaktiv") << 0 << false << int(Qt::ElideRight) << true;
-        QTest::newRow("aktiv") << 0 << true << int(Qt::ElideRight) << true;
-        QTest::newRow("ohne Umbruch") << 0 << true << int(Qt::ElideRight) << false;
-        QTest::newRow("links gekuerzt") << 0 << true << int(Qt::ElideLeft) << false;
-        QTest::newRow("mitte gekuerzt") << 0 << false << int(Qt::ElideMiddle) << false;
-        QTest::newRow("ungekuerzt") << 0 << true << int(Qt::ElideNone) << false;
-        QTest::newRow("30 Punkte") << 30 << true << int(Qt::ElideRight) << true;
-        QTest::newRow("30 Punkte ohne Umbruch") << 30 << false << int(Qt::ElideRight) << false;
+        QTest::addColumn<int>("zeilenhoehe"); // 0: the view's own
+        QTest::newRow("inaktiv") << 0 << false << int(Qt::ElideRight) << true << 0;
+        QTest::newRow("aktiv") << 0 << true << int(Qt::ElideRight) << true << 0;
+        QTest::newRow("ohne Umbruch") << 0 << true << int(Qt::ElideRight) << false << 0;
+        QTest::newRow("links gekuerzt") << 0 << true << int(Qt::ElideLeft) << false << 0;
+        QTest::newRow("mitte gekuerzt") << 0 << false << int(Qt::ElideMiddle) << false << 0;
+        QTest::newRow("ungekuerzt") << 0 << true << int(Qt::ElideNone) << false << 0;
+        QTest::newRow("30 Punkte") << 30 << true << int(Qt::ElideRight) << true << 0;
+        QTest::newRow("30 Punkte ohne Umbruch") << 30 << false << int(Qt::ElideRight) << false << 0;
+        // Wrapped text of which two lines or more show, the last elided or cut.
+        for (const int h : {24, 31, 40, 47, 70})
+            for (const int k : {int(Qt::ElideRight), int(Qt::ElideLeft), int(Qt::ElideMiddle), int(Qt::ElideNone)})
+                QTest::addRow("umgebrochen %d px, Kuerzung %d", h, k) << 0 << (h % 2 == 0) << k << true << h;
     }
     void malenWieDerStil()
     {
@@ -383,6 +388,7 @@ private slots:
         QFETCH(bool, aktiv);
         QFETCH(int, kuerzen);
         QFETCH(bool, umbrechen);
+        QFETCH(int, zeilenhoehe);
         QStandardItemModel m(7, 4);
         const QStringList texte{QStringLiteral("Lieferschein"), QStringLiteral("Ein Text, länger als die Spalte breit ist"),
                                 QStringLiteral("1.234.567,89"), QString(), QStringLiteral("Zwei\nZeilen"),
@@ -411,6 +417,8 @@ private slots:
             v.setFont(f);
         }
         v.setModel(&m);
+        if (zeilenhoehe)
+            v.verticalHeader()->setDefaultSectionSize(zeilenhoehe);
         v.setAlternatingRowColors(true);
         v.setTextElideMode(Qt::TextElideMode(kuerzen));
         v.setWordWrap(umbrechen);
