@@ -596,6 +596,8 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             return r;
     if (alleGelesen() && oben == m_rows.size())
         return -1;
+    // The statements of the search read in one transaction of the engine.
+    const Db::ReadScope lesen(m_db);
     const Candidates c = machen();
     const QString &kandidaten = c.condition;
     const QVariantList &werte = c.binds;

@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <memory>
 #include <deque>
 #include <utility>
@@ -709,27 +710,6 @@ std::atomic<quint64> naechsteVerbindung{1};
 
 } // namespace
 
-ChangeStamp changeStamp(const QSqlDatabase &db)
-{
-    sqlite3 *h = rawHandle(db);
-    quint64 nummer = 0;
-    if (h) {
-        const QMutexLocker l(&verbindungenSperre);
-        nummer = verbindungen.value(h);
-    }
-    if (nummer == 0)
-        return {naechsteVerbindung++, 0, 0};
-    ChangeStamp s{nummer, 0, sqlite3_total_changes64(h)};
-    // Writes of other connections show in the file's data version.
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        s.dataVersion = sqlite3_column_int64(st, 0);
-    else
-        s.connection = naechsteVerbindung++;
-    sqlite3_finalize(st);
-    return s;
-}
-
 namespace {
 DbError configureHandle(sqlite3 *h, int busyTimeoutMs);
 
@@ -821,6 +801,11 @@ struct Behalten
     static constexpr int Grenze = 32;
     quint64 verbindung = 0;
     QHash<QString, QSqlQuery> abfragen;
+    // The statement that reads the file's data version, asked before most reads of a list.
+    std::optional<QSqlQuery> datenVersion;
+    // While a read scope holds it: stepped and not reset, with the version it read.
+    bool gehalten = false;
+    qint64 gehalteneVersion = 0;
 };
 QMutex behaltenSperre;
 // Never destroyed: at exit the drivers may be gone before it.
@@ -845,6 +830,88 @@ void behaltenVergessen(sqlite3 *h)
 }
 } // namespace
 
+namespace {
+// The file's data version through the statement kept on the connection: preparing it would cost
+// more than reading it. A query of the driver holds the statement, so that the driver finalises it
+// when the connection closes; it is stepped on the engine itself, which is all it needs. Reset at
+// once, unless `halten`: a read scope keeps it running, and with it the read transaction.
+std::optional<qint64> datenVersion(const QSqlDatabase &db, sqlite3 *h, quint64 nummer, bool halten = false)
+{
+    std::optional<QSqlQuery> q;
+    {
+        const QMutexLocker l(&behaltenSperre);
+        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer) {
+            if (b->gehalten)
+                return halten ? std::nullopt : std::optional<qint64>(b->gehalteneVersion);
+            q = std::exchange(b->datenVersion, std::nullopt);
+        }
+    }
+    sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr;
+    if (!st) {
+        q.emplace(db);
+        if (!q->prepare(QStringLiteral("PRAGMA data_version")) || !(st = statementOf(*q)))
+            return std::nullopt;
+    }
+    std::optional<qint64> v;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    if (!halten || !v)
+        sqlite3_reset(st);
+    const QMutexLocker l(&behaltenSperre);
+    Behalten &b = behalten()[h];
+    if (b.verbindung != nummer) {
+        b = Behalten();
+        b.verbindung = nummer;
+    }
+    b.datenVersion = std::move(q);
+    b.gehalten = halten && v;
+    b.gehalteneVersion = v.value_or(0);
+    return v;
+}
+} // namespace
+
+ReadScope::ReadScope(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    const quint64 nummer = verbindungsnummer(h);
+    if (nummer != 0 && datenVersion(db, h, nummer, true)) {
+        m_h = h;
+        m_verbindung = nummer;
+    }
+}
+
+ReadScope::~ReadScope()
+{
+    if (!m_h)
+        return;
+    const QMutexLocker l(&behaltenSperre);
+    // A connection closed meanwhile took its statements with it.
+    if (auto b = behalten().find(m_h); b != behalten().end() && b->verbindung == m_verbindung && b->gehalten) {
+        b->gehalten = false;
+        if (sqlite3_stmt *st = b->datenVersion ? statementOf(*b->datenVersion) : nullptr)
+            sqlite3_reset(st);
+    }
+}
+
+ChangeStamp changeStamp(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    quint64 nummer = 0;
+    if (h) {
+        const QMutexLocker l(&verbindungenSperre);
+        nummer = verbindungen.value(h);
+    }
+    if (nummer == 0)
+        return {naechsteVerbindung++, 0, 0};
+    ChangeStamp s{nummer, 0, sqlite3_total_changes64(h)};
+    // Writes of other connections show in the file's data version.
+    if (const std::optional<qint64> v = datenVersion(db, h, nummer))
+        s.dataVersion = *v;
+    else
+        s.connection = naechsteVerbindung++;
+    return s;
+}
+
 DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                   const std::function<void(QSqlQuery &)> &read)
 {
@@ -862,8 +929,10 @@ DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList
             return;
         const QMutexLocker l(&behaltenSperre);
         Behalten &b = behalten()[h];
-        if (b.verbindung != nummer)
-            b = Behalten{nummer, {}};
+        if (b.verbindung != nummer) {
+            b = Behalten();
+            b.verbindung = nummer;
+        }
         if (b.abfragen.size() >= Behalten::Grenze)
             b.abfragen.clear();
         b.abfragen.insert(sql, std::move(q));

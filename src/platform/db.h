@@ -103,6 +103,24 @@ struct ChangeStamp
 };
 ChangeStamp changeStamp(const QSqlDatabase &db);
 
+// Within its scope the reads of a connection share one read transaction of the engine, which
+// locks the file and looks for the writes of others once instead of for each statement; the
+// change stamp holds through it. Writes of other connections wait until it ends: for a few quick
+// reads in a row, never around a wait for the user. Scopes on one connection nest.
+class ReadScope
+{
+public:
+    explicit ReadScope(const QSqlDatabase &db);
+    ~ReadScope();
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    // The connection whose read this scope holds; null when an outer scope holds it or none began.
+    sqlite3 *m_h = nullptr;
+    quint64 m_verbindung = 0;
+};
+
 // Runs one statement with bound values; the values are never part of the SQL text.
 DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // Prepares and runs a query, leaving it positioned before the first row.

@@ -195,6 +195,46 @@ private slots:
         QVERIFY(!(Db::changeStamp(QSqlDatabase()) == Db::changeStamp(QSqlDatabase())));
     }
 
+    // A read scope holds one read of the file for its statements: another connection cannot write
+    // until the outermost scope on the connection ends, the stamp holds through it but for the
+    // connection's own writes, and a connection closed inside it leaves nothing held.
+    void readScope()
+    {
+        const QString p = makeDb(QStringLiteral("scope.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("r2"), {.busyTimeoutMs = 50}));
+        const auto schreiben = [&](const char *name) {
+            return Db::exec(Db::connection(QString::fromLatin1(name)), QStringLiteral("INSERT INTO t (x) VALUES ('a')")).kind;
+        };
+        {
+            const QSqlDatabase eins = Db::connection(QStringLiteral("r1"));
+            const Db::ReadScope aussen(eins);
+            const Db::ChangeStamp anfang = Db::changeStamp(eins);
+            {
+                const Db::ReadScope innen(eins);
+                QCOMPARE(column(eins, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
+            }
+            QCOMPARE(schreiben("r2"), DbError::Kind::Locked);
+            QCOMPARE(Db::changeStamp(eins), anfang);
+            QCOMPARE(schreiben("r1"), DbError::Kind::None);
+            QVERIFY(!(Db::changeStamp(eins) == anfang));
+        }
+        const Db::ChangeStamp danach = Db::changeStamp(Db::connection(QStringLiteral("r1")));
+        QCOMPARE(schreiben("r2"), DbError::Kind::None);
+        QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("r1"))) == danach));
+        QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
+                 QStringList{QStringLiteral("2")});
+
+        {
+            const Db::ReadScope offen(Db::connection(QStringLiteral("r1")));
+            Db::close(QStringLiteral("r1"));
+        }
+        QCOMPARE(schreiben("r2"), DbError::Kind::None);
+        QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
+        QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
+                 QStringList{QStringLiteral("3")});
+    }
+
     // A statement kept on the connection answers for the values bound now and the rows as they
     // are now, holds no lock between runs, serves a run inside its own, and never outlives its
     // connection: the name opened again on another file reads that file.
