@@ -604,7 +604,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     // Asked again and again, with other values only: kept prepared on the connection.
     const auto gibtEs = [&](const QString &sql, const QVariantList &binds) {
         bool ja = false;
-        if (const DbError e = Db::queryKept(m_db, sql, binds, [&](QSqlQuery &q) { ja = q.next(); }))
+        if (const DbError e = Db::rowExistsKept(m_db, sql, binds, &ja))
             throw e;
         return ja;
     };

@@ -2,6 +2,7 @@
 #include "collationkey.h"
 #include "likebounds.h"
 #include "rowchanges.h"
+#include "sqlcursor.h"
 
 #include "currency.h"
 
@@ -910,6 +911,82 @@ ChangeStamp changeStamp(const QSqlDatabase &db)
     else
         s.connection = naechsteVerbindung++;
     return s;
+}
+
+namespace {
+// Binds values to a statement on the engine itself from the first parameter on, as the driver
+// binds them: Null where it binds Null, integers, reals and blobs as they are, anything else as
+// its text in UTF-16, which the engine converts as it does the driver's.
+int wieTreiberBinden(sqlite3_stmt *st, const QVariantList &values)
+{
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant v = sqlValue(values[i]);
+        const int stelle = i + 1;
+        if (SqlCursor::bindetNull(v)) {
+            rc = sqlite3_bind_null(st, stelle);
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int(st, stelle, v.toInt());
+        } else if (v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(st, stelle, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(st, stelle, v.toDouble());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+            rc = sqlite3_bind_blob(st, stelle, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+        } else {
+            const QString t = v.toString();
+            rc = t.isNull() ? sqlite3_bind_null(st, stelle)
+                            : sqlite3_bind_text16(st, stelle, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+    }
+    return rc;
+}
+} // namespace
+
+DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *exists)
+{
+    *exists = false;
+    sqlite3 *h = rawHandle(db);
+    const quint64 nummer = verbindungsnummer(h);
+    if (nummer == 0)
+        return queryKept(db, sql, values, [&](QSqlQuery &q) { *exists = q.next(); });
+    QSqlQuery q;
+    {
+        const QMutexLocker l(&behaltenSperre);
+        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
+            q = b->abfragen.take(sql);
+    }
+    sqlite3_stmt *st = q.driver() == db.driver() ? statementOf(q) : nullptr;
+    if (!st) {
+        q = QSqlQuery(db);
+        if (!q.prepare(sql))
+            return DbError::fromQt(q.lastError());
+        if (!(st = statementOf(q)))
+            return queryKept(db, sql, values, [&](QSqlQuery &k) { *exists = k.next(); });
+    }
+    // The driver's query only holds the statement: it is bound and stepped on the engine, and
+    // reset at once, so that it holds no lock.
+    int rc = wieTreiberBinden(st, values);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        *exists = rc == SQLITE_ROW;
+    }
+    const DbError e = rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE
+                          ? DbError()
+                          : DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const QMutexLocker l(&behaltenSperre);
+    Behalten &b = behalten()[h];
+    if (b.verbindung != nummer) {
+        b = Behalten();
+        b.verbindung = nummer;
+    }
+    if (b.abfragen.size() >= Behalten::Grenze)
+        b.abfragen.clear();
+    b.abfragen.insert(sql, std::move(q));
+    return e;
 }
 
 DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,

@@ -136,6 +136,10 @@ void rebind(QSqlQuery &q, const QVariantList &values);
 DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                   const std::function<void(QSqlQuery &)> &read);
 
+// Whether a statement kept as `queryKept` keeps it gives any row for these values, without
+// reading the row.
+DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *exists);
+
 // Typed text as a literal prefix pattern for "x LIKE ? ESCAPE '\'": % _ and the escape
 // character match only themselves.
 QString likePrefixPattern(const QString &typed);

@@ -319,7 +319,7 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     // only when rows changed, and without them the text's own range is all there is to ask.
     if (const Db::ChangeStamp jetzt = Db::changeStamp(d.database()); jetzt != g->stand) {
         bool ja = false;
-        if (const DbError e = Db::queryKept(d.database(), g->sonder, vorn, [&](QSqlQuery &q) { ja = q.next(); }))
+        if (const DbError e = Db::rowExistsKept(d.database(), g->sonder, vorn, &ja))
             throw e;
         g->stand = jetzt;
         g->sonderzeilen = ja;
