@@ -829,6 +829,40 @@ void behaltenVergessen(sqlite3 *h)
     const QMutexLocker l(&behaltenSperre);
     weg = behalten().take(h);
 }
+
+// What a connection keeps, made anew for a connection opened since on the same handle; under
+// `behaltenSperre`.
+Behalten &behaltenVon(sqlite3 *h, quint64 nummer)
+{
+    Behalten &b = behalten()[h];
+    if (b.verbindung != nummer) {
+        b = Behalten();
+        b.verbindung = nummer;
+    }
+    return b;
+}
+
+// The kept statement of that text, taken out while it runs: asked again meanwhile, it is prepared
+// once more.
+QSqlQuery abfrageNehmen(sqlite3 *h, quint64 nummer, const QString &sql)
+{
+    QSqlQuery q;
+    if (nummer != 0) {
+        const QMutexLocker l(&behaltenSperre);
+        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
+            q = b->abfragen.take(sql);
+    }
+    return q;
+}
+
+void abfrageAblegen(sqlite3 *h, quint64 nummer, const QString &sql, QSqlQuery &&q)
+{
+    const QMutexLocker l(&behaltenSperre);
+    Behalten &b = behaltenVon(h, nummer);
+    if (b.abfragen.size() >= Behalten::Grenze)
+        b.abfragen.clear();
+    b.abfragen.insert(sql, std::move(q));
+}
 } // namespace
 
 namespace {
@@ -859,11 +893,7 @@ std::optional<qint64> datenVersion(const QSqlDatabase &db, sqlite3 *h, quint64 n
     if (!halten || !v)
         sqlite3_reset(st);
     const QMutexLocker l(&behaltenSperre);
-    Behalten &b = behalten()[h];
-    if (b.verbindung != nummer) {
-        b = Behalten();
-        b.verbindung = nummer;
-    }
+    Behalten &b = behaltenVon(h, nummer);
     b.datenVersion = std::move(q);
     b.gehalten = halten && v;
     b.gehalteneVersion = v.value_or(0);
@@ -951,12 +981,7 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
     const quint64 nummer = verbindungsnummer(h);
     if (nummer == 0)
         return queryKept(db, sql, values, [&](QSqlQuery &q) { *exists = q.next(); });
-    QSqlQuery q;
-    {
-        const QMutexLocker l(&behaltenSperre);
-        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
-            q = b->abfragen.take(sql);
-    }
+    QSqlQuery q = abfrageNehmen(h, nummer, sql);
     sqlite3_stmt *st = q.driver() == db.driver() ? statementOf(q) : nullptr;
     if (!st) {
         q = QSqlQuery(db);
@@ -977,15 +1002,7 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
                           : DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    const QMutexLocker l(&behaltenSperre);
-    Behalten &b = behalten()[h];
-    if (b.verbindung != nummer) {
-        b = Behalten();
-        b.verbindung = nummer;
-    }
-    if (b.abfragen.size() >= Behalten::Grenze)
-        b.abfragen.clear();
-    b.abfragen.insert(sql, std::move(q));
+    abfrageAblegen(h, nummer, sql, std::move(q));
     return e;
 }
 
@@ -994,25 +1011,11 @@ DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList
 {
     sqlite3 *h = rawHandle(db);
     const quint64 nummer = verbindungsnummer(h);
-    QSqlQuery q;
-    if (nummer != 0) {
-        const QMutexLocker l(&behaltenSperre);
-        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
-            q = b->abfragen.take(sql);
-    }
+    QSqlQuery q = abfrageNehmen(h, nummer, sql);
     const auto zurueck = qScopeGuard([&] {
         q.finish();
-        if (nummer == 0 || !statementOf(q))
-            return;
-        const QMutexLocker l(&behaltenSperre);
-        Behalten &b = behalten()[h];
-        if (b.verbindung != nummer) {
-            b = Behalten();
-            b.verbindung = nummer;
-        }
-        if (b.abfragen.size() >= Behalten::Grenze)
-            b.abfragen.clear();
-        b.abfragen.insert(sql, std::move(q));
+        if (nummer != 0 && statementOf(q))
+            abfrageAblegen(h, nummer, sql, std::move(q));
     });
     if (q.driver() == db.driver() && statementOf(q)) {
         rebind(q, values);
