@@ -596,13 +596,15 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             return r;
     if (alleGelesen() && oben == m_rows.size())
         return -1;
+    // The statements of the search read in one transaction of the engine.
+    const Db::ReadScope lesen(m_db);
     const Candidates c = machen();
     const QString &kandidaten = c.condition;
     const QVariantList &werte = c.binds;
     // Asked again and again, with other values only: kept prepared on the connection.
     const auto gibtEs = [&](const QString &sql, const QVariantList &binds) {
         bool ja = false;
-        if (const DbError e = Db::queryKept(m_db, sql, binds, [&](QSqlQuery &q) { ja = q.next(); }))
+        if (const DbError e = Db::rowExistsKept(m_db, sql, binds, &ja))
             throw e;
         return ja;
     };

@@ -2,6 +2,7 @@
 #include "collationkey.h"
 #include "likebounds.h"
 #include "rowchanges.h"
+#include "sqlcursor.h"
 
 #include "currency.h"
 
@@ -25,6 +26,7 @@
 #include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <memory>
 #include <deque>
 #include <utility>
@@ -762,27 +764,6 @@ std::atomic<quint64> naechsteVerbindung{1};
 
 } // namespace
 
-ChangeStamp changeStamp(const QSqlDatabase &db)
-{
-    sqlite3 *h = rawHandle(db);
-    quint64 nummer = 0;
-    if (h) {
-        const QMutexLocker l(&verbindungenSperre);
-        nummer = verbindungen.value(h);
-    }
-    if (nummer == 0)
-        return {naechsteVerbindung++, 0, 0};
-    ChangeStamp s{nummer, 0, sqlite3_total_changes64(h)};
-    // Writes of other connections show in the file's data version.
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        s.dataVersion = sqlite3_column_int64(st, 0);
-    else
-        s.connection = naechsteVerbindung++;
-    sqlite3_finalize(st);
-    return s;
-}
-
 namespace {
 DbError configureHandle(sqlite3 *h, int busyTimeoutMs);
 
@@ -874,6 +855,11 @@ struct Behalten
     static constexpr int Grenze = 32;
     quint64 verbindung = 0;
     QHash<QString, QSqlQuery> abfragen;
+    // The statement that reads the file's data version, asked before most reads of a list.
+    std::optional<QSqlQuery> datenVersion;
+    // While a read scope holds it: stepped and not reset, with the version it read.
+    bool gehalten = false;
+    qint64 gehalteneVersion = 0;
 };
 QMutex behaltenSperre;
 // Never destroyed: at exit the drivers may be gone before it.
@@ -896,30 +882,193 @@ void behaltenVergessen(sqlite3 *h)
     const QMutexLocker l(&behaltenSperre);
     weg = behalten().take(h);
 }
-} // namespace
 
-DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
-                  const std::function<void(QSqlQuery &)> &read)
+// What a connection keeps, made anew for a connection opened since on the same handle; under
+// `behaltenSperre`.
+Behalten &behaltenVon(sqlite3 *h, quint64 nummer)
 {
-    sqlite3 *h = rawHandle(db);
-    const quint64 nummer = verbindungsnummer(h);
+    Behalten &b = behalten()[h];
+    if (b.verbindung != nummer) {
+        b = Behalten();
+        b.verbindung = nummer;
+    }
+    return b;
+}
+
+// The kept statement of that text, taken out while it runs: asked again meanwhile, it is prepared
+// once more.
+QSqlQuery abfrageNehmen(sqlite3 *h, quint64 nummer, const QString &sql)
+{
     QSqlQuery q;
     if (nummer != 0) {
         const QMutexLocker l(&behaltenSperre);
         if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
             q = b->abfragen.take(sql);
     }
+    return q;
+}
+
+void abfrageAblegen(sqlite3 *h, quint64 nummer, const QString &sql, QSqlQuery &&q)
+{
+    const QMutexLocker l(&behaltenSperre);
+    Behalten &b = behaltenVon(h, nummer);
+    if (b.abfragen.size() >= Behalten::Grenze)
+        b.abfragen.clear();
+    b.abfragen.insert(sql, std::move(q));
+}
+} // namespace
+
+namespace {
+// The file's data version through the statement kept on the connection: preparing it would cost
+// more than reading it. A query of the driver holds the statement, so that the driver finalises it
+// when the connection closes; it is stepped on the engine itself, which is all it needs. Reset at
+// once, unless `halten`: a read scope keeps it running, and with it the read transaction.
+std::optional<qint64> datenVersion(const QSqlDatabase &db, sqlite3 *h, quint64 nummer, bool halten = false)
+{
+    std::optional<QSqlQuery> q;
+    {
+        const QMutexLocker l(&behaltenSperre);
+        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer) {
+            if (b->gehalten)
+                return halten ? std::nullopt : std::optional<qint64>(b->gehalteneVersion);
+            q = std::exchange(b->datenVersion, std::nullopt);
+        }
+    }
+    sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr;
+    if (!st) {
+        q.emplace(db);
+        if (!q->prepare(QStringLiteral("PRAGMA data_version")) || !(st = statementOf(*q)))
+            return std::nullopt;
+    }
+    std::optional<qint64> v;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    if (!halten || !v)
+        sqlite3_reset(st);
+    const QMutexLocker l(&behaltenSperre);
+    Behalten &b = behaltenVon(h, nummer);
+    b.datenVersion = std::move(q);
+    b.gehalten = halten && v;
+    b.gehalteneVersion = v.value_or(0);
+    return v;
+}
+} // namespace
+
+ReadScope::ReadScope(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    const quint64 nummer = verbindungsnummer(h);
+    if (nummer != 0 && datenVersion(db, h, nummer, true)) {
+        m_h = h;
+        m_verbindung = nummer;
+    }
+}
+
+ReadScope::~ReadScope()
+{
+    if (!m_h)
+        return;
+    const QMutexLocker l(&behaltenSperre);
+    // A connection closed meanwhile took its statements with it.
+    if (auto b = behalten().find(m_h); b != behalten().end() && b->verbindung == m_verbindung && b->gehalten) {
+        b->gehalten = false;
+        if (sqlite3_stmt *st = b->datenVersion ? statementOf(*b->datenVersion) : nullptr)
+            sqlite3_reset(st);
+    }
+}
+
+ChangeStamp changeStamp(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    quint64 nummer = 0;
+    if (h) {
+        const QMutexLocker l(&verbindungenSperre);
+        nummer = verbindungen.value(h);
+    }
+    if (nummer == 0)
+        return {naechsteVerbindung++, 0, 0};
+    ChangeStamp s{nummer, 0, sqlite3_total_changes64(h)};
+    // Writes of other connections show in the file's data version.
+    if (const std::optional<qint64> v = datenVersion(db, h, nummer))
+        s.dataVersion = *v;
+    else
+        s.connection = naechsteVerbindung++;
+    return s;
+}
+
+namespace {
+// Binds values to a statement on the engine itself from the first parameter on, as the driver
+// binds them: Null where it binds Null, integers, reals and blobs as they are, anything else as
+// its text in UTF-16, which the engine converts as it does the driver's.
+int wieTreiberBinden(sqlite3_stmt *st, const QVariantList &values)
+{
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant v = sqlValue(values[i]);
+        const int stelle = i + 1;
+        if (SqlCursor::bindetNull(v)) {
+            rc = sqlite3_bind_null(st, stelle);
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int(st, stelle, v.toInt());
+        } else if (v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(st, stelle, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(st, stelle, v.toDouble());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+            rc = sqlite3_bind_blob(st, stelle, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+        } else {
+            const QString t = v.toString();
+            rc = t.isNull() ? sqlite3_bind_null(st, stelle)
+                            : sqlite3_bind_text16(st, stelle, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+    }
+    return rc;
+}
+} // namespace
+
+DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *exists)
+{
+    *exists = false;
+    sqlite3 *h = rawHandle(db);
+    const quint64 nummer = verbindungsnummer(h);
+    if (nummer == 0)
+        return queryKept(db, sql, values, [&](QSqlQuery &q) { *exists = q.next(); });
+    QSqlQuery q = abfrageNehmen(h, nummer, sql);
+    sqlite3_stmt *st = q.driver() == db.driver() ? statementOf(q) : nullptr;
+    if (!st) {
+        q = QSqlQuery(db);
+        if (!q.prepare(sql))
+            return DbError::fromQt(q.lastError());
+        if (!(st = statementOf(q)))
+            return queryKept(db, sql, values, [&](QSqlQuery &k) { *exists = k.next(); });
+    }
+    // The driver's query only holds the statement: it is bound and stepped on the engine, and
+    // reset at once, so that it holds no lock.
+    int rc = wieTreiberBinden(st, values);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        *exists = rc == SQLITE_ROW;
+    }
+    const DbError e = rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE
+                          ? DbError()
+                          : DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    abfrageAblegen(h, nummer, sql, std::move(q));
+    return e;
+}
+
+DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                  const std::function<void(QSqlQuery &)> &read)
+{
+    sqlite3 *h = rawHandle(db);
+    const quint64 nummer = verbindungsnummer(h);
+    QSqlQuery q = abfrageNehmen(h, nummer, sql);
     const auto zurueck = qScopeGuard([&] {
         q.finish();
-        if (nummer == 0 || !statementOf(q))
-            return;
-        const QMutexLocker l(&behaltenSperre);
-        Behalten &b = behalten()[h];
-        if (b.verbindung != nummer)
-            b = Behalten{nummer, {}};
-        if (b.abfragen.size() >= Behalten::Grenze)
-            b.abfragen.clear();
-        b.abfragen.insert(sql, std::move(q));
+        if (nummer != 0 && statementOf(q))
+            abfrageAblegen(h, nummer, sql, std::move(q));
     });
     if (q.driver() == db.driver() && statementOf(q)) {
         rebind(q, values);

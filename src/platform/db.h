@@ -109,6 +109,24 @@ struct ChangeStamp
 };
 ChangeStamp changeStamp(const QSqlDatabase &db);
 
+// Within its scope the reads of a connection share one read transaction of the engine, which
+// locks the file and looks for the writes of others once instead of for each statement; the
+// change stamp holds through it. Writes of other connections wait until it ends: for a few quick
+// reads in a row, never around a wait for the user. Scopes on one connection nest.
+class ReadScope
+{
+public:
+    explicit ReadScope(const QSqlDatabase &db);
+    ~ReadScope();
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    // The connection whose read this scope holds; null when an outer scope holds it or none began.
+    sqlite3 *m_h = nullptr;
+    quint64 m_verbindung = 0;
+};
+
 // Runs one statement with bound values; the values are never part of the SQL text.
 DbError exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // Prepares and runs a query, leaving it positioned before the first row.
@@ -123,6 +141,10 @@ void rebind(QSqlQuery &q, const QVariantList &values);
 // Asked again from within `read`, the statement is prepared once more for that use.
 DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                   const std::function<void(QSqlQuery &)> &read);
+
+// Whether a statement kept as `queryKept` keeps it gives any row for these values, without
+// reading the row.
+DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *exists);
 
 // Typed text as a literal prefix pattern for "x LIKE ? ESCAPE '\'": % _ and the escape
 // character match only themselves.

@@ -105,9 +105,12 @@ LookupFamily adressen(const QString &rolle)
     f.nameSpalte = QStringLiteral("Namenszeile");
     f.ordnung = quoted(QStringLiteral("Kürzel"));
     f.suchenOrdnung = quoted(QStringLiteral("Kürzel"));
-    f.neuBedingung = QStringLiteral("aktiv = -1 or (%1 = 1 and aktiv = 1)").arg(rolle);
-    f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and %1 = 1) or lnummer = ?").arg(rolle);
-    f.suchenBedingung = f.neuBedingung;
+    // "+aktiv" keeps the index of the states out of the plan: the first rows of a list by short name
+    // then come along its index, where that index would read every address of the role and sort
+    // them for each chunk. A typed name is still looked for among the role's rows by that index.
+    f.neuBedingung = QStringLiteral("+aktiv = -1 or (%1 = 1 and +aktiv = 1)").arg(rolle);
+    f.oeffnenBedingung = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and %1 = 1) or lnummer = ?").arg(rolle);
+    f.suchenBedingung = QStringLiteral("aktiv = -1 or (%1 = 1 and aktiv = 1)").arg(rolle);
     f.anzeige = LookupFamily::Anzeige::KN;
     f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
     f.scharf = LookupFamily::Scharf::FensterLoeschen;

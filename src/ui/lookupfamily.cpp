@@ -345,7 +345,7 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     // only when rows changed, and without them the text's own range is all there is to ask.
     if (const Db::ChangeStamp jetzt = Db::changeStamp(d.database()); jetzt != g->stand) {
         bool ja = false;
-        if (const DbError e = Db::queryKept(d.database(), g->sonder, vorn, [&](QSqlQuery &q) { ja = q.next(); }))
+        if (const DbError e = Db::rowExistsKept(d.database(), g->sonder, vorn, &ja))
             throw e;
         g->stand = jetzt;
         g->sonderzeilen = ja;
@@ -354,6 +354,16 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     k.precheckBinds = g->sonderzeilen ? werte : nurText;
     return k;
 }
+
+
+// Whether a value, as text without the blanks around it, is `t`. A text is compared where it
+// stands: a check goes through every row read of a list.
+bool getrimmtGleich(const QVariant &v, const QString &t)
+{
+    if (v.typeId() == QMetaType::QString)
+        return QStringView(*static_cast<const QString *>(v.constData())).trimmed() == t;
+    return v.toString().trimmed() == t;
+}
 } // namespace
 
 int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
@@ -361,9 +371,8 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
     const QString text = roh.trimmed();
     const auto gleicherText = [&](const QString &feld, const QString &t) {
         const int spalte = d.fieldIndex(feld);
-        return d.firstRow(
-            [&] { return textKandidaten(d, tabelle, feld, t); },
-            [&](int r) { return (spalte >= 0 ? d.value(r, spalte) : d.value(r, feld)).toString().trimmed() == t; });
+        return d.firstRow([&] { return textKandidaten(d, tabelle, feld, t); },
+                          [&](int r) { return getrimmtGleich(spalte >= 0 ? d.value(r, spalte) : d.value(r, feld), t); });
     };
     if (const int r = gleicherText(nameSpalte, text); r >= 0)
         return r;

@@ -6,6 +6,7 @@
 #include "platform/sqlcursor.h"
 #include "support/platformenvironment.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -193,6 +194,91 @@ private slots:
         QVERIFY(!Db::openExisting(p, QStringLiteral("s1")));
         QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("s1"))) == fremd));
         QVERIFY(!(Db::changeStamp(QSqlDatabase()) == Db::changeStamp(QSqlDatabase())));
+    }
+
+    // Whether a kept statement gives a row binds each value as the driver does (the quoted value
+    // the engine sees is the same), answers for the rows as they are, and holds no lock.
+    void keptRowExists_data()
+    {
+        QTest::addColumn<QVariant>("wert");
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+        QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("M\u00fcller \u3000\U0001F600"));
+        QTest::newRow("bytes") << QVariant(QByteArray("b\0c", 3));
+        QTest::newRow("integer") << QVariant(2);
+        QTest::newRow("large integer") << QVariant(qint64(1) << 40);
+        QTest::newRow("real") << QVariant(2.5);
+        QTest::newRow("switch") << QVariant(true);
+        QTest::newRow("null date") << QVariant(QDate());
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("amount") << QVariant::fromValue(Currency::fromSql(12345));
+    }
+    void keptRowExists()
+    {
+        QFETCH(QVariant, wert);
+        const QString p = makeDb(QStringLiteral("exists.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("e1")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("e2"), {.busyTimeoutMs = 50}));
+        QString gesehen;
+        QVERIFY(!Db::queryKept(Db::connection(QStringLiteral("e1")), QStringLiteral("SELECT quote(?)"), {wert},
+                               [&](QSqlQuery &q) { gesehen = q.next() ? q.value(0).toString() : QString(); }));
+        QVERIFY(!gesehen.isEmpty());
+        const auto gibtEs = [&](const QString &sql, const QVariantList &werte) {
+            bool ja = false;
+            const DbError e = Db::rowExistsKept(Db::connection(QStringLiteral("e1")), sql, werte, &ja);
+            return e ? -1 : int(ja);
+        };
+        for (int mal = 0; mal < 2; ++mal) {
+            QCOMPARE(gibtEs(QStringLiteral("SELECT 1 WHERE quote(?) = ?"), {wert, gesehen}), 1);
+            QCOMPARE(gibtEs(QStringLiteral("SELECT 1 WHERE quote(?) = ?"), {wert, gesehen + u'x'}), 0);
+        }
+        const QString zeilen = QStringLiteral("SELECT 1 FROM t WHERE x = ?");
+        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 0);
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("e2")), QStringLiteral("INSERT INTO t (x) VALUES ('a')")));
+        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 1);
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("e2")), QStringLiteral("DELETE FROM t")));
+        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 0);
+        QCOMPARE(gibtEs(QStringLiteral("SELECT 1 FROM keine"), {}), -1);
+    }
+
+    // A read scope holds one read of the file for its statements: another connection cannot write
+    // until the outermost scope on the connection ends, the stamp holds through it but for the
+    // connection's own writes, and a connection closed inside it leaves nothing held.
+    void readScope()
+    {
+        const QString p = makeDb(QStringLiteral("scope.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("r2"), {.busyTimeoutMs = 50}));
+        const auto schreiben = [&](const char *name) {
+            return Db::exec(Db::connection(QString::fromLatin1(name)), QStringLiteral("INSERT INTO t (x) VALUES ('a')")).kind;
+        };
+        {
+            const QSqlDatabase eins = Db::connection(QStringLiteral("r1"));
+            const Db::ReadScope aussen(eins);
+            const Db::ChangeStamp anfang = Db::changeStamp(eins);
+            {
+                const Db::ReadScope innen(eins);
+                QCOMPARE(column(eins, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
+            }
+            QCOMPARE(schreiben("r2"), DbError::Kind::Locked);
+            QCOMPARE(Db::changeStamp(eins), anfang);
+            QCOMPARE(schreiben("r1"), DbError::Kind::None);
+            QVERIFY(!(Db::changeStamp(eins) == anfang));
+        }
+        const Db::ChangeStamp danach = Db::changeStamp(Db::connection(QStringLiteral("r1")));
+        QCOMPARE(schreiben("r2"), DbError::Kind::None);
+        QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("r1"))) == danach));
+        QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
+                 QStringList{QStringLiteral("2")});
+
+        {
+            const Db::ReadScope offen(Db::connection(QStringLiteral("r1")));
+            Db::close(QStringLiteral("r1"));
+        }
+        QCOMPARE(schreiben("r2"), DbError::Kind::None);
+        QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
+        QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
+                 QStringList{QStringLiteral("3")});
     }
 
     // A statement kept on the connection answers for the values bound now and the rows as they

@@ -5,6 +5,7 @@
 #include "masterdata/eingabe.h"
 #include "einstellungenfixture.h"
 
+#include "support/listenvergleich.h"
 #include "support/planttest.h"
 
 #include "common/datacontrol.h"
@@ -32,6 +33,15 @@ QString slotZeile(int nummer)
     if (!q.next())
         return QStringLiteral("<none>");
     return QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+}
+
+// The short names of every row of a list, in its order.
+QStringList kuerzel(const DataControl &d)
+{
+    QStringList k;
+    for (int r = 0; r < d.recordCount(); ++r)
+        k << d.value(r, QStringLiteral("Kürzel")).toString();
+    return k;
 }
 
 QVariant einstellung(const QString &spalte)
@@ -246,6 +256,39 @@ private slots:
         e->Laden();
         QCOMPARE(e->cbokassakunde->text(), QStringLiteral("Z140 Zeile 140"));
         QCOMPARE(e->cbovertreter->text(), QStringLiteral("Z120 Zeile 120"));
+    }
+
+    // The address lists' first rows come along the short-name index, not from a sort of every
+    // address of the role, and are the rows, in the order, that the roles' own index gives: over
+    // several chunks, with inactive, role-less and short-name-less addresses among them (these
+    // are ties of the order, which neither plan orders among themselves).
+    void adresslistenNachKuerzel()
+    {
+        f->p.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+                  "INSERT INTO Kunden (aktiv, status, kürzel, namenszeile, ZuordnungKunde, ZuordnungMitarbeiter) "
+                  "SELECT CASE i % 7 WHEN 0 THEN 0 WHEN 1 THEN 2 ELSE 1 END, 0, "
+                  "CASE WHEN i % 50 = 3 THEN NULL ELSE printf('Y%03d', (i * 37) % 600) END, 'Zeile ' || i, "
+                  "i % 2, i % 3 = 0 FROM n");
+        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
+        Einst *e = oeffnen();
+        QVERIFY(e);
+        for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter}) {
+            const DataControl *d = cbo->dataControl();
+            const QString plan = Listenvergleich::plan(*d);
+            QVERIFY2(plan.contains(QStringLiteral("INDEX Kunden.kürzel")), qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+            DataControl vorher;
+            vorher.setDatabase(d->database());
+            vorher.setRecordSource(QString(d->recordSource()).remove(u'+'), d->binds());
+            vorher.setChunked(true);
+            QVERIFY(vorher.refresh());
+            QVERIFY2(vorher.recordCount() > 100, qPrintable(QString::number(vorher.recordCount())));
+            QList<qint64> jetzt = Listenvergleich::schluessel(*d), davor = Listenvergleich::schluessel(vorher);
+            QCOMPARE(kuerzel(*d), kuerzel(vorher));
+            std::sort(jetzt.begin(), jetzt.end());
+            std::sort(davor.begin(), davor.end());
+            QCOMPARE(jetzt, davor);
+        }
     }
 
     void lagerbewegungPaare_data()
