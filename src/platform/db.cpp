@@ -677,36 +677,11 @@ DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &
         return {};
     const QSql::NumericalPrecisionPolicy genauigkeit = q.numericalPrecisionPolicy();
     const int n = sqlite3_column_count(stmt);
-    // Copied, a Null is cheaper than made anew, and most columns of a wide row are Null.
-    static const QVariant nullText{QMetaType::fromType<QString>()};
     for (;;) {
         QVector<QVariant> werte;
         werte.reserve(n);
         for (int i = 0; i < n; ++i)
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_BLOB:
-                werte.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
-                                              sqlite3_column_bytes(stmt, i)));
-                break;
-            case SQLITE_INTEGER:
-                werte.emplace_back(qint64(sqlite3_column_int64(stmt, i)));
-                break;
-            case SQLITE_FLOAT:
-                if (genauigkeit == QSql::LowPrecisionInt32)
-                    werte.emplace_back(sqlite3_column_int(stmt, i));
-                else if (genauigkeit == QSql::LowPrecisionInt64)
-                    werte.emplace_back(qint64(sqlite3_column_int64(stmt, i)));
-                else
-                    werte.emplace_back(sqlite3_column_double(stmt, i));
-                break;
-            case SQLITE_NULL:
-                werte.append(nullText);
-                break;
-            default:
-                werte.emplace_back(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, i)),
-                                           sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar))));
-                break;
-            }
+            werte.append(SqlCursor::wieTreiberLesen(stmt, i, genauigkeit));
         if (!zeile(std::move(werte)))
             return {};
         const int rc = sqlite3_step(stmt);
@@ -996,37 +971,6 @@ ChangeStamp changeStamp(const QSqlDatabase &db)
     return s;
 }
 
-namespace {
-// Binds values to a statement on the engine itself from the first parameter on, as the driver
-// binds them: Null where it binds Null, integers, reals and blobs as they are, anything else as
-// its text in UTF-16, which the engine converts as it does the driver's.
-int wieTreiberBinden(sqlite3_stmt *st, const QVariantList &values)
-{
-    int rc = SQLITE_OK;
-    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
-        const QVariant v = sqlValue(values[i]);
-        const int stelle = i + 1;
-        if (SqlCursor::bindetNull(v)) {
-            rc = sqlite3_bind_null(st, stelle);
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool) {
-            rc = sqlite3_bind_int(st, stelle, v.toInt());
-        } else if (v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::LongLong) {
-            rc = sqlite3_bind_int64(st, stelle, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            rc = sqlite3_bind_double(st, stelle, v.toDouble());
-        } else if (v.typeId() == QMetaType::QByteArray) {
-            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-            rc = sqlite3_bind_blob(st, stelle, b->constData(), int(b->size()), SQLITE_TRANSIENT);
-        } else {
-            const QString t = v.toString();
-            rc = t.isNull() ? sqlite3_bind_null(st, stelle)
-                            : sqlite3_bind_text16(st, stelle, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        }
-    }
-    return rc;
-}
-} // namespace
-
 DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *exists)
 {
     *exists = false;
@@ -1045,7 +989,9 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
     }
     // The driver's query only holds the statement: it is bound and stepped on the engine, and
     // reset at once, so that it holds no lock.
-    int rc = wieTreiberBinden(st, values);
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
+        rc = SqlCursor::wieTreiberBinden(st, i + 1, values[i]);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
         *exists = rc == SQLITE_ROW;

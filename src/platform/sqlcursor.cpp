@@ -10,6 +10,72 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// A value bound as the database driver binds it; `text` binds a text.
+template<class Text>
+int wieTreiber(sqlite3_stmt *st, int i, const QVariant &v, const Text &text)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return wieTreiber(st, i, v.value<Currency>().toSql(), text);
+    if (SqlCursor::bindetNull(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+        return v.toDateTime().isNull() ? sqlite3_bind_null(st, i) : text(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return v.toTime().isNull() ? sqlite3_bind_null(st, i) : text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QDate:
+        return v.toDate().isNull() ? sqlite3_bind_null(st, i) : text(v.toString());
+    case QMetaType::QString:
+        return text(*static_cast<const QString *>(v.constData()));
+    default: {
+        // The driver binds a value without a text as NULL.
+        const QString t = v.toString();
+        return t.isNull() ? sqlite3_bind_null(st, i) : text(t);
+    }
+    }
+}
+
+// A column of the current row as the database driver reads it; `text` reads a text.
+template<class Text>
+QVariant alsTreiberGelesen(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit, const Text &text)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        if (genauigkeit == QSql::LowPrecisionInt32)
+            return QVariant(sqlite3_column_int(st, i));
+        if (genauigkeit == QSql::LowPrecisionInt64)
+            return QVariant(qint64(sqlite3_column_int64(st, i)));
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: {
+        // Copied, a Null is cheaper than made anew, and most columns of a wide row are Null.
+        static const QVariant nullText{QMetaType::fromType<QString>()};
+        return nullText;
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant(text());
+    }
+}
+
+} // namespace
+
 SqlCursor::SqlCursor(const QSqlDatabase &db, const QString &sql) : m_db(Db::rawHandle(db))
 {
     const QByteArray u = sql.toUtf8();
@@ -92,36 +158,14 @@ QString SqlCursor::textLesen(int c) const
 
 int SqlCursor::wertBinden(int i, const QVariant &v)
 {
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return wertBinden(i, v.value<Currency>().toSql());
-    if (bindetNull(v))
-        return sqlite3_bind_null(m_st, i);
-    const auto text = [&](const QString &t) { return textBinden(i, t); };
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(m_st, i, v.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(m_st, i, v.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(m_st, i, v.toLongLong());
-    case QMetaType::QDateTime:
-        return v.toDateTime().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime:
-        return v.toTime().isNull() ? sqlite3_bind_null(m_st, i)
-                                   : text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    case QMetaType::QDate:
-        return v.toDate().isNull() ? sqlite3_bind_null(m_st, i) : text(v.toString());
-    case QMetaType::QString:
-        return text(*static_cast<const QString *>(v.constData()));
-    default:
-        return text(v.toString());
-    }
+    return wieTreiber(m_st, i, v, [&](const QString &t) { return textBinden(i, t); });
+}
+
+int SqlCursor::wieTreiberBinden(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    return wieTreiber(st, i, v, [&](const QString &t) {
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    });
 }
 
 int SqlCursor::ausfuehren(const QVariantList &werte)
@@ -158,24 +202,16 @@ QVariantList SqlCursor::werte() const
     QVariantList zeile;
     zeile.reserve(n);
     for (int i = 0; i < n; ++i)
-        switch (sqlite3_column_type(m_st, i)) {
-        case SQLITE_INTEGER:
-            zeile << QVariant(qint64(sqlite3_column_int64(m_st, i)));
-            break;
-        case SQLITE_FLOAT:
-            zeile << QVariant(sqlite3_column_double(m_st, i));
-            break;
-        case SQLITE_NULL:
-            zeile << QVariant(QMetaType::fromType<QString>());
-            break;
-        case SQLITE_BLOB:
-            zeile << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_st, i)),
-                                         sqlite3_column_bytes(m_st, i)));
-            break;
-        default:
-            zeile << QVariant(textLesen(i));
-        }
+        zeile << alsTreiberGelesen(m_st, i, QSql::HighPrecision, [&] { return textLesen(i); });
     return zeile;
+}
+
+QVariant SqlCursor::wieTreiberLesen(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit)
+{
+    return alsTreiberGelesen(st, i, genauigkeit, [&] {
+        return QString(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
+                       sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    });
 }
 
 QStringList SqlCursor::spalten() const

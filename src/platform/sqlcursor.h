@@ -41,6 +41,12 @@ public:
     QStringList spalten() const;
     // Whether the driver binds the value as NULL.
     static bool bindetNull(const QVariant &v);
+    // Binds `v` at parameter `i` of a statement of the engine as `binden` does, a text as UTF-16
+    // that SQLite copies.
+    static int wieTreiberBinden(sqlite3_stmt *st, int i, const QVariant &v);
+    // Column `i` of the current row of a statement of the engine as `werte` reads it, a float as
+    // the precision policy says, a text from SQLite's UTF-16.
+    static QVariant wieTreiberLesen(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit);
 
     bool leer(int c) const;
     std::optional<qint64> ganz(int c) const;

@@ -370,17 +370,19 @@ public:
         std::optional<QTextLayout> layout;
         std::optional<QTextLayout> gekuerzt;
         QPointF ort;
+        // A layout that keeps its glyphs, so that drawing it shapes nothing again.
+        const auto einrichten = [&](std::optional<QTextLayout> &l, const QString &text) {
+            l.emplace(text, opt.font);
+            l->setCacheEnabled(true);
+            l->setTextOption(textOption);
+        };
         // The text drawn instead of the cell's own, all its lines laid out.
         const auto anstatt = [&](const QString &text) {
-            gekuerzt.emplace(text, opt.font);
-            gekuerzt->setCacheEnabled(true);
-            gekuerzt->setTextOption(textOption);
+            einrichten(gekuerzt, text);
             zeilenLegen(*gekuerzt, rect.width());
         };
         if (!opt.text.isEmpty()) {
-            layout.emplace(opt.text, opt.font);
-            layout->setCacheEnabled(true);
-            layout->setTextOption(textOption);
+            einrichten(layout, opt.text);
             const QTextLine zeile = legen(*layout, rect.width());
             if (zeile.textLength() != opt.text.size()) {
                 if (!(opt.features & QStyleOptionViewItem::WrapText)) {

@@ -211,6 +211,8 @@ private slots:
         QTest::newRow("switch") << QVariant(true);
         QTest::newRow("null date") << QVariant(QDate());
         QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 7, 25)));
+        QTest::newRow("time") << QVariant(QTime(13, 5, 7, 25));
         QTest::newRow("amount") << QVariant::fromValue(Currency::fromSql(12345));
     }
     void keptRowExists()
