@@ -91,6 +91,19 @@ void LookupFamily::ListeNeu(const LookupBinding &b) const
     liste(*b.data, neuBedingung, {});
 }
 
+namespace {
+// The list of `bedingung`, of which `d` holds the row of `key` alone, read whole when the combo
+// first needs it.
+void restSpaeter(const LookupFamily &f, DataControl &d, LookupCombo &cbo, qint64 key, const QString &bedingung,
+                 const QVariantList &binds)
+{
+    cbo.setPendingList(key, [f, dat = QPointer<DataControl>(&d), bedingung, binds] {
+        if (dat)
+            f.liste(*dat, bedingung, binds);
+    });
+}
+} // namespace
+
 void LookupFamily::ListeNeu(const LookupBinding &b, std::optional<qint64> standard) const
 {
     DataControl &d = *b.data;
@@ -111,10 +124,7 @@ void LookupFamily::ListeNeu(const LookupBinding &b, std::optional<qint64> standa
         return;
     }
     const qint64 zeile = standard ? *standard : d.value(0, QStringLiteral("lnummer")).toLongLong();
-    b.combo->setPendingList(zeile, [f = *this, dat = QPointer<DataControl>(&d)] {
-        if (dat)
-            f.liste(*dat, f.neuBedingung, {});
-    });
+    restSpaeter(*this, d, *b.combo, zeile, neuBedingung, {});
 }
 
 void LookupFamily::ListeLaden(const LookupBinding &b, qint64 lnummer) const
@@ -136,10 +146,7 @@ void LookupFamily::ladenListe(DataControl &d, LookupCombo &cbo, qint64 lnummer) 
     for (qsizetype i = ladenBedingung.count(u'?'); i > 0; --i)
         binds << lnummer;
     liste(d, QStringLiteral("(%1) and lnummer = ?").arg(ladenBedingung), binds << lnummer);
-    cbo.setPendingList(lnummer, [f = *this, dat = QPointer<DataControl>(&d), lnummer] {
-        if (dat)
-            f.liste(*dat, f.ladenBedingung, {lnummer});
-    });
+    restSpaeter(*this, d, cbo, lnummer, ladenBedingung, {lnummer});
 }
 
 void LookupFamily::ListeOeffnen(const LookupBinding &b) const
