@@ -580,33 +580,15 @@ void vorgaenge1::DruckerLaden()
 
 void vorgaenge1::LagerbewegungVorbelegen()
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select LagerbewegungVerkaufRechnung, LagerbewegungZukaufRechnung "
-                                        "from Einstellungen limit 1")))
+    // Offers, reservations and orders never move stock; every other kind may, whatever kind the
+    // window showed before.
+    const bool nie = Belegart == 1 || Belegart == 2 || Belegart == 3 || Belegart == 13;
+    chkRe->setEnabled(!nie);
+    std::optional<int> vorgabe;
+    if (const DbError e = DocumentStore::stockMarkPreset(Betrieb::datenbankOderFehler(), Belegart, &vorgabe))
         throw e;
-    const bool zeile = q.next();
-    switch (Belegart) {
-    case 1:
-    case 2:
-    case 3:
-    case 13:
-        chkRe->setChecked(false);
-        chkRe->setEnabled(false);
-        break;
-    case 4:
-    case 7:
-        if (zeile)
-            chkRe->setChecked(q.value(0).toInt() == 1);
-        break;
-    case 14:
-    case 17:
-        if (zeile)
-            chkRe->setChecked(q.value(1).toInt() == 1);
-        break;
-    default:
-        break;
-    }
+    if (vorgabe)
+        chkRe->setChecked(*vorgabe == 1);
 }
 
 void vorgaenge1::AdresslisteLaden()
@@ -1817,6 +1799,7 @@ void vorgaenge1::Laden()
             txtbelegnummer->setValue(Currency::fromDouble(kopf.nummer));
     });
     kopfAnzeigen(kopf);
+    s([&] { konvertierungBewegt(); });
     // Positions: the whole document or nothing of it.
     s([&] {
         const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
@@ -1912,6 +1895,22 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
         txtInfo->setText(kopf.info);
         txtInfo1->setText(kopf.info2);
     });
+}
+
+void vorgaenge1::konvertierungBewegt()
+{
+    // A document being completed from a conversion whose save takes its quantities off a source
+    // that moved them: the movement passes to this document with them.
+    const Globals &gl = g();
+    if (aktion() != JournalLink::Aendern || gl.KonvertierungUrsprung == 0 || gl.KonvertierungAbziehen == 0 ||
+        gl.KonvertierungUrsprung == schluessel())
+        return;
+    bool bewegt = false;
+    if (const DbError e =
+            DocumentStore::rowsMoveStock(Betrieb::datenbankOderFehler(), {gl.KonvertierungUrsprung}, &bewegt))
+        throw e;
+    if (bewegt)
+        chkRe->setChecked(true);
 }
 
 // ---- Checks ---------------------------------------------------------------------------------

@@ -263,6 +263,7 @@ private:
     void zeilenformatSetzen(int z);
     void neuFehler(const struct StepError &e);
     void kopfAnzeigen(const DocumentHead &kopf);
+    void konvertierungBewegt();
     void schriftVorgabe();
     // Handlers of the fields, keys, check boxes and commands connected (vorgaenge1felder.cpp).
     void felderVerdrahten();
