@@ -37,7 +37,7 @@ QString verweisEinfuegen(const QString &text, const QString &zeile);
 // transaction: on any failure nothing stays written. An empty list is refused. The new head's
 // totals are those of its rows, without discount or down payment. It moves no stock when a
 // source's rows already do (the editor's save moves it over when it takes the quantities off the
-// source); else it it starts with its kind's stock mark.
+// source); else it starts with its kind's stock mark.
 DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen, const Optionen &optionen,
                         const QString &heute, Ergebnis *ergebnis = nullptr);
 
