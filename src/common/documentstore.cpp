@@ -301,6 +301,7 @@ void reduceSource(const QSqlDatabase &db, qint64 quelle, const Belegposition &p)
 std::optional<BelegSummen::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
 {
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     run(q, QStringLiteral("select netto, Anzahlung from \"Vorgänge\" where Lnummer = ?"), {vorgang});
     if (!q.next())
         return std::nullopt;
