@@ -171,6 +171,8 @@ private slots:
         QTest::newRow("emptied") << "MAIS" << "" << false << "  7 Silo";
         QTest::newRow("number 0") << "MAIS" << "0" << false << "  7 Silo";
         QTest::newRow("component on the built-in place") << "MAIS" << "" << true << "  0 nicht zugeordnet";
+        // Shown by the last three digits of its number, and saved all the same.
+        QTest::newRow("component on a place of four digits") << "GUELLE" << "" << false << "234 Lager";
     }
     void eingebauteLagerstelle()
     {
@@ -191,11 +193,11 @@ private slots:
         QCOMPARE(g().FehlerGlobal, 0);
         const qint64 k = a.wert("select Lnummer from \"Vorgänge\" where Art = 25").toLongLong();
         const QString gebucht =
-            a.wert("select nummer from Lagerstellen where lnummer = (select lagerstelle from Bewegungen where "
-                   "Vorgang = ? and Richtung = 0)",
+            a.wert("select substr('  ' || nummer, -3) || ' ' || bezeichnung from Lagerstellen where lnummer = (select "
+                   "lagerstelle from Bewegungen where Vorgang = ? and Richtung = 0)",
                    {k})
                 .toString();
-        QCOMPARE(gebucht, gezeigt.left(3).trimmed());
+        QCOMPARE(gebucht, gezeigt);
     }
 
     // Change, copy and cancel of a stored feeding: number, date and sign shown, and what OK
