@@ -62,8 +62,8 @@ struct Ertrag
 
 // The yields of one harvest year: the weighings dated in the year that are contract deliveries
 // with a net weight (tare mode 1, the vehicles' tare, or 2, an empty weighing), summed by field,
-// article and supplier. Any weighing of a group
-// without net, gross or empty weight or TM sets both of its yields to 0. Throws DbError.
+// article and supplier. Any weighing of a group without net, gross or empty weight or TM sets both
+// of its yields to 0. Throws DbError.
 class Ertraege
 {
 public:
