@@ -736,8 +736,15 @@ void Belegformular::nummernSuchen(LookupCombo *c, DataControl *d, const QString 
 bool Belegformular::nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler,
                                    Anzeigeform form)
 {
-    const std::optional<int> r =
-        leerFehler && c->text().trimmed().isEmpty() ? std::nullopt : treffer(d, c->text(), false);
+    std::optional<int> r;
+    // The text the field was given for its key stands for that row: a number of four digits
+    // shows only its last three, which the search by number would not find again.
+    if (const qint64 key = tagSchluessel(c); !c->text().trimmed().isEmpty())
+        for (int i = 0; i < d->recordCount() && !r; ++i)
+            if (d->value(i, QStringLiteral("lnummer")).toLongLong() == key && form(d, i) == c->text())
+                r = i;
+    if (!r && !(leerFehler && c->text().trimmed().isEmpty()))
+        r = treffer(d, c->text(), false);
     if (!r) {
         feldAbgelehnt(c, element);
         return false;

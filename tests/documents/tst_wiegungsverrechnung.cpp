@@ -6,6 +6,8 @@
 #include "common/positionarray.h"
 #include "common/zahlen.h"
 #include "documents/wiegungsverrechnung.h"
+#include "operations/vertragsauswertung.h"
+#include "weighing/weighingstore.h"
 
 using Gruppierung = Wiegungsverrechnung::Gruppierung;
 Q_DECLARE_METATYPE(Gruppierung)
@@ -395,6 +397,70 @@ private slots:
         while (q.next())
             ++n;
         QCOMPARE(n, erwartet);
+    }
+
+    // A contract's deliveries weighed against the vehicles' tare and against an empty weighing,
+    // saved as the weighing window saves them: the field's yield in the contract evaluation is
+    // what the invoicing of the weighings bills, and neither takes a weighing without a net weight.
+    void vertragsertragWieVerrechnet()
+    {
+        const qint64 lieferant = a->adressen[0];
+        a->exec("insert into \"Schläge\" (nummer, bezeichnung, aktiv, status, \"Eigentümer\") values (71, 'Acker', 1, "
+                "0, ?)",
+                {lieferant});
+        const qint64 acker = a->wert("select lnummer from \"Schläge\" where nummer = 71").toLongLong();
+        const auto wiegen = [&](int modus, const char *brutto, const char *tara, int vertrag) {
+            WeighingStore::SaveRequest r;
+            r.nummer = ++a->nummer;
+            r.adresse = lieferant;
+            r.artikel = a->mais;
+            r.fahrer = g().StdLNrKunden;
+            for (qint64 &f : r.fahrzeug)
+                f = g().StdLNrFahrzeuge;
+            r.rechnung.modus = modus;
+            r.rechnung.gewicht = c(brutto);
+            r.rechnung.leergewichtText = QString::fromLatin1(tara);
+            r.rechnung.leergewicht = c(tara);
+            r.rechnung.tm = c("30");
+            r.rechnung.tmText = QStringLiteral("30");
+            r.felder = {{"nummer", r.nummer},
+                        {"Datum", QStringLiteral("20240603")},
+                        {"Richtung", 1},
+                        {"Adresse", lieferant},
+                        {"artikel", a->mais},
+                        {"Schlag", acker},
+                        {"zuordnung", 1},
+                        {"Lagerstelle", 1},
+                        {"Fahrzeug1", r.fahrzeug[0]},
+                        {"Fahrzeug2", r.fahrzeug[1]},
+                        {"Fahrzeug3", r.fahrzeug[2]},
+                        {"Fahrer", r.fahrer},
+                        {"Leergewichtverwenden", modus},
+                        {"Vertragslieferung", vertrag},
+                        {"Gesamtgewicht", QVariant::fromValue(c(brutto))},
+                        {"TM", QVariant::fromValue(c("30"))}};
+            const WeighingStore::SaveResult s = WeighingStore::save(r);
+            QVERIFY2(s.outcome == WeighingStore::Outcome::Saved, qPrintable(s.fehler.text));
+        };
+        wiegen(1, "30000", "12000", 1);
+        wiegen(3, "9000", "0", 0);
+        wiegen(2, "40000", "9000", 1);
+        wiegen(0, "5000", "0", 1);
+
+        Wiegungsverrechnung v;
+        PositionArray p;
+        const std::optional<QList<qint64>> adr = WiegungenFiltern::adressen(db(), filter(a->auswahl()), a->auswahl());
+        QVERIFY(adr);
+        QVERIFY(v.Lauf(db(), filter(a->auswahl()), *adr, 90, beleg(), p, {}));
+        // Kilograms: the unit's factor is 1.
+        const Currency verrechnet = Currency::fromSql(
+            a->wert("select sum(b.mengeist) from Bewegungen b join \"Vorgänge\" v on v.Lnummer = b.Vorgang where "
+                    "v.Art = 7 and v.nummer = 90 and v.Kunde = ?",
+                    {lieferant}));
+        QCOMPARE(verrechnet, c("49000"));
+        const Vertragsauswertung::Ertrag e = Vertragsauswertung::Ertraege(db(), 2024).von(acker, a->mais, lieferant);
+        QCOMPARE(e.ertrag, verrechnet.toDouble());
+        QCOMPARE(e.ertragTM, 49000 * 0.3);
     }
 
     // What a period offers: only what its weighings of modes 1 and 2 refer to, the address role
