@@ -1381,6 +1381,15 @@ void vorgaenge1::artikeldatenladen(int Index)
 {
     Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + Index];
+    // Another article typed over the row's: what belonged to the old one goes with it, and the
+    // new one brings its storage place, VAT rate and price.
+    const bool ersetzt = !ArtikelEingabeAlt.trimmed().isEmpty();
+    if (ersetzt) {
+        for (LookupCombo *f : {cbolagerstelle[Index], cboustsatz[Index]}) {
+            f->setText(QString());
+            f->setTag(QString());
+        }
+    }
     QSqlRecord a;
     schritt([&] {
         DataControl *d = datArtikel[Index];
@@ -1473,6 +1482,17 @@ void vorgaenge1::artikeldatenladen(int Index)
     schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
     schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
     schritt([&] { ArtikelTextAnzeigen(Index); });
+    if (!ersetzt)
+        return;
+    // The price finding for the quantities the row holds, as leaving them finds it.
+    schritt([&] {
+        p.preiseingabe = 1;
+        txtPreis[Index]->setValue(Currency());
+        PositionRows::faerben(txtPreis[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
+        PositionRows::faerben(txtbetrag[Index], PositionRows::weiss(), PositionRows::textfarbe());
+        g().KontrolleGlobal = 1;
+        zeileVerlassen(Index, p.anzahleingabe == 1 ? PositionPricing::Feld::Anzahl : PositionPricing::Feld::Menge);
+    });
 }
 
 // ---- Rows -----------------------------------------------------------------------------------

@@ -813,7 +813,9 @@ void Belegformular::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
         KeyAscii = 0;
         if (feld == Feld::TM)
             focusField(p.anzahleingabe == 1 ? txtanzahl[Index] : txtmenge[Index]);
-        else if (feld == Feld::Anzahl || feld == Feld::Menge)
+        else if (feld == Feld::Anzahl)
+            focusField(txtmenge[Index]);
+        else if (feld == Feld::Menge)
             focusField(p.preiseingabe == 1 ? txtPreis[Index] : txtbetrag[Index]);
         else
             focusField(cbolagerstelle[Index]);

@@ -21,6 +21,7 @@
 #include "platform/globals.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -259,9 +260,17 @@ bool RecordEditor::handleEnter(QWidget *w)
     QWidget *feld = fieldOf(w);
     if (m_multiLine.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
-    // A list that is open with a row to take takes its Enter itself.
-    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0)
-        return false;
+    // A list that is open with a row to take takes its Enter itself, and where Enter steps on,
+    // the field is left for the next one once the row is taken.
+    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0) {
+        const QPointer<QWidget> nach = m_enter.value(feld);
+        if (g().EnterAlsTab != 1 || !nach)
+            return false;
+        cbo->chooseRow(cbo->enterRow());
+        if (cbo->isAncestorOf(QApplication::focusWidget()))
+            focusField(nach);
+        return true;
+    }
     if (g().EnterAlsTab == 1) {
         const QPointer<QWidget> nach = m_enter.value(feld);
         if (!nach)
