@@ -970,34 +970,17 @@ private:
         return m_addressLines[kunde] = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(8)};
     }
 
-    // The stock mark a new document of a kind is preset with: offers, reservations and orders
-    // never move stock; delivery notes and invoices follow the plant's switches of their side.
+    // The stock mark a new document of a kind is preset with, as the editor presets it; a cash
+    // invoice as an invoice of its side.
     int stockMark(int art)
     {
-        if (m_switches.isEmpty()) {
-            QSqlQuery q(m_db);
-            if (DbError e = Db::query(q, QStringLiteral("SELECT LagerbewegungVerkaufLieferschein, "
-                                                        "LagerbewegungVerkaufRechnung, LagerbewegungZukaufLieferschein, "
-                                                        "LagerbewegungZukaufRechnung FROM Einstellungen LIMIT 1")))
-                throw Failure(e.text);
-            const bool da = q.next();
-            for (int i = 0; i < 4; ++i)
-                m_switches << (da && q.value(i).toInt() == 1);
-        }
-        switch (art) {
-        case 4:
-            return m_switches[0] || m_switches[1];
-        case 7:
-        case 8:
-            return m_switches[1];
-        case 14:
-            return m_switches[2] || m_switches[3];
-        case 17:
-        case 18:
-            return m_switches[3];
-        default:
-            return 0;
-        }
+        art = DocumentStore::belegeart(art);
+        if (const auto it = m_stockMarks.constFind(art); it != m_stockMarks.cend())
+            return *it;
+        std::optional<int> mark;
+        if (DbError e = DocumentStore::stockMarkPreset(m_db, art, &mark))
+            throw Failure(e.text);
+        return m_stockMarks[art] = mark.value_or(0);
     }
 
     // A business document through the editor's own save: positions as typed, the totals as the
@@ -1583,7 +1566,7 @@ private:
     QHash<QString, Named> m_named;
     QHash<qint64, ArticleRow> m_articleRows;
     QHash<QString, qint64> m_vat;
-    QList<bool> m_switches;
+    QHash<int, int> m_stockMarks;
     QHash<int, int> m_kindCount;
     QHash<qint64, Currency> m_prices;
     QHash<qint64, std::array<QString, 6>> m_addressLines;
