@@ -65,6 +65,8 @@ struct vorgaenge1Zustand
 // kind and opens the record.
 //
 // The position rows are control arrays: element i of `cboArtikel` is named "cboArtikel_i".
+class QSqlDatabase;
+
 class vorgaenge1 : public RecordEditor, public Ui::vorgaenge1, public vorgaenge1Zustand
 {
     Q_OBJECT
@@ -100,6 +102,10 @@ public:
     // The report form, printer and copies of each print row from the settings of the kind, the
     // customer's own form first.
     void DruckvorgabenLaden();
+    // The first report form a new document of the kind for the address gets, as the print
+    // defaults choose it: the address's own form, else the settings' form of the kind, each only
+    // where the chooser offers it, else the chooser's first template; empty without a template.
+    static QString standardFormular(const QSqlDatabase &db, int art, qint64 kunde);
     // The row's article (its `Tag`) into the row and its position.
     void artikeldatenladen(int Index);
 
