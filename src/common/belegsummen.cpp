@@ -106,7 +106,7 @@ public:
         return sum;
     }
     // A group has a VAT row of its own once anything is in it; a cancellation's rows are negative.
-    const Group *shown(int n) const
+    const Group *withRow(int n) const
     {
         return n < m_groups.size() && m_groups[n].s2 != Currency() ? &m_groups[n] : nullptr;
     }
@@ -217,7 +217,7 @@ BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const Su
         for (int n = 0; n < ShownGroups; ++n) {
             VatRow &row = r.ust[n];
             row.schluessel = groups.key(n, kopf.stdSteuersatz);
-            const VatGroups::Group *g = groups.shown(n);
+            const VatGroups::Group *g = groups.withRow(n);
             if (!g)
                 continue;
             row.satz = prozentText(g->p());
@@ -282,7 +282,7 @@ BelegSummen::StoredTotals BelegSummen::recompute(const QVector<StoredRow> &zeile
         }
         for (int k = 0; k < ShownGroups; ++k) {
             t.UstLn[k] = groups.key(k, stdSteuersatz);
-            if (const VatGroups::Group *g = groups.shown(k)) {
+            if (const VatGroups::Group *g = groups.withRow(k)) {
                 t.Bemessungsgrundlage[k] = g->s2;
                 t.UstWert[k] = VatGroups::groupVat(*g, netto);
             }

@@ -58,6 +58,8 @@ struct vorgaenge1Zustand
     int ArtikelTextZeile = 0;
 };
 
+class QSqlDatabase;
+
 // The document editor: offers, reservations, orders, delivery notes and invoices, and the
 // purchase side's orders, delivery notes and invoices. One instance lives while the program
 // runs; closing it only hides it, and its state stays. The journal hands over the kind, the
@@ -65,8 +67,6 @@ struct vorgaenge1Zustand
 // kind and opens the record.
 //
 // The position rows are control arrays: element i of `cboArtikel` is named "cboArtikel_i".
-class QSqlDatabase;
-
 class vorgaenge1 : public RecordEditor, public Ui::vorgaenge1, public vorgaenge1Zustand
 {
     Q_OBJECT

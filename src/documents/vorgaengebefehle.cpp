@@ -349,7 +349,8 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
     a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
-    a.kopien = zahl(feld("Kopien1"));
+    // Stored without copies (as without a form), it prints once.
+    a.kopien = feld("Kopien1").isNull() ? 1 : zahl(feld("Kopien1"));
     druckerAnwenden(1, feld("Vorschau1"));
     // Each of these rows is declared only where the document names one.
     const std::pair<const char *, const char *> verweise[] = {

@@ -179,9 +179,12 @@ private slots:
         const qint64 k = rechnung(301, "", 0);
         anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Name, FormularRechnung) VALUES (1, 'Berger', ?)"),
                      {adresse});
-        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET FormularName1 = ?, Kunde = (SELECT max(lnummer) FROM "
-                                    "Kunden) WHERE lnummer = ?"),
-                     {gespeichert, k});
+        // Stored without a form, the document has no copies and no printer either, as an older
+        // plant's documents have them.
+        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET FormularName1 = ?, Kopien1 = ?, Vorschau1 = ?, Kunde = "
+                                    "(SELECT max(lnummer) FROM Kunden) WHERE lnummer = ?"),
+                     {gespeichert, gespeichert.isNull() ? QVariant() : QVariant(1),
+                      gespeichert.isNull() ? QVariant() : QVariant(0), k});
         anlage->exec(QStringLiteral("UPDATE Einstellungformulare SET Drucker = ? WHERE nummer = 13"), {einstellung});
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
