@@ -690,7 +690,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
             QStringLiteral("select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
                            "b.preis, b.wert, b.Einheit, b.gebinde1, b.anzahleingabe, b.preiseingabe, "
                            "b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, a.\"SummenRabattfähig1\", "
-                           "a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit "
+                           "a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, b.Text "
                            "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
                            "where b.Vorgang = ? order by b.position, b.laufnummer"),
             {kopf.lnummer});
@@ -733,6 +733,10 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->verrechnungtm = q.value(18).toInt();
         p->artikeltm = q.value(19).toInt();
         p->verrechnungeinheit = q.value(20).toInt();
+        // The short text the row was stored with, which its print shows: a save of the loaded
+        // document writes it back rather than blanks.
+        if (!q.isNull(21))
+            p->text = q.value(21).toString();
         p->summenrabattprozent1 = p->summenrabattfaehig1 == 1 ? rabatt1 : Currency();
         p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
     }

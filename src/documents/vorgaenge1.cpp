@@ -1206,6 +1206,36 @@ void eintragWaehlen(QComboBox *liste, const QString &text)
 
 } // namespace
 
+QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kunde)
+{
+    const Art *a = artVon(DocumentStore::belegeart(art));
+    const int vorher = formularZeilenVorher(art);
+    if (!a || vorher < 0)
+        return {};
+    const QStringList angebot = ReportVorlagen(QString::fromUtf8(a->bericht), QString());
+    if (angebot.isEmpty())
+        return {};
+    QSqlQuery q(db);
+    QStringList wunsch;
+    if (const DbError e = Db::query(q, QStringLiteral("select %1 from Kunden where Lnummer = ?")
+                                           .arg(quoted(kundenFormularfeld(art))),
+                                    {kunde}))
+        throw e;
+    if (q.next() && q.value(0).toString().size() > 1)
+        wunsch << q.value(0).toString();
+    if (const DbError e = Db::query(q, QStringLiteral("select Drucker from Einstellungformulare order by nummer "
+                                                      "limit 1 offset ?"),
+                                    {vorher}))
+        throw e;
+    if (q.next() && !q.value(0).toString().isEmpty())
+        wunsch << q.value(0).toString();
+    for (const QString &w : wunsch)
+        for (const QString &e : angebot)
+            if (e.compare(w, Qt::CaseInsensitive) == 0)
+                return e;
+    return angebot.first();
+}
+
 void vorgaenge1::KundendatenLaden()
 {
     Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });

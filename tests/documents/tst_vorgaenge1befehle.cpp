@@ -77,6 +77,25 @@ private slots:
         g().Rechte = Rights();
     }
 
+    // Escape in an open list of the editor closes the list only: the document in hand stays;
+    // with no list open Escape cancels it.
+    void escapeInEinerListe()
+    {
+        vorgaenge1 *w = neuesAngebot();
+        QComboBox *liste = w->cboLL;
+        liste->setFocus();
+        liste->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(liste->view()->window()));
+        QTest::keyClick(liste->view(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!liste->view()->isVisible());
+        QCOMPARE(journal->zurueck, 0);
+        QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(3));
+        QTest::keyClick(liste, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(journal->zurueck, 1);
+    }
+
     // OK stores the document with its rows and totals and hands the focus to the journal; a second
     // OK changes the same document. A refused field or a taken number stores nothing and keeps the
     // window, with the focus on the field.
