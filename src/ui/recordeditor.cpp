@@ -15,6 +15,7 @@
 #include "windowfactory.h"
 
 #include "common/texte.h"
+#include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -332,6 +333,26 @@ bool RecordEditor::rejectionReported(QWidget *feld, const QString &element)
     m_rejectedField = nullptr;
     rejectField(feld, element);
     return true;
+}
+
+bool RecordEditor::leaveCheckStarts(QWidget *feld, const QString &element)
+{
+    if (!strictChecks()) {
+        forgetRejectedEntry(feld);
+        return false;
+    }
+    return !rejectionReported(feld, element);
+}
+
+void RecordEditor::dateLeft(DateField *feld, const QString &element)
+{
+    if (leaveCheckStarts(feld, element)) {
+        if (feld->value().isEmpty())
+            feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (feld->value().isEmpty())
+            rejectField(feld, element);
+    }
+    g().KontrolleGlobal = 1;
 }
 
 void RecordEditor::attachDatabases()
